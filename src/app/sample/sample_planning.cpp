@@ -57,14 +57,14 @@ void addSamplePlanning(SampleDatabase& db)
         db, "NOM_AUDITED_ENTITIES",
         {{"ENTITY_CODE", "P"}, {"ENTITY_NAME", "Practice"}, {"IS_GROUP", 1}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
     const Value structure =
-        insertRow(db, "NOM_AUDITEE_STRUCTURES", {{"STRUCTURE_CODE", "HF"}, {"STRUCTURE_NAME", "Offices and departments"}},
-                  "STRUCTURE_ID");
+        insertRow(db, "NOM_AUDITEE_STRUCTURES",
+                  {{"STRUCTURE_CODE", "HF"}, {"STRUCTURE_NAME", "Offices and departments"}}, "STRUCTURE_ID");
     std::map<QString, Value> auditees;
     for (const auto& [code, name] : {std::pair{"LDS", "Head office"}, std::pair{"SOF", "Sofia branch"},
                                      std::pair{"ASR", "Assurance"}, std::pair{"TAX", "Tax"}})
         auditees[name] =
-            insertRow(db, "NOM_AUDITEES",
-                      {{"AUDITEE_CODE", code}, {"AUDITEE_NAME", name}, {"STRUCTURE_ID", structure}}, "AUDITEE_ID");
+            insertRow(db, "NOM_AUDITEES", {{"AUDITEE_CODE", code}, {"AUDITEE_NAME", name}, {"STRUCTURE_ID", structure}},
+                      "AUDITEE_ID");
 
     // The risk catalogue version: what could go wrong, and the factors that tell how likely it is.
     const Value risks = insertRow(db, "VIEW_RA_RISK_VERSIONS",
@@ -190,15 +190,19 @@ void addSamplePlanning(SampleDatabase& db)
         db.execute("update or insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, "
                    "HOURS_TYPE) values (:PLAN_ID, :ENTITY_ID, :PLAN_WEEK, :HOURS, :TYPE) "
                    "matching (PLAN_ID, ENTITY_ID, PLAN_WEEK)",
-                   {{"PLAN_ID", plan}, {"ENTITY_ID", entities[entity].id}, {"PLAN_WEEK", week}, {"HOURS", hours},
+                   {{"PLAN_ID", plan},
+                    {"ENTITY_ID", entities[entity].id},
+                    {"PLAN_WEEK", week},
+                    {"HOURS", hours},
                     {"TYPE", type}});
         if (type == kAudit)
             audited[entities[entity].id] += hours;
     }
     for (const Entity& entity : entities) {
-        db.execute("update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
-                   "values (:PLAN_ID, :ENTITY_ID, :AUDIT, 0) matching (PLAN_ID, ENTITY_ID)",
-                   {{"PLAN_ID", plan}, {"ENTITY_ID", entity.id}, {"AUDIT", audited[entity.id]}});
+        db.execute(
+            "update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
+            "values (:PLAN_ID, :ENTITY_ID, :AUDIT, 0) matching (PLAN_ID, ENTITY_ID)",
+            {{"PLAN_ID", plan}, {"ENTITY_ID", entity.id}, {"AUDIT", audited[entity.id]}});
         db.execute("update or insert into AUDITED_ENTITY_PLAN_ITEMS (PLAN_ID, ENTITY_ID, ASSESSMENT_ID) "
                    "values (:PLAN_ID, :ENTITY_ID, :ASSESSMENT_ID) matching (PLAN_ID, ENTITY_ID)",
                    {{"PLAN_ID", plan}, {"ENTITY_ID", entity.id}, {"ASSESSMENT_ID", assessment}});

@@ -36,8 +36,7 @@ void CopyListRow(DataSet& data, const TListCopy& copy, const QString& title)
         data.post();
     const QString proposal =
         QCoreApplication::translate("TListCopy", "Copy of %1").arg(data[copy.nameField].toString()).left(kNameSize);
-    const std::optional<QString> name =
-        askText(title, QCoreApplication::translate("TListCopy", "New name"), proposal);
+    const std::optional<QString> name = askText(title, QCoreApplication::translate("TListCopy", "New name"), proposal);
     if (!name)
         return;
     // The procedure copies all or nothing; its failure reaches the user with nothing stored.

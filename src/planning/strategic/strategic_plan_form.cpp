@@ -86,10 +86,10 @@ Layout TAuditPlanningStrategicPlanForm::BuildLayout()
     const Layout previous =
         Group{tr("Hours from previous period"), Column{Input{mtPrevious, "Audit"}.readOnly(ReadOnly),
                                                        Input{mtPrevious, "FollowUp"}.readOnly(ReadOnly), Stretch{}}};
-    const Layout audits = Group{tr("Audits"), Grid{"grAudits", mtAudits}.readOnly().autoWidth().columns(
-                                                  {"AUDIT_PERIOD", "AUDIT_SHIF", GridColumn{"AUDIT_NAME"}.stretch(),
-                                                   "AUDIT_CONTRACTUAL_HOURS",
-                                                   GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>())})};
+    const Layout audits = Group{
+        tr("Audits"), Grid{"grAudits", mtAudits}.readOnly().autoWidth().columns(
+                          {"AUDIT_PERIOD", "AUDIT_SHIF", GridColumn{"AUDIT_NAME"}.stretch(), "AUDIT_CONTRACTUAL_HOURS",
+                           GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>())})};
     const Layout legend = Legend({{tr("Audit"), Colors().TypeInitial},
                                   {tr("Follow-up"), Colors().TypeFollowUp},
                                   {tr("Previous"), Colors().TypePrevious},

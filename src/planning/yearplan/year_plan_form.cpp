@@ -118,8 +118,7 @@ TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
     mtHours.createTable({Field{"TYPE_NAME", tr("Hours"), FieldType::String, 40},
                          Field{"PLANNED", tr("Planned hours"), FieldType::Integer},
                          Field{"ALLOCATED", tr("Allocated hours"), FieldType::Integer},
-                         Field{"IS_TOTAL", FieldType::Integer}.hidden(),
-                         Field{"MARK", FieldType::Integer}.hidden()});
+                         Field{"IS_TOTAL", FieldType::Integer}.hidden(), Field{"MARK", FieldType::Integer}.hidden()});
 }
 
 TAuditPlanningYearPlanForm::~TAuditPlanningYearPlanForm() = default;
@@ -183,13 +182,13 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
                                  style.color = mark < 0 ? Colors().HoursLower : Colors().HoursGreater;
                          })}.width(80);
     const QStringList captions = TypeCaptions();
-    const std::array<QColor, kHoursTypes> colors{Colors().TypeInitial, Colors().TypeFollowUp, Colors().TypePreviousAudit,
-                                                 Colors().TypePreviousFollowUp, Colors().TypeActivity};
+    const std::array<QColor, kHoursTypes> colors{Colors().TypeInitial, Colors().TypeFollowUp,
+                                                 Colors().TypePreviousAudit, Colors().TypePreviousFollowUp,
+                                                 Colors().TypeActivity};
     std::vector<std::pair<QString, QColor>> types;
     for (int type = 0; type < kHoursTypes; ++type)
         types.emplace_back(captions[type], colors[type]);
-    return Column{header, grid, Across{Legend(types), hours, Stretch{}}.lines(9),
-                  SaveCancelButtons()};
+    return Column{header, grid, Across{Legend(types), hours, Stretch{}}.lines(9), SaveCancelButtons()};
 }
 
 void TAuditPlanningYearPlanForm::DoLoadData()

@@ -54,34 +54,41 @@ QString RowsOf(Connection& connection, const char* sql)
 QStringList FirmOf(Connection& connection)
 {
     const auto rows = [&](const char* sql) { return RowsOf(connection, sql); };
-    return {rows("select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1"),
-            rows("select EMPLOYEE_FIRSTNAME || ' ' || EMPLOYEE_LASTNAME from EMPLOYEE "
-                 "where EMPLOYEE_EMAIL like '%@harlowfinch.example' order by EMPLOYEE_LASTNAME"),
-            rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS A join EMPLOYEE E on E.EMPLOYEE_ID = A.EMPLOYEE_ID "
-                 "where E.EMPLOYEE_EMAIL like '%@harlowfinch.example' order by 1"),
-            rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
-            rows("select STEP_SHIF || ' ' || STEP_NAME from AUDIT_STEPS S where not exists "
-                 "(select 1 from AUDIT_STEP_LINKS L where L.ID_FROM = S.STEP_ID and L.DISTANCE = 1)"),
-            // Captions in the windows: the clients are active ones, the audit a subsequent one and under way.
-            rows("select C.CONTRACTOR_STATUS from CRM_CONTRACTORS C order by C.CONTRACTOR_NAME"),
-            rows("select AUDIT_TYPE, AUDIT_STAGE from AUDIT_AUDITS"),
-            rows("select A.AUDIT_SHIF, C.CONTRACTOR_NAME, "
-                 "(select count(*) from AUDIT_TEAMS T where T.AUDIT_ID = A.AUDIT_ID), "
-                 "(select count(*) from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = A.AUDIT_ID) "
-                 "from AUDIT_AUDITS A join CRM_CONTRACTORS C on C.CONTRACTOR_ID = A.CONTRACTOR_ID"),
-            rows("select I.ITEM_SHIF, C.EMPLOYEE_LASTNAME, K.EMPLOYEE_LASTNAME, P.EMPLOYEE_LASTNAME "
-                 "from AD_AUDIT_STEP_ITEMS D "
-                 "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
-                 "left join EMPLOYEE C on C.EMPLOYEE_ID = D.COMPLETED_BY "
-                 "left join EMPLOYEE K on K.EMPLOYEE_ID = D.CHECKED_BY "
-                 "left join EMPLOYEE P on P.EMPLOYEE_ID = D.CHECKED_BY_PARTNER_BY "
-                 "where D.COMPLETED = 1 order by I.ITEM_SHIF"),
-            // The letter's paper was completed after the client returned the letter.
-            rows("select F.FILE_NAME, iif(octet_length(F.FILE_DATA) > 100, 'with content', 'empty'), "
-                 "F.FILE_DESCRIPTION, cast(D.COMPLETED_ON as date) "
-                 "from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = F.FOLDER_ID "
-                 "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
-                 "where I.ITEM_SHIF = 'A2'")};
+    return {
+        rows("select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1"),
+        rows("select EMPLOYEE_FIRSTNAME || ' ' || EMPLOYEE_LASTNAME from EMPLOYEE "
+             "where EMPLOYEE_EMAIL like '%@harlowfinch.example' order by EMPLOYEE_LASTNAME"),
+        rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS A join EMPLOYEE E on E.EMPLOYEE_ID = A.EMPLOYEE_ID "
+             "where E.EMPLOYEE_EMAIL like '%@harlowfinch.example' order by 1"),
+        rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+        rows("select STEP_SHIF || ' ' || STEP_NAME from AUDIT_STEPS S where not exists "
+             "(select 1 from AUDIT_STEP_LINKS L where L.ID_FROM = S.STEP_ID and L.DISTANCE = 1)"),
+        // Captions in the windows: the clients are active ones, the audit a subsequent one and under way.
+        rows("select C.CONTRACTOR_STATUS from CRM_CONTRACTORS C order by C.CONTRACTOR_NAME"),
+        rows("select AUDIT_TYPE, AUDIT_STAGE from AUDIT_AUDITS"),
+        rows("select A.AUDIT_SHIF, C.CONTRACTOR_NAME, "
+             "(select count(*) from AUDIT_TEAMS T where T.AUDIT_ID = A.AUDIT_ID), "
+             "(select count(*) from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = A.AUDIT_ID) "
+             "from AUDIT_AUDITS A join CRM_CONTRACTORS C on C.CONTRACTOR_ID = A.CONTRACTOR_ID"),
+        rows("select I.ITEM_SHIF, C.EMPLOYEE_LASTNAME, K.EMPLOYEE_LASTNAME, P.EMPLOYEE_LASTNAME "
+             "from AD_AUDIT_STEP_ITEMS D "
+             "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+             "left join EMPLOYEE C on C.EMPLOYEE_ID = D.COMPLETED_BY "
+             "left join EMPLOYEE K on K.EMPLOYEE_ID = D.CHECKED_BY "
+             "left join EMPLOYEE P on P.EMPLOYEE_ID = D.CHECKED_BY_PARTNER_BY "
+             "where D.COMPLETED = 1 order by I.ITEM_SHIF"),
+        // The letter's paper was completed after the client returned the letter.
+        rows("select F.FILE_NAME, iif(octet_length(F.FILE_DATA) > 100, 'with content', 'empty'), "
+             "F.FILE_DESCRIPTION, cast(D.COMPLETED_ON as date) "
+             "from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = F.FOLDER_ID "
+             "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+             "where I.ITEM_SHIF = 'A2'"),
+        // Its internal audit: the server's scores of the assessment, and the plans drawn up on it.
+        rows("select E.ENTITY_CODE, R.ASSESSMENT_SCORE, R.ACCEPTED_RISKLEVEL from AUDITED_ENTITY_RISK_ASSESSMENTS R "
+             "join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = R.ENTITY_ID order by R.ASSESSMENT_SCORE desc"),
+        rows("select S.SPLAN_NAME, P.PLAN_NAME, (select count(*) from AUDITED_ENTITY_WEEK_PLAN W where "
+             "W.PLAN_ID = P.PLAN_ID), (select sum(HOURS_FOR_AUDIT) from AUDITED_ENTITY_PLAN A where "
+             "A.PLAN_ID = P.PLAN_ID) from RA_STRATEGIC_PLAN S join RA_PLANS P on P.STRATEGIC_PLAN_ID = S.SPLAN_ID")};
 }
 
 /// The methodology and the work done on it, beyond the outline.
@@ -138,6 +145,8 @@ const QStringList kFirm{
     "CM-2025|Calder Mills Ltd|4|10",
     "A1|Nair|Okafor|Harlow, A2|Okafor|<null>|<null>, B11|Nair|<null>|<null>, B22|Nair|<null>|<null>",
     "Signed engagement letter.txt|with content|Returned by the client on 21 January|2026-01-22",
+    "BIL|6.8000|5, QC|6.2000|5, ENG|4.7000|3, IT|4.3000|3, HR|2.5000|1",
+    "Internal audit 2026-2028|Annual plan 2026|6|200",
 };
 
 /// What a full validation of the file reports; nothing when it is sound.
