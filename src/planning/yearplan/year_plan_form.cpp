@@ -371,12 +371,13 @@ void TAuditPlanningYearPlanForm::AddWeekColumns()
         planned[1] += row[kPlannedFields[phtOthers]].toInt();
         planned[2] += row["PLANNED_HOURS"].toInt();
     }
-    GridColumn plannedColumn = GridColumn{"PLANNED_HOURS"}.width(70);
+    // The plan and the allocation of each row stay in sight at the right while the weeks scroll.
+    GridColumn plannedColumn = GridColumn{"PLANNED_HOURS"}.width(70).pinnedRight();
     for (int row = 1; row <= 3; ++row)
         plannedColumn.footer({.text = [this, hours = planned[row - 1]](const Value&) { return FUnits.Text(hours); },
                               .style = [row](CellStyle& style) { style.bold = row == 3; }},
                              row);
-    GridColumn allocated = GridColumn{"AllocatedResources"}.width(80);
+    GridColumn allocated = GridColumn{"AllocatedResources"}.width(80).pinnedRight();
     for (int row = 0; row < 7; ++row)
         allocated.footer(footerOf(0, row), row);
     columns.push_back(std::move(plannedColumn));

@@ -6,6 +6,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "support/sample/working_hours.h"
 #include "ui/settings/vel_properties.h"
 
 namespace quenley::test {
@@ -60,14 +61,8 @@ protected:
         training = insertRow(db, "TIMESHEET_ACTIVITIES", {{"ACTIVITY_NAME", "Training"}, {"ACTIVITY_USE_IN_PLAN", 1}},
                              "ACTIVITY_ID");
         insertRow(db, "TIMESHEET_ACTIVITIES", {{"ACTIVITY_NAME", "Coffee"}}, "ACTIVITY_ID");
-        const qint64 petra = app.addUser("PETRA", {{"Planning", aclWrite}});
-        db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED) values (:E, 8, '2025-01-01')",
-                   {{"E", petra}});
-        const Value leave =
-            insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Holiday"}, {"REQUIRES_APPROVAL", 1}}, "LEAVE_ID");
-        db.execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END, APPROVEMENT_STATUS) "
-                   "values (:E, :L, '2026-06-01', '2026-06-02', 3)",
-                   {{"E", petra}, {"L", leave}});
+        addWorkingHours(db, app.addUser("PETRA", {{"Planning", aclWrite}}), "2025-01-01",
+                        {{"2026-06-01", "2026-06-02", 3}});
     }
 
     TestApp app;

@@ -6,6 +6,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "support/sample/working_hours.h"
 #include "ui/settings/vel_properties.h"
 
 namespace quenley::test {
@@ -67,15 +68,7 @@ protected:
                    {{"S", strategic}, {"A", training}});
 
         petra = app.addUser("PETRA", {{"Planning", aclWrite}});
-        db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED) values (:E, 8, '2025-01-01')",
-                   {{"E", petra}});
-        const Value leave =
-            insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Holiday"}, {"REQUIRES_APPROVAL", 1}}, "LEAVE_ID");
-        for (const auto& [from, to, status] :
-             {std::tuple{"2026-01-07", "2026-01-08", 3}, std::tuple{"2026-01-12", "2026-01-16", 0}})
-            db.execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END, "
-                       "APPROVEMENT_STATUS) values (:E, :L, :F, :T, :S)",
-                       {{"E", petra}, {"L", leave}, {"F", from}, {"T", to}, {"S", status}});
+        addWorkingHours(db, petra, "2025-01-01", {{"2026-01-07", "2026-01-08", 3}, {"2026-01-12", "2026-01-16", 0}});
     }
 
     QStringList weeks() const
