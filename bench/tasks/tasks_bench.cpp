@@ -20,11 +20,15 @@ const Sql kCounts{"/* owner */ select (select count(*) from PM_TASKS) as TASKS, 
                   "(select count(*) from PM_TASK_ACTIVITY) as ACTIVITIES, "
                   "(select count(*) from EMPLOYEE) as EMPLOYEES, "
                   "(select count(*) from PM_TASKS where ASSIGNEE_ID = :E) as HIS from RDB$DATABASE"};
-/// The rows of the user's own tasks with the columns of the list, read bare from the table: the yardstick.
-const Sql kBare{"/* owner */ select T.TASK_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH, "
-                "T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, T.CONTRACTOR_ID, T.ASSIGNEE_ID, "
-                "T.CREATOR_ID, T.COMPLETED_BY, T.TASK_PRIORITY, T.OFFICE_ID, T.DEPARTMENT_ID, T.SUBCONTRACTOR_ID "
-                "from PM_TASKS T where T.ASSIGNEE_ID = :E or T.CREATOR_ID = :E or T.COMPLETED_BY = :E"};
+/// What the list selects under "Own", read bare into a data set: the yardstick.
+const Sql kBare{
+    "select TASK_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, "
+    "TASK_STATUS, AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_IS_PROJECT, CONTRACTOR_ID, CONTRACTOR_NAME, "
+    "AUDIT_PRELIMINARY_REPORT_DATE, AUDIT_PLANNED_END_DATE, ASSIGNEE_ID, ASSIGNEE_CODE, ASSIGNEE_NAME, "
+    "ASSIGNEE_INITIALS, CREATOR_ID, CREATOR_CODE, CREATOR_NAME, CREATOR_INITIALS, COMPLETED_BY, COMPLETED_BY_CODE, "
+    "COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, REVIEWER_ID, REVIEWER_CODE, REVIEWER_NAME, REVIEWER_INITIALS, "
+    "TASK_PRIORITY, AUDIT_CONTRACTOR_ID, AUDIT_CONTRACTOR_NAME, WORKFLOW_CODE, WORKFLOW_NAME, OFFICE_NAME, "
+    "DEPARTMENT_NAME, SUBCONTRACTOR_NAME from VIEW_USER_TASKS_ENGAGEMENT"};
 
 /// 200 employees with 200,000 tasks among them, one of whom does one in twenty, and 500,000 activities. The program
 /// logs on as the database's administrator, who stands for the busy employee.
@@ -103,7 +107,7 @@ void fetchBare()
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     DataSet rows(read);
     rows.define({.select = kBare});
-    rows.open({{"E", 1000}});
+    rows.open();
     if (rows.rowCount() < kHisTasks)
         throw Error(QString("The bare fetch reads %1 tasks").arg(rows.rowCount()));
 }

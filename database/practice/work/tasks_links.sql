@@ -14,20 +14,14 @@ create table ${TABLE} (
 @task_link_table(PM_TASK_LINK_PRODUCT, PRODUCT_ID, CRM_PRODUCTS)
 @task_link_table(PM_TASK_LINK_QUOTE, QUOTE_ID, FDOCS_QUOTES)
 @task_link_table(PM_TASK_LINK_TIMESHEET, RECORD_ID, TIMESHEET_WORKRECORDS)
+@task_link_table(PM_TASK_LINK_RESOURCE, RESOURCE_ID, PM_RESOURCES)
 
--- The events and resources are kept by their own areas, which refer to them by these keys.
+-- The events of the calendar, by their keys.
 @rights none
 create table PM_TASK_LINK_EVENT (
     TASK_ID  DOM_ID references PM_TASKS on delete cascade,
     EVENT_ID DOM_ID,
     primary key (TASK_ID, EVENT_ID)
-);
-
-@rights none @index (RESOURCE_ID)
-create table PM_TASK_LINK_RESOURCE (
-    TASK_ID     DOM_ID references PM_TASKS on delete cascade,
-    RESOURCE_ID DOM_ID,
-    primary key (TASK_ID, RESOURCE_ID)
 );
 
 -- The objects of the tasks that the current employee sees, with the codes of the task link types. The engagement,
@@ -48,6 +42,10 @@ union all
 select L.TASK_ID, L.RECORD_ID, cast(null as bigint), 'TIMESHEET', cast(R.RECORD_DATE as varchar(20)),
     cast(R.WORK_DESCRIPTION as varchar(255))
 from PM_TASK_LINK_TIMESHEET L join TIMESHEET_WORKRECORDS R on R.RECORD_ID = L.RECORD_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1
+union all
+select L.TASK_ID, L.RESOURCE_ID, cast(null as bigint), 'RESOURCE', R.RESOURCE_CODE, cast(R.RESOURCE_NAME as varchar(255))
+from PM_TASK_LINK_RESOURCE L join PM_RESOURCES R on R.RESOURCE_ID = L.RESOURCE_ID
 where PM_TASK_VISIBLE(L.TASK_ID) = 1
 union all
 select S.TASK_ID, S.AUDIT_ID, cast(null as bigint), 'ENGAGEMENT', A.AUDIT_SHIF, cast(A.AUDIT_NAME as varchar(255))

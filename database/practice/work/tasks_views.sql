@@ -239,16 +239,17 @@ create view ${NAME} as
 @end
 
 -- The user's own tasks are found by his key through the indexes of the task's people, and those of the engagements he
--- leads through the engagements' people; a task that is both is listed once.
+-- leads through the engagements' people, but for his own, which the first part has. No sort: a task's row is wide.
 @rights PMTasks
 create view VIEW_USER_TASKS_ENGAGEMENT as
 @engagement_task_select(VIEW_CURRENT_EMPLOYEE ME join PM_TASKS T on T.ASSIGNEE_ID = ME.EMPLOYEE_ID
     or T.CREATOR_ID = ME.EMPLOYEE_ID or T.COMPLETED_BY = ME.EMPLOYEE_ID, 1 = 1)
-union
+union all
 @engagement_task_select(VIEW_CURRENT_EMPLOYEE ME join AUDIT_AUDITS LA on LA.AUDIT_TEAM_LEADER = ME.EMPLOYEE_ID
     or LA.AUDIT_MANAGER = ME.EMPLOYEE_ID or LA.AUDIT_PARTNER = ME.EMPLOYEE_ID
     join AD_AUDIT_SCHEDULE_TASK LS on LS.AUDIT_ID = LA.AUDIT_ID join PM_TASKS T on T.TASK_ID = LS.TASK_ID,
-    T.TASK_VISIBILITY <> 2);
+    T.TASK_VISIBILITY <> 2 and ME.EMPLOYEE_ID is distinct from T.ASSIGNEE_ID
+    and ME.EMPLOYEE_ID is distinct from T.CREATOR_ID and ME.EMPLOYEE_ID is distinct from T.COMPLETED_BY);
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_P, PMTasks, PM_TASKS T,
     T.TASK_VISIBILITY = 1 and (@own_task(T) or @leads_engagement(A)))
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_ALL, PMTasksAll, PM_TASKS T, T.TASK_VISIBILITY <> 2 or @own_task(T))

@@ -39,8 +39,9 @@ std::optional<qint64> TAuditTasksEditForm::NewPlanTask(IAuditDataProjectPlan& pl
     IAuditDataMethod* engagement = EngagementOf(plan);
     if (!engagement)
         return std::nullopt;
-    TAuditTasksEditDM dm(engagement->AuditID(), tetNew, {}, engagement->ContractorID());
-    TInstance<TAuditTasksEditForm> form(plan, dm, true);
+    const qint64 client = engagement->ContractorID();
+    TAuditTasksEditDM dm(engagement->AuditID(), tetNew, {}, client > 0 ? Value(client) : Value());
+    TInstance<TAuditTasksEditForm> form(plan, dm, client > 0);
     form.cbAddToPlan.setValue(addToPlan);
     return form.NewTask(itemIDs, stepIDs);
 }

@@ -21,14 +21,15 @@ const std::vector<Macros> kEngagementTaskLists{
     {{"VIEWNAME", "VIEW_USER_TASKS_ENGAGEMENT_D"}},  {{"VIEWNAME", "VIEW_USER_TASKS_ENGAGEMENT_O"}},
     {{"VIEWNAME", "VIEW_USER_TASKS_ENGAGEMENT_OD"}}, {{"VIEWNAME", "VIEW_USER_TASKS_ENGAGEMENT_MEM"}}};
 
+// Neither is ordered: the grid sorts by due date, start date, status and title, where the server would sort the whole
+// wide rows.
 const Sql kTasks{"select T.TASK_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, "
                  "T.ACTUAL_FINISH, T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, "
                  "T.TASK_PRIORITY, T.WORKFLOW_CODE, T.WORKFLOW_NAME, EC.EMPLOYEE_NAME as CREATOR_NAME, "
                  "EA.EMPLOYEE_NAME as ASSIGNEE_NAME, EF.EMPLOYEE_NAME as COMPLETED_BY_NAME from &VIEWNAME T "
                  "join VIEW_EMPLOYEE EC on EC.EMPLOYEE_ID = T.CREATOR_ID "
                  "left join VIEW_EMPLOYEE EA on EA.EMPLOYEE_ID = T.ASSIGNEE_ID "
-                 "left join VIEW_EMPLOYEE EF on EF.EMPLOYEE_ID = T.COMPLETED_BY "
-                 "order by T.DUE_DATE, T.START_DATE, T.TASK_STATUS, T.TASK_TITLE",
+                 "left join VIEW_EMPLOYEE EF on EF.EMPLOYEE_ID = T.COMPLETED_BY",
                  kTaskLists};
 const Sql kEngagementTasks{
     "select TASK_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, "
@@ -37,9 +38,7 @@ const Sql kEngagementTasks{
     "ASSIGNEE_INITIALS, CREATOR_ID, CREATOR_CODE, CREATOR_NAME, CREATOR_INITIALS, COMPLETED_BY, COMPLETED_BY_CODE, "
     "COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, REVIEWER_ID, REVIEWER_CODE, REVIEWER_NAME, REVIEWER_INITIALS, "
     "TASK_PRIORITY, AUDIT_CONTRACTOR_ID, AUDIT_CONTRACTOR_NAME, WORKFLOW_CODE, WORKFLOW_NAME, OFFICE_NAME, "
-    "DEPARTMENT_NAME, SUBCONTRACTOR_NAME from &VIEWNAME "
-    "order by DUE_DATE, START_DATE, TASK_STATUS, TASK_TITLE, AUDIT_SHIF, AUDIT_NAME, CONTRACTOR_NAME, "
-    "AUDIT_CONTRACTOR_NAME",
+    "DEPARTMENT_NAME, SUBCONTRACTOR_NAME from &VIEWNAME",
     kEngagementTaskLists};
 
 const char* const kFilterPermissions[] = {"PMTasks",       "PMTasksAll",          "PMTasksDepartment",
@@ -276,8 +275,7 @@ std::vector<RibbonGroup> TPMTasksForm::RibbonGroups()
               ribbon::large(acDeleteTask)}},
             {"dxbTasks",
              tr("Tasks"),
-             {acTasksOwn, acTasksAll, acTasksDepartment, acTasksOffice, acTasksOfficeDepartment, acTasksEngagements,
-              acRefresh}},
+             {acTasksOwn, acTasksAll, acTasksDepartment, acTasksOffice, acTasksOfficeDepartment, acTasksEngagements}},
             {"dxbButtons", tr("List"), {acPrintPreview, acExport}}};
 }
 

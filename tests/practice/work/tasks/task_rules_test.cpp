@@ -1,5 +1,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/transaction.h"
+#include "practice/work/tasks/task_address_book.h"
+#include "practice/work/tasks/tasks.h"
 #include "support/services/test_services.h"
 
 #include <gmock/gmock.h>
@@ -283,6 +285,70 @@ TEST_F(TaskRules, ActivitiesAreWrittenByTheTasksPeopleAndHandItOver)
         run("CLARA", "update VIEW_PM_TASK_ACTIVITY set ACTIVITY_RESULT = 'Hers' where TASK_ID = :T", {{"T", task}}),
         "NoPermissions");
     EXPECT_EQ(run("ANNA", "delete from VIEW_PM_TASK_ACTIVITY"), "IncorrectOperation");
+}
+
+/// A task's links are named to whoever sees the task, and to nobody else.
+TEST_F(TaskRules, TheLinksOfATaskAreNamedToThoseWhoSeeIt)
+{
+    const qint64 task = newTask("ANNA", {{"TASK_TITLE", "Offer"}, {"TASK_STATUS", 1}});
+    TestDatabase& db = services.database();
+    db.execute(
+        "insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME) values (7, 'AUD', 'Statutory audit')");
+    db.execute("insert into PM_RESOURCE_GROUPS (GROUP_ID, GROUP_NAME) values (1, 'Rooms')");
+    db.execute("insert into PM_RESOURCES (RESOURCE_ID, RESOURCE_CODE, RESOURCE_NAME, GROUP_ID) "
+               "values (3, 'R1', 'Meeting room', 1)");
+    db.execute("insert into PM_TASK_LINK_PRODUCT (TASK_ID, PRODUCT_ID) values (:T, 7)", {{"T", task}});
+    db.execute("insert into PM_TASK_LINK_RESOURCE (TASK_ID, RESOURCE_ID) values (:T, 3)", {{"T", task}});
+    const QString names = "select OBJECT_TYPE, OBJECT_ID, OBJECT_CODE, OBJECT_NAME from VIEW_PM_TASK_LINKS_NAMES "
+                          "order by OBJECT_TYPE";
+    EXPECT_THAT(rows("ANNA", names), ElementsAre("PRODUCT|7|AUD|Statutory audit", "RESOURCE|3|R1|Meeting room"));
+    EXPECT_TRUE(rows("BORIS", names).isEmpty());
+    EXPECT_EQ(rows("CLARA", names).size(), 2) << "she sees all tasks";
+    db.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", task}});
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_LINK_RESOURCE").toInt(), 0) << "the links go with the task";
+}
+
+/// The first of the permission codes in their order that the user holds at any level chooses his views.
+TEST(TaskViews, TheFirstPermissionHeldChoosesTheUsersViews)
+{
+    TestServices services(TestServices::Embedded, TestServices::NotStarted);
+    struct Case
+    {
+        const char* login;
+        std::map<QString, TACLType> levels;
+        const char* tasks;
+        const char* engagementTasks;
+    };
+    const Case cases[] = {
+        {"ALL",
+         {{"PMTasks", aclWrite}, {"PMTasksOffice", aclWrite}, {"PMTasksAll", aclRead}},
+         "VIEW_USER_TASKS_A",
+         "VIEW_USER_TASKS_ENGAGEMENT_ALL"},
+        {"DEPT",
+         {{"PMTasks", aclWrite}, {"PMTasksDepartment", aclRead}},
+         "VIEW_USER_TASKS_D",
+         "VIEW_USER_TASKS_ENGAGEMENT_D"},
+        {"OWN", {{"PMTasks", aclWrite}}, "VIEW_USER_TASKS", "VIEW_USER_TASKS_ENGAGEMENT"},
+    };
+    for (const Case& c : cases)
+        services.addUser(c.login, c.levels);
+    for (const Case& c : cases) {
+        services.start(c.login);
+        EXPECT_STREQ(TaskViewsOfUser().Tasks, c.tasks) << c.login;
+        EXPECT_STREQ(TaskViewsOfUser().EngagementTasks, c.engagementTasks) << c.login;
+        services.stop();
+    }
+}
+
+/// A contact with only a mobile number gives that number alone; one with both gives both.
+TEST(TaskAddressBook, APhoneTextHasTheNumbersThereAre)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"02 100", "", "02 100"},
+                                                                       {"", "0888 100", "0888 100"},
+                                                                       {"02 100", "0888 100", "02 100; 0888 100"},
+                                                                       {"", "", ""}};
+    for (const auto& [phone, mobile, text] : cases)
+        EXPECT_EQ((TTaskContact{"Ann", "ann@example.com", phone, mobile}.PhoneText()), text) << phone << "/" << mobile;
 }
 
 } // namespace
