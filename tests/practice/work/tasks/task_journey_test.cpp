@@ -97,6 +97,53 @@ TEST_F(TaskJourney, ANewTaskFromAClientGoesToTheColleagueAndShowsInHisList)
     app.ui.screenshot(app.mainWindow(), "tasks_list");
 }
 
+/// A planned task tells nobody. Saved again as open by Boris, who does it, it tells Anna, who made it, that it was
+/// updated, and not him; when the one who saves both made and does it, nobody is told.
+TEST_F(TaskJourney, OnlyTheOthersAreToldOfAChangedTaskAndNobodyOfAPlannedOne)
+{
+    MailSink sink;
+    app.start("ANNA");
+    addAccount(sink.port());
+    const qint64 planned = [&] {
+        std::optional<qint64> saved;
+        app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+            app.ui.type(editor, "TASK_TITLE", "Plan the visit");
+            editor.DM.fbqTask.set("TASK_STATUS", int(tsPlanned));
+            editor.DM.fbqTask.set("ASSIGNEE_ID", boris);
+            app.ui.trigger(editor, "acSave");
+        });
+        saved = AuditApp->Get<ITasks>().NewTask();
+        return saved.value_or(-1);
+    }();
+    ASSERT_GT(planned, 0);
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        editor.DM.fbqTask.set("ASSIGNEE_ID", anna);
+        app.ui.type(editor, "TASK_TITLE", "Mine alone");
+        app.ui.trigger(editor, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITasks>().NewTask());
+    EXPECT_FALSE(sink.waitFor(1, 2)) << "neither the planned task nor one of her own tells anybody";
+
+    // Boris needs an account of his own to send from.
+    app.restart("BORIS");
+    Transaction save(VelDM->cnVel);
+    save.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', 'boris', "
+                                  ":PASSWORD, 'localhost', 'boris@firm.example', 'Boris', 0, 0, 1, 1, :PORT)"),
+                 {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
+    save.commit();
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Edit task");
+        editor.DM.fbqTask.set("TASK_STATUS", int(tsOpen));
+        app.ui.trigger(editor, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITasks>().EditTask(planned));
+    ASSERT_TRUE(sink.waitFor(1));
+    const QByteArrayList mail = sink.messages();
+    ASSERT_EQ(mail.size(), 1);
+    EXPECT_THAT(mail.front().toStdString(), HasSubstr("X-Envelope-To: anna@firm.example"));
+    EXPECT_THAT(mail.front().toStdString(), HasSubstr("Task updated: Plan the visit"));
+}
+
 /// Boris starts Anna's task, makes it wait, completes it and reopens it through the task module: four rows of history,
 /// the completer cleared, the day it was finished kept. A task he does not see is refused, not passed over.
 TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
