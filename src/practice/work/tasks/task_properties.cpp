@@ -101,6 +101,10 @@ protected:
                     return shown.isValid() ? colorToValue(shown) : Value();
                 },
                 [&setting](const Value& value) {
+                    // A colour left as it was shown keeps its setting, so that a system colour stays one.
+                    const QColor shown = TaskColor(setting);
+                    if (value == (shown.isValid() ? colorToValue(shown) : Value()))
+                        return;
                     setting = value.isNull() ? TTasksProperties::kDefaultColor : qint32(value.toInt64());
                 });
         };

@@ -1,6 +1,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/transaction.h"
 #include "practice/work/tasks/task_address_book.h"
+#include "practice/work/tasks/task_properties.h"
 #include "practice/work/tasks/tasks.h"
 #include "support/services/test_services.h"
 
@@ -338,6 +339,28 @@ TEST(TaskViews, TheFirstPermissionHeldChoosesTheUsersViews)
         EXPECT_STREQ(TaskViewsOfUser().EngagementTasks, c.engagementTasks) << c.login;
         services.stop();
     }
+}
+
+/// Untouched settings show open tasks light red and completed ones light green; a system colour is the palette's, the
+/// default one none; a copy takes every colour.
+TEST(TaskColours, TheDefaultsAndTheStoredValuesGiveTheColoursShown)
+{
+    TTasksProperties settings;
+    EXPECT_EQ(TaskColor(settings.GetStatusColors(tsOpen)), QColor(255, 213, 213));
+    EXPECT_EQ(TaskColor(settings.GetStatusColors(tsComplete)), QColor(213, 255, 213));
+    EXPECT_EQ(TaskColor(settings.GetPriorityColors(tpUrgent)), QColor(255, 213, 213));
+    EXPECT_EQ(settings.GetPriorityColors(tpNone), 0) << "no priority has no colour of its own";
+    EXPECT_EQ(TaskColor(settings.GetActivityStageColors(tasActive)), QApplication::palette().color(QPalette::Link));
+    EXPECT_FALSE(TaskColor(settings.GetActivityStageColors(tasCompleted)).isValid());
+
+    TTasksProperties changed;
+    changed.SetStatusColors(tsWaiting, 255);
+    changed.SetPriorityColors(tpNone, 255);
+    settings.Assign(changed);
+    EXPECT_EQ(TaskColor(settings.StatusColorWaiting), QColor(255, 0, 0));
+    EXPECT_EQ(settings.GetPriorityColors(tpNone), 0);
+    EXPECT_EQ(TaskStatusCommandCaption(tsInProgress), "Start");
+    EXPECT_EQ(TaskStatusCommandCaption(tsOpen), "Stop");
 }
 
 /// A contact with only a mobile number gives that number alone; one with both gives both.
