@@ -42,7 +42,8 @@ end
 -- level), whether he is on the team or not. For a record outside the
 -- engagements, AUDIT_ID is null and PERMISSION_CODE is the permission that its own views ask: a client's files are read
 -- at its read level and changed at its write level, and so are an employee's leave's, which that employee reads too
--- (EMPLOYEE_ID). A folder that no row names has no owner yet: its owner's first save fills it.
+-- (EMPLOYEE_ID). A calendar event's files are its owner's and, unless the event is private, those of whoever sees
+-- all events. A folder that no row names has no owner yet: its owner's first save fills it.
 @rights none
 create view VIEW_AD_FOLDER_OWNERS (FOLDER_ID, AUDIT_ID, ITEM_ID, PERMISSION_CODE, EMPLOYEE_ID) as
 select A.FOLDER_ID, A.AUDIT_ID, cast(null as bigint), cast('AuditEdit' as varchar(30)), cast(null as bigint)
@@ -80,7 +81,11 @@ select O.FOLDER_ID, null, null, 'Contractors', null from FDOCS_ORDERS O
 where O.FOLDER_ID is not null
 union all
 select L.FOLDER_ID, null, null, 'HR', L.EMPLOYEE_ID from EMPLOYEE_LEAVE L
-where L.FOLDER_ID is not null;
+where L.FOLDER_ID is not null
+union all
+select E.FOLDER_ID, null, null, iif(E.EVENT_IS_PRIVATE = 1, 'Administration', 'PMEventsAll'), E.EMPLOYEE_ID
+from PM_EVENTS E
+where E.FOLDER_ID is not null;
 
 -- A client's or a leave's folder is the one made for it, which no other record owns: a row that named another record's
 -- folder would put that record's files under its own rules as well, and keep them from those who may read them. A
