@@ -68,6 +68,7 @@
 #include "practice/people/tickmarks/tickmarks.h"
 #include "practice/people/work_calendar/work_calendar.h"
 #include "practice/quotes/quotes.h"
+#include "practice/work/events/events.h"
 #include "practice/timesheet/engagement/timesheet_engagement.h"
 #include "practice/timesheet/report/timesheet_report.h"
 #include "practice/timesheet/timesheet.h"
@@ -117,6 +118,7 @@ void RegisterModules()
     RegisterOrganisation();
     RegisterProducts();
     RegisterQuotes();
+    RegisterEvents();
     RegisterContractorDetails();
     RegisterClientMap();
     RegisterClientActivity();

@@ -48,6 +48,14 @@ struct Occurrence
     bool operator==(const Occurrence& other) const { return event == other.event && start == other.start; }
 };
 
+/// A free slot of the calendar, where a new event would go.
+struct Slot
+{
+    QDateTime start;
+    QDateTime finish;
+    qint64 resource = kNoResource;
+};
+
 struct CalendarResource
 {
     qint64 id = kNoResource;

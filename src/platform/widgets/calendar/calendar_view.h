@@ -12,14 +12,6 @@ namespace quenley::calendar {
 enum class ViewKind { Day, WorkWeek, Week, Month, Timeline, Year, Gantt, Agenda };
 enum class GroupBy { None, Date, Resource };
 
-/// A free slot of the calendar, where a new event would go.
-struct Slot
-{
-    QDateTime start;
-    QDateTime finish;
-    qint64 resource = kNoResource;
-};
-
 /// The calendar: a painted view of a CalendarModel in one of eight arrangements, with resources as groups shown a
 /// page at a time. Dragging an event moves it, dragging its end resizes it; the view never changes the model itself
 /// but asks its owner (changeRequested), who stores the change and sets the events again. An owner's veto

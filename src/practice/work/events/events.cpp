@@ -1,0 +1,41 @@
+#include "practice/work/events/events.h"
+
+#include "core/errors/server_exceptions.h"
+#include "core/modules/work_management.h"
+#include "practice/work/events/events_dashboard.h"
+#include "practice/work/events/events_edit_form.h"
+#include "practice/work/events/events_form.h"
+#include "ui/templates/base/form_utils.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+class TEvents : public IEvents
+{
+public:
+    void EditEvents() override { TFormUtils::ShowForm<TPMEventsForm>(); }
+};
+
+QString Text(const char* text)
+{
+    return QCoreApplication::translate("TEvents", text);
+}
+
+} // namespace
+
+void RegisterEvents()
+{
+    RegisterModule<IEvents, TEvents>();
+    calendar::CalendarView::setDefaultEditor(&TEventsEditForm::Edit);
+    RegisterDashboardItemClass<PMEventsDashboardUserEvents>();
+    RegisterDashboardItemClass<TPMEventsDashboardUserEventsAgenda>();
+    RegisterDashboardItemClass<PMEventsDashboardAllEvents>();
+    FIBExceptionsList().RegisterException("PMEventCannonChangeAnotherPersonEvent",
+                                          Text("You cannot change another user's event"));
+    FIBExceptionsList().RegisterException("PMEventFinishBeforeStart", Text("The event ends before it begins."));
+    FIBExceptionsList().RegisterException("PMEventBadRecurrence", Text("The recurrence rule of the event cannot be read."));
+}
+
+} // namespace quenley

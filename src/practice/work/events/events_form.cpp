@@ -1,0 +1,295 @@
+#include "practice/work/events/events_form.h"
+
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "services/reports/report_template.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace quenley {
+
+using calendar::GroupBy;
+using calendar::ViewKind;
+
+namespace {
+
+RibbonItems operator+(RibbonItems first, const RibbonItems& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+bool Holds(TPMEventsScope scope)
+{
+    return VelServices->GetUser().GetACL(PermissionOf(scope)) != aclNone;
+}
+
+} // namespace
+
+Action& TPMEventsForm::Add(const QString& name, const QString& caption, const QString& icon, ActionOptions options)
+{
+    auto* action = new Action(this, name, caption, icon, std::move(options));
+    FCommands[name] = action;
+    return *action;
+}
+
+Action& TPMEventsForm::Command(const QString& name) const
+{
+    return *FCommands.at(name);
+}
+
+TPMEventsForm::TPMEventsForm()
+    : TVelTemplateFormRibbon({.Caption = tr("Events"), .Icon = "calendar", .HelpContext = 703002})
+{
+    calendar::CalendarView& view = fraCalendar.View;
+    fraCalendar.Store.SetEmployeesAsResources(true);
+    fraCalendar.Store.SetTextParts(true, true);
+    view.setWorkingHours(QTime(8, 30), QTime(18, 0));
+    view.setResourcesPerPage(10);
+    dnNavigator.setObjectName("dnNavigator");
+    dnNavigator.setGridVisible(false);
+    connect(&dnNavigator, &QCalendarWidget::clicked, this, guarded([this](const QDate& day) { fraCalendar.View.setDate(day); }));
+    connect(&view, &calendar::CalendarView::rangeChanged, this, [this] {
+        const QSignalBlocker quiet(dnNavigator);
+        dnNavigator.setSelectedDate(fraCalendar.View.date());
+    });
+
+    const auto selection = [this] { return fraCalendar.HasSelection(); };
+    const auto editable = [this] { return fraCalendar.SelectionEditable(); };
+    Add("acNewEvent", tr("New Event"), "appointment-new",
+        {.shortcut = "Ctrl+N", .run = [this] { fraCalendar.NewEvent(false); }});
+    Add("acNewRecurringEvent", tr("New Recurring Event"), "view-calendar-upcoming-events",
+        {.run = [this] { fraCalendar.NewEvent(true); }});
+    Add("acEditEvent", tr("Open"), "document-edit", {.run = [this] { fraCalendar.EditSelected(); }, .enabled = selection});
+    Add("acDeleteEvent", tr("Delete"), "edit-delete",
+        {.run = [this] { fraCalendar.DeleteSelected(); }, .enabled = editable});
+
+    Add("acBack", tr("Back"), "go-previous", {.shortcut = "Alt+Left", .run = [this] { fraCalendar.View.goBack(); }});
+    Add("acForward", tr("Forward"), "go-next", {.shortcut = "Alt+Right", .run = [this] { fraCalendar.View.goForward(); }});
+    Add("acToday", tr("Go to Today"), "go-jump-today", {.run = [this] { fraCalendar.View.goToday(); }});
+    Add("acGoToDate", tr("Go to Date"), "view-calendar-day", {.run = [this] { GoToDate(); }});
+    Add("acNext7Days", tr("Next 7 Days"), "view-calendar-week", {.run = [this] {
+            fraCalendar.View.setDate(QDate::currentDate());
+            fraCalendar.View.setDayCount(7);
+        }});
+
+    const auto arrange = [this](const QString& name, const QString& caption, const QString& icon, ViewKind kind) {
+        Add(name, caption, icon,
+            {.run = [this, kind] { fraCalendar.View.setViewKind(kind); },
+             .checked = [this, kind] { return fraCalendar.View.viewKind() == kind && (kind != ViewKind::Day || fraCalendar.View.dayCount() == 1); }});
+    };
+    arrange("acDayView", tr("Day"), "view-calendar-day", ViewKind::Day);
+    arrange("acWorkWeekView", tr("Work Week"), "view-calendar-workweek", ViewKind::WorkWeek);
+    arrange("acWeekView", tr("Week"), "view-calendar-week", ViewKind::Week);
+    arrange("acMonthView", tr("Month"), "view-calendar-month", ViewKind::Month);
+    arrange("acTimelineView", tr("Timeline"), "view-calendar-timeline", ViewKind::Timeline);
+    arrange("acYearView", tr("Year"), "view-calendar", ViewKind::Year);
+    arrange("acGanttView", tr("Gantt"), "gantt", ViewKind::Gantt);
+    arrange("acAgendaView", tr("Agenda"), "view-calendar-agenda", ViewKind::Agenda);
+
+    const auto group = [this](const QString& name, const QString& caption, const QString& icon, GroupBy by) {
+        Add(name, caption, icon,
+            {.run = [this, by] { fraCalendar.View.setGroupBy(by); },
+             .checked = [this, by] { return fraCalendar.View.groupBy() == by; }});
+    };
+    group("acGroupByNone", tr("No Group"), "view-list-details", GroupBy::None);
+    group("acGroupByDate", tr("Group by Date"), "view-calendar-day", GroupBy::Date);
+    group("acGroupByResource", tr("Group by Resource"), "user-group-properties", GroupBy::Resource);
+
+    const auto scope = [this](const QString& name, const QString& caption, TPMEventsScope of) {
+        Add(name, caption, "",
+            {.run = [this, of] { SetScope(of); },
+             .enabled = [of] { return Holds(of); },
+             .checked = [this, of] { return fraCalendar.Store.Scope() == of; }});
+    };
+    scope("acScopeOwn", tr("Own"), TPMEventsScope::Own);
+    scope("acScopeOffice", tr("Office"), TPMEventsScope::Office);
+    scope("acScopeDepartment", tr("Department"), TPMEventsScope::Department);
+    scope("acScopeOfficeDepartment", tr("Office/Department"), TPMEventsScope::OfficeDepartment);
+    scope("acScopeAll", tr("All"), TPMEventsScope::All);
+
+    for (int minutes : {60, 30, 15, 10, 6, 5})
+        Add(QString("acScale%1").arg(minutes), tr("%1 Minutes").arg(minutes), "",
+            {.run = [this, minutes] { fraCalendar.View.setTimeScale(minutes); },
+             .checked = [this, minutes] { return fraCalendar.View.timeScale() == minutes; }});
+    Add("acCompressWeekends", tr("Compress Weekends"), "",
+        {.run = [this] { fraCalendar.View.setCompressWeekends(!fraCalendar.View.compressWeekends()); },
+         .checked = [this] { return fraCalendar.View.compressWeekends(); }});
+    Add("acWorkingHoursOnly", tr("Working Hours"), "",
+        {.run = [this] { fraCalendar.View.setWorkingHoursOnly(!fraCalendar.View.workingHoursOnly()); },
+         .checked = [this] { return fraCalendar.View.workingHoursOnly(); }});
+    Add("acSnapToSlots", tr("Snap Events to Time Slots"), "",
+        {.run = [this] { fraCalendar.View.setSnapToSlots(!fraCalendar.View.snapToSlots()); },
+         .checked = [this] { return fraCalendar.View.snapToSlots(); }});
+    Add("acDateNavigator", tr("Date Navigator"), "view-calendar",
+        {.run = [this] { dnNavigator.setVisible(!dnNavigator.isVisible()); },
+         .checked = [this] { return dnNavigator.isVisible(); }});
+    Add("acResourcesLayout", tr("Resources Layout"), "user-group-properties", {.run = [this] { EditResourcesLayout(); }});
+    Add("acResourcesIncrease", tr("Increase"), "list-add",
+        {.hint = tr("One resource more on a page"),
+         .run = [this] { fraCalendar.View.setResourcesPerPage(fraCalendar.View.resourcesPerPage() + 1); }});
+    Add("acResourcesDecrease", tr("Decrease"), "list-remove",
+        {.hint = tr("One resource less on a page"),
+         .run = [this] { fraCalendar.View.setResourcesPerPage(fraCalendar.View.resourcesPerPage() - 1); },
+         .enabled = [this] { return fraCalendar.View.resourcesPerPage() > 1; }});
+    Add("acResourcesNextPage", tr("Next Resources"), "go-down",
+        {.run = [this] { fraCalendar.View.setResourcePage(fraCalendar.View.resourcePage() + 1); },
+         .enabled = [this] { return fraCalendar.View.resourcePage() + 1 < fraCalendar.View.resourcePageCount(); }});
+    Add("acResourcesPreviousPage", tr("Previous Resources"), "go-up",
+        {.run = [this] { fraCalendar.View.setResourcePage(fraCalendar.View.resourcePage() - 1); },
+         .enabled = [this] { return fraCalendar.View.resourcePage() > 0; }});
+
+    Add("acPrint", tr("Print"), "document-print", {.shortcut = "Ctrl+P", .run = [this] { Print(); }});
+    Add("acPrintPreview", tr("Print Preview"), "document-print-preview", {.run = [this] { Print(); }});
+    Add("acPageSetup", tr("Page Setup"), "document-page-setup", {.run = [this] { Print(); }});
+    Add("acRefresh", tr("Refresh"), "view-refresh", {.shortcut = "F5", .run = [this] { Reload(); }});
+}
+
+Layout TPMEventsForm::BuildLayout()
+{
+    return Splitter{Column{Item{&dnNavigator}.noCaption(), Stretch{}}.named("lgNavigator").width(28),
+                    Item{&fraCalendar}.noCaption().stretch(1)}
+        .flush();
+}
+
+void TPMEventsForm::BuildRibbon(Ribbon& ribbon)
+{
+    const auto items = [this](const QStringList& names, bool large = false) {
+        RibbonItems result;
+        for (const QString& name : names)
+            result.push_back(large ? ribbon::large(Command(name)) : RibbonItem(Command(name)));
+        return result;
+    };
+    ribbon.addContext({"rcEvents", tr("Events"), QColor(0, 120, 200)});
+    ribbon.addTab({"rtEvents",
+                   tr("Events"),
+                   {{"rgEvent", tr("Event"), items({"acNewEvent", "acNewRecurringEvent"}, true) + items({"acEditEvent", "acDeleteEvent"})},
+                    {"rgNavigation", tr("Navigation"), items({"acBack", "acForward", "acToday", "acGoToDate", "acNext7Days"})},
+                    {"rgArrange", tr("Arrange"),
+                     items({"acDayView", "acWorkWeekView", "acWeekView", "acMonthView", "acTimelineView", "acYearView",
+                            "acGanttView", "acAgendaView"})},
+                    {"rgGroupBy", tr("Group By"), items({"acGroupByNone", "acGroupByDate", "acGroupByResource"})},
+                    {"rgScope", tr("Events"),
+                     items({"acScopeOwn", "acScopeOffice", "acScopeDepartment", "acScopeOfficeDepartment", "acScopeAll"})}},
+                   "rcEvents"});
+    ribbon.addTab({"rtEventsView",
+                   tr("View"),
+                   {{"rgTimeScale", tr("Time Scale"),
+                     items({"acScale60", "acScale30", "acScale15", "acScale10", "acScale6", "acScale5"})},
+                    {"rgLayout", tr("Layout"),
+                     items({"acCompressWeekends", "acWorkingHoursOnly", "acSnapToSlots", "acDateNavigator",
+                            "acResourcesLayout"})},
+                    {"rgResourcesPerPage", tr("Resources per page"),
+                     items({"acResourcesIncrease", "acResourcesDecrease", "acResourcesPreviousPage",
+                            "acResourcesNextPage"})}},
+                   "rcEvents"});
+    ribbon.addTab({"rtEventsData",
+                   tr("Data"),
+                   {{"rgPrint", tr("Print"), items({"acPrint"}, true) + items({"acPrintPreview", "acPageSetup"})},
+                    {"rgData", tr("Data"), items({"acRefresh"}, true)}},
+                   "rcEvents"});
+}
+
+void TPMEventsForm::AfterShowHook()
+{
+    Reload();
+}
+
+void TPMEventsForm::Reload()
+{
+    fraCalendar.Load();
+}
+
+void TPMEventsForm::SetScope(TPMEventsScope scope)
+{
+    if (!Holds(scope))
+        return;
+    fraCalendar.Store.SetScope(scope);
+    Reload();
+}
+
+void TPMEventsForm::GoToDate()
+{
+    QDialog dialog(this);
+    dialog.setObjectName("dlgGoToDate");
+    dialog.setWindowTitle(tr("Go to Date"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setObjectName("clDate");
+    calendar->setSelectedDate(fraCalendar.View.date());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() == QDialog::Accepted)
+        fraCalendar.View.setDate(calendar->selectedDate());
+}
+
+// Which employees the resource-grouped views show, a page at a time.
+void TPMEventsForm::EditResourcesLayout()
+{
+    QDialog dialog(this);
+    dialog.setObjectName("dlgResourcesLayout");
+    dialog.setWindowTitle(tr("Resources Layout"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("lbResources");
+    const QSet<qint64> hidden = fraCalendar.View.hiddenResources();
+    for (const auto& resource : fraCalendar.Store.Model.resources()) {
+        auto* item = new QListWidgetItem(resource.name, list);
+        item->setData(Qt::UserRole, resource.id);
+        item->setCheckState(hidden.contains(resource.id) ? Qt::Unchecked : Qt::Checked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QSet<qint64> hide;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->checkState() != Qt::Checked)
+            hide.insert(list->item(row)->data(Qt::UserRole).toLongLong());
+    fraCalendar.View.setHiddenResources(hide);
+}
+
+void TPMEventsForm::Print()
+{
+    const calendar::CalendarModel& model = fraCalendar.Store.Model;
+    const auto [first, last] = fraCalendar.View.visibleDays();
+    DataSet lines;
+    lines.createTable({Field{"EVENT_DAY", tr("Day"), FieldType::Date}, Field{"EVENT_START_TIME", tr("Start")},
+                       Field{"EVENT_FINISH_TIME", tr("End")}, Field{"EVENT_CAPTION", tr("Subject")},
+                       Field{"EVENT_LOCATION", tr("Location")}, Field{"EMPLOYEE_NAME", tr("Employee")},
+                       Field{"CONTRACTOR_NAME", tr("Client")}});
+    const auto& clients = fraCalendar.Store.Clients();
+    for (const auto& o : model.occurrences(QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)))) {
+        const auto& event = model.event(o.event);
+        const QVariantMap data = event.data.toMap();
+        lines.append();
+        lines.set("EVENT_DAY", o.start.date());
+        lines.set("EVENT_START_TIME", event.allDay ? QString() : o.start.time().toString("HH:mm"));
+        lines.set("EVENT_FINISH_TIME", event.allDay ? QString() : o.finish.time().toString("HH:mm"));
+        lines.set("EVENT_CAPTION", event.caption);
+        lines.set("EVENT_LOCATION", event.location);
+        lines.set("EMPLOYEE_NAME", model.resourceName(data.value("EMPLOYEE_ID").toLongLong()));
+        const auto client = clients.find(data.value("CONTRACTOR_ID").toLongLong());
+        lines.set("CONTRACTOR_NAME", client == clients.end() ? QString() : client->second);
+        lines.post();
+    }
+    TReportTemplate report("PM", "Events");
+    report.DatasetList.AddDataSet(lines, tr("Events"), "Events");
+    report.Params.AddParam("Title", tr("Events") + " " + QLocale().toString(first, QLocale::ShortFormat) + " – " +
+                                        QLocale().toString(last, QLocale::ShortFormat));
+    report.ShowReports();
+}
+
+} // namespace quenley
