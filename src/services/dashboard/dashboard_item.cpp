@@ -11,6 +11,12 @@ std::vector<std::pair<QString, TDashboardItemFactory>>& ItemClasses()
     return classes;
 }
 
+std::map<QString, TDashboardItemFactory>& StandIns()
+{
+    static std::map<QString, TDashboardItemFactory> standIns;
+    return standIns;
+}
+
 } // namespace
 
 TVelDashboardCustomItem::~TVelDashboardCustomItem()
@@ -34,9 +40,23 @@ void TVelDashboardCustomItem::ReleaseFrame()
 void RegisterDashboardItemClass(const QString& id, TDashboardItemFactory make)
 {
     auto& classes = ItemClasses();
-    if (std::ranges::any_of(classes, [&](const auto& entry) { return entry.first == id; }))
+    const bool known = std::ranges::any_of(classes, [&](const auto& entry) { return entry.first == id; });
+    if (known && StandIns().contains(id))
+        return;
+    if (known)
         throw InternalError(QString("A dashboard tile \"%1\" is registered already.").arg(id));
     classes.emplace_back(id, std::move(make));
+}
+
+void StandInForDashboardItemClass(const QString& id, TDashboardItemFactory make)
+{
+    StandIns()[id] = make;
+    auto& classes = ItemClasses();
+    const auto it = std::ranges::find(classes, id, &std::pair<QString, TDashboardItemFactory>::first);
+    if (it == classes.end())
+        classes.emplace_back(id, std::move(make));
+    else
+        it->second = std::move(make);
 }
 
 std::vector<std::unique_ptr<TVelDashboardCustomItem>> CreateDashboardItems()

@@ -63,6 +63,10 @@ void RegisterDashboardItemClass()
     RegisterDashboardItemClass(T().ID(), [] { return std::make_unique<T>(); });
 }
 
+/// Registers `make` for the identifier in place of whatever kind a feature registers under it, before or after this
+/// call: a test's own tiles where the shipped layout names a feature's.
+void StandInForDashboardItemClass(const QString& id, TDashboardItemFactory make);
+
 /// One new tile of each kind, in the order of registration.
 std::vector<std::unique_ptr<TVelDashboardCustomItem>> CreateDashboardItems();
 bool AnyDashboardItemClass();

@@ -27,8 +27,8 @@ QString Shape(const LayoutItem& container)
     return parts.join(' ');
 }
 
-const QString kShipped = "(Events(UserEvents) Tasks(UserTasks UserTaskActivities))";
-const QString kArranged = "(Events(UserEvents) Tasks(Mine(UserTasks))) AllEvents";
+const QString kShipped = "(Events(UserEvents UserEventsAgenda) Tasks(UserTasks UserTaskActivities))";
+const QString kArranged = "(Events(UserEvents UserEventsAgenda) Tasks(Mine(UserTasks))) AllEvents";
 
 struct DashboardJourney : testing::Test
 {
@@ -187,7 +187,7 @@ protected:
 TEST(Dashboard, ADashboardThatCannotBeShownIsToldAndTheProgramStartsWithoutIt)
 {
     RegisterTestTiles();
-    RegisterDashboardItemClass<BrokenTile>();
+    StandInForDashboardItemClass("UserEventsAgenda", [] { return std::make_unique<BrokenTile>(); });
     TestApp app(TestApp::Server, TestApp::NotStarted);
     app.addUser("ANNA");
     app.start("ANNA", [&] { app.ui.expectMessage("Error while creating Dashboard."); });

@@ -51,14 +51,15 @@ private:
     bool FUpdateable, FConfigurable;
 };
 
-/// Four tiles that the shipped layout places and one that it does not know. Once in a process, before its start.
+/// Four tiles that the shipped layout places and one that it does not know, standing in for the features' tiles of
+/// those identifiers. Once in a process, before its start.
 inline void RegisterTestTiles()
 {
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
     const auto add = [](const QString& id, const QString& name, bool updateable = false, bool configurable = false) {
-        RegisterDashboardItemClass(id, [=] { return std::make_unique<TestTile>(id, name, updateable, configurable); });
+        StandInForDashboardItemClass(id, [=] { return std::make_unique<TestTile>(id, name, updateable, configurable); });
     };
     add("UserTasks", "My tasks", true);
     add("UserTaskActivities", "My task activities");

@@ -103,6 +103,7 @@ void CalendarView::setModel(CalendarModel* model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    m_scrollToStart = true;
     if (m_model)
         connect(m_model, &CalendarModel::changed, this, [this] {
             if (m_selected && (m_selected->event >= std::ssize(m_model->events())))
@@ -118,6 +119,7 @@ void CalendarView::setViewKind(ViewKind kind)
     if (kind != ViewKind::Day)
         m_dayCount = 1;
     verticalScrollBar()->setValue(0);
+    m_scrollToStart = true;
     relayout();
     emit rangeChanged();
 }
@@ -132,6 +134,7 @@ void CalendarView::setDate(const QDate& date)
 {
     if (!date.isValid())
         return;
+    m_scrollToStart = m_scrollToStart || date != m_date;
     m_date = date;
     relayout();
     emit rangeChanged();
@@ -496,8 +499,19 @@ void CalendarView::layoutDays(const QSizeF& size)
     }
     m_scrolling = true;
     updateScrollBar(height, available);
-    if (!m_laidOutForPrint && verticalScrollBar()->value() == 0 && !m_workingOnly)
-        verticalScrollBar()->setValue(int((m_workFrom.hour() * 60 + m_workFrom.minute()) * perMinute));
+    // A new day or arrangement opens at the working day's start, or higher where an event begins earlier.
+    // An empty calendar waits for its events before it scrolls.
+    if (!m_laidOutForPrint && m_scrollToStart && !m_model->events().empty()) {
+        m_scrollToStart = false;
+        int minutes = m_workFrom.hour() * 60 + m_workFrom.minute();
+        for (const auto& items : timed)
+            for (const Occurrence& o : items)
+                if (o.start.date() >= first)
+                    minutes = std::min(minutes, o.start.time().hour() * 60 + o.start.time().minute());
+        verticalScrollBar()->setValue(int((minutes - startMinutes) * perMinute));
+    } else if (!m_laidOutForPrint && m_scrollToStart) {
+        verticalScrollBar()->setValue(int((m_workFrom.hour() * 60 + m_workFrom.minute() - startMinutes) * perMinute));
+    }
 }
 
 void CalendarView::layoutMonth(const QSizeF& size)
@@ -711,7 +725,7 @@ QPoint CalendarView::pointAt(const QDateTime& time, qint64 resource) const
 {
     if (m_kind == ViewKind::Timeline) {
         for (const Row& row : m_rows)
-            if (row.resource == resource || resource == kNoResource) {
+            if (row.resource == resource || resource == kNoResource || row.resource == kNoResource) {
                 const Column& first = m_columns.front();
                 const qreal width = first.rect.width() * qreal(m_columns.size());
                 const qreal x = first.rect.x() + m_from.secsTo(time) / qreal(m_from.secsTo(m_to)) * width;
@@ -720,7 +734,8 @@ QPoint CalendarView::pointAt(const QDateTime& time, qint64 resource) const
         return {};
     }
     for (const Column& column : m_columns)
-        if (column.day == time.date() && (column.resource == resource || resource == kNoResource)) {
+        if (column.day == time.date()
+            && (column.resource == resource || resource == kNoResource || column.resource == kNoResource)) {
             const int minutes = time.time().hour() * 60 + time.time().minute() - dayStartMinutes();
             return QPointF(column.rect.center().x(), m_top + minutes * m_slotHeight / m_scale + 1 - offset()).toPoint();
         }
@@ -738,7 +753,7 @@ const CalendarView::Placed* CalendarView::placedAt(const QPoint& point) const
     return nullptr;
 }
 
-std::optional<Slot> CalendarView::slotAt(const QPoint& point) const
+std::optional<Slot> CalendarView::slotAt(const QPoint& point, bool exact) const
 {
     const qreal y = point.y() + offset();
     switch (m_kind) {
@@ -748,8 +763,8 @@ std::optional<Slot> CalendarView::slotAt(const QPoint& point) const
         for (const Column& column : m_columns)
             if (point.x() >= column.rect.left() && point.x() < column.rect.right()) {
                 const qreal minutes = std::max<qreal>(0, (y - m_top)) * m_scale / m_slotHeight + dayStartMinutes();
-                const int slot = int(minutes) / m_scale * m_scale;
-                const QDateTime start = dayStart(column.day).addSecs(qint64(slot) * 60);
+                const qint64 seconds = exact ? qint64(minutes * 60) : qint64(int(minutes) / m_scale * m_scale) * 60;
+                const QDateTime start = dayStart(column.day).addSecs(seconds);
                 return Slot{start, start.addSecs(m_scale * 60), column.resource};
             }
         return std::nullopt;
@@ -1005,8 +1020,10 @@ void CalendarView::mousePressEvent(QMouseEvent* event)
         m_dragResource = m_model->event(hit->occurrence.event).resource;
         const QRectF rect = screenRect(*hit);
         const bool vertical = m_kind == ViewKind::Day || m_kind == ViewKind::WorkWeek || m_kind == ViewKind::Week;
-        const bool nearEnd = vertical ? m_pressAt.y() >= rect.bottom() - kResizeGrip
+        // A box too small for a grip is only moved.
+        const bool nearEnd = vertical ? rect.height() > 3 * kResizeGrip && m_pressAt.y() >= rect.bottom() - kResizeGrip
                                       : (m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt)
+                                            && rect.width() > 3 * kResizeGrip
                                             && m_pressAt.x() >= rect.right() - kResizeGrip;
         m_drag = Drag::Pending;
         m_newStart = m_dragged.start;
@@ -1027,9 +1044,10 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event)
             Qt::CursorShape shape = Qt::ArrowCursor;
             if (hit && !hit->fixed && canEdit(hit->occurrence.event)) {
                 const QRectF rect = screenRect(*hit);
-                if (vertical && at.y() >= rect.bottom() - kResizeGrip)
+                if (vertical && rect.height() > 3 * kResizeGrip && at.y() >= rect.bottom() - kResizeGrip)
                     shape = Qt::SizeVerCursor;
-                else if ((m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt) && at.x() >= rect.right() - kResizeGrip)
+                else if ((m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt) && rect.width() > 3 * kResizeGrip
+                         && at.x() >= rect.right() - kResizeGrip)
                     shape = Qt::SizeHorCursor;
             }
             viewport()->setCursor(shape);
@@ -1040,12 +1058,13 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event)
         const bool resizing = m_drag == Drag::Resize;
         if (m_drag == Drag::Pending)
             m_drag = Drag::Move;
-        const auto slot = slotAt(at);
-        if (!slot || !m_pressSlot)
+        const auto slot = slotAt(at, true);
+        const auto pressed = slotAt(m_pressAt, true);
+        if (!slot || !pressed)
             return;
         const bool byDay = m_kind == ViewKind::Month;
-        const qint64 delta = byDay ? m_pressSlot->start.date().daysTo(slot->start.date()) * 86400
-                                   : m_pressSlot->start.secsTo(slot->start);
+        const qint64 delta = byDay ? pressed->start.date().daysTo(slot->start.date()) * 86400
+                                   : pressed->start.secsTo(slot->start);
         const qint64 length = m_dragged.start.secsTo(m_dragged.finish);
         if (resizing) {
             const QDateTime finish = snapped(m_dragged.finish.addSecs(delta));

@@ -144,8 +144,8 @@ private:
     bool belongs(const Occurrence& occurrence, qint64 resource) const;
     QRectF screenRect(const Placed& placed) const;
     const Placed* placedAt(const QPoint& point) const;
-    /// The time and resource under a point, for dragging and for new events.
-    std::optional<Slot> slotAt(const QPoint& point) const;
+    /// The time slot and resource under a point, for new events; with `exact`, the time itself, for dragging.
+    std::optional<Slot> slotAt(const QPoint& point, bool exact = false) const;
     QDateTime snapped(const QDateTime& time) const;
     int dayStartMinutes() const;
     int dayEndMinutes() const;
@@ -183,6 +183,7 @@ private:
     qreal m_gutter = 52;
     bool m_scrolling = false;
     bool m_laidOutForPrint = false;
+    bool m_scrollToStart = true;
 
     std::optional<Occurrence> m_selected;
     std::optional<Slot> m_clicked;

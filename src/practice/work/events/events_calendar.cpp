@@ -36,7 +36,8 @@ TPMEventsCalendar::TPMEventsCalendar(TPMEventsScope scope, QWidget* parent) : QW
     // paging through a month reads seldom.
     connect(&View, &calendar::CalendarView::rangeChanged, this, guarded([this] {
                 const auto [first, last] = View.visibleDays();
-                if (FLoadedFrom.isValid() && first >= FLoadedFrom && last < FLoadedTo)
+                // Nothing is read before the owner loads the calendar.
+                if (!FLoadedFrom.isValid() || (first >= FLoadedFrom && last < FLoadedTo))
                     return;
                 Refresh();
             }));

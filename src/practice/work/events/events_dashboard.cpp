@@ -1,7 +1,12 @@
 #include "practice/work/events/events_dashboard.h"
 
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
+
+#include <QLabel>
+#include <QLayout>
 
 namespace quenley {
 
@@ -32,12 +37,27 @@ TPMEventsDashboardFrame::TPMEventsDashboardFrame(Kind kind)
         setHelpContext(*this, 703010);
         break;
     }
+    if (!MayRead()) {
+        // The server refuses the events to whoever lacks the permission; the tile says so rather than fail.
+        View.hide();
+        auto* refusal = new QLabel(tr("You don't have permission to read events."), this);
+        refusal->setObjectName("lbNoPermission");
+        refusal->setAlignment(Qt::AlignCenter);
+        refusal->setForegroundRole(QPalette::PlaceholderText);
+        layout()->addWidget(refusal);
+        return;
+    }
     guard([this] { Load(); });
+}
+
+bool TPMEventsDashboardFrame::MayRead()
+{
+    return VelServices->GetUser().GetACL("PMEvents") != aclNone;
 }
 
 void PMEventsDashboardUserEvents::Refresh()
 {
-    if (HasFrame())
+    if (HasFrame() && TPMEventsDashboardFrame::MayRead())
         static_cast<TPMEventsCalendar&>(Frame()).Load();
 }
 

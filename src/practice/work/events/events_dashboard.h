@@ -16,6 +16,8 @@ class TPMEventsDashboardFrame : public TPMEventsCalendar
 public:
     enum class Kind { UserEvents, UserEventsAgenda, AllEvents };
     explicit TPMEventsDashboardFrame(Kind kind);
+
+    static bool MayRead();
 };
 
 class PMEventsDashboardUserEvents : public TVelDashboardCustomItem

@@ -61,19 +61,19 @@ TPMEventsForm::TPMEventsForm()
 
     const auto selection = [this] { return fraCalendar.HasSelection(); };
     const auto editable = [this] { return fraCalendar.SelectionEditable(); };
-    Add("acNewEvent", tr("New Event"), "appointment-new",
+    Add("acNewEvent", tr("New Event"), "event-new",
         {.shortcut = "Ctrl+N", .run = [this] { fraCalendar.NewEvent(false); }});
-    Add("acNewRecurringEvent", tr("New Recurring Event"), "view-calendar-upcoming-events",
+    Add("acNewRecurringEvent", tr("New Recurring Event"), "event-recurring",
         {.run = [this] { fraCalendar.NewEvent(true); }});
-    Add("acEditEvent", tr("Open"), "document-edit", {.run = [this] { fraCalendar.EditSelected(); }, .enabled = selection});
-    Add("acDeleteEvent", tr("Delete"), "edit-delete",
+    Add("acEditEvent", tr("Open"), "edit", {.run = [this] { fraCalendar.EditSelected(); }, .enabled = selection});
+    Add("acDeleteEvent", tr("Delete"), "delete",
         {.run = [this] { fraCalendar.DeleteSelected(); }, .enabled = editable});
 
-    Add("acBack", tr("Back"), "go-previous", {.shortcut = "Alt+Left", .run = [this] { fraCalendar.View.goBack(); }});
-    Add("acForward", tr("Forward"), "go-next", {.shortcut = "Alt+Right", .run = [this] { fraCalendar.View.goForward(); }});
-    Add("acToday", tr("Go to Today"), "go-jump-today", {.run = [this] { fraCalendar.View.goToday(); }});
-    Add("acGoToDate", tr("Go to Date"), "view-calendar-day", {.run = [this] { GoToDate(); }});
-    Add("acNext7Days", tr("Next 7 Days"), "view-calendar-week", {.run = [this] {
+    Add("acBack", tr("Back"), "back", {.shortcut = "Alt+Left", .run = [this] { fraCalendar.View.goBack(); }});
+    Add("acForward", tr("Forward"), "forward", {.shortcut = "Alt+Right", .run = [this] { fraCalendar.View.goForward(); }});
+    Add("acToday", tr("Go to Today"), "today", {.run = [this] { fraCalendar.View.goToday(); }});
+    Add("acGoToDate", tr("Go to Date"), "calendar-day", {.run = [this] { GoToDate(); }});
+    Add("acNext7Days", tr("Next 7 Days"), "calendar-week", {.run = [this] {
             fraCalendar.View.setDate(QDate::currentDate());
             fraCalendar.View.setDayCount(7);
         }});
@@ -83,23 +83,23 @@ TPMEventsForm::TPMEventsForm()
             {.run = [this, kind] { fraCalendar.View.setViewKind(kind); },
              .checked = [this, kind] { return fraCalendar.View.viewKind() == kind && (kind != ViewKind::Day || fraCalendar.View.dayCount() == 1); }});
     };
-    arrange("acDayView", tr("Day"), "view-calendar-day", ViewKind::Day);
-    arrange("acWorkWeekView", tr("Work Week"), "view-calendar-workweek", ViewKind::WorkWeek);
-    arrange("acWeekView", tr("Week"), "view-calendar-week", ViewKind::Week);
-    arrange("acMonthView", tr("Month"), "view-calendar-month", ViewKind::Month);
-    arrange("acTimelineView", tr("Timeline"), "view-calendar-timeline", ViewKind::Timeline);
-    arrange("acYearView", tr("Year"), "view-calendar", ViewKind::Year);
-    arrange("acGanttView", tr("Gantt"), "gantt", ViewKind::Gantt);
-    arrange("acAgendaView", tr("Agenda"), "view-calendar-agenda", ViewKind::Agenda);
+    arrange("acDayView", tr("Day"), "calendar-day", ViewKind::Day);
+    arrange("acWorkWeekView", tr("Work Week"), "calendar-workweek", ViewKind::WorkWeek);
+    arrange("acWeekView", tr("Week"), "calendar-week", ViewKind::Week);
+    arrange("acMonthView", tr("Month"), "calendar-month", ViewKind::Month);
+    arrange("acTimelineView", tr("Timeline"), "calendar-timeline", ViewKind::Timeline);
+    arrange("acYearView", tr("Year"), "calendar-year", ViewKind::Year);
+    arrange("acGanttView", tr("Gantt"), "calendar-gantt", ViewKind::Gantt);
+    arrange("acAgendaView", tr("Agenda"), "calendar-agenda", ViewKind::Agenda);
 
     const auto group = [this](const QString& name, const QString& caption, const QString& icon, GroupBy by) {
         Add(name, caption, icon,
             {.run = [this, by] { fraCalendar.View.setGroupBy(by); },
              .checked = [this, by] { return fraCalendar.View.groupBy() == by; }});
     };
-    group("acGroupByNone", tr("No Group"), "view-list-details", GroupBy::None);
-    group("acGroupByDate", tr("Group by Date"), "view-calendar-day", GroupBy::Date);
-    group("acGroupByResource", tr("Group by Resource"), "user-group-properties", GroupBy::Resource);
+    group("acGroupByNone", tr("No Group"), "list", GroupBy::None);
+    group("acGroupByDate", tr("Group by Date"), "calendar-day", GroupBy::Date);
+    group("acGroupByResource", tr("Group by Resource"), "users", GroupBy::Resource);
 
     const auto scope = [this](const QString& name, const QString& caption, TPMEventsScope of) {
         Add(name, caption, "",
@@ -126,28 +126,28 @@ TPMEventsForm::TPMEventsForm()
     Add("acSnapToSlots", tr("Snap Events to Time Slots"), "",
         {.run = [this] { fraCalendar.View.setSnapToSlots(!fraCalendar.View.snapToSlots()); },
          .checked = [this] { return fraCalendar.View.snapToSlots(); }});
-    Add("acDateNavigator", tr("Date Navigator"), "view-calendar",
+    Add("acDateNavigator", tr("Date Navigator"), "calendar",
         {.run = [this] { dnNavigator.setVisible(!dnNavigator.isVisible()); },
          .checked = [this] { return dnNavigator.isVisible(); }});
-    Add("acResourcesLayout", tr("Resources Layout"), "user-group-properties", {.run = [this] { EditResourcesLayout(); }});
-    Add("acResourcesIncrease", tr("Increase"), "list-add",
+    Add("acResourcesLayout", tr("Resources Layout"), "users", {.run = [this] { EditResourcesLayout(); }});
+    Add("acResourcesIncrease", tr("Increase"), "add",
         {.hint = tr("One resource more on a page"),
          .run = [this] { fraCalendar.View.setResourcesPerPage(fraCalendar.View.resourcesPerPage() + 1); }});
-    Add("acResourcesDecrease", tr("Decrease"), "list-remove",
+    Add("acResourcesDecrease", tr("Decrease"), "remove",
         {.hint = tr("One resource less on a page"),
          .run = [this] { fraCalendar.View.setResourcesPerPage(fraCalendar.View.resourcesPerPage() - 1); },
          .enabled = [this] { return fraCalendar.View.resourcesPerPage() > 1; }});
-    Add("acResourcesNextPage", tr("Next Resources"), "go-down",
+    Add("acResourcesNextPage", tr("Next Resources"), "down",
         {.run = [this] { fraCalendar.View.setResourcePage(fraCalendar.View.resourcePage() + 1); },
          .enabled = [this] { return fraCalendar.View.resourcePage() + 1 < fraCalendar.View.resourcePageCount(); }});
-    Add("acResourcesPreviousPage", tr("Previous Resources"), "go-up",
+    Add("acResourcesPreviousPage", tr("Previous Resources"), "up",
         {.run = [this] { fraCalendar.View.setResourcePage(fraCalendar.View.resourcePage() - 1); },
          .enabled = [this] { return fraCalendar.View.resourcePage() > 0; }});
 
-    Add("acPrint", tr("Print"), "document-print", {.shortcut = "Ctrl+P", .run = [this] { Print(); }});
-    Add("acPrintPreview", tr("Print Preview"), "document-print-preview", {.run = [this] { Print(); }});
-    Add("acPageSetup", tr("Page Setup"), "document-page-setup", {.run = [this] { Print(); }});
-    Add("acRefresh", tr("Refresh"), "view-refresh", {.shortcut = "F5", .run = [this] { Reload(); }});
+    Add("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { Print(); }});
+    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(); }});
+    Add("acPageSetup", tr("Page Setup"), "page-setup", {.run = [this] { Print(); }});
+    Add("acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Reload(); }});
 }
 
 Layout TPMEventsForm::BuildLayout()

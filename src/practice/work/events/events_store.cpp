@@ -46,7 +46,7 @@ const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE_WITH_
                      "where IS_EMPLOYED = 1 and &restriction order by EMPLOYEE_NAME",
                      {kEveryone, kSelf, kSameOffice, kSameDepartment, kSameBoth}};
 
-const Sql kAddEvent{"select NEW_EVENT_ID from ADD_PM_EVENT(:EVENT_ID, :EVENT_CAPTION, :EVENT_MESSAGE, "
+const Sql kAddEvent{"execute procedure ADD_PM_EVENT(:EVENT_ID, :EVENT_CAPTION, :EVENT_MESSAGE, "
                     ":EVENT_LOCATION, :EVENT_TYPE, :EVENT_START, :EVENT_FINISH, :EVENT_OPTIONS, :EVENT_LABEL_COLOR, "
                     ":EVENT_STATE, :EVENT_STATUS, :EVENT_IS_PRIVATE, :ACTUAL_FINISH, :ACTUAL_START, "
                     ":RECURRENCE_INDEX, :RECURRENCE_INFO, :REMINDER_DATE, :REMINDER_MINUTES_BEFORE, "
@@ -57,7 +57,7 @@ const Sql kUpdateEvent{"execute procedure UPDATE_PM_EVENT(:EVENT_ID, :EVENT_CAPT
                        ":ACTUAL_START, :RECURRENCE_INDEX, :RECURRENCE_INFO, :REMINDER_DATE, "
                        ":REMINDER_MINUTES_BEFORE, :REMINDER_RESOURCE_DATA, :CONTRACTOR_ID, :VISIBLE_FOR_CLIENT)"};
 const Sql kDeleteEvent{"execute procedure DELETE_PM_EVENT(:EVENT_ID)"};
-const Sql kReminderData{"select REMINDER_RESOURCE_DATA from PM_EVENTS where EVENT_ID = :EVENT_ID"};
+const Sql kReminderData{"select REMINDER_RESOURCE_DATA from VIEW_USER_PM_EVENTS where EVENT_ID = :EVENT_ID"};
 
 const Macros& ViewOf(TPMEventsScope scope)
 {

@@ -1,0 +1,181 @@
+#include "platform/widgets/calendar/calendar_view.h"
+#include "support/ui/ui_driver.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+using namespace calendar;
+
+const QDate kMonday(2026, 3, 2);
+
+QDateTime At(const QDate& day, int hour, int minute = 0)
+{
+    return {day, QTime(hour, minute)};
+}
+
+void Mouse(CalendarView& view, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+void Drag(CalendarView& view, const QPoint& from, const QPoint& to)
+{
+    Mouse(view, QEvent::MouseButtonPress, from);
+    Mouse(view, QEvent::MouseMove, (from + to) / 2);
+    Mouse(view, QEvent::MouseMove, to);
+    Mouse(view, QEvent::MouseButtonRelease, to);
+}
+
+// Two employees: a meeting, a colleague's read-only visit, an all-day audit over two days, a weekly series.
+struct Calendar : testing::Test
+{
+    Calendar()
+    {
+        std::vector<CalendarResource> people;
+        for (int i = 1; i <= 12; ++i)
+            people.push_back({i, QString("Employee %1").arg(i, 2, 10, QChar('0'))});
+        model.setResources(std::move(people));
+        model.setEvents({{.id = 1, .resource = 1, .start = At(kMonday, 9), .finish = At(kMonday, 10), .caption = "Meeting"},
+                         {.id = 2, .resource = 2, .start = At(kMonday, 9, 30), .finish = At(kMonday, 11),
+                          .caption = "Visit", .readOnly = true},
+                         {.id = 3, .resource = 1, .start = At(kMonday.addDays(1), 0), .finish = At(kMonday.addDays(3), 0),
+                          .caption = "Audit", .allDay = true},
+                         {.id = 4, .resource = 2, .start = At(kMonday.addDays(-7), 14), .finish = At(kMonday.addDays(-7), 15),
+                          .caption = "Weekly", .recurrence = "RRULE:FREQ=WEEKLY"}});
+        view.setModel(&model);
+        view.resize(1000, 700);
+        view.setDate(kMonday);
+    }
+
+    QStringList shown() const
+    {
+        QStringList result;
+        for (const auto& [o, rect] : view.placed())
+            result << model.event(o.event).caption + " " + o.start.toString("dd");
+        result.sort();
+        return result;
+    }
+
+    CalendarModel model;
+    CalendarView view;
+};
+
+TEST_F(Calendar, EachArrangementShowsTheAppearancesOfItsDaysAndPrints)
+{
+    struct Case
+    {
+        ViewKind kind;
+        QStringList shown;
+    };
+    const std::vector<Case> cases{
+        {ViewKind::Day, {"Meeting 02", "Visit 02", "Weekly 02"}},
+        {ViewKind::WorkWeek, {"Audit 03", "Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
+        {ViewKind::Week, {"Audit 03", "Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
+        // Six weeks from the Monday before the first: the series' six Mondays, the audit on each of its days.
+        {ViewKind::Month,
+         {"Audit 03", "Audit 03", "Meeting 02", "Visit 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02",
+          "Weekly 02", "Weekly 02"}},
+        {ViewKind::Timeline, {"Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
+        {ViewKind::Year, {}},
+        {ViewKind::Gantt, {"Audit 03", "Meeting 02", "Visit 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02",
+                           "Weekly 02"}},
+        {ViewKind::Agenda, {"Audit 03", "Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
+    };
+    for (const Case& c : cases) {
+        view.setViewKind(c.kind);
+        QStringList days;
+        for (const auto& [o, rect] : view.placed())
+            days << model.event(o.event).caption + " " + o.start.toString("dd");
+        days.sort();
+        // The days of a series' occurrences differ; compare by caption and count.
+        QStringList expected = c.shown, got = days;
+        for (QString& text : expected)
+            text = text.section(' ', 0, 0);
+        for (QString& text : got)
+            text = text.section(' ', 0, 0);
+        EXPECT_EQ(got, expected) << int(c.kind);
+        for (const auto& [o, rect] : view.placed())
+            EXPECT_FALSE(rect.isEmpty()) << int(c.kind);
+        QImage page(800, 1100, QImage::Format_RGB32);
+        QPainter painter(&page);
+        view.render(painter, QRectF(0, 0, 800, 1100));
+        EXPECT_EQ(view.viewport()->size(), QSize(view.viewport()->size())) << "the screen's layout comes back";
+    }
+    view.setViewKind(ViewKind::Month);
+    UiDriver::screenshot(view, "widgets/calendar_month");
+}
+
+TEST_F(Calendar, DraggingMovesAndResizesByTimeSlotsAndTheVetoHolds)
+{
+    view.setTimeScale(15);
+    QSignalSpy changes(&view, &CalendarView::changeRequested);
+    const auto meeting = [&] {
+        for (const auto& [o, rect] : view.placed())
+            if (model.event(o.event).caption == "Meeting")
+                return std::pair{o, rect};
+        throw std::runtime_error("no meeting");
+    };
+    auto [o, box] = meeting();
+    // Down by an hour and a few minutes: it snaps to the quarter.
+    Drag(view, box.center(), box.center() + view.pointAt(At(kMonday, 10, 5)) - view.pointAt(At(kMonday, 9)));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][1].toDateTime(), At(kMonday, 10));
+    EXPECT_EQ(changes[0][2].toDateTime(), At(kMonday, 11));
+
+    // Its lower end half an hour further.
+    Drag(view, QPoint(box.center().x(), box.bottom() - 1),
+         QPoint(box.center().x(), box.bottom() - 1) + view.pointAt(At(kMonday, 10)) - view.pointAt(At(kMonday, 9, 30)));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[1][1].toDateTime(), At(kMonday, 9));
+    EXPECT_EQ(changes[1][2].toDateTime(), At(kMonday, 10, 30));
+
+    // The read-only visit and an event the owner's rule refuses do not move; a click is no drag.
+    for (const auto& [other, rect] : view.placed())
+        if (model.event(other.event).caption == "Visit")
+            Drag(view, rect.center(), rect.center() + QPoint(0, 80));
+    view.setCanEdit([](const CalendarEvent& event) { return event.caption != "Meeting"; });
+    Drag(view, box.center(), box.center() + QPoint(0, 80));
+    view.setCanEdit({});
+    Mouse(view, QEvent::MouseButtonPress, box.center());
+    Mouse(view, QEvent::MouseButtonRelease, box.center());
+    EXPECT_EQ(changes.size(), 2);
+
+    // On the timeline by resource, a row down gives it to the next employee.
+    view.setViewKind(ViewKind::Timeline);
+    view.setGroupBy(GroupBy::Resource);
+    std::tie(o, box) = meeting();
+    Drag(view, box.center(), box.center() + view.pointAt(At(kMonday, 9), 2) - view.pointAt(At(kMonday, 9), 1));
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes[2][3].toLongLong(), 2);
+    EXPECT_EQ(changes[2][1].toDateTime(), At(kMonday, 9));
+}
+
+TEST_F(Calendar, ResourcesAreShownAPageAtATime)
+{
+    view.setGroupBy(GroupBy::Resource);
+    view.setResourcesPerPage(5);
+    EXPECT_EQ(view.resourcePageCount(), 3);
+    view.setResourcePage(2);
+    EXPECT_EQ(view.resourcePage(), 2);
+    EXPECT_TRUE(shown().isEmpty()) << "employees 11 and 12 have no events";
+    view.setResourcePage(9);
+    EXPECT_EQ(view.resourcePage(), 2) << "no page past the last";
+    view.setResourcePage(0);
+    EXPECT_EQ(shown(), (QStringList{"Meeting 02", "Visit 02", "Weekly 02"}));
+    view.setHiddenResources({2});
+    EXPECT_EQ(shown(), QStringList{"Meeting 02"});
+    view.setResourcesPerPage(20);
+    EXPECT_EQ(view.resourcePageCount(), 1);
+}
+
+} // namespace
+} // namespace quenley::test

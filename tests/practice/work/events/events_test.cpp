@@ -1,0 +1,260 @@
+#include "practice/work/events/events_edit_form.h"
+#include "practice/work/events/events_form.h"
+#include "support/app/test_app.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+using calendar::CalendarView;
+using calendar::Occurrence;
+
+const QDate kMonday(2026, 3, 2);
+
+QDateTime At(const QDate& day, int hour, int minute = 0)
+{
+    return {day, QTime(hour, minute)};
+}
+
+void Mouse(CalendarView& view, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+void Drag(CalendarView& view, const QPoint& from, const QPoint& to)
+{
+    Mouse(view, QEvent::MouseButtonPress, from);
+    Mouse(view, QEvent::MouseMove, (from + to) / 2);
+    Mouse(view, QEvent::MouseMove, to);
+    Mouse(view, QEvent::MouseButtonRelease, to);
+}
+
+std::optional<Occurrence> Find(CalendarView& view, const QString& caption, const QDate& day)
+{
+    for (const auto& [occurrence, rect] : view.placed())
+        if (view.model()->event(occurrence.event).caption == caption && occurrence.start.date() == day)
+            return occurrence;
+    return std::nullopt;
+}
+
+// Fills the editor as the user would and confirms it.
+void FillEvent(UiDriver& ui, TEventsEditForm& form, const QString& caption, const QDateTime& start,
+               const QDateTime& finish, std::function<void()> more = {})
+{
+    form.edCaption.enter(caption);
+    form.deStart.enter(start.date());
+    form.teStart.enter(start.time());
+    form.deFinish.enter(finish.date());
+    form.teFinish.enter(finish.time());
+    if (more)
+        more();
+    ui.screenshot(form, "events/editor");
+    ui.trigger(form, "acOk");
+}
+
+QStringList Events(TestDatabase& db)
+{
+    return db.rows("select E.EVENT_CAPTION || ' ' || E.EMPLOYEE_ID || ' ' || E.EVENT_START || ' ' || E.EVENT_FINISH "
+                   "|| ' ' || E.EVENT_IS_PRIVATE || ' ' || coalesce(replace(E.RECURRENCE_INFO, ascii_char(10), '/'), "
+                   "'-') from PM_EVENTS E order by E.EVENT_ID");
+}
+
+TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEventsPrivate)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const std::map<QString, TACLType> levels{{"PMEvents", aclWrite}, {"PMEventsAll", aclRead}};
+    const qint64 anna = app.addUser("ANNA", levels);
+    app.addUser("BEN", levels);
+    app.restart("ANNA");
+
+    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    CalendarView& view = form.fraCalendar.View;
+    view.resize(900, 700);
+    view.setTimeScale(30);
+    view.setDate(kMonday);
+
+    // A new event in the slot clicked, neither private nor visible for the client.
+    Mouse(view, QEvent::MouseButtonPress, view.pointAt(At(kMonday, 9, 5), anna));
+    Mouse(view, QEvent::MouseButtonRelease, view.pointAt(At(kMonday, 9, 5), anna));
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.teStart.value().toTime(), QTime(9, 0));
+        EXPECT_EQ(editor.chPrivate.value().toInt64(), 0);
+        FillEvent(app.ui, editor, "Kickoff", At(kMonday, 9), At(kMonday, 10));
+    });
+    app.ui.trigger(form, "acNewEvent");
+    EXPECT_EQ(Events(db), QStringList{QString("Kickoff %1 2026-03-02 09:00:00.0000 2026-03-02 10:00:00.0000 0 -").arg(anna)});
+
+    // Dragged two hours later, then its end dragged an hour and a half further.
+    auto kickoff = Find(view, "Kickoff", kMonday);
+    ASSERT_TRUE(kickoff);
+    QRect box = view.rectOf(*kickoff);
+    Drag(view, box.center(), box.center() + QPoint(0, view.pointAt(At(kMonday, 11), anna).y() - view.pointAt(At(kMonday, 9), anna).y()));
+    kickoff = Find(view, "Kickoff", kMonday);
+    ASSERT_TRUE(kickoff);
+    EXPECT_EQ(kickoff->start, At(kMonday, 11));
+    box = view.rectOf(*kickoff);
+    Drag(view, QPoint(box.center().x(), box.bottom() - 1),
+         QPoint(box.center().x(), box.bottom() - 1 + view.pointAt(At(kMonday, 13), anna).y() -
+                                       view.pointAt(At(kMonday, 11, 30), anna).y()));
+    EXPECT_EQ(Events(db), QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
+
+    // Repeated weekly four times; a rule that cannot be read is refused and changes nothing.
+    view.select(Find(view, "Kickoff", kMonday));
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        editor.cbRecurrence.enter(5);
+        editor.edRule.enter("RRULE:FREQ=FORTNIGHTLY");
+        app.ui.expectError("cannot be read");
+        app.ui.trigger(editor, "acOk");
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(form, "acEditEvent");
+    EXPECT_EQ(Events(db), QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        editor.cbRecurrence.enter(2);
+        editor.seCount.enter(4);
+        app.ui.trigger(editor, "acOk");
+    });
+    app.ui.trigger(form, "acEditEvent");
+    EXPECT_EQ(db.scalar("select RECURRENCE_INFO from PM_EVENTS"), "RRULE:FREQ=WEEKLY;COUNT=4");
+
+    // The second occurrence changed on its own: an event of its own, and the series without it.
+    view.setViewKind(calendar::ViewKind::Month);
+    view.setDate(kMonday);
+    app.ui.screenshot(form, "events/month");
+    const QDate second = kMonday.addDays(7);
+    view.select(Find(view, "Kickoff", second));
+    app.ui.expectMessage("recurring event", "This occurrence");
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.cbRecurrence.value().toInt64(), 0);
+        FillEvent(app.ui, editor, "Kickoff, moved", At(second, 15), At(second, 16));
+    });
+    app.ui.trigger(form, "acEditEvent");
+    QStringList starts;
+    for (const auto& [o, rect] : view.placed())
+        starts << view.model()->event(o.event).caption + " " + o.start.toString("MM-dd HH:mm");
+    EXPECT_EQ(starts, (QStringList{"Kickoff 03-02 11:00", "Kickoff, moved 03-09 15:00", "Kickoff 03-16 11:00",
+                                   "Kickoff 03-23 11:00"}));
+    EXPECT_EQ(Events(db),
+              (QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 "
+                                   "RRULE:FREQ=WEEKLY;COUNT=4/EXDATE:20260309T110000")
+                               .arg(anna),
+                           QString("Kickoff, moved %1 2026-03-09 15:00:00.0000 2026-03-09 16:00:00.0000 0 -").arg(anna)}));
+
+    // A private one.
+    view.setViewKind(calendar::ViewKind::Day);
+    view.setDate(kMonday.addDays(1));
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        FillEvent(app.ui, editor, "Dentist", At(kMonday.addDays(1), 8), At(kMonday.addDays(1), 9),
+                  [&] { editor.chPrivate.enter(1); });
+    });
+    app.ui.trigger(form, "acNewEvent");
+    app.ui.screenshot(form, "events/window");
+
+    // The colleague sees Anna's public events under "All", read-only, and never the private one.
+    app.restart("BEN");
+    auto& other = app.open<TPMEventsForm>("acWMEventsEdit");
+    CalendarView& seen = other.fraCalendar.View;
+    seen.resize(900, 700);
+    seen.setViewKind(calendar::ViewKind::Month);
+    seen.setDate(kMonday);
+    EXPECT_TRUE(seen.placed().empty()) << "his own scope shows his own events";
+    app.ui.trigger(other, "acScopeAll");
+    QStringList shown;
+    for (const auto& [o, rect] : seen.placed())
+        shown << seen.model()->event(o.event).caption;
+    EXPECT_EQ(shown, (QStringList{"Kickoff", "Kickoff, moved", "Kickoff", "Kickoff"}));
+    const auto theirs = Find(seen, "Kickoff, moved", second);
+    ASSERT_TRUE(theirs);
+    EXPECT_FALSE(seen.canEdit(theirs->event));
+    seen.select(theirs);
+    EXPECT_FALSE(UiDriver::action(other, "acDeleteEvent").isEnabled());
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_FALSE(UiDriver::action(editor, "acOk").isEnabled());
+        EXPECT_TRUE(editor.edCaption.isLocked());
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(other, "acEditEvent");
+    // Dragging it does nothing.
+    const QRect theirBox = seen.rectOf(*theirs);
+    Drag(seen, theirBox.center(), theirBox.center() + QPoint(seen.viewport()->width() / 7, 0));
+    EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS where EVENT_START = '2026-03-09 15:00'"), 1);
+}
+
+// The server is the judge: only the owner changes or deletes an event, whatever program calls; a colleague's view
+// never holds a private one; a bad period or rule is refused there too.
+TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
+{
+    TestServices services(TestServices::Server, TestServices::NotStarted);
+    TestDatabase& db = services.database();
+    const qint64 anna = services.addUser("ANNA", {{"PMEvents", aclWrite}});
+    services.addUser("BEN", {{"PMEvents", aclWrite}, {"PMEventsAll", aclRead}, {"PMEventsOffice", aclRead}});
+    services.addUser("NOBODY");
+    const auto as = [&](const QString& login, const QString& sql) -> QString {
+        try {
+            Connection connection(db.options(login));
+            if (sql.startsWith("execute procedure ADD_PM_EVENT")) {
+                const QString key = connection.defaultTransaction().scalar(SqlText::dynamic(sql)).toString();
+                connection.defaultTransaction().commit();
+                return key;
+            }
+            if (sql.startsWith("execute")) {
+                connection.defaultTransaction().execute(SqlText::dynamic(sql));
+                connection.defaultTransaction().commit();
+                return {};
+            }
+            QStringList lines;
+            for (const Query& row : connection.defaultTransaction().query(SqlText::dynamic(sql))) {
+                QStringList values;
+                for (int i = 0; i < std::ssize(row.columns()); ++i)
+                    values << row[i].toString();
+                lines << values.join('|');
+            }
+            connection.defaultTransaction().commit();
+            return lines.join(';');
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    };
+    const QString add = "execute procedure ADD_PM_EVENT(null, '%1', null, null, 0, '2026-03-02 09:00', '%2', 2, "
+                        "null, 0, 0, %3, null, null, -1, %4, null, null, null, null, 0)";
+    const QString open = as("ANNA", add.arg("Open", "2026-03-02 10:00", "0", "null"));
+    const QString hidden = as("ANNA", add.arg("Hidden", "2026-03-02 10:00", "1", "null"));
+    ASSERT_GT(open.toLongLong(), 0) << open.toStdString();
+    EXPECT_EQ(db.rows("select EMPLOYEE_ID, FOLDER_ID is not null, THREAD_ID is not null from PM_EVENTS order by 1"),
+              (QStringList{QString("%1|1|1").arg(anna), QString("%1|1|1").arg(anna)}))
+        << "the owner is the caller, and each event has its folder and discussion";
+    EXPECT_EQ(db.scalar("select count(*) from PM_EVENT_ATTENDEES where WILL_ATTEND = 1"), 2);
+
+    for (const char* view : {"VIEW_USER_PM_EVENTS_A", "VIEW_USER_VISIBLE_PM_EVENTS"})
+        EXPECT_EQ(as("BEN", QString("select EVENT_CAPTION from %1").arg(view)), "Open") << view;
+    EXPECT_EQ(as("BEN", "select count(*) from VIEW_USER_PM_EVENTS"), "0");
+    EXPECT_EQ(as("ANNA", "select count(*) from VIEW_USER_PM_EVENTS"), "2");
+    EXPECT_TRUE(as("ANNA", "select count(*) from VIEW_USER_PM_EVENTS_A").contains("no permission"));
+    EXPECT_TRUE(as("NOBODY", "select count(*) from VIEW_USER_VISIBLE_PM_EVENTS").contains("no permission"));
+    EXPECT_TRUE(as("BEN", "select count(*) from PM_EVENTS").contains("no permission"));
+
+    const QString update = "execute procedure UPDATE_PM_EVENT(%1, 'Taken', null, null, 0, '2026-03-02 09:00', "
+                           "'2026-03-02 10:00', 2, null, 0, 0, 0, null, null, -1, null, null, null, null, null, 0)";
+    EXPECT_TRUE(as("BEN", update.arg(open)).contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+    EXPECT_TRUE(as("BEN", "execute procedure DELETE_PM_EVENT(" + open + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+    EXPECT_TRUE(as("NOBODY", update.arg(open)).contains("no permission"));
+    EXPECT_TRUE(as("ANNA", add.arg("Backwards", "2026-03-02 08:00", "0", "null")).contains("ERRPMEVENTBADPERIOD"));
+    EXPECT_TRUE(as("ANNA", add.arg("Rule", "2026-03-02 10:00", "0", "'every Monday'")).contains("ERRPMEVENTBADRECURRENCE"));
+    EXPECT_EQ(db.rows("select EVENT_CAPTION from PM_EVENTS order by EVENT_ID"), (QStringList{"Open", "Hidden"}));
+
+    EXPECT_EQ(as("ANNA", update.arg(hidden)), "");
+    EXPECT_EQ(as("ANNA", "execute procedure DELETE_PM_EVENT(" + open + ")"), "");
+    EXPECT_EQ(db.rows("select EVENT_CAPTION from PM_EVENTS"), QStringList{"Taken"});
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS where OBJECT_TYPE = 'Event'"), 1)
+        << "the deleted event's folder went with it";
+}
+
+} // namespace
+} // namespace quenley::test
