@@ -6,7 +6,7 @@
 create exception ERRPMEVENTBADPERIOD 'PMEventFinishBeforeStart';
 create exception ERRPMEVENTBADRECURRENCE 'PMEventBadRecurrence';
 
-@rights none @key @index (EVENT_START)
+@rights none @key @index (EVENT_START) @index (EVENT_FINISH)
 create table PM_EVENTS (
     EVENT_ID                DOM_ID,
     EMPLOYEE_ID             DOM_ID not null references EMPLOYEE on delete cascade,
@@ -34,8 +34,8 @@ create table PM_EVENTS (
     @folder_and_thread()
 );
 
--- A month of the calendar reads the single events that touch it by their start, and every series that began before
--- its end; series are few.
+-- A month of the calendar reads the single events that touch it by their start and finish together, and every series
+-- that began before its end; series are few.
 create index PM_EVENTS_SERIES on PM_EVENTS computed by (iif(RECURRENCE_INFO is null, 0, 1));
 
 @rights none

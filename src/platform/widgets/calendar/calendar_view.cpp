@@ -1,6 +1,7 @@
 #include "platform/widgets/calendar/calendar_view.h"
 
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -825,7 +826,9 @@ void CalendarView::paintEvent(QPaintEvent*)
 void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const QRectF& rect) const
 {
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
-    const QColor base = event.color.isValid() ? event.color : palette().color(QPalette::Highlight).lighter(170);
+    // A label colour of the user's suits the dark palettes too.
+    const QColor base = event.color.isValid() ? themedBackground(event.color)
+                                              : palette().color(QPalette::Highlight).lighter(170);
     const bool isSelected = m_selected && *m_selected == placed.occurrence;
     painter.setPen(isSelected ? QPen(palette().color(QPalette::Highlight), 2) : QPen(base.darker(140)));
     painter.setBrush(base);

@@ -12,6 +12,7 @@ namespace quenley::calendar {
 namespace {
 
 const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+constexpr int kMostSteps = 200'000;
 
 QString tr(const char* text)
 {
@@ -170,7 +171,8 @@ std::vector<OccurrenceTime> Recurrence::occurrences(const QDateTime& first, qint
     for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
          next = icalrecur_iterator_next(it), ++index) {
         const QDateTime start = fromIcal(next);
-        if (start >= to || std::ssize(result) >= limit)
+        // A rule of seconds counted from years ago would walk for hours: the walk stops where nobody would look.
+        if (start >= to || std::ssize(result) >= limit || index >= kMostSteps)
             break;
         if (start.addSecs(duration) <= from && !(duration == 0 && start == from))
             continue;

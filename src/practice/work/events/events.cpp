@@ -5,12 +5,21 @@
 #include "practice/work/events/events_dashboard.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
+#include "platform/reflect/reflect.h"
+#include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QCoreApplication>
 
 namespace quenley {
 namespace {
+
+/// The user's settings of events: none yet, but the section is kept with his others.
+class TEventsProperties : public reflect::Object
+{
+public:
+    void describe(reflect::Properties&) override {}
+};
 
 class TEvents : public IEvents
 {
@@ -28,6 +37,7 @@ QString Text(const char* text)
 void RegisterEvents()
 {
     RegisterModule<IEvents, TEvents>();
+    TVelProperties::RegisterSection<TEventsProperties>("EventProperties");
     calendar::CalendarView::setDefaultEditor(&TEventsEditForm::Edit);
     RegisterDashboardItemClass<PMEventsDashboardUserEvents>();
     RegisterDashboardItemClass<TPMEventsDashboardUserEventsAgenda>();

@@ -101,29 +101,29 @@ TPMEventsForm::TPMEventsForm()
     group("acGroupByDate", tr("Group by Date"), "calendar-day", GroupBy::Date);
     group("acGroupByResource", tr("Group by Resource"), "users", GroupBy::Resource);
 
-    const auto scope = [this](const QString& name, const QString& caption, TPMEventsScope of) {
-        Add(name, caption, "",
+    const auto scope = [this](const QString& name, const QString& caption, const QString& icon, TPMEventsScope of) {
+        Add(name, caption, icon,
             {.run = [this, of] { SetScope(of); },
              .enabled = [of] { return Holds(of); },
              .checked = [this, of] { return fraCalendar.Store.Scope() == of; }});
     };
-    scope("acScopeOwn", tr("Own"), TPMEventsScope::Own);
-    scope("acScopeOffice", tr("Office"), TPMEventsScope::Office);
-    scope("acScopeDepartment", tr("Department"), TPMEventsScope::Department);
-    scope("acScopeOfficeDepartment", tr("Office/Department"), TPMEventsScope::OfficeDepartment);
-    scope("acScopeAll", tr("All"), TPMEventsScope::All);
+    scope("acScopeOwn", tr("Own"), "employee", TPMEventsScope::Own);
+    scope("acScopeOffice", tr("Office"), "organisation", TPMEventsScope::Office);
+    scope("acScopeDepartment", tr("Department"), "group", TPMEventsScope::Department);
+    scope("acScopeOfficeDepartment", tr("Office/Department"), "tree", TPMEventsScope::OfficeDepartment);
+    scope("acScopeAll", tr("All"), "users", TPMEventsScope::All);
 
     for (int minutes : {60, 30, 15, 10, 6, 5})
-        Add(QString("acScale%1").arg(minutes), tr("%1 Minutes").arg(minutes), "",
+        Add(QString("acScale%1").arg(minutes), tr("%1 Minutes").arg(minutes), "clock",
             {.run = [this, minutes] { fraCalendar.View.setTimeScale(minutes); },
              .checked = [this, minutes] { return fraCalendar.View.timeScale() == minutes; }});
-    Add("acCompressWeekends", tr("Compress Weekends"), "",
+    Add("acCompressWeekends", tr("Compress Weekends"), "calendar-week",
         {.run = [this] { fraCalendar.View.setCompressWeekends(!fraCalendar.View.compressWeekends()); },
          .checked = [this] { return fraCalendar.View.compressWeekends(); }});
-    Add("acWorkingHoursOnly", tr("Working Hours"), "",
+    Add("acWorkingHoursOnly", tr("Working Hours"), "timesheet",
         {.run = [this] { fraCalendar.View.setWorkingHoursOnly(!fraCalendar.View.workingHoursOnly()); },
          .checked = [this] { return fraCalendar.View.workingHoursOnly(); }});
-    Add("acSnapToSlots", tr("Snap Events to Time Slots"), "",
+    Add("acSnapToSlots", tr("Snap Events to Time Slots"), "grid",
         {.run = [this] { fraCalendar.View.setSnapToSlots(!fraCalendar.View.snapToSlots()); },
          .checked = [this] { return fraCalendar.View.snapToSlots(); }});
     Add("acDateNavigator", tr("Date Navigator"), "calendar",

@@ -178,6 +178,11 @@ void TPMEventsStore::ReadEmployees(Transaction& read)
 void TPMEventsStore::ReadEvents(Transaction& read)
 {
     std::vector<CalendarEvent> events;
+    // Without the scope's permission the server would refuse the view: the calendar stays empty instead.
+    if (User().GetACL(PermissionOf(FScope)) == aclNone) {
+        Model.setEvents({});
+        return;
+    }
     const bool oneClient = !FContractor.isNull();
     Params params{{"DATE_FROM", QDateTime(FFrom, QTime(0, 0))}, {"DATE_TO", QDateTime(FTo, QTime(0, 0))}};
     if (oneClient)

@@ -185,6 +185,15 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     const QRect theirBox = seen.rectOf(*theirs);
     Drag(seen, theirBox.center(), theirBox.center() + QPoint(seen.viewport()->width() / 7, 0));
     EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS where EVENT_START = '2026-03-09 15:00'"), 1);
+
+    // One who may keep only her own events sees only those, and may choose no other scope.
+    app.addUser("CAROL", {{"PMEvents", aclWrite}});
+    app.restart("CAROL");
+    auto& own = app.open<TPMEventsForm>("acWMEventsEdit");
+    EXPECT_TRUE(own.fraCalendar.Store.Model.events().empty());
+    EXPECT_TRUE(UiDriver::action(own, "acScopeOwn").isEnabled());
+    for (const char* scope : {"acScopeOffice", "acScopeDepartment", "acScopeOfficeDepartment", "acScopeAll"})
+        EXPECT_FALSE(UiDriver::action(own, scope).isEnabled()) << scope;
 }
 
 // The server is the judge: only the owner changes or deletes an event, whatever program calls; a colleague's view
