@@ -57,8 +57,8 @@ struct Firm
                        .arg(kEmployees));
         // The rest in the other months, so that a month's read finds its rows among a year's.
         const int rest = kEvents - kAprilSingles - kJuneSingles - kSeries;
-        const QList<QDate> others{{2026, 1, 1}, {2026, 2, 1}, {2026, 3, 1}, {2026, 5, 1}, {2026, 7, 1}, {2026, 8, 1},
-                                  {2026, 9, 1}, {2026, 10, 1}, {2026, 11, 1}, {2026, 12, 1}};
+        const QList<QDate> others{{2026, 1, 1}, {2026, 2, 1}, {2026, 3, 1},  {2026, 5, 1},  {2026, 7, 1},
+                                  {2026, 8, 1}, {2026, 9, 1}, {2026, 10, 1}, {2026, 11, 1}, {2026, 12, 1}};
         for (const QDate& month : others)
             singles(rest / int(others.size()), month, 28, 2);
     }

@@ -59,7 +59,8 @@ inline void RegisterTestTiles()
     if (std::exchange(registered, true))
         return;
     const auto add = [](const QString& id, const QString& name, bool updateable = false, bool configurable = false) {
-        StandInForDashboardItemClass(id, [=] { return std::make_unique<TestTile>(id, name, updateable, configurable); });
+        StandInForDashboardItemClass(id,
+                                     [=] { return std::make_unique<TestTile>(id, name, updateable, configurable); });
     };
     add("UserTasks", "My tasks", true);
     add("UserTaskActivities", "My task activities");

@@ -24,7 +24,8 @@ void CalendarModel::setEvents(std::vector<CalendarEvent> events)
         m_byStart.push_back(at);
         m_longest = std::max(m_longest, event.start.secsTo(event.finish));
     }
-    std::ranges::sort(m_byStart, [this](int a, int b) { return m_events[size_t(a)].start < m_events[size_t(b)].start; });
+    std::ranges::sort(m_byStart,
+                      [this](int a, int b) { return m_events[size_t(a)].start < m_events[size_t(b)].start; });
     emit changed();
 }
 
@@ -60,8 +61,7 @@ std::vector<Occurrence> CalendarModel::occurrences(const QDateTime& from, const 
 {
     std::vector<Occurrence> result;
     const QDateTime earliest = from.addSecs(-m_longest);
-    auto it = std::ranges::lower_bound(m_byStart, earliest, {},
-                                       [this](int at) { return m_events[size_t(at)].start; });
+    auto it = std::ranges::lower_bound(m_byStart, earliest, {}, [this](int at) { return m_events[size_t(at)].start; });
     for (; it != m_byStart.end(); ++it) {
         const CalendarEvent& event = m_events[size_t(*it)];
         if (event.start >= to)

@@ -42,7 +42,7 @@ struct Occurrence
     int event = -1; ///< Its position in the model.
     QDateTime start;
     QDateTime finish;
-    int index = -1;          ///< Within a counted series.
+    int index = -1; ///< Within a counted series.
     bool recurring = false;
 
     bool operator==(const Occurrence& other) const { return event == other.event && start == other.start; }

@@ -424,8 +424,8 @@ void CalendarView::layoutDays(const QSizeF& size)
         const bool byResource = m_group == GroupBy::Resource;
         const int day = byResource ? i % days : i / int(resources.size());
         const int resource = byResource ? i / days : i % int(resources.size());
-        m_columns.push_back({first.addDays(day), resources[size_t(resource)],
-                             QRectF(m_gutter + i * width, 0, width, 0)});
+        m_columns.push_back(
+            {first.addDays(day), resources[size_t(resource)], QRectF(m_gutter + i * width, 0, width, 0)});
     }
     // Captions: the day, and the resource over or under it.
     const QLocale locale;
@@ -444,7 +444,8 @@ void CalendarView::layoutDays(const QSizeF& size)
     // All-day events and those of a day or more lie in a strip under the captions.
     std::vector<std::vector<Occurrence>> strip(m_columns.size()), timed(m_columns.size());
     for (const Occurrence& occurrence : occurrences) {
-        const bool allDay = m_model->event(occurrence.event).allDay || occurrence.start.secsTo(occurrence.finish) >= 86400;
+        const bool allDay =
+            m_model->event(occurrence.event).allDay || occurrence.start.secsTo(occurrence.finish) >= 86400;
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const Column& column = m_columns[c];
             const QDateTime begin = dayStart(column.day), end = dayStart(column.day.addDays(1));
@@ -490,12 +491,17 @@ void CalendarView::layoutDays(const QSizeF& size)
             return m_top + begin.secsTo(clamped) / 60.0 * perMinute;
         };
         assignLanes<Occurrence>(
-            items, [](const Occurrence& o) { return std::pair{o.start.toSecsSinceEpoch(), std::max(o.finish, o.start.addSecs(60)).toSecsSinceEpoch()}; },
+            items,
+            [](const Occurrence& o) {
+                return std::pair{o.start.toSecsSinceEpoch(),
+                                 std::max(o.finish, o.start.addSecs(60)).toSecsSinceEpoch()};
+            },
             [&](Occurrence& o, int lane, int lanes) {
                 const qreal laneWidth = (width - 6) / lanes;
                 const qreal top = y(o.start);
                 const qreal bottom = std::max(y(o.finish), top + std::min<qreal>(m_slotHeight, 14));
-                m_placed.push_back({o, QRectF(column.rect.x() + 1 + lane * laneWidth, top, laneWidth - 1, bottom - top)});
+                m_placed.push_back(
+                    {o, QRectF(column.rect.x() + 1 + lane * laneWidth, top, laneWidth - 1, bottom - top)});
             });
     }
     m_scrolling = true;
@@ -524,9 +530,9 @@ void CalendarView::layoutMonth(const QSizeF& size)
     const qreal height = std::max<qreal>(kLine * 2, (size.height() - kHeader) / kMonthWeeks);
     const QLocale locale;
     for (int c = 0; c < columns; ++c) {
-        const QString caption = c == 5 && m_compressWeekends
-                                    ? locale.dayName(6, QLocale::ShortFormat) + "/" + locale.dayName(7, QLocale::ShortFormat)
-                                    : locale.dayName(c + 1, QLocale::ShortFormat);
+        const QString caption = c == 5 && m_compressWeekends ? locale.dayName(6, QLocale::ShortFormat) + "/" +
+                                                                   locale.dayName(7, QLocale::ShortFormat)
+                                                             : locale.dayName(c + 1, QLocale::ShortFormat);
         m_headers.push_back({QRectF(c * width, 0, width, kHeader), caption});
     }
     const std::vector<Occurrence> occurrences = m_model->occurrences(m_from, m_to);
@@ -548,15 +554,16 @@ void CalendarView::layoutMonth(const QSizeF& size)
             if (!(o.finish > begin || o.start >= begin))
                 continue;
             if (shown < room) {
-                m_placed.push_back({o, QRectF(cell.x() + 2, cell.y() + kLine + shown * kLine, cell.width() - 4, kLine - 1)});
+                m_placed.push_back(
+                    {o, QRectF(cell.x() + 2, cell.y() + kLine + shown * kLine, cell.width() - 4, kLine - 1)});
                 ++shown;
             } else {
                 ++hidden;
             }
         }
         if (hidden > 0)
-            m_cellLabels.push_back({QRectF(cell.x(), cell.bottom() - kLine, cell.width() - 4, kLine),
-                                    tr("+%1 more").arg(hidden)});
+            m_cellLabels.push_back(
+                {QRectF(cell.x(), cell.bottom() - kLine, cell.width() - 4, kLine), tr("+%1 more").arg(hidden)});
     }
 }
 
@@ -570,8 +577,8 @@ void CalendarView::layoutTimeline(const QSizeF& size)
     m_headers.push_back({QRectF(captionWidth, 0, width * days, kHeader),
                          tr("Week of %1").arg(locale.toString(first, QLocale::ShortFormat))});
     for (int d = 0; d < days; ++d)
-        m_headers.push_back({QRectF(captionWidth + d * width, kHeader, width, kHeader),
-                             locale.toString(first.addDays(d), "ddd d")});
+        m_headers.push_back(
+            {QRectF(captionWidth + d * width, kHeader, width, kHeader), locale.toString(first.addDays(d), "ddd d")});
     m_top = 2 * kHeader;
     const std::vector<Occurrence> occurrences = m_model->occurrences(m_from, m_to);
     const auto resources = columnResources();
@@ -588,7 +595,11 @@ void CalendarView::layoutTimeline(const QSizeF& size)
         int laneCount = 1;
         std::vector<std::pair<Occurrence, int>> laid;
         assignLanes<Occurrence>(
-            items, [](const Occurrence& o) { return std::pair{o.start.toSecsSinceEpoch(), std::max(o.finish, o.start.addSecs(60)).toSecsSinceEpoch()}; },
+            items,
+            [](const Occurrence& o) {
+                return std::pair{o.start.toSecsSinceEpoch(),
+                                 std::max(o.finish, o.start.addSecs(60)).toSecsSinceEpoch()};
+            },
             [&](Occurrence& o, int lane, int) {
                 laid.push_back({o, lane});
                 laneCount = std::max(laneCount, lane + 1);
@@ -634,7 +645,8 @@ void CalendarView::layoutYear(const QSizeF& size)
             const QRectF cell(box.x() + at % 7 * cellWidth, box.y() + kHeader + at / 7 * cellHeight, cellWidth,
                               cellHeight);
             m_dayCells.push_back({cell, day});
-            m_cellLabels.push_back({cell, busy.contains(day) ? "*" + QString::number(day.day()) : QString::number(day.day())});
+            m_cellLabels.push_back(
+                {cell, busy.contains(day) ? "*" + QString::number(day.day()) : QString::number(day.day())});
         }
     }
 }
@@ -646,7 +658,8 @@ void CalendarView::layoutGantt(const QSizeF& size)
     const qreal captionWidth = 180;
     const qreal width = std::max<qreal>(1, (size.width() - captionWidth) / days);
     for (int d = 0; d < days; ++d)
-        m_headers.push_back({QRectF(captionWidth + d * width, 0, width, kHeader), QString::number(first.addDays(d).day())});
+        m_headers.push_back(
+            {QRectF(captionWidth + d * width, 0, width, kHeader), QString::number(first.addDays(d).day())});
     m_headers.push_back({QRectF(0, 0, captionWidth, kHeader), QLocale().toString(first, "MMMM yyyy")});
     m_top = kHeader;
     const qreal spanSeconds = qreal(m_from.secsTo(m_to));
@@ -689,9 +702,9 @@ void CalendarView::layoutAgenda(const QSizeF& size)
             const qreal lines = 1 + m_model->event(o.event).displayText().count('\n');
             m_placed.push_back({o, QRectF(90, y + 1, size.width() - 94, lines * kLine)});
             const CalendarEvent& event = m_model->event(o.event);
-            m_cellLabels.push_back({QRectF(4, y, 84, kLine),
-                                    event.allDay ? tr("All day")
-                                                 : o.start.time().toString("HH:mm") + "–" + o.finish.time().toString("HH:mm")});
+            m_cellLabels.push_back({QRectF(4, y, 84, kLine), event.allDay ? tr("All day")
+                                                                          : o.start.time().toString("HH:mm") + "–" +
+                                                                                o.finish.time().toString("HH:mm")});
             y += lines * kLine + 2;
         }
     }
@@ -735,8 +748,8 @@ QPoint CalendarView::pointAt(const QDateTime& time, qint64 resource) const
         return {};
     }
     for (const Column& column : m_columns)
-        if (column.day == time.date()
-            && (column.resource == resource || resource == kNoResource || column.resource == kNoResource)) {
+        if (column.day == time.date() &&
+            (column.resource == resource || resource == kNoResource || column.resource == kNoResource)) {
             const int minutes = time.time().hour() * 60 + time.time().minute() - dayStartMinutes();
             return QPointF(column.rect.center().x(), m_top + minutes * m_slotHeight / m_scale + 1 - offset()).toPoint();
         }
@@ -827,8 +840,8 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
 {
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
     // A label colour of the user's suits the dark palettes too.
-    const QColor base = event.color.isValid() ? themedBackground(event.color)
-                                              : palette().color(QPalette::Highlight).lighter(170);
+    const QColor base =
+        event.color.isValid() ? themedBackground(event.color) : palette().color(QPalette::Highlight).lighter(170);
     const bool isSelected = m_selected && *m_selected == placed.occurrence;
     painter.setPen(isSelected ? QPen(palette().color(QPalette::Highlight), 2) : QPen(base.darker(140)));
     painter.setBrush(base);
@@ -869,7 +882,8 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
                 const QTime time(minutes / 60 % 24, minutes % 60);
                 const bool working = time >= m_workFrom && time < m_workTo && !isWeekend(column.day);
                 const QRectF cell(column.rect.x(), m_top + slot * m_slotHeight, column.rect.width(), m_slotHeight);
-                painter.fillRect(cell, working ? colours.color(QPalette::Base) : colours.color(QPalette::AlternateBase));
+                painter.fillRect(cell,
+                                 working ? colours.color(QPalette::Base) : colours.color(QPalette::AlternateBase));
                 painter.setPen(minutes % 60 == 0 ? grid : faint);
                 painter.drawLine(cell.topLeft(), cell.topRight());
             }
@@ -903,10 +917,11 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
         if (m_kind == ViewKind::Year)
             continue;
         const bool timeline = m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt;
-        painter.drawText(rect, (m_kind == ViewKind::Day || m_kind == ViewKind::Week || m_kind == ViewKind::WorkWeek
-                                    ? Qt::AlignRight | Qt::AlignTop
-                                    : Qt::AlignLeft | Qt::AlignVCenter) |
-                                   (timeline ? Qt::TextWordWrap : 0),
+        painter.drawText(rect,
+                         (m_kind == ViewKind::Day || m_kind == ViewKind::Week || m_kind == ViewKind::WorkWeek
+                              ? Qt::AlignRight | Qt::AlignTop
+                              : Qt::AlignLeft | Qt::AlignVCenter) |
+                             (timeline ? Qt::TextWordWrap : 0),
                          label);
     }
     for (const Placed& placed : m_placed)
@@ -931,8 +946,9 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
             painter.setPen(grid);
             painter.drawRect(rect);
             if (day == today)
-                painter.fillRect(QRectF(rect.x(), rect.y(), rect.width(), m_kind == ViewKind::Month ? kLine : rect.height()),
-                                 colours.color(QPalette::Highlight).lighter(170));
+                painter.fillRect(
+                    QRectF(rect.x(), rect.y(), rect.width(), m_kind == ViewKind::Month ? kLine : rect.height()),
+                    colours.color(QPalette::Highlight).lighter(170));
             painter.setPen(text);
             if (m_kind == ViewKind::Month) {
                 painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignTop,
@@ -975,10 +991,12 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
         QColor ghost = colours.color(QPalette::Highlight);
         ghost.setAlpha(90);
         for (const Column& column : m_columns)
-            if (column.day == m_newStart.date() && (column.resource == m_newResource || column.resource == kNoResource)
-                && m_kind != ViewKind::Timeline && m_kind != ViewKind::Gantt) {
+            if (column.day == m_newStart.date() &&
+                (column.resource == m_newResource || column.resource == kNoResource) && m_kind != ViewKind::Timeline &&
+                m_kind != ViewKind::Gantt) {
                 const qreal perMinute = m_slotHeight / m_scale;
-                const qreal top = m_top + (m_newStart.time().msecsSinceStartOfDay() / 60000 - dayStartMinutes()) * perMinute;
+                const qreal top =
+                    m_top + (m_newStart.time().msecsSinceStartOfDay() / 60000 - dayStartMinutes()) * perMinute;
                 const qreal height = std::max<qreal>(4, m_newStart.secsTo(m_newFinish) / 60.0 * perMinute);
                 painter.fillRect(QRectF(column.rect.x() + 1, top - scroll, column.rect.width() - 2, height), ghost);
             }
@@ -1016,18 +1034,18 @@ void CalendarView::mousePressEvent(QMouseEvent* event)
             select(std::nullopt);
         }
         // A right click only selects.
-        if (event->button() != Qt::LeftButton || !hit || !canEdit(hit->occurrence.event) || !m_pressSlot
-            || m_kind == ViewKind::Agenda || m_kind == ViewKind::Year)
+        if (event->button() != Qt::LeftButton || !hit || !canEdit(hit->occurrence.event) || !m_pressSlot ||
+            m_kind == ViewKind::Agenda || m_kind == ViewKind::Year)
             return;
         m_dragged = hit->occurrence;
         m_dragResource = m_model->event(hit->occurrence.event).resource;
         const QRectF rect = screenRect(*hit);
         const bool vertical = m_kind == ViewKind::Day || m_kind == ViewKind::WorkWeek || m_kind == ViewKind::Week;
         // A box too small for a grip is only moved.
-        const bool nearEnd = vertical ? rect.height() > 3 * kResizeGrip && m_pressAt.y() >= rect.bottom() - kResizeGrip
-                                      : (m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt)
-                                            && rect.width() > 3 * kResizeGrip
-                                            && m_pressAt.x() >= rect.right() - kResizeGrip;
+        const bool nearEnd = vertical
+                                 ? rect.height() > 3 * kResizeGrip && m_pressAt.y() >= rect.bottom() - kResizeGrip
+                                 : (m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt) &&
+                                       rect.width() > 3 * kResizeGrip && m_pressAt.x() >= rect.right() - kResizeGrip;
         m_drag = Drag::Pending;
         m_newStart = m_dragged.start;
         m_newFinish = m_dragged.finish;
@@ -1049,8 +1067,8 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event)
                 const QRectF rect = screenRect(*hit);
                 if (vertical && rect.height() > 3 * kResizeGrip && at.y() >= rect.bottom() - kResizeGrip)
                     shape = Qt::SizeVerCursor;
-                else if ((m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt) && rect.width() > 3 * kResizeGrip
-                         && at.x() >= rect.right() - kResizeGrip)
+                else if ((m_kind == ViewKind::Timeline || m_kind == ViewKind::Gantt) &&
+                         rect.width() > 3 * kResizeGrip && at.x() >= rect.right() - kResizeGrip)
                     shape = Qt::SizeHorCursor;
             }
             viewport()->setCursor(shape);
@@ -1066,8 +1084,8 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event)
         if (!slot || !pressed)
             return;
         const bool byDay = m_kind == ViewKind::Month;
-        const qint64 delta = byDay ? pressed->start.date().daysTo(slot->start.date()) * 86400
-                                   : pressed->start.secsTo(slot->start);
+        const qint64 delta =
+            byDay ? pressed->start.date().daysTo(slot->start.date()) * 86400 : pressed->start.secsTo(slot->start);
         const qint64 length = m_dragged.start.secsTo(m_dragged.finish);
         if (resizing) {
             const QDateTime finish = snapped(m_dragged.finish.addSecs(delta));
@@ -1147,8 +1165,8 @@ bool CalendarView::viewportEvent(QEvent* event)
         const auto* help = static_cast<QHelpEvent*>(event);
         if (const Placed* hit = placedAt(help->pos())) {
             const CalendarEvent& e = m_model->event(hit->occurrence.event);
-            QString tip = e.displayText() + "\n" + QLocale().toString(hit->occurrence.start, QLocale::ShortFormat) + " – "
-                          + QLocale().toString(hit->occurrence.finish, QLocale::ShortFormat);
+            QString tip = e.displayText() + "\n" + QLocale().toString(hit->occurrence.start, QLocale::ShortFormat) +
+                          " – " + QLocale().toString(hit->occurrence.finish, QLocale::ShortFormat);
             if (!e.location.isEmpty())
                 tip += "\n" + e.location;
             QToolTip::showText(help->globalPos(), tip, viewport());

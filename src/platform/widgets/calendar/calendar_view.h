@@ -124,7 +124,7 @@ private:
     struct Placed
     {
         Occurrence occurrence;
-        QRectF rect; ///< Without the scroll offset, unless fixed.
+        QRectF rect;        ///< Without the scroll offset, unless fixed.
         bool fixed = false; ///< Does not scroll (all-day strip).
     };
     enum class Drag { None, Pending, Move, Resize };
@@ -174,12 +174,12 @@ private:
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     std::vector<Placed> m_placed;
-    std::vector<std::pair<QRectF, QString>> m_headers;     ///< Fixed captions.
+    std::vector<std::pair<QRectF, QString>> m_headers;    ///< Fixed captions.
     std::vector<std::pair<QRectF, QString>> m_cellLabels; ///< Scrolling captions.
     std::vector<std::pair<QRectF, QDate>> m_dayCells;     ///< Month and year cells.
-    QRectF m_timeArea;  ///< Day views: the scrolling grid of times.
+    QRectF m_timeArea;                                    ///< Day views: the scrolling grid of times.
     qreal m_slotHeight = 22;
-    qreal m_top = 0;    ///< Where scrolling content begins.
+    qreal m_top = 0; ///< Where scrolling content begins.
     qreal m_gutter = 52;
     bool m_scrolling = false;
     bool m_laidOutForPrint = false;

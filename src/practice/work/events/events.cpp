@@ -2,10 +2,10 @@
 
 #include "core/errors/server_exceptions.h"
 #include "core/modules/work_management.h"
+#include "platform/reflect/reflect.h"
 #include "practice/work/events/events_dashboard.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
-#include "platform/reflect/reflect.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -45,7 +45,8 @@ void RegisterEvents()
     FIBExceptionsList().RegisterException("PMEventCannonChangeAnotherPersonEvent",
                                           Text("You cannot change another user's event"));
     FIBExceptionsList().RegisterException("PMEventFinishBeforeStart", Text("The event ends before it begins."));
-    FIBExceptionsList().RegisterException("PMEventBadRecurrence", Text("The recurrence rule of the event cannot be read."));
+    FIBExceptionsList().RegisterException("PMEventBadRecurrence",
+                                          Text("The recurrence rule of the event cannot be read."));
 }
 
 } // namespace quenley

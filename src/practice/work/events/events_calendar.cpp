@@ -26,21 +26,20 @@ TPMEventsCalendar::TPMEventsCalendar(TPMEventsScope scope, QWidget* parent) : QW
             guarded([this](const Occurrence& o, const QDateTime& start, const QDateTime& finish, qint64 resource) {
                 Change(o, start, finish, resource);
             }));
-    connect(&View, &calendar::CalendarView::deleteRequested, this,
-            guarded([this](const Occurrence& o) { Remove(o); }));
+    connect(&View, &calendar::CalendarView::deleteRequested, this, guarded([this](const Occurrence& o) { Remove(o); }));
     connect(&View, &calendar::CalendarView::dateActivated, this, guarded([this](const QDate& day) {
-                View.setViewKind(calendar::ViewKind::Day);
-                View.setDate(day);
-            }));
+        View.setViewKind(calendar::ViewKind::Day);
+        View.setDate(day);
+    }));
     // The days on the screen are read when they change; a week or two around them are read with them, so that
     // paging through a month reads seldom.
     connect(&View, &calendar::CalendarView::rangeChanged, this, guarded([this] {
-                const auto [first, last] = View.visibleDays();
-                // Nothing is read before the owner loads the calendar.
-                if (!FLoadedFrom.isValid() || (first >= FLoadedFrom && last < FLoadedTo))
-                    return;
-                Refresh();
-            }));
+        const auto [first, last] = View.visibleDays();
+        // Nothing is read before the owner loads the calendar.
+        if (!FLoadedFrom.isValid() || (first >= FLoadedFrom && last < FLoadedTo))
+            return;
+        Refresh();
+    }));
 }
 
 void TPMEventsCalendar::Load()
@@ -77,8 +76,7 @@ void TPMEventsCalendar::Reselect(qint64 id, const QDateTime& start)
         return;
     }
     const CalendarEvent& event = Store.Model.event(at);
-    Occurrence occurrence{at, start, start.addSecs(event.start.secsTo(event.finish)), -1,
-                          !event.recurrence.isEmpty()};
+    Occurrence occurrence{at, start, start.addSecs(event.start.secsTo(event.finish)), -1, !event.recurrence.isEmpty()};
     View.select(View.rectOf(occurrence).isEmpty() && !occurrence.recurring
                     ? Occurrence{at, event.start, event.finish, -1, false}
                     : occurrence);

@@ -32,8 +32,10 @@ bool TEventsEditForm::Edit(QWidget*, CalendarEvent& event, bool readOnly)
 }
 
 TEventsEditForm::TEventsEditForm(const CalendarEvent& event, bool readOnly)
-    : TTemplateSDIForm({.Caption = readOnly ? tr("Event (read-only)") : tr("Event"), .Icon = "calendar",
-                        .HelpContext = 703003, .Size = {84, 34}}),
+    : TTemplateSDIForm({.Caption = readOnly ? tr("Event (read-only)") : tr("Event"),
+                        .Icon = "calendar",
+                        .HelpContext = 703003,
+                        .Size = {84, 34}}),
       FEvent(event),
       FReadOnly(readOnly)
 {
@@ -50,11 +52,8 @@ Layout TEventsEditForm::BuildLayout()
                   Across{deFinish, teFinish},
                   cbClient,
                   Across{chPrivate, chVisibleForClient},
-                  Group{tr("Recurrence"),
-                        cbRecurrence,
-                        Across{seInterval, seCount, deUntil},
-                        Across{chDays[0], chDays[1], chDays[2], chDays[3], chDays[4], chDays[5], chDays[6]},
-                        edRule}
+                  Group{tr("Recurrence"), cbRecurrence, Across{seInterval, seCount, deUntil},
+                        Across{chDays[0], chDays[1], chDays[2], chDays[3], chDays[4], chDays[5], chDays[6]}, edRule}
                       .named("lgRecurrence"),
                   Item{meMessage}.stretch(1),
                   Buttons{Button{acOk}.primary(), acCancel}};

@@ -26,7 +26,8 @@ public:
     LineEditor edCaption{Field{"edCaption", tr("Subject"), FieldType::String, 255}};
     LineEditor edLocation{Field{"edLocation", tr("Location"), FieldType::String, 255}};
     ColorEditor cbLabel{"cbLabel", tr("Label")};
-    ComboEditor cbStatus{"cbStatus", tr("Event status:"),
+    ComboEditor cbStatus{"cbStatus",
+                         tr("Event status:"),
                          {tr("Not started"), tr("In progress"), tr("Complete"), tr("Waiting"), tr("Deferred")}};
     DateEditor deStart{"deStart", tr("Start")};
     TimeEditor teStart{"teStart", tr("Start time")};
@@ -37,10 +38,10 @@ public:
     CheckEditor chPrivate{"chPrivate", tr("Private event")};
     CheckEditor chVisibleForClient{"chVisibleForClient", tr("Visible for client")};
     MemoEditor meMessage{Field{"meMessage", tr("Notes"), FieldType::Memo, 1024}};
-    ComboEditor cbRecurrence{"cbRecurrence",
-                             tr("Repeats"),
-                             {tr("Does not repeat"), tr("Daily"), tr("Weekly"), tr("Monthly"), tr("Yearly"),
-                              tr("By a rule")}};
+    ComboEditor cbRecurrence{
+        "cbRecurrence",
+        tr("Repeats"),
+        {tr("Does not repeat"), tr("Daily"), tr("Weekly"), tr("Monthly"), tr("Yearly"), tr("By a rule")}};
     NumberEditor seInterval{"seInterval", tr("Every")};
     CheckEditor chDays[7]{{"chMonday", QLocale().dayName(1, QLocale::ShortFormat)},
                           {"chTuesday", QLocale().dayName(2, QLocale::ShortFormat)},
@@ -72,8 +73,8 @@ private:
     bool FReadOnly;
     /// The exception dates of the series, kept whatever the pattern becomes.
     QStringList FExceptions;
-    Action acOk{this, "acOk", tr("OK"), "ok",
-                {.run = [this] { acOkExecute(); }, .enabled = [this] { return !FReadOnly; }}};
+    Action acOk{
+        this, "acOk", tr("OK"), "ok", {.run = [this] { acOkExecute(); }, .enabled = [this] { return !FReadOnly; }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
 };
 

@@ -53,7 +53,8 @@ TPMEventsForm::TPMEventsForm()
     view.setResourcesPerPage(10);
     dnNavigator.setObjectName("dnNavigator");
     dnNavigator.setGridVisible(false);
-    connect(&dnNavigator, &QCalendarWidget::clicked, this, guarded([this](const QDate& day) { fraCalendar.View.setDate(day); }));
+    connect(&dnNavigator, &QCalendarWidget::clicked, this,
+            guarded([this](const QDate& day) { fraCalendar.View.setDate(day); }));
     connect(&view, &calendar::CalendarView::rangeChanged, this, [this] {
         const QSignalBlocker quiet(dnNavigator);
         dnNavigator.setSelectedDate(fraCalendar.View.date());
@@ -70,7 +71,8 @@ TPMEventsForm::TPMEventsForm()
         {.run = [this] { fraCalendar.DeleteSelected(); }, .enabled = editable});
 
     Add("acBack", tr("Back"), "back", {.shortcut = "Alt+Left", .run = [this] { fraCalendar.View.goBack(); }});
-    Add("acForward", tr("Forward"), "forward", {.shortcut = "Alt+Right", .run = [this] { fraCalendar.View.goForward(); }});
+    Add("acForward", tr("Forward"), "forward",
+        {.shortcut = "Alt+Right", .run = [this] { fraCalendar.View.goForward(); }});
     Add("acToday", tr("Go to Today"), "today", {.run = [this] { fraCalendar.View.goToday(); }});
     Add("acGoToDate", tr("Go to Date"), "calendar-day", {.run = [this] { GoToDate(); }});
     Add("acNext7Days", tr("Next 7 Days"), "calendar-week", {.run = [this] {
@@ -81,7 +83,11 @@ TPMEventsForm::TPMEventsForm()
     const auto arrange = [this](const QString& name, const QString& caption, const QString& icon, ViewKind kind) {
         Add(name, caption, icon,
             {.run = [this, kind] { fraCalendar.View.setViewKind(kind); },
-             .checked = [this, kind] { return fraCalendar.View.viewKind() == kind && (kind != ViewKind::Day || fraCalendar.View.dayCount() == 1); }});
+             .checked =
+                 [this, kind] {
+                     return fraCalendar.View.viewKind() == kind &&
+                            (kind != ViewKind::Day || fraCalendar.View.dayCount() == 1);
+                 }});
     };
     arrange("acDayView", tr("Day"), "calendar-day", ViewKind::Day);
     arrange("acWorkWeekView", tr("Work Week"), "calendar-workweek", ViewKind::WorkWeek);
@@ -166,28 +172,30 @@ void TPMEventsForm::BuildRibbon(Ribbon& ribbon)
         return result;
     };
     ribbon.addContext({"rcEvents", tr("Events"), QColor(0, 120, 200)});
-    ribbon.addTab({"rtEvents",
-                   tr("Events"),
-                   {{"rgEvent", tr("Event"), items({"acNewEvent", "acNewRecurringEvent"}, true) + items({"acEditEvent", "acDeleteEvent"})},
-                    {"rgNavigation", tr("Navigation"), items({"acBack", "acForward", "acToday", "acGoToDate", "acNext7Days"})},
-                    {"rgArrange", tr("Arrange"),
-                     items({"acDayView", "acWorkWeekView", "acWeekView", "acMonthView", "acTimelineView", "acYearView",
-                            "acGanttView", "acAgendaView"})},
-                    {"rgGroupBy", tr("Group By"), items({"acGroupByNone", "acGroupByDate", "acGroupByResource"})},
-                    {"rgScope", tr("Events"),
-                     items({"acScopeOwn", "acScopeOffice", "acScopeDepartment", "acScopeOfficeDepartment", "acScopeAll"})}},
-                   "rcEvents"});
-    ribbon.addTab({"rtEventsView",
-                   tr("View"),
-                   {{"rgTimeScale", tr("Time Scale"),
-                     items({"acScale60", "acScale30", "acScale15", "acScale10", "acScale6", "acScale5"})},
-                    {"rgLayout", tr("Layout"),
-                     items({"acCompressWeekends", "acWorkingHoursOnly", "acSnapToSlots", "acDateNavigator",
-                            "acResourcesLayout"})},
-                    {"rgResourcesPerPage", tr("Resources per page"),
-                     items({"acResourcesIncrease", "acResourcesDecrease", "acResourcesPreviousPage",
-                            "acResourcesNextPage"})}},
-                   "rcEvents"});
+    ribbon.addTab(
+        {"rtEvents",
+         tr("Events"),
+         {{"rgEvent", tr("Event"),
+           items({"acNewEvent", "acNewRecurringEvent"}, true) + items({"acEditEvent", "acDeleteEvent"})},
+          {"rgNavigation", tr("Navigation"), items({"acBack", "acForward", "acToday", "acGoToDate", "acNext7Days"})},
+          {"rgArrange", tr("Arrange"),
+           items({"acDayView", "acWorkWeekView", "acWeekView", "acMonthView", "acTimelineView", "acYearView",
+                  "acGanttView", "acAgendaView"})},
+          {"rgGroupBy", tr("Group By"), items({"acGroupByNone", "acGroupByDate", "acGroupByResource"})},
+          {"rgScope", tr("Events"),
+           items({"acScopeOwn", "acScopeOffice", "acScopeDepartment", "acScopeOfficeDepartment", "acScopeAll"})}},
+         "rcEvents"});
+    ribbon.addTab(
+        {"rtEventsView",
+         tr("View"),
+         {{"rgTimeScale", tr("Time Scale"),
+           items({"acScale60", "acScale30", "acScale15", "acScale10", "acScale6", "acScale5"})},
+          {"rgLayout", tr("Layout"),
+           items(
+               {"acCompressWeekends", "acWorkingHoursOnly", "acSnapToSlots", "acDateNavigator", "acResourcesLayout"})},
+          {"rgResourcesPerPage", tr("Resources per page"),
+           items({"acResourcesIncrease", "acResourcesDecrease", "acResourcesPreviousPage", "acResourcesNextPage"})}},
+         "rcEvents"});
     ribbon.addTab({"rtEventsData",
                    tr("Data"),
                    {{"rgPrint", tr("Print"), items({"acPrint"}, true) + items({"acPrintPreview", "acPageSetup"})},
@@ -261,15 +269,17 @@ void TPMEventsForm::EditResourcesLayout()
     fraCalendar.View.setHiddenResources(hide);
 }
 
-void TPMEventsForm::Print()
+void TPMEventsForm::FillReport(TReportTemplate& report, DataSet& lines)
 {
     const calendar::CalendarModel& model = fraCalendar.Store.Model;
     const auto [first, last] = fraCalendar.View.visibleDays();
-    DataSet lines;
-    lines.createTable({Field{"EVENT_DAY", tr("Day"), FieldType::Date}, Field{"EVENT_START_TIME", tr("Start")},
-                       Field{"EVENT_FINISH_TIME", tr("End")}, Field{"EVENT_CAPTION", tr("Subject")},
-                       Field{"EVENT_LOCATION", tr("Location")}, Field{"EMPLOYEE_NAME", tr("Employee")},
-                       Field{"CONTRACTOR_NAME", tr("Client")}});
+    lines.createTable({Field{"EVENT_DAY", tr("Day"), FieldType::Date},
+                       Field{"EVENT_START_TIME", tr("Start"), FieldType::String, 5},
+                       Field{"EVENT_FINISH_TIME", tr("End"), FieldType::String, 5},
+                       Field{"EVENT_CAPTION", tr("Subject"), FieldType::String, 255},
+                       Field{"EVENT_LOCATION", tr("Location"), FieldType::String, 255},
+                       Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92},
+                       Field{"CONTRACTOR_NAME", tr("Client"), FieldType::String, 150}});
     const auto& clients = fraCalendar.Store.Clients();
     for (const auto& o : model.occurrences(QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)))) {
         const auto& event = model.event(o.event);
@@ -285,11 +295,16 @@ void TPMEventsForm::Print()
         lines.set("CONTRACTOR_NAME", client == clients.end() ? QString() : client->second);
         lines.post();
     }
-    TReportTemplate report("PM", "Events");
     report.DatasetList.AddDataSet(lines, tr("Events"), "Events");
     report.Params.AddParam("Title", tr("Events") + " " + QLocale().toString(first, QLocale::ShortFormat) + " – " +
                                         QLocale().toString(last, QLocale::ShortFormat));
-    report.ShowReports();
 }
 
+void TPMEventsForm::Print()
+{
+    DataSet lines;
+    TReportTemplate report("PM", "Events");
+    FillReport(report, lines);
+    report.ShowReports();
+}
 } // namespace quenley

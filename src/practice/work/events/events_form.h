@@ -8,6 +8,9 @@
 
 namespace quenley {
 
+class DataSet;
+class TReportTemplate;
+
 /// "Events": the calendar of the user's events, or of his office's, department's or everybody's as his permissions
 /// allow, with the employees as resources. Every change is stored as it is made, so closing asks nothing.
 class TPMEventsForm : public TVelTemplateFormRibbon
@@ -22,8 +25,9 @@ public:
     /// Reads the clients, the employees of the scope and the events again.
     void Reload();
     void SetScope(TPMEventsScope scope);
-    /// Lines for the report: one for each occurrence on the screen.
+    /// The report "Events": a line for each appearance of an event on the days shown.
     void Print();
+    void FillReport(TReportTemplate& report, DataSet& lines);
 
     TPMEventsCalendar fraCalendar{TPMEventsScope::Own};
     QCalendarWidget dnNavigator;

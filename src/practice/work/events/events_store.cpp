@@ -147,7 +147,8 @@ void TPMEventsStore::ReadClients(Transaction& read)
 
 void TPMEventsStore::ReadEmployees(Transaction& read)
 {
-    Params params{{"EMPLOYEE_ID", User().GetID()}, {"OFFICE_ID", User().GetOfficeID()},
+    Params params{{"EMPLOYEE_ID", User().GetID()},
+                  {"OFFICE_ID", User().GetOfficeID()},
                   {"DEPARTMENT_ID", User().GetDepartmentID()}};
     const Macros* restriction = &kEveryone;
     switch (FScope) {
@@ -187,8 +188,8 @@ void TPMEventsStore::ReadEvents(Transaction& read)
     Params params{{"DATE_FROM", QDateTime(FFrom, QTime(0, 0))}, {"DATE_TO", QDateTime(FTo, QTime(0, 0))}};
     if (oneClient)
         params.set("CONTRACTOR_ID", FContractor);
-    for (const Query& row : read.query(kEvents.with(combine({ViewOf(FScope)}, {oneClient ? kOneClient : kAnyClient})[0]),
-                                       params))
+    for (const Query& row :
+         read.query(kEvents.with(combine({ViewOf(FScope)}, {oneClient ? kOneClient : kAnyClient})[0]), params))
         events.push_back(FromRow(row));
     Model.setEvents(std::move(events));
 }

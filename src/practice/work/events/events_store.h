@@ -57,8 +57,7 @@ public:
     /// Takes one occurrence out of its series.
     void DeleteOccurrence(const calendar::Occurrence& occurrence);
     /// Moves or resizes what was dragged: a single event, or one occurrence of a series.
-    void Move(const calendar::Occurrence& occurrence, const QDateTime& start, const QDateTime& finish,
-              qint64 resource);
+    void Move(const calendar::Occurrence& occurrence, const QDateTime& start, const QDateTime& finish, qint64 resource);
 
     /// Whether the current user may change the event: his own.
     static bool IsOwn(const calendar::CalendarEvent& event);

@@ -44,13 +44,26 @@ struct Calendar : testing::Test
         for (int i = 1; i <= 12; ++i)
             people.push_back({i, QString("Employee %1").arg(i, 2, 10, QChar('0'))});
         model.setResources(std::move(people));
-        model.setEvents({{.id = 1, .resource = 1, .start = At(kMonday, 9), .finish = At(kMonday, 10), .caption = "Meeting"},
-                         {.id = 2, .resource = 2, .start = At(kMonday, 9, 30), .finish = At(kMonday, 11),
-                          .caption = "Visit", .readOnly = true},
-                         {.id = 3, .resource = 1, .start = At(kMonday.addDays(1), 0), .finish = At(kMonday.addDays(3), 0),
-                          .caption = "Audit", .allDay = true},
-                         {.id = 4, .resource = 2, .start = At(kMonday.addDays(-7), 14), .finish = At(kMonday.addDays(-7), 15),
-                          .caption = "Weekly", .recurrence = "RRULE:FREQ=WEEKLY"}});
+        model.setEvents(
+            {{.id = 1, .resource = 1, .start = At(kMonday, 9), .finish = At(kMonday, 10), .caption = "Meeting"},
+             {.id = 2,
+              .resource = 2,
+              .start = At(kMonday, 9, 30),
+              .finish = At(kMonday, 11),
+              .caption = "Visit",
+              .readOnly = true},
+             {.id = 3,
+              .resource = 1,
+              .start = At(kMonday.addDays(1), 0),
+              .finish = At(kMonday.addDays(3), 0),
+              .caption = "Audit",
+              .allDay = true},
+             {.id = 4,
+              .resource = 2,
+              .start = At(kMonday.addDays(-7), 14),
+              .finish = At(kMonday.addDays(-7), 15),
+              .caption = "Weekly",
+              .recurrence = "RRULE:FREQ=WEEKLY"}});
         view.setModel(&model);
         view.resize(1000, 700);
         view.setDate(kMonday);
@@ -86,8 +99,8 @@ TEST_F(Calendar, EachArrangementShowsTheAppearancesOfItsDaysAndPrints)
           "Weekly 02", "Weekly 02"}},
         {ViewKind::Timeline, {"Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
         {ViewKind::Year, {}},
-        {ViewKind::Gantt, {"Audit 03", "Meeting 02", "Visit 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02",
-                           "Weekly 02"}},
+        {ViewKind::Gantt,
+         {"Audit 03", "Meeting 02", "Visit 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02"}},
         {ViewKind::Agenda, {"Audit 03", "Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
     };
     for (const Case& c : cases) {

@@ -100,9 +100,15 @@ TEST(CalendarModel, GivesEveryAppearanceInAPeriodAndLeavesABadRuleAsOneEvent)
     std::vector<CalendarEvent> events(4);
     events[0] = {.id = 1, .start = at("2026-01-02 22:00"), .finish = at("2026-01-05 08:00"), .caption = "Long"};
     events[1] = {.id = 2, .start = at("2026-01-06 09:00"), .finish = at("2026-01-06 10:00"), .caption = "Outside"};
-    events[2] = {.id = 3, .start = at("2025-12-29 12:00"), .finish = at("2025-12-29 13:00"), .caption = "Series",
+    events[2] = {.id = 3,
+                 .start = at("2025-12-29 12:00"),
+                 .finish = at("2025-12-29 13:00"),
+                 .caption = "Series",
                  .recurrence = "RRULE:FREQ=DAILY"};
-    events[3] = {.id = 4, .start = at("2026-01-04 15:00"), .finish = at("2026-01-04 16:00"), .caption = "Broken",
+    events[3] = {.id = 4,
+                 .start = at("2026-01-04 15:00"),
+                 .finish = at("2026-01-04 16:00"),
+                 .caption = "Broken",
                  .recurrence = "RRULE:FREQ=NEVER"};
     model.setEvents(events);
     QStringList seen;

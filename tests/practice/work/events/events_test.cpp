@@ -1,9 +1,12 @@
+#include "platform/data/data_set.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
+#include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -89,21 +92,24 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         FillEvent(app.ui, editor, "Kickoff", At(kMonday, 9), At(kMonday, 10));
     });
     app.ui.trigger(form, "acNewEvent");
-    EXPECT_EQ(Events(db), QStringList{QString("Kickoff %1 2026-03-02 09:00:00.0000 2026-03-02 10:00:00.0000 0 -").arg(anna)});
+    EXPECT_EQ(Events(db),
+              QStringList{QString("Kickoff %1 2026-03-02 09:00:00.0000 2026-03-02 10:00:00.0000 0 -").arg(anna)});
 
     // Dragged two hours later, then its end dragged an hour and a half further.
     auto kickoff = Find(view, "Kickoff", kMonday);
     ASSERT_TRUE(kickoff);
     QRect box = view.rectOf(*kickoff);
-    Drag(view, box.center(), box.center() + QPoint(0, view.pointAt(At(kMonday, 11), anna).y() - view.pointAt(At(kMonday, 9), anna).y()));
+    Drag(view, box.center(),
+         box.center() + QPoint(0, view.pointAt(At(kMonday, 11), anna).y() - view.pointAt(At(kMonday, 9), anna).y()));
     kickoff = Find(view, "Kickoff", kMonday);
     ASSERT_TRUE(kickoff);
     EXPECT_EQ(kickoff->start, At(kMonday, 11));
     box = view.rectOf(*kickoff);
     Drag(view, QPoint(box.center().x(), box.bottom() - 1),
          QPoint(box.center().x(), box.bottom() - 1 + view.pointAt(At(kMonday, 13), anna).y() -
-                                       view.pointAt(At(kMonday, 11, 30), anna).y()));
-    EXPECT_EQ(Events(db), QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
+                                      view.pointAt(At(kMonday, 11, 30), anna).y()));
+    EXPECT_EQ(Events(db),
+              QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
 
     // Repeated weekly four times; a rule that cannot be read is refused and changes nothing.
     view.select(Find(view, "Kickoff", kMonday));
@@ -115,7 +121,8 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         app.ui.trigger(editor, "acCancel");
     });
     app.ui.trigger(form, "acEditEvent");
-    EXPECT_EQ(Events(db), QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
+    EXPECT_EQ(Events(db),
+              QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
     app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
         editor.cbRecurrence.enter(2);
         editor.seCount.enter(4);
@@ -141,11 +148,27 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         starts << view.model()->event(o.event).caption + " " + o.start.toString("MM-dd HH:mm");
     EXPECT_EQ(starts, (QStringList{"Kickoff 03-02 11:00", "Kickoff, moved 03-09 15:00", "Kickoff 03-16 11:00",
                                    "Kickoff 03-23 11:00"}));
-    EXPECT_EQ(Events(db),
-              (QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 "
-                                   "RRULE:FREQ=WEEKLY;COUNT=4/EXDATE:20260309T110000")
-                               .arg(anna),
-                           QString("Kickoff, moved %1 2026-03-09 15:00:00.0000 2026-03-09 16:00:00.0000 0 -").arg(anna)}));
+    EXPECT_EQ(
+        Events(db),
+        (QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 "
+                             "RRULE:FREQ=WEEKLY;COUNT=4/EXDATE:20260309T110000")
+                         .arg(anna),
+                     QString("Kickoff, moved %1 2026-03-09 15:00:00.0000 2026-03-09 16:00:00.0000 0 -").arg(anna)}));
+
+    // The printout lists the appearances of the days shown, read back by an independent reader.
+    {
+        DataSet lines;
+        TReportTemplate report("PM", "Events");
+        form.FillReport(report, lines);
+        const QString pdf = QDir::home().filePath("events.pdf");
+        ASSERT_TRUE(report.SaveDefaultReport(pdf));
+        QProcess reader;
+        reader.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(reader.waitForFinished());
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        EXPECT_EQ(text.count("Kickoff"), 4) << text.toStdString();
+        EXPECT_TRUE(text.contains("15:00")) << text.toStdString();
+    }
 
     // A private one.
     view.setViewKind(calendar::ViewKind::Day);
@@ -252,10 +275,12 @@ TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
     const QString update = "execute procedure UPDATE_PM_EVENT(%1, 'Taken', null, null, 0, '2026-03-02 09:00', "
                            "'2026-03-02 10:00', 2, null, 0, 0, 0, null, null, -1, null, null, null, null, null, 0)";
     EXPECT_TRUE(as("BEN", update.arg(open)).contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
-    EXPECT_TRUE(as("BEN", "execute procedure DELETE_PM_EVENT(" + open + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+    EXPECT_TRUE(
+        as("BEN", "execute procedure DELETE_PM_EVENT(" + open + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
     EXPECT_TRUE(as("NOBODY", update.arg(open)).contains("no permission"));
     EXPECT_TRUE(as("ANNA", add.arg("Backwards", "2026-03-02 08:00", "0", "null")).contains("ERRPMEVENTBADPERIOD"));
-    EXPECT_TRUE(as("ANNA", add.arg("Rule", "2026-03-02 10:00", "0", "'every Monday'")).contains("ERRPMEVENTBADRECURRENCE"));
+    EXPECT_TRUE(
+        as("ANNA", add.arg("Rule", "2026-03-02 10:00", "0", "'every Monday'")).contains("ERRPMEVENTBADRECURRENCE"));
     EXPECT_EQ(db.rows("select EVENT_CAPTION from PM_EVENTS order by EVENT_ID"), (QStringList{"Open", "Hidden"}));
 
     EXPECT_EQ(as("ANNA", update.arg(hidden)), "");
