@@ -104,7 +104,7 @@ TTasksEditDM::TTasksEditDM(TTaskEditType editType, TTaskType taskType, const Val
          Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.required().choices(PickList<TTaskStatus>(plsNumbered)),
          Field{"START_DATE", tr("Start date"), FieldType::Date},
          Field{"DUE_DATE", tr("Due date"), FieldType::Date},
-         Field{"TASK_DURATION", tr("Duration"), FieldType::Integer}.range(0, 100000),
+         Field{"TASK_DURATION", tr("Duration"), FieldType::Integer}.range(0, 100000).format("0 'h'", "0"),
          Field{"ASSIGNEE_ID", tr("Assignee"), FieldType::BigInt}.lookup(
              fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
              {"EMPLOYEE_NAME", "EMPLOYEE_CODE", "EMPLOYEE_EMAIL", "EMPLOYEE_PHONE"}),

@@ -70,6 +70,8 @@ TEST_F(TaskJourney, ANewTaskFromAClientGoesToTheColleagueAndShowsInHisList)
         EXPECT_EQ(editor.windowTitle(), "New task");
         EXPECT_FALSE(UiDriver::isShown(editor, "CONTRACTOR_ID")) << "the client is fixed";
         app.ui.type(editor, "TASK_TITLE", "Confirm the balances");
+        app.ui.type(editor, "TASK_DURATION", "6");
+        EXPECT_EQ(editor.DM.fbqTask.text("TASK_DURATION"), "6 h");
         editor.DM.fbqTask.set("ASSIGNEE_ID", boris);
         app.ui.screenshot(editor, "task_editor");
         app.ui.trigger(editor, "acSave");
@@ -78,8 +80,8 @@ TEST_F(TaskJourney, ANewTaskFromAClientGoesToTheColleagueAndShowsInHisList)
     app.ui.chooseFromMenu("New task");
 
     EXPECT_EQ(app.database().rows("select TASK_STATUS, CONTRACTOR_ID, CREATOR_ID, ASSIGNEE_ID, TASK_TITLE, "
-                                  "CREATEDBY from PM_TASKS"),
-              QStringList{QString("1|11|%1|%2|Confirm the balances|ANNA").arg(anna).arg(boris)});
+                                  "TASK_DURATION, CREATEDBY from PM_TASKS"),
+              QStringList{QString("1|11|%1|%2|Confirm the balances|6|ANNA").arg(anna).arg(boris)});
     ASSERT_TRUE(sink.waitFor(1));
     const QByteArrayList mail = sink.messages();
     ASSERT_EQ(mail.size(), 1);
