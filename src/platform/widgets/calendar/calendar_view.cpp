@@ -594,11 +594,14 @@ void CalendarView::layoutTimeline(const QSizeF& size)
                 items.push_back(o);
         int laneCount = 1;
         std::vector<std::pair<Occurrence, int>> laid;
+        // A short event is drawn wide enough for a few letters of its caption, most of a day at most, and the lanes
+        // keep such boxes apart as they are drawn.
+        const qreal least = std::min(width * 0.9, qreal(fontMetrics().averageCharWidth() * 12));
+        const auto right = [&](const Occurrence& o) { return std::max(x(o.finish), x(o.start) + least); };
         assignLanes<Occurrence>(
             items,
-            [](const Occurrence& o) {
-                return std::pair{o.start.toSecsSinceEpoch(),
-                                 std::max(o.finish, o.start.addSecs(60)).toSecsSinceEpoch()};
+            [&](const Occurrence& o) {
+                return std::pair{qint64(x(o.start) * 16), qint64(right(o) * 16)};
             },
             [&](Occurrence& o, int lane, int) {
                 laid.push_back({o, lane});
@@ -610,8 +613,8 @@ void CalendarView::layoutTimeline(const QSizeF& size)
         m_cellLabels.push_back({QRectF(4, y, captionWidth - 8, height),
                                 resource == kNoResource ? QString() : m_model->resourceName(resource)});
         for (const auto& [o, lane] : laid) {
-            const qreal left = x(o.start), right = std::max(x(o.finish), left + 6);
-            m_placed.push_back({o, QRectF(left, y + 2 + lane * kLine, right - left, kLine - 1)});
+            const qreal left = x(o.start);
+            m_placed.push_back({o, QRectF(left, y + 2 + lane * kLine, right(o) - left, kLine - 1)});
         }
         y += height;
     }

@@ -42,6 +42,8 @@ const Macros kSameOffice{{"restriction", "OFFICE_ID is not distinct from :OFFICE
 const Macros kSameDepartment{{"restriction", "DEPARTMENT_ID is not distinct from :DEPARTMENT_ID"}};
 const Macros kSameBoth{
     {"restriction", "OFFICE_ID is not distinct from :OFFICE_ID and DEPARTMENT_ID is not distinct from :DEPARTMENT_ID"}};
+// The dashboard's calendar of everybody has every employee as a row, as the register lists them.
+const Sql kAllEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE order by EMPLOYEE_NAME"};
 const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE_WITH_POSITION "
                      "where IS_EMPLOYED = 1 and &restriction order by EMPLOYEE_NAME",
                      {kEveryone, kSelf, kSameOffice, kSameDepartment, kSameBoth}};
@@ -169,7 +171,9 @@ void TPMEventsStore::ReadEmployees(Transaction& read)
     }
     std::vector<calendar::CalendarResource> resources;
     FEmployeeNames.clear();
-    for (const Query& row : read.query(kEmployees.with(*restriction), params)) {
+    const SqlText statement =
+        FScope == TPMEventsScope::Visible ? SqlText(kAllEmployees) : kEmployees.with(*restriction);
+    for (const Query& row : read.query(statement, FScope == TPMEventsScope::Visible ? Params{} : params)) {
         resources.push_back({row["EMPLOYEE_ID"].toInt64(), row["EMPLOYEE_NAME"].toString()});
         FEmployeeNames[resources.back().id] = resources.back().name;
     }
