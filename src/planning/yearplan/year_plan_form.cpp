@@ -168,19 +168,24 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
                                     return {};
                                 return {acAudit, acFollowUp, acPrevAudit, acPrevFollowUp, Separator{}, acSetValue};
                             });
-    const Layout hours = Group{
-        tr("Hours"), Grid{"grHours", mtHours}
-                         .readOnly()
-                         .unsortable()
-                         .autoWidth()
-                         .columns({GridColumn{"TYPE_NAME"}.stretch(), "PLANNED", "ALLOCATED"})
-                         .style([](const GridCell& cell, CellStyle& style) {
-                             // Allocated below or beyond what is planned, compared in hours.
-                             const int mark = cell.row["MARK"].toInt();
-                             style.bold = cell.row["IS_TOTAL"].toBool() || mark != 0;
-                             if (mark != 0)
-                                 style.color = mark < 0 ? Colors().HoursLower : Colors().HoursGreater;
-                         })}.width(80);
+    // The current row's planned and allocated hours by type, each a list of its own whose rows are the types.
+    const auto hours = [this](const char* name, const QString& title, const char* field) {
+        return Group{title, Grid{name, mtHours}
+                                .readOnly()
+                                .unsortable()
+                                .autoWidth()
+                                .option(&GridOptions::titles, false)
+                                .option(&GridOptions::indicator, false)
+                                .columns({GridColumn{"TYPE_NAME"}.stretch(), field})
+                                .style([](const GridCell& cell, CellStyle& style) {
+                                    // Allocated below or beyond what is planned, compared in hours.
+                                    const int mark = cell.row["MARK"].toInt();
+                                    style.bold = cell.row["IS_TOTAL"].toBool() || mark != 0;
+                                    if (mark != 0)
+                                        style.color = mark < 0 ? Colors().HoursLower : Colors().HoursGreater;
+                                })}
+            .width(40);
+    };
     const QStringList captions = TypeCaptions();
     const std::array<QColor, kHoursTypes> colors{Colors().TypeInitial, Colors().TypeFollowUp,
                                                  Colors().TypePreviousAudit, Colors().TypePreviousFollowUp,
@@ -188,7 +193,11 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
     std::vector<std::pair<QString, QColor>> types;
     for (int type = 0; type < kHoursTypes; ++type)
         types.emplace_back(captions[type], colors[type]);
-    return Column{header, grid, Across{Legend(types), hours, Stretch{}}.lines(9), SaveCancelButtons()};
+    return Column{header, grid,
+                  Across{Legend(types), hours("grPlannedHours", tr("Planned hours"), "PLANNED"),
+                         hours("grAllocatedHours", tr("Allocated hours"), "ALLOCATED"), Stretch{}}
+                      .lines(9),
+                  SaveCancelButtons()};
 }
 
 void TAuditPlanningYearPlanForm::DoLoadData()

@@ -120,12 +120,14 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
         EXPECT_EQ(grid.footer("W2", 6), "1") << "46 hours against 24: one auditor more";
         EXPECT_EQ(grid.style(2, "PLANNED_HOURS").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
         // The panel of the training's hours: 30 allocated against 4 planned, of other activities and in all.
-        GridDriver hours(form, "grHours");
-        EXPECT_EQ(hours.rows({"TYPE_NAME", "PLANNED", "ALLOCATED"}).mid(4),
-                  QStringList({"Other activities|4|30", "Planned hours|4|30"}));
-        EXPECT_FALSE(hours.style(0, "ALLOCATED").color.isValid());
-        EXPECT_EQ(hours.style(4, "ALLOCATED").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
-        EXPECT_TRUE(hours.style(4, "PLANNED").bold);
+        GridDriver planned(form, "grPlannedHours");
+        GridDriver allocated(form, "grAllocatedHours");
+        EXPECT_EQ(planned.rows({"TYPE_NAME", "PLANNED"}).mid(4),
+                  QStringList({"Other activities|4", "Planned hours|4"}));
+        EXPECT_EQ(allocated.rows({"ALLOCATED"}).mid(4), QStringList({"30", "30"}));
+        EXPECT_FALSE(allocated.style(0, "ALLOCATED").color.isValid());
+        EXPECT_EQ(allocated.style(4, "ALLOCATED").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
+        EXPECT_TRUE(planned.style(4, "PLANNED").bold);
         app.ui.screenshot(form, "year-plan");
         app.ui.trigger(form, "acSave");
     });
