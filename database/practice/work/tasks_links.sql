@@ -15,17 +15,10 @@ create table ${TABLE} (
 @task_link_table(PM_TASK_LINK_QUOTE, QUOTE_ID, FDOCS_QUOTES)
 @task_link_table(PM_TASK_LINK_TIMESHEET, RECORD_ID, TIMESHEET_WORKRECORDS)
 @task_link_table(PM_TASK_LINK_RESOURCE, RESOURCE_ID, PM_RESOURCES)
+@task_link_table(PM_TASK_LINK_EVENT, EVENT_ID, PM_EVENTS)
 
--- The events of the calendar, by their keys.
-@rights none
-create table PM_TASK_LINK_EVENT (
-    TASK_ID  DOM_ID references PM_TASKS on delete cascade,
-    EVENT_ID DOM_ID,
-    primary key (TASK_ID, EVENT_ID)
-);
-
--- The objects of the tasks that the current employee sees, with the codes of the task link types. The engagement,
--- its sections and its papers are named only to its team.
+-- The objects of the tasks that the current employee sees, with the codes of the task link types. Another's private
+-- event is not named; the engagement, its sections and its papers are named only to its team.
 @rights PMTasks read
 create view VIEW_PM_TASK_LINKS_NAMES (TASK_ID, OBJECT_ID, OBJECT_EXT_ID, OBJECT_TYPE, OBJECT_CODE, OBJECT_NAME) as
 select L.TASK_ID, L.PRODUCT_ID, cast(null as bigint), cast('PRODUCT' as varchar(20)), P.PRODUCT_CODE,
@@ -43,6 +36,11 @@ select L.TASK_ID, L.RECORD_ID, cast(null as bigint), 'TIMESHEET', cast(R.RECORD_
     cast(R.WORK_DESCRIPTION as varchar(255))
 from PM_TASK_LINK_TIMESHEET L join TIMESHEET_WORKRECORDS R on R.RECORD_ID = L.RECORD_ID
 where PM_TASK_VISIBLE(L.TASK_ID) = 1
+union all
+select L.TASK_ID, L.EVENT_ID, cast(null as bigint), 'EVENT', cast(cast(E.EVENT_START as date) as varchar(20)),
+    E.EVENT_CAPTION
+from PM_TASK_LINK_EVENT L join PM_EVENTS E on E.EVENT_ID = L.EVENT_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1 and (E.EVENT_IS_PRIVATE = 0 or E.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
 union all
 select L.TASK_ID, L.RESOURCE_ID, cast(null as bigint), 'RESOURCE', R.RESOURCE_CODE, cast(R.RESOURCE_NAME as varchar(255))
 from PM_TASK_LINK_RESOURCE L join PM_RESOURCES R on R.RESOURCE_ID = L.RESOURCE_ID

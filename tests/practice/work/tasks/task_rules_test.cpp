@@ -300,11 +300,21 @@ TEST_F(TaskRules, TheLinksOfATaskAreNamedToThoseWhoSeeIt)
                "values (3, 'R1', 'Meeting room', 1)");
     db.execute("insert into PM_TASK_LINK_PRODUCT (TASK_ID, PRODUCT_ID) values (:T, 7)", {{"T", task}});
     db.execute("insert into PM_TASK_LINK_RESOURCE (TASK_ID, RESOURCE_ID) values (:T, 3)", {{"T", task}});
+    for (const auto& [id, owner, isPrivate] : {std::tuple{5, anna, 0}, {6, clara, 1}, {8, clara, 0}}) {
+        db.execute("insert into PM_EVENTS (EVENT_ID, EMPLOYEE_ID, EVENT_CAPTION, EVENT_START, EVENT_FINISH, "
+                   "EVENT_IS_PRIVATE) values (:I, :E, 'Visit ' || :I, timestamp '2027-02-01 10:00', "
+                   "timestamp '2027-02-01 11:00', :P)",
+                   {{"I", id}, {"E", owner}, {"P", isPrivate}});
+        db.execute("insert into PM_TASK_LINK_EVENT (TASK_ID, EVENT_ID) values (:T, :I)", {{"T", task}, {"I", id}});
+    }
     const QString names = "select OBJECT_TYPE, OBJECT_ID, OBJECT_CODE, OBJECT_NAME from VIEW_PM_TASK_LINKS_NAMES "
                           "order by OBJECT_TYPE";
-    EXPECT_THAT(rows("ANNA", names), ElementsAre("PRODUCT|7|AUD|Statutory audit", "RESOURCE|3|R1|Meeting room"));
+    EXPECT_THAT(rows("ANNA", names + ", OBJECT_ID"),
+                ElementsAre("EVENT|5|2027-02-01|Visit 5", "EVENT|8|2027-02-01|Visit 8", "PRODUCT|7|AUD|Statutory audit",
+                            "RESOURCE|3|R1|Meeting room"))
+        << "Clara's private event is not named to Anna";
     EXPECT_TRUE(rows("BORIS", names).isEmpty());
-    EXPECT_EQ(rows("CLARA", names).size(), 2) << "she sees all tasks";
+    EXPECT_EQ(rows("CLARA", names).size(), 5) << "she sees all tasks, and her own private event";
     db.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", task}});
     EXPECT_EQ(db.scalar("select count(*) from PM_TASK_LINK_RESOURCE").toInt(), 0) << "the links go with the task";
 }
