@@ -2,12 +2,27 @@
 
 #include "practice/crm/client_work/attachments_tab.h"
 #include "practice/crm/client_work/engagements_tab.h"
+#include "practice/crm/client_work/task_tabs.h"
 #include "practice/crm/client_work/timesheets_tab.h"
 
 namespace quenley {
 
 void RegisterClientWork()
 {
+    RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsUserTasks>(
+        {.Caption = TCRMContractorsFrameDetailsTaskList::tr("Visible tasks"), .Position = 50});
+    RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsAllTasks>(
+        {.Caption = TCRMContractorsFrameDetailsTaskList::tr("Tasks"),
+         .Position = 60,
+         .Permission = "ContractorsTasks"});
+    RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsIssues>(
+        {.Caption = TCRMContractorsFrameDetailsTaskList::tr("Issues"),
+         .Position = 60,
+         .Permission = "ContractorsTasks"});
+    RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsTaskActivities>(
+        {.Caption = TAuditCRMContractorsFrameDetailsTaskActivities::tr("Task activities"),
+         .Position = 50,
+         .Permission = "ContractorsTasks"});
     RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsEngagements>(
         {.Caption = TAuditCRMContractorsFrameDetailsEngagements::tr("Engagements"), .Position = 30});
     RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsAttachments>(

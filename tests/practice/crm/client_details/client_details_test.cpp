@@ -94,6 +94,9 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
     EXPECT_EQ(OfferedTabs(form),
               QStringList(
                   {"acDetailTCRMContractorsFrameDetailsMessages", "acDetailTAuditCRMContractorsFrameDetailsEngagements",
+                   "acDetailTAuditCRMContractorsFrameDetailsUserTasks",
+                   "acDetailTAuditCRMContractorsFrameDetailsTaskActivities",
+                   "acDetailTAuditCRMContractorsFrameDetailsAllTasks", "acDetailTAuditCRMContractorsFrameDetailsIssues",
                    "acDetailTEventsTab", "acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsPhonecalls",
                    "acDetailTCRMContractorsFrameDetailsMap", "acDetailTAuditCRMContractorsFrameDetailsAttachments",
                    "acDetailTAuditCRMContractorsFrameDetailsTimesheets"}))
@@ -154,7 +157,8 @@ TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
     auto& form = OpenDetails(client);
     EXPECT_EQ(OfferedTabs(form),
               QStringList({"acDetailTCRMContractorsFrameDetailsMessages",
-                           "acDetailTAuditCRMContractorsFrameDetailsEngagements", "acDetailTCallsTab",
+                           "acDetailTAuditCRMContractorsFrameDetailsEngagements",
+                           "acDetailTAuditCRMContractorsFrameDetailsUserTasks", "acDetailTCallsTab",
                            "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap",
                            "acDetailTAuditCRMContractorsFrameDetailsAttachments",
                            "acDetailTAuditCRMContractorsFrameDetailsTimesheets"}));

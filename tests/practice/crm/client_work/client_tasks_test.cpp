@@ -1,0 +1,175 @@
+#include "core/database/vel_dm.h"
+#include "core/modules/contractors.h"
+#include "platform/data/transaction.h"
+#include "practice/crm/client_details/details_form.h"
+#include "practice/crm/client_work/task_tabs.h"
+#include "support/app/test_app.h"
+#include "support/error_text.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+template <class Tab>
+Tab& OpenTab(TestApp& app, qint64 client)
+{
+    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
+    auto* form = TFormUtils::FindForm<TCRMContractorsFormDetails>();
+    if (!form)
+        throw Error("no details window");
+    const QString name = reflect::className(typeid(Tab));
+    if (!form->DetailFrames.count(name))
+        app.ui.trigger(*form, "acDetail" + name);
+    app.ui.click(*form, "Details");
+    auto* tab = dynamic_cast<Tab*>(form->DetailFrames.at(name).data());
+    if (!tab)
+        throw Error("no tab " + name);
+    return *tab;
+}
+
+/// Acme (1) and Brill (2); ANNA and BOB work with tasks and events. Acme's engagement plans BOB's task that carries
+/// Brill, which ANNA, on its team, reviews, and ANNA's own that carries no client.
+struct TClientWork
+{
+    explicit TClientWork(TestApp& app) : db(app.database())
+    {
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Acme')");
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (2, 'Brill')");
+        const std::map<QString, TACLType> rights{
+            {"Contractors", aclRead}, {"ContractorsTasks", aclRead}, {"PMTasks", aclWrite}, {"PMEvents", aclWrite}};
+        anna = app.addUser("ANNA", rights);
+        bob = app.addUser("BOB", rights);
+        app.addUser("CLERK", {{"Contractors", aclRead}});
+        task(1, "Own call", anna, anna, 1);
+        task(2, "Bob's visit", bob, bob, 1);
+        task(3, "Bob's private note", bob, bob, 1, 0, 1, 2);
+        task(4, "Done letter", anna, anna, 1, 0, 3);
+        task(5, "Open issue", bob, bob, 1, 1);
+        task(6, "Cancelled issue", bob, bob, 1, 1, 6);
+        task(7, "Completed issue", bob, bob, 1, 1, 3);
+        task(8, "Brill's books", bob, bob, 2);
+        task(9, "Stock count", bob, bob, 2);
+        task(10, "Inventory", anna, anna, 0);
+        db.execute("insert into AUDIT_AUDITS (AUDIT_ID, CONTRACTOR_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_IS_PLANNED) "
+                   "values (1, 1, 'AC-2026', 'Annual audit', 0)");
+        // The plan is written by the engagement's team, which the administrator joins for it.
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select 1, EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
+                   "where EMPLOYEE_ACCOUNT = current_user");
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (1, :E)", {{"E", anna}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) values (9, 1, :E, 4)",
+                   {{"E", anna}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (10, 1, 5)");
+    }
+
+    void task(int id, const QString& title, qint64 creator, qint64 assignee, int client, int type = 0, int status = 1,
+              int visibility = 0)
+    {
+        db.execute("insert into PM_TASKS (TASK_ID, TASK_TITLE, CREATOR_ID, ASSIGNEE_ID, CONTRACTOR_ID, TASK_TYPE, "
+                   "TASK_STATUS, TASK_VISIBILITY, START_DATE, DUE_DATE) values (:ID, :T, :C, :A, :K, :TYPE, :S, :V, "
+                   ":START, :DUE)",
+                   {{"ID", id},
+                    {"T", title},
+                    {"C", creator},
+                    {"A", assignee},
+                    {"K", client ? Value(client) : Value()},
+                    {"TYPE", type},
+                    {"S", status},
+                    {"V", visibility},
+                    {"START", QDate(2026, 3, id)},
+                    {"DUE", QDate(2026, 4, id)}});
+    }
+
+    TestDatabase& db;
+    qint64 anna = -1, bob = -1;
+};
+
+QStringList Titles(DataGrid& grid)
+{
+    return GridDriver(grid).rows({"TASK_TITLE"});
+}
+
+// The three task lists of a client: those the user takes part in, all but others' private ones, and the issues; a task
+// planned under the client's engagement belongs to the client whatever client it carries. Done tasks wait behind the
+// filter, as do completed issues, while cancelled issues stay in sight.
+TEST(ClientTasks, TheTaskTabsListTheClientsTasksAsTheUserTakesPartAndHidesWhatIsDone)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    app.restart("ANNA");
+
+    auto& visible = OpenTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1);
+    EXPECT_EQ(Titles(visible.tvTasks), (QStringList{"Own call", "Stock count", "Inventory"})) << "by due date";
+    app.ui.screenshot(*visible.window(), "client_visible_tasks");
+
+    auto& all = OpenTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
+    EXPECT_EQ(Titles(all.tvTasks), (QStringList{"Own call", "Bob's visit", "Open issue", "Stock count", "Inventory"}));
+    GridDriver(all.tvTasks).filter("TASK_STATUS", "");
+    EXPECT_EQ(Titles(all.tvTasks), (QStringList{"Own call", "Bob's visit", "Done letter", "Open issue",
+                                                "Cancelled issue", "Completed issue", "Stock count", "Inventory"}))
+        << "never another's private task";
+
+    auto& issues = OpenTab<TAuditCRMContractorsFrameDetailsIssues>(app, 1);
+    EXPECT_EQ(Titles(issues.tvTasks), (QStringList{"Open issue", "Cancelled issue"}));
+
+    // Declining the question deletes nothing.
+    GridDriver(all.tvTasks).select("TASK_TITLE", "Own call");
+    app.ui.expectMessage("Delete record?", "No");
+    app.ui.trigger(all, "acDeleteTask");
+    EXPECT_EQ(sample.db.scalar("select count(*) from PM_TASKS where TASK_ID = 1").toInt(), 1);
+}
+
+// The activities of the client's tasks that the user sees, active ones first and each group newest first.
+TEST(ClientTasks, TheActivitiesTabListsWhatWasDoneOnTheClientsTasks)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    const auto activity = [&](int task, const QString& note, int stage, const QString& date) {
+        sample.db.execute("insert into PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_DATE, "
+                          "ACTIVITY_NOTE, ACTIVITY_STAGE) values (:T, 'Note', :E, :D, :N, :S)",
+                          {{"T", task}, {"E", sample.anna}, {"D", date}, {"N", note}, {"S", stage}});
+    };
+    activity(1, "Called, no answer", 1, "2026-03-02 10:00");
+    activity(1, "Call again", 0, "2026-03-03 10:00");
+    activity(1, "Called back", 1, "2026-03-04 10:00");
+    activity(9, "Counted the stock", 1, "2026-03-05 10:00");
+    activity(10, "Counted the inventory", 1, "2026-03-05 11:00");
+    activity(8, "Brill's own", 1, "2026-03-06 10:00");
+    app.restart("ANNA");
+
+    auto& tab = OpenTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
+    EXPECT_EQ(tab.fbqTaskActivities.rows().size(), 4u);
+    QStringList notes;
+    for (const Row& row : tab.tvActivities.shownRows())
+        notes << row["ACTIVITY_NOTE"].toString();
+    EXPECT_EQ(notes, (QStringList{"Call again", "Counted the inventory", "Called back", "Called, no answer"}))
+        << "not those of another client, nor of BOB's task that she only reviews";
+    app.ui.screenshot(*tab.window(), "client_task_activities");
+}
+
+// Without their rights the tabs are not offered, and the server gives their rows to nobody else.
+TEST(ClientTasks, WithoutTheirRightsTheTabsAreNotOfferedAndTheServerRefusesTheirRows)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    app.restart("CLERK");
+    QStringList offered;
+    for (const auto& tab : CRMContractorsDetailsList().Items()) {
+        if (tab.HasPermissions())
+            offered << tab.ClassName;
+    }
+    for (const char* tab : {"TAuditCRMContractorsFrameDetailsAllTasks", "TAuditCRMContractorsFrameDetailsIssues",
+                            "TAuditCRMContractorsFrameDetailsTaskActivities", "TAuditCRMContractorsFrameDetailsEvents"})
+        EXPECT_FALSE(offered.contains(tab)) << tab;
+    // "Visible tasks" is offered to whoever reads clients; without the tasks' right it lists none, without an error.
+    auto& visible = OpenTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1);
+    EXPECT_EQ(Titles(visible.tvTasks), QStringList{});
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    for (const char* statement :
+         {"select count(*) from VIEW_CRM_CONTRACTOR_TASKS", "select count(*) from VIEW_USER_CRM_CONTRACTOR_TASKS"})
+        EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic(statement)); }), HasSubstr("permission")) << statement;
+}
+
+} // namespace
+} // namespace quenley::test
