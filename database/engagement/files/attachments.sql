@@ -85,7 +85,13 @@ where L.FOLDER_ID is not null
 union all
 select E.FOLDER_ID, null, null, iif(E.EVENT_IS_PRIVATE = 1, 'Administration', 'PMEventsAll'), E.EMPLOYEE_ID
 from PM_EVENTS E
-where E.FOLDER_ID is not null;
+where E.FOLDER_ID is not null
+union all
+-- A task's files are its own: they show to whoever sees the task, who is then named as its employee, and change as
+-- "PMTasks" at write level allows; a private task keeps them from everybody else, whatever his permission.
+select T.FOLDER_ID, null, null, 'PMTasks', iif(PM_TASK_VISIBLE(T.TASK_ID) = 1, CURRENT_EMPLOYEE_ID(), null)
+from PM_TASKS T
+where T.FOLDER_ID is not null;
 
 -- A client's or a leave's folder is the one made for it, which no other record owns: a row that named another record's
 -- folder would put that record's files under its own rules as well, and keep them from those who may read them. A
@@ -114,12 +120,14 @@ end
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
 begin
-    for select O.AUDIT_ID, O.ITEM_ID, O.PERMISSION_CODE from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = :FOLDER_ID
+    for select O.AUDIT_ID, O.ITEM_ID, O.PERMISSION_CODE, O.EMPLOYEE_ID from VIEW_AD_FOLDER_OWNERS O
+    where O.FOLDER_ID = :FOLDER_ID
     as cursor P do
     begin
         if (P.AUDIT_ID is null) then
         begin
-            if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(P.PERMISSION_CODE) <> 'W') then
+            if (USER_IS_DATABASE_ADMIN() = 0 and (USER_PERMISSION(P.PERMISSION_CODE) <> 'W'
+                or P.PERMISSION_CODE = 'PMTasks' and P.EMPLOYEE_ID is distinct from CURRENT_EMPLOYEE_ID())) then
                 exception ERRNOPERMISSIONS;
         end
         else if (P.ITEM_ID is null and P.PERMISSION_CODE is not null
@@ -141,7 +149,8 @@ not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_I
             and (not @is_team_member(O.AUDIT_ID) and (O.PERMISSION_CODE is null
                     or USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) <> 'W')
                 or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2)
-        or O.AUDIT_ID is null and USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) = 'N'
+        or O.AUDIT_ID is null and USER_IS_DATABASE_ADMIN() = 0
+            and (USER_PERMISSION(O.PERMISSION_CODE) = 'N' or O.PERMISSION_CODE = 'PMTasks')
             and O.EMPLOYEE_ID is distinct from CURRENT_EMPLOYEE_ID()))
 @end
 
