@@ -75,6 +75,7 @@
 #include "practice/work/resources/resources.h"
 #include "practice/work/tasks/tasks.h"
 #include "practice/work/workflows/workflows.h"
+#include "practice/work/activities/activities.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"
@@ -187,6 +188,7 @@ void RegisterModules()
     RegisterTimesheetEngagement();
     RegisterTimesheetReport();
     RegisterTasks();
+    RegisterTaskActivities();
     RegisterSettingsWindow();
     RegisterAccounts();
     RegisterApplicationUpdate();

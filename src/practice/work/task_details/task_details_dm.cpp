@@ -1,0 +1,160 @@
+#include "practice/work/task_details/task_details_dm.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
+#include "core/types/pick_lists.h"
+
+namespace quenley {
+namespace {
+
+// The task as the user's views by permission show it, or as a public one: who may see it, may look at it.
+#define TASK_COLUMNS                                                                                                   \
+    "TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, "  \
+    "TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY, WORKFLOW_NAME, "      \
+    "FOLDER_ID, THREAD_ID, OFFICE_NAME, DEPARTMENT_NAME, SUBCONTRACTOR_NAME"
+
+const Sql kTask{"select " TASK_COLUMNS " from &USERTASKS where TASK_ID = :TASK_ID "
+                "union select " TASK_COLUMNS " from VIEW_USER_TASKS_P where TASK_ID = :TASK_ID",
+                {{{"USERTASKS", "VIEW_USER_TASKS"}},
+                 {{"USERTASKS", "VIEW_USER_TASKS_A"}},
+                 {{"USERTASKS", "VIEW_USER_TASKS_D"}},
+                 {{"USERTASKS", "VIEW_USER_TASKS_O"}},
+                 {{"USERTASKS", "VIEW_USER_TASKS_OD"}}}};
+
+#undef TASK_COLUMNS
+
+const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_CODE, EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_NAME, IS_EMPLOYED, "
+                     "EMPLOYEE_MOBILE, EMPLOYEE_MESSENGER from VIEW_EMPLOYEE_WITH_POSITION "
+                     "where EMPLOYEE_ID in (:CREATOR_ID, :ASSIGNEE_ID, :COMPLETED_BY)"};
+const Sql kContractor{"select CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_SHORTNAME "
+                      "from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID"};
+const Sql kActivities{"select ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, EMPLOYEE_NAME, ACTIVITY_DATE, "
+                      "ACTIVITY_CREATED, ACTIVITY_NOTE, ACTIVITY_STAGE, ACTIVITY_RESULT, NEXT_ACTIVITY_TYPE, "
+                      "NEXT_ACTIVITY_ID from VIEW_PM_TASK_ACTIVITY where TASK_ID = :TASK_ID order by ACTIVITY_ID desc"};
+const Sql kFolderOfTask{"select AFOLDER_ID from PM_TASK_GET_FOLDER_ID(:TASK_ID)"};
+
+QByteArray UserTasksView()
+{
+    return HasModule<ITasks>() ? AuditApp->Get<ITasks>().UserTasksView().toLatin1() : QByteArray("VIEW_USER_TASKS");
+}
+
+std::vector<Choice> ActivityKinds()
+{
+    return HasModule<ITaskActivities>() ? AuditApp->Get<ITaskActivities>().ActivityKinds() : std::vector<Choice>{};
+}
+
+} // namespace
+
+TTasksDetailsDM::TTasksDetailsDM(qint64 taskID) : TTemplateDBDataModule(Transaction::ReadOnly), FTaskID(taskID)
+{
+    const QByteArray view = UserTasksView();
+    Task.define(
+        {.select = kTask.with({{"USERTASKS", view.constData()}}), .key = {"TASK_ID"}},
+        {Field{"TASK_ID", tr("ID"), FieldType::BigInt}, Field{"TASK_TITLE", tr("Title"), FieldType::String, 150},
+         Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>(plsNumbered)),
+         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>(plsNumbered)),
+         Field{"START_DATE", tr("Start date"), FieldType::Date}, Field{"DUE_DATE", tr("Due date"), FieldType::Date},
+         Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+         Field{"TASK_DESCRIPTION", tr("Description"), FieldType::String, 4096}, Field{"OFFICE_NAME", tr("Office")},
+         Field{"DEPARTMENT_NAME", tr("Department")}, Field{"SUBCONTRACTOR_NAME", tr("Subcontractor")},
+         Field{"WORKFLOW_NAME", tr("Workflow")}, Field{"ASSIGNEE_ID", FieldType::BigInt},
+         Field{"CREATOR_ID", FieldType::BigInt}, Field{"COMPLETED_BY", FieldType::BigInt},
+         Field{"CONTRACTOR_ID", FieldType::BigInt}, Field{"FOLDER_ID", FieldType::BigInt},
+         Field{"ASSIGNEE_NAME", tr("Assignee"), FieldType::String, 92}.lookedUp("ASSIGNEE_ID", Employees, "EMPLOYEE_ID",
+                                                                                "EMPLOYEE_NAME"),
+         Field{"CREATOR_NAME", tr("Created by"), FieldType::String, 92}.lookedUp("CREATOR_ID", Employees, "EMPLOYEE_ID",
+                                                                                 "EMPLOYEE_NAME"),
+         Field{"COMPLETED_BY_NAME", tr("Completed by"), FieldType::String, 92}.lookedUp("COMPLETED_BY", Employees,
+                                                                                        "EMPLOYEE_ID", "EMPLOYEE_NAME"),
+         // Read only by whoever may read the clients.
+         Field{"CONTRACTOR_NAME", tr("Client"), FieldType::String, 255}.calculated([this](const Row& task) {
+             if (!Contractor.isOpen())
+                 return Value();
+             const Row client = Contractor.find("CONTRACTOR_ID", task["CONTRACTOR_ID"]);
+             return client ? client["CONTRACTOR_NAME"] : Value();
+         })});
+    Task.setReadOnly(true);
+    Employees.define({.select = kEmployees, .key = {"EMPLOYEE_ID"}}, {Field{"EMPLOYEE_ID", FieldType::BigInt}});
+    Employees.setReadOnly(true);
+    // Until the task is read its people and its client are nobody.
+    Employees.setParams({{"CREATOR_ID", Value()}, {"ASSIGNEE_ID", Value()}, {"COMPLETED_BY", Value()}});
+    Contractor.define({.select = kContractor, .key = {"CONTRACTOR_ID"}}, {Field{"CONTRACTOR_ID", FieldType::BigInt}});
+    Contractor.setReadOnly(true);
+    Contractor.setParam("CONTRACTOR_ID", Value());
+    Activities.define(
+        {.select = kActivities, .key = {"ACTIVITY_ID"}},
+        {Field{"ACTIVITY_ID", tr("ID"), FieldType::BigInt},
+         Field{"ACTIVITY_TYPE", tr("Activity type"), FieldType::String, 31}.choices(ActivityKinds()),
+         Field{"EMPLOYEE_NAME", tr("Employee"), FieldType::String, 92},
+         Field{"ACTIVITY_DATE", tr("Date"), FieldType::DateTime},
+         Field{"ACTIVITY_CREATED", tr("Created"), FieldType::DateTime},
+         Field{"ACTIVITY_NOTE", tr("Note"), FieldType::String, 1024},
+         Field{"ACTIVITY_STAGE", tr("Status"), FieldType::Integer}.choices(PickList<TTaskActivityStage>()),
+         Field{"ACTIVITY_RESULT", tr("Result"), FieldType::String, 1024},
+         Field{"NEXT_ACTIVITY_TYPE", tr("Next activity"), FieldType::String, 31}.choices(ActivityKinds()),
+         Field{"NEXT_ACTIVITY_ID", FieldType::BigInt}});
+    Activities.setReadOnly(true);
+    // The files of a task that has no folder yet get one as the first is attached.
+    AttachmentsDM.EnabledWithoutFolder = true;
+    AttachmentsDM.OnBeforeAttach = [this](TAuditDataAttachmentsTemplateDM& attachments) {
+        if (attachments.FolderID().isNull())
+            attachments.SetFolderID(GetFolderID());
+    };
+}
+
+void TTasksDetailsDM::OpenPeople()
+{
+    const bool loaded = IsLoaded();
+    const auto of = [&](const char* field) { return loaded ? Task[field] : Value(); };
+    Employees.open(
+        {{"CREATOR_ID", of("CREATOR_ID")}, {"ASSIGNEE_ID", of("ASSIGNEE_ID")}, {"COMPLETED_BY", of("COMPLETED_BY")}});
+    // The client's register is for whoever may read the clients; without that the task shows no client.
+    if (VelServices->GetUser().GetACL("Contractors") != aclNone)
+        Contractor.open({{"CONTRACTOR_ID", of("CONTRACTOR_ID")}});
+}
+
+void TTasksDetailsDM::OpenDatasets()
+{
+    IBTransaction.start();
+    Task.open({{"TASK_ID", FTaskID}});
+    OpenPeople();
+    Activities.open({{"TASK_ID", FTaskID}});
+    AttachmentsDM.SetFolderID(IsLoaded() ? Task["FOLDER_ID"] : Value());
+}
+
+void TTasksDetailsDM::CloseDatasets()
+{
+    SaveChanges = false;
+    AttachmentsDM.CloseDataSets();
+    TTemplateDBDataModule::CloseDatasets();
+}
+
+void TTasksDetailsDM::ReloadActivities()
+{
+    Activities.open({{"TASK_ID", FTaskID}});
+}
+
+void TTasksDetailsDM::LocateActivity(qint64 activityID)
+{
+    Activities.locate("ACTIVITY_ID", activityID);
+}
+
+void TTasksDetailsDM::RefreshTask()
+{
+    // A read-committed transaction sees what the commands have committed since.
+    Task.open({{"TASK_ID", FTaskID}});
+    OpenPeople();
+}
+
+qint64 TTasksDetailsDM::GetFolderID()
+{
+    Transaction write(VelDM->cnVel);
+    const Value folder = write.scalar(kFolderOfTask, {{"TASK_ID", FTaskID}});
+    write.commit();
+    RefreshTask();
+    return folder.toInt64();
+}
+
+} // namespace quenley

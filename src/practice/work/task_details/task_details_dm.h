@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engagement/files/attachments_dm.h"
+#include "ui/templates/data/data_modules.h"
+
+namespace quenley {
+
+/// What the details window shows of one task, read in one read-only transaction: the task as the user's own views or
+/// the public ones show it, the people around it, its client and its activities, newest first; and its attached files.
+class TTasksDetailsDM : public TTemplateDBDataModule
+{
+    Q_DECLARE_TR_FUNCTIONS(TTasksDetailsDM)
+
+public:
+    explicit TTasksDetailsDM(qint64 taskID);
+
+    qint64 TaskID() const { return FTaskID; }
+    /// Whether the user's views or the public ones show the task.
+    bool IsLoaded() const { return Task.isOpen() && !Task.isEmpty(); }
+
+    void OpenDatasets() override;
+    void CloseDatasets() override;
+    /// Reads the activities again.
+    void ReloadActivities();
+    void LocateActivity(qint64 activityID);
+    /// Reads the task's row again, and the people and the client that it names.
+    void RefreshTask();
+    /// The task's attachment folder: the one it has, or a new one made for it at the server.
+    qint64 GetFolderID();
+
+    DataSet& Task = AddDataSet();
+    DataSet& Employees = AddDataSet();
+    DataSet& Contractor = AddDataSet();
+    DataSet& Activities = AddDataSet();
+
+    TAuditDataAttachmentsTemplateDM AttachmentsDM;
+
+private:
+    void OpenPeople();
+
+    qint64 FTaskID;
+};
+
+} // namespace quenley

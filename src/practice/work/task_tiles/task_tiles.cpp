@@ -1,0 +1,554 @@
+#include "practice/work/task_tiles/task_tiles.h"
+
+#include "core/database/vel_dm.h"
+#include "core/modules/work_management.h"
+#include "core/types/pick_lists.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/model/column_filter.h"
+#include "platform/widgets/busy.h"
+#include "platform/widgets/messages.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalPercentBarSeries>
+#include <QValueAxis>
+
+namespace quenley {
+namespace {
+
+#define USER_TASK_COLUMNS                                                                                              \
+    "T.TASK_ID, T.TASK_STATUS, T.TASK_TITLE, T.START_DATE, T.DUE_DATE, T.TASK_PRIORITY, T.TASK_DURATION, "             \
+    "T.ASSIGNEE_ID, A.EMPLOYEE_NAME as ASSIGNEE_NAME, T.CONTRACTOR_NAME, T.AUDIT_NAME, T.ACTUAL_START, "               \
+    "T.ACTUAL_FINISH, T.TASK_DESCRIPTION, C.EMPLOYEE_NAME as CREATOR_NAME, F.EMPLOYEE_NAME as COMPLETED_BY_NAME, "     \
+    "T.CONTRACTOR_CODE, T.CONTRACTOR_SHORTNAME, T.CONTRACTOR_EXT_CODE, T.CONTRACTOR_EXT_CODE2, T.CONTRACTOR_COUNTRY, " \
+    "T.CONTRACTOR_CITY, T.AUDIT_SHIF, T.TASK_ENABLED, T.LAST_UPDATE, T.PARENT_TASK_ID"
+#define USER_TASK_JOINS                                                                                                \
+    "left join VIEW_EMPLOYEE C on C.EMPLOYEE_ID = T.CREATOR_ID "                                                       \
+    "left join VIEW_EMPLOYEE A on A.EMPLOYEE_ID = T.ASSIGNEE_ID "                                                      \
+    "left join VIEW_EMPLOYEE F on F.EMPLOYEE_ID = T.COMPLETED_BY "
+
+// A task without a creator, as a workflow makes it, is the user's all the same.
+const Sql kUserTasks{"select " USER_TASK_COLUMNS " from VIEW_USER_CRM_TASKS T " USER_TASK_JOINS
+                     "order by T.DUE_DATE, T.START_DATE, T.TASK_STATUS, T.TASK_TITLE"};
+const Sql kUserTaskActivities{
+    "select V.ACTIVITY_ID, V.ACTIVITY_TYPE, V.EMPLOYEE_ID, V.EMPLOYEE_NAME, V.ACTIVITY_DATE, V.ACTIVITY_CREATED, "
+    "V.ACTIVITY_NOTE, V.ACTIVITY_STAGE, V.ACTIVITY_RESULT, V.NEXT_ACTIVITY_TYPE, V.NEXT_ACTIVITY_ID, " USER_TASK_COLUMNS
+    " from VIEW_PM_TASK_ACTIVITY V join VIEW_USER_CRM_TASKS T on T.TASK_ID = V.TASK_ID " USER_TASK_JOINS
+    "order by V.ACTIVITY_ID desc"};
+
+#undef USER_TASK_COLUMNS
+#undef USER_TASK_JOINS
+
+const Sql kLeaderTasks{
+    "select TASK_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, "
+    "TASK_STATUS, TASK_NO, PARENT_TASK_ID, AUDIT_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_IS_PROJECT, CONTRACTOR_ID, "
+    "CONTRACTOR_NAME, AUDIT_PRELIMINARY_REPORT_DATE, AUDIT_PLANNED_END_DATE, ASSIGNEE_ID, ASSIGNEE_CODE, "
+    "ASSIGNEE_NAME, ASSIGNEE_INITIALS, CREATOR_ID, CREATOR_CODE, CREATOR_NAME, CREATOR_INITIALS, COMPLETED_BY, "
+    "COMPLETED_BY_CODE, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, REVIEWER_ID, REVIEWER_CODE, REVIEWER_NAME, "
+    "REVIEWER_INITIALS, TASK_PRIORITY from VIEW_USER_PROJ_LEADER_TASKS "
+    "order by DUE_DATE, START_DATE, TASK_STATUS, TASK_TITLE"};
+const Sql kLeaderSummary{
+    "select AUDIT_ID, coalesce(CONTRACTOR_NAME || ' / ', '') || AUDIT_NAME as ENGAGEMENT_NAME, "
+    "TOTAL_NOT_STARTED, TOTAL_IN_PROGRESS, TOTAL_DONE, TOTAL_WAITING, TOTAL_DEFERRED, "
+    "TOTAL_CANCELED from %view_name% order by AUDIT_NAME",
+    {{{"view_name", "VIEW_USER_PROJ_LEADER_TASKS_SUM"}}, {{"view_name", "VIEW_USER_PROJ_LEADER_TASKS_CNT"}}}};
+
+ITasks& Tasks()
+{
+    return AuditApp->Get<ITasks>();
+}
+
+bool HasTasks()
+{
+    return HasModule<ITasks>();
+}
+
+/// The statuses by their names, for a filter that the user can read and change.
+QString StatusFilter(bool among, std::initializer_list<TTaskStatus> statuses)
+{
+    QStringList names;
+    for (const TTaskStatus status : statuses)
+        names << ColumnFilter::quoted(CaptionOf(status));
+    return QString(among ? "in (%1)" : "not in (%1)").arg(names.join("; "));
+}
+
+std::vector<Field> TaskFields()
+{
+    return {
+        Field{"TASK_ID", QCoreApplication::translate("TAuditDashboardTasksFrame", "ID"), FieldType::BigInt},
+        Field{"TASK_STATUS", QCoreApplication::translate("TAuditDashboardTasksFrame", "Status"), FieldType::Integer}
+            .choices(PickList<TTaskStatus>()),
+        Field{"TASK_PRIORITY", QCoreApplication::translate("TAuditDashboardTasksFrame", "Priority"), FieldType::Integer}
+            .choices(PickList<TTaskPriority>())};
+}
+
+} // namespace
+
+TTaskTileFrame::TTaskTileFrame() : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly) {}
+
+TTaskTileFrame::~TTaskTileFrame()
+{
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+}
+
+void TTaskTileFrame::Reload(DataSet& dataSet, const QString& key, const Params& params, const Value& focus)
+{
+    const WaitCursor wait;
+    const Value current = !focus.isNull() ? focus : dataSet.isOpen() && !dataSet.isEmpty() ? dataSet[key] : Value();
+    const DataSet::Batch quiet(dataSet);
+    dataSet.close();
+    if (ReadTransaction.isActive())
+        ReadTransaction.commit();
+    ReadTransaction.start();
+    dataSet.open(params);
+    if (current.isNull() || !dataSet.locate(key, current))
+        dataSet.first();
+}
+
+// My tasks
+
+TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
+    : qryTasks(ReadTransaction),
+      acTasksNew(this, "acTasksNew", tr("New"), "new",
+                 {.run =
+                      [this] {
+                          if (const std::optional<qint64> task = Tasks().NewTask())
+                              Refresh(Value(*task));
+                      },
+                  .enabled = [this] { return qryTasks.isOpen(); },
+                  .visible = HasTasks}),
+      acTasksEdit(this, "acTasksEdit", tr("Edit"), "edit",
+                  {.run =
+                       [this] {
+                           if (Tasks().EditTask(CurrentTask()))
+                               Refresh();
+                       },
+                   .enabled = [this] { return HasTask(); },
+                   .visible = HasTasks}),
+      acTasksDetails(this, "acTasksDetails", tr("Details"), "details",
+                     {.run = [this] { Tasks().TaskDetails(CurrentTask()); },
+                      .enabled = [this] { return HasTask(); },
+                      .visible = HasTasks}),
+      acTasksDelete(this, "acTasksDelete", tr("Delete"), "delete",
+                    {.run =
+                         [this] {
+                             if (!confirm(tr("Delete record?")))
+                                 return;
+                             Tasks().DeleteTask(CurrentTask());
+                             Refresh();
+                         },
+                     .enabled = [this] { return HasTask(); },
+                     .visible = HasTasks}),
+      acTasksRefresh(this, "acTasksRefresh", tr("Refresh"), "refresh", [this] { Refresh(); })
+{
+    setObjectName("frUserTasks");
+    std::vector<Field> fields = TaskFields();
+    for (Field field : {Field{"TASK_TITLE", tr("Title")},
+                        Field{"START_DATE", tr("Start date"), FieldType::Date},
+                        Field{"DUE_DATE", tr("Due date"), FieldType::Date},
+                        Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+                        Field{"ASSIGNEE_NAME", tr("Assignee")},
+                        Field{"CONTRACTOR_NAME", tr("Client")},
+                        Field{"AUDIT_NAME", tr("Engagement")},
+                        Field{"ACTUAL_START", tr("Actual start"), FieldType::Date},
+                        Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::Date},
+                        Field{"TASK_DESCRIPTION", tr("Description")},
+                        Field{"CREATOR_NAME", tr("Creator")},
+                        Field{"COMPLETED_BY_NAME", tr("Completed by")},
+                        Field{"CONTRACTOR_CODE", tr("Client code")},
+                        Field{"CONTRACTOR_SHORTNAME", tr("Short name")},
+                        Field{"CONTRACTOR_EXT_CODE", tr("External code")},
+                        Field{"CONTRACTOR_EXT_CODE2", tr("External code 2")},
+                        Field{"CONTRACTOR_COUNTRY", tr("Country")},
+                        Field{"CONTRACTOR_CITY", tr("City")},
+                        Field{"AUDIT_SHIF", tr("Engagement code")},
+                        Field{"TASK_ENABLED", tr("Enabled"), FieldType::Integer},
+                        Field{"LAST_UPDATE", tr("Last update"), FieldType::DateTime}})
+        fields.push_back(field);
+    qryTasks.define({.select = kUserTasks, .key = {"TASK_ID"}}, std::move(fields));
+    qryTasks.setReadOnly(true);
+}
+
+bool TAuditDashboardTasksFrame::HasTask() const
+{
+    return qryTasks.isOpen() && !qryTasks.isEmpty();
+}
+
+qint64 TAuditDashboardTasksFrame::CurrentTask() const
+{
+    return qryTasks["TASK_ID"].toInt64();
+}
+
+Layout TAuditDashboardTasksFrame::BuildLayout()
+{
+    return Column{ToolBar{acTasksNew, acTasksEdit, acTasksDetails, acTasksDelete, Separator{}, acTasksRefresh}.named(
+                      "tbUserTasks"),
+                  Grid{tvTasks, qryTasks}
+                      .columns({GridColumn{"TASK_STATUS"}
+                                    .filter(StatusFilter(false, {tsPlanned, tsComplete, tsCancelled}))
+                                    .sorted(Qt::AscendingOrder, 3),
+                                GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
+                                GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
+                                GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
+                                "TASK_PRIORITY",
+                                "TASK_DURATION",
+                                "ASSIGNEE_NAME",
+                                "CONTRACTOR_NAME",
+                                "AUDIT_NAME",
+                                GridColumn{"ACTUAL_START"}.hidden(),
+                                GridColumn{"ACTUAL_FINISH"}.hidden(),
+                                GridColumn{"TASK_DESCRIPTION"}.hidden(),
+                                GridColumn{"CREATOR_NAME"}.hidden(),
+                                GridColumn{"COMPLETED_BY_NAME"}.hidden(),
+                                GridColumn{"CONTRACTOR_CODE"}.hidden(),
+                                GridColumn{"CONTRACTOR_SHORTNAME"}.hidden(),
+                                GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
+                                GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
+                                GridColumn{"CONTRACTOR_COUNTRY"}.hidden(),
+                                GridColumn{"CONTRACTOR_CITY"}.hidden(),
+                                GridColumn{"AUDIT_SHIF"}.hidden(),
+                                GridColumn{"TASK_ENABLED"}.hidden().filter("1").title(tr("Enabled tasks")),
+                                GridColumn{"LAST_UPDATE"}.hidden()})
+                      .readOnly()
+                      .rowSelect()
+                      .filterRow()
+                      .onActivate(acTasksDetails)
+                      .contextMenu({acTasksNew, acTasksEdit, acTasksDetails, acTasksDelete})}
+        .flush();
+}
+
+void TAuditDashboardTasksFrame::DoCreate()
+{
+    Refresh();
+}
+
+void TAuditDashboardTasksFrame::Refresh(const Value& focus)
+{
+    Reload(qryTasks, "TASK_ID", {}, focus);
+}
+
+// My tasks (engagement leader)
+
+TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
+    : qryTasks(ReadTransaction),
+      acLeaderNewTask(this, "acLeaderNewTask", tr("New task"), "new",
+                      {.run =
+                           [this] {
+                               if (const std::optional<qint64> task = Tasks().NewTask())
+                                   Refresh(Value(*task));
+                           },
+                       .enabled = [this] { return qryTasks.isOpen(); },
+                       .visible = HasTasks}),
+      acLeaderEditTask(this, "acLeaderEditTask", tr("Edit task"), "edit",
+                       {.run =
+                            [this] {
+                                if (Tasks().EditTask(qryTasks["TASK_ID"].toInt64()))
+                                    Refresh();
+                            },
+                        .enabled = [this] { return HasTask(); },
+                        .visible = HasTasks}),
+      acLeaderDeleteTask(this, "acLeaderDeleteTask", tr("Delete task"), "delete",
+                         {.run =
+                              [this] {
+                                  if (!confirm(tr("Delete record?")))
+                                      return;
+                                  const int position = qryTasks.position();
+                                  if (!Tasks().DeleteTask(qryTasks["TASK_ID"].toInt64()))
+                                      return;
+                                  Refresh();
+                                  // The row that took the deleted one's place, or the last.
+                                  if (!qryTasks.isEmpty())
+                                      qryTasks.setPosition(std::min(position, qryTasks.rowCount() - 1));
+                              },
+                          .enabled = [this] { return HasTask(); },
+                          .visible = HasTasks})
+{
+    setObjectName("frUserEngagementLeaderTasks");
+    std::vector<Field> fields = TaskFields();
+    for (Field field : {Field{"TASK_TITLE", tr("Title")},
+                        Field{"START_DATE", tr("Start date"), FieldType::Date},
+                        Field{"DUE_DATE", tr("Due date"), FieldType::Date},
+                        Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+                        Field{"ASSIGNEE_NAME", tr("Assignee")},
+                        Field{"CONTRACTOR_NAME", tr("Client")},
+                        Field{"AUDIT_NAME", tr("Engagement")},
+                        Field{"ACTUAL_START", tr("Actual start"), FieldType::Date},
+                        Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::Date},
+                        Field{"TASK_DESCRIPTION", tr("Description")},
+                        Field{"CREATOR_NAME", tr("Creator")},
+                        Field{"COMPLETED_BY_NAME", tr("Completed by")},
+                        Field{"AUDIT_SHIF", tr("Engagement code")},
+                        Field{"AUDIT_IS_PROJECT", tr("Is project"), FieldType::Integer}.boolean(),
+                        Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report date"), FieldType::Date},
+                        Field{"AUDIT_PLANNED_END_DATE", tr("Planned end date"), FieldType::Date},
+                        Field{"ASSIGNEE_CODE", tr("Assignee code")},
+                        Field{"ASSIGNEE_INITIALS", tr("Assignee SI")},
+                        Field{"CREATOR_CODE", tr("Creator code")},
+                        Field{"CREATOR_INITIALS", tr("Creator SI")},
+                        Field{"COMPLETED_BY_CODE", tr("Completed by code")},
+                        Field{"COMPLETED_BY_INITIALS", tr("Completed by SI")},
+                        Field{"REVIEWER_CODE", tr("Reviewer code")},
+                        Field{"REVIEWER_INITIALS", tr("Reviewer SI")},
+                        Field{"REVIEWER_NAME", tr("Reviewer")}})
+        fields.push_back(field);
+    qryTasks.define({.select = kLeaderTasks, .key = {"TASK_ID"}}, std::move(fields));
+    qryTasks.setReadOnly(true);
+}
+
+bool TAuditDashboardEngagementTasksFrame::HasTask() const
+{
+    return qryTasks.isOpen() && !qryTasks.isEmpty();
+}
+
+Layout TAuditDashboardEngagementTasksFrame::BuildLayout()
+{
+    std::vector<GridColumn> columns{
+        GridColumn{"CONTRACTOR_NAME"}.grouped(1),
+        GridColumn{"AUDIT_NAME"}.grouped(2),
+        "TASK_PRIORITY",
+        GridColumn{"TASK_STATUS"}.filter(StatusFilter(false, {tsComplete})).sorted(Qt::AscendingOrder, 3),
+        GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
+        GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
+        GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
+        "TASK_DURATION",
+        "ASSIGNEE_NAME"};
+    for (const char* name :
+         {"ACTUAL_START", "ACTUAL_FINISH", "TASK_DESCRIPTION", "CREATOR_NAME", "COMPLETED_BY_NAME", "AUDIT_SHIF",
+          "AUDIT_IS_PROJECT", "AUDIT_PRELIMINARY_REPORT_DATE", "AUDIT_PLANNED_END_DATE", "ASSIGNEE_CODE",
+          "ASSIGNEE_INITIALS", "CREATOR_CODE", "CREATOR_INITIALS", "COMPLETED_BY_CODE", "COMPLETED_BY_INITIALS",
+          "REVIEWER_CODE", "REVIEWER_INITIALS", "REVIEWER_NAME"})
+        columns.push_back(GridColumn{name}.hidden());
+    return Column{Grid{tvTasks, qryTasks}
+                      .columns(std::move(columns))
+                      .readOnly()
+                      .rowSelect()
+                      .filterRow()
+                      .expanded()
+                      .onActivate(acLeaderEditTask)
+                      .contextMenu({acLeaderNewTask, acLeaderEditTask, acLeaderDeleteTask})}
+        .flush();
+}
+
+void TAuditDashboardEngagementTasksFrame::DoCreate()
+{
+    Refresh();
+}
+
+void TAuditDashboardEngagementTasksFrame::Refresh(const Value& focus)
+{
+    Reload(qryTasks, "TASK_ID", {}, focus);
+}
+
+// Tasks summary (engagements)
+
+TAuditDashboardEngagementTasksSummaryFrame::TAuditDashboardEngagementTasksSummaryFrame()
+    : qrySummary(ReadTransaction),
+      acSummarySum(
+          this, "acSummarySum", tr("Sum"), {},
+          {.hint = tr("Show sum of tasks' duration"), .run = [this] { Refresh(); }, .toggle = true, .on = true}),
+      acSummaryCount(this, "acSummaryCount", tr("Count"), {},
+                     {.hint = tr("Show count of tasks"), .run = [this] { Refresh(); }, .toggle = true}),
+      FChart(new QChartView)
+{
+    setObjectName("frUserEngagementTasksSummary");
+    auto* group = new QActionGroup(this);
+    group->addAction(&acSummarySum);
+    group->addAction(&acSummaryCount);
+    FChart->setObjectName("chTasksSummary");
+    FChart->setRenderHint(QPainter::Antialiasing);
+    FChart->setMinimumHeight(80);
+    qrySummary.define({.select = kLeaderSummary.variant(0), .key = {"AUDIT_ID"}},
+                      {Field{"ENGAGEMENT_NAME", tr("Engagement")}});
+    qrySummary.setReadOnly(true);
+}
+
+int TAuditDashboardEngagementTasksSummaryFrame::CategoriesPerPage(int height)
+{
+    return std::max(1, (height - 60) / 40);
+}
+
+Layout TAuditDashboardEngagementTasksSummaryFrame::BuildLayout()
+{
+    return Column{
+        Across{Label{tr("Chart data:")}, Button{acSummarySum}, Button{acSummaryCount}, Stretch{}}.named("lgChartData"),
+        Item{FChart}.noCaption().stretch(1)}
+        .flush();
+}
+
+void TAuditDashboardEngagementTasksSummaryFrame::DoCreate()
+{
+    Refresh();
+}
+
+void TAuditDashboardEngagementTasksSummaryFrame::resizeEvent(QResizeEvent* event)
+{
+    TTemplateFrame::resizeEvent(event);
+    const int perPage = CategoriesPerPage(height());
+    if (perPage != FCategoriesPerPage) {
+        FCategoriesPerPage = perPage;
+        FillChart();
+    }
+}
+
+void TAuditDashboardEngagementTasksSummaryFrame::Refresh()
+{
+    qrySummary.setSource({.select = kLeaderSummary.variant(acSummaryCount.isChecked() ? 1 : 0), .key = {"AUDIT_ID"}});
+    Reload(qrySummary, "AUDIT_ID");
+    qrySummary.setSort("ENGAGEMENT_NAME");
+    FFirstCategory = 0;
+    FillChart();
+}
+
+std::vector<std::pair<QString, std::vector<double>>> TAuditDashboardEngagementTasksSummaryFrame::Bars() const
+{
+    std::vector<std::pair<QString, std::vector<double>>> bars;
+    if (!qrySummary.isOpen())
+        return bars;
+    for (const Row& row : qrySummary.rows()) {
+        std::vector<double> totals;
+        for (const char* total : {"TOTAL_CANCELED", "TOTAL_DONE", "TOTAL_IN_PROGRESS", "TOTAL_WAITING",
+                                  "TOTAL_DEFERRED", "TOTAL_NOT_STARTED"})
+            totals.push_back(row[total].isNull() ? 0.0 : row[total].toDouble());
+        bars.emplace_back(row["ENGAGEMENT_NAME"].toString(), std::move(totals));
+    }
+    return bars;
+}
+
+/// A stacked bar to 100 % for each engagement of the page, the statuses in the order of their series.
+void TAuditDashboardEngagementTasksSummaryFrame::FillChart()
+{
+    const std::vector<std::pair<QString, std::vector<double>>> bars = Bars();
+    const QStringList captions{tr("Cancelled"), tr("Completed"), tr("In progress"),
+                               tr("Waiting"),   tr("Deferred"),  tr("Not started")};
+    auto* series = new QHorizontalPercentBarSeries;
+    std::vector<QBarSet*> sets;
+    for (const QString& caption : captions) {
+        sets.push_back(new QBarSet(caption));
+        series->append(sets.back());
+    }
+    QStringList categories;
+    const int last = std::min<int>(static_cast<int>(bars.size()), FFirstCategory + FCategoriesPerPage);
+    for (int index = FFirstCategory; index < last; ++index) {
+        categories << bars[index].first;
+        for (size_t status = 0; status < sets.size(); ++status)
+            sets[status]->append(bars[index].second[status]);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    auto* axis = new QBarCategoryAxis;
+    axis->append(categories);
+    chart->addAxis(axis, Qt::AlignLeft);
+    series->attachAxis(axis);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setMargins({});
+    QChart* old = FChart->chart();
+    FChart->setChart(chart);
+    delete old;
+}
+
+// My task activities
+
+TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
+    : qryActivities(ReadTransaction),
+      acActivitiesEdit(
+          this, "acActivitiesEdit", tr("Edit activity"), "edit",
+          {.run =
+               [this] {
+                   if (AuditApp->Get<ITaskActivities>().EditActivity(qryActivities["ACTIVITY_ID"].toInt64()))
+                       Refresh();
+               },
+           .enabled = [this] { return HasActivity(); },
+           .visible = [] { return HasModule<ITaskActivities>(); }}),
+      acActivitiesDetails(
+          this, "acActivitiesDetails", tr("Activity details"), "details",
+          {.run = [this] { AuditApp->Get<ITaskActivities>().ActivityDetails(qryActivities["ACTIVITY_ID"].toInt64()); },
+           .enabled = [this] { return HasActivity(); },
+           .visible = [] { return HasModule<ITaskActivities>(); }}),
+      acActivitiesTaskDetails(this, "acActivitiesTaskDetails", tr("Task details"), "task",
+                              {.run = [this] { Tasks().TaskDetails(qryActivities["TASK_ID"].toInt64()); },
+                               .enabled = [this] { return HasActivity() && !qryActivities["TASK_ID"].isNull(); },
+                               .visible = HasTasks}),
+      acActivitiesRefresh(this, "acActivitiesRefresh", tr("Refresh"), "refresh", [this] { Refresh(); }),
+      acActivitiesDefault(this, "acActivitiesDefault", tr("Open"), {}, [this] {
+          if (qryActivities["ACTIVITY_STAGE"].toInt() != tasActive)
+              acActivitiesDetails.execute();
+          else
+              acActivitiesEdit.execute();
+      })
+{
+    setObjectName("frUserTaskActivities");
+    const auto task = [](QString caption) { return tr("Task: %1").arg(caption); };
+    qryActivities.define(
+        {.select = kUserTaskActivities, .key = {"ACTIVITY_ID"}},
+        {Field{"ACTIVITY_ID", tr("ID"), FieldType::BigInt},
+         Field{"ACTIVITY_TYPE", tr("Activity type"), FieldType::String, 31}.choices(
+             HasModule<ITaskActivities>() ? AuditApp->Get<ITaskActivities>().ActivityKinds() : std::vector<Choice>{}),
+         Field{"EMPLOYEE_NAME", tr("Employee")}, Field{"ACTIVITY_DATE", tr("Date"), FieldType::DateTime},
+         Field{"ACTIVITY_NOTE", tr("Note")},
+         Field{"ACTIVITY_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TTaskActivityStage>()),
+         Field{"ACTIVITY_RESULT", tr("Result")}, Field{"TASK_ID", FieldType::BigInt},
+         Field{"TASK_TITLE", task(tr("Title"))},
+         Field{"TASK_STATUS", task(tr("Status")), FieldType::Integer}.choices(PickList<TTaskStatus>()),
+         Field{"CONTRACTOR_NAME", task(tr("Client"))}, Field{"DUE_DATE", task(tr("Due date")), FieldType::Date},
+         Field{"START_DATE", task(tr("Start date")), FieldType::Date}});
+    qryActivities.setReadOnly(true);
+}
+
+bool TAuditDashboardTaskActivitiesFrame::HasActivity() const
+{
+    return qryActivities.isOpen() && !qryActivities.isEmpty();
+}
+
+void TAuditDashboardTaskActivitiesFrame::Activated()
+{
+    const GridColumn* column = tvActivities.currentColumn();
+    static const QStringList taskColumns{"TASK_TITLE", "TASK_STATUS", "CONTRACTOR_NAME"};
+    if (column && taskColumns.contains(column->name()))
+        acActivitiesTaskDetails.execute();
+    else
+        acActivitiesDefault.execute();
+}
+
+Layout TAuditDashboardTaskActivitiesFrame::BuildLayout()
+{
+    return Column{ToolBar{acActivitiesEdit, acActivitiesDetails, Separator{}, acActivitiesTaskDetails, Separator{},
+                          acActivitiesRefresh}
+                      .named("tbUserTaskActivities"),
+                  Grid{tvActivities, qryActivities}
+                      .columns({GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(), "ACTIVITY_DATE", "ACTIVITY_TYPE",
+                                "EMPLOYEE_NAME", GridColumn{"ACTIVITY_NOTE"}.stretch(), "ACTIVITY_RESULT", "TASK_TITLE",
+                                GridColumn{"TASK_STATUS"}.filter(StatusFilter(false, {tsComplete})), "CONTRACTOR_NAME",
+                                GridColumn{"DUE_DATE"}.hidden().sorted(Qt::AscendingOrder, 1),
+                                GridColumn{"START_DATE"}.hidden().sorted(Qt::AscendingOrder, 2)})
+                      .readOnly()
+                      .rowSelect()
+                      .multiSelect()
+                      .filterRow()
+                      .expanded()
+                      .onActivate([this] { Activated(); })
+                      .contextMenu({acActivitiesTaskDetails})}
+        .flush();
+}
+
+void TAuditDashboardTaskActivitiesFrame::DoCreate()
+{
+    Refresh();
+}
+
+void TAuditDashboardTaskActivitiesFrame::Refresh()
+{
+    Reload(qryActivities, "ACTIVITY_ID");
+}
+
+void RegisterTaskTiles()
+{
+    RegisterDashboardItemClass<TAuditDashboardTasks>();
+    RegisterDashboardItemClass<TAuditDashboardEngagementTasks>();
+    RegisterDashboardItemClass<TAuditDashboardEngagementTasksSummary>();
+    RegisterDashboardItemClass<TAuditDashboardTaskActivities>();
+}
+
+} // namespace quenley

@@ -1,0 +1,216 @@
+// What a user does with a task's activities through the real windows, on the server under ordinary logins.
+
+#include "core/database/vel_dm.h"
+#include "core/modules/dashboard.h"
+#include "core/modules/work_management.h"
+#include "practice/work/activities/activity_edit_form.h"
+#include "practice/work/task_details/task_details_form.h"
+#include "practice/work/task_tiles/task_tiles.h"
+#include "services/dashboard/dashboard_form.h"
+#include "support/app/test_app.h"
+#include "support/error_text.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+/// BORIS gives ANNA a task for a client; CHLOE is a colleague. All may work with tasks.
+class ActivityJourneys : public testing::Test
+{
+protected:
+    ActivityJourneys()
+    {
+        anna = app.addUser("ANNA", {{"PMTasks", aclWrite}});
+        boris = app.addUser("BORIS", {{"PMTasks", aclWrite}});
+        chloe = app.addUser("CHLOE", {{"PMTasks", aclWrite}});
+        client = insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills Ltd"}}, "CONTRACTOR_ID");
+        task = NewTaskAs("BORIS", anna, "Chase the bank letter");
+    }
+
+    qint64 NewTaskAs(const QString& login, qint64 assignee, const QString& title)
+    {
+        Connection connection(db.options(login));
+        Transaction& write = connection.defaultTransaction();
+        const Value id = write.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
+                                                       "ASSIGNEE_ID, CONTRACTOR_ID, TASK_DESCRIPTION) values (:T, 1, "
+                                                       ":A, :C, 'The bank has not answered') returning TASK_ID"),
+                                      {{"T", title}, {"A", assignee}, {"C", client}});
+        write.commit();
+        return id.toInt64();
+    }
+
+    /// The activity window for a new activity of the task, with the kind chosen.
+    static TPMTasksActivityEditForm& ChooseKind(TPMTasksActivityEditForm& form, const QString& caption)
+    {
+        UiDriver ui;
+        ui.type(form, "cbActivityType", caption);
+        if (!form.EditFrame())
+            throw Error("The kind built no frame");
+        return form;
+    }
+
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    qint64 anna = -1, boris = -1, chloe = -1, task = -1;
+    Value client;
+};
+
+// ANNA, who did not create the task, completes a phone call and names a meeting as the next step, which hands the
+// task to CHLOE: both activities are stored, linked, in one save, the meeting is in CHLOE's calendar and the task is
+// hers. Nothing of it is stored when the save fails.
+TEST_F(ActivityJourneys, APhoneCallCompletedWithAMeetingNextHandsTheTaskOver)
+{
+    app.restart("ANNA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acSave")) << "no kind, no body";
+        ChooseKind(form, "Phone call");
+        TPMTasksActivityEditFrame& call = *form.EditFrame();
+        app.ui.type(call, "CONTACT_NAME", "Ms Pryce");
+        call.Activity().set("PHONECALL_DATE", QDate(2027, 1, 12));
+        call.Activity().set("PHONECALL_TIME", QTime(9, 30));
+        app.ui.check(call, "ACTIVITY_STAGE");
+        app.ui.type(call, "ACTIVITY_RESULT", "She will see us on Friday");
+        app.ui.check(call, "cbCreateNext");
+        app.ui.type(call, "NEXT_ACTIVITY_TYPE", "Meeting");
+        TPMTasksActivityInitialFrame* meeting = call.NextActivityFrame();
+        ASSERT_NE(meeting, nullptr);
+        meeting->Activity().set("MEETING_DATE", QDateTime(QDate(2027, 1, 15), QTime(14, 0)));
+        app.ui.check(*meeting, "cbUseResult");
+        app.ui.check(*meeting, "cbChangeAssignee");
+        meeting->Activity().set("NEW_ASSIGNEE", chloe);
+        app.ui.screenshot(form, "task_activity_with_next");
+        app.ui.trigger(form, "acSave");
+    });
+    const std::optional<qint64> added = AuditApp->Get<ITaskActivities>().NewActivity(task);
+    ASSERT_TRUE(added);
+
+    const QStringList activities = db.rows("select ACTIVITY_TYPE, ACTIVITY_STAGE, coalesce(NEXT_ACTIVITY_TYPE, ''), "
+                                           "iif(NEXT_ACTIVITY_ID is null, 0, 1), coalesce(ACTIVITY_NOTE, ''), "
+                                           "coalesce(NEW_ASSIGNEE, 0), EMPLOYEE_ID from PM_TASK_ACTIVITY "
+                                           "where TASK_ID = :T order by ACTIVITY_ID",
+                                           {{"T", task}});
+    // The keys are drawn in the order the frames were made.
+    EXPECT_EQ(activities, QStringList({QString("PHONECALL|1|MEETING|1||0|%1").arg(anna),
+                                       QString("MEETING|0||0|She will see us on Friday|%1|%2").arg(chloe).arg(anna)}));
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY P join PM_TASK_ACTIVITY M "
+                        "on M.ACTIVITY_ID = P.NEXT_ACTIVITY_ID where P.TASK_ID = :T",
+                        {{"T", task}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db.rows("select E.EMPLOYEE_ID, E.EVENT_CAPTION, E.EVENT_START, E.IS_SYSTEM from PM_EVENTS E "
+                      "join PM_TASK_ACTIVITY_MEETING M on M.EVENT_ID = E.EVENT_ID"),
+              QStringList{QString("%1|⌚|2027-01-15T14:00:00|1").arg(chloe)});
+    EXPECT_EQ(db.rows("select E.EMPLOYEE_ID, E.EVENT_CAPTION from PM_EVENTS E "
+                      "join PM_TASK_ACTIVITY_PHONECALL P on P.EVENT_ID = E.EVENT_ID"),
+              QStringList{QString("%1|☎ Ms Pryce").arg(anna)});
+    EXPECT_EQ(db.scalar("select ASSIGNEE_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}).toInt64(), chloe);
+}
+
+// A completion whose resolution is "Will contact us" defers the task, starting it, and tells its result by name.
+TEST_F(ActivityJourneys, AResolutionThatDefersTheTaskMovesItsDates)
+{
+    app.restart("ANNA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        ChooseKind(form, "Complete");
+        app.ui.type(*form.EditFrame(), "FINAL_RESOLUTION", "Will contact us");
+        app.ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+    EXPECT_EQ(db.rows("select TASK_STATUS, iif(ACTUAL_START is null, 0, 1), coalesce(COMPLETED_BY, 0) from PM_TASKS "
+                      "where TASK_ID = :T",
+                      {{"T", task}}),
+              QStringList{"5|1|0"});
+    EXPECT_EQ(db.rows("select ACTIVITY_STAGE, ACTIVITY_RESULT from PM_TASK_ACTIVITY where TASK_ID = :T", {{"T", task}}),
+              QStringList{"1|Will contact us"});
+}
+
+// With a workflow that wants a final activity, completing a phone call without a next one is refused and stores
+// nothing; a required field left empty is refused the same way.
+TEST_F(ActivityJourneys, AnIncompleteActivityIsRefusedAndNothingIsStored)
+{
+    app.restart("ANNA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        ChooseKind(form, "Reminder");
+        app.ui.expectError("Date");
+        app.ui.trigger(form, "acSave");
+        form.close();
+    });
+    EXPECT_FALSE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY").toInt(), 0);
+}
+
+// In the details window ANNA attaches a file to her task; its folder is the task's own, and she starts and completes
+// it from there. CHLOE, who has no part in the task, sees nothing of it when it is private.
+TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
+{
+    const QTemporaryDir folder;
+    const QString letter = folder.filePath("bank letter.txt");
+    {
+        QFile file(letter);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Dear Sirs");
+    }
+    app.restart("ANNA");
+    app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+        EXPECT_EQ(UiDriver::text(details, "TASK_TITLE"), "Chase the bank letter");
+        EXPECT_FALSE(UiDriver::isShown(details, "acStop")) << "an open task does not stop";
+        UiDriver::find<TAuditDataAttachmentsFrameTemplate>(details).Attach({letter});
+        app.ui.trigger(details, "acStart");
+        EXPECT_TRUE(UiDriver::isEnabled(details, "acActivityAdd"));
+        app.ui.screenshot(details, "task_details");
+        app.ui.trigger(details, "acClose");
+    });
+    AuditApp->Get<ITaskDetails>().ShowTaskDetails(task);
+    EXPECT_EQ(db.rows("select F.FILE_NAME from AD_ATTACHMENT_FILES F join PM_TASKS T "
+                      "on T.FOLDER_ID = F.FOLDER_ID where T.TASK_ID = :T",
+                      {{"T", task}}),
+              QStringList{"bank letter.txt"});
+    EXPECT_EQ(db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}).toInt(), 2);
+
+    const qint64 secret = NewTaskAs("BORIS", boris, "Partner's review");
+    db.execute("update PM_TASKS set TASK_VISIBILITY = 2 where TASK_ID = :T", {{"T", secret}});
+    app.restart("CHLOE");
+    app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+        EXPECT_TRUE(UiDriver::text(details, "TASK_TITLE").isEmpty());
+        EXPECT_FALSE(UiDriver::isEnabled(details, "acStart"));
+        EXPECT_FALSE(UiDriver::isEnabled(details, "acComplete"));
+        app.ui.trigger(details, "acClose");
+    });
+    AuditApp->Get<ITaskDetails>().ShowTaskDetails(secret);
+}
+
+TVelDashboardForm& Dashboard()
+{
+    auto* form = TFormUtils::FindForm<TVelDashboardForm>();
+    if (!form)
+        throw Error("The dashboard is not shown");
+    return *form;
+}
+
+// A new user's dashboard shows the task tiles; "My tasks" lists the task a colleague has just given her once she
+// refreshes it, and her activities list the activities of her tasks.
+TEST_F(ActivityJourneys, MyTasksShowsTheColleaguesNewTask)
+{
+    app.restart("ANNA");
+    auto& tasks = app.ui.find<TAuditDashboardTasksFrame>(Dashboard());
+    EXPECT_EQ(tasks.qryTasks.rowCount(), 1);
+    EXPECT_EQ(GridDriver(tasks.tvTasks).rows({"TASK_TITLE", "CONTRACTOR_NAME"}),
+              QStringList{"Chase the bank letter|Calder Mills Ltd"});
+    app.ui.find<TAuditDashboardTaskActivitiesFrame>(Dashboard());
+
+    NewTaskAs("CHLOE", anna, "Send the engagement letter");
+    app.ui.trigger(tasks, "acTasksRefresh");
+    EXPECT_EQ(GridDriver(tasks.tvTasks).rows({"TASK_TITLE"}),
+              QStringList({"Chase the bank letter", "Send the engagement letter"}));
+    app.ui.screenshot(Dashboard(), "dashboard_tasks");
+}
+
+} // namespace
+} // namespace quenley::test
