@@ -76,6 +76,7 @@
 #include "practice/work/tasks/tasks.h"
 #include "practice/work/workflows/workflows.h"
 #include "practice/work/activities/activities.h"
+#include "practice/work/tasks/tasks.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/catalogue/ra_risks.h"
 #include "risk/container/risks.h"

@@ -6,8 +6,8 @@
 -- Meetings, phone calls and reminders put an event of the system into the calendar of whom the task is for, and keep
 -- it in step with the activity; the completion sets the task's status through the same rules as the status commands.
 
--- The colour of the calendar's events that activities make, by kind.
-@rights all read
+-- The colour of the calendar's events that activities make, by kind; only the kinds' triggers read it.
+@rights none
 create table PM_EVENT_COLORS (
     COLOR_ID    varchar(31) not null primary key,
     COLOR_VALUE integer

@@ -15,7 +15,7 @@ constexpr int kActivityHelp = 701004;
 
 TPMTasksActivityEditForm::TPMTasksActivityEditForm(qint64 taskID, const Value& activityID, bool readOnly)
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Task activity"), .Icon = "task", .HelpContext = kActivityHelp, .Size = {70, 32}}),
+          {.Caption = tr("Task activity"), .Icon = "task", .HelpContext = kActivityHelp, .Size = {90, 40}}),
       FTaskID(taskID),
       FActivityID(activityID),
       FHostLayout(&FrameHost)

@@ -118,7 +118,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                         {.run = [this] { Activities().ActivityDetails(DM.Activities["ACTIVITY_ID"].toInt64()); },
                          .enabled = [this] { return HasActivity(); },
                          .visible = [] { return HasModule<ITaskActivities>(); }}),
-      acActivityDefault(this, "acActivityDefault", tr("Open"), {},
+      acActivityDefault(this, "acActivityDefault", tr("Open"), "open",
                         {.run =
                              [this] {
                                  if (DM.Activities["ACTIVITY_STAGE"].toInt() == tasCompleted)

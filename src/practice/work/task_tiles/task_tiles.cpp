@@ -2,17 +2,21 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/model/column_filter.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
+#include "practice/work/tasks/task_properties.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QHorizontalPercentBarSeries>
+#include <QLabel>
 #include <QValueAxis>
 
 namespace quenley {
@@ -74,6 +78,20 @@ QString StatusFilter(bool among, std::initializer_list<TTaskStatus> statuses)
     return QString(among ? "in (%1)" : "not in (%1)").arg(names.join("; "));
 }
 
+/// The status with its picture, painted in its colour of the user's settings.
+GridColumn StatusColumn(std::initializer_list<TTaskStatus> hidden)
+{
+    return GridColumn{"TASK_STATUS"}
+        .choices(ImagePickList<TTaskStatus>())
+        .filter(StatusFilter(false, hidden))
+        .style([](const Row& row, CellStyle& style) {
+            if (row["TASK_STATUS"].isNull())
+                return;
+            if (const QColor colour = TaskStatusColor(row["TASK_STATUS"].toVariant()); colour.isValid())
+                style.background = colour;
+        });
+}
+
 std::vector<Field> TaskFields()
 {
     return {
@@ -86,6 +104,21 @@ std::vector<Field> TaskFields()
 
 } // namespace
 
+bool TTaskTileFrame::MayRead()
+{
+    return VelServices->GetUser().GetACL("PMTasks") != aclNone;
+}
+
+Layout TTaskTileFrame::Refusal()
+{
+    auto* refusal =
+        new QLabel(QCoreApplication::translate("TTaskTileFrame", "You don't have permission to read tasks."));
+    refusal->setObjectName("lbNoPermission");
+    refusal->setAlignment(Qt::AlignCenter);
+    refusal->setForegroundRole(QPalette::PlaceholderText);
+    return Column{Item{refusal}.noCaption()}.flush();
+}
+
 TTaskTileFrame::TTaskTileFrame() : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly) {}
 
 TTaskTileFrame::~TTaskTileFrame()
@@ -96,6 +129,9 @@ TTaskTileFrame::~TTaskTileFrame()
 
 void TTaskTileFrame::Reload(DataSet& dataSet, const QString& key, const Params& params, const Value& focus)
 {
+    // The server refuses the tasks to whoever may not read them; the tile does not ask.
+    if (!MayRead())
+        return;
     const WaitCursor wait;
     const Value current = !focus.isNull() ? focus : dataSet.isOpen() && !dataSet.isEmpty() ? dataSet[key] : Value();
     const DataSet::Batch quiet(dataSet);
@@ -184,16 +220,16 @@ qint64 TAuditDashboardTasksFrame::CurrentTask() const
 
 Layout TAuditDashboardTasksFrame::BuildLayout()
 {
+    if (!MayRead())
+        return Refusal();
     return Column{ToolBar{acTasksNew, acTasksEdit, acTasksDetails, acTasksDelete, Separator{}, acTasksRefresh}.named(
                       "tbUserTasks"),
                   Grid{tvTasks, qryTasks}
-                      .columns({GridColumn{"TASK_STATUS"}
-                                    .filter(StatusFilter(false, {tsPlanned, tsComplete, tsCancelled}))
-                                    .sorted(Qt::AscendingOrder, 3),
+                      .columns({StatusColumn({tsPlanned, tsComplete, tsCancelled}).sorted(Qt::AscendingOrder, 3),
                                 GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
                                 GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
                                 GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
-                                "TASK_PRIORITY",
+                                GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()),
                                 "TASK_DURATION",
                                 "ASSIGNEE_NAME",
                                 "CONTRACTOR_NAME",
@@ -305,10 +341,12 @@ bool TAuditDashboardEngagementTasksFrame::HasTask() const
 
 Layout TAuditDashboardEngagementTasksFrame::BuildLayout()
 {
+    if (!MayRead())
+        return Refusal();
     std::vector<GridColumn> columns{
         GridColumn{"CONTRACTOR_NAME"}.grouped(1),
         GridColumn{"AUDIT_NAME"}.grouped(2),
-        "TASK_PRIORITY",
+        GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()),
         GridColumn{"TASK_STATUS"}.filter(StatusFilter(false, {tsComplete})).sorted(Qt::AscendingOrder, 3),
         GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
         GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
@@ -349,9 +387,9 @@ TAuditDashboardEngagementTasksSummaryFrame::TAuditDashboardEngagementTasksSummar
       acSummarySum(
           this, "acSummarySum", tr("Sum"), {},
           {.hint = tr("Show sum of tasks' duration"), .run = [this] { Refresh(); }, .toggle = true, .on = true}),
-      acSummaryCount(this, "acSummaryCount", tr("Count"), {},
+      acSummaryCount(this, "acSummaryCount", tr("Count"), "statistics",
                      {.hint = tr("Show count of tasks"), .run = [this] { Refresh(); }, .toggle = true}),
-      FChart(new QChartView)
+      FChart(new QChartView(this))
 {
     setObjectName("frUserEngagementTasksSummary");
     auto* group = new QActionGroup(this);
@@ -372,6 +410,10 @@ int TAuditDashboardEngagementTasksSummaryFrame::CategoriesPerPage(int height)
 
 Layout TAuditDashboardEngagementTasksSummaryFrame::BuildLayout()
 {
+    if (!MayRead()) {
+        FChart->hide();
+        return Refusal();
+    }
     return Column{
         Across{Label{tr("Chart data:")}, Button{acSummarySum}, Button{acSummaryCount}, Stretch{}}.named("lgChartData"),
         Item{FChart}.noCaption().stretch(1)}
@@ -472,7 +514,7 @@ TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
                                .enabled = [this] { return HasActivity() && !qryActivities["TASK_ID"].isNull(); },
                                .visible = HasTasks}),
       acActivitiesRefresh(this, "acActivitiesRefresh", tr("Refresh"), "refresh", [this] { Refresh(); }),
-      acActivitiesDefault(this, "acActivitiesDefault", tr("Open"), {}, [this] {
+      acActivitiesDefault(this, "acActivitiesDefault", tr("Open"), "open", [this] {
           if (qryActivities["ACTIVITY_STAGE"].toInt() != tasActive)
               acActivitiesDetails.execute();
           else
@@ -514,13 +556,15 @@ void TAuditDashboardTaskActivitiesFrame::Activated()
 
 Layout TAuditDashboardTaskActivitiesFrame::BuildLayout()
 {
+    if (!MayRead())
+        return Refusal();
     return Column{ToolBar{acActivitiesEdit, acActivitiesDetails, Separator{}, acActivitiesTaskDetails, Separator{},
                           acActivitiesRefresh}
                       .named("tbUserTaskActivities"),
                   Grid{tvActivities, qryActivities}
                       .columns({GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(), "ACTIVITY_DATE", "ACTIVITY_TYPE",
                                 "EMPLOYEE_NAME", GridColumn{"ACTIVITY_NOTE"}.stretch(), "ACTIVITY_RESULT", "TASK_TITLE",
-                                GridColumn{"TASK_STATUS"}.filter(StatusFilter(false, {tsComplete})), "CONTRACTOR_NAME",
+                                StatusColumn({tsComplete}), "CONTRACTOR_NAME",
                                 GridColumn{"DUE_DATE"}.hidden().sorted(Qt::AscendingOrder, 1),
                                 GridColumn{"START_DATE"}.hidden().sorted(Qt::AscendingOrder, 2)})
                       .readOnly()

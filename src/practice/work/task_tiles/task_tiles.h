@@ -4,6 +4,7 @@
 #include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/layout/layout.h"
 #include "services/dashboard/dashboard_item.h"
 #include "ui/templates/base/template_frame.h"
 
@@ -24,6 +25,9 @@ protected:
     /// Reads `dataSet` again with `params`, back on the row whose `key` was current when it is still there, else on
     /// the first one.
     void Reload(DataSet& dataSet, const QString& key, const Params& params = {}, const Value& focus = {});
+    /// Tasks are for whoever works with them; the others see only that they may not read them.
+    static bool MayRead();
+    static Layout Refusal();
 
     Transaction ReadTransaction;
 };

@@ -47,10 +47,9 @@ protected:
     }
 
     /// The activity window for a new activity of the task, with the kind chosen.
-    static TPMTasksActivityEditForm& ChooseKind(TPMTasksActivityEditForm& form, const QString& caption)
+    TPMTasksActivityEditForm& ChooseKind(TPMTasksActivityEditForm& form, const QString& caption)
     {
-        UiDriver ui;
-        ui.type(form, "cbActivityType", caption);
+        app.ui.type(form, "cbActivityType", caption);
         if (!form.EditFrame())
             throw Error("The kind built no frame");
         return form;
@@ -111,6 +110,18 @@ TEST_F(ActivityJourneys, APhoneCallCompletedWithAMeetingNextHandsTheTaskOver)
                       "join PM_TASK_ACTIVITY_PHONECALL P on P.EVENT_ID = E.EVENT_ID"),
               QStringList{QString("%1|☎ Ms Pryce").arg(anna)});
     EXPECT_EQ(db.scalar("select ASSIGNEE_ID from PM_TASKS where TASK_ID = :T", {{"T", task}}).toInt64(), chloe);
+
+    // To CHLOE, whose task it is now, the call shows as it was saved, with no way to change it or to give it another
+    // next step. ANNA no longer sees it.
+    app.restart("CHLOE");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        EXPECT_FALSE(UiDriver::action(form, "acSave").isVisible());
+        ASSERT_NE(form.EditFrame(), nullptr);
+        EXPECT_FALSE(UiDriver::isShown(*form.EditFrame(), "cbCreateNext"));
+        EXPECT_EQ(UiDriver::text(*form.EditFrame(), "CONTACT_NAME"), "Ms Pryce");
+        app.ui.trigger(form, "acClose");
+    });
+    AuditApp->Get<ITaskActivities>().ActivityDetails(*added);
 }
 
 // A completion whose resolution is "Will contact us" defers the task, starting it, and tells its result by name.
@@ -160,7 +171,7 @@ TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
     app.restart("ANNA");
     app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
         EXPECT_EQ(UiDriver::text(details, "TASK_TITLE"), "Chase the bank letter");
-        EXPECT_FALSE(UiDriver::isShown(details, "acStop")) << "an open task does not stop";
+        EXPECT_FALSE(UiDriver::action(details, "acStop").isVisible()) << "an open task does not stop";
         UiDriver::find<TAuditDataAttachmentsFrameTemplate>(details).Attach({letter});
         app.ui.trigger(details, "acStart");
         EXPECT_TRUE(UiDriver::isEnabled(details, "acActivityAdd"));
