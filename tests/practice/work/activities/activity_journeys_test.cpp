@@ -157,6 +157,38 @@ TEST_F(ActivityJourneys, AnIncompleteActivityIsRefusedAndNothingIsStored)
     EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY").toInt(), 0);
 }
 
+// A task of a workflow whose activities must end with a final one, and whose instructions come from before: a new
+// call starts with the task's description; completing it without a next step is refused and stores nothing, while a
+// completion needs none.
+TEST_F(ActivityJourneys, AWorkflowsOptionsRuleTheActivitiesOfItsTasks)
+{
+    const Value workflow = insertRow(db, "PM_WORKFLOWS", {{"WORKFLOW_NAME", "New client"}}, "WORKFLOW_ID");
+    const Value step = insertRow(db, "PM_WORKFLOW_TASKS",
+                                 {{"WORKFLOW_ID", workflow},
+                                  {"TASK_TITLE", "Chase the bank letter"},
+                                  {"ACTIVITIES_END_WITH_FINAL", 1},
+                                  {"ACTIVITIES_COPY_RESULT_TO_INIT", 1}},
+                                 "TASK_ID");
+    db.execute("insert into PM_TASK_LINK_WORKFLOW (TASK_ID, WORKFLOW_ID, WORKFLOW_TASK_ID) values (:T, :W, :S)",
+               {{"T", task}, {"W", workflow}, {"S", step}});
+    app.restart("ANNA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        TPMTasksActivityEditFrame& call = *ChooseKind(form, "Phone call").EditFrame();
+        EXPECT_EQ(UiDriver::text(call, "ACTIVITY_NOTE"), "The bank has not answered");
+        EXPECT_FALSE(UiDriver::isShown(call, "cbCreateNext")) << "the next step is not optional";
+        app.ui.check(call, "ACTIVITY_STAGE");
+        app.ui.expectError("You must choose a subsequent activity.");
+        app.ui.trigger(form, "acSave");
+        ChooseKind(form, "Complete");
+        app.ui.type(*form.EditFrame(), "FINAL_RESOLUTION", "Completed");
+        app.ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+    EXPECT_EQ(db.rows("select ACTIVITY_TYPE from PM_TASK_ACTIVITY where TASK_ID = :T", {{"T", task}}),
+              QStringList{"COMPLETE"});
+    EXPECT_EQ(db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}).toInt(), 3);
+}
+
 // In the details window ANNA attaches a file to her task; its folder is the task's own, and she starts and completes
 // it from there. CHLOE, who has no part in the task, sees nothing of it when it is private.
 TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
