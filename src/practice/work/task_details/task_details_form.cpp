@@ -5,6 +5,7 @@
 #include "core/services/vel_services.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
+#include "practice/work/tasks/task_properties.h"
 
 namespace quenley {
 namespace {
@@ -17,6 +18,16 @@ constexpr int kDetailsHelp = 701003;
 ITasks& Tasks()
 {
     return AuditApp->Get<ITasks>();
+}
+
+/// Active activities stand out from the completed ones in the colours of the user's settings.
+void PaintStage(const Row& row, CellStyle& style)
+{
+    const Value stage = row["ACTIVITY_STAGE"];
+    const QColor colour =
+        TaskColor(TasksProperties().GetActivityStageColors(TTaskActivityStage(stage.isNull() ? 0 : stage.toInt())));
+    if (colour.isValid())
+        style.color = colour;
 }
 
 bool HasTasks()
@@ -171,8 +182,11 @@ Layout TTasksDetailsForm::BuildLayout()
             .of(DM.Task),
         Splitter{Group{tr("Activity"), ToolBar{acActivityAdd, acActivityEdit, acActivityDetails}.named("tbActivities"),
                        Grid{grActivities, DM.Activities}
-                           .columns({"ACTIVITY_DATE", GridColumn{"ACTIVITY_TYPE"}.width(140), "EMPLOYEE_NAME",
-                                     GridColumn{"ACTIVITY_NOTE"}.stretch(), GridColumn{"ACTIVITY_RESULT"}.stretch(),
+                           .columns({GridColumn{"ACTIVITY_DATE"}.style(PaintStage),
+                                     GridColumn{"ACTIVITY_TYPE"}.width(140).style(PaintStage),
+                                     GridColumn{"EMPLOYEE_NAME"}.style(PaintStage),
+                                     GridColumn{"ACTIVITY_NOTE"}.stretch().style(PaintStage),
+                                     GridColumn{"ACTIVITY_RESULT"}.stretch().style(PaintStage),
                                      GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(),
                                      GridColumn{"ACTIVITY_ID"}.sorted(Qt::DescendingOrder).hidden()})
                            .readOnly()

@@ -78,6 +78,16 @@ QString StatusFilter(bool among, std::initializer_list<TTaskStatus> statuses)
     return QString(among ? "in (%1)" : "not in (%1)").arg(names.join("; "));
 }
 
+/// The activity's text in the colour of its stage in the user's settings.
+void PaintStage(const Row& row, CellStyle& style)
+{
+    const Value stage = row["ACTIVITY_STAGE"];
+    const QColor colour =
+        TaskColor(TasksProperties().GetActivityStageColors(TTaskActivityStage(stage.isNull() ? 0 : stage.toInt())));
+    if (colour.isValid())
+        style.color = colour;
+}
+
 /// The status with its picture, painted in its colour of the user's settings.
 GridColumn StatusColumn(std::initializer_list<TTaskStatus> hidden)
 {
@@ -558,22 +568,24 @@ Layout TAuditDashboardTaskActivitiesFrame::BuildLayout()
 {
     if (!MayRead())
         return Refusal();
-    return Column{ToolBar{acActivitiesEdit, acActivitiesDetails, Separator{}, acActivitiesTaskDetails, Separator{},
-                          acActivitiesRefresh}
-                      .named("tbUserTaskActivities"),
-                  Grid{tvActivities, qryActivities}
-                      .columns({GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(), "ACTIVITY_DATE", "ACTIVITY_TYPE",
-                                "EMPLOYEE_NAME", GridColumn{"ACTIVITY_NOTE"}.stretch(), "ACTIVITY_RESULT", "TASK_TITLE",
-                                StatusColumn({tsComplete}), "CONTRACTOR_NAME",
-                                GridColumn{"DUE_DATE"}.hidden().sorted(Qt::AscendingOrder, 1),
-                                GridColumn{"START_DATE"}.hidden().sorted(Qt::AscendingOrder, 2)})
-                      .readOnly()
-                      .rowSelect()
-                      .multiSelect()
-                      .filterRow()
-                      .expanded()
-                      .onActivate([this] { Activated(); })
-                      .contextMenu({acActivitiesTaskDetails})}
+    return Column{
+        ToolBar{acActivitiesEdit, acActivitiesDetails, Separator{}, acActivitiesTaskDetails, Separator{},
+                acActivitiesRefresh}
+            .named("tbUserTaskActivities"),
+        Grid{tvActivities, qryActivities}
+            .columns({GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(), GridColumn{"ACTIVITY_DATE"}.style(PaintStage),
+                      GridColumn{"ACTIVITY_TYPE"}.style(PaintStage), GridColumn{"EMPLOYEE_NAME"}.style(PaintStage),
+                      GridColumn{"ACTIVITY_NOTE"}.stretch().style(PaintStage),
+                      GridColumn{"ACTIVITY_RESULT"}.style(PaintStage), "TASK_TITLE", StatusColumn({tsComplete}),
+                      "CONTRACTOR_NAME", GridColumn{"DUE_DATE"}.hidden().sorted(Qt::AscendingOrder, 1),
+                      GridColumn{"START_DATE"}.hidden().sorted(Qt::AscendingOrder, 2)})
+            .readOnly()
+            .rowSelect()
+            .multiSelect()
+            .filterRow()
+            .expanded()
+            .onActivate([this] { Activated(); })
+            .contextMenu({acActivitiesTaskDetails})}
         .flush();
 }
 
