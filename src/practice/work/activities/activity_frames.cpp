@@ -197,6 +197,7 @@ void TPMTasksActivityEditFrame::UpdateNextActivity()
     FNextLayout.addWidget(fraNextActivity);
     FNextKind = kind;
     FDM->SetSubsequent(&fraNextActivity->DM());
+    LayoutControl().item("lgNewActivity").setCaption(TTaskActivityFactory::Caption(kind));
 }
 
 void TPMTasksActivityEditFrame::SaveData()
