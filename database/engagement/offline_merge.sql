@@ -37,22 +37,39 @@ end
 @end
 
 -- The returns merged into an engagement, each once: a return is one preparation on an offline copy, named by the
--- copy. The row is written in the transaction of the engagement's merge, so it stands exactly when the merge does.
+-- copy, and comes from the package (PACKAGE_ID) that the copy was installed from. The row is written in the
+-- transaction of the engagement's merge (MERGED_IN), so it stands exactly when the merge does.
 @rights none
 create table CORE_OFFLINE_RETURNS (
-    AUDIT_ID  DOM_ID not null references AUDIT_AUDITS on delete cascade,
-    RETURN_ID varchar(40) not null,
-    MERGED_BY DOM_ID,
-    MERGED_ON timestamp,
+    AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    RETURN_ID  varchar(40) not null,
+    PACKAGE_ID integer,
+    MERGED_BY  DOM_ID,
+    MERGED_ON  timestamp,
+    MERGED_IN  bigint,
     primary key (AUDIT_ID, RETURN_ID)
+);
+
+-- The server's keys that the merges of a package's returns gave to the rows its copy made, by the copy's key and the
+-- object: a copy returns what it made at every preparation, and a later return of it brings those rows to the keys
+-- the first one gave them, which it then changes rather than adding them again.
+@rights none
+create table CORE_OFFLINE_ID_PAIRS (
+    AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    PACKAGE_ID integer not null,
+    OBJECT     DOM_OBJECT_NAME not null,
+    OLD_ID     DOM_ID not null,
+    NEW_ID     DOM_ID not null,
+    primary key (AUDIT_ID, PACKAGE_ID, OBJECT, OLD_ID)
 );
 
 -- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
 -- engagement that this database does not hold, gets no row. MERGED_ON tells when the same return was merged before,
--- and then nothing is recorded; else the return is recorded as merged by the caller, and MAY_CHANGE tells whether the
--- engagement still takes changes at all.
+-- and then nothing is recorded; else the return is recorded as merged by the caller, the keys that earlier returns of
+-- the package gave are the transaction's pairs, and MAY_CHANGE tells whether the engagement still takes changes at
+-- all.
 @rights Audits
-create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
+create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
 returns (MAY_CHANGE smallint, MERGED_ON timestamp)
 as
 begin
@@ -73,9 +90,36 @@ begin
         when exception ERRAUDITISCOMPLETED do
             MAY_CHANGE = 0;
     end
-    insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, MERGED_BY, MERGED_ON)
-    values (:AUDIT_ID, :RETURN_ID, CURRENT_EMPLOYEE_ID(), current_timestamp);
+    insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN)
+    values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction);
+    if (PACKAGE_ID is not null) then
+        merge into GTT_ID_PAIRS G
+        using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
+            where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
+        on G.OLD_ID = P.OLD_ID and G.OBJECT = P.OBJECT
+        when matched then update set NEW_ID = P.NEW_ID
+        when not matched then insert (OLD_ID, NEW_ID, OBJECT) values (P.OLD_ID, P.NEW_ID, P.OBJECT);
     suspend;
+end
+
+-- Keeps the pairs of the return that this transaction merges into the engagement for the package's later returns;
+-- nothing for a return that was not opened in this transaction.
+@rights Audits
+create procedure OFFLINE_MERGE_FINISH (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
+as
+declare PACKAGE_ID integer;
+begin
+    select R.PACKAGE_ID from CORE_OFFLINE_RETURNS R
+    where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID and R.MERGED_IN = current_transaction
+    into :PACKAGE_ID;
+    if (PACKAGE_ID is null or not @is_team_member(:AUDIT_ID)) then
+        exit;
+    merge into CORE_OFFLINE_ID_PAIRS P
+    using GTT_ID_PAIRS G
+    on P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID and P.OBJECT = G.OBJECT and P.OLD_ID = G.OLD_ID
+    when matched then update set NEW_ID = G.NEW_ID
+    when not matched then insert (AUDIT_ID, PACKAGE_ID, OBJECT, OLD_ID, NEW_ID)
+        values (:AUDIT_ID, :PACKAGE_ID, G.OBJECT, G.OLD_ID, G.NEW_ID);
 end
 
 -- 1 when the member may still write the paper's comment and number: the engagement is open and he has full access to
@@ -307,6 +351,10 @@ begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
         exit;
     end
+    -- A file that an earlier return of the copy brought is where that return put it.
+    if (IS_UPDATE = 0 and exists (select 1 from GTT_ID_PAIRS P where P.OLD_ID = :FILE_ID
+        and P.OBJECT = 'AD_ATTACHMENT_FILES')) then
+        IS_UPDATE = 1;
     if (IS_UPDATE = 1) then
     begin
         select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:FILE_ID, 'AD_ATTACHMENT_FILES', :FILE_ID) P into :NEW_FILE_ID;
@@ -333,7 +381,8 @@ begin
 end
 
 -- A tickmark that the copy made on a paper: made again on the server's paper under a key and a folder of the
--- server's, both paired with the copy's, as the member's own procedure makes one; none when it refuses.
+-- server's, both paired with the copy's, as the member's own procedure makes one; none when it refuses. One that an
+-- earlier return of the copy made is changed as the copy has it now, and is not made again.
 @rights Audits
 create procedure OFFLINE_MERGE_NEW_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID,
     TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096), FOLDER_ID DOM_ID)
@@ -343,6 +392,11 @@ declare NEW_FOLDER_ID DOM_ID;
 declare PAIRED DOM_ID;
 begin
     NEW_TICKMARK_ID = null;
+    if (exists (select 1 from GTT_ID_PAIRS P where P.OLD_ID = :TICKMARK_ID and P.OBJECT = 'AD_TICKMARKS')) then
+    begin
+        execute procedure OFFLINE_MERGE_TICKMARK(TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, 0);
+        exit;
+    end
     if (not exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');

@@ -182,6 +182,7 @@ create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position
 as
 declare PAPER_ID DOM_ID;
 declare FILE_ID DOM_ID;
+declare OLD_FILE_ID DOM_ID;
 begin
     if (deleting) then
         exit;
@@ -189,8 +190,16 @@ begin
     if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0
         or not exists (select 1 from ${WORKING} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
             and FOLDER_ID = new.FOLDER_ID)) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
         exit;
+    end
+    -- A file that an earlier return of the copy brought is changed where that return put it.
+    OLD_FILE_ID = iif(inserting, null, old.FILE_ID);
     if (inserting) then
+        select P.NEW_ID from GTT_ID_PAIRS P where P.OLD_ID = new.FILE_ID and P.OBJECT = 'AD_ATTACHMENT_FILES'
+        into :OLD_FILE_ID;
+    if (OLD_FILE_ID is null) then
     begin
         select NEW_ID from ADD_GTT_ID_PAIR(new.FILE_ID, next value for GEN_AD_ATTACHMENT_FILES_ID,
             'AD_ATTACHMENT_FILES') into :FILE_ID;
@@ -201,14 +210,15 @@ begin
     end
     else
     begin
-        if (old.FILE_DATA is not null and new.FILE_DATA is distinct from old.FILE_DATA) then
-            insert into AD_ATTACHMENT_FILES_VER (FILE_ID, FILE_DATA, VERSION_DATE, UPDATED_BY, IS_CLIENT_EMPLOYEE)
-            select F.FILE_ID, F.FILE_DATA, current_timestamp, F.LAST_UPDATED_BY, F.IS_CLIENT_EMPLOYEE
-            from AD_ATTACHMENT_FILES F where F.FILE_ID = old.FILE_ID;
+        insert into AD_ATTACHMENT_FILES_VER (FILE_ID, FILE_DATA, VERSION_DATE, UPDATED_BY, IS_CLIENT_EMPLOYEE)
+        select F.FILE_ID, F.FILE_DATA, current_timestamp, F.LAST_UPDATED_BY, F.IS_CLIENT_EMPLOYEE
+        from AD_ATTACHMENT_FILES F
+        where F.FILE_ID = :OLD_FILE_ID and F.FOLDER_ID = new.FOLDER_ID and F.FILE_DATA is not null
+            and F.FILE_DATA is distinct from new.FILE_DATA;
         update AD_ATTACHMENT_FILES set FILE_NAME = new.FILE_NAME, FILE_DESCRIPTION = new.FILE_DESCRIPTION,
             FILE_DATA = new.FILE_DATA, FILE_PINNED = new.FILE_PINNED, LAST_UPDATED_BY = CURRENT_EMPLOYEE_ID(),
             IS_CLIENT_EMPLOYEE = 0
-        where FILE_ID = old.FILE_ID and FOLDER_ID = old.FOLDER_ID;
+        where FILE_ID = :OLD_FILE_ID and FOLDER_ID = new.FOLDER_ID;
     end
 end
 @end

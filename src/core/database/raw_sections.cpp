@@ -25,6 +25,7 @@ const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY
                       "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'D') order by T.ID"};
 const Sql kAddIdPair{"select NEW_ID from ADD_GTT_ID_PAIR(:OLD_ID, :NEW_ID, :OBJECT)"};
 const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :OLD_ID)"};
+const Sql kKnownPair{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, null)"};
 
 QString Tr(const char* text)
 {
@@ -238,6 +239,15 @@ void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& ob
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object)
 {
     return write.scalar(kPairedID, {{"OLD_ID", oldID}, {"OBJECT", object}}).toInt64();
+}
+
+TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object, const SqlText& newKey)
+{
+    if (const Value known = write.scalar(kKnownPair, {{"OLD_ID", oldID}, {"OBJECT", object}}); !known.isNull())
+        return {.ID = known.toInt64(), .Known = true};
+    const qint64 id = write.scalar(newKey).toInt64();
+    AddIdPair(write, oldID, id, object);
+    return {.ID = id};
 }
 
 } // namespace quenley

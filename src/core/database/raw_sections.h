@@ -140,4 +140,14 @@ void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& ob
 /// The server's key of the row the copy made under `oldID`; `oldID` for a row that was there before.
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object);
 
+/// The server's key of a row that the copy made under `oldID` and returns as new: the one that an earlier return of
+/// the same copy gave it (`Known`, so the row is changed rather than made again), else one that `newKey` draws now,
+/// paired.
+struct TReturnedRowKey
+{
+    qint64 ID = 0;
+    bool Known = false;
+};
+TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object, const SqlText& newKey);
+
 } // namespace quenley

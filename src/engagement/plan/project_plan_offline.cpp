@@ -151,8 +151,8 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
     {
         Query insert(write, kInsertTask);
         for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
-            const qint64 id = write.scalar(kNewTaskID).toInt64();
-            AddIdPair(write, row["TASK_ID"].toInt64(), id, kTaskPairs);
+            // One that an earlier return brought is written over under its key.
+            const qint64 id = ServerKeyOfNewRow(write, row["TASK_ID"].toInt64(), kTaskPairs, kNewTaskID).ID;
             if (!row["PARENT_TASK_ID"].isNull())
                 parents.emplace_back(id, row["PARENT_TASK_ID"].toInt64());
             insert.execute(row.set("TASK_ID", id).set("AUDIT_ID", audit));

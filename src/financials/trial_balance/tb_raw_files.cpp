@@ -232,25 +232,26 @@ void TTrialBalanceReturn::NewGroups()
     // Parents were made before their children, so their keys come first.
     for (Record row : Read(File(TTrialBalanceSection::Groups, "-i"))) {
         const qint64 offline = row["ITEM_ID"].toInt64();
-        const qint64 id = FTransaction.scalar(kNewGroupID).toInt64();
-        FGroups[offline] = id;
-        AddIdPair(FTransaction, offline, id, "AS_AUDIT_TB_REPORTS");
-        row.set("ITEM_ID", id).set("AUDIT_ID", FAuditID);
+        // One that an earlier return brought is changed under its key.
+        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, "AS_AUDIT_TB_REPORTS", kNewGroupID);
+        FGroups[offline] = key.ID;
+        row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (!row["PARENT_ID"].isNull())
             row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-        FTransaction.execute(kInsertGroup, row);
+        FTransaction.execute(key.Known ? kUpdateGroup : kInsertGroup, row);
     }
 }
 
 void TTrialBalanceReturn::NewAccounts()
 {
     for (Record row : Read(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
-        const qint64 id = FTransaction.scalar(kNewAccountID).toInt64();
-        FAccounts[row["ACCOUNT_ID"].toInt64()] = id;
-        // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key.
-        AddIdPair(FTransaction, row["ACCOUNT_ID"].toInt64(), id, "AS_AUDIT_ACCOUNTCHART");
-        row.set("ACCOUNT_ID", id).set("AUDIT_ID", FAuditID);
-        FTransaction.execute(kInsertAccount, row);
+        // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
+        // that an earlier return brought is changed under its key.
+        const TReturnedRowKey key =
+            ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART", kNewAccountID);
+        FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
+        row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
+        FTransaction.execute(key.Known ? kUpdateAccount : kInsertAccount, row);
     }
 }
 

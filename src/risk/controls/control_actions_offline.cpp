@@ -130,9 +130,10 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
     {
         Query insert(write, kInsertAction);
         for (Record row : ReadRawSection(base + "-i")) {
-            const qint64 id = write.scalar(kNewActionID).toInt64();
-            AddIdPair(write, row["ACTION_ID"].toInt64(), id, "AUDIT_CONTROL_ACTIONS");
-            insert.execute(row.set("ACTION_ID", id).set("AUDIT_ID", audit));
+            // One that an earlier return brought is written over under its key.
+            const TReturnedRowKey key =
+                ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS", kNewActionID);
+            insert.execute(row.set("ACTION_ID", key.ID).set("AUDIT_ID", audit));
         }
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the

@@ -103,9 +103,10 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
     {
         Query insert(write, kInsertRisk);
         for (Record row : ReadRawSection(base + "-i")) {
-            const qint64 id = write.scalar(kNewRiskID).toInt64();
-            AddIdPair(write, row["RISK_ID"].toInt64(), id, "AUDIT_RISK_REGISTER");
-            insert.execute(row.set("RISK_ID", id).set("AUDIT_ID", audit));
+            // One that an earlier return brought is written over under its key.
+            const TReturnedRowKey key =
+                ServerKeyOfNewRow(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER", kNewRiskID);
+            insert.execute(row.set("RISK_ID", key.ID).set("AUDIT_ID", audit));
         }
     }
     // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing.

@@ -29,7 +29,8 @@ namespace {
 
 const Sql kPrepareLog{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"};
 const Sql kClearLog{"/* owner */ execute procedure CORE_OFFLINE_CLEAR_PREPARED"};
-const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID)"};
+const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID)"};
+const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
 const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED') from RDB$DATABASE"};
 const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(31))) "
                         "as integer) from RDB$DATABASE"};
@@ -331,7 +332,8 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
 
             Transaction write(VelDM->cnVel);
             write.start();
-            const std::optional<Record> start = write.row(kMergeStart, {{"AUDIT_ID", id}, {"RETURN_ID", returnID}});
+            const Params merging{{"AUDIT_ID", id}, {"RETURN_ID", returnID}, {"PACKAGE_ID", packageID}};
+            const std::optional<Record> start = write.row(kMergeStart, merging);
             if (!start)
                 throw Error(tr("%1 is not in this database, or you are not on its team: nothing of it was merged.")
                                 .arg(item->Name()));
@@ -352,6 +354,8 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 step(tr("Updating existing data"), &TRawFileFamily::ImportUpdated);
                 step(tr("Removing deleted data"), &TRawFileFamily::ImportDeleted);
                 ImportWorkingPaperChangesState(write, id, engagementFolder + kWorkingPapers);
+                // The package's next return brings the same rows to the keys they got now.
+                write.execute(kMergeFinish, merging);
                 merged.NotApplied = SkippedRows(write);
             }
             write.commit();

@@ -161,8 +161,10 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     {
         Query insert(write, kApplyAdjustment);
         for (Record row : ReadRawSection(base + "-i")) {
-            const qint64 id = write.scalar(kNewID.variant(kAdjustments)).toInt64();
-            AddIdPair(write, row["ADJUSTMENT_ID"].toInt64(), id, "AD_ADJUSTMENTS");
+            // One that an earlier return brought is written over under its key, as its lines and errors are.
+            const qint64 id =
+                ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS", kNewID.variant(kAdjustments))
+                    .ID;
             row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
             insert.execute(row.set("ADJUSTMENT_ID", id).set("AUDIT_ID", audit));
         }
@@ -172,8 +174,9 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     {
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
-            const qint64 id = write.scalar(kNewID.variant(kEntries)).toInt64();
-            AddIdPair(write, row["ENTRY_ID"].toInt64(), id, "AD_ADJUSTMENT_ENTRIES");
+            const qint64 id =
+                ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES", kNewID.variant(kEntries))
+                    .ID;
             row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
             row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
             insert.execute(row.set("ENTRY_ID", id).set("AUDIT_ID", audit));
@@ -182,8 +185,8 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-            const qint64 id = write.scalar(kNewID.variant(table)).toInt64();
-            AddIdPair(write, row["ERROR_ID"].toInt64(), id, kTables[table].Table);
+            const qint64 id =
+                ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table, kNewID.variant(table)).ID;
             insert.execute(row.set("ERROR_ID", id).set("AUDIT_ID", audit));
         }
     }

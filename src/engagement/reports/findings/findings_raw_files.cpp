@@ -172,22 +172,25 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
     const qint64 audit = Method().AuditID();
     const std::vector<Record> findings = ReadRawSection(base + "-i");
     {
+        // One that an earlier return brought is changed under its key, as a detail is.
         Query insert(write, kInsertFinding);
+        Query update(write, kUpdateFinding);
         for (Record row : findings) {
-            const qint64 id = write.scalar(kNewFindingID).toInt64();
-            AddIdPair(write, row["ASCERTAINMENT_ID"].toInt64(), id, kFindingsObject);
-            insert.execute(Completed(row).set("ASCERTAINMENT_ID", id).set("AUDIT_ID", audit));
+            const TReturnedRowKey key =
+                ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject, kNewFindingID);
+            (key.Known ? update : insert)
+                .execute(Completed(row).set("ASCERTAINMENT_ID", key.ID).set("AUDIT_ID", audit));
         }
     }
     // Details made offline follow their finding to its new key; without the findings' file there are none to follow.
     if (findings.empty() && !QFile::exists(base + "-i"))
         return;
     Query insert(write, kInsertDetail);
+    Query update(write, kUpdateDetail);
     for (Record row : ReadRawSection(base + "-details-i")) {
-        const qint64 id = write.scalar(kNewDetailID).toInt64();
-        AddIdPair(write, row["DATA_ID"].toInt64(), id, kDetailsObject);
+        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["DATA_ID"].toInt64(), kDetailsObject, kNewDetailID);
         row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
-        insert.execute(row.set("DATA_ID", id).set("AUDIT_ID", audit));
+        (key.Known ? update : insert).execute(row.set("DATA_ID", key.ID).set("AUDIT_ID", audit));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "util/databases/offline/offline_data_list.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace quenley::test {
 namespace {
@@ -92,6 +93,31 @@ TEST_F(OfflineMerge, AReturnOfAnotherDatabaseOrANewerProgramChangesNothingAndOne
     EXPECT_THAT(again.Text().toStdString(), HasSubstr("merged on"));
     EXPECT_EQ(serverWork(), merged) << "nothing is added twice";
     EXPECT_FALSE(QFile::exists(listFile()));
+}
+
+// The copy goes on after its first return is merged and is prepared again: what it made comes back under the keys the
+// first merge gave it, changed where it changed, and nothing of it twice.
+TEST_F(OfflineMerge, ASecondReturnOfTheSameCopyUpdatesWhatTheFirstBroughtRatherThanAddingItAgain)
+{
+    workOffline();
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Cash theft at the till' where RISK_CODE = 'R-9'");
+    copy->execute("execute procedure UPDATE_AD_TICKMARKS(:T, :A, '◊', 'Seen twice')",
+                  {{"T", newTickmark}, {"A", auditID}});
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+
+    QStringList work = serverWork();
+    EXPECT_EQ(work.filter(QRegularExpression("^B1[12]\\|")),
+              (QStringList{"B11|before.txt|<null>", "B12|b12.txt|<null>"}));
+    EXPECT_EQ(work.filter("tickmark"), QStringList{"tickmark ◊ Seen twice|B12|count.txt"});
+    EXPECT_EQ(db.rows("select R.RISK_NAME, (select count(*) from AUDIT_CONTROL_ACTIONS C where C.AUDIT_ID = R.AUDIT_ID "
+                      "and C.ACTION_NAME = 'Count the till'), "
+                      "(select count(*) from AD_RISK_CONTROL_ACTIONS L where L.AUDIT_ID = R.AUDIT_ID) "
+                      "from AUDIT_RISK_REGISTER R where R.AUDIT_ID = :A and R.RISK_CODE = 'R-9'",
+                      {{"A", auditID}}),
+              QStringList{"Cash theft at the till|1|1"});
 }
 
 // The engagement was locked on the server while the laptop was away.
