@@ -18,7 +18,10 @@ begin
         exit;
     PAPER_ID = ${PAPER};
     if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
         exit;
+    end
     ${COLUMNS}
 end
 @end
@@ -83,8 +86,13 @@ as
 declare TICKMARK_ID DOM_ID;
 declare ACCOUNT_ID DOM_ID;
 begin
-    if (not inserting or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    if (not inserting) then
         exit;
+    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_IT_LS_TICKMARKS_S');
+        exit;
+    end
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.TICKMARK_ID, 'AD_TICKMARKS', new.TICKMARK_ID) into :TICKMARK_ID;
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.ACCOUNT_ID, 'AS_AUDIT_ACCOUNTCHART', new.ACCOUNT_ID) into :ACCOUNT_ID;
     if (exists (select 1 from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = new.AUDIT_ID)) then
@@ -109,7 +117,10 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 @macro element_sync_guard(WORKING)
     if (USER_ITEM_LEVEL(new.AUDIT_ID, PAPER_ID) < 4 and exists (select 1 from ${WORKING} D
         where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID and @signed_off_for_caller(D))) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${WORKING}');
         exit;
+    end
 @end
 
 @rights Audits

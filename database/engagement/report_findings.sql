@@ -81,16 +81,24 @@ begin
         if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
             delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = old.ASCERTAINMENT_ID
                 and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTAINMEN_S');
         exit;
     end
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0
         or new.ASCERTAINMENT_RISK_LEVEL is not null and new.ASCERTAINMENT_RISK_LEVEL not between 1 and 3
         or coalesce(new.FINDING_STATE, 0) not between 0 and 7) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTAINMEN_S');
         exit;
+    end
     if (inserting) then
     begin
         if (exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = new.ASCERTAINMENT_ID)) then
+        begin
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTAINMEN_S');
             exit;
+        end
         insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT,
             ASCERTAINMENT_IN_REPORT, ASCERTAINMENT_RISK_LEVEL, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT,
             CONCLUSION, CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT,
@@ -113,7 +121,10 @@ begin
     else
     begin
         if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 0) then
+        begin
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTAINMEN_S');
             exit;
+        end
         update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT = new.ASCERTAINMENT,
             ASCERTAINMENT_IN_REPORT = coalesce(new.ASCERTAINMENT_IN_REPORT, 0),
             ASCERTAINMENT_RISK_LEVEL = new.ASCERTAINMENT_RISK_LEVEL, CONTROLLER_COMMENT = new.CONTROLLER_COMMENT,
@@ -168,7 +179,10 @@ begin
         and AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID)
     into :ITEM_ID;
     if (ITEM_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID), ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTS_DAT_S');
         exit;
+    end
     if (deleting) then
         delete from AD_DOCUMENT_ASCERTAINMENTS_DATA where DATA_ID = old.DATA_ID
             and ASCERTAINMENT_ID = old.ASCERTAINMENT_ID;
@@ -179,6 +193,8 @@ begin
                 ASCERT_REASON, ASCERT_EFFECT)
             values (new.DATA_ID, new.ASCERTAINMENT_ID, new.ASCERT_STATE, new.ASCERT_CRITERION, new.ASCERT_REASON,
                 new.ASCERT_EFFECT);
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTS_DAT_S');
     end
     else
         update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_STATE = new.ASCERT_STATE,

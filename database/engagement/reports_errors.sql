@@ -31,6 +31,8 @@ begin
     begin
         if (${MAY_CHANGE}(old.AUDIT_ID, old.${PARENT}) = 1) then
             delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
     end
     else if (${MAY_CHANGE}(new.AUDIT_ID, new.${PARENT}) = 1
         and (inserting and not exists (select 1 from ${TABLE} O where O.${KEY} = new.${KEY}
@@ -40,6 +42,8 @@ begin
         and exists (select 1 from ${TARGET_TABLE} R where R.${TARGET_KEY} = new.${REFERENCE}
             and R.AUDIT_ID = new.AUDIT_ID)) then
         ${COLUMNS}
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
 end
 @end
 
@@ -112,6 +116,8 @@ begin
     begin
         if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
             delete from ${TABLE} where ERROR_ID = old.ERROR_ID and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
     end
     else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
         and (inserting and not exists (select 1 from ${TABLE} O where O.ERROR_ID = new.ERROR_ID
@@ -124,6 +130,8 @@ begin
         values (new.ERROR_ID, new.ITEM_ID, new.${LINE_ID}, new.AUDIT_ID, coalesce(new.ERROR_FIXED, 0), new.ERROR_VALUE,
             new.ERROR_NOTE, new.ERROR_FIN_RESULT, new.ERROR_TAX_RESULT, coalesce(new.EXTRAPOLATED_VALUE, 0))
         matching (ERROR_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
 end
 @end
 
@@ -147,6 +155,8 @@ begin
     begin
         if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
             delete from AD_DOCUMENT_INFOERRORS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_INFOERRORS_S');
     end
     else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
         and (inserting or new.ITEM_ID = old.ITEM_ID and new.AUDIT_ID = old.AUDIT_ID)) then
@@ -154,4 +164,6 @@ begin
         values (new.ITEM_ID, new.AUDIT_ID, iif(char_length(new.INFOERROR) = 0, null, new.INFOERROR),
             coalesce(new.INFOERROR_FIXED, 0))
         matching (ITEM_ID, AUDIT_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_INFOERRORS_S');
 end

@@ -20,6 +20,8 @@ begin
     begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
             delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_S');
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and not exists (select 1 from AUDIT_CONTROL_ACTIONS O where O.ACTION_ID = new.ACTION_ID
@@ -30,6 +32,8 @@ begin
             coalesce(new.AFFECTS_IMPACT, 0), coalesce(new.AFFECTS_LIKELIHOOD, 0), new.ACTION_COMPONENT,
             new.ACTION_PRINCIPLE, new.ACTION_FOCUS)
         matching (ACTION_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_S');
 end
 
 -- A link of an activity (to an assertion, a statement line, a paper or a risk, by KEY in TABLE) as a transfer writes
@@ -62,6 +66,8 @@ begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
             delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
                 and ITEM_ID = old.ITEM_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_CA_SP_S');
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
@@ -71,6 +77,8 @@ begin
         update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
         values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
         matching (ACTION_ID, AUDIT_ID, ITEM_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_CA_SP_S');
 end
 
 -- The papers an activity was identified in: what a paper found is its content, which its sign-off rules govern.
@@ -95,6 +103,8 @@ begin
     begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
             delete from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_ASSESS_S');
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
@@ -108,4 +118,6 @@ begin
             coalesce(new.IS_PERSON_SUITABLE_BD, 0), coalesce(new.IS_EMBEDDED_BD, 0),
             coalesce(new.IS_PERFORMED_IN_SERIES_BD, 0), coalesce(new.IS_EFFECTIVE_BD, 0), coalesce(new.TEST_CONTROL, 0))
         matching (ACTION_ID, AUDIT_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_ASSESS_S');
 end

@@ -26,6 +26,8 @@ begin
             where I.RISK_ID = old.RISK_ID and I.AUDIT_ID = old.AUDIT_ID
                 and USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0)) then
             delete from AUDIT_RISK_REGISTER where RISK_ID = old.RISK_ID and AUDIT_ID = old.AUDIT_ID;
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_RISK_REGISTER_S');
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and not exists (select 1 from AUDIT_RISK_REGISTER O where O.RISK_ID = new.RISK_ID
@@ -40,6 +42,8 @@ begin
             coalesce(new.IS_FRAUD_RISK, 0), coalesce(new.AFFECT_STATEMENTS, 0), coalesce(new.AFFECT_MATERIALITY, 0),
             new.RISK_CATEGORY, new.RISK_TYPE)
         matching (RISK_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_RISK_REGISTER_S');
 end
 
 -- A link of a risk or a control activity (OWNER, a row of OWNERS) to an assertion, a statement line, a paper or a risk
@@ -60,6 +64,8 @@ begin
     begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1) then
             delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and ${OWNER} = old.${OWNER} and ${KEY} = old.${KEY};
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
     end
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
         and ${PAPER_RULE}(new.AUDIT_ID, new.${KEY}) = 1
@@ -68,6 +74,8 @@ begin
         and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
         update or insert into ${TABLE} (${OWNER}, AUDIT_ID, ${KEY}) values (new.${OWNER}, new.AUDIT_ID, new.${KEY})
         matching (${OWNER}, AUDIT_ID, ${KEY});
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
 end
 @end
 

@@ -54,6 +54,13 @@ protected:
         throw Error("No question " + question);
     }
 
+    qint64 itemOf(const QString& code)
+    {
+        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}})
+            .toInt64();
+    }
+
     TAuditDataFrameItems& completionReview() { return FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"); }
 
     /// The paper's attached files by name, as the server holds them.
@@ -74,8 +81,19 @@ protected:
 
 TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndBothSidesWorkIsMerged)
 {
-    if (!HasModule<IAuditDataOfflineReturn>())
-        GTEST_SKIP() << "The return is not part of the program yet";
+    // On the server, before she leaves, she put a tickmark on the completion review.
+    for (const auto& [symbols, code] : {std::pair{"✓", "Agreed"}, {"◊", "Counted"}})
+        db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+                   "values (:S, :C, :C)",
+                   {{"S", symbols}, {"C", code}});
+    {
+        Connection asPartner(db.options("HARLOW"));
+        Transaction write(asPartner);
+        write.scalar(SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :P, :A, '✓', "
+                                      "'Agreed to the minutes')"),
+                     {{"P", paper}, {"A", firm.engagement}});
+        write.commit();
+    }
 
     // On the server: she takes both engagements of the client offline.
     app.restart("HARLOW");
@@ -110,6 +128,60 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     ui.trigger(completionReview(), "acItemEdit");
     ui.trigger(completionReview(), "acItemComplete");
 
+    // The rest of her day there, through her own views and procedures as its windows write them: a note on the review
+    // and a file attached to it, the engagement letter rewritten, her tickmark replaced by one that also marks the
+    // letter, an adjustment posted with its line, and a risk with the control that addresses it and a finding.
+    const qint64 letter = itemOf("A2");
+    {
+        Transaction write(VelDM->cnVel);
+        const Params review{{"P", paper}, {"A", firm.engagement}};
+        write.execute(SqlText::dynamic("insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
+                                       "values (:P, :A, 'Subsequent events discussed with the director')"),
+                      review);
+        const Value folder =
+            write.scalar(SqlText::dynamic("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:P, :A)"), review);
+        write.execute(SqlText::dynamic("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                                       "values (:F, 'minutes.pdf', 'minutes')"),
+                      {{"F", folder}});
+        write.execute(SqlText::dynamic("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, "
+                                       "DOCUMENT_DATA) values (:P, :A, 'letter, second draft') matching (ITEM_ID, AUDIT_ID)"),
+                      {{"P", letter}, {"A", firm.engagement}});
+        write.execute(SqlText::dynamic("execute procedure DELETE_AD_TICKMARKS((select TICKMARK_ID from AD_TICKMARKS "
+                                       "where AUDIT_ID = :A and TICKMARK_TEXT = 'Agreed to the minutes'), :A)"),
+                      {{"A", firm.engagement}});
+        const Value tickmark = write.scalar(
+            SqlText::dynamic(
+                "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :P, :A, '◊', 'Counted at the bank')"),
+            review);
+        write.execute(SqlText::dynamic("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                                       "values (:T, :A, :P)"),
+                      {{"T", tickmark}, {"A", firm.engagement}, {"P", letter}});
+        const Value group = write.scalar(
+            SqlText::dynamic("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')"), {{"A", firm.engagement}});
+        const Value adjustment = write.scalar(
+            SqlText::dynamic(
+                "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 0, 1, 'Accrued audit fee', 10, 2, 0, :R)"),
+            {{"A", firm.engagement}, {"P", paper}, {"R", group}});
+        write.execute(SqlText::dynamic("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, (select ACCOUNT_ID "
+                                       "from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1100'), 0, "
+                                       "0, 0, 0, 0, 0, 10)"),
+                      {{"A", firm.engagement}, {"E", adjustment}});
+        const Value risk =
+            write.scalar(SqlText::dynamic("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R-9', 'Cash theft', "
+                                          "'Till', 3, 3, 0, 0, 0, 0, 0, 1, 0, 0, null, null)"),
+                         {{"A", firm.engagement}});
+        const Value control = write.scalar(
+            SqlText::dynamic("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Count the till')"),
+            {{"A", firm.engagement}});
+        write.execute(SqlText::dynamic("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"),
+                      {{"R", risk}, {"C", control}, {"A", firm.engagement}});
+        write.scalar(SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-1', "
+                                      "'Till shortfall', 'The till was short by 40', 0, null, 0, null, 0, null, 0, "
+                                      "null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, null)"),
+                     review);
+        write.commit();
+    }
+
     // Meanwhile the manager attaches a file to the same paper on the server.
     {
         Connection asManager(db.options("OKAFOR"));
@@ -119,6 +191,10 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         write.execute(SqlText::dynamic("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
                                        "values (:F, 'confirmation.pdf', 'bank')"),
                       {{"F", folder}});
+        // and records a risk of his own, which takes a key of the server's that the laptop may have used as well.
+        write.scalar(SqlText::dynamic("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R-8', 'Late cut-off', "
+                                      "'Sales', 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, null, null)"),
+                     {{"A", firm.engagement}});
         write.commit();
     }
 
@@ -161,7 +237,40 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                         "where Q.AUDIT_ID = :A and Q.STEPITEM_ID = :P",
                         {{"A", firm.engagement}, {"P", paper}}),
                 testing::Contains("Are all working papers completed and reviewed?|1"));
-    EXPECT_THAT(filesOfPaper(), testing::Contains("confirmation.pdf"));
+    EXPECT_THAT(filesOfPaper(), testing::IsSupersetOf({"confirmation.pdf", "minutes.pdf"}));
+    const Params review{{"A", firm.engagement}, {"P", paper}};
+    EXPECT_EQ(db.rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and ITEM_ID = :P", review),
+              QStringList{"Subsequent events discussed with the director"});
+    EXPECT_EQ(db.scalar("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A and ITEM_ID = :P",
+                        {{"A", firm.engagement}, {"P", letter}})
+                  .toBytes(),
+              "letter, second draft");
+    // The tickmark made offline on the review marks the letter under the server's key; the one she deleted is gone.
+    EXPECT_EQ(db.rows("select T.TICKMARK_SYMBOLS || ' ' || T.TICKMARK_TEXT, (select list(I.ITEM_SHIF) from "
+                      "AD_AUDIT_STEP_ITEMS_TICKMARKS M join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = M.ITEM_ID "
+                      "and I.AUDIT_ID = M.AUDIT_ID where M.TICKMARK_ID = T.TICKMARK_ID and M.AUDIT_ID = T.AUDIT_ID), "
+                      "(select list(I.ITEM_SHIF) from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I "
+                      "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.TICKMARK_ID = T.TICKMARK_ID "
+                      "and L.AUDIT_ID = T.AUDIT_ID) from AD_TICKMARKS T where T.AUDIT_ID = :A",
+                      {{"A", firm.engagement}}),
+              QStringList{"◊ Counted at the bank|C1|A2"});
+    EXPECT_EQ(db.rows("select J.ADJUSTMENT_NOTE, C.ACCOUNT_SHIF, E.ENTRY_CB_CR from AD_ADJUSTMENTS J "
+                      "join AD_ADJUSTMENT_ENTRIES E on E.ADJUSTMENT_ID = J.ADJUSTMENT_ID and E.AUDIT_ID = J.AUDIT_ID "
+                      "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID "
+                      "where J.AUDIT_ID = :A and J.ITEM_ID = :P",
+                      review),
+              QStringList{"Accrued audit fee|1100|10.00"});
+    // Hers and the manager's risks both stand, each under a key of its own, hers with the control that addresses it.
+    EXPECT_EQ(db.rows("select R.RISK_CODE, (select list(C.ACTION_NAME) from AD_RISK_CONTROL_ACTIONS L "
+                      "join AUDIT_CONTROL_ACTIONS C on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID "
+                      "where L.RISK_ID = R.RISK_ID and L.AUDIT_ID = R.AUDIT_ID) from AUDIT_RISK_REGISTER R "
+                      "where R.AUDIT_ID = :A and R.RISK_CODE in ('R-8', 'R-9') order by R.RISK_CODE",
+                      {{"A", firm.engagement}}),
+              (QStringList{"R-8|<null>", "R-9|Count the till"}));
+    EXPECT_EQ(db.rows("select ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS "
+                      "where AUDIT_ID = :A and ITEM_ID = :P",
+                      review),
+              QStringList{"F-1|Till shortfall"});
     const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
     EXPECT_FALSE(QFileInfo::exists(base + kReturnListFile));
     EXPECT_FALSE(QFileInfo::exists(base + QString::number(package) + '/' + kReturnEngagementsFile));

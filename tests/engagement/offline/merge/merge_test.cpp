@@ -184,6 +184,27 @@ TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedT
     EXPECT_EQ(after, expected);
 }
 
+// Anna may only read the engagement now: the register and the activities skip what she returns of them, and the
+// summary counts it by kind rather than reporting a clean merge.
+TEST_F(OfflineMerge, ARegisterAndActivitiesThatTheMemberMayOnlyReadAreSkippedAndCountedByKind)
+{
+    workOffline();
+    prepare();
+    db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
+               "2, 1, 1)",
+               {{"A", auditID}, {"E", anna}});
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    EXPECT_EQ(notApplied.count("Risk register") ? notApplied.at("Risk register") : 0, 1);
+    EXPECT_EQ(notApplied.count("Control activities") ? notApplied.at("Control activities") : 0, 2)
+        << "the activity and its link to the risk";
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = 'R-9'",
+                        {{"A", auditID}})
+                  .toInt(),
+              0);
+}
+
 // The lists on this computer: an engagement prepared twice is listed once, a list cut short is none, one whose folder
 // is gone is skipped and stays listed, and a package whose engagements' folders are all gone is not offered.
 TEST_F(OfflineMerge, TheListsNameEachPreparedEngagementOnceAndOnlyWhatIsThere)
