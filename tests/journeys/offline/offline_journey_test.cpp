@@ -56,8 +56,9 @@ protected:
 
     qint64 itemOf(const QString& code)
     {
-        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
-                         {{"A", firm.engagement}, {"C", code}})
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                    {{"A", firm.engagement}, {"C", code}})
             .toInt64();
     }
 
@@ -143,9 +144,10 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         write.execute(SqlText::dynamic("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
                                        "values (:F, 'minutes.pdf', 'minutes')"),
                       {{"F", folder}});
-        write.execute(SqlText::dynamic("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, "
-                                       "DOCUMENT_DATA) values (:P, :A, 'letter, second draft') matching (ITEM_ID, AUDIT_ID)"),
-                      {{"P", letter}, {"A", firm.engagement}});
+        write.execute(
+            SqlText::dynamic("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, "
+                             "DOCUMENT_DATA) values (:P, :A, 'letter, second draft') matching (ITEM_ID, AUDIT_ID)"),
+            {{"P", letter}, {"A", firm.engagement}});
         write.execute(SqlText::dynamic("execute procedure DELETE_AD_TICKMARKS((select TICKMARK_ID from AD_TICKMARKS "
                                        "where AUDIT_ID = :A and TICKMARK_TEXT = 'Agreed to the minutes'), :A)"),
                       {{"A", firm.engagement}});
@@ -156,8 +158,9 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         write.execute(SqlText::dynamic("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
                                        "values (:T, :A, :P)"),
                       {{"T", tickmark}, {"A", firm.engagement}, {"P", letter}});
-        const Value group = write.scalar(
-            SqlText::dynamic("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')"), {{"A", firm.engagement}});
+        const Value group =
+            write.scalar(SqlText::dynamic("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')"),
+                         {{"A", firm.engagement}});
         const Value adjustment = write.scalar(
             SqlText::dynamic(
                 "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 0, 1, 'Accrued audit fee', 10, 2, 0, :R)"),
@@ -170,15 +173,16 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
             write.scalar(SqlText::dynamic("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R-9', 'Cash theft', "
                                           "'Till', 3, 3, 0, 0, 0, 0, 0, 1, 0, 0, null, null)"),
                          {{"A", firm.engagement}});
-        const Value control = write.scalar(
-            SqlText::dynamic("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Count the till')"),
-            {{"A", firm.engagement}});
+        const Value control =
+            write.scalar(SqlText::dynamic("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Count the till')"),
+                         {{"A", firm.engagement}});
         write.execute(SqlText::dynamic("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"),
                       {{"R", risk}, {"C", control}, {"A", firm.engagement}});
-        write.scalar(SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-1', "
-                                      "'Till shortfall', 'The till was short by 40', 0, null, 0, null, 0, null, 0, "
-                                      "null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, null)"),
-                     review);
+        write.scalar(
+            SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-1', "
+                             "'Till shortfall', 'The till was short by 40', 0, null, 0, null, 0, null, 0, "
+                             "null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, null)"),
+            review);
         write.commit();
     }
 
