@@ -1,5 +1,6 @@
 #include "financials/sampling/samples_raw_files.h"
 
+#include "core/database/raw_sections.h"
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
@@ -158,11 +159,12 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
 {
     if (!QFile::exists(base + "-i"))
         return;
+    // A sample that an earlier return of the copy brought is changed under the key it got then.
     for (Record row : Read(base + "-i")) {
-        const qint64 id = write.scalar(kNewSampleID).toInt64();
-        FNewSamples[row["SAMPLE_ID"].toInt64()] = id;
-        row.set("SAMPLE_ID", id).set("AUDIT_ID", FAuditID);
-        write.execute(kInsertSample, row);
+        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), "AD_SAMPLES", kNewSampleID);
+        FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
+        row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
+        write.execute(key.Known ? kUpdateSample : kInsertSample, row);
     }
     for (Record row : Read(base + "-recs-i")) {
         row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
