@@ -1,5 +1,7 @@
--- What tasks made from a template do when they are completed, changed or made: the procedures of the catalogue,
--- each taking the key of a task.
+-- Making tasks from a template, and what those tasks do when they are made, changed or completed: the procedures of
+-- the catalogue, each taking the key of a task.
+
+create exception ERRWORKFLOWHASNOTASKS 'WorkflowHasNoTasks';
 
 -- A completed or cancelled task passes its status to every task below it that is still open.
 @rights none
@@ -47,3 +49,206 @@ insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_I
 values ('CP_S_COMPLETE_CHILDREN_TASKS', 'TASK_ID', 1, 'Task');
 insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE)
 values ('CP_S_UPDATE_CONTRACTOR_STATUS', 'TASK_ID', 1, 'Task');
+
+-- One row for each run that made tasks from a template.
+@rights none @key
+create table PM_WORKFLOW_INSTANCES (
+    INSTANCE_ID     DOM_ID,
+    INSTANCE_SOURCE DOM_SHORTSTRING
+);
+
+alter table PM_TASK_LINK_WORKFLOW
+    add foreign key (WORKFLOW_TASK_ID) references PM_WORKFLOW_TASKS on delete set null,
+    add foreign key (INSTANCE_ID) references PM_WORKFLOW_INSTANCES on delete set null;
+
+-- The activity options of the template task that a task was made from, as the template has them now.
+@rights all read
+create view VIEW_PM_WORKFLOW_ACTIVITY_OPTS as
+select L.TASK_ID, W.ACTIVITIES_END_WITH_FINAL, W.ACTIVITIES_START_TASK_WITH_ACT, W.ACTIVITIES_COPY_RESULT_TO_INIT,
+    W.ACTIVITIES_HIDE_INITIAL_ON_EDIT
+from PM_TASK_LINK_WORKFLOW L
+join PM_WORKFLOW_TASKS W on W.TASK_ID = L.WORKFLOW_TASK_ID;
+
+-- Runs the procedures of one kind of event of the template task that the task was made from, in their order. A
+-- procedure of this program is called by its name; another one that the catalogue names, as a quoted identifier and
+-- only while it exists, with the rights of the user.
+@rights none
+create procedure WF_EVENT_RUN (TASK_ID DOM_ID, EVENT_TYPE smallint)
+as
+    declare variable PROCEDURE_NAME varchar(31);
+begin
+    for select E.PROCEDURE_NAME
+        from PM_TASK_LINK_WORKFLOW L
+        join PM_WORKFLOW_TASK_EVENTS E on E.TASK_ID = L.WORKFLOW_TASK_ID and E.EVENT_TYPE = :EVENT_TYPE
+        where L.TASK_ID = :TASK_ID
+        order by E.EVENT_NO, E.EVENT_ID
+        into :PROCEDURE_NAME
+    do
+    begin
+        if (PROCEDURE_NAME = 'CP_S_COMPLETE_CHILDREN_TASKS') then
+            execute procedure CP_S_COMPLETE_CHILDREN_TASKS(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_UPDATE_CONTRACTOR_STATUS') then
+            execute procedure CP_S_UPDATE_CONTRACTOR_STATUS(:TASK_ID);
+        else
+        begin
+            if (not exists (select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :PROCEDURE_NAME)) then
+                exception ERRWORKFLOWPROCEDUREMISSING;
+            execute statement ('execute procedure ' || QUOTED_NAME(:PROCEDURE_NAME) || ' (?)') (:TASK_ID);
+        end
+    end
+end
+
+@rights none
+create procedure WF_EVENT_MANUAL (TASK_ID DOM_ID)
+as
+begin
+    execute procedure WF_EVENT_RUN(:TASK_ID, 0);
+end
+
+@rights none
+create procedure WF_EVENT_CHANGE (TASK_ID DOM_ID)
+as
+begin
+    execute procedure WF_EVENT_RUN(:TASK_ID, 2);
+end
+
+@rights none
+create procedure WF_EVENT_COMPLETE (TASK_ID DOM_ID)
+as
+begin
+    execute procedure WF_EVENT_RUN(:TASK_ID, 3);
+end
+
+-- The create events of a run's root task and of every task below it.
+@rights none
+create procedure WF_EVENT_CREATE (ROOT_TASK_ID DOM_ID)
+as
+    declare variable TASK_ID DOM_ID;
+begin
+    for with recursive BELOW as (
+            select T.TASK_ID, 0 as DEPTH from PM_TASKS T where T.TASK_ID = :ROOT_TASK_ID
+            union all
+            select C.TASK_ID, B.DEPTH + 1 from PM_TASKS C join BELOW B on C.PARENT_TASK_ID = B.TASK_ID)
+        select B.TASK_ID from BELOW B join PM_TASK_LINK_WORKFLOW L on L.TASK_ID = B.TASK_ID
+        order by B.DEPTH, B.TASK_ID
+        into :TASK_ID
+    do
+        execute procedure WF_EVENT_RUN(:TASK_ID, 1);
+end
+
+-- Whatever writes a task made from a template, its completion or cancellation runs the template task's complete
+-- events, and any other change its change events.
+create trigger PM_TASKS_WORKFLOW_EVENTS for PM_TASKS after insert or update position 200
+as
+begin
+    if (not exists (select 1 from PM_TASK_LINK_WORKFLOW where TASK_ID = new.TASK_ID)) then
+        exit;
+    if (new.TASK_STATUS in (3, 6) and (inserting or old.TASK_STATUS not in (3, 6))) then
+        execute procedure WF_EVENT_COMPLETE(new.TASK_ID);
+    else if (updating) then
+        execute procedure WF_EVENT_CHANGE(new.TASK_ID);
+end
+
+-- Makes a task for every task of the template, parents before their children, each linked to its template task and
+-- to the run: for the responsible person where the template says so, dated by the template's offsets in days from the
+-- dates given (today without them), for the client given. The root task takes the title and the description given.
+@rights none
+create procedure WF_GENERATE (WORKFLOW_ID DOM_ID, RESPONSIBLE_ID DOM_ID, START_DATE date, DUE_DATE date,
+    CONTRACTOR_ID DOM_ID, TITLE varchar(150), DESCRIPTION varchar(4096))
+returns (ROOT_TASK_ID DOM_ID)
+as
+    declare variable CREATOR_ID DOM_ID;
+    declare variable INSTANCE_ID DOM_ID;
+    declare variable NEW_TASK DOM_ID;
+    declare variable NEW_PARENT DOM_ID;
+    declare variable IS_ROOT boolean;
+begin
+    if (not exists (select 1 from PM_WORKFLOWS where WORKFLOW_ID = :WORKFLOW_ID)) then
+        exception ERRNODATA;
+    CREATOR_ID = CURRENT_EMPLOYEE_ID();
+    insert into PM_WORKFLOW_INSTANCES (INSTANCE_SOURCE) values ('Workflow') returning INSTANCE_ID into :INSTANCE_ID;
+    delete from GTT_PM_WORKFLOW_KEYS;
+    for with recursive TREE as (
+            select T.TASK_ID, 0 as DEPTH from PM_WORKFLOW_TASKS T
+            where T.WORKFLOW_ID = :WORKFLOW_ID and T.PARENT_TASK_ID is null
+            union all
+            select C.TASK_ID, P.DEPTH + 1 from PM_WORKFLOW_TASKS C join TREE P on C.PARENT_TASK_ID = P.TASK_ID)
+        select W.*, TREE.DEPTH from TREE join PM_WORKFLOW_TASKS W on W.TASK_ID = TREE.TASK_ID
+        order by TREE.DEPTH, W.TASK_NO, W.TASK_ID
+        as cursor W
+    do
+    begin
+        NEW_TASK = gen_id(GEN_PM_TASKS_TASK_ID, 1);
+        NEW_PARENT = (select NEW_ID from GTT_PM_WORKFLOW_KEYS where OLD_ID = :W.PARENT_TASK_ID);
+        IS_ROOT = ROOT_TASK_ID is null and NEW_PARENT is null;
+        insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH,
+            COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, TASK_TYPE, TASK_PRIORITY,
+            TASK_VISIBILITY, PARENT_TASK_ID, PARENT_TASK_RELATION, PREVIOUS_TASK_RELATION, TASK_NO, IS_GROUP_TASK,
+            IS_SCHEDULED, WAITING_FOR_ACTIVATION, CONTRACTOR_ID, SUBCONTRACTOR_ID, OFFICE_ID, DEPARTMENT_ID,
+            VISIBLE_FOR_CLIENT)
+        values (:NEW_TASK, iif(:W.ASSIGNEE_RESPONSIBLE_PERSON = 1, :RESPONSIBLE_ID, :W.ASSIGNEE_EMPLOYEE_ID),
+            :CREATOR_ID,
+            dateadd(:W.TASK_START_OFFSET day to coalesce(:START_DATE, current_date)),
+            dateadd(:W.TASK_DUE_OFFSET day to coalesce(:DUE_DATE, current_date)),
+            iif(:W.TASK_STATUS > 1, current_date, null), iif(:W.TASK_STATUS in (3, 6), current_date, null),
+            iif(:W.TASK_STATUS in (3, 6), :CREATOR_ID, null),
+            iif(:IS_ROOT, coalesce(:TITLE, :W.TASK_TITLE), :W.TASK_TITLE),
+            iif(:IS_ROOT, coalesce(:DESCRIPTION, :W.TASK_DESCRIPTION), :W.TASK_DESCRIPTION),
+            :W.TASK_DURATION, :W.TASK_STATUS, :W.TASK_TYPE, :W.TASK_PRIORITY, :W.TASK_VISIBILITY, :NEW_PARENT,
+            :W.PARENT_TASK_RELATION, :W.PREVIOUS_TASK_RELATION, :W.TASK_NO, :W.IS_GROUP_TASK, 0,
+            iif(:W.PARENT_TASK_RELATION in (0, 1) or :W.PREVIOUS_TASK_RELATION in (0, 1), 1, 0),
+            :CONTRACTOR_ID, :W.ASSIGNEE_SUBCONTRACTOR_ID, :W.ASSIGNEE_OFFICE_ID, :W.ASSIGNEE_DEPARTMENT_ID,
+            :W.VISIBLE_FOR_CLIENT);
+        if (IS_ROOT) then
+            ROOT_TASK_ID = NEW_TASK;
+        insert into GTT_PM_WORKFLOW_KEYS (OLD_ID, NEW_ID) values (:W.TASK_ID, :NEW_TASK);
+        insert into PM_TASK_LINK_WORKFLOW (TASK_ID, WORKFLOW_ID, WORKFLOW_TASK_ID, INSTANCE_ID)
+        values (:NEW_TASK, :WORKFLOW_ID, :W.TASK_ID, :INSTANCE_ID);
+        insert into PM_TASK_TAGS (TAG_ID, TASK_ID)
+        select TAG_ID, :NEW_TASK from PM_WORKFLOW_TASKS_TAG where TASK_ID = :W.TASK_ID;
+        insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_MIME_TYPE, FILE_SIZE,
+            FILE_PINNED)
+        select T.FOLDER_ID, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_MIME_TYPE, F.FILE_SIZE, 0
+        from PM_WORKFLOW_TASK_FILES F
+        join PM_TASKS T on T.TASK_ID = :NEW_TASK
+        where F.TASK_ID = :W.TASK_ID and T.FOLDER_ID is not null
+        order by F.FILE_ID;
+    end
+    delete from GTT_PM_WORKFLOW_KEYS;
+    if (ROOT_TASK_ID is null) then
+        exception ERRWORKFLOWHASNOTASKS;
+    suspend;
+end
+
+@rights none
+create procedure WF_CREATE (WORKFLOW_ID DOM_ID, RESPONSIBLE_ID DOM_ID = null, START_DATE date = null,
+    DUE_DATE date = null)
+returns (ROOT_TASK_ID DOM_ID)
+as
+begin
+    ROOT_TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, :RESPONSIBLE_ID, :START_DATE, :DUE_DATE, null,
+        null, null));
+    suspend;
+end
+
+-- The tasks of a template for a client, for the employee given or else the client's account manager, with their
+-- create events run. Only who may write tasks and read clients makes them.
+@rights PMTasks
+create procedure WF_CREATE_FROM_CONTRACTOR (WORKFLOW_ID DOM_ID, CONTRACTOR_ID DOM_ID, TITLE varchar(150),
+    DESCRIPTION varchar(4096), START_DATE date = null, DUE_DATE date = null, ASSIGNEE_ID DOM_ID = null)
+returns (TASK_ID DOM_ID)
+as
+    declare variable RESPONSIBLE_ID DOM_ID;
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0 and (USER_PERMISSION('PMTasks') <> 'W' or USER_PERMISSION('Contractors') = 'N'))
+    then
+        exception ERRNOPERMISSIONS;
+    if (not exists (select 1 from CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID)) then
+        exception ERRNODATA;
+    RESPONSIBLE_ID = coalesce(ASSIGNEE_ID,
+        (select ACCOUNT_MANAGER_ID from CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID));
+    TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, :RESPONSIBLE_ID, :START_DATE, :DUE_DATE,
+        :CONTRACTOR_ID, nullif(trim(:TITLE), ''), nullif(trim(:DESCRIPTION), '')));
+    execute procedure WF_EVENT_CREATE(:TASK_ID);
+    suspend;
+end

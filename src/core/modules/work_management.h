@@ -123,6 +123,12 @@ public:
     virtual void MoveWorkflowsToGroup(const Value& groupID, const QList<qint64>& workflowIDs) = 0;
     /// Lets the user choose one of the templates that the module offers: its key, or nothing when he cancels.
     virtual std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) = 0;
+    /// Asks for a template and a title, and makes a set of tasks from it for each value (a client's key for the
+    /// clients), all in one transaction: the root task of each, in the order of the values, or nulls when the user
+    /// cancels or the module makes none.
+    virtual QList<Value> CreateWorkflows(TWorkflowAvailableInModule module, const QList<qint64>& values) = 0;
+    /// The same for one value; opens the new root task.
+    virtual Value CreateWorkflow(TWorkflowAvailableInModule module, qint64 value) = 0;
 };
 
 } // namespace quenley

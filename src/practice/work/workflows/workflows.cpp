@@ -2,11 +2,13 @@
 
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
+#include "core/modules/contractor_actions.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
+#include "practice/work/workflows/workflow_dialogs.h"
 #include "practice/work/workflows/workflow_edit_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "ui/options/properties_frame.h"
@@ -21,8 +23,8 @@ namespace {
 const Sql kCopyWorkflow{"select WORKFLOW_ID from COPY_PM_WORKFLOW(:OLD_ID, :NEW_NAME)"};
 const Sql kMoveWorkflow{"update VIEW_PM_WORKFLOWS set GROUP_ID = :GROUP_ID where WORKFLOW_ID = :WORKFLOW_ID "
                         "returning WORKFLOW_ID"};
-const Sql kWorkflowsForModule{"select WORKFLOW_ID, WORKFLOW_CODE, WORKFLOW_NAME from VIEW_PM_WORKFLOWS_FOR_MODULE "
-                              "where MODULE_ID = :MODULE_ID order by WORKFLOW_NAME"};
+const Sql kCreateFromContractor{"select TASK_ID from WF_CREATE_FROM_CONTRACTOR(:WORKFLOW_ID, :CONTRACTOR_ID, :TITLE, "
+                                ":DESCRIPTION)"};
 const Sql kProcedures{"select PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_DESCRIPTION, PROCEDURE_IS_SYSTEM, "
                       "PROCEDURE_TYPE from VIEW_CP_PROCEDURES order by PROCEDURE_NAME"};
 const Sql kParameters{"select PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE "
@@ -33,66 +35,6 @@ QString tr(const char* text)
 {
     return QCoreApplication::translate("TPMWorkflows", text);
 }
-
-/// The module's name as stored in a template's module rows.
-QString ModuleKey(TWorkflowAvailableInModule module)
-{
-    switch (module) {
-    case wfmContractors:
-        return QStringLiteral("Contractors");
-    case wfmEngagements:
-        return QStringLiteral("Engagements");
-    case wfmOrders:
-        return QStringLiteral("Orders");
-    }
-    return {};
-}
-
-/// "Select a new workflow": the templates that the module offers, by name.
-class TPMWorkflowSelectForm : public TTemplateSDIForm
-{
-    Q_DECLARE_TR_FUNCTIONS(TPMWorkflowSelectForm)
-
-public:
-    explicit TPMWorkflowSelectForm(TWorkflowAvailableInModule module)
-        : TTemplateSDIForm(
-              {.Caption = tr("Select a new workflow"), .Icon = "workflow", .HelpContext = 400363, .Size = {70, 26}}),
-          FRead(VelDM->cnVel, Transaction::ReadOnly),
-          FWorkflows(FRead),
-          acOK(this, "acOK", tr("OK"), "ok",
-               {.run = [this] { Close(mrOk); }, .enabled = [this] { return !FWorkflows.isEmpty(); }, .primary = true}),
-          acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
-    {
-        FWorkflows.define(
-            {.select = kWorkflowsForModule},
-            {Field{"WORKFLOW_ID"}.hidden(), Field{"WORKFLOW_CODE", tr("Code")}, Field{"WORKFLOW_NAME", tr("Name")}});
-        FWorkflows.setReadOnly(true);
-        FWorkflows.open({{"MODULE_ID", ModuleKey(module)}});
-    }
-
-    std::optional<qint64> Chosen() const
-    {
-        if (FWorkflows.isEmpty())
-            return std::nullopt;
-        return FWorkflows["WORKFLOW_ID"].toInt64();
-    }
-
-    DataGrid grWorkflows{"grWorkflows"};
-
-protected:
-    Layout BuildLayout() override
-    {
-        return Column{Grid{grWorkflows, FWorkflows}.readOnly().searchPanel().onActivate(acOK).columns(
-                          {"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch()}),
-                      Buttons{Button{acOK}, acCancel}};
-    }
-
-private:
-    Transaction FRead;
-    DataSet FWorkflows;
-    Action acOK;
-    Action acCancel;
-};
 
 class TPMWorkflows : public IPMWorkflows
 {
@@ -133,6 +75,35 @@ public:
         if (dialog.ShowModal() != mrOk)
             return std::nullopt;
         return dialog.Chosen();
+    }
+
+    QList<Value> CreateWorkflows(TWorkflowAvailableInModule module, const QList<qint64>& values) override
+    {
+        QList<Value> roots(values.size());
+        const std::optional<qint64> workflow = SelectWorkflow(module);
+        if (!workflow)
+            return roots;
+        TInstance<TPMWorkflowNewForm> dialog;
+        if (dialog.ShowModal() != mrOk || module != wfmContractors)
+            return roots;
+        // All the clients' tasks or, after an error, none of them.
+        Transaction write(VelDM->cnVel);
+        for (int index = 0; index < values.size(); ++index) {
+            roots[index] = write.scalar(kCreateFromContractor, {{"WORKFLOW_ID", *workflow},
+                                                                {"CONTRACTOR_ID", values[index]},
+                                                                {"TITLE", dialog.Title()},
+                                                                {"DESCRIPTION", dialog.Description()}});
+        }
+        write.commit();
+        return roots;
+    }
+
+    Value CreateWorkflow(TWorkflowAvailableInModule module, qint64 value) override
+    {
+        const Value root = CreateWorkflows(module, {value}).front();
+        if (!root.isNull() && HasModule<ITasks>())
+            AuditApp->Get<ITasks>().EditTask(root.toInt64());
+        return root;
     }
 };
 
@@ -286,6 +257,17 @@ std::vector<Choice> CharacteristicFilters()
 void RegisterWorkflows()
 {
     RegisterModule<IPMWorkflows, TPMWorkflows>();
+    const auto mayWrite = [] { return VelServices->GetUser().GetACL("PMTasks") == aclWrite; };
+    auto& one = CRMContractorActions().Add(tr("New workflow"), [](qint64 contractorID) {
+        AuditApp->PMWorkflows().CreateWorkflow(wfmContractors, contractorID);
+    });
+    one.Icon = "workflow";
+    one.Visible = mayWrite;
+    auto& several = CRMContractorsActions().Add(tr("New workflows"), [](const QList<qint64>& contractorIDs) {
+        AuditApp->PMWorkflows().CreateWorkflows(wfmContractors, contractorIDs);
+    });
+    several.Icon = "workflow";
+    several.Visible = mayWrite;
     RegisterPropFrame<TPMWorkflowsPropertiesFrameSettings>(
         "TPMWorkflowsPropertiesFrameSettings", QT_TRANSLATE_NOOP("TPMWorkflowsPropertiesFrameSettings", "Workflows"),
         QT_TRANSLATE_NOOP("TPMWorkflowsPropertiesFrameSettings", "General"));
@@ -296,6 +278,7 @@ void RegisterWorkflows()
     FIBExceptionsList().RegisterException(
         "WorkflowTaskRing", tr("A task cannot be placed under itself or under one of its own subtasks: the tasks "
                                "would wait for each other for ever."));
+    FIBExceptionsList().RegisterException("WorkflowHasNoTasks", tr("The workflow has no tasks to make."));
     FIBExceptionsList().RegisterException("WorkflowTaskElsewhere",
                                           tr("A task can be placed only under a task of its own workflow."));
 }

@@ -1,0 +1,170 @@
+#include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "practice/crm/clients/clients_form.h"
+#include "practice/work/workflows/workflow_dialogs.h"
+#include "practice/work/workflows/workflow_edit_form.h"
+#include "practice/work/workflows/workflows_form.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+namespace quenley::test {
+namespace {
+
+/// Each generated task as "client: title < parent, assignee", in the order of the runs and of the template.
+QStringList Trees(TestDatabase& db)
+{
+    return db.rows("select coalesce(C.CONTRACTOR_NAME, '-') || ': ' || T.TASK_TITLE || ' < ' || "
+                   "coalesce(P.TASK_TITLE, '-') || ', ' || coalesce(E.EMPLOYEE_NAME, '-') "
+                   "from PM_TASKS T join PM_TASK_LINK_WORKFLOW L on L.TASK_ID = T.TASK_ID "
+                   "left join PM_TASKS P on P.TASK_ID = T.PARENT_TASK_ID "
+                   "left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = T.CONTRACTOR_ID "
+                   "left join EMPLOYEE E on E.EMPLOYEE_ID = T.ASSIGNEE_ID order by L.INSTANCE_ID, T.TASK_NO");
+}
+
+/// On the server: a three-task template whose completion updates the client's status is built in its editor; "New
+/// workflows" on two selected clients gives each a tree of its own, for its account manager, in one go; completing
+/// one client's root task makes that client active, and only that one.
+TEST(WorkflowJourney, ATemplateMakesATreeForEachClientAndItsCompletionMakesTheClientActive)
+{
+    TestApp app(TestServices::Server);
+    TestDatabase& db = app.database();
+    const qint64 anna = app.addUser("ANNA", {{"PMTasks", aclWrite}, {"Contractors", aclWrite}});
+    db.execute(
+        "update EMPLOYEE set EMPLOYEE_FIRSTNAME = 'Anna', EMPLOYEE_MIDDLENAME = null, EMPLOYEE_LASTNAME = null where EMPLOYEE_ID = :E",
+        {{"E", anna}});
+    for (const auto& [id, name] : {std::pair{11, "Alpha"}, std::pair{12, "Beta"}}) {
+        db.execute(
+            "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_STATUS, ACCOUNT_MANAGER_ID) "
+            "values (:C, :N, 0, :E)",
+            {{"C", id}, {"N", name}, {"E", anna}});
+    }
+    app.restart("ANNA");
+
+    auto& list = app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
+    GridDriver(list.tvWorkflows).append({{"WORKFLOW_NAME", "Onboarding"}});
+    app.ui.expectDialog<TPMWorkflowsEditForm>([&](TPMWorkflowsEditForm& editor) {
+        TPMWorkflowsEditDM& dm = editor.DM;
+        GridDriver(editor, "grModules").append({{"MODULE_ID", "Contractors"}});
+        GridDriver tasks(editor.tlTasks);
+        tasks.append({{"TASK_TITLE", "Onboard client"}});
+        app.ui.check(editor, "ASSIGNEE_RESPONSIBLE_PERSON");
+        GridDriver(editor, "grTaskEvents")
+            .append({{"EVENT_TYPE", "On complete"}, {"PROCEDURE_NAME", "Update contractor status"}});
+        for (const char* step : {"Collect documents", "Check identity"}) {
+            tasks.append({{"TASK_TITLE", step}});
+            dm.MoveTask(dm.fbqTasks.current(), dm.fbqTasks.find("TASK_TITLE", "Onboard client"));
+            tasks.select("TASK_TITLE", step);
+            app.ui.check(editor, "ASSIGNEE_RESPONSIBLE_PERSON");
+        }
+        app.ui.click(editor, "Save");
+    });
+    app.ui.trigger(list, "acEditWorkflow");
+
+    auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver grid(clients.dgMainGrid);
+    grid.click(grid.rowOf("CONTRACTOR_NAME", "Alpha"));
+    grid.click(grid.rowOf("CONTRACTOR_NAME", "Beta"), {}, Qt::ControlModifier);
+    app.ui.expectDialog<TPMWorkflowSelectForm>([&](TPMWorkflowSelectForm& select) {
+        EXPECT_EQ(GridDriver(select.grWorkflows).rows({"WORKFLOW_NAME"}), QStringList{"Onboarding"});
+        app.ui.trigger(select, "acOK");
+    });
+    app.ui.expectDialog<TPMWorkflowNewForm>([&](TPMWorkflowNewForm& title) {
+        app.ui.type(title, "TITLE", "Onboarding of the client");
+        app.ui.screenshot(title, "new_workflow");
+        app.ui.trigger(title, "acOK");
+    });
+    grid.rightClick(grid.rowOf("CONTRACTOR_NAME", "Beta"));
+    app.ui.chooseFromMenu("New workflows");
+    EXPECT_EQ(Trees(db), QStringList({"Alpha: Onboarding of the client < -, Anna",
+                                      "Alpha: Collect documents < Onboarding of the client, Anna",
+                                      "Alpha: Check identity < Onboarding of the client, Anna",
+                                      "Beta: Onboarding of the client < -, Anna",
+                                      "Beta: Collect documents < Onboarding of the client, Anna",
+                                      "Beta: Check identity < Onboarding of the client, Anna"}));
+    EXPECT_EQ(db.scalar("select count(distinct INSTANCE_ID) from PM_TASK_LINK_WORKFLOW"), 2);
+
+    const qint64 alphaRoot =
+        db.scalar("select TASK_ID from PM_TASKS where CONTRACTOR_ID = 11 and PARENT_TASK_ID is null").toInt64();
+    AuditApp->Get<ITasks>().UpdateTaskStatus(alphaRoot, tsComplete);
+    EXPECT_EQ(db.rows("select CONTRACTOR_NAME || ' ' || CONTRACTOR_STATUS from CRM_CONTRACTORS order by 1"),
+              QStringList({"Alpha 4", "Beta 0"}));
+}
+
+/// A fixture of one template: a root that starts completed, and below it a task dated two to five days on and one
+/// without dates, for the responsible person.
+struct GenerationFixture
+{
+    GenerationFixture()
+    {
+        app.addUser("ANNA", {{"PMTasks", aclWrite}, {"Contractors", aclRead}});
+        db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Manager')");
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, ACCOUNT_MANAGER_ID) "
+                   "values (11, 'Alpha', 90)");
+        db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'Annual')");
+        db.execute("insert into PM_WORKFLOW_MODULES (WORKFLOW_ID, MODULE_ID) values (101, 'Contractors')");
+        db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_DESCRIPTION, "
+                   "TASK_STATUS) values (101, 101, 1, 'Annual review', 'As every year', 3)");
+        db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID, "
+                   "TASK_START_OFFSET, TASK_DUE_OFFSET, ASSIGNEE_RESPONSIBLE_PERSON, PARENT_TASK_RELATION) "
+                   "values (102, 101, 2, 'Plan', 101, 2, 5, 1, 0)");
+        db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID) "
+                   "values (103, 101, 3, 'Report', 101)");
+        app.restart("ANNA");
+    }
+
+    /// Chooses the template and answers the title dialog with `title`, or cancels one of the two.
+    void Answer(TestApp& app, bool choose, std::optional<QString> title)
+    {
+        app.ui.expectDialog<TPMWorkflowSelectForm>(
+            [&app, choose](TPMWorkflowSelectForm& select) { app.ui.trigger(select, choose ? "acOK" : "acCancel"); });
+        if (!choose)
+            return;
+        app.ui.expectDialog<TPMWorkflowNewForm>([&app, title](TPMWorkflowNewForm& form) {
+            if (title)
+                app.ui.type(form, "TITLE", *title);
+            app.ui.trigger(form, title ? "acOK" : "acCancel");
+        });
+    }
+
+    TestApp app{TestServices::Server};
+    TestDatabase& db = app.database();
+};
+
+TEST(WorkflowGeneration, DatesAssigneesStampsAndTitlesFollowTheTemplate)
+{
+    GenerationFixture fixture;
+    TestApp& app = fixture.app;
+    TestDatabase& db = fixture.db;
+    // Cancelling either dialog makes nothing.
+    fixture.Answer(app, false, {});
+    EXPECT_EQ(AuditApp->PMWorkflows().CreateWorkflows(wfmContractors, {11}), QList<Value>{Value()});
+    fixture.Answer(app, true, std::nullopt);
+    EXPECT_EQ(AuditApp->PMWorkflows().CreateWorkflows(wfmContractors, {11}), QList<Value>{Value()});
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASKS"), 0);
+
+    fixture.Answer(app, true, QString());
+    const QList<Value> roots = AuditApp->PMWorkflows().CreateWorkflows(wfmContractors, {11});
+    ASSERT_FALSE(roots.front().isNull());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(
+        db.rows("select TASK_TITLE || '|' || coalesce(TASK_DESCRIPTION, '-') || '|' || "
+                "coalesce(START_DATE, '-') || '|' || coalesce(DUE_DATE, '-') || '|' || coalesce(ASSIGNEE_ID, 0) "
+                "|| '|' || coalesce(E.EMPLOYEE_ACCOUNT, '-') || '|' || trim(iif(ACTUAL_FINISH is null, '-', 'done')) || "
+                "'|' || "
+                "WAITING_FOR_ACTIVATION || '|' || CONTRACTOR_ID from PM_TASKS T "
+                "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = T.COMPLETED_BY order by TASK_NO"),
+        QStringList({"Annual review|As every year|-|-|0|ANNA|done|0|11",
+                     "Plan|-|" + today.addDays(2).toString(Qt::ISODate) + "|" + today.addDays(5).toString(Qt::ISODate) +
+                         "|90|-|-|1|11",
+                     "Report|-|-|-|0|-|-|0|11"}))
+        << "an empty title keeps the template's, a null offset gives no date";
+    EXPECT_EQ(db.scalar("select TASK_ID from PM_TASKS where PARENT_TASK_ID is null"), roots.front());
+
+    // All the clients or none: a client that is not there takes the others' tasks with it.
+    fixture.Answer(app, true, QString("Again"));
+    EXPECT_THROW(AuditApp->PMWorkflows().CreateWorkflows(wfmContractors, {11, 999}), Error);
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASKS"), 3);
+}
+
+} // namespace
+} // namespace quenley::test
