@@ -167,7 +167,6 @@ begin
         exception ERRNODATA;
     CREATOR_ID = CURRENT_EMPLOYEE_ID();
     insert into PM_WORKFLOW_INSTANCES (INSTANCE_SOURCE) values ('Workflow') returning INSTANCE_ID into :INSTANCE_ID;
-    delete from GTT_PM_WORKFLOW_KEYS;
     for with recursive TREE as (
             select T.TASK_ID, 0 as DEPTH from PM_WORKFLOW_TASKS T
             where T.WORKFLOW_ID = :WORKFLOW_ID and T.PARENT_TASK_ID is null
@@ -179,7 +178,8 @@ begin
     do
     begin
         NEW_TASK = gen_id(GEN_PM_TASKS_TASK_ID, 1);
-        NEW_PARENT = (select NEW_ID from GTT_PM_WORKFLOW_KEYS where OLD_ID = :W.PARENT_TASK_ID);
+        NEW_PARENT = (select NEW_ID from GTT_PM_WORKFLOW_KEYS
+            where RUN_ID = :INSTANCE_ID and OLD_ID = :W.PARENT_TASK_ID);
         IS_ROOT = ROOT_TASK_ID is null and NEW_PARENT is null;
         insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH,
             COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, TASK_TYPE, TASK_PRIORITY,
@@ -201,7 +201,7 @@ begin
             :W.VISIBLE_FOR_CLIENT);
         if (IS_ROOT) then
             ROOT_TASK_ID = NEW_TASK;
-        insert into GTT_PM_WORKFLOW_KEYS (OLD_ID, NEW_ID) values (:W.TASK_ID, :NEW_TASK);
+        insert into GTT_PM_WORKFLOW_KEYS (RUN_ID, OLD_ID, NEW_ID) values (:INSTANCE_ID, :W.TASK_ID, :NEW_TASK);
         insert into PM_TASK_LINK_WORKFLOW (TASK_ID, WORKFLOW_ID, WORKFLOW_TASK_ID, INSTANCE_ID)
         values (:NEW_TASK, :WORKFLOW_ID, :W.TASK_ID, :INSTANCE_ID);
         insert into PM_TASK_TAGS (TAG_ID, TASK_ID)
@@ -214,7 +214,6 @@ begin
         where F.TASK_ID = :W.TASK_ID and T.FOLDER_ID is not null
         order by F.FILE_ID;
     end
-    delete from GTT_PM_WORKFLOW_KEYS;
     if (ROOT_TASK_ID is null) then
         exception ERRWORKFLOWHASNOTASKS;
     suspend;

@@ -382,11 +382,15 @@ create table PM_WORKFLOW_TASK_EVENTS (
     PROCEDURE_NAME varchar(31) not null references CP_PROCEDURES on delete cascade
 );
 
--- Old keys beside the new ones while a template is copied or generated.
+-- Old keys beside the new ones while a template is copied or generated, by the copy or the run. Rows are never
+-- deleted before the transaction ends: a transaction that makes many runs would find the old keys of every earlier
+-- run among the deleted rows of the index.
 @rights none
 create global temporary table GTT_PM_WORKFLOW_KEYS (
-    OLD_ID DOM_ID not null primary key,
-    NEW_ID DOM_ID
+    RUN_ID DOM_ID not null,
+    OLD_ID DOM_ID not null,
+    NEW_ID DOM_ID,
+    primary key (RUN_ID, OLD_ID)
 ) on commit delete rows;
 
 -- A copy of the template with its tasks and all they hold, but for the departments and the custom status names.
@@ -413,7 +417,6 @@ begin
     insert into PM_WORKFLOW_MODULES (WORKFLOW_ID, MODULE_ID)
     select :WORKFLOW_ID, MODULE_ID from PM_WORKFLOW_MODULES where WORKFLOW_ID = :OLD_ID;
 
-    delete from GTT_PM_WORKFLOW_KEYS;
     for select * from PM_WORKFLOW_TASKS where WORKFLOW_ID = :OLD_ID order by TASK_ID as cursor T do
     begin
         insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_DURATION, TASK_STATUS, TASK_PRIORITY,
@@ -434,7 +437,7 @@ begin
             :T.ASSIGNEE_RESPONSIBLE_PERSON, :T.ASSIGNEE_OFFICE_ID, :T.ASSIGNEE_DEPARTMENT_ID,
             :T.ASSIGNEE_SUBCONTRACTOR_ID, :T.TASK_VISIBILITY, :T.TASK_DESCRIPTION, :T.TASK_HELP)
         returning TASK_ID into :NEW_TASK;
-        insert into GTT_PM_WORKFLOW_KEYS (OLD_ID, NEW_ID) values (:T.TASK_ID, :NEW_TASK);
+        insert into GTT_PM_WORKFLOW_KEYS (RUN_ID, OLD_ID, NEW_ID) values (:WORKFLOW_ID, :T.TASK_ID, :NEW_TASK);
 
         insert into PM_WORKFLOW_TASK_CHARACTIC (TASK_ID, CHARACTERISTIC_ID, PRODUCT_CHARACTERISTIC_FILTER)
         select :NEW_TASK, CHARACTERISTIC_ID, PRODUCT_CHARACTERISTIC_FILTER from PM_WORKFLOW_TASK_CHARACTIC
@@ -463,9 +466,8 @@ begin
     update PM_WORKFLOW_TASKS N set PARENT_TASK_ID = (
         select K.NEW_ID from GTT_PM_WORKFLOW_KEYS K
         join PM_WORKFLOW_TASKS O on O.PARENT_TASK_ID = K.OLD_ID
-        join GTT_PM_WORKFLOW_KEYS SELF on SELF.OLD_ID = O.TASK_ID
-        where SELF.NEW_ID = N.TASK_ID)
+        join GTT_PM_WORKFLOW_KEYS SELF on SELF.OLD_ID = O.TASK_ID and SELF.RUN_ID = :WORKFLOW_ID
+        where K.RUN_ID = :WORKFLOW_ID and SELF.NEW_ID = N.TASK_ID)
     where N.WORKFLOW_ID = :WORKFLOW_ID;
-    delete from GTT_PM_WORKFLOW_KEYS;
     suspend;
 end

@@ -88,12 +88,7 @@ public:
             return roots;
         // All the clients' tasks or, after an error, none of them.
         Transaction write(VelDM->cnVel);
-        for (int index = 0; index < values.size(); ++index) {
-            roots[index] = write.scalar(kCreateFromContractor, {{"WORKFLOW_ID", *workflow},
-                                                                {"CONTRACTOR_ID", values[index]},
-                                                                {"TITLE", dialog.Title()},
-                                                                {"DESCRIPTION", dialog.Description()}});
-        }
+        roots = GenerateForContractors(write, *workflow, values, dialog.Title(), dialog.Description());
         write.commit();
         return roots;
     }
@@ -178,6 +173,20 @@ private:
 };
 
 } // namespace
+
+QList<Value> GenerateForContractors(Transaction& transaction, qint64 workflowID, const QList<qint64>& contractorIDs,
+                                    const Value& title, const Value& description)
+{
+    QList<Value> roots;
+    roots.reserve(contractorIDs.size());
+    for (const qint64 contractor : contractorIDs) {
+        roots << transaction.scalar(kCreateFromContractor, {{"WORKFLOW_ID", workflowID},
+                                                            {"CONTRACTOR_ID", contractor},
+                                                            {"TITLE", title},
+                                                            {"DESCRIPTION", description}});
+    }
+    return roots;
+}
 
 namespace workflow_values {
 

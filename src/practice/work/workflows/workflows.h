@@ -2,9 +2,18 @@
 
 #include "platform/data/field.h"
 
+#include <QList>
+
 #include <vector>
 
 namespace quenley {
+
+class Transaction;
+
+/// Makes the tasks of the template for each client, in the caller's transaction: the root task of each, in their
+/// order. A null title or description keeps the template's.
+QList<Value> GenerateForContractors(Transaction& transaction, qint64 workflowID, const QList<qint64>& contractorIDs,
+                                    const Value& title, const Value& description);
 
 /// The stored values of a template's lists beside their captions, in the order they are offered.
 namespace workflow_values {

@@ -147,12 +147,13 @@ TEST(WorkflowGeneration, DatesAssigneesStampsAndTitlesFollowTheTemplate)
     ASSERT_FALSE(roots.front().isNull());
     const QDate today = QDate::currentDate();
     EXPECT_EQ(
-        db.rows("select TASK_TITLE || '|' || coalesce(TASK_DESCRIPTION, '-') || '|' || "
-                "coalesce(START_DATE, '-') || '|' || coalesce(DUE_DATE, '-') || '|' || coalesce(ASSIGNEE_ID, 0) "
-                "|| '|' || coalesce(E.EMPLOYEE_ACCOUNT, '-') || '|' || trim(iif(ACTUAL_FINISH is null, '-', 'done')) || "
-                "'|' || "
-                "WAITING_FOR_ACTIVATION || '|' || CONTRACTOR_ID from PM_TASKS T "
-                "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = T.COMPLETED_BY order by TASK_NO"),
+        db.rows(
+            "select TASK_TITLE || '|' || coalesce(TASK_DESCRIPTION, '-') || '|' || "
+            "coalesce(START_DATE, '-') || '|' || coalesce(DUE_DATE, '-') || '|' || coalesce(ASSIGNEE_ID, 0) "
+            "|| '|' || coalesce(E.EMPLOYEE_ACCOUNT, '-') || '|' || trim(iif(ACTUAL_FINISH is null, '-', 'done')) || "
+            "'|' || "
+            "WAITING_FOR_ACTIVATION || '|' || CONTRACTOR_ID from PM_TASKS T "
+            "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = T.COMPLETED_BY order by TASK_NO"),
         QStringList({"Annual review|As every year|-|-|0|ANNA|done|0|11",
                      "Plan|-|" + today.addDays(2).toString(Qt::ISODate) + "|" + today.addDays(5).toString(Qt::ISODate) +
                          "|90|-|-|1|11",
