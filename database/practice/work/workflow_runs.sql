@@ -89,6 +89,20 @@ begin
             execute procedure CP_S_COMPLETE_CHILDREN_TASKS(:TASK_ID);
         else if (PROCEDURE_NAME = 'CP_S_UPDATE_CONTRACTOR_STATUS') then
             execute procedure CP_S_UPDATE_CONTRACTOR_STATUS(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_COPY_FILES_TO_NEXT_TASK') then
+            execute procedure CP_S_COPY_FILES_TO_NEXT_TASK(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WORKFLOW_1M') then
+            execute procedure CP_S_CREATE_SHIFTED_WORKFLOW_1M(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WORKFLOW_3M') then
+            execute procedure CP_S_CREATE_SHIFTED_WORKFLOW_3M(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WORKFLOW_1Y') then
+            execute procedure CP_S_CREATE_SHIFTED_WORKFLOW_1Y(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_1M_ENG') then
+            execute procedure CP_S_CREATE_SHIFTED_WF_1M_ENG(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_3M_ENG') then
+            execute procedure CP_S_CREATE_SHIFTED_WF_3M_ENG(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_1Y_ENG') then
+            execute procedure CP_S_CREATE_SHIFTED_WF_1Y_ENG(:TASK_ID);
         else
         begin
             if (not exists (select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :PROCEDURE_NAME)) then
@@ -251,3 +265,131 @@ begin
     execute procedure WF_EVENT_CREATE(:TASK_ID);
     suspend;
 end
+
+-- The tasks of a template for an engagement: for its team leader and its client, each entered into the engagement's
+-- project plan under its own number, with their create events run.
+@rights PMTasks
+create procedure WF_CREATE_FROM_ENGAGEMENT (WORKFLOW_ID DOM_ID, ENGAGEMENT_ID DOM_ID, TITLE varchar(150),
+    DESCRIPTION varchar(4096))
+returns (TASK_ID DOM_ID)
+as
+    declare variable LEADER_ID DOM_ID;
+    declare variable CONTRACTOR_ID DOM_ID;
+    declare variable INSTANCE_ID DOM_ID;
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('PMTasks') <> 'W') then
+        exception ERRNOPERMISSIONS;
+    select AUDIT_TEAM_LEADER, CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :ENGAGEMENT_ID
+    into :LEADER_ID, :CONTRACTOR_ID;
+    if (row_count = 0) then
+        exception ERRNODATA;
+    TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, :LEADER_ID, null, null, :CONTRACTOR_ID,
+        nullif(trim(:TITLE), ''), nullif(trim(:DESCRIPTION), '')));
+    INSTANCE_ID = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :TASK_ID);
+    -- The plan's own rules judge whether the caller may add to the engagement's plan.
+    insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO)
+    select T.TASK_ID, :ENGAGEMENT_ID, T.TASK_NO from PM_TASK_LINK_WORKFLOW L join PM_TASKS T on T.TASK_ID = L.TASK_ID
+    where L.INSTANCE_ID = :INSTANCE_ID;
+    execute procedure WF_EVENT_CREATE(:TASK_ID);
+    suspend;
+end
+
+-- The task's files go to the next task below the same parent of the same run, but for those of a name it has.
+@rights none
+create procedure CP_S_COPY_FILES_TO_NEXT_TASK (TASK_ID DOM_ID)
+as
+    declare variable FROM_FOLDER DOM_ID;
+    declare variable TO_FOLDER DOM_ID;
+begin
+    FROM_FOLDER = (select FOLDER_ID from PM_TASKS where TASK_ID = :TASK_ID);
+    TO_FOLDER = (select first 1 N.FOLDER_ID
+        from PM_TASKS T
+        join PM_TASK_LINK_WORKFLOW L on L.TASK_ID = T.TASK_ID
+        join PM_TASK_LINK_WORKFLOW NL on NL.INSTANCE_ID = L.INSTANCE_ID and NL.TASK_ID <> T.TASK_ID
+        join PM_TASKS N on N.TASK_ID = NL.TASK_ID
+        where T.TASK_ID = :TASK_ID and N.PARENT_TASK_ID is not distinct from T.PARENT_TASK_ID
+            and N.TASK_NO > T.TASK_NO
+        order by N.TASK_NO);
+    if (FROM_FOLDER is null or TO_FOLDER is null) then
+        exit;
+    insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_MIME_TYPE, FILE_SIZE,
+        FILE_PINNED)
+    select :TO_FOLDER, F.FILE_NAME, F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_MIME_TYPE, F.FILE_SIZE, F.FILE_PINNED
+    from AD_ATTACHMENT_FILES F
+    where F.FOLDER_ID = :FROM_FOLDER
+        and not exists (select 1 from AD_ATTACHMENT_FILES H where H.FOLDER_ID = :TO_FOLDER and H.FILE_NAME = F.FILE_NAME)
+    order by F.FILE_ID;
+end
+
+-- The task's template made again, each new task for the client, people, office and department of its counterpart in
+-- the task's run and dated as it was, MONTHS later; the new tasks join the engagements' plans that their
+-- counterparts are in. With ONLY_OPEN_ENGAGEMENTS, nothing is made once an engagement of the run is completed.
+@rights none
+create procedure WF_CREATE_SHIFTED (TASK_ID DOM_ID, MONTHS integer, ONLY_OPEN_ENGAGEMENTS boolean)
+as
+    declare variable WORKFLOW_ID DOM_ID;
+    declare variable OLD_INSTANCE DOM_ID;
+    declare variable NEW_INSTANCE DOM_ID;
+    declare variable ROOT_TASK_ID DOM_ID;
+begin
+    select WORKFLOW_ID, INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :TASK_ID
+    into :WORKFLOW_ID, :OLD_INSTANCE;
+    if (WORKFLOW_ID is null) then
+        exit;
+    if (ONLY_OPEN_ENGAGEMENTS and exists (select 1 from PM_TASK_LINK_WORKFLOW L
+        join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = L.TASK_ID
+        join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
+        where L.INSTANCE_ID = :OLD_INSTANCE and A.AUDIT_FINISHED is not null)) then
+        exit;
+    ROOT_TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, null, null, null, null, null, null));
+    NEW_INSTANCE = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :ROOT_TASK_ID);
+    for select NL.TASK_ID as NEW_TASK_ID, O.TASK_ID as OLD_TASK_ID, O.CONTRACTOR_ID, O.ASSIGNEE_ID, O.OFFICE_ID,
+            O.DEPARTMENT_ID, O.SUBCONTRACTOR_ID,
+            O.START_DATE, O.DUE_DATE
+        from PM_TASK_LINK_WORKFLOW NL
+        join PM_TASK_LINK_WORKFLOW OL on OL.INSTANCE_ID = :OLD_INSTANCE and OL.WORKFLOW_TASK_ID = NL.WORKFLOW_TASK_ID
+        join PM_TASKS O on O.TASK_ID = OL.TASK_ID
+        where NL.INSTANCE_ID = :NEW_INSTANCE
+        as cursor C
+    do
+    begin
+        update PM_TASKS set CONTRACTOR_ID = :C.CONTRACTOR_ID, ASSIGNEE_ID = :C.ASSIGNEE_ID, OFFICE_ID = :C.OFFICE_ID,
+            DEPARTMENT_ID = :C.DEPARTMENT_ID, SUBCONTRACTOR_ID = :C.SUBCONTRACTOR_ID,
+            START_DATE = dateadd(:MONTHS month to :C.START_DATE), DUE_DATE = dateadd(:MONTHS month to :C.DUE_DATE)
+        where TASK_ID = :C.NEW_TASK_ID;
+        insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
+        select :C.NEW_TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO from AD_AUDIT_SCHEDULE_TASK where TASK_ID = :C.OLD_TASK_ID;
+    end
+    execute procedure WF_EVENT_CREATE(:ROOT_TASK_ID);
+end
+
+@macro shifted_workflow(NAME, MONTHS, ONLY_OPEN)
+@rights none
+create procedure ${NAME} (TASK_ID DOM_ID)
+as
+begin
+    execute procedure WF_CREATE_SHIFTED(:TASK_ID, ${MONTHS}, ${ONLY_OPEN});
+end
+@end
+
+@shifted_workflow(CP_S_CREATE_SHIFTED_WORKFLOW_1M, 1, false)
+@shifted_workflow(CP_S_CREATE_SHIFTED_WORKFLOW_3M, 3, false)
+@shifted_workflow(CP_S_CREATE_SHIFTED_WORKFLOW_1Y, 12, false)
+@shifted_workflow(CP_S_CREATE_SHIFTED_WF_1M_ENG, 1, true)
+@shifted_workflow(CP_S_CREATE_SHIFTED_WF_3M_ENG, 3, true)
+@shifted_workflow(CP_S_CREATE_SHIFTED_WF_1Y_ENG, 12, true)
+
+@macro catalogued(NAME, TITLE)
+insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_IS_SYSTEM, PROCEDURE_TYPE)
+values ('${NAME}', '${TITLE}', 1, 'Tasks');
+insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE)
+values ('${NAME}', 'TASK_ID', 1, 'Task');
+@end
+
+@catalogued(CP_S_COPY_FILES_TO_NEXT_TASK, Copy attachments to the next task)
+@catalogued(CP_S_CREATE_SHIFTED_WORKFLOW_1M, Create shifted workflow (1m))
+@catalogued(CP_S_CREATE_SHIFTED_WORKFLOW_3M, Create shifted workflow (3m))
+@catalogued(CP_S_CREATE_SHIFTED_WORKFLOW_1Y, Create shifted workflow (1y))
+@catalogued(CP_S_CREATE_SHIFTED_WF_1M_ENG, Create shifted wofkflow regarding engagement state (1m))
+@catalogued(CP_S_CREATE_SHIFTED_WF_3M_ENG, Create shifted wofkflow regarding engagement state (3m))
+@catalogued(CP_S_CREATE_SHIFTED_WF_1Y_ENG, Create shifted wofkflow regarding engagement state (1y))

@@ -169,3 +169,52 @@ TEST(WorkflowGeneration, DatesAssigneesStampsAndTitlesFollowTheTemplate)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// The procedures that a template task names run for its tasks when they are made, changed and completed: one of the
+/// firm's own by its name as it stands, and only while it exists; a shifted run repeats the tasks a month on.
+TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("create table FIRM_LOG (TASK_ID bigint)");
+    db.execute("create procedure \"Firm log\" (TASK_ID bigint) as begin insert into FIRM_LOG values (:TASK_ID); end");
+    db.execute("insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) values ('Firm log', 'Tasks')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'Monthly')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_START_OFFSET, "
+               "TASK_DUE_OFFSET) values (101, 101, 1, 'Close the month', 0, 3)");
+    for (const auto& [type, procedure] :
+         {std::pair{1, "Firm log"}, std::pair{2, "Firm log"}, std::pair{3, "CP_S_CREATE_SHIFTED_WORKFLOW_1M"}}) {
+        db.execute("insert into PM_WORKFLOW_TASK_EVENTS (WORKFLOW_ID, TASK_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME) "
+                   "values (101, 101, 1, :T, :P)",
+                   {{"T", type}, {"P", procedure}});
+    }
+    const Value first = db.scalar("select TASK_ID from WF_CREATE_FROM_CONTRACTOR(101, 11, null, null, "
+                                  "'2027-01-10', '2027-01-10')");
+    db.execute("update PM_TASKS set TASK_PRIORITY = 2 where TASK_ID = :T", {{"T", first}});
+    EXPECT_EQ(db.scalar("select count(*) from FIRM_LOG where TASK_ID = :T", {{"T", first}}), 2) << "made and changed";
+
+    db.execute("update PM_TASKS set TASK_STATUS = 3 where TASK_ID = :T", {{"T", first}});
+    EXPECT_EQ(db.rows("select T.CONTRACTOR_ID || ' ' || T.START_DATE || ' ' || T.DUE_DATE || ' ' || T.TASK_STATUS "
+                      "from PM_TASKS T order by T.TASK_ID"),
+              QStringList({"11 2027-01-10 2027-01-13 3", "11 2027-02-10 2027-02-13 1"}));
+    const Value next = db.scalar("select max(TASK_ID) from PM_TASKS");
+    EXPECT_EQ(db.scalar("select count(*) from FIRM_LOG where TASK_ID = :T", {{"T", next}}), 2)
+        << "made, and changed to its counterpart's people and dates";
+
+    db.execute("drop procedure \"Firm log\"");
+    QString refusal;
+    try {
+        db.execute("update PM_TASKS set TASK_PRIORITY = 3 where TASK_ID = :T", {{"T", next}});
+    } catch (const Error& error) {
+        refusal = error.message();
+    }
+    EXPECT_TRUE(refusal.contains("WorkflowProcedureMissing")) << refusal.toStdString();
+    EXPECT_EQ(db.scalar("select TASK_PRIORITY from PM_TASKS where TASK_ID = :T", {{"T", next}}), 0);
+}
+
+} // namespace
+} // namespace quenley::test
