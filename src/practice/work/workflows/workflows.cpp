@@ -135,15 +135,17 @@ public:
 protected:
     Layout BuildLayout() override
     {
-        return Column{Grid{"grProcedures", FProcedures}
-                          .navigator()
-                          .columns({GridColumn{"PROCEDURE_IS_SYSTEM"}.grouped().hidden(), "PROCEDURE_NAME",
-                                    GridColumn{"PROCEDURE_TITLE"}.stretch(), "PROCEDURE_DESCRIPTION", "PROCEDURE_TYPE"})
-                          .caption(tr("Procedures")),
-                      Grid{"grParameters", FParameters}
-                          .navigator()
-                          .columns({"PARAMETER_INDEX", GridColumn{"PARAMETER_NAME"}.stretch(), "PARAMETER_TYPE"})
-                          .caption(tr("Parameters"))}
+        return Column{
+            Grid{"grProcedures", FProcedures}
+                .navigator()
+                .columns({GridColumn{"PROCEDURE_IS_SYSTEM"}.grouped().hidden(), GridColumn{"PROCEDURE_NAME"}.width(200),
+                          GridColumn{"PROCEDURE_TITLE"}.stretch(), GridColumn{"PROCEDURE_DESCRIPTION"}.width(200),
+                          GridColumn{"PROCEDURE_TYPE"}.width(80)})
+                .caption(tr("Procedures")),
+            Grid{"grParameters", FParameters}
+                .navigator()
+                .columns({"PARAMETER_INDEX", GridColumn{"PARAMETER_NAME"}.stretch(), "PARAMETER_TYPE"})
+                .caption(tr("Parameters"))}
             .enabledWhen(IsAdministrator);
     }
 

@@ -1,9 +1,11 @@
+#include "core/errors/server_exceptions.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "practice/work/workflows/workflow_edit_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/options/settings_form.h"
 
 #include <QInputDialog>
 
@@ -253,6 +255,35 @@ TEST(WorkflowTemplates, RefuseCirclesForeignParentsAndUnknownProcedures)
                       {{"W", copy}}),
               QStringList({"Root < - elsewhere", "A < Root here", "B < A here"}));
     EXPECT_EQ(db.scalar("select WORKFLOW_NAME from PM_WORKFLOWS where WORKFLOW_ID = :W", {{"W", copy}}), "Copy of One");
+}
+
+/// The settings page of the procedures that events may run takes only the name of a stored procedure as it stands,
+/// and refuses any other with a message of its own; a name that quotes its way out of an identifier is no procedure
+/// either.
+TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatExist)
+{
+    TestApp app;
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
+        form.SelectPage(QStringLiteral("Workflows"), QStringLiteral("General"));
+        UiDriver::settle();
+        GridDriver procedures(form, "grProcedures");
+        for (const char* name : {"NO_SUCH_PROCEDURE", "COPY_PM_WORKFLOW\"(1, null); --"}) {
+            app.ui.expectError("WorkflowProcedureMissing");
+            procedures.append({{"PROCEDURE_NAME", name}, {"PROCEDURE_TYPE", "Tasks"}});
+            procedures->dataSet()->cancel();
+        }
+        procedures.append(
+            {{"PROCEDURE_NAME", "COPY_PM_WORKFLOW"}, {"PROCEDURE_TITLE", "Copy"}, {"PROCEDURE_TYPE", "System"}});
+        GridDriver(form, "grParameters").append({{"PARAMETER_INDEX", "1"}, {"PARAMETER_NAME", "OLD_ID"}});
+        app.ui.screenshot(form, "workflow_procedures");
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acServiceOptions");
+    EXPECT_TRUE(FIBExceptionsList().GetException("WorkflowProcedureMissing").startsWith("There is no procedure"));
+    EXPECT_EQ(app.database().rows("select P.PROCEDURE_NAME || ' ' || R.PARAMETER_NAME from CP_PROCEDURES P "
+                                  "join CP_PROCEDURE_PARAMETERS R on R.PROCEDURE_NAME = P.PROCEDURE_NAME "
+                                  "where P.PROCEDURE_IS_SYSTEM = 0"),
+              QStringList{"COPY_PM_WORKFLOW OLD_ID"});
 }
 
 } // namespace
