@@ -67,3 +67,10 @@ create table PM_RESOURCES (
     DEPARTMENT_ID       DOM_ID references ORGANISATION_STRUCTURE on delete set null,
     OFFICE_ID           DOM_ID references ORGANISATION_OFFICES on delete set null
 );
+
+-- A task's booking goes with the resource.
+create trigger PM_RESOURCES_TASK_LINKS for PM_RESOURCES after delete
+as
+begin
+    delete from PM_TASK_LINK_RESOURCE where RESOURCE_ID = old.RESOURCE_ID;
+end

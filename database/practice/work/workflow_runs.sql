@@ -89,6 +89,8 @@ begin
             execute procedure CP_S_COMPLETE_CHILDREN_TASKS(:TASK_ID);
         else if (PROCEDURE_NAME = 'CP_S_UPDATE_CONTRACTOR_STATUS') then
             execute procedure CP_S_UPDATE_CONTRACTOR_STATUS(:TASK_ID);
+        else if (PROCEDURE_NAME = 'CP_S_LINK_TO_CONTRACTOR_PRODUCT') then
+            execute procedure CP_S_LINK_TO_CONTRACTOR_PRODUCT(:TASK_ID);
         else if (PROCEDURE_NAME = 'CP_S_COPY_FILES_TO_NEXT_TASK') then
             execute procedure CP_S_COPY_FILES_TO_NEXT_TASK(:TASK_ID);
         else if (PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WORKFLOW_1M') then
@@ -294,6 +296,18 @@ begin
     suspend;
 end
 
+-- The task is linked to every product of its client that it is not linked to yet.
+@rights none
+create procedure CP_S_LINK_TO_CONTRACTOR_PRODUCT (TASK_ID DOM_ID)
+as
+begin
+    insert into PM_TASK_LINK_PRODUCT (TASK_ID, PRODUCT_ID)
+    select T.TASK_ID, P.PRODUCT_ID from PM_TASKS T
+    join CRM_CONTRACTOR_PRODUCTS P on P.CONTRACTOR_ID = T.CONTRACTOR_ID
+    where T.TASK_ID = :TASK_ID
+        and not exists (select 1 from PM_TASK_LINK_PRODUCT L where L.TASK_ID = T.TASK_ID and L.PRODUCT_ID = P.PRODUCT_ID);
+end
+
 -- The task's files go to the next task below the same parent of the same run, but for those of a name it has.
 @rights none
 create procedure CP_S_COPY_FILES_TO_NEXT_TASK (TASK_ID DOM_ID)
@@ -386,6 +400,7 @@ insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_I
 values ('${NAME}', 'TASK_ID', 1, 'Task');
 @end
 
+@catalogued(CP_S_LINK_TO_CONTRACTOR_PRODUCT, Link task to contractor products)
 @catalogued(CP_S_COPY_FILES_TO_NEXT_TASK, Copy attachments to the next task)
 @catalogued(CP_S_CREATE_SHIFTED_WORKFLOW_1M, Create shifted workflow (1m))
 @catalogued(CP_S_CREATE_SHIFTED_WORKFLOW_3M, Create shifted workflow (3m))

@@ -214,6 +214,11 @@ public:
     bool EditWorkflow(qint64) override { return false; }
     Value CopyWorkflow(qint64, const QString&) override { return {}; }
     void MoveWorkflowsToGroup(const Value&, const QList<qint64>&) override {}
+    QList<Value> CreateWorkflows(TWorkflowAvailableInModule, const QList<qint64>& values) override
+    {
+        return QList<Value>(values.size());
+    }
+    Value CreateWorkflow(TWorkflowAvailableInModule, qint64) override { return {}; }
     std::optional<qint64> SelectWorkflow(TWorkflowAvailableInModule module) override
     {
         Asked = module;

@@ -56,6 +56,13 @@ TEST(Resources, AreKeptInGroupsAndMovedBetweenThem)
         {},
         {app.database().scalar("select RESOURCE_ID from PM_RESOURCES where RESOURCE_NAME = 'Meeting room'").toInt64()});
     EXPECT_EQ(Resources(app).front(), "Meeting room < - -") << "a null group is no group";
+
+    // A task's booking goes with the resource.
+    app.database().execute("insert into PM_TASKS (TASK_ID, TASK_TITLE) values (1, 'Board meeting')");
+    app.database().execute("insert into PM_TASK_LINK_RESOURCE (TASK_ID, RESOURCE_ID) "
+                           "select 1, RESOURCE_ID from PM_RESOURCES");
+    app.database().execute("delete from PM_RESOURCES where RESOURCE_NAME = 'Projector'");
+    EXPECT_EQ(app.database().scalar("select count(*) from PM_TASK_LINK_RESOURCE"), 1);
 }
 
 } // namespace

@@ -183,11 +183,14 @@ TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
     db.execute("create procedure \"Firm log\" (TASK_ID bigint) as begin insert into FIRM_LOG values (:TASK_ID); end");
     db.execute("insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) values ('Firm log', 'Tasks')");
     db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (21, 'Audit', 1)");
+    db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (11, 21)");
     db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'Monthly')");
     db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_START_OFFSET, "
                "TASK_DUE_OFFSET) values (101, 101, 1, 'Close the month', 0, 3)");
     for (const auto& [type, procedure] :
-         {std::pair{1, "Firm log"}, std::pair{2, "Firm log"}, std::pair{3, "CP_S_CREATE_SHIFTED_WORKFLOW_1M"}}) {
+         {std::pair{1, "Firm log"}, std::pair{1, "CP_S_LINK_TO_CONTRACTOR_PRODUCT"}, std::pair{2, "Firm log"},
+          std::pair{2, "CP_S_LINK_TO_CONTRACTOR_PRODUCT"}, std::pair{3, "CP_S_CREATE_SHIFTED_WORKFLOW_1M"}}) {
         db.execute("insert into PM_WORKFLOW_TASK_EVENTS (WORKFLOW_ID, TASK_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME) "
                    "values (101, 101, 1, :T, :P)",
                    {{"T", type}, {"P", procedure}});
@@ -196,6 +199,9 @@ TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
                                   "'2027-01-10', '2027-01-10')");
     db.execute("update PM_TASKS set TASK_PRIORITY = 2 where TASK_ID = :T", {{"T", first}});
     EXPECT_EQ(db.scalar("select count(*) from FIRM_LOG where TASK_ID = :T", {{"T", first}}), 2) << "made and changed";
+    EXPECT_EQ(db.rows("select PRODUCT_ID from PM_TASK_LINK_PRODUCT where TASK_ID = :T", {{"T", first}}),
+              QStringList{"21"})
+        << "linked once to the client's product";
 
     db.execute("update PM_TASKS set TASK_STATUS = 3 where TASK_ID = :T", {{"T", first}});
     EXPECT_EQ(db.rows("select T.CONTRACTOR_ID || ' ' || T.START_DATE || ' ' || T.DUE_DATE || ' ' || T.TASK_STATUS "
