@@ -1,6 +1,7 @@
 #include "core/errors/server_exceptions.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
+#include "practice/crm/products/products_form.h"
 #include "practice/work/workflows/workflow_edit_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "support/app/test_app.h"
@@ -112,6 +113,8 @@ struct EditorFixture
     {
         app.database().execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (1, 'New client')");
         app.database().execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (1, 'Key')");
+        app.database().execute(
+            "insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (21, 'Audit', 1)");
         list = &app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
         GridDriver(list->tvWorkflows).select("WORKFLOW_NAME", "New client");
     }
@@ -178,6 +181,13 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
         dm.fbqWorkflowActions.append();
         dm.fbqWorkflowActions.setValues({{"ACTION_CODE", "Report"}, {"ACTION_LABEL", "Report"}});
         dm.fbqWorkflow.set("WORKFLOW_CODE", "NEW");
+        for (int twice = 0; twice < 2; ++twice) {
+            app.ui.expectDialog<TCRMProductsSelectForm>([&](TCRMProductsSelectForm& products) {
+                GridDriver(products.grProducts).clickIndicator(0);
+                app.ui.trigger(products, "acSelect");
+            });
+            app.ui.trigger(editor, "acSelectProducts");
+        }
         app.ui.screenshot(editor, "workflow_editor");
         app.ui.click(editor, "Save");
     });
@@ -192,6 +202,8 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
                                   "union all select ACTION_CODE from PM_WORKFLOW_CUSTOM_ACTIONS"),
               QStringList({"ViewAttachments", "Report"}));
     EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_TASKS_TAG"), 1);
+    EXPECT_EQ(app.database().rows("select PRODUCT_ID from PM_WORKFLOW_TASK_PRODUCTS"), QStringList{"21"})
+        << "chosen twice, listed once";
     EXPECT_EQ(fixture.list->fbqWorkflows["WORKFLOW_CODE"], "NEW") << "the list reads the saved row again";
 
     // Unticking the custom statuses removes them; cancelling keeps nothing of what was added.
