@@ -61,14 +61,6 @@ alter table PM_TASK_LINK_WORKFLOW
     add foreign key (WORKFLOW_TASK_ID) references PM_WORKFLOW_TASKS on delete set null,
     add foreign key (INSTANCE_ID) references PM_WORKFLOW_INSTANCES on delete set null;
 
--- The activity options of the template task that a task was made from, as the template has them now.
-@rights all read
-create view VIEW_PM_WORKFLOW_ACTIVITY_OPTS as
-select L.TASK_ID, W.ACTIVITIES_END_WITH_FINAL, W.ACTIVITIES_START_TASK_WITH_ACT, W.ACTIVITIES_COPY_RESULT_TO_INIT,
-    W.ACTIVITIES_HIDE_INITIAL_ON_EDIT
-from PM_TASK_LINK_WORKFLOW L
-join PM_WORKFLOW_TASKS W on W.TASK_ID = L.WORKFLOW_TASK_ID;
-
 -- Runs the procedures of one kind of event of the template task that the task was made from, in their order. A
 -- procedure of this program is called by its name; another one that the catalogue names, as a quoted identifier and
 -- only while it exists, with the rights of the user.
