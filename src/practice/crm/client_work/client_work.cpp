@@ -2,6 +2,7 @@
 
 #include "practice/crm/client_work/attachments_tab.h"
 #include "practice/crm/client_work/engagements_tab.h"
+#include "practice/crm/client_work/events_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
 #include "practice/crm/client_work/timesheets_tab.h"
 
@@ -23,6 +24,8 @@ void RegisterClientWork()
         {.Caption = TAuditCRMContractorsFrameDetailsTaskActivities::tr("Task activities"),
          .Position = 50,
          .Permission = "ContractorsTasks"});
+    RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsEvents>(
+        {.Caption = TAuditCRMContractorsFrameDetailsEvents::tr("Events"), .Position = 70, .Permission = "PMEvents"});
     RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsEngagements>(
         {.Caption = TAuditCRMContractorsFrameDetailsEngagements::tr("Engagements"), .Position = 30});
     RegisterCRMContractorDetailsFrame<TAuditCRMContractorsFrameDetailsAttachments>(

@@ -97,8 +97,9 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
                    "acDetailTAuditCRMContractorsFrameDetailsUserTasks",
                    "acDetailTAuditCRMContractorsFrameDetailsTaskActivities",
                    "acDetailTAuditCRMContractorsFrameDetailsAllTasks", "acDetailTAuditCRMContractorsFrameDetailsIssues",
-                   "acDetailTEventsTab", "acDetailTCallsTab", "acDetailTCRMContractorsFrameDetailsPhonecalls",
-                   "acDetailTCRMContractorsFrameDetailsMap", "acDetailTAuditCRMContractorsFrameDetailsAttachments",
+                   "acDetailTEventsTab", "acDetailTAuditCRMContractorsFrameDetailsEvents", "acDetailTCallsTab",
+                   "acDetailTCRMContractorsFrameDetailsPhonecalls", "acDetailTCRMContractorsFrameDetailsMap",
+                   "acDetailTAuditCRMContractorsFrameDetailsAttachments",
                    "acDetailTAuditCRMContractorsFrameDetailsTimesheets"}))
         << "only the tabs that the window offers";
 

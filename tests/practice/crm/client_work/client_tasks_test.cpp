@@ -2,6 +2,7 @@
 #include "core/modules/contractors.h"
 #include "platform/data/transaction.h"
 #include "practice/crm/client_details/details_form.h"
+#include "practice/crm/client_work/events_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
@@ -148,6 +149,40 @@ TEST(ClientTasks, TheActivitiesTabListsWhatWasDoneOnTheClientsTasks)
     app.ui.screenshot(*tab.window(), "client_task_activities");
 }
 
+// The client's events that the user may see: his own and the others' that are not private; another's event cannot be
+// changed here, and what the user adds is private and his.
+TEST(ClientTasks, TheEventsTabShowsTheClientsEventsThatTheUserMaySee)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    const auto event = [&](const QString& caption, qint64 owner, int client, bool isPrivate) {
+        sample.db.execute("insert into PM_EVENTS (EMPLOYEE_ID, EVENT_CAPTION, EVENT_START, EVENT_FINISH, "
+                          "CONTRACTOR_ID, EVENT_IS_PRIVATE) values (:E, :C, :S, :F, :K, :P)",
+                          {{"E", owner},
+                           {"C", caption},
+                           {"S", QDateTime(QDate::currentDate(), QTime(10, 0))},
+                           {"F", QDateTime(QDate::currentDate(), QTime(11, 0))},
+                           {"K", client ? Value(client) : Value()},
+                           {"P", isPrivate ? 1 : 0}});
+    };
+    event("Anna's meeting", sample.anna, 1, true);
+    event("Bob's visit", sample.bob, 1, false);
+    event("Bob's own", sample.bob, 1, true);
+    event("At Brill", sample.anna, 2, false);
+    app.restart("ANNA");
+
+    auto& tab = OpenTab<TAuditCRMContractorsFrameDetailsEvents>(app, 1);
+    const std::vector<calendar::CalendarEvent>& events = tab.Scheduler.Store.Model.events();
+    QStringList captions;
+    for (const calendar::CalendarEvent& shown : events)
+        captions << shown.caption;
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"Anna's meeting", "Bob's visit"}));
+    app.ui.screenshot(*tab.window(), "client_events");
+    for (int i = 0; i < int(events.size()); ++i)
+        EXPECT_EQ(tab.Scheduler.View.canEdit(i), events[size_t(i)].caption == "Anna's meeting") << i;
+}
+
 // Without their rights the tabs are not offered, and the server gives their rows to nobody else.
 TEST(ClientTasks, WithoutTheirRightsTheTabsAreNotOfferedAndTheServerRefusesTheirRows)
 {
@@ -167,7 +202,8 @@ TEST(ClientTasks, WithoutTheirRightsTheTabsAreNotOfferedAndTheServerRefusesTheir
     EXPECT_EQ(Titles(visible.tvTasks), QStringList{});
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     for (const char* statement :
-         {"select count(*) from VIEW_CRM_CONTRACTOR_TASKS", "select count(*) from VIEW_USER_CRM_CONTRACTOR_TASKS"})
+         {"select count(*) from VIEW_CRM_CONTRACTOR_TASKS", "select count(*) from VIEW_USER_CRM_CONTRACTOR_TASKS",
+          "select count(*) from VIEW_USER_VISIBLE_PM_EVENTS"})
         EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic(statement)); }), HasSubstr("permission")) << statement;
 }
 
