@@ -23,7 +23,9 @@ Tab& OpenTab(TestApp& app, qint64 client)
     const QString name = reflect::className(typeid(Tab));
     if (!form->DetailFrames.count(name))
         app.ui.trigger(*form, "acDetail" + name);
-    app.ui.click(*form, "Details");
+    // Once the page is on show, "Details" is also the caption of a tab's own command.
+    if (form->LayoutControl().currentPage("pcPages") != "tsDetails")
+        app.ui.click(*form, "Details");
     auto* tab = dynamic_cast<Tab*>(form->DetailFrames.at(name).data());
     if (!tab)
         throw Error("no tab " + name);
@@ -115,7 +117,7 @@ TEST(ClientTasks, TheTaskTabsListTheClientsTasksAsTheUserTakesPartAndHidesWhatIs
     EXPECT_EQ(Titles(issues.tvTasks), (QStringList{"Open issue", "Cancelled issue"}));
 
     // Declining the question deletes nothing.
-    GridDriver(all.tvTasks).select("TASK_TITLE", "Own call");
+    ASSERT_TRUE(all.fbqTasks.locate("TASK_TITLE", "Own call"));
     app.ui.expectMessage("Delete record?", "No");
     app.ui.trigger(all, "acDeleteTask");
     EXPECT_EQ(sample.db.scalar("select count(*) from PM_TASKS where TASK_ID = 1").toInt(), 1);

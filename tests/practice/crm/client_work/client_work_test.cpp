@@ -50,7 +50,9 @@ Tab& OpenTab(TestApp& app, qint64 client)
     const QString name = reflect::className(typeid(Tab));
     if (!form->DetailFrames.count(name))
         app.ui.trigger(*form, "acDetail" + name);
-    app.ui.click(*form, "Details");
+    // Once the page is on show, "Details" is also the caption of a tab's own command.
+    if (form->LayoutControl().currentPage("pcPages") != "tsDetails")
+        app.ui.click(*form, "Details");
     auto* tab = dynamic_cast<Tab*>(form->DetailFrames.at(name).data());
     if (!tab)
         throw Error("no tab " + name);
