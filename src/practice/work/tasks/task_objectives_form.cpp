@@ -18,14 +18,15 @@ TPMTasksObjectivesEdit::TPMTasksObjectivesEdit()
                              .HelpContext = 701013,
                              .Context = tr("Nomenclatures"),
                              .Permission = "Nomenclatures",
-                             .Report = "Nomenclatures.Tags"})
+                             .Report = "Nomenclatures.Objectives"})
 {
     ibdsMain.define({.select = kObjectives,
                      .writeTo = "VIEW_PM_TASK_OBJECTIVES",
                      .key = {"OBJECTIVE_ID", "GEN_PM_TASK_OBJECTIVES_ID"},
                      .update = kUpdateObjective,
                      .remove = kDeleteObjective},
-                    {Field{"OBJECTIVE_ID", tr("ID")}.readOnly(), Field{"OBJECTIVE_NAME", tr("Objective")}.required()});
+                    {Field{"OBJECTIVE_ID", tr("ID")}.readOnly(),
+                     Field{"OBJECTIVE_NAME", tr("Objective"), FieldType::String, 40}.required()});
 }
 
 } // namespace quenley
