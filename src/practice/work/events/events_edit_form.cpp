@@ -69,25 +69,41 @@ void TEventsEditForm::DoCreate()
                 bound->setLocked(true);
 }
 
-// The register's clients, for a user who may read it; the event's own client stays named for anyone else.
+// The register's clients, for a user who may read it, sorted by e-mail as the list shows them; the event's own
+// client stays named for anyone else.
 void TEventsEditForm::LoadClients()
 {
-    std::vector<Choice> choices;
+    Clients.createTable({Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
+                         Field{"CONTRACTOR_NAME", tr("Name"), FieldType::String, 150},
+                         Field{"CONTRACTOR_CODE", tr("Code"), FieldType::String},
+                         Field{"CONTRACTOR_EMAIL", tr("E-mail"), FieldType::String},
+                         Field{"CONTRACTOR_TEL", tr("Phone"), FieldType::String},
+                         Field{"REG_ADDRESS_CITY_NAME", tr("City"), FieldType::String}});
     const Value current = Value::fromVariant(FEvent.data.toMap().value("CONTRACTOR_ID"));
-    if (VelServices->GetUser().GetACL("Contractors") != aclNone) {
-        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        for (const Query& row : read.query(kEditorClients)) {
-            QString text = row["CONTRACTOR_NAME"].toString();
-            if (const QString city = row["REG_ADDRESS_CITY_NAME"].toString(); !city.isEmpty())
-                text += " (" + city + ")";
-            choices.push_back({row["CONTRACTOR_ID"], text.left(150)});
+    bool currentListed = current.isNull();
+    {
+        const DataSet::Batch batch(Clients);
+        if (VelServices->GetUser().GetACL("Contractors") != aclNone) {
+            Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+            for (const Query& row : read.query(kEditorClients)) {
+                currentListed = currentListed || row["CONTRACTOR_ID"] == current;
+                Clients.load({{"CONTRACTOR_ID", row["CONTRACTOR_ID"]},
+                              {"CONTRACTOR_NAME", row["CONTRACTOR_NAME"].toString().left(150)},
+                              {"CONTRACTOR_CODE", row["CONTRACTOR_CODE"]},
+                              {"CONTRACTOR_EMAIL", row["CONTRACTOR_EMAIL"]},
+                              {"CONTRACTOR_TEL", row["CONTRACTOR_TEL"]},
+                              {"REG_ADDRESS_CITY_NAME", row["REG_ADDRESS_CITY_NAME"]}});
+            }
+            read.commit();
         }
-        read.commit();
+        if (!currentListed)
+            Clients.load({{"CONTRACTOR_ID", current}, {"CONTRACTOR_NAME", tr("Client %1").arg(current.toInt64())}});
     }
-    if (!current.isNull() && std::ranges::none_of(choices, [&](const Choice& c) { return c.value == current; }))
-        choices.push_back({current, tr("Client %1").arg(current.toInt64())});
+    Clients.setSort("CONTRACTOR_EMAIL");
+    Clients.setReadOnly(true);
     Field field{"cbClient", tr("Client"), FieldType::BigInt};
-    field.choices(std::move(choices));
+    field.lookup(Clients, "CONTRACTOR_ID", "CONTRACTOR_NAME",
+                 {"CONTRACTOR_NAME", "CONTRACTOR_CODE", "CONTRACTOR_EMAIL", "CONTRACTOR_TEL", "REG_ADDRESS_CITY_NAME"});
     cbClient.setField(std::move(field));
 }
 

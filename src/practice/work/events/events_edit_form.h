@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/data/data_set.h"
 #include "platform/widgets/calendar/calendar_model.h"
 #include "platform/widgets/editors/choice_editors.h"
 #include "platform/widgets/editors/color_editor.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/editors/lookup_editor.h"
 #include "platform/widgets/editors/memo_editor.h"
 #include "ui/templates/base/template_form.h"
 
@@ -34,7 +36,8 @@ public:
     DateEditor deFinish{"deFinish", tr("End")};
     TimeEditor teFinish{"teFinish", tr("End time")};
     CheckEditor chAllDay{"chAllDay", tr("All day event")};
-    ComboEditor cbClient{Field{"cbClient", tr("Client"), FieldType::BigInt}};
+    /// Picked from a list of the clients' name, code, e-mail, phone and city, in the order of their e-mail.
+    LookupEditor cbClient{Field{"cbClient", tr("Client"), FieldType::BigInt}};
     CheckEditor chPrivate{"chPrivate", tr("Private event")};
     CheckEditor chVisibleForClient{"chVisibleForClient", tr("Visible for client")};
     MemoEditor meMessage{Field{"meMessage", tr("Notes"), FieldType::Memo, 1024}};
@@ -69,6 +72,8 @@ private:
     QString CollectRule() const;
     void acOkExecute();
 
+    /// The clients of the register, read-only; the event's own client among them.
+    DataSet Clients;
     calendar::CalendarEvent FEvent;
     bool FReadOnly;
     /// The exception dates of the series, kept whatever the pattern becomes.

@@ -219,6 +219,71 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         EXPECT_FALSE(UiDriver::action(own, scope).isEnabled()) << scope;
 }
 
+// The client is picked from a list of name, code, e-mail, phone and city, in the order of the e-mail, narrowed by
+// what is typed; a client the register does not show stays named by its key rather than lost.
+TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    for (const auto& [id, name, mail, city] :
+         {std::tuple{9001, "Acme", "zed@acme.test", "Varna"}, {9002, "Borax", "amy@borax.test", "Sofia"},
+          {9003, "Cobalt", "kim@cobalt.test", "Ruse"}}) {
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_EMAIL, "
+                   "CONTRACTOR_TEL) values (:I, :C, :N, :E, '555')",
+                   {{"I", id}, {"C", QString("C%1").arg(id)}, {"N", name}, {"E", mail}});
+        db.execute("insert into CRM_CONTRACTORS_EXT_ADDRESS (CONTRACTOR_ID, IS_REG_ADDRESS, ADDRESS_CITY_NAME) "
+                   "values (:I, 1, :T)",
+                   {{"I", id}, {"T", city}});
+    }
+    const auto listShown = [] {
+        QStringList rows;
+        if (const auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()))
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < list->model()->columnCount(); ++column)
+                    cells << list->model()->index(row, column).data().toString();
+                rows << cells.join('|');
+            }
+        return rows;
+    };
+
+    calendar::CalendarEvent event;
+    event.caption = "Visit";
+    event.start = At(kMonday, 9);
+    event.finish = At(kMonday, 10);
+    event.data = QVariantMap{{"CONTRACTOR_ID", 9001}, {"VISIBLE_FOR_CLIENT", 1}};
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.cbClient.text(), "Acme");
+        app.ui.show(editor);
+        editor.cbClient.dropDown();
+        const auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(list);
+        QStringList titles;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            titles << list->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(titles, (QStringList{"Name", "Code", "E-mail", "Phone", "City"}));
+        EXPECT_EQ(listShown(), (QStringList{"Borax|C9002|amy@borax.test|555|Sofia",
+                                            "Cobalt|C9003|kim@cobalt.test|555|Ruse",
+                                            "Acme|C9001|zed@acme.test|555|Varna"}));
+        app.ui.screenshot(*const_cast<QAbstractItemView*>(list), "events/editor_clients");
+        app.ui.press(editor, "Escape");
+        editor.cbClient.enter(9003);
+        EXPECT_EQ(editor.cbClient.text(), "Cobalt");
+        app.ui.trigger(editor, "acOk");
+    });
+    ASSERT_TRUE(TEventsEditForm::Edit(nullptr, event, false));
+    EXPECT_EQ(event.data.toMap().value("CONTRACTOR_ID").toLongLong(), 9003);
+    EXPECT_EQ(event.data.toMap().value("VISIBLE_FOR_CLIENT").toInt(), 1) << "the mark stays as it was";
+
+    event.data = QVariantMap{{"CONTRACTOR_ID", 4242}};
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.cbClient.text(), "Client 4242");
+        app.ui.trigger(editor, "acOk");
+    });
+    ASSERT_TRUE(TEventsEditForm::Edit(nullptr, event, false));
+    EXPECT_EQ(event.data.toMap().value("CONTRACTOR_ID").toLongLong(), 4242);
+}
+
 // The server is the judge: only the owner changes or deletes an event, whatever program calls; a colleague's view
 // never holds a private one; a bad period or rule is refused there too.
 TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
