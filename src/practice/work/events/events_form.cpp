@@ -5,6 +5,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "services/reports/report_template.h"
+#include "services/reports/report_template_item.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -150,9 +151,9 @@ TPMEventsForm::TPMEventsForm()
         {.run = [this] { fraCalendar.View.setResourcePage(fraCalendar.View.resourcePage() - 1); },
          .enabled = [this] { return fraCalendar.View.resourcePage() > 0; }});
 
-    Add("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { Print(); }});
-    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(); }});
-    Add("acPageSetup", tr("Page Setup"), "page-setup", {.run = [this] { Print(); }});
+    Add("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { Print(TPrintMode::Print); }});
+    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(TPrintMode::Preview); }});
+    Add("acPageSetup", tr("Page Setup"), "page-setup", {.run = [this] { Print(TPrintMode::Choose); }});
     Add("acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Reload(); }});
 }
 
@@ -300,11 +301,17 @@ void TPMEventsForm::FillReport(TReportTemplate& report, DataSet& lines)
                                         QLocale().toString(last, QLocale::ShortFormat));
 }
 
-void TPMEventsForm::Print()
+void TPMEventsForm::Print(TPrintMode mode)
 {
     DataSet lines;
     TReportTemplate report("PM", "Events");
     FillReport(report, lines);
-    report.ShowReports();
+    TReportTemplateItem* item = mode == TPrintMode::Choose ? nullptr : report.FindItem({});
+    if (!item)
+        report.ShowReports();
+    else if (mode == TPrintMode::Print)
+        item->Print();
+    else
+        item->Preview();
 }
 } // namespace quenley
