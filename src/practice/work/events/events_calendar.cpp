@@ -18,7 +18,8 @@ TPMEventsCalendar::TPMEventsCalendar(TPMEventsScope scope, QWidget* parent) : QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&View);
     View.setModel(&Store.Model);
-    View.setCanEdit([](const CalendarEvent& event) { return TPMEventsStore::IsOwn(event); });
+    View.setCanEdit(
+        [](const CalendarEvent& event) { return TPMEventsStore::MayWrite() && TPMEventsStore::IsOwn(event); });
     connect(&View, &calendar::CalendarView::editRequested, this, guarded([this](const Occurrence& o) { Edit(o); }));
     connect(&View, &calendar::CalendarView::createRequested, this,
             guarded([this](const calendar::Slot& slot) { Create(slot, false); }));
@@ -115,6 +116,8 @@ bool TPMEventsCalendar::OpenEditor(CalendarEvent& event, bool readOnly)
 
 void TPMEventsCalendar::Create(const calendar::Slot& slot, bool recurring)
 {
+    if (!TPMEventsStore::MayWrite())
+        return;
     CalendarEvent event = Store.NewEvent(slot, NewEventsPrivate);
     if (recurring)
         event.recurrence = calendar::Recurrence::write({.frequency = calendar::Frequency::Weekly});

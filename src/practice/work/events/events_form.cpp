@@ -64,9 +64,9 @@ TPMEventsForm::TPMEventsForm()
     const auto selection = [this] { return fraCalendar.HasSelection(); };
     const auto editable = [this] { return fraCalendar.SelectionEditable(); };
     Add("acNewEvent", tr("New Event"), "event-new",
-        {.shortcut = "Ctrl+N", .run = [this] { fraCalendar.NewEvent(false); }});
+        {.shortcut = "Ctrl+N", .run = [this] { fraCalendar.NewEvent(false); }, .enabled = TPMEventsStore::MayWrite});
     Add("acNewRecurringEvent", tr("New Recurring Event"), "event-recurring",
-        {.run = [this] { fraCalendar.NewEvent(true); }});
+        {.run = [this] { fraCalendar.NewEvent(true); }, .enabled = TPMEventsStore::MayWrite});
     Add("acEditEvent", tr("Open"), "edit", {.run = [this] { fraCalendar.EditSelected(); }, .enabled = selection});
     Add("acDeleteEvent", tr("Delete"), "delete",
         {.run = [this] { fraCalendar.DeleteSelected(); }, .enabled = editable});

@@ -118,6 +118,11 @@ bool TPMEventsStore::IsOwn(const CalendarEvent& event)
     return !owner.isValid() || owner.isNull() || owner.toLongLong() == User().GetID();
 }
 
+bool TPMEventsStore::MayWrite()
+{
+    return User().GetACL("PMEvents") == aclWrite;
+}
+
 void TPMEventsStore::Load(const QDate& from, const QDate& to)
 {
     FFrom = from;

@@ -61,6 +61,8 @@ public:
 
     /// Whether the current user may change the event: his own.
     static bool IsOwn(const calendar::CalendarEvent& event);
+    /// Whether the current user may add and change events at all, rather than only read them.
+    static bool MayWrite();
 
 private:
     void ReadClients(Transaction& read);

@@ -228,6 +228,32 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     EXPECT_TRUE(UiDriver::action(own, "acScopeOwn").isEnabled());
     for (const char* scope : {"acScopeOffice", "acScopeDepartment", "acScopeOfficeDepartment", "acScopeAll"})
         EXPECT_FALSE(UiDriver::action(own, scope).isEnabled()) << scope;
+
+    // One who may only read events sees her own, such as a meeting an activity put in her calendar, and changes none.
+    const qint64 dora = app.addUser("DORA", {{"PMEvents", aclRead}});
+    db.execute("insert into PM_EVENTS (EMPLOYEE_ID, EVENT_CAPTION, EVENT_START, EVENT_FINISH) "
+               "values (:E, 'Audit meeting', '2026-03-03 09:00', '2026-03-03 10:00')",
+               {{"E", dora}});
+    app.restart("DORA");
+    auto& reader = app.open<TPMEventsForm>("acWMEventsEdit");
+    CalendarView& hers = reader.fraCalendar.View;
+    hers.resize(900, 700);
+    hers.setDate(kMonday.addDays(1));
+    const auto meeting = Find(hers, "Audit meeting", kMonday.addDays(1));
+    ASSERT_TRUE(meeting);
+    EXPECT_FALSE(hers.canEdit(meeting->event));
+    hers.select(meeting);
+    for (const char* command : {"acNewEvent", "acNewRecurringEvent", "acDeleteEvent"})
+        EXPECT_FALSE(UiDriver::action(reader, command).isEnabled()) << command;
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_FALSE(UiDriver::action(editor, "acOk").isEnabled());
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(reader, "acEditEvent");
+    Mouse(hers, QEvent::MouseButtonPress, hers.pointAt(At(kMonday.addDays(1), 14), dora));
+    Mouse(hers, QEvent::MouseButtonRelease, hers.pointAt(At(kMonday.addDays(1), 14), dora));
+    EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS where EMPLOYEE_ID = :E", {{"E", dora}}), 1)
+        << "clicking a free slot offers no new event";
 }
 
 // The client is picked from a list of name, code, e-mail, phone and city, in the order of the e-mail, narrowed by
