@@ -152,7 +152,7 @@ TPMEventsForm::TPMEventsForm()
          .enabled = [this] { return fraCalendar.View.resourcePage() > 0; }});
 
     Add("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { Print(TPrintMode::Print); }});
-    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(TPrintMode::Preview); }});
+    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(TPrintMode::Choose); }});
     Add("acPageSetup", tr("Page Setup"), "page-setup", {.run = [this] { Print(TPrintMode::Choose); }});
     Add("acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Reload(); }});
 }
@@ -306,12 +306,10 @@ void TPMEventsForm::Print(TPrintMode mode)
     DataSet lines;
     TReportTemplate report("PM", "Events");
     FillReport(report, lines);
-    TReportTemplateItem* item = mode == TPrintMode::Choose ? nullptr : report.FindItem({});
-    if (!item)
-        report.ShowReports();
-    else if (mode == TPrintMode::Print)
+    TReportTemplateItem* item = mode == TPrintMode::Print ? report.FindItem({}) : nullptr;
+    if (item)
         item->Print();
     else
-        item->Preview();
+        report.ShowReports();
 }
 } // namespace quenley

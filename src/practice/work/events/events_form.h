@@ -25,9 +25,9 @@ public:
     /// Reads the clients, the employees of the scope and the events again.
     void Reload();
     void SetScope(TPMEventsScope scope);
-    enum class TPrintMode { Print, Preview, Choose };
-    /// The report "Events": a line for each appearance of an event on the days shown. Printed or previewed with the
-    /// default template; the templates to choose from, and to lay out their pages, when there is none or on request.
+    enum class TPrintMode { Print, Choose };
+    /// The report "Events": a line for each appearance of an event on the days shown. Printed with the default
+    /// template; the templates to choose from, preview, and lay out their pages, when there is none or on request.
     void Print(TPrintMode mode);
     void FillReport(TReportTemplate& report, DataSet& lines);
 

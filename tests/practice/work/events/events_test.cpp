@@ -1,13 +1,13 @@
 #include "platform/data/data_set.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
-#include "platform/report/preview/preview_window.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -171,15 +171,14 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         EXPECT_EQ(text.count("Kickoff"), 4) << text.toStdString();
         EXPECT_TRUE(text.contains("15:00")) << text.toStdString();
     }
-    // Preview shows the default template at once; page setup offers the templates, whose pages are laid out there.
-    app.ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
-        EXPECT_TRUE(preview.windowTitle().contains("Events")) << preview.windowTitle().toStdString();
-        app.ui.trigger(preview, "acClose");
-    });
-    app.ui.trigger(form, "acPrintPreview");
-    app.ui.expectDialog<TVelReportTemplatesChooseReportForm>(
-        [&](TVelReportTemplatesChooseReportForm& chooser) { app.ui.trigger(chooser, "acClose"); });
-    app.ui.trigger(form, "acPageSetup");
+    // Print goes to the printer with the default template at once; preview and page setup offer the templates.
+    app.ui.expectDialog<QPrintDialog>([&](QPrintDialog& printing) { printing.reject(); });
+    app.ui.trigger(form, "acPrint");
+    for (const char* command : {"acPrintPreview", "acPageSetup"}) {
+        app.ui.expectDialog<TVelReportTemplatesChooseReportForm>(
+            [&](TVelReportTemplatesChooseReportForm& chooser) { app.ui.trigger(chooser, "acClose"); });
+        app.ui.trigger(form, command);
+    }
 
     // A private one.
     view.setViewKind(calendar::ViewKind::Day);
