@@ -261,9 +261,9 @@ TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
 {
     TestApp app;
     TestDatabase& db = app.database();
-    for (const auto& [id, name, mail, city] :
-         {std::tuple{9001, "Acme", "zed@acme.test", "Varna"}, {9002, "Borax", "amy@borax.test", "Sofia"},
-          {9003, "Cobalt", "kim@cobalt.test", "Ruse"}}) {
+    for (const auto& [id, name, mail, city] : {std::tuple{9001, "Acme", "zed@acme.test", "Varna"},
+                                               {9002, "Borax", "amy@borax.test", "Sofia"},
+                                               {9003, "Cobalt", "kim@cobalt.test", "Ruse"}}) {
         db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_EMAIL, "
                    "CONTRACTOR_TEL) values (:I, :C, :N, :E, '555')",
                    {{"I", id}, {"C", QString("C%1").arg(id)}, {"N", name}, {"E", mail}});
@@ -298,9 +298,9 @@ TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
         for (int column = 0; column < list->model()->columnCount(); ++column)
             titles << list->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(titles, (QStringList{"Name", "Code", "E-mail", "Phone", "City"}));
-        EXPECT_EQ(listShown(), (QStringList{"Borax|C9002|amy@borax.test|555|Sofia",
-                                            "Cobalt|C9003|kim@cobalt.test|555|Ruse",
-                                            "Acme|C9001|zed@acme.test|555|Varna"}));
+        EXPECT_EQ(listShown(),
+                  (QStringList{"Borax|C9002|amy@borax.test|555|Sofia", "Cobalt|C9003|kim@cobalt.test|555|Ruse",
+                               "Acme|C9001|zed@acme.test|555|Varna"}));
         app.ui.screenshot(*const_cast<QAbstractItemView*>(list), "events/editor_clients");
         app.ui.press(editor, "Escape");
         editor.cbClient.enter(9003);
