@@ -32,13 +32,15 @@ inline Operation operationOf(quint64 seed, int number)
 }
 
 // The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored; a
-// deletion also names the engagement it deletes, "deletes N ID", before it begins.
+// deletion also names the engagement it deletes, "deletes N ID", before it begins, and a merge says "placed N" once
+// its return waits beside the others, before it merges them.
 
 struct Entry
 {
     Operation operation;
     bool done = false;
-    qint64 target = -1; ///< of a deletion: the engagement, or -1 when there was none to delete
+    qint64 target = -1;  ///< of a deletion: the engagement, or -1 when there was none to delete
+    bool placed = false; ///< of a merge: its return was in place, for this merge or the next to bring
 };
 
 /// The operations that have begun, by number.
@@ -57,6 +59,8 @@ inline std::map<int, Entry> readJournal(const QString& path)
             entries[words[1].toInt()].done = true;
         } else if (words.size() == 3 && words[0] == "deletes") {
             entries[words[1].toInt()].target = words[2].toLongLong();
+        } else if (words.size() == 2 && words[0] == "placed") {
+            entries[words[1].toInt()].placed = true;
         }
     }
     return entries;

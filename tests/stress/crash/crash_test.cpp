@@ -297,8 +297,10 @@ protected:
                 while (!hasBegun(journal, *next))
                     if (process.waitForFinished(2) || deadline.hasExpired())
                         return QString("the worker ended before operation %1").arg(*next);
-                // A deletion is over soonest.
-                const int delay = int(moments.bounded(operationOf(seed, *next) == Operation::Delete ? 80 : 250));
+                // A deletion and a completion are over soonest.
+                const Operation aimedAt = operationOf(seed, *next);
+                const bool soonOver = aimedAt == Operation::Delete || aimedAt == Operation::Complete;
+                const int delay = int(moments.bounded(soonOver ? 80 : 250));
                 process.waitForFinished(delay);
                 return QString("%1 ms after operation %2 began").arg(delay).arg(*next);
             }
@@ -484,7 +486,8 @@ protected:
             if (entry.operation == Operation::Merge && entry.done)
                 lastDone = number;
         for (const auto& [number, entry] : entries) {
-            if (entry.operation == Operation::Merge && number <= lastDone) {
+            // A merge cut before its return was in place left nothing for the next one to bring.
+            if (entry.operation == Operation::Merge && number <= lastDone && (entry.done || entry.placed)) {
                 EXPECT_TRUE(merged.contains(number)) << "the return of merge " << number << " is not there";
             }
         }

@@ -201,6 +201,7 @@ private:
         item.ID = m_auditID;
         item.Name = "Crash";
         list.save(folder + "engagements.return.xml");
+        m_journal.line("placed " + QByteArray::number(number));
         std::vector<int> waiting;
         for (const QString& name : QDir(m_returns).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (name.toInt() >= kFirstReturnPackage &&
