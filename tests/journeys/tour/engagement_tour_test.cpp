@@ -162,13 +162,14 @@ protected:
     {
         const QString name = windowName + "_" + command.objectName();
         SCOPED_TRACE(qPrintable(name));
+        // A command that closes its window goes with it, so nothing of it is read after it ran unless it is alive.
+        const QPointer<QAction> alive(&command);
+        const bool showing = kShowing.contains(command.objectName());
         EXPECT_THAT(commandFaults(command), IsEmpty());
         UiDriver::settle();
-        if (command.menu() || !command.isEnabled())
+        if (!alive || command.menu() || !command.isEnabled())
             return;
         const QPointer guard(&window);
-        // A command that closes its window goes with it.
-        const QPointer<QAction> alive(&command);
         const QScopedValueRollback budget(m_depth, depth);
         const QScopedValueRollback current(m_command, name);
         const qsizetype shownBefore = desktop.opened.size();
@@ -194,7 +195,7 @@ protected:
             if (opened)
                 close(*opened);
         }
-        EXPECT_TRUE(showed || !kShowing.contains(command.objectName())) << "It shows nothing";
+        EXPECT_TRUE(showed || !showing) << "It shows nothing";
     }
 
     void close(QWidget& window)

@@ -105,11 +105,12 @@ protected:
             command.trigger();
             UiDriver::settle();
         }
-        for (QWidget* window : openWindows()) {
-            if (before.contains(window))
+        // Closing one window may take others with it.
+        const QList<QWidget*> opened = openWindows();
+        for (const QPointer<QWidget>& alive : QList<QPointer<QWidget>>(opened.begin(), opened.end())) {
+            if (!alive || before.contains(alive))
                 continue;
-            const QPointer alive(window);
-            look(*window, window->isWindow() ? *window : main(), path);
+            look(*alive, alive->isWindow() ? *alive : main(), path);
             if (alive)
                 visitInside(*alive);
             if (alive)
