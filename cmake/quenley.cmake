@@ -1,6 +1,7 @@
 # A folder becomes a target through one call in its CMakeLists.txt; no shared list names it or its files.
 #
-#   quenley_library(DEPENDS <our libraries> USES <outside libraries> [SOURCES <generated files>])
+#   quenley_library(DEPENDS <our libraries> USES <outside libraries> [SOURCES <generated files>] [PLUGINS <plugins>])
+#   quenley_plugin(<file name> USES ...)
 #   quenley_program(<name> DEPENDS ... USES ...)
 #
 # A library is named after its path: src/platform/xml is platform_xml. What it DEPENDS on is passed on to its
@@ -67,10 +68,27 @@ endfunction()
 function(quenley_library)
     _quenley_target_name(name)
     add_library(${name} STATIC)
-    _quenley_configure(${name} ${ARGN})
+    cmake_parse_arguments(arg "" "" "PLUGINS" ${ARGN})
+    _quenley_configure(${name} ${arg_UNPARSED_ARGUMENTS})
+    if(arg_PLUGINS)
+        add_dependencies(${name} ${arg_PLUGINS})
+    endif()
     if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src/")
         set_property(GLOBAL APPEND PROPERTY QUENLEY_LIBRARIES ${name})
     endif()
+endfunction()
+
+# A plugin of the program: a shared module of its own, named lib/quenley/NAME.so, that the program opens the first time
+# one of its users needs it (`pluginPath`), so that the outside libraries it USES are not loaded at the start. It holds
+# only code that needs nothing of ours but headers; the library that opens it names it after PLUGINS, so that whatever
+# builds the one builds the other.
+function(quenley_plugin plugin)
+    _quenley_target_name(name)
+    add_library(${name} MODULE)
+    _quenley_configure(${name} ${ARGN})
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${plugin} PREFIX "" LIBRARY_OUTPUT_DIRECTORY
+                                                                              ${QUENLEY_PLUGIN_DIR})
+    install(TARGETS ${name} LIBRARY DESTINATION ${QUENLEY_PLUGINS})
 endfunction()
 
 function(quenley_program name)

@@ -9,6 +9,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(QUENLEY_SHARE share/quenley)
 set(QUENLEY_SHARE_DIR ${PROJECT_BINARY_DIR}/${QUENLEY_SHARE})
+set(QUENLEY_PLUGINS lib/quenley)
+set(QUENLEY_PLUGIN_DIR ${PROJECT_BINARY_DIR}/${QUENLEY_PLUGINS})
 
 # Designated initialisers leave members to their defaults on purpose.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -fPIC -pthread -pipe)

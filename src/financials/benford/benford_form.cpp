@@ -3,17 +3,11 @@
 #include "engagement/reports/audit_report_template.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QLineSeries>
 #include <QLocale>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 
 namespace quenley {
 
@@ -33,7 +27,7 @@ TAuditReportBenford::TAuditReportBenford(DataGrid& grid)
               {.run = [this] { Print(); }, .enabled = [this] { return !mtData.isEmpty(); }}),
       acClose(this, "acClose", tr("Close"), "close", [this] { Close(mrCancel); }),
       FData(grid.dataSet()),
-      FChart(new QChartView)
+      FChart(new ChartView)
 {
     mtFields.createTable({Field{"FIELD_NAME", FieldType::String, 63}.hidden(),
                           Field{"FIELD_LABEL", tr("Field"), FieldType::String, 255}});
@@ -140,44 +134,26 @@ void TAuditReportBenford::Calculate()
 
 void TAuditReportBenford::ShowChart()
 {
-    auto* chart = new QChart;
-    chart->setBackgroundBrush(QColor(242, 243, 244));
-    chart->legend()->hide();
-    chart->setMargins({2, 2, 2, 2});
+    Chart chart{
+        .legend = false, .axesVisible = false, .background = QColor(242, 243, 244), .margins = QMargins{2, 2, 2, 2}};
     // One set per group, each with its value at its own place only, gives every bar a colour of its own.
-    auto* bars = new QStackedBarSeries;
-    auto* expected = new QLineSeries;
-    expected->setPen(QPen(Qt::red, 2));
-    QStringList categories;
+    Chart::Series expected{.kind = Chart::Series::Kind::Line, .color = Qt::red, .lineWidth = 2};
     const std::vector<Row> rows = mtData.rows();
     double highest = 0;
     for (int i = 0; i < int(rows.size()); ++i) {
-        auto* set = new QBarSet(rows[i]["DIGITS"].toString());
+        Chart::Series& set = chart.series.emplace_back(
+            Chart::Series{.kind = Chart::Series::Kind::StackedBars,
+                          .name = rows[i]["DIGITS"].toString(),
+                          .color = QColor::fromHsv((i * 360 / std::max<int>(1, rows.size())) % 360, 140, 220)});
         for (int j = 0; j < int(rows.size()); ++j)
-            *set << (i == j ? rows[i]["FREQUENCY"].toDouble() : 0.0);
-        set->setColor(QColor::fromHsv((i * 360 / std::max<int>(1, rows.size())) % 360, 140, 220));
-        bars->append(set);
-        expected->append(i, rows[i]["BENFORD"].toDouble());
-        categories << rows[i]["DIGITS"].toString();
+            set.values << (i == j ? rows[i]["FREQUENCY"].toDouble() : 0.0);
+        expected.values << rows[i]["BENFORD"].toDouble();
+        chart.categories << rows[i]["DIGITS"].toString();
         highest = std::max({highest, rows[i]["FREQUENCY"].toDouble(), rows[i]["BENFORD"].toDouble()});
     }
-    chart->addSeries(bars);
-    chart->addSeries(expected);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    auto* y = new QValueAxis;
-    y->setRange(0, highest * 1.05 + 0.01);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    x->setVisible(false);
-    y->setVisible(false);
-    QChart* old = FChart->chart();
-    FChart->setChart(chart);
-    delete old;
+    chart.series.push_back(std::move(expected));
+    chart.valueRange = {0, highest * 1.05 + 0.01};
+    FChart->setChart(std::move(chart));
 }
 
 void TAuditReportBenford::Print()

@@ -7,11 +7,10 @@
 
 #include <QPointer>
 
-class QChartView;
-
 namespace quenley {
+class ChartView;
 class TReportTemplate;
-}
+} // namespace quenley
 
 namespace quenley {
 
@@ -50,7 +49,7 @@ private:
     QPointer<DataSet> FData;
     QString FSelectedField;
     TBenfordTest FTest;
-    QChartView* FChart;
+    ChartView* FChart;
 };
 
 /// Opens the analysis modally on the grid's data.

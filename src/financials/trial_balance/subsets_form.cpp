@@ -10,15 +10,10 @@
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
-
-#include <QBarCategoryAxis>
-#include <QChartView>
-#include <QLineSeries>
-#include <QPieSeries>
-#include <QValueAxis>
 
 namespace quenley {
 namespace {
@@ -198,7 +193,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
            .enabled = [this] { return FSettings.CanChange() && fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull(); }}),
       FEngagement(engagement),
       FSettings(settings),
-      FChart(new QChartView(this))
+      FChart(new ChartView(this))
 {
     FChart->setObjectName("chTBDetails");
     FChart->setMinimumHeight(160);
@@ -475,42 +470,29 @@ void TTrialBalanceSubsetsForm::ShowChildren()
 
 void TTrialBalanceSubsetsForm::DrawChart()
 {
-    auto* chart = new QChart;
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    Chart chart;
     const int type = ChildType();
     const QStringList shown = FSettings.OneColumn ? QStringList{"INITIAL_VALUE", "ADJUSTED_VALUE", "FINAL_VALUE"}
                                                   : QStringList(kAmountColumns);
+    for (const Row& row : fbdsTBDetails.allRows())
+        chart.categories << row["REPORT_NAME"].toString();
     if (type == sctSubset) {
-        auto* pie = new QPieSeries;
+        Chart::Series& pie = chart.series.emplace_back(Chart::Series{.kind = Chart::Series::Kind::Pie});
         for (const Row& row : fbdsTBDetails.allRows()) {
             const Decimal value =
                 FSettings.OneColumn ? Amount(row, "INITIAL_VALUE") : Amount(row, "KS_DT") - Amount(row, "KS_KT");
-            pie->append(row["REPORT_NAME"].toString(), std::abs(value.toDouble()));
+            pie.values << std::abs(value.toDouble());
         }
-        chart->addSeries(pie);
     } else if (type != sctNone) {
-        QStringList names;
-        for (const Row& row : fbdsTBDetails.allRows())
-            names << row["REPORT_NAME"].toString();
-        auto* axisX = new QBarCategoryAxis;
-        axisX->append(names);
-        auto* axisY = new QValueAxis;
-        chart->addAxis(axisX, Qt::AlignBottom);
-        chart->addAxis(axisY, Qt::AlignLeft);
         for (const QString& amount : shown) {
-            auto* line = new QLineSeries;
-            line->setName(QString(fbdsTBDetails.field(amount).label()).replace('|', ' '));
-            int x = 0;
+            Chart::Series& line = chart.series.emplace_back(
+                Chart::Series{.kind = Chart::Series::Kind::Line,
+                              .name = QString(fbdsTBDetails.field(amount).label()).replace('|', ' ')});
             for (const Row& row : fbdsTBDetails.allRows())
-                line->append(x++, Amount(row, amount).toDouble());
-            chart->addSeries(line);
-            line->attachAxis(axisX);
-            line->attachAxis(axisY);
+                line.values << Amount(row, amount).toDouble();
         }
     }
-    QChart* old = FChart->chart();
-    FChart->setChart(chart);
-    delete old;
+    FChart->setChart(std::move(chart));
 }
 
 void TTrialBalanceSubsetsForm::Consolidate(int useData)

@@ -7,9 +7,9 @@
 #include "services/reports/report_template.h"
 #include "ui/templates/base/template_form.h"
 
-class QChartView;
-
 namespace quenley {
+
+class ChartView;
 
 /// The groups of the trial balance with, for the group chosen, its accounts checked against its children by the
 /// group's child type, the chosen account's values in each child with a chart, and the commands that import, edit,
@@ -52,7 +52,7 @@ private:
 
     IAuditDataMethod& FEngagement;
     TTrialBalanceSettings FSettings;
-    QChartView* FChart;
+    ChartView* FChart;
 };
 
 } // namespace quenley

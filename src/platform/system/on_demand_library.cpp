@@ -3,6 +3,7 @@
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <dlfcn.h>
 
@@ -22,6 +23,12 @@ void* OnDemandLibrary::symbol(const char* name)
         throw Error(QCoreApplication::translate("OnDemandLibrary", "The library %1 has no function %2.")
                         .arg(QString::fromUtf8(m_soname), QString::fromLatin1(name)));
     return found;
+}
+
+QByteArray pluginPath(const char* name)
+{
+    return QFile::encodeName(QCoreApplication::applicationDirPath() + "/../lib/quenley/" + QString::fromUtf8(name) +
+                             ".so");
 }
 
 } // namespace quenley

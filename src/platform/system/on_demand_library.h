@@ -31,6 +31,9 @@ private:
     void* m_handle = nullptr;
 };
 
+/// The path of the program's plugin of that name (`quenley_plugin`), which stands beside the program's folder.
+QByteArray pluginPath(const char* name);
+
 } // namespace quenley
 
 /// The function of `library` that the header declares as `name`, with the header's own type, looked up once.

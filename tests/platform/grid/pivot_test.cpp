@@ -1,12 +1,9 @@
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/grid/pivot/pivot_view.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "support/grid/sample_ledger.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
@@ -163,18 +160,17 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
     GridDriver detail(view, "tvData");
     EXPECT_EQ(detail.rows({"NAME"}), (QStringList{"Suppliers", "O'Brien and Co"}));
 
-    auto* bars = qobject_cast<QBarSeries*>(view.chart().chart()->series().value(0));
-    ASSERT_TRUE(bars);
-    EXPECT_EQ(bars->barSets().size(), 1);
-    EXPECT_EQ(bars->barSets()[0]->count(), 3);
+    const Chart& chart = view.chart().chart();
+    ASSERT_EQ(chart.series.size(), 1u);
+    EXPECT_EQ(chart.series[0].kind, Chart::Series::Kind::Bars);
+    EXPECT_EQ(chart.series[0].values.size(), 3);
 
     // The chart follows the lines selected, totals too.
     result->selection().selectRecords({result->model().records()[0], result->model().records()[3]});
     UiDriver::settle();
-    bars = qobject_cast<QBarSeries*>(view.chart().chart()->series().value(0));
-    ASSERT_TRUE(bars);
-    EXPECT_EQ(bars->barSets()[0]->count(), 2);
-    EXPECT_EQ(bars->barSets()[0]->at(1), 1595.5);
+    ASSERT_EQ(chart.series.size(), 1u);
+    EXPECT_EQ(chart.series[0].values, (QList<double>{1575.5, 1595.5}));
+    EXPECT_EQ(chart.categories, (QStringList{"Assets", "Grand Total"}));
     ui.screenshot(view, "pivot_view");
 }
 

@@ -4,14 +4,10 @@
 #include "platform/grid/model/grid_columns.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/system/error.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,7 +25,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace quenley {
 namespace {
@@ -160,9 +155,8 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
     });
 
     m_detail.setOptions({.filterRow = true, .operations = {}, .storeLayout = false, .useDefaults = false});
-    m_chart = new QChartView;
+    m_chart = new ChartView;
     m_chart->setObjectName("cvData");
-    m_chart->setRenderHint(QPainter::Antialiasing);
     m_tabs = new QTabWidget;
     m_tabs->addTab(m_chart, icon("chart"), tr("Chart"));
     m_tabs->addTab(&m_detail, icon("table"), tr("Data"));
@@ -613,34 +607,19 @@ void PivotView::fillChart()
             series.push_back(column);
     }
 
-    auto* bars = new QBarSeries;
+    Chart chart{.title = table.dataCaption(0), .legend = series.size() > 1, .antialiased = true};
     for (int column : series) {
         const QStringList texts = table.columnHeaders()[column].texts;
-        auto* set = new QBarSet(texts.isEmpty() ? table.dataCaption(0) : texts.join(" / "));
+        Chart::Series& set = chart.series.emplace_back(
+            Chart::Series{.name = texts.isEmpty() ? table.dataCaption(0) : texts.join(" / ")});
         for (int line : categories)
-            *set << table.value(line, column).toDouble();
-        bars->append(set);
+            set.values << table.value(line, column).toDouble();
     }
-    QStringList names;
     for (int line : categories) {
         const QStringList texts = table.rowHeaders()[line].texts;
-        names << (texts.isEmpty() ? tr("Grand Total") : texts.join(" / "));
+        chart.categories << (texts.isEmpty() ? tr("Grand Total") : texts.join(" / "));
     }
-    auto* chart = new QChart;
-    chart->addSeries(bars);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(names);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    bars->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    chart->addAxis(axisY, Qt::AlignLeft);
-    bars->attachAxis(axisY);
-    chart->setTitle(table.dataCaption(0));
-    chart->legend()->setVisible(series.size() > 1);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    QChart* old = m_chart->chart();
-    m_chart->setChart(chart);
-    delete old;
+    m_chart->setChart(std::move(chart));
 }
 
 void PivotView::followSelection()

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-class QChartView;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -14,6 +13,7 @@ class QTabWidget;
 
 namespace quenley {
 
+class ChartView;
 class PivotFieldList;
 
 /// A pivot of a data set's records: the lists of fields, from which the user drags them between the filter,
@@ -65,7 +65,7 @@ public:
     DataGrid& resultGrid() { return m_result; }
     /// The records behind the cell in focus.
     DataGrid& detailGrid() { return m_detail; }
-    QChartView& chart() { return *m_chart; }
+    ChartView& chart() { return *m_chart; }
     /// The line and column of the pivot in focus.
     std::pair<int, int> currentCell() const;
     /// Lines of text that say which values the layout leaves out.
@@ -106,7 +106,7 @@ private:
     DataSet m_detailRows;
     std::vector<bool> m_detailShown;
     DataGrid m_detail{"tvData"};
-    QChartView* m_chart;
+    ChartView* m_chart;
     std::vector<int> m_chartedLines;
     QTabWidget* m_tabs;
 };

@@ -1,12 +1,11 @@
 #include "platform/office/view/pdf_printer.h"
 
+#include "platform/office/view/pdf_document.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -38,7 +37,7 @@ QRectF centredOnPaper(const QPrinter& printer, const QSizeF& size, qreal margin)
     return target;
 }
 
-void paintPage(QPainter& painter, const QPrinter& printer, QPdfDocument& document, int page)
+void paintPage(QPainter& painter, const QPrinter& printer, PdfDocument& document, int page)
 {
     const QRectF target =
         centredOnPaper(printer, document.pagePointSize(page) * printer.resolution() / kPointsPerInch, 0);
@@ -71,18 +70,14 @@ bool PdfPrinter::setUp()
 void PdfPrinter::print(const QByteArray& pdf)
 {
     const WaitCursor wait;
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    const QList<int> pages = pagesToPrint(printer(), document.pageCount());
+    const std::unique_ptr<PdfDocument> document = openPdf(pdf);
+    const QList<int> pages = pagesToPrint(printer(), document->pageCount());
     if (pages.isEmpty())
         throw Error(tr("There is nothing to print."));
     QPainter painter;
     for (const int page : pages) {
-        beginPage(painter, document.pagePointSize(page));
-        paintPage(painter, printer(), document, page);
+        beginPage(painter, document->pagePointSize(page));
+        paintPage(painter, printer(), *document, page);
     }
 }
 

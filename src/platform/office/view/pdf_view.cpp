@@ -5,8 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QScrollBar>
 
 namespace quenley {
@@ -25,11 +23,8 @@ constexpr double kPointsPerInch = 72;
 } // namespace
 
 PdfView::PdfView(const QByteArray& pdf, QWidget* parent)
-    : QAbstractScrollArea(parent), m_document(std::make_unique<QPdfDocument>()), m_images(kCachedPages)
+    : QAbstractScrollArea(parent), m_content(pdf), m_document(openPdf(pdf)), m_images(kCachedPages)
 {
-    m_buffer.setData(pdf);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_document->load(&m_buffer);
     if (pageCount() == 0)
         throw Error(tr("The document cannot be opened: it is damaged, protected by a password, or not a PDF file."));
     setFrameShape(NoFrame);
@@ -98,7 +93,7 @@ void PdfView::setTool(Tool tool)
 void PdfView::selectAll()
 {
     for (int page = 0; page < pageCount(); ++page)
-        m_selections[page] = std::make_shared<QPdfSelection>(m_document->getAllText(page));
+        m_selections[page] = m_document->allText(page);
     viewport()->update();
 }
 
@@ -106,7 +101,7 @@ QString PdfView::selectedText() const
 {
     QStringList texts;
     for (const auto& selection : m_selections)
-        texts << selection->text();
+        texts << selection.text;
     return texts.join('\n');
 }
 
@@ -128,10 +123,8 @@ void PdfView::paintEvent(QPaintEvent*)
         painter.setTransform(transformOf(page));
         painter.fillRect(paper, Qt::white);
         painter.drawImage(paper, *m_images[page]);
-        if (const auto selection = m_selections.value(page)) {
-            for (const QPolygonF& part : selection->bounds())
-                painter.fillRect(part.boundingRect(), wash);
-        }
+        for (const QPolygonF& part : m_selections.value(page).bounds)
+            painter.fillRect(part.boundingRect(), wash);
     }
 }
 
@@ -240,8 +233,8 @@ int PdfView::pageAt(int viewportY) const
 /// Between two lines there is no character to end at; the selection then stays as it is.
 void PdfView::select(int page, const QPointF& from, const QPointF& to)
 {
-    if (const QPdfSelection selection = m_document->getSelection(page, from, to); selection.isValid())
-        m_selections = {{page, std::make_shared<QPdfSelection>(selection)}};
+    if (std::optional<PdfText> selection = m_document->textBetween(page, from, to))
+        m_selections = {{page, std::move(*selection)}};
     viewport()->update();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/office/view/pdf_document.h"
+
 #include <QAbstractScrollArea>
-#include <QBuffer>
 #include <QCache>
 #include <QTransform>
 
 #include <memory>
-
-class QPdfDocument;
-class QPdfSelection;
 
 namespace quenley {
 
@@ -26,7 +24,7 @@ public:
     explicit PdfView(const QByteArray& pdf, QWidget* parent = nullptr);
     ~PdfView() override;
 
-    const QByteArray& content() const { return m_buffer.data(); }
+    const QByteArray& content() const { return m_content; }
     int pageCount() const;
     int currentPage() const;
     void goToPage(int page);
@@ -65,11 +63,11 @@ private:
     int pageAt(int viewportY) const;
     void select(int page, const QPointF& from, const QPointF& to);
 
-    QBuffer m_buffer;
-    std::unique_ptr<QPdfDocument> m_document;
+    QByteArray m_content;
+    std::unique_ptr<PdfDocument> m_document;
     QList<QRect> m_pages;
     QCache<int, QImage> m_images;
-    QMap<int, std::shared_ptr<QPdfSelection>> m_selections;
+    QMap<int, PdfText> m_selections;
     QList<int> m_history{0};
     qsizetype m_historyIndex = 0;
     int m_zoom = 100;

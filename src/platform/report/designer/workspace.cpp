@@ -2,6 +2,7 @@
 
 #include "platform/report/designer/canvas.h"
 #include "platform/report/engine/dialog.h"
+#include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 
@@ -11,9 +12,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-#include <Qsci/qscilexerpascal.h>
-#include <Qsci/qsciscintilla.h>
 
 namespace quenley::report {
 namespace {
@@ -50,7 +48,7 @@ Workspace::Workspace(Draft& draft, QWidget* parent)
       m_canvas(new Canvas(draft)),
       m_page(scrollArea(m_canvas)),
       m_dialog(scrollArea()),
-      m_script(new QsciScintilla)
+      m_script(new CodeEditor("Script"))
 {
     m_tabs->setExpanding(false);
     m_stack->addWidget(m_page);
@@ -70,26 +68,17 @@ Workspace::Workspace(Draft& draft, QWidget* parent)
         revealSelection();
     }));
     connect(m_tabs, &QTabBar::currentChanged, this, guarded([this](int index) { tabChosen(index); }));
-    connect(m_script, &QsciScintilla::textChanged, this, guarded([this] { setScript(m_draft, m_script->text()); }));
+    connect(m_script, &CodeEditor::changed, this, guarded([this] { setScript(m_draft, m_script->text()); }));
 }
 
 void Workspace::setUpScriptEditor()
 {
-    auto* lexer = new QsciLexerPascal(m_script);
-    lexer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    lexer->setDefaultPaper(Qt::white);
-    lexer->setPaper(Qt::white);
-    m_script->setObjectName("Script");
-    m_script->setLexer(lexer);
-    m_script->setUtf8(true);
-    m_script->setEolMode(QsciScintilla::EolUnix);
-    m_script->setAutoIndent(true);
-    m_script->setIndentationsUseTabs(false);
-    m_script->setTabWidth(2);
-    m_script->setMarginLineNumbers(0, true);
-    m_script->setMarginWidth(0, "0000");
-    m_script->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
-    m_script->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, 1);
+    m_script->setSyntax(Syntax::Pascal);
+    m_script->setOptions({.font = QFontDatabase::systemFont(QFontDatabase::FixedFont),
+                          .rightEdge = 0,
+                          .tabWidth = 2,
+                          .tabsToSpaces = true,
+                          .scrollPastEnd = false});
 }
 
 bool Workspace::showsScript() const
@@ -99,7 +88,7 @@ bool Workspace::showsScript() const
 
 void Workspace::insertIntoScript(const QString& text)
 {
-    m_script->replaceSelectedText(text);
+    m_script->insert(text);
     m_script->setFocus();
 }
 

@@ -5,9 +5,12 @@
 #include <QWidget>
 
 class QScrollArea;
-class QsciScintilla;
 class QStackedWidget;
 class QTabBar;
+
+namespace quenley {
+class CodeEditor;
+}
 
 namespace quenley::report {
 
@@ -38,7 +41,7 @@ private:
     Canvas* m_canvas;
     QScrollArea* m_page;
     QScrollArea* m_dialog;
-    QsciScintilla* m_script;
+    CodeEditor* m_script;
     QList<Path> m_sheets;
 };
 

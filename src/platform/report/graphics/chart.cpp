@@ -1,15 +1,6 @@
 #include "platform/report/graphics/drawing.h"
 #include "platform/report/graphics/graphics.h"
-
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QPieSeries>
-#include <QtCharts/QValueAxis>
+#include "platform/widgets/chart/chart_view.h"
 
 namespace quenley::report {
 namespace {
@@ -39,21 +30,19 @@ QStringList categories(const QStringList& labels)
     return result;
 }
 
-void addPie(QChart& chart, const ChartData& data, const ChartSeries& values)
+void addPie(Chart& chart, const ChartData& data, const ChartSeries& values)
 {
-    auto* pie = new QPieSeries;
-    for (qsizetype i = 0; i < data.labels.size(); ++i)
-        pie->append(literal(data.labels[i]), std::abs(values.values[i]));
-    chart.addSeries(pie);
-    for (qsizetype i = 0; QPieSlice * slice : pie->slices())
-        slice->setColor(nthColor(i++));
-    chart.legend()->setAlignment(Qt::AlignRight);
+    Chart::Series& pie = chart.series.emplace_back(Chart::Series{.kind = Chart::Series::Kind::Pie});
+    for (qsizetype i = 0; i < data.labels.size(); ++i) {
+        chart.categories << literal(data.labels[i]);
+        pie.values << std::abs(values.values[i]);
+        pie.sliceColors << nthColor(i);
+    }
+    chart.legendAlignment = Qt::AlignRight;
 }
 
-void addBarsAndLines(QChart& chart, const ChartData& data)
+void addBarsAndLines(Chart& chart, const ChartData& data)
 {
-    auto* bars = new QBarSeries;
-    chart.addSeries(bars);
     double lowest = 0;
     double highest = 0;
     for (qsizetype index = 0; const ChartSeries& series : data.series) {
@@ -63,41 +52,27 @@ void addBarsAndLines(QChart& chart, const ChartData& data)
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
         }
-        if (series.type == "line") {
-            auto* line = new QLineSeries;
-            line->setName(literal(series.caption));
-            for (const double value : series.values)
-                line->append(line->count(), value);
-            chart.addSeries(line);
-            line->setPen(QPen(color, 2));
-        } else {
-            auto* set = new QBarSet(literal(series.caption));
-            set->append(series.values);
-            bars->append(set);
-            set->setColor(color);
-            set->setPen(Qt::NoPen);
-        }
+        if (series.type == "line")
+            chart.series.push_back({.kind = Chart::Series::Kind::Line,
+                                    .name = literal(series.caption),
+                                    .values = series.values,
+                                    .color = color,
+                                    .lineWidth = 2});
+        else
+            chart.series.push_back(
+                {.name = literal(series.caption), .values = series.values, .color = color, .outlined = false});
     }
-
-    auto* across = new QBarCategoryAxis;
-    across->append(categories(data.labels));
-    across->setGridLineVisible(false);
-    auto* up = new QValueAxis;
-    for (const auto& [axis, side] :
-         {std::pair<QAbstractAxis*, Qt::Alignment>{across, Qt::AlignBottom}, {up, Qt::AlignLeft}}) {
-        chart.addAxis(axis, side);
-        axis->setLabelsFont(graphicFont(labelPixels));
-        for (QAbstractSeries* series : chart.series())
-            series->attachAxis(axis);
-    }
+    chart.categories = categories(data.labels);
+    chart.categoryGridLines = false;
+    chart.axisFont = graphicFont(labelPixels);
     if (data.labels.size() > 12) {
-        across->setLabelsAngle(-90);
-        across->setLabelsFont(graphicFont(data.labels.size() > 50 ? 6 : labelPixels));
+        chart.categoryLabelAngle = -90;
+        chart.categoryFont = graphicFont(data.labels.size() > 50 ? 6 : labelPixels);
     }
-    up->setRange(lowest, highest > lowest ? highest : 1);
-    up->applyNiceNumbers();
-    up->setLabelFormat(up->max() - up->min() >= 10 ? "%.0f" : "%.2f");
-    chart.legend()->setAlignment(Qt::AlignBottom);
+    chart.valueRange = {lowest, highest > lowest ? highest : 1};
+    chart.niceNumbers = true;
+    chart.valueLabelFormat = "%.2f";
+    chart.wideValueLabelFormat = "%.0f";
 }
 
 } // namespace
@@ -114,25 +89,19 @@ ChartData ChartData::of(const Node& chart)
 
 Graphic::Pointer makeChart(const ChartData& data, double height)
 {
-    return makeDrawing(height, [data](QPainter& painter, const QRectF& area) {
-        QGraphicsScene scene;
-        auto* chart = new QChart;
-        scene.addItem(chart);
-        chart->setBackgroundVisible(false);
-        chart->setMargins({2, 2, 2, 2});
-        chart->layout()->setContentsMargins(0, 0, 0, 0);
-        chart->setLocalizeNumbers(true);
-        chart->setTitle(literal(data.caption));
-        chart->setTitleFont(graphicFont(labelPixels + 2));
-        chart->legend()->setFont(graphicFont(labelPixels));
-        chart->legend()->setVisible(data.legend);
-        if (!data.series.isEmpty() && data.series.first().type == "pie")
-            addPie(*chart, data, data.series.first());
-        else
-            addBarsAndLines(*chart, data);
-        chart->setGeometry(area);
-        chart->layout()->activate();
-        scene.render(&painter, area, area);
+    Chart chart{.title = literal(data.caption),
+                .legend = data.legend,
+                .localizeNumbers = true,
+                .titleFont = graphicFont(labelPixels + 2),
+                .legendFont = graphicFont(labelPixels),
+                .background = QBrush(Qt::NoBrush),
+                .margins = QMargins{2, 2, 2, 2}};
+    if (!data.series.isEmpty() && data.series.first().type == "pie")
+        addPie(chart, data, data.series.first());
+    else
+        addBarsAndLines(chart, data);
+    return makeDrawing(height, [chart = std::move(chart)](QPainter& painter, const QRectF& area) {
+        paintChart(chart, painter, area);
     });
 }
 

@@ -1,51 +1,20 @@
 #pragma once
 
-#include <QTextLayout>
-#include <QWidget>
+#include "platform/widgets/code/code_view.h"
 
-class QsciScintilla;
+#include <QWidget>
 
 namespace quenley {
 
-enum class Syntax { None, Ini, Sql, Batch, Xml, VbScript, Html, Css, Pascal };
-
-struct CodeOptions
-{
-    QFont font{"Courier New", 10};
-    QColor background = Qt::white;
-    QColor rightEdgeColor = Qt::lightGray;
-    int rightEdge = 80; ///< The column of a guide line; 0 for none.
-    int tabWidth = 8;
-    int extraLineSpacing = 0;
-    bool autoIndent = true;
-    bool smartTabs = false; ///< Tab and Backspace move by whole indents.
-    bool tabsToSpaces = false;
-    bool scrollPastEnd = true; ///< The caret may stand beyond the end of a line.
-    bool lineNumbers = true;
-    bool blockCaret = false;
-};
-
-struct CodeSearch
-{
-    QString text;
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool backwards = false;
-};
-
-struct HighlightedLine
-{
-    QString text;
-    QList<QTextLayout::FormatRange> formats;
-};
-
-/// Edits source text, with highlighting and, with Alt, column selection.
+/// Edits source text, with highlighting and, with Alt, column selection. Making the first one opens the plugin of the
+/// code editor.
 class CodeEditor : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit CodeEditor(const QString& name, QWidget* parent = nullptr);
+    ~CodeEditor() override;
 
     QString text() const;
     /// It cannot be undone. New lines end as the text's own do.
@@ -72,6 +41,8 @@ public:
     /// Replaces the selection when it is a match, and selects the next.
     bool replace(const CodeSearch& search, const QString& replacement);
     int replaceAll(const CodeSearch& search, const QString& replacement);
+    /// Puts the text in place of the selection, or at the caret.
+    void insert(const QString& text);
 
     void cut();
     void copy();
@@ -83,9 +54,11 @@ public:
 signals:
     /// The caret or the selection.
     void moved();
+    /// The text, by the user or by the program.
+    void changed();
 
 private:
-    QsciScintilla* m_view;
+    CodeView* m_view;
     Syntax m_syntax = Syntax::None;
     CodeOptions m_options;
 };

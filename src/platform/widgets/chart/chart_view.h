@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/widgets/chart/chart.h"
+
+#include <QWidget>
+
+namespace quenley {
+
+/// A chart in a window. Making the first one opens the charting library.
+class ChartView : public QWidget
+{
+public:
+    explicit ChartView(QWidget* parent = nullptr);
+
+    /// What it shows.
+    const Chart& chart() const { return m_chart; }
+    void setChart(Chart chart);
+
+private:
+    Chart m_chart;
+    QWidget* m_view;
+};
+
+/// Paints the chart into the area of a printout or a picture, opening the charting library when it is the first.
+void paintChart(const Chart& chart, QPainter& painter, const QRectF& area);
+
+} // namespace quenley

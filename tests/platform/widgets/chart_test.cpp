@@ -1,0 +1,101 @@
+#include "platform/widgets/chart/chart_view.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+using Kind = Chart::Series::Kind;
+
+QChart& shownChart(ChartView& view)
+{
+    auto* shown = view.findChild<QChartView*>();
+    if (!shown || !shown->chart())
+        throw std::runtime_error("The view shows no chart");
+    return *shown->chart();
+}
+
+TEST(Charts, EachKindOfSeriesIsDrawnAlongTheAxesAsDescribed)
+{
+    ChartView view;
+    view.setChart({.title = "Sums",
+                   .categories = {"A", "B", "C"},
+                   .series = {{.name = "Debit", .values = {1, 2, 3}, .color = Qt::blue, .outlined = false},
+                              {.kind = Kind::Line, .name = "Expected", .values = {2, 2, 2}, .lineWidth = 3},
+                              {.name = "Credit", .values = {3, 2, 1}},
+                              {.kind = Kind::StackedBars, .name = "Part", .values = {1, 0, 0}}},
+                   .legend = false,
+                   .valueRange = std::pair{-1.0, 10.0}});
+    QChart& chart = shownChart(view);
+    EXPECT_EQ(chart.title(), "Sums");
+    EXPECT_FALSE(chart.legend()->isVisible());
+    // Bars of one kind share one series, before the lines.
+    const QList<QAbstractSeries*> series = chart.series();
+    ASSERT_EQ(series.size(), 3);
+    auto* bars = qobject_cast<QBarSeries*>(series[0]);
+    ASSERT_TRUE(bars);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    EXPECT_EQ(bars->barSets()[0]->label(), "Debit");
+    EXPECT_EQ(bars->barSets()[0]->color(), QColor(Qt::blue));
+    EXPECT_EQ(bars->barSets()[0]->pen().style(), Qt::NoPen);
+    EXPECT_EQ(bars->barSets()[1]->at(0), 3);
+    ASSERT_TRUE(qobject_cast<QStackedBarSeries*>(series[1]));
+    auto* line = qobject_cast<QLineSeries*>(series[2]);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (QList<QPointF>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(line->pen().width(), 3);
+    for (QAbstractSeries* each : series)
+        EXPECT_EQ(each->attachedAxes().size(), 2) << qPrintable(each->name());
+    auto* up = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->min(), -1);
+    EXPECT_EQ(up->max(), 10);
+
+    // A new chart takes the place of the old one.
+    view.setChart(
+        {.categories = {"Cash", "Bank"}, .series = {{.kind = Kind::Pie, .values = {1, 3}, .sliceColors = {Qt::red}}}});
+    QChart& pie = shownChart(view);
+    ASSERT_EQ(pie.series().size(), 1);
+    auto* slices = qobject_cast<QPieSeries*>(pie.series()[0]);
+    ASSERT_TRUE(slices);
+    ASSERT_EQ(slices->count(), 2);
+    EXPECT_EQ(slices->slices()[1]->label(), "Bank");
+    EXPECT_EQ(slices->slices()[1]->value(), 3);
+    EXPECT_EQ(slices->slices()[1]->color(), QColor(Qt::red));
+    EXPECT_TRUE(pie.axes().isEmpty());
+}
+
+TEST(Charts, APaintedChartDrawsItsBarsIntoTheAreaOnly)
+{
+    QImage picture(400, 300, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        paintChart({.categories = {"A", "B"},
+                    .series = {{.values = {5, 10}, .color = QColor(0, 200, 0)}},
+                    .legend = false,
+                    .background = QBrush(Qt::NoBrush)},
+                   painter, QRectF(0, 0, 200, 300));
+    }
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == QColor(0, 200, 0))
+                ++(x < 200 ? inside : outside);
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
+} // namespace quenley::test
