@@ -165,8 +165,9 @@ TEST(Program, RunsUntilItsMainWindowClosesAndThenStoresTheSettings)
 
     EXPECT_FALSE(RestartRequested);
     EXPECT_FALSE(VelServices);
+    // The user's own settings, the main window's, and those of the tiles of the shipped dashboard that keep theirs.
     EXPECT_EQ(app.database().rows("select PROPERTIES_CLASSNAME from CORE_PROPERTIES order by 1"),
-              QStringList({"", "TMain"}));
+              QStringList({"", "TAuditDashboardTaskActivitiesFrame", "TAuditDashboardTasksFrame", "TMain"}));
 }
 
 TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
