@@ -70,11 +70,15 @@ where @own_task(T) or ${CONDITION};
 @user_tasks_by_position(VIEW_USER_TASKS_O, PMTasksOffice, @task_of_office(T))
 @user_tasks_by_position(VIEW_USER_TASKS_OD, PMTasksOfficeDepart, @task_of_office_department(T))
 
--- 1 when the current employee sees the task in one of the views that his permissions give him.
-@rights all
+-- 1 when the current employee sees the task in one of the views that his permissions give him. Only the views and
+-- routines that name it may call it, and it answers 0 to a caller without the tasks' right (who has no employee has
+-- none), so that not even the existence of a public task is told to one who may not read tasks.
+@rights none
 create function PM_TASK_VISIBLE (TASK_ID DOM_ID) returns smallint
 as
 begin
+    if (USER_PERMISSION('PMTasks') = 'N') then
+        return 0;
     return iif(exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
             and (T.TASK_VISIBILITY = 1 or @own_task(T)))
         or USER_PERMISSION('PMTasksAll') <> 'N' and exists (select 1 from VIEW_USER_TASKS_A V where V.TASK_ID = :TASK_ID)

@@ -16,7 +16,7 @@ class TAuditCRMContractorsFrameDetailsEvents : public TCRMContractorsFrameDetail
 public:
     TAuditCRMContractorsFrameDetailsEvents();
 
-    /// The events read, as a table that the templates of an e-mail can name.
+    /// The events read, with all their stored columns, as a table that the templates of an e-mail can name.
     void AddMessagingDataLists(TMustacheObjectList& objects) override;
     void RefreshData();
 

@@ -12,7 +12,7 @@
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
 #include "services/messaging/templates/templates_forms.h"
-#include "support/app/test_app.h"
+#include "support/app/client_tabs.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
@@ -23,12 +23,10 @@ namespace {
 using testing::HasSubstr;
 
 /// Acme (1), with a contact person, and Brill (2), a client of nobody's interest here.
-void AddClients(TestDatabase& db)
+void AddClientsWithPhones(TestDatabase& db)
 {
-    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_TEL) "
-               "values (1, 'AC', 'Acme', '555 100')");
-    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_TEL) "
-               "values (2, 'BR', 'Brill', '555 200')");
+    AddSampleClients(db);
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_TEL = iif(CONTRACTOR_ID = 1, '555 100', '555 200')");
     db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME, EMPLOYEE_MOBILE) "
                "values (1, 'Jane Roe', '0888 1')");
 }
@@ -53,30 +51,13 @@ void AddReply(TestDatabase& db, int id, int answers, const QString& subject, con
                {{"ID", id}, {"TO", answers}, {"S", subject}, {"B", body}, {"CT", contentType}});
 }
 
-template <class Tab>
-Tab& OpenTab(TestApp& app, qint64 client)
-{
-    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
-    auto* form = TFormUtils::FindForm<TCRMContractorsFormDetails>();
-    if (!form)
-        throw Error("no details window");
-    const QString name = reflect::className(typeid(Tab));
-    if (!form->DetailFrames.count(name))
-        app.ui.trigger(*form, "acDetail" + name);
-    app.ui.click(*form, "Details");
-    auto* tab = dynamic_cast<Tab*>(form->DetailFrames.at(name).data());
-    if (!tab)
-        throw Error("no tab " + name);
-    return *tab;
-}
-
 // The messages sent to the client with the replies below the message they answer, each with its own attachments, and
 // a reply's HTML shown without anything that it names from outside.
 TEST(ClientActivity, TheMessagesTabShowsTheClientsThreadWithItsAttachmentsAndPreviews)
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    AddClients(db);
+    AddClientsWithPhones(db);
     AddSent(db, 7, 1, "Balances", "2026-03-01 10:00");
     db.execute("insert into MESSAGE_EMAIL_ATTACHMENTS (EMAIL_ID, ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA) "
                "values (7, 'balances.pdf', 'application/pdf', 'PDF')");
@@ -91,7 +72,7 @@ TEST(ClientActivity, TheMessagesTabShowsTheClientsThreadWithItsAttachmentsAndPre
     app.addUser("ANNA", {{"Contractors", aclRead}});
     app.restart("ANNA");
 
-    auto& tab = OpenTab<TCRMContractorsFrameDetailsMessages>(app, 1);
+    auto& tab = OpenClientTab<TCRMContractorsFrameDetailsMessages>(app, 1);
     GridDriver messages(tab.FFrame.dgMessages);
     EXPECT_EQ(messages.rows({"EMAIL_SUBJECT", "EMAIL_SENDER", "HAS_ATTACHMENTS"}),
               (QStringList{"Balances||Has attachments", "  Re: Balances|books@acme.test|Has attachments",
@@ -122,7 +103,7 @@ TEST(ClientActivity, ThePhoneCallsTabListsTheAnsweredCallsOfTheClientsNumbers)
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    AddClients(db);
+    AddClientsWithPhones(db);
     const auto call = [&db](const QString& number, const QString& when, const QString& disposition,
                             const QString& application) {
         db.execute("insert into CRM_PBX_ASTERISK_CDR (NUMBER, SRC, DST, CALLDATE, DURATION, DISPOSITION, LASTAPP) "
@@ -141,7 +122,7 @@ TEST(ClientActivity, ThePhoneCallsTabListsTheAnsweredCallsOfTheClientsNumbers)
     app.addUser("NOBODY");
     app.restart("ANNA");
 
-    auto& tab = OpenTab<TCRMContractorsFrameDetailsPhonecalls>(app, 1);
+    auto& tab = OpenClientTab<TCRMContractorsFrameDetailsPhonecalls>(app, 1);
     EXPECT_EQ(GridDriver(tab.FDataModule.View).rows({"SRC", "DST", "DURATION"}),
               (QStringList{"0888 1|201|42", "555 100|201|42"}));
     app.ui.screenshot(*tab.window(), "client_phone_calls");
@@ -157,7 +138,7 @@ TEST(ClientActivity, TheEngagementListShowsWhatTheUserMayList)
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    AddClients(db);
+    AddClientsWithPhones(db);
     const qint64 anna = app.addUser("ANNA", {{"Contractors", aclRead}});
     app.addUser("BEN", {{"Contractors", aclRead}, {"Audits", aclRead}});
     const auto engagement = [&db](int id, int client, const QString& code, const QString& end) {
@@ -277,7 +258,7 @@ TEST(ClientActivity, ClientsMailedFromANewTemplateWhileTheServerIsDownGetItOnceA
     }
     EXPECT_EQ(db.scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
 
-    auto& tab = OpenTab<TCRMContractorsFrameDetailsMessages>(app, 2);
+    auto& tab = OpenClientTab<TCRMContractorsFrameDetailsMessages>(app, 2);
     EXPECT_EQ(GridDriver(tab.FFrame.dgMessages).rows({"EMAIL_SUBJECT", "EMAIL_TO"}),
               QStringList{"Balances of Beta AD|beta@client.test"});
     EXPECT_TRUE(tab.FFrame.PreviewIsHTML());

@@ -4,33 +4,15 @@
 #include "practice/crm/client_details/details_form.h"
 #include "practice/crm/client_work/events_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
-#include "support/app/test_app.h"
+#include "support/app/client_tabs.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "util/templates/mustache.h"
 
 namespace quenley::test {
 namespace {
 
 using testing::HasSubstr;
-
-template <class Tab>
-Tab& OpenTab(TestApp& app, qint64 client)
-{
-    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
-    auto* form = TFormUtils::FindForm<TCRMContractorsFormDetails>();
-    if (!form)
-        throw Error("no details window");
-    const QString name = reflect::className(typeid(Tab));
-    if (!form->DetailFrames.count(name))
-        app.ui.trigger(*form, "acDetail" + name);
-    // Once the page is on show, "Details" is also the caption of a tab's own command.
-    if (form->LayoutControl().currentPage("pcPages") != "tsDetails")
-        app.ui.click(*form, "Details");
-    auto* tab = dynamic_cast<Tab*>(form->DetailFrames.at(name).data());
-    if (!tab)
-        throw Error("no tab " + name);
-    return *tab;
-}
 
 /// Acme (1) and Brill (2); ANNA and BOB work with tasks and events. Acme's engagement plans BOB's task that carries
 /// Brill, which ANNA, on its team, reviews, and ANNA's own that carries no client.
@@ -38,8 +20,7 @@ struct TClientWork
 {
     explicit TClientWork(TestApp& app) : db(app.database())
     {
-        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Acme')");
-        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (2, 'Brill')");
+        AddSampleClients(db);
         const std::map<QString, TACLType> rights{
             {"Contractors", aclRead}, {"ContractorsTasks", aclRead}, {"PMTasks", aclWrite}, {"PMEvents", aclWrite}};
         anna = app.addUser("ANNA", rights);
@@ -102,18 +83,18 @@ TEST(ClientTasks, TheTaskTabsListTheClientsTasksAsTheUserTakesPartAndHidesWhatIs
     const TClientWork sample(app);
     app.restart("ANNA");
 
-    auto& visible = OpenTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1);
+    auto& visible = OpenClientTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1);
     EXPECT_EQ(Titles(visible.tvTasks), (QStringList{"Own call", "Stock count", "Inventory"})) << "by due date";
     app.ui.screenshot(*visible.window(), "client_visible_tasks");
 
-    auto& all = OpenTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
+    auto& all = OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
     EXPECT_EQ(Titles(all.tvTasks), (QStringList{"Own call", "Bob's visit", "Open issue", "Stock count", "Inventory"}));
     GridDriver(all.tvTasks).filter("TASK_STATUS", "");
     EXPECT_EQ(Titles(all.tvTasks), (QStringList{"Own call", "Bob's visit", "Done letter", "Open issue",
                                                 "Cancelled issue", "Completed issue", "Stock count", "Inventory"}))
         << "never another's private task";
 
-    auto& issues = OpenTab<TAuditCRMContractorsFrameDetailsIssues>(app, 1);
+    auto& issues = OpenClientTab<TAuditCRMContractorsFrameDetailsIssues>(app, 1);
     EXPECT_EQ(Titles(issues.tvTasks), (QStringList{"Open issue", "Cancelled issue"}));
 
     // Declining the question deletes nothing.
@@ -141,7 +122,7 @@ TEST(ClientTasks, TheActivitiesTabListsWhatWasDoneOnTheClientsTasks)
     activity(8, "Brill's own", 1, "2026-03-06 10:00");
     app.restart("ANNA");
 
-    auto& tab = OpenTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
+    auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
     EXPECT_EQ(tab.fbqTaskActivities.rows().size(), 4u);
     QStringList notes;
     for (const Row& row : tab.tvActivities.shownRows())
@@ -173,7 +154,7 @@ TEST(ClientTasks, TheEventsTabShowsTheClientsEventsThatTheUserMaySee)
     event("At Brill", sample.anna, 2, false);
     app.restart("ANNA");
 
-    auto& tab = OpenTab<TAuditCRMContractorsFrameDetailsEvents>(app, 1);
+    auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsEvents>(app, 1);
     const std::vector<calendar::CalendarEvent>& events = tab.Scheduler.Store.Model.events();
     QStringList captions;
     for (const calendar::CalendarEvent& shown : events)
@@ -183,6 +164,66 @@ TEST(ClientTasks, TheEventsTabShowsTheClientsEventsThatTheUserMaySee)
     app.ui.screenshot(*tab.window(), "client_events");
     for (int i = 0; i < int(events.size()); ++i)
         EXPECT_EQ(tab.Scheduler.View.canEdit(i), events[size_t(i)].caption == "Anna's meeting") << i;
+}
+
+// A letter written from the events tab can name every stored column of the client's events; the reminder's data,
+// which the calendar never reads with its list, comes with them.
+TEST(ClientTasks, ALetterFromTheEventsTabNamesEveryColumnOfTheClientsEvents)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    sample.db.execute("insert into PM_EVENTS (EMPLOYEE_ID, EVENT_CAPTION, EVENT_MESSAGE, EVENT_LOCATION, EVENT_START, "
+                      "EVENT_FINISH, CONTRACTOR_ID, EVENT_IS_PRIVATE, VISIBLE_FOR_CLIENT, REMINDER_MINUTES_BEFORE, "
+                      "REMINDER_RESOURCE_DATA) values (:E, 'Stock count', 'Bring the count sheets', 'Warehouse 2', "
+                      ":S, :F, 1, 0, 1, 15, 'ring twice')",
+                      {{"E", sample.bob},
+                       {"S", QDateTime(QDate::currentDate(), QTime(9, 0))},
+                       {"F", QDateTime(QDate::currentDate(), QTime(12, 0))}});
+    app.restart("ANNA");
+    auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsEvents>(app, 1);
+
+    TMustacheObjectList objects;
+    tab.AddMessagingDataLists(objects);
+    TMustacheObject* events = objects.GetItemByName("Events");
+    ASSERT_TRUE(events);
+    QStringList names;
+    for (const TMustacheObject::TProperty& property : events->Properties())
+        names << property.Name;
+    EXPECT_EQ(names, (QStringList{"EVENT_ID",
+                                  "EVENT_CAPTION",
+                                  "EVENT_MESSAGE",
+                                  "EVENT_LOCATION",
+                                  "EVENT_TYPE",
+                                  "EVENT_START",
+                                  "EVENT_FINISH",
+                                  "EVENT_OPTIONS",
+                                  "EVENT_LABEL_COLOR",
+                                  "EVENT_STATE",
+                                  "EVENT_STATUS",
+                                  "EVENT_IS_PRIVATE",
+                                  "ACTUAL_FINISH",
+                                  "ACTUAL_START",
+                                  "RECURRENCE_INDEX",
+                                  "RECURRENCE_INFO",
+                                  "REMINDER_DATE",
+                                  "REMINDER_MINUTES_BEFORE",
+                                  "REMINDER_RESOURCE_DATA",
+                                  "CONTRACTOR_ID",
+                                  "VISIBLE_FOR_CLIENT",
+                                  "EMPLOYEE_ID"}));
+    const QString letter = TMustacheParser(objects).Parse(
+        "{{#Events}}{{Events.EVENT_CAPTION}} at {{Events.EVENT_LOCATION}}: {{Events.EVENT_MESSAGE}}; "
+        "{{Events.REMINDER_MINUTES_BEFORE}} minutes; client {{Events.CONTRACTOR_ID}}, owner "
+        "{{Events.EMPLOYEE_ID}}{{/Events}}");
+    EXPECT_EQ(letter,
+              QString("Stock count at Warehouse 2: Bring the count sheets; 15 minutes; client 1, owner %1").arg(sample.bob));
+
+    // A second letter from the same tab reads them afresh, the reminder's data with them.
+    TMustacheObjectList again;
+    tab.AddMessagingDataLists(again);
+    ASSERT_EQ(tab.mtEvents.rows().size(), 1u);
+    ASSERT_TRUE(tab.mtEvents.setPosition(0));
+    EXPECT_EQ(tab.mtEvents["REMINDER_RESOURCE_DATA"].toBytes(), QByteArray("ring twice"));
 }
 
 // Without their rights the tabs are not offered, and the server gives their rows to nobody else.
@@ -200,13 +241,48 @@ TEST(ClientTasks, WithoutTheirRightsTheTabsAreNotOfferedAndTheServerRefusesTheir
                             "TAuditCRMContractorsFrameDetailsTaskActivities", "TAuditCRMContractorsFrameDetailsEvents"})
         EXPECT_FALSE(offered.contains(tab)) << tab;
     // "Visible tasks" is offered to whoever reads clients; without the tasks' right it lists none, without an error.
-    auto& visible = OpenTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1);
+    auto& visible = OpenClientTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1);
     EXPECT_EQ(Titles(visible.tvTasks), QStringList{});
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     for (const char* statement :
          {"select count(*) from VIEW_CRM_CONTRACTOR_TASKS", "select count(*) from VIEW_USER_CRM_CONTRACTOR_TASKS",
           "select count(*) from VIEW_USER_VISIBLE_PM_EVENTS"})
         EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic(statement)); }), HasSubstr("permission")) << statement;
+}
+
+// Whether a task can be seen is answered only inside the database's own views and routines, and only to a caller
+// with the tasks' right: one without it learns nothing of a public task, not even that it exists, and reads none of
+// its attached files, which are open to whoever sees the task.
+TEST(ClientTasks, APublicTaskAndItsFilesAreHiddenFromWhoMayNotReadTasks)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    TestDatabase& db = sample.db;
+    db.execute("update PM_TASKS set TASK_VISIBILITY = 1 where TASK_ID = 2");
+    const qint64 folder =
+        db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('Task') returning FOLDER_ID").toInt64();
+    db.execute("update PM_TASKS set FOLDER_ID = :F where TASK_ID = 2", {{"F", folder}});
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'visit.pdf', 'x')",
+               {{"F", folder}});
+    app.server().addLogin("NOEMP");
+
+    const auto filesSeen = [&](const QString& login) {
+        Connection as(db.options(login));
+        Transaction read(as, Transaction::ReadOnly);
+        return read.scalar(SqlText::dynamic("select count(*) from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F"),
+                           {{"F", folder}})
+            .toInt();
+    };
+    EXPECT_EQ(filesSeen("ANNA"), 1) << "the tasks' right sees a public task's files";
+    EXPECT_EQ(filesSeen("CLERK"), 0);
+
+    for (const QString login : {"ANNA", "CLERK", "NOEMP"}) {
+        Connection as(db.options(login));
+        Transaction read(as, Transaction::ReadOnly);
+        EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic("select PM_TASK_VISIBLE(2) from RDB$DATABASE")); }),
+                    HasSubstr("permission"))
+            << login.toStdString();
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "practice/crm/client_work/attachments_tab.h"
 #include "practice/crm/client_work/engagements_tab.h"
 #include "practice/crm/client_work/timesheets_tab.h"
-#include "support/app/test_app.h"
+#include "support/app/client_tabs.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "ui/resources/vel_resources.h"
@@ -16,15 +16,6 @@ namespace quenley::test {
 namespace {
 
 using testing::HasSubstr;
-
-/// Acme (1) and Brill (2).
-void AddClients(TestDatabase& db)
-{
-    db.execute(
-        "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) values (1, 'AC', 'Acme')");
-    db.execute(
-        "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME) values (2, 'BR', 'Brill')");
-}
 
 /// An engagement of the client, completed when `finished` is given, led by `leader` and with him on its team.
 void AddEngagement(TestDatabase& db, int id, int client, const QString& code, qint64 leader,
@@ -37,26 +28,6 @@ void AddEngagement(TestDatabase& db, int id, int client, const QString& code, qi
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:ID, :E)", {{"ID", id}, {"E", leader}});
     if (finished)
         db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = :F where AUDIT_ID = :ID", {{"F", *finished}, {"ID", id}});
-}
-
-/// The tab of the client's details window, switched on as the user does it.
-template <class Tab>
-Tab& OpenTab(TestApp& app, qint64 client)
-{
-    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(client);
-    auto* form = TFormUtils::FindForm<TCRMContractorsFormDetails>();
-    if (!form)
-        throw Error("no details window");
-    const QString name = reflect::className(typeid(Tab));
-    if (!form->DetailFrames.count(name))
-        app.ui.trigger(*form, "acDetail" + name);
-    // Once the page is on show, "Details" is also the caption of a tab's own command.
-    if (form->LayoutControl().currentPage("pcPages") != "tsDetails")
-        app.ui.click(*form, "Details");
-    auto* tab = dynamic_cast<Tab*>(form->DetailFrames.at(name).data());
-    if (!tab)
-        throw Error("no tab " + name);
-    return *tab;
 }
 
 /// The first column of the first row, as the second connection reads it.
@@ -72,7 +43,7 @@ TEST(ClientWork, TheEngagementsTabHidesCompletedOnesAndUnlocksThemThroughTheMana
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    AddClients(db);
+    AddSampleClients(db);
     const qint64 anna = app.addUser("ANNA", {{"Contractors", aclRead}, {"Audits", aclWrite}});
     const qint64 ben = app.addUser("BEN", {{"Contractors", aclRead}});
     AddEngagement(db, 1, 1, "AC-2025", anna, QDate(2026, 2, 1));
@@ -81,7 +52,7 @@ TEST(ClientWork, TheEngagementsTabHidesCompletedOnesAndUnlocksThemThroughTheMana
     AddEngagement(db, 4, 1, "AC-OTHER", ben);
     app.restart("ANNA");
 
-    auto& tab = OpenTab<TAuditCRMContractorsFrameDetailsEngagements>(app, 1);
+    auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsEngagements>(app, 1);
     GridDriver grid(tab.tvEngagements);
     EXPECT_EQ(grid.rows({"AUDIT_SHIF", "AUDIT_STAGE"}), (QStringList{"AC-2026|Active", "AC-OTHER|Active"}))
         << "the completed one is filtered out";
@@ -116,7 +87,7 @@ TEST(ClientWork, TheEngagementsTabHidesCompletedOnesAndUnlocksThemThroughTheMana
     tab.ShowContractor(2);
     EXPECT_EQ(grid.rows({"AUDIT_SHIF"}), QStringList{"BR-2026"});
     app.restart("BEN");
-    auto& his = OpenTab<TAuditCRMContractorsFrameDetailsEngagements>(app, 2);
+    auto& his = OpenClientTab<TAuditCRMContractorsFrameDetailsEngagements>(app, 2);
     EXPECT_EQ(GridDriver(his.tvEngagements).rows(), QStringList{});
 }
 
@@ -126,7 +97,7 @@ TEST(ClientWork, TheFirstAttachmentGivesAClientWithoutAFolderItsOwnAndKeepsOneMa
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    AddClients(db);
+    AddSampleClients(db);
     db.execute("update CRM_CONTRACTORS set FOLDER_ID = null");
     app.addUser("ANNA", {{"Contractors", aclWrite}});
     app.addUser("READER", {{"Contractors", aclRead}});
@@ -139,7 +110,7 @@ TEST(ClientWork, TheFirstAttachmentGivesAClientWithoutAFolderItsOwnAndKeepsOneMa
     }
     app.restart("ANNA");
 
-    auto& tab = OpenTab<TAuditCRMContractorsFrameDetailsAttachments>(app, 1);
+    auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsAttachments>(app, 1);
     GridDriver files(tab.FAttachments.dgAttachments);
     EXPECT_EQ(files.rows(), QStringList{});
     EXPECT_TRUE(UiDriver::isEnabled(tab.FAttachments, "acFAddFile")) << "before the client has a folder";
@@ -174,7 +145,7 @@ TEST(ClientWork, TheFirstAttachmentGivesAClientWithoutAFolderItsOwnAndKeepsOneMa
     // At the server a reader makes no folder, and his tab offers no attaching.
     db.execute("update CRM_CONTRACTORS set FOLDER_ID = null where CONTRACTOR_ID = 2");
     app.restart("READER");
-    auto& reader = OpenTab<TAuditCRMContractorsFrameDetailsAttachments>(app, 1);
+    auto& reader = OpenClientTab<TAuditCRMContractorsFrameDetailsAttachments>(app, 1);
     EXPECT_EQ(GridDriver(reader.FAttachments.dgAttachments).rows({"FILE_NAME"}), QStringList{"engagement letter.txt"});
     EXPECT_FALSE(UiDriver::isEnabled(reader.FAttachments, "acFAddFile"));
     Transaction write(VelDM->cnVel);
@@ -189,7 +160,7 @@ struct TClientTime
     explicit TClientTime(TestApp& app)
     {
         TestDatabase& db = app.database();
-        AddClients(db);
+        AddSampleClients(db);
         anna = app.addUser("ANNA", {{"Contractors", aclRead}, {"Timesheet", aclWrite}});
         bob = app.addUser("BOB", {{"Contractors", aclRead}, {"Timesheet", aclWrite}, {"TimesheetReports", aclRead}});
         app.addUser("DAN", {{"Contractors", aclRead}});
@@ -239,7 +210,7 @@ TEST(ClientWork, TheTimesheetsTabShowsTheClientsRecordsThatTheUsersRightsReach)
     TestApp app(TestApp::Server);
     const TClientTime sample(app);
     app.restart("ANNA");
-    auto& own = OpenTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
+    auto& own = OpenClientTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
     GridDriver grid(own.tvTimesheets);
     const QString separator = ":";
     EXPECT_EQ(grid.rows({"WORK_DESCRIPTION", "DURATION_TIME", "DURATION_HOURS", "AUDIT_NAME"}),
@@ -250,12 +221,12 @@ TEST(ClientWork, TheTimesheetsTabShowsTheClientsRecordsThatTheUsersRightsReach)
     app.ui.screenshot(*own.window(), "client_timesheets");
 
     app.restart("BOB");
-    auto& all = OpenTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
+    auto& all = OpenClientTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
     EXPECT_EQ(GridDriver(all.tvTimesheets).rows({"WORK_DESCRIPTION"}),
               (QStringList{"Stock count", "Phone call", "Review"}));
 
     app.restart("DAN");
-    auto& none = OpenTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
+    auto& none = OpenClientTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 1);
     EXPECT_EQ(GridDriver(none.tvTimesheets).rows(), QStringList{});
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     EXPECT_THAT(errorOf([&] { read.scalar(SqlText::dynamic("select count(*) from VIEW_TIMESHEET_PRJ_ALLUSERRECS")); }),
@@ -267,7 +238,7 @@ TEST(ClientWork, WithoutTheClientsRightTheTabsAreNotOfferedAndTheServerRefusesTh
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    AddClients(db);
+    AddSampleClients(db);
     app.addUser("NOBODY", {{"Timesheet", aclWrite}});
     app.restart("NOBODY");
     for (const auto& tab : CRMContractorsDetailsList().Items()) {
