@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "platform/data/transaction.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/layout/layout.h"
 #include "util/templates/mustache_objects.h"
 
@@ -22,7 +23,8 @@ const Sql kReminderData{"select EVENT_ID, REMINDER_RESOURCE_DATA from VIEW_USER_
 
 TAuditCRMContractorsFrameDetailsEvents::TAuditCRMContractorsFrameDetailsEvents()
     : acNewEvent(this, "acNewEvent", tr("New"), "add",
-                 {.run = [this] { Scheduler.NewEvent(); }, .enabled = [this] { return !ContractorID().isNull(); }}),
+                 {.run = [this] { Scheduler.NewEvent(); },
+                  .enabled = [this] { return !ContractorID().isNull() && TPMEventsStore::MayWrite(); }}),
       acEditEvent(
           this, "acEditEvent", tr("Open"), "edit",
           {.run = [this] { Scheduler.EditSelected(); }, .enabled = [this] { return Scheduler.HasSelection(); }}),
@@ -36,12 +38,23 @@ TAuditCRMContractorsFrameDetailsEvents::TAuditCRMContractorsFrameDetailsEvents()
     Scheduler.View.setGroupBy(calendar::GroupBy::Date);
     Scheduler.View.setTimeScale(60);
     Scheduler.View.setResourcesPerPage(5);
+    // The agenda shows a week; the navigator takes it to any other.
+    dnNavigator.setObjectName("dnNavigator");
+    dnNavigator.setGridVisible(false);
+    connect(&dnNavigator, &QCalendarWidget::clicked, this,
+            guarded([this](const QDate& day) { Scheduler.View.setDate(day); }));
+    connect(&Scheduler.View, &calendar::CalendarView::rangeChanged, this, [this] {
+        const QSignalBlocker quiet(dnNavigator);
+        dnNavigator.setSelectedDate(Scheduler.View.date());
+    });
 }
 
 Layout TAuditCRMContractorsFrameDetailsEvents::BuildLayout()
 {
     return Column{ToolBar{acNewEvent, acEditEvent, acDeleteEvent, Separator{}, acRefresh}.named("dcEvents"),
-                  Item{Scheduler}.noCaption().stretch(1)}
+                  Splitter{Column{Item{&dnNavigator}.noCaption(), Stretch{}}.named("lgNavigator").width(28),
+                           Item{Scheduler}.noCaption().stretch(1)}
+                      .stretch(1)}
         .flush();
 }
 

@@ -5,6 +5,8 @@
 #include "practice/work/events/events_calendar.h"
 #include "ui/templates/data/contractor_tab.h"
 
+#include <QCalendarWidget>
+
 namespace quenley {
 
 /// "Events": the client's calendar events that the user may see, his own and the others' that are not private, as an
@@ -21,6 +23,7 @@ public:
     void RefreshData();
 
     TPMEventsCalendar Scheduler{TPMEventsScope::Visible};
+    QCalendarWidget dnNavigator;
 
     Action acNewEvent;
     Action acEditEvent;

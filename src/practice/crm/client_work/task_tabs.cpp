@@ -119,8 +119,9 @@ QString StatusesHidden(std::initializer_list<TTaskStatus> statuses)
     return "not in (" + quoted.join("; ") + ')';
 }
 
-/// The task columns, as the tabs show them at first; the keys are never offered.
-std::vector<GridColumn> TaskColumns(bool showWorkflow)
+/// The task columns that every list of the client's tasks has, as the tabs show them at first; the keys are never
+/// offered.
+std::vector<GridColumn> TaskColumns()
 {
     const auto key = [](const char* name) { return GridColumn{name}.hidden().internal(); };
     return {StatusColumn().sorted(Qt::AscendingOrder, 3),
@@ -140,9 +141,7 @@ std::vector<GridColumn> TaskColumns(bool showWorkflow)
             key("COMPLETED_BY"),
             key("AUDIT_ID"),
             "AUDIT_NAME",
-            "AUDIT_SHIF",
-            GridColumn{"WORKFLOW_CODE"}.hidden(),
-            GridColumn{"WORKFLOW_NAME"}.hidden(!showWorkflow)};
+            "AUDIT_SHIF"};
 }
 
 } // namespace
@@ -178,13 +177,16 @@ TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind k
 
 Layout TCRMContractorsFrameDetailsTaskList::BuildLayout()
 {
-    std::vector<GridColumn> columns = TaskColumns(FKind == TKind::Visible);
+    // Each tab's own columns follow: the workflow's in "Visible tasks", shown; the parent and the enabled mark in
+    // "Tasks" and "Issues", and in "Tasks" the workflow's as well, hidden.
+    std::vector<GridColumn> columns = TaskColumns();
     if (FKind != TKind::Visible) {
         columns.push_back(GridColumn{"PARENT_TASK_ID"}.hidden().internal());
         columns.push_back(GridColumn{"TASK_ENABLED"}.checkBox().hidden());
     }
-    if (FKind == TKind::Issues) {
-        std::erase_if(columns, [](const GridColumn& column) { return column.name().startsWith("WORKFLOW_"); });
+    if (FKind != TKind::Issues) {
+        columns.push_back(GridColumn{"WORKFLOW_CODE"}.hidden());
+        columns.push_back(GridColumn{"WORKFLOW_NAME"}.hidden(FKind != TKind::Visible));
     }
     // Done tasks wait behind the filter until the user changes it; cancelled issues stay in sight.
     columns.front().filter(FKind == TKind::Issues ? StatusesHidden({tsComplete})
@@ -354,7 +356,7 @@ Layout TAuditCRMContractorsFrameDetailsTaskActivities::BuildLayout()
                                     "EMPLOYEE_NAME",
                                     GridColumn{"ACTIVITY_NOTE"}.stretch(),
                                     "ACTIVITY_RESULT",
-                                    key("ACTIVITY_ID"),
+                                    key("ACTIVITY_ID").sorted(Qt::DescendingOrder, 7),
                                     key("EMPLOYEE_ID"),
                                     key("NEXT_ACTIVITY_TYPE"),
                                     key("NEXT_ACTIVITY_ID"),
@@ -385,9 +387,10 @@ Layout TAuditCRMContractorsFrameDetailsTaskActivities::BuildLayout()
                       .navigator()
                       .expanded()
                       .style([](const GridCell& cell, CellStyle& style) {
-                          // The active ones stand out as links do; the completed ones read as plain text.
-                          if (cell.row["ACTIVITY_STAGE"].toInt() == tasActive)
-                              style.color = TaskColor(TasksProperties().ActivityStageColorActive);
+                          // Active and completed ones in the colours that the user's settings give their stages.
+                          if (const QColor colour = TaskActivityStageColor(cell.row["ACTIVITY_STAGE"].toVariant());
+                              colour.isValid())
+                              style.color = colour;
                       })
                       .onActivate([this] { Activate(); })
                       .contextMenu({acTaskDetails})

@@ -205,6 +205,12 @@ QColor TaskStatusColor(const QVariant& status)
     return TaskColor(TasksProperties().GetStatusColors(TTaskStatus(value)));
 }
 
+QColor TaskActivityStageColor(const QVariant& stage)
+{
+    const bool completed = stage.isValid() && !stage.isNull() && stage.toInt() == tasCompleted;
+    return TaskColor(TasksProperties().GetActivityStageColors(completed ? tasCompleted : tasActive));
+}
+
 QString TaskStatusCommandCaption(TTaskStatus status)
 {
     static const char* const kCommands[] = {

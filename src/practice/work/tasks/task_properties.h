@@ -55,6 +55,10 @@ TTasksProperties& TasksProperties();
 /// The background of a task's status in the lists, from the user's settings; invalid for no status.
 QColor TaskStatusColor(const QVariant& status);
 
+/// The text colour of an activity in the lists by its stage (a missing one counts as active), from the user's
+/// settings; invalid where the list's own colour stands.
+QColor TaskActivityStageColor(const QVariant& stage);
+
 /// The caption of the command that leads to each status: "Plan", "Stop", "Start", "Complete", "Wait", "Defer",
 /// "Cancel".
 QString TaskStatusCommandCaption(TTaskStatus status);

@@ -4,6 +4,9 @@
 #include "practice/crm/client_details/details_form.h"
 #include "practice/crm/client_work/events_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
+#include "practice/work/activities/activity_edit_form.h"
+#include "practice/work/task_details/task_details_form.h"
+#include "practice/work/tasks/task_edit_form.h"
 #include "support/app/client_tabs.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -36,6 +39,8 @@ struct TClientWork
         task(8, "Brill's books", bob, bob, 2);
         task(9, "Stock count", bob, bob, 2);
         task(10, "Inventory", anna, anna, 0);
+        // Tasks that the windows add draw their keys after these.
+        db.execute("alter sequence GEN_PM_TASKS_TASK_ID restart with 100");
         db.execute("insert into AUDIT_AUDITS (AUDIT_ID, CONTRACTOR_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_IS_PLANNED) "
                    "values (1, 1, 'AC-2026', 'Annual audit', 0)");
         // The plan is written by the engagement's team, which the administrator joins for it.
@@ -132,38 +137,97 @@ TEST(ClientTasks, TheActivitiesTabListsWhatWasDoneOnTheClientsTasks)
     app.ui.screenshot(*tab.window(), "client_task_activities");
 }
 
+// The tabs' commands are the task module's. A new issue saved from "Issues" is the client's, read again and focused;
+// a cancelled editor leaves the list and its focus as they were. In "Task activities" a double click on a task's
+// column opens the task, on an activity's column the activity: to be carried on while active, only shown once done.
+TEST(ClientTasks, TheTabsCommandsOpenTheTaskWindowsAndReadAgainOnlyWhatWasSaved)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    app.restart("ANNA");
+    for (const auto& [date, stage] : {std::pair{"2027-01-14", 1}, {"2027-01-15", 0}}) {
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("insert into VIEW_PM_TASK_ACT_REMINDER (TASK_ID, ACTIVITY_NOTE, ACTIVITY_STAGE, "
+                                       "REMIND_DATE, REMIND_MIN_BEFORE) values (1, :N, :S, :D, 15)"),
+                      {{"N", stage ? "Sent the letter" : "Chase the reply"}, {"S", stage}, {"D", QDate::fromString(date, Qt::ISODate)}});
+        write.commit();
+    }
+
+    auto& issues = OpenClientTab<TAuditCRMContractorsFrameDetailsIssues>(app, 1);
+    GridDriver grid(issues.tvTasks);
+    grid.select("TASK_TITLE", "Cancelled issue");
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { app.ui.trigger(editor, "acCancel"); });
+    app.ui.trigger(issues, "acNewTask");
+    EXPECT_EQ(Titles(issues.tvTasks), (QStringList{"Open issue", "Cancelled issue"}));
+    EXPECT_EQ(grid.current("TASK_TITLE"), "Cancelled issue");
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        app.ui.type(editor, "TASK_TITLE", "Short delivery");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(issues, "acNewTask");
+    EXPECT_EQ(grid.current("TASK_TITLE"), "Short delivery");
+    EXPECT_EQ(sample.db.rows("select TASK_TYPE, CONTRACTOR_ID, CREATOR_ID from PM_TASKS where TASK_TITLE = "
+                             "'Short delivery'"),
+              QStringList{QString("1|1|%1").arg(sample.anna)});
+
+    auto& activities = OpenClientTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
+    GridDriver list(activities.tvActivities);
+    app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+        EXPECT_EQ(UiDriver::text(details, "TASK_TITLE"), "Own call");
+        app.ui.trigger(details, "acClose");
+    });
+    list.doubleClick(list.rowOf("ACTIVITY_NOTE", "Sent the letter"), "TASK_TITLE");
+    for (const auto& [note, done] : {std::pair{"Sent the letter", true}, {"Chase the reply", false}}) {
+        app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& activity) {
+            EXPECT_EQ(activity.ReadOnly, done) << note;
+            app.ui.trigger(activity, done ? "acClose" : "acCancel");
+        });
+        list.doubleClick(list.rowOf("ACTIVITY_NOTE", note), "ACTIVITY_NOTE");
+    }
+}
+
 // The client's events that the user may see: his own and the others' that are not private; another's event cannot be
 // changed here, and what the user adds is private and his.
 TEST(ClientTasks, TheEventsTabShowsTheClientsEventsThatTheUserMaySee)
 {
     TestApp app(TestApp::Server);
     const TClientWork sample(app);
-    const auto event = [&](const QString& caption, qint64 owner, int client, bool isPrivate) {
+    const QDate today = QDate::currentDate();
+    const auto event = [&](const QString& caption, qint64 owner, int client, bool isPrivate, QDate day) {
         sample.db.execute("insert into PM_EVENTS (EMPLOYEE_ID, EVENT_CAPTION, EVENT_START, EVENT_FINISH, "
                           "CONTRACTOR_ID, EVENT_IS_PRIVATE) values (:E, :C, :S, :F, :K, :P)",
                           {{"E", owner},
                            {"C", caption},
-                           {"S", QDateTime(QDate::currentDate(), QTime(10, 0))},
-                           {"F", QDateTime(QDate::currentDate(), QTime(11, 0))},
+                           {"S", QDateTime(day, QTime(10, 0))},
+                           {"F", QDateTime(day, QTime(11, 0))},
                            {"K", client ? Value(client) : Value()},
                            {"P", isPrivate ? 1 : 0}});
     };
-    event("Anna's meeting", sample.anna, 1, true);
-    event("Bob's visit", sample.bob, 1, false);
-    event("Bob's own", sample.bob, 1, true);
-    event("At Brill", sample.anna, 2, false);
+    event("Anna's meeting", sample.anna, 1, true, today);
+    event("Bob's visit", sample.bob, 1, false, today);
+    event("Bob's own", sample.bob, 1, true, today);
+    event("At Brill", sample.anna, 2, false, today);
+    event("Year-end count", sample.bob, 1, false, today.addDays(40));
     app.restart("ANNA");
 
     auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsEvents>(app, 1);
     const std::vector<calendar::CalendarEvent>& events = tab.Scheduler.Store.Model.events();
-    QStringList captions;
-    for (const calendar::CalendarEvent& shown : events)
-        captions << shown.caption;
-    captions.sort();
-    EXPECT_EQ(captions, (QStringList{"Anna's meeting", "Bob's visit"}));
+    const auto captions = [&] {
+        QStringList shown;
+        for (const calendar::CalendarEvent& one : events)
+            shown << one.caption;
+        shown.sort();
+        return shown;
+    };
+    EXPECT_EQ(captions(), (QStringList{"Anna's meeting", "Bob's visit"}));
     app.ui.screenshot(*tab.window(), "client_events");
     for (int i = 0; i < int(events.size()); ++i)
         EXPECT_EQ(tab.Scheduler.View.canEdit(i), events[size_t(i)].caption == "Anna's meeting") << i;
+
+    // The navigator takes the agenda to another week, whose events are read then.
+    emit tab.dnNavigator.clicked(today.addDays(40));
+    EXPECT_EQ(tab.Scheduler.View.date(), today.addDays(40));
+    EXPECT_EQ(captions(), QStringList{"Year-end count"});
 }
 
 // A letter written from the events tab can name every stored column of the client's events; the reminder's data,
