@@ -10,10 +10,10 @@ namespace quenley {
 namespace {
 
 // The event's columns that the calendar keeps beside its own, by name.
-constexpr const char* kStoredColumns[] = {"EVENT_MESSAGE",     "EVENT_TYPE",       "EVENT_OPTIONS",
-                                          "EVENT_LABEL_COLOR", "EVENT_STATE",      "EVENT_STATUS",
-                                          "EVENT_IS_PRIVATE",  "ACTUAL_FINISH",    "ACTUAL_START",
-                                          "RECURRENCE_INDEX",  "REMINDER_DATE",    "REMINDER_MINUTES_BEFORE",
+constexpr const char* kStoredColumns[] = {"EVENT_MESSAGE",     "EVENT_TYPE",         "EVENT_OPTIONS",
+                                          "EVENT_LABEL_COLOR", "EVENT_STATE",        "EVENT_STATUS",
+                                          "EVENT_IS_PRIVATE",  "ACTUAL_FINISH",      "ACTUAL_START",
+                                          "RECURRENCE_INDEX",  "REMINDER_DATE",      "REMINDER_MINUTES_BEFORE",
                                           "CONTRACTOR_ID",     "VISIBLE_FOR_CLIENT", "EMPLOYEE_ID"};
 
 const Sql kReminderData{"select EVENT_ID, REMINDER_RESOURCE_DATA from VIEW_USER_VISIBLE_PM_EVENTS "

@@ -149,7 +149,9 @@ TEST(ClientTasks, TheTabsCommandsOpenTheTaskWindowsAndReadAgainOnlyWhatWasSaved)
         Transaction write(VelDM->cnVel);
         write.execute(SqlText::dynamic("insert into VIEW_PM_TASK_ACT_REMINDER (TASK_ID, ACTIVITY_NOTE, ACTIVITY_STAGE, "
                                        "REMIND_DATE, REMIND_MIN_BEFORE) values (1, :N, :S, :D, 15)"),
-                      {{"N", stage ? "Sent the letter" : "Chase the reply"}, {"S", stage}, {"D", QDate::fromString(date, Qt::ISODate)}});
+                      {{"N", stage ? "Sent the letter" : "Chase the reply"},
+                       {"S", stage},
+                       {"D", QDate::fromString(date, Qt::ISODate)}});
         write.commit();
     }
 
@@ -279,8 +281,9 @@ TEST(ClientTasks, ALetterFromTheEventsTabNamesEveryColumnOfTheClientsEvents)
         "{{#Events}}{{Events.EVENT_CAPTION}} at {{Events.EVENT_LOCATION}}: {{Events.EVENT_MESSAGE}}; "
         "{{Events.REMINDER_MINUTES_BEFORE}} minutes; client {{Events.CONTRACTOR_ID}}, owner "
         "{{Events.EMPLOYEE_ID}}{{/Events}}");
-    EXPECT_EQ(letter,
-              QString("Stock count at Warehouse 2: Bring the count sheets; 15 minutes; client 1, owner %1").arg(sample.bob));
+    EXPECT_EQ(
+        letter,
+        QString("Stock count at Warehouse 2: Bring the count sheets; 15 minutes; client 1, owner %1").arg(sample.bob));
 
     // A second letter from the same tab reads them afresh, the reminder's data with them.
     TMustacheObjectList again;
@@ -333,8 +336,9 @@ TEST(ClientTasks, APublicTaskAndItsFilesAreHiddenFromWhoMayNotReadTasks)
     const auto filesSeen = [&](const QString& login) {
         Connection as(db.options(login));
         Transaction read(as, Transaction::ReadOnly);
-        return read.scalar(SqlText::dynamic("select count(*) from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F"),
-                           {{"F", folder}})
+        return read
+            .scalar(SqlText::dynamic("select count(*) from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F"),
+                    {{"F", folder}})
             .toInt();
     };
     EXPECT_EQ(filesSeen("ANNA"), 1) << "the tasks' right sees a public task's files";
