@@ -110,8 +110,8 @@ as
 declare AUDIT_ID DOM_ID;
 declare STATUS smallint;
 declare COMPLETER DOM_ID;
-declare FINISHED date;
-declare STARTED date;
+declare FINISHED timestamp;
+declare STARTED timestamp;
 begin
     AUDIT_ID = iif(inserting, new.AUDIT_ID, old.AUDIT_ID);
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
@@ -140,12 +140,12 @@ begin
     begin
         if (inserting or old.TASK_STATUS is null or old.TASK_STATUS not in (3, 6)) then
             COMPLETER = CURRENT_EMPLOYEE_ID();
-        FINISHED = coalesce(new.ACTUAL_FINISH, FINISHED, current_date);
+        FINISHED = coalesce(new.ACTUAL_FINISH, FINISHED, current_timestamp);
     end
     else
         COMPLETER = null;
     if (STATUS > 1) then
-        STARTED = coalesce(new.ACTUAL_START, STARTED, current_date);
+        STARTED = coalesce(new.ACTUAL_START, STARTED, current_timestamp);
     else
         STARTED = coalesce(new.ACTUAL_START, STARTED);
     if (inserting) then
@@ -538,8 +538,8 @@ begin
             left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = C.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID
             where coalesce(D.COMPLETED, 0) = 0)) then
             update PM_TASKS set TASK_STATUS = 3, COMPLETED_BY = CURRENT_EMPLOYEE_ID(),
-                ACTUAL_FINISH = coalesce(ACTUAL_FINISH, current_date),
-                ACTUAL_START = coalesce(ACTUAL_START, current_date)
+                ACTUAL_FINISH = coalesce(ACTUAL_FINISH, current_timestamp),
+                ACTUAL_START = coalesce(ACTUAL_START, current_timestamp)
             where TASK_ID = :TASK_ID;
 end
 

@@ -118,8 +118,8 @@ create trigger ${VIEW}_WRITE for ${VIEW} before insert or update or delete posit
 as
 declare STATUS smallint;
 declare COMPLETER DOM_ID;
-declare FINISHED date;
-declare STARTED date;
+declare FINISHED timestamp;
+declare STARTED timestamp;
 begin
     if (not inserting and not exists (select 1 from ${VIEW} V where V.TASK_ID = old.TASK_ID)) then
         exception ERRPMTASKSCANNOTCHANGEPERSTASK;
@@ -137,7 +137,7 @@ begin
     begin
         if (inserting or old.TASK_STATUS not in (3, 6) or COMPLETER is null) then
             COMPLETER = CURRENT_EMPLOYEE_ID();
-        FINISHED = coalesce(FINISHED, new.ACTUAL_FINISH, current_date);
+        FINISHED = coalesce(FINISHED, new.ACTUAL_FINISH, current_timestamp);
     end
     else
     begin
@@ -145,7 +145,7 @@ begin
         FINISHED = coalesce(new.ACTUAL_FINISH, FINISHED);
     end
     if (STATUS > 1) then
-        STARTED = coalesce(STARTED, new.ACTUAL_START, current_date);
+        STARTED = coalesce(STARTED, new.ACTUAL_START, current_timestamp);
     else
         STARTED = coalesce(new.ACTUAL_START, STARTED);
     if (inserting) then

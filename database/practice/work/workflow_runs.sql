@@ -13,7 +13,7 @@ begin
     if (STATUS is distinct from 3 and STATUS is distinct from 6) then
         exit;
     update PM_TASKS T set T.TASK_STATUS = :STATUS, T.COMPLETED_BY = CURRENT_EMPLOYEE_ID(),
-        T.ACTUAL_FINISH = coalesce(T.ACTUAL_FINISH, current_date)
+        T.ACTUAL_FINISH = coalesce(T.ACTUAL_FINISH, current_timestamp)
     where T.TASK_STATUS not in (3, 6) and T.TASK_ID in (
         with recursive BELOW as (
             select C.TASK_ID from PM_TASKS C where C.PARENT_TASK_ID = :TASK_ID
@@ -198,7 +198,7 @@ begin
             :CREATOR_ID,
             dateadd(:W.TASK_START_OFFSET day to coalesce(:START_DATE, current_date)),
             dateadd(:W.TASK_DUE_OFFSET day to coalesce(:DUE_DATE, current_date)),
-            iif(:W.TASK_STATUS > 1, current_date, null), iif(:W.TASK_STATUS in (3, 6), current_date, null),
+            iif(:W.TASK_STATUS > 1, current_timestamp, null), iif(:W.TASK_STATUS in (3, 6), current_timestamp, null),
             iif(:W.TASK_STATUS in (3, 6), :CREATOR_ID, null),
             iif(:IS_ROOT, coalesce(:TITLE, :W.TASK_TITLE), :W.TASK_TITLE),
             iif(:IS_ROOT, coalesce(:DESCRIPTION, :W.TASK_DESCRIPTION), :W.TASK_DESCRIPTION),

@@ -174,8 +174,8 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
             Group{tr("Tasks"),
                   Grid{dgTasks, DM.fbqProjectPlan}
                       .columns({GridColumn{"TASK_TITLE"}.width(260).stretch(), GridColumn{"START_DATE"}.width(80),
-                                GridColumn{"DUE_DATE"}.width(80), GridColumn{"ACTUAL_START"}.width(80).hidden(),
-                                GridColumn{"ACTUAL_FINISH"}.width(80).hidden(), GridColumn{"TASK_DURATION"}.width(60),
+                                GridColumn{"DUE_DATE"}.width(80), GridColumn{"ACTUAL_START"}.width(120).hidden(),
+                                GridColumn{"ACTUAL_FINISH"}.width(120).hidden(), GridColumn{"TASK_DURATION"}.width(60),
                                 GridColumn{"TASK_STATUS"}.width(90), GridColumn{"TASK_PRIORITY"}.width(70),
                                 GridColumn{"CREATOR_ID"}.width(120), GridColumn{"ASSIGNEE_ID"}.width(120),
                                 GridColumn{"COMPLETED_BY"}.width(120), GridColumn{"REVIEWER_ID"}.width(120),

@@ -460,7 +460,8 @@ protected:
     {
         const Params a{{"A", auditID}};
         const Value planningTask = taskOf(second, "Planning");
-        second.execute("update PM_TASKS set TASK_TITLE = 'Planning and risk', TASK_STATUS = 2 where TASK_ID = :T",
+        second.execute("update PM_TASKS set TASK_TITLE = 'Planning and risk', TASK_STATUS = 2, "
+                       "ACTUAL_START = '2026-03-02 14:35:10' where TASK_ID = :T",
                        {{"T", planningTask}});
         second.execute("update AD_AUDIT_SCHEDULE_TASK set REVIEWER_ID = :E where TASK_ID = :T",
                        {{"E", anna}, {"T", planningTask}});
@@ -495,6 +496,10 @@ TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNe
     EXPECT_THAT(planOnServer(),
                 testing::ElementsAre("Fieldwork|-|-|0|-|-", "Offline follow-up|Offline review|-|0|-|-",
                                      "Offline review|Fieldwork|-|0|-|A11", "Planning and risk|-|ANNA|2|B.2:2|-"));
+    EXPECT_EQ(db.scalar("select ACTUAL_START from PM_TASKS where TASK_ID = :T", {{"T", taskOf(db, "Planning and risk")}})
+                  .toString(),
+              "2026-03-02T14:35:10")
+        << "the moment a task was started comes back with its time of day";
     const qint64 review = taskOf(db, "Offline review").toInt64();
     EXPECT_LT(review, 900000) << "the server drew the new task's key";
     EXPECT_EQ(db.scalar("select PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "

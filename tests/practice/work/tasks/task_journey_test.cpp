@@ -170,7 +170,8 @@ TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
         his.UpdateTaskStatus(task, status);
     EXPECT_THAT(app.database().rows("select OLD_STATUS, NEW_STATUS from PM_TASK_STATUS_CHANGE order by CHANGE_ID"),
                 ElementsAre("1|2", "2|4", "4|3", "3|1"));
-    EXPECT_EQ(app.database().rows("select TASK_STATUS, COMPLETED_BY, ACTUAL_FINISH = current_date from PM_TASKS "
+    EXPECT_EQ(app.database().rows("select TASK_STATUS, COMPLETED_BY, "
+                                  "abs(datediff(second from ACTUAL_FINISH to current_timestamp)) < 600 from PM_TASKS "
                                   "where TASK_ID = :T",
                                   {{"T", task}}),
               QStringList{"1|<null>|1"});
