@@ -141,6 +141,31 @@ where A.ACTIVITY_TYPE = '${TYPE}';
         exception ERRNOPERMISSIONS;
 @end
 
+-- The common part of the activity, new or changed, before the kind's own row.
+@macro write_common_activity(TYPE)
+    if (inserting) then
+    begin
+        @insert_common_activity(${TYPE})
+    end
+    else
+    begin
+        @update_common_activity()
+    end
+@end
+
+-- The trigger of a kind's view that writes nothing but its common part and its own row, whose NAMES are given the
+-- COLUMNS of the new row.
+@macro activity_kind_trigger(TRIGGER, VIEW, TYPE, TABLE, NAMES, COLUMNS)
+create trigger ${TRIGGER} for ${VIEW} before insert or update position 0
+as
+begin
+    @write_common_activity(${TYPE})
+    update or insert into ${TABLE} ${NAMES}
+    values (${COLUMNS})
+    matching (ACTIVITY_ID);
+end
+@end
+
 -- Puts the event of an activity into the calendar of whom its task is for, or brings the stored one up to date: the
 -- activity's new assignee when it names one, else the task's. A stored key that no longer names an event makes a new
 -- one. Only the kinds' triggers call it; they never take an event's key from the caller.
@@ -215,14 +240,7 @@ begin
     TASK = iif(inserting, new.TASK_ID, old.TASK_ID);
     update VIEW_USER_TASKS set TASK_STATUS = PM_TASK_STATUS_OF_RESOLUTION(new.FINAL_RESOLUTION)
     where TASK_ID = :TASK and TASK_STATUS is distinct from PM_TASK_STATUS_OF_RESOLUTION(new.FINAL_RESOLUTION);
-    if (inserting) then
-    begin
-        @insert_common_activity(COMPLETE)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
+    @write_common_activity(COMPLETE)
     update or insert into PM_TASK_ACTIVITY_COMPLETE (ACTIVITY_ID, FINAL_RESOLUTION)
     values (new.ACTIVITY_ID, new.FINAL_RESOLUTION)
     matching (ACTIVITY_ID);
@@ -230,39 +248,25 @@ end
 
 @activity_kind_view(VIEW_PM_TASK_ACT_CONTRACT, PM_TASK_ACTIVITY_CONTRACT, CONTRACT, K.ENGAGEMENT_ID)
 
-create trigger VIEW_PM_TASK_ACT_CONTRACT_BIU for VIEW_PM_TASK_ACT_CONTRACT before insert or update position 0
-as
-begin
-    if (inserting) then
-    begin
-        @insert_common_activity(CONTRACT)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
-    update or insert into PM_TASK_ACTIVITY_CONTRACT (ACTIVITY_ID, ENGAGEMENT_ID)
-    values (new.ACTIVITY_ID, new.ENGAGEMENT_ID)
-    matching (ACTIVITY_ID);
-end
+@activity_kind_trigger(VIEW_PM_TASK_ACT_CONTRACT_BIU, VIEW_PM_TASK_ACT_CONTRACT, CONTRACT, PM_TASK_ACTIVITY_CONTRACT,
+    (ACTIVITY_ID, ENGAGEMENT_ID),
+    new.ACTIVITY_ID, new.ENGAGEMENT_ID)
 
 @activity_kind_view(VIEW_PM_TASK_ACT_EMAIL, PM_TASK_ACTIVITY_EMAIL, EMAIL, K.RECIPIENT_EMAIL, K.RECIPIENT_NAME,
     K.EMAIL_ID)
 
-create trigger VIEW_PM_TASK_ACT_EMAIL_BIU for VIEW_PM_TASK_ACT_EMAIL before insert or update position 0
+@activity_kind_trigger(VIEW_PM_TASK_ACT_EMAIL_BIU, VIEW_PM_TASK_ACT_EMAIL, EMAIL, PM_TASK_ACTIVITY_EMAIL,
+    (ACTIVITY_ID, RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID),
+    new.ACTIVITY_ID, new.RECIPIENT_EMAIL, new.RECIPIENT_NAME, new.EMAIL_ID)
+
+-- The sent message that an e-mail names is one that the caller sent; one named before stays as it is.
+create trigger VIEW_PM_TASK_ACT_EMAIL_SENT for VIEW_PM_TASK_ACT_EMAIL before insert or update position 1
 as
 begin
-    if (inserting) then
-    begin
-        @insert_common_activity(EMAIL)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
-    update or insert into PM_TASK_ACTIVITY_EMAIL (ACTIVITY_ID, RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID)
-    values (new.ACTIVITY_ID, new.RECIPIENT_EMAIL, new.RECIPIENT_NAME, new.EMAIL_ID)
-    matching (ACTIVITY_ID);
+    if (new.EMAIL_ID is not null and (inserting or new.EMAIL_ID is distinct from old.EMAIL_ID)
+        and not exists (select 1 from MESSAGE_EMAIL_SENT S
+            where S.EMAIL_ID = new.EMAIL_ID and S.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
+        exception ERRNOPERMISSIONS;
 end
 
 @activity_kind_view(VIEW_PM_TASK_ACT_FEEDBACK, PM_TASK_ACTIVITY_FEEDBACK, FEEDBACK, K.FEEDBACK_UNTIL)
@@ -272,14 +276,7 @@ as
 begin
     if (new.FEEDBACK_UNTIL is null) then
         exception ERRINCORRECTOPERATION;
-    if (inserting) then
-    begin
-        @insert_common_activity(FEEDBACK)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
+    @write_common_activity(FEEDBACK)
     update or insert into PM_TASK_ACTIVITY_FEEDBACK (ACTIVITY_ID, FEEDBACK_UNTIL)
     values (new.ACTIVITY_ID, new.FEEDBACK_UNTIL)
     matching (ACTIVITY_ID);
@@ -287,21 +284,9 @@ end
 
 @activity_kind_view(VIEW_PM_TASK_ACT_QUOTE, PM_TASK_ACTIVITY_QUOTE, QUOTE, K.QUOTE_ID)
 
-create trigger VIEW_PM_TASK_ACT_QUOTE_BIU for VIEW_PM_TASK_ACT_QUOTE before insert or update position 0
-as
-begin
-    if (inserting) then
-    begin
-        @insert_common_activity(QUOTE)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
-    update or insert into PM_TASK_ACTIVITY_QUOTE (ACTIVITY_ID, QUOTE_ID)
-    values (new.ACTIVITY_ID, new.QUOTE_ID)
-    matching (ACTIVITY_ID);
-end
+@activity_kind_trigger(VIEW_PM_TASK_ACT_QUOTE_BIU, VIEW_PM_TASK_ACT_QUOTE, QUOTE, PM_TASK_ACTIVITY_QUOTE,
+    (ACTIVITY_ID, QUOTE_ID),
+    new.ACTIVITY_ID, new.QUOTE_ID)
 
 -- The event's key is the stored one, whatever the caller sends; without a date the activity has no event.
 @macro stored_event(TABLE)
@@ -325,14 +310,7 @@ end
 create trigger VIEW_PM_TASK_ACT_MEETING_BIU for VIEW_PM_TASK_ACT_MEETING before insert or update position 0
 as
 begin
-    if (inserting) then
-    begin
-        @insert_common_activity(MEETING)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
+    @write_common_activity(MEETING)
     @stored_event(PM_TASK_ACTIVITY_MEETING)
     if (new.MEETING_DATE is not null) then
         execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'MEETING',
@@ -355,14 +333,7 @@ create trigger VIEW_PM_TASK_ACT_PHONECALL_BIU for VIEW_PM_TASK_ACT_PHONECALL bef
 as
 declare START_AT timestamp;
 begin
-    if (inserting) then
-    begin
-        @insert_common_activity(PHONECALL)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
+    @write_common_activity(PHONECALL)
     new.UPDATE_NOMENCLATURE_REQUEST = coalesce(new.UPDATE_NOMENCLATURE_REQUEST, 0);
     @stored_event(PM_TASK_ACTIVITY_PHONECALL)
     if (new.PHONECALL_DATE is not null) then
@@ -391,14 +362,7 @@ create trigger VIEW_PM_TASK_ACT_PCALL_EXT_BIU for VIEW_PM_TASK_ACT_PCALL_EXT bef
 as
 declare START_AT timestamp;
 begin
-    if (inserting) then
-    begin
-        @insert_common_activity(PHONECALLEXT)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
+    @write_common_activity(PHONECALLEXT)
     @stored_event(PM_TASK_ACTIVITY_PHONECALL_EXT)
     if (new.PHONECALL_DATE is not null) then
     begin
@@ -428,14 +392,7 @@ declare START_AT timestamp;
 begin
     if (new.REMIND_DATE is null) then
         exception ERRINCORRECTOPERATION;
-    if (inserting) then
-    begin
-        @insert_common_activity(REMINDER)
-    end
-    else
-    begin
-        @update_common_activity()
-    end
+    @write_common_activity(REMINDER)
     @stored_event(PM_TASK_ACTIVITY_REMINDER)
     START_AT = cast(new.REMIND_DATE || ' ' || coalesce(new.REMIND_TIME, time '00:00') as timestamp);
     execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'REMINDER', _UTF8 '⏰',

@@ -1,5 +1,7 @@
 #include "practice/work/activities/activity_data.h"
 
+#include "practice/work/activities/activity_kinds.h"
+
 #include <QScopedValueRollback>
 
 namespace quenley {
@@ -15,17 +17,17 @@ const Sql kTaskOfActivity{"select TASK_ID from VIEW_PM_TASK_ACTIVITY where ACTIV
 
 // The handover of an activity written without one, as the last write of its save.
 const Macros kCommonView{{"view", "VIEW_PM_TASK_ACTIVITY"}};
+
+std::vector<Macros> HandOverVariants()
+{
+    std::vector<Macros> variants{kCommonView};
+    for (const char* view : ActivityKindViews())
+        variants.push_back({{"view", view}});
+    return variants;
+}
+
 const Sql kHandOver{"update &view set NEW_ASSIGNEE = :NEW_ASSIGNEE where ACTIVITY_ID = :ACTIVITY_ID",
-                    {kCommonView,
-                     {{"view", "VIEW_PM_TASK_ACT_COMPLETE"}},
-                     {{"view", "VIEW_PM_TASK_ACT_CONTRACT"}},
-                     {{"view", "VIEW_PM_TASK_ACT_EMAIL"}},
-                     {{"view", "VIEW_PM_TASK_ACT_FEEDBACK"}},
-                     {{"view", "VIEW_PM_TASK_ACT_MEETING"}},
-                     {{"view", "VIEW_PM_TASK_ACT_PHONECALL"}},
-                     {{"view", "VIEW_PM_TASK_ACT_PCALL_EXT"}},
-                     {{"view", "VIEW_PM_TASK_ACT_QUOTE"}},
-                     {{"view", "VIEW_PM_TASK_ACT_REMINDER"}}}};
+                    HandOverVariants()};
 
 constexpr int kNoteSize = 1024;
 

@@ -24,7 +24,7 @@ TRegistry& Registry()
 
 } // namespace
 
-const Sql& TTaskActivityType::SelectStatement() const
+SqlText TTaskActivityType::SelectStatement() const
 {
     return kActivity;
 }

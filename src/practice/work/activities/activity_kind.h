@@ -38,7 +38,7 @@ public:
     virtual QString GetActivityCaption() const = 0;
 
     /// Reads one activity by ACTIVITY_ID; the view it reads is the one it is written to.
-    virtual const Sql& SelectStatement() const;
+    virtual SqlText SelectStatement() const;
     virtual QString View() const;
     /// The kind's own fields, with the common ones defined by the framework.
     virtual std::vector<Field> OwnFields(TPMTasksActivityDM&) const { return {}; }

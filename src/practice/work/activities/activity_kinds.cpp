@@ -7,52 +7,36 @@
 #include "practice/work/activities/activity_data.h"
 #include "practice/work/activities/activity_frames.h"
 
+#include <functional>
+
 namespace quenley {
 namespace {
 
-// The columns that every kind's view has, as VIEW_PM_TASK_ACTIVITY gives them.
-#define ACTIVITY_COLUMNS                                                                                                \
-    "ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, EMPLOYEE_NAME, ACTIVITY_DATE, ACTIVITY_CREATED, ACTIVITY_NOTE, " \
-    "ACTIVITY_STAGE, ACTIVITY_RESULT, NEXT_ACTIVITY_TYPE, NEXT_ACTIVITY_ID, NEW_ASSIGNEE"
+using TFields = std::vector<Field>;
 
-const Sql kComplete{"select " ACTIVITY_COLUMNS ", FINAL_RESOLUTION from VIEW_PM_TASK_ACT_COMPLETE "
-                    "where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kContract{"select " ACTIVITY_COLUMNS ", ENGAGEMENT_ID from VIEW_PM_TASK_ACT_CONTRACT "
-                    "where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kEmail{"select " ACTIVITY_COLUMNS ", RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID from VIEW_PM_TASK_ACT_EMAIL "
-                 "where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kFeedback{"select " ACTIVITY_COLUMNS ", FEEDBACK_UNTIL from VIEW_PM_TASK_ACT_FEEDBACK "
-                    "where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kMeeting{"select " ACTIVITY_COLUMNS ", MEETING_DATE, MEETING_LOCATION, MEETING_DURATION, MEETING_STATUS, "
-                   "EVENT_ID from VIEW_PM_TASK_ACT_MEETING where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kPhoneCall{"select " ACTIVITY_COLUMNS ", PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, CONTACT_PHONE, "
-                     "CONTACT_NAME, UPDATE_NOMENCLATURE_REQUEST, EVENT_ID from VIEW_PM_TASK_ACT_PHONECALL "
-                     "where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kPhoneCallExt{"select " ACTIVITY_COLUMNS ", PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, "
-                        "OBJECTIVE_ID, TALKED_ABOUT, PHONECALL_RESULT, EVENT_ID from VIEW_PM_TASK_ACT_PCALL_EXT "
-                        "where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kQuote{"select " ACTIVITY_COLUMNS ", QUOTE_ID from VIEW_PM_TASK_ACT_QUOTE where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kReminder{"select " ACTIVITY_COLUMNS ", REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID "
-                    "from VIEW_PM_TASK_ACT_REMINDER where ACTIVITY_ID = :ACTIVITY_ID"};
-
-#undef ACTIVITY_COLUMNS
-
-const Sql kPhoneNumbers{"select CONTACT_ID, ACTIVITY_ID, CONTACT_PHONE, CONTACT_NAME, CONTACT_NOTE, CALL_STATUS "
-                        "from VIEW_PM_TASK_ACT_PCALL_EXT_CONT where ACTIVITY_ID = :ACTIVITY_ID order by CONTACT_ID"};
-const Sql kObjectives{"select OBJECTIVE_ID, OBJECTIVE_NAME from VIEW_PM_TASK_OBJECTIVES order by OBJECTIVE_NAME"};
-// What a contract or a quote may name: the engagements and the quotes of the task's client.
-const Sql kClientEngagements{"select A.AUDIT_ID, A.AUDIT_SHIF, A.AUDIT_NAME from VIEW_AUDITS A "
-                             "join VIEW_PM_TASKS T on T.CONTRACTOR_ID = A.CONTRACTOR_ID "
-                             "where T.TASK_ID = :TASK_ID order by A.AUDIT_NAME"};
-const Sql kClientQuotes{"select Q.QUOTE_ID, Q.QUOTE_DATE, Q.QUOTE_TOTAL from VIEW_FDOCS_QUOTES Q "
-                        "join VIEW_PM_TASKS T on T.CONTRACTOR_ID = Q.CONTRACTOR_ID "
-                        "where T.TASK_ID = :TASK_ID order by Q.QUOTE_DATE desc, Q.QUOTE_ID desc"};
-
-const char* const kContext = "TTaskActivityType";
-
-QString Translated(const char* text)
+/// A kind as the registry holds it: its code and caption, the view of its own data with the columns that it adds
+/// there (none for a kind that differs from the others only by code and caption), and the hooks by which it differs
+/// from the framework. A hook left empty does nothing.
+struct TKindDefinition
 {
-    return QCoreApplication::translate(kContext, text);
+    const char* Code;
+    const char* Caption;
+    const char* View = nullptr;
+    const char* Columns = nullptr;
+    bool Final = false;
+    /// Lists of its own to pick from, made before the fields, which may look them up.
+    std::function<void(TPMTasksActivityDM&)> Data;
+    std::function<TFields(TPMTasksActivityDM&)> Fields;
+    std::function<void(TPMTasksActivityDM&)> NewRecord;
+    std::function<void(TPMTasksActivityDM&)> BeforePost;
+    std::function<void(TPMTasksActivityDM&)> SaveOwnData;
+    std::function<Layout(TPMTasksActivityFrame&, TActivityPart)> OwnLayout;
+    std::function<void(TPMTasksActivityFrame&)> FrameCreated;
+};
+
+QString Tr(const char* text)
+{
+    return TTaskActivityType::tr(text);
 }
 
 bool IsEdit(const TPMTasksActivityDM& dm)
@@ -66,360 +50,389 @@ bool AddressBookAvailable()
     return HasModule<ITasks>();
 }
 
-/// A kind with nothing of its own: it differs from the others by its code and caption.
-class TPlainKind : public TTaskActivityType
+/// The kind's own fields one below the other, in both parts.
+auto Below(std::initializer_list<const char*> names)
 {
-public:
-    TPlainKind(const char* code, const char* caption) : FCode(code), FCaption(caption) {}
+    const std::vector<const char*> fields(names);
+    return [fields](TPMTasksActivityFrame&, TActivityPart) {
+        Column column;
+        for (const char* name : fields)
+            column.add(name);
+        return Layout(column);
+    };
+}
 
-    QString GetActivityType() const override { return FCode; }
-    QString GetActivityCaption() const override { return Translated(FCaption); }
-
-private:
-    const char* FCode;
-    const char* FCaption;
-};
-
-/// A kind with a view and fields of its own.
-class TOwnDataKind : public TPlainKind
+/// A read-only list of the kind's own, opened with the activity.
+void ReadOnlyList(TPMTasksActivityDM& dm, const QString& name, const Sql& select, TFields fields)
 {
-public:
-    TOwnDataKind(const char* code, const char* caption, const Sql& select, const char* view)
-        : TPlainKind(code, caption), FSelect(select), FView(view)
-    {
-    }
+    DataSet& list = dm.AddKindDataSet(name);
+    list.define({.select = select}, std::move(fields));
+    list.setReadOnly(true);
+}
 
-    const Sql& SelectStatement() const override { return FSelect; }
-    QString View() const override { return FView; }
-
-private:
-    const Sql& FSelect;
-    const char* FView;
-};
-
-class TTaskActivityTypeComplete : public TOwnDataKind
+/// The activity's stage follows the value of `column`, as `stage` gives it, while the whole activity is edited.
+auto StageFollows(const char* column, int (*stage)(const Value&))
 {
-public:
-    TTaskActivityTypeComplete()
-        : TOwnDataKind("COMPLETE", QT_TRANSLATE_NOOP("TTaskActivityType", "Complete"), kComplete,
-                       "VIEW_PM_TASK_ACT_COMPLETE")
-    {
-    }
-
-    bool IsFinalActivity() const override { return true; }
-    std::vector<Field> OwnFields(TPMTasksActivityDM&) const override
-    {
-        return {Field{"FINAL_RESOLUTION", tr("Resolution"), FieldType::Integer}.required().choices(
-            PickList<TTaskFinalResolution>())};
-    }
-    void NewRecord(TPMTasksActivityDM& dm) const override { dm.Activity.set("ACTIVITY_STAGE", 1); }
-    /// The result tells how the task ended.
-    void BeforePost(TPMTasksActivityDM& dm) const override
-    {
-        const Value resolution = dm.Activity["FINAL_RESOLUTION"];
-        if (!resolution.isNull())
-            dm.Activity.set("ACTIVITY_RESULT", CaptionOf(TTaskFinalResolution(resolution.toInt())));
-    }
-    Layout OwnLayout(TPMTasksActivityFrame&, TActivityPart) const override { return Column{"FINAL_RESOLUTION"}; }
-};
-
-class TTaskActivityTypeContract : public TOwnDataKind
-{
-public:
-    TTaskActivityTypeContract()
-        : TOwnDataKind("CONTRACT", QT_TRANSLATE_NOOP("TTaskActivityType", "Contract"), kContract,
-                       "VIEW_PM_TASK_ACT_CONTRACT")
-    {
-    }
-
-    void DefineData(TPMTasksActivityDM& dm) const override
-    {
-        DataSet& engagements = dm.AddKindDataSet("Engagements");
-        engagements.define({.select = kClientEngagements},
-                           {Field{"AUDIT_ID", FieldType::BigInt}, Field{"AUDIT_SHIF", tr("Code")},
-                            Field{"AUDIT_NAME", tr("Engagement")}});
-        engagements.setReadOnly(true);
-    }
-    std::vector<Field> OwnFields(TPMTasksActivityDM& dm) const override
-    {
-        return {Field{"ENGAGEMENT_ID", tr("Contract"), FieldType::BigInt}.lookup(
-            dm.KindDataSet("Engagements"), "AUDIT_ID", "AUDIT_NAME", {"AUDIT_SHIF", "AUDIT_NAME"})};
-    }
-    Layout OwnLayout(TPMTasksActivityFrame&, TActivityPart) const override { return Column{"ENGAGEMENT_ID"}; }
-};
-
-class TTaskActivityTypeEmail : public TOwnDataKind
-{
-public:
-    TTaskActivityTypeEmail()
-        : TOwnDataKind("EMAIL", QT_TRANSLATE_NOOP("TTaskActivityType", "Send e-mail"), kEmail, "VIEW_PM_TASK_ACT_EMAIL")
-    {
-    }
-
-    std::vector<Field> OwnFields(TPMTasksActivityDM&) const override
-    {
-        return {Field{"RECIPIENT_EMAIL", tr("E-mail"), FieldType::String, 255},
-                Field{"RECIPIENT_NAME", tr("Recipient"), FieldType::String, 60},
-                Field{"EMAIL_ID", FieldType::BigInt}.hidden()};
-    }
-    Layout OwnLayout(TPMTasksActivityFrame& frame, TActivityPart part) const override
-    {
-        TPMTasksActivityDM* dm = &frame.DM();
-        const QString hint = part == TActivityPart::Edit ? tr("Select email") : tr("Select e-mail");
-        Input email{"RECIPIENT_EMAIL"};
-        if (AddressBookAvailable())
-            email.button("address-book", hint, [dm] {
-                QString address, name;
-                if (!AuditApp->Get<ITasks>().SelectEmailFromAddressBook(dm->TaskID(), address, name))
-                    return;
-                dm->Activity.edit();
-                dm->Activity.setValues({{"RECIPIENT_EMAIL", address}, {"RECIPIENT_NAME", name}});
-            });
-        return Column{email, "RECIPIENT_NAME"};
-    }
-};
-
-class TTaskActivityTypeFeedback : public TOwnDataKind
-{
-public:
-    TTaskActivityTypeFeedback()
-        : TOwnDataKind("FEEDBACK", QT_TRANSLATE_NOOP("TTaskActivityType", "Will contact us"), kFeedback,
-                       "VIEW_PM_TASK_ACT_FEEDBACK")
-    {
-    }
-
-    std::vector<Field> OwnFields(TPMTasksActivityDM&) const override
-    {
-        return {Field{"FEEDBACK_UNTIL", tr("Wait until"), FieldType::Date}.required()};
-    }
-    Layout OwnLayout(TPMTasksActivityFrame&, TActivityPart) const override { return Column{"FEEDBACK_UNTIL"}; }
-};
-
-class TTaskActivityTypeMeeting : public TOwnDataKind
-{
-public:
-    TTaskActivityTypeMeeting()
-        : TOwnDataKind("MEETING", QT_TRANSLATE_NOOP("TTaskActivityType", "Meeting"), kMeeting,
-                       "VIEW_PM_TASK_ACT_MEETING")
-    {
-    }
-
-    std::vector<Field> OwnFields(TPMTasksActivityDM&) const override
-    {
-        return {
-            Field{"MEETING_DATE", tr("Date and time"), FieldType::DateTime},
-            Field{"MEETING_LOCATION", tr("Location"), FieldType::String, 255},
-            Field{"MEETING_DURATION", tr("Duration"), FieldType::Integer},
-            Field{"MEETING_STATUS", tr("Meeting status"), FieldType::Integer}.choices(PickList<TTaskMeetingStatus>()),
-            Field{"EVENT_ID", FieldType::BigInt}.hidden()};
-    }
-    void NewRecord(TPMTasksActivityDM& dm) const override
-    {
-        dm.Activity.set("MEETING_STATUS", 0);
-        if (!IsEdit(dm))
-            dm.Activity.set("MEETING_DURATION", 60);
-    }
-    Layout OwnLayout(TPMTasksActivityFrame&, TActivityPart part) const override
-    {
-        if (part == TActivityPart::Initial)
-            return Column{"MEETING_DATE", "MEETING_LOCATION", "MEETING_DURATION"};
-        return Column{"MEETING_DATE", "MEETING_LOCATION", "MEETING_DURATION", "MEETING_STATUS"};
-    }
-    void FrameCreated(TPMTasksActivityFrame& frame) const override
-    {
+    return [column, stage](TPMTasksActivityFrame& frame) {
         if (!IsEdit(frame.DM()))
             return;
         DataSet* activity = &frame.Activity();
-        activity->onChange("MEETING_STATUS", [activity] {
-            activity->set("ACTIVITY_STAGE", MeetingStatusStage((*activity)["MEETING_STATUS"]));
+        activity->onChange(column, [activity, column, stage] {
+            activity->set("ACTIVITY_STAGE", stage((*activity)[column]));
         });
-    }
-};
+    };
+}
 
 /// "Select contact": the phone of one of the task's contacts, written by `write`.
-template <class Write>
-void SelectPhone(TPMTasksActivityDM* dm, Write write)
+void SelectPhone(TPMTasksActivityDM* dm, const std::function<void(const QString&, const QString&)>& write)
 {
     QString phone, name;
     if (AuditApp->Get<ITasks>().SelectPhoneFromAddressBook(dm->TaskID(), phone, name))
         write(phone, name);
 }
 
-class TTaskActivityTypePhoneCall : public TOwnDataKind
-{
-public:
-    TTaskActivityTypePhoneCall()
-        : TOwnDataKind("PHONECALL", QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call"), kPhoneCall,
-                       "VIEW_PM_TASK_ACT_PHONECALL")
-    {
-    }
+// What a contract, a quote or an e-mail may name: the engagements and the quotes of the task's client, and the
+// messages that the user sent.
+const Sql kClientEngagements{"select A.AUDIT_ID, A.AUDIT_SHIF, A.AUDIT_NAME from VIEW_AUDITS A "
+                             "join VIEW_PM_TASKS T on T.CONTRACTOR_ID = A.CONTRACTOR_ID "
+                             "where T.TASK_ID = :TASK_ID order by A.AUDIT_NAME"};
+const Sql kClientQuotes{"select Q.QUOTE_ID, Q.QUOTE_DATE, Q.QUOTE_TOTAL from VIEW_FDOCS_QUOTES Q "
+                        "join VIEW_PM_TASKS T on T.CONTRACTOR_ID = Q.CONTRACTOR_ID "
+                        "where T.TASK_ID = :TASK_ID order by Q.QUOTE_DATE desc, Q.QUOTE_ID desc"};
+const Sql kSentEmails{"select EMAIL_ID, EMAIL_SENT, EMAIL_TO, EMAIL_SUBJECT from VIEW_USER_MESSAGE_EMAIL_SENT "
+                      "order by EMAIL_SENT desc, EMAIL_ID desc"};
+const Sql kPhoneNumbers{"select CONTACT_ID, ACTIVITY_ID, CONTACT_PHONE, CONTACT_NAME, CONTACT_NOTE, CALL_STATUS "
+                        "from VIEW_PM_TASK_ACT_PCALL_EXT_CONT where ACTIVITY_ID = :ACTIVITY_ID order by CONTACT_ID"};
+const Sql kObjectives{"select OBJECTIVE_ID, OBJECTIVE_NAME from VIEW_PM_TASK_OBJECTIVES order by OBJECTIVE_NAME"};
 
-    std::vector<Field> OwnFields(TPMTasksActivityDM&) const override
-    {
-        return {Field{"PHONECALL_DATE", tr("Date"), FieldType::Date},
-                Field{"PHONECALL_TIME", tr("Time"), FieldType::Time},
-                Field{"PHONECALL_DURATION", tr("Duration"), FieldType::Integer},
-                Field{"CONTACT_PHONE", tr("Phone"), FieldType::String, 30},
-                Field{"CONTACT_NAME", tr("Name"), FieldType::String, 60},
-                Field{"UPDATE_NOMENCLATURE_REQUEST", tr("Update nomenclature"), FieldType::Integer}.boolean().hidden(),
-                Field{"EVENT_ID", FieldType::BigInt}.hidden()};
-    }
-    void NewRecord(TPMTasksActivityDM& dm) const override
-    {
-        dm.Activity.set("PHONECALL_DURATION", 10);
-        if (IsEdit(dm))
-            dm.Activity.set("UPDATE_NOMENCLATURE_REQUEST", 0);
-    }
-    Layout OwnLayout(TPMTasksActivityFrame& frame, TActivityPart) const override
-    {
-        TPMTasksActivityDM* dm = &frame.DM();
-        Input phone{"CONTACT_PHONE"};
-        if (AddressBookAvailable())
-            phone.button("address-book", tr("Select contact"), [dm] {
-                SelectPhone(dm, [dm](const QString& number, const QString& name) {
-                    dm->Activity.edit();
-                    dm->Activity.setValues({{"CONTACT_PHONE", number}, {"CONTACT_NAME", name}});
-                });
+TFields PhoneCallTime()
+{
+    return {Field{"PHONECALL_DATE", Tr("Date"), FieldType::Date}, Field{"PHONECALL_TIME", Tr("Time"), FieldType::Time},
+            Field{"PHONECALL_DURATION", Tr("Duration"), FieldType::Integer}};
+}
+
+TFields operator+(TFields first, TFields second)
+{
+    for (Field& field : second)
+        first.push_back(std::move(field));
+    return first;
+}
+
+Layout EmailLayout(TPMTasksActivityFrame& frame, TActivityPart part)
+{
+    TPMTasksActivityDM* dm = &frame.DM();
+    Input email{"RECIPIENT_EMAIL"};
+    if (AddressBookAvailable())
+        email.button("address-book", part == TActivityPart::Edit ? Tr("Select email") : Tr("Select e-mail"), [dm] {
+            QString address, name;
+            if (!AuditApp->Get<ITasks>().SelectEmailFromAddressBook(dm->TaskID(), address, name))
+                return;
+            dm->Activity.edit();
+            dm->Activity.setValues({{"RECIPIENT_EMAIL", address}, {"RECIPIENT_NAME", name}});
+        });
+    Column own{email, "RECIPIENT_NAME"};
+    if (part == TActivityPart::Edit)
+        own.add("EMAIL_ID");
+    return own;
+}
+
+Layout PhoneCallLayout(TPMTasksActivityFrame& frame, TActivityPart)
+{
+    TPMTasksActivityDM* dm = &frame.DM();
+    Input phone{"CONTACT_PHONE"};
+    if (AddressBookAvailable())
+        phone.button("address-book", Tr("Select contact"), [dm] {
+            SelectPhone(dm, [dm](const QString& number, const QString& name) {
+                dm->Activity.edit();
+                dm->Activity.setValues({{"CONTACT_PHONE", number}, {"CONTACT_NAME", name}});
             });
-        return Column{Across{"PHONECALL_DATE", "PHONECALL_TIME", "PHONECALL_DURATION"}, phone, "CONTACT_NAME"};
-    }
-};
+        });
+    return Column{Across{"PHONECALL_DATE", "PHONECALL_TIME", "PHONECALL_DURATION"}, phone, "CONTACT_NAME"};
+}
 
-class TTaskActivityTypePhoneCallExt : public TOwnDataKind
+void PhoneNumbers(TPMTasksActivityDM& dm)
+{
+    ReadOnlyList(dm, "Objectives", kObjectives,
+                 {Field{"OBJECTIVE_ID", FieldType::BigInt}, Field{"OBJECTIVE_NAME", Tr("Objective")}});
+    DataSet& numbers = dm.AddKindDataSet("PhoneNumbers");
+    numbers.define({.select = kPhoneNumbers,
+                    .writeTo = "VIEW_PM_TASK_ACT_PCALL_EXT_CONT",
+                    .key = {"CONTACT_ID", "GEN_PM_TASK_ACT_PCALL_EXT_ID"},
+                    .cached = true},
+                   {Field{"CONTACT_ID", FieldType::BigInt}.hidden(), Field{"ACTIVITY_ID", FieldType::BigInt}.hidden(),
+                    Field{"CONTACT_PHONE", Tr("Phone"), FieldType::String, 30},
+                    Field{"CONTACT_NAME", Tr("Name"), FieldType::String, 60},
+                    Field{"CALL_STATUS", Tr("Status"), FieldType::Integer}
+                        .choices(PickList<TTaskPhoneCallStatus>())
+                        .initially(0),
+                    Field{"CONTACT_NOTE", Tr("Note"), FieldType::String, 255}});
+    numbers.setMaster(&dm.Activity, "ACTIVITY_ID", "ACTIVITY_ID");
+}
+
+Layout PhoneCallExtLayout(TPMTasksActivityFrame& frame, TActivityPart part)
+{
+    TPMTasksActivityDM* dm = &frame.DM();
+    DataSet& numbers = dm->KindDataSet("PhoneNumbers");
+    MenuItems buttons;
+    Grid grid{"grPhoneNumbers", numbers};
+    grid.columns({"CONTACT_PHONE", "CONTACT_NAME", "CALL_STATUS", GridColumn{"CONTACT_NOTE"}.stretch()});
+    if (AddressBookAvailable()) {
+        auto* addContact = new Action(&frame, "acAddContact", Tr("Add contact"), "address-book", [dm, &numbers] {
+            SelectPhone(dm, [dm, &numbers](const QString& phone, const QString& name) {
+                dm->Activity.edit();
+                numbers.append({{"CONTACT_PHONE", phone}, {"CONTACT_NAME", name}});
+            });
+        });
+        addContact->enabledWhen([dm] { return !dm->ReadOnly(); });
+        buttons.push_back(addContact);
+    }
+    grid.navigator(buttons);
+    Column own{Across{"PHONECALL_DATE", "PHONECALL_TIME", "PHONECALL_DURATION"}, "OBJECTIVE_ID"};
+    if (part == TActivityPart::Edit)
+        own.add("PHONECALL_RESULT").add(Input{"TALKED_ABOUT"}.memo().lines(2));
+    own.add(Group{Tr("Phone numbers"), grid.lines(5)});
+    return own;
+}
+
+// The twelve kinds, in the order in which they are offered. They are made on first use, since the statements of
+// this and other files are declared from them.
+const std::vector<TKindDefinition>& Kinds()
+{
+    static const std::vector<TKindDefinition> kinds{
+    {.Code = "COMPLETE",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Complete"),
+     .View = "VIEW_PM_TASK_ACT_COMPLETE",
+     .Columns = "FINAL_RESOLUTION",
+     .Final = true,
+     .Fields =
+         [](TPMTasksActivityDM&) -> TFields {
+             return {Field{"FINAL_RESOLUTION", Tr("Resolution"), FieldType::Integer}.required().choices(
+                 PickList<TTaskFinalResolution>())};
+         },
+     .NewRecord = [](TPMTasksActivityDM& dm) { dm.Activity.set("ACTIVITY_STAGE", 1); },
+     // The result tells how the task ended.
+     .BeforePost =
+         [](TPMTasksActivityDM& dm) {
+             const Value resolution = dm.Activity["FINAL_RESOLUTION"];
+             if (!resolution.isNull())
+                 dm.Activity.set("ACTIVITY_RESULT", CaptionOf(TTaskFinalResolution(resolution.toInt())));
+         },
+     .OwnLayout = Below({"FINAL_RESOLUTION"})},
+    {.Code = "CONTRACT",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Contract"),
+     .View = "VIEW_PM_TASK_ACT_CONTRACT",
+     .Columns = "ENGAGEMENT_ID",
+     .Data =
+         [](TPMTasksActivityDM& dm) {
+             ReadOnlyList(dm, "Engagements", kClientEngagements,
+                          {Field{"AUDIT_ID", FieldType::BigInt}, Field{"AUDIT_SHIF", Tr("Code")},
+                           Field{"AUDIT_NAME", Tr("Engagement")}});
+         },
+     .Fields =
+         [](TPMTasksActivityDM& dm) -> TFields {
+             return {Field{"ENGAGEMENT_ID", Tr("Contract"), FieldType::BigInt}.lookup(
+                 dm.KindDataSet("Engagements"), "AUDIT_ID", "AUDIT_NAME", {"AUDIT_SHIF", "AUDIT_NAME"})};
+         },
+     .OwnLayout = Below({"ENGAGEMENT_ID"})},
+    {.Code = "DELETE.REQUEST", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Request for deletion")},
+    // The message sent is picked among the user's own, once the activity is edited as a whole.
+    {.Code = "EMAIL",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Send e-mail"),
+     .View = "VIEW_PM_TASK_ACT_EMAIL",
+     .Columns = "RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID",
+     .Data =
+         [](TPMTasksActivityDM& dm) {
+             if (IsEdit(dm))
+                 ReadOnlyList(dm, "SentEmails", kSentEmails,
+                              {Field{"EMAIL_ID", FieldType::BigInt}, Field{"EMAIL_SENT", Tr("Sent"), FieldType::DateTime},
+                               Field{"EMAIL_TO", Tr("To")}, Field{"EMAIL_SUBJECT", Tr("Subject")}});
+         },
+     .Fields =
+         [](TPMTasksActivityDM& dm) -> TFields {
+             Field sent{"EMAIL_ID", Tr("Sent email"), FieldType::BigInt};
+             if (IsEdit(dm))
+                 sent.lookup(dm.KindDataSet("SentEmails"), "EMAIL_ID", "EMAIL_SUBJECT",
+                             {"EMAIL_SENT", "EMAIL_TO", "EMAIL_SUBJECT"});
+             else
+                 sent.hidden();
+             return {Field{"RECIPIENT_EMAIL", Tr("E-mail"), FieldType::String, 255},
+                     Field{"RECIPIENT_NAME", Tr("Recipient"), FieldType::String, 60}, std::move(sent)};
+         },
+     .OwnLayout = EmailLayout},
+    {.Code = "FEEDBACK",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Will contact us"),
+     .View = "VIEW_PM_TASK_ACT_FEEDBACK",
+     .Columns = "FEEDBACK_UNTIL",
+     .Fields =
+         [](TPMTasksActivityDM&) -> TFields {
+             return {Field{"FEEDBACK_UNTIL", Tr("Wait until"), FieldType::Date}.required()};
+         },
+     .OwnLayout = Below({"FEEDBACK_UNTIL"})},
+    {.Code = "LETTER", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Send a letter")},
+    {.Code = "MEETING",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Meeting"),
+     .View = "VIEW_PM_TASK_ACT_MEETING",
+     .Columns = "MEETING_DATE, MEETING_LOCATION, MEETING_DURATION, MEETING_STATUS, EVENT_ID",
+     .Fields =
+         [](TPMTasksActivityDM&) -> TFields {
+             return {Field{"MEETING_DATE", Tr("Date and time"), FieldType::DateTime},
+                     Field{"MEETING_LOCATION", Tr("Location"), FieldType::String, 255},
+                     Field{"MEETING_DURATION", Tr("Duration"), FieldType::Integer},
+                     Field{"MEETING_STATUS", Tr("Meeting status"), FieldType::Integer}.choices(
+                         PickList<TTaskMeetingStatus>()),
+                     Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+         },
+     .NewRecord =
+         [](TPMTasksActivityDM& dm) {
+             dm.Activity.set("MEETING_STATUS", 0);
+             if (!IsEdit(dm))
+                 dm.Activity.set("MEETING_DURATION", 60);
+         },
+     .OwnLayout =
+         [](TPMTasksActivityFrame&, TActivityPart part) -> Layout {
+             Column own{"MEETING_DATE", "MEETING_LOCATION", "MEETING_DURATION"};
+             if (part == TActivityPart::Edit)
+                 own.add("MEETING_STATUS");
+             return own;
+         },
+     .FrameCreated = StageFollows("MEETING_STATUS", MeetingStatusStage)},
+    {.Code = "MORE_INFO", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "More information")},
+    {.Code = "PHONECALL",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call"),
+     .View = "VIEW_PM_TASK_ACT_PHONECALL",
+     .Columns = "PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, CONTACT_PHONE, CONTACT_NAME, "
+                "UPDATE_NOMENCLATURE_REQUEST, EVENT_ID",
+     .Fields =
+         [](TPMTasksActivityDM&) -> TFields {
+             return PhoneCallTime() +
+                    TFields{Field{"CONTACT_PHONE", Tr("Phone"), FieldType::String, 30},
+                            Field{"CONTACT_NAME", Tr("Name"), FieldType::String, 60},
+                            Field{"UPDATE_NOMENCLATURE_REQUEST", Tr("Update nomenclature"), FieldType::Integer}
+                                .boolean()
+                                .hidden(),
+                            Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+         },
+     .NewRecord =
+         [](TPMTasksActivityDM& dm) {
+             dm.Activity.set("PHONECALL_DURATION", 10);
+             if (IsEdit(dm))
+                 dm.Activity.set("UPDATE_NOMENCLATURE_REQUEST", 0);
+         },
+     .OwnLayout = PhoneCallLayout},
+    {.Code = "PHONECALLEXT",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call (extended)"),
+     .View = "VIEW_PM_TASK_ACT_PCALL_EXT",
+     .Columns = "PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, OBJECTIVE_ID, TALKED_ABOUT, PHONECALL_RESULT, "
+                "EVENT_ID",
+     .Data = PhoneNumbers,
+     .Fields =
+         [](TPMTasksActivityDM& dm) -> TFields {
+             return PhoneCallTime() +
+                    TFields{Field{"OBJECTIVE_ID", Tr("Objective"), FieldType::BigInt}.lookup(
+                                dm.KindDataSet("Objectives"), "OBJECTIVE_ID", "OBJECTIVE_NAME"),
+                            Field{"TALKED_ABOUT", Tr("Talked about"), FieldType::String, 1024},
+                            Field{"PHONECALL_RESULT", Tr("Phone call result"), FieldType::Integer}.choices(
+                                PickList<TTaskPhoneCallResult>()),
+                            Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+         },
+     .NewRecord =
+         [](TPMTasksActivityDM& dm) {
+             dm.Activity.set("PHONECALL_DURATION", 10);
+             dm.Activity.set("PHONECALL_RESULT", 0);
+         },
+     .SaveOwnData =
+         [](TPMTasksActivityDM& dm) {
+             DataSet& numbers = dm.KindDataSet("PhoneNumbers");
+             if (numbers.isEditing())
+                 numbers.post();
+             applyUpdates({&numbers});
+         },
+     .OwnLayout = PhoneCallExtLayout,
+     .FrameCreated = StageFollows("PHONECALL_RESULT", PhoneCallResultStage)},
+    {.Code = "QUOTE",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Quote"),
+     .View = "VIEW_PM_TASK_ACT_QUOTE",
+     .Columns = "QUOTE_ID",
+     .Data =
+         [](TPMTasksActivityDM& dm) {
+             ReadOnlyList(dm, "Quotes", kClientQuotes,
+                          {Field{"QUOTE_ID", Tr("Quote"), FieldType::BigInt},
+                           Field{"QUOTE_DATE", Tr("Date"), FieldType::Date},
+                           Field{"QUOTE_TOTAL", Tr("Total sum"), FieldType::Decimal, 2}.money()});
+         },
+     .Fields =
+         [](TPMTasksActivityDM& dm) -> TFields {
+             return {Field{"QUOTE_ID", Tr("Quote"), FieldType::BigInt}.lookup(
+                 dm.KindDataSet("Quotes"), "QUOTE_ID", "QUOTE_ID", {"QUOTE_ID", "QUOTE_DATE", "QUOTE_TOTAL"})};
+         },
+     .OwnLayout = Below({"QUOTE_ID"})},
+    {.Code = "REMINDER",
+     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Reminder"),
+     .View = "VIEW_PM_TASK_ACT_REMINDER",
+     .Columns = "REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID",
+     .Fields =
+         [](TPMTasksActivityDM&) -> TFields {
+             return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(),
+                     Field{"REMIND_TIME", Tr("Time"), FieldType::Time},
+                     Field{"REMIND_MIN_BEFORE", Tr("Remind before"), FieldType::Integer},
+                     Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+         },
+     .OwnLayout = [](TPMTasksActivityFrame&,
+                  TActivityPart) -> Layout { return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"}; }},
+    };
+    return kinds;
+}
+
+std::vector<Macros> OwnDataVariants()
+{
+    std::vector<Macros> variants;
+    for (const TKindDefinition& kind : Kinds())
+        if (kind.View)
+            variants.push_back({{"view", kind.View}, {"own", kind.Columns}});
+    return variants;
+}
+
+// A kind with data of its own reads its view: the columns that VIEW_PM_TASK_ACTIVITY gives, and its own.
+const Sql kOwnDataActivity{"select ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, EMPLOYEE_NAME, ACTIVITY_DATE, "
+                           "ACTIVITY_CREATED, ACTIVITY_NOTE, ACTIVITY_STAGE, ACTIVITY_RESULT, NEXT_ACTIVITY_TYPE, "
+                           "NEXT_ACTIVITY_ID, NEW_ASSIGNEE, &own from &view where ACTIVITY_ID = :ACTIVITY_ID",
+                           OwnDataVariants()};
+
+/// A kind of the table.
+class TDefinedKind final : public TTaskActivityType
 {
 public:
-    TTaskActivityTypePhoneCallExt()
-        : TOwnDataKind("PHONECALLEXT", QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call (extended)"), kPhoneCallExt,
-                       "VIEW_PM_TASK_ACT_PCALL_EXT")
-    {
-    }
+    explicit TDefinedKind(const TKindDefinition& kind) : FKind(kind) {}
 
-    void DefineData(TPMTasksActivityDM& dm) const override
+    bool IsFinalActivity() const override { return FKind.Final; }
+    QString GetActivityType() const override { return FKind.Code; }
+    QString GetActivityCaption() const override { return Tr(FKind.Caption); }
+    SqlText SelectStatement() const override
     {
-        DataSet& objectives = dm.AddKindDataSet("Objectives");
-        objectives.define({.select = kObjectives},
-                          {Field{"OBJECTIVE_ID", FieldType::BigInt}, Field{"OBJECTIVE_NAME", tr("Objective")}});
-        objectives.setReadOnly(true);
-
-        DataSet& numbers = dm.AddKindDataSet("PhoneNumbers");
-        numbers.define({.select = kPhoneNumbers,
-                        .writeTo = "VIEW_PM_TASK_ACT_PCALL_EXT_CONT",
-                        .key = {"CONTACT_ID", "GEN_PM_TASK_ACT_PCALL_EXT_ID"},
-                        .cached = true},
-                       {Field{"CONTACT_ID", FieldType::BigInt}.hidden(),
-                        Field{"ACTIVITY_ID", FieldType::BigInt}.hidden(),
-                        Field{"CONTACT_PHONE", tr("Phone"), FieldType::String, 30},
-                        Field{"CONTACT_NAME", tr("Name"), FieldType::String, 60},
-                        Field{"CALL_STATUS", tr("Status"), FieldType::Integer}
-                            .choices(PickList<TTaskPhoneCallStatus>())
-                            .initially(0),
-                        Field{"CONTACT_NOTE", tr("Note"), FieldType::String, 255}});
-        numbers.setMaster(&dm.Activity, "ACTIVITY_ID", "ACTIVITY_ID");
+        return FKind.View ? kOwnDataActivity.with({{"view", FKind.View}, {"own", FKind.Columns}})
+                          : TTaskActivityType::SelectStatement();
     }
-    std::vector<Field> OwnFields(TPMTasksActivityDM& dm) const override
-    {
-        return {Field{"PHONECALL_DATE", tr("Date"), FieldType::Date},
-                Field{"PHONECALL_TIME", tr("Time"), FieldType::Time},
-                Field{"PHONECALL_DURATION", tr("Duration"), FieldType::Integer},
-                Field{"OBJECTIVE_ID", tr("Objective"), FieldType::BigInt}.lookup(dm.KindDataSet("Objectives"),
-                                                                                 "OBJECTIVE_ID", "OBJECTIVE_NAME"),
-                Field{"TALKED_ABOUT", tr("Talked about"), FieldType::String, 1024},
-                Field{"PHONECALL_RESULT", tr("Phone call result"), FieldType::Integer}.choices(
-                    PickList<TTaskPhoneCallResult>()),
-                Field{"EVENT_ID", FieldType::BigInt}.hidden()};
-    }
-    void NewRecord(TPMTasksActivityDM& dm) const override
-    {
-        dm.Activity.set("PHONECALL_DURATION", 10);
-        dm.Activity.set("PHONECALL_RESULT", 0);
-    }
-    void SaveOwnData(TPMTasksActivityDM& dm) const override
-    {
-        DataSet& numbers = dm.KindDataSet("PhoneNumbers");
-        if (numbers.isEditing())
-            numbers.post();
-        applyUpdates({&numbers});
-    }
+    QString View() const override { return FKind.View ? FKind.View : TTaskActivityType::View(); }
+    TFields OwnFields(TPMTasksActivityDM& dm) const override { return FKind.Fields ? FKind.Fields(dm) : TFields{}; }
+    void DefineData(TPMTasksActivityDM& dm) const override { Run(FKind.Data, dm); }
+    void NewRecord(TPMTasksActivityDM& dm) const override { Run(FKind.NewRecord, dm); }
+    void BeforePost(TPMTasksActivityDM& dm) const override { Run(FKind.BeforePost, dm); }
+    void SaveOwnData(TPMTasksActivityDM& dm) const override { Run(FKind.SaveOwnData, dm); }
     Layout OwnLayout(TPMTasksActivityFrame& frame, TActivityPart part) const override
     {
-        TPMTasksActivityDM* dm = &frame.DM();
-        DataSet& numbers = dm->KindDataSet("PhoneNumbers");
-        MenuItems buttons;
-        Grid grid{"grPhoneNumbers", numbers};
-        grid.columns({"CONTACT_PHONE", "CONTACT_NAME", "CALL_STATUS", GridColumn{"CONTACT_NOTE"}.stretch()});
-        if (AddressBookAvailable()) {
-            auto* addContact = new Action(&frame, "acAddContact", tr("Add contact"), "address-book", [dm, &numbers] {
-                SelectPhone(dm, [dm, &numbers](const QString& phone, const QString& name) {
-                    dm->Activity.edit();
-                    numbers.append({{"CONTACT_PHONE", phone}, {"CONTACT_NAME", name}});
-                });
-            });
-            addContact->enabledWhen([dm] { return !dm->ReadOnly(); });
-            buttons.push_back(addContact);
-        }
-        grid.navigator(buttons);
-        Column own{Across{"PHONECALL_DATE", "PHONECALL_TIME", "PHONECALL_DURATION"}, "OBJECTIVE_ID"};
-        if (part == TActivityPart::Edit)
-            own.add("PHONECALL_RESULT").add(Input{"TALKED_ABOUT"}.memo().lines(2));
-        own.add(Group{tr("Phone numbers"), grid.lines(5)});
-        return own;
+        return FKind.OwnLayout ? FKind.OwnLayout(frame, part) : Layout(Column{});
     }
-    void FrameCreated(TPMTasksActivityFrame& frame) const override
-    {
-        if (!IsEdit(frame.DM()))
-            return;
-        DataSet* activity = &frame.Activity();
-        activity->onChange("PHONECALL_RESULT", [activity] {
-            activity->set("ACTIVITY_STAGE", PhoneCallResultStage((*activity)["PHONECALL_RESULT"]));
-        });
-    }
-};
+    void FrameCreated(TPMTasksActivityFrame& frame) const override { Run(FKind.FrameCreated, frame); }
 
-class TTaskActivityTypeQuote : public TOwnDataKind
-{
-public:
-    TTaskActivityTypeQuote()
-        : TOwnDataKind("QUOTE", QT_TRANSLATE_NOOP("TTaskActivityType", "Quote"), kQuote, "VIEW_PM_TASK_ACT_QUOTE")
+private:
+    template <class Hook, class Argument>
+    static void Run(const Hook& hook, Argument& argument)
     {
+        if (hook)
+            hook(argument);
     }
 
-    void DefineData(TPMTasksActivityDM& dm) const override
-    {
-        DataSet& quotes = dm.AddKindDataSet("Quotes");
-        quotes.define({.select = kClientQuotes},
-                      {Field{"QUOTE_ID", tr("Quote"), FieldType::BigInt},
-                       Field{"QUOTE_DATE", tr("Date"), FieldType::Date},
-                       Field{"QUOTE_TOTAL", tr("Total sum"), FieldType::Decimal, 2}.money()});
-        quotes.setReadOnly(true);
-    }
-    std::vector<Field> OwnFields(TPMTasksActivityDM& dm) const override
-    {
-        return {Field{"QUOTE_ID", tr("Quote"), FieldType::BigInt}.lookup(
-            dm.KindDataSet("Quotes"), "QUOTE_ID", "QUOTE_ID", {"QUOTE_ID", "QUOTE_DATE", "QUOTE_TOTAL"})};
-    }
-    Layout OwnLayout(TPMTasksActivityFrame&, TActivityPart) const override { return Column{"QUOTE_ID"}; }
-};
-
-class TTaskActivityTypeReminder : public TOwnDataKind
-{
-public:
-    TTaskActivityTypeReminder()
-        : TOwnDataKind("REMINDER", QT_TRANSLATE_NOOP("TTaskActivityType", "Reminder"), kReminder,
-                       "VIEW_PM_TASK_ACT_REMINDER")
-    {
-    }
-
-    std::vector<Field> OwnFields(TPMTasksActivityDM&) const override
-    {
-        return {Field{"REMIND_DATE", tr("Date"), FieldType::Date}.required(),
-                Field{"REMIND_TIME", tr("Time"), FieldType::Time},
-                Field{"REMIND_MIN_BEFORE", tr("Remind before"), FieldType::Integer},
-                Field{"EVENT_ID", FieldType::BigInt}.hidden()};
-    }
-    Layout OwnLayout(TPMTasksActivityFrame&, TActivityPart) const override
-    {
-        return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"};
-    }
+    const TKindDefinition& FKind;
 };
 
 } // namespace
@@ -436,23 +449,19 @@ int PhoneCallResultStage(const Value& result)
     return value >= tpcrBusy && value <= tpcrSuccess ? tasCompleted : tasActive;
 }
 
+std::vector<const char*> ActivityKindViews()
+{
+    std::vector<const char*> views;
+    for (const TKindDefinition& kind : Kinds())
+        if (kind.View)
+            views.push_back(kind.View);
+    return views;
+}
+
 void RegisterTaskActivityKinds()
 {
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeComplete>());
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeContract>());
-    TTaskActivityFactory::RegisterActivity(
-        std::make_unique<TPlainKind>("DELETE.REQUEST", QT_TRANSLATE_NOOP("TTaskActivityType", "Request for deletion")));
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeEmail>());
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeFeedback>());
-    TTaskActivityFactory::RegisterActivity(
-        std::make_unique<TPlainKind>("LETTER", QT_TRANSLATE_NOOP("TTaskActivityType", "Send a letter")));
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeMeeting>());
-    TTaskActivityFactory::RegisterActivity(
-        std::make_unique<TPlainKind>("MORE_INFO", QT_TRANSLATE_NOOP("TTaskActivityType", "More information")));
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypePhoneCall>());
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypePhoneCallExt>());
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeQuote>());
-    TTaskActivityFactory::RegisterActivity(std::make_unique<TTaskActivityTypeReminder>());
+    for (const TKindDefinition& kind : Kinds())
+        TTaskActivityFactory::RegisterActivity(std::make_unique<TDefinedKind>(kind));
 }
 
 } // namespace quenley

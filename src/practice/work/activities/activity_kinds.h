@@ -13,4 +13,7 @@ void RegisterTaskActivityKinds();
 int MeetingStatusStage(const Value& status);
 int PhoneCallResultStage(const Value& result);
 
+/// The views of the kinds that keep data of their own, through which their activities are read and written.
+std::vector<const char*> ActivityKindViews();
+
 } // namespace quenley

@@ -5,6 +5,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
+#include "util/templates/mustache_objects.h"
 
 namespace quenley {
 namespace {
@@ -28,8 +29,17 @@ const Sql kTask{"select " TASK_COLUMNS " from &USERTASKS where TASK_ID = :TASK_I
 const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_CODE, EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_NAME, IS_EMPLOYED, "
                      "EMPLOYEE_MOBILE, EMPLOYEE_MESSENGER from VIEW_EMPLOYEE_WITH_POSITION "
                      "where EMPLOYEE_ID in (:CREATOR_ID, :ASSIGNEE_ID, :COMPLETED_BY)"};
-const Sql kContractor{"select CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_SHORTNAME "
-                      "from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID"};
+const Sql kContractor{
+    "select CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_VATID, CONTRACTOR_UIC, CONTRACTOR_TEL, "
+    "CONTRACTOR_EMAIL, CONTRACTOR_WEB, OFFICE_NAME, CONTRACTOR_REPRESENTATIVE, CONTRACTOR_SHORTNAME, CONTRACTOR_STATUS, "
+    "REG_ADDRESS_COUNTRY_NAME, REG_ADDRESS_REGION_NAME, REG_ADDRESS_MUNICIPALITY, REG_ADDRESS_CITY_NAME, "
+    "REG_ADDRESS_POSTAL_CODE, REG_ADDRESS_AREA, REG_ADDRESS_LINE, DEPARTMENT_NAME, ACCOUNT_MANAGER_NAME "
+    "from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID"};
+// One of the people around the task, for a message about it.
+const Sql kPerson{"select EMPLOYEE_ID, EMPLOYEE_CODE, EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_NAME, IS_EMPLOYED, "
+                  "EMPLOYEE_MOBILE, EMPLOYEE_MESSENGER from VIEW_EMPLOYEE_WITH_POSITION where EMPLOYEE_ID = :ID"};
+const Sql kLinks{"select TASK_ID, OBJECT_ID, OBJECT_EXT_ID, OBJECT_TYPE, OBJECT_CODE, OBJECT_NAME "
+                 "from VIEW_PM_TASK_LINKS_NAMES where TASK_ID = :TASK_ID order by OBJECT_TYPE, OBJECT_CODE"};
 const Sql kActivities{"select ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, EMPLOYEE_NAME, ACTIVITY_DATE, "
                       "ACTIVITY_CREATED, ACTIVITY_NOTE, ACTIVITY_STAGE, ACTIVITY_RESULT, NEXT_ACTIVITY_TYPE, "
                       "NEXT_ACTIVITY_ID from VIEW_PM_TASK_ACTIVITY where TASK_ID = :TASK_ID order by ACTIVITY_ID desc"};
@@ -38,6 +48,16 @@ const Sql kFolderOfTask{"select AFOLDER_ID from PM_TASK_GET_FOLDER_ID(:TASK_ID)"
 QByteArray UserTasksView()
 {
     return HasModule<ITasks>() ? AuditApp->Get<ITasks>().UserTasksView().toLatin1() : QByteArray("VIEW_USER_TASKS");
+}
+
+/// The kinds of objects that a task is linked to, by their stored codes.
+std::vector<Choice> LinkObjectTypes()
+{
+    const TCaptionTable types = TCaptions::Of(TTaskLinkObjectType{});
+    std::vector<Choice> choices;
+    for (int type = types.First; type < types.First + types.Captions.size(); ++type)
+        choices.push_back({Value(types.Code(type)), types.Caption(type)});
+    return choices;
 }
 
 std::vector<Choice> ActivityKinds()
@@ -68,6 +88,13 @@ TTasksDetailsDM::TTasksDetailsDM(qint64 taskID) : TTemplateDBDataModule(Transact
                                                                                  "EMPLOYEE_NAME"),
          Field{"COMPLETED_BY_NAME", tr("Completed by"), FieldType::String, 92}.lookedUp("COMPLETED_BY", Employees,
                                                                                         "EMPLOYEE_ID", "EMPLOYEE_NAME"),
+         Field{"STATUS_NAME", tr("Status"), FieldType::String, 40}.calculated([](const Row& task) {
+             return task["TASK_STATUS"].isNull() ? Value() : Value(CaptionOf(TTaskStatus(task["TASK_STATUS"].toInt())));
+         }),
+         Field{"PRIORITY_NAME", tr("Priority"), FieldType::String, 40}.calculated([](const Row& task) {
+             return task["TASK_PRIORITY"].isNull() ? Value()
+                                                   : Value(CaptionOf(TTaskPriority(task["TASK_PRIORITY"].toInt())));
+         }),
          // Read only by whoever may read the clients.
          Field{"CONTRACTOR_NAME", tr("Client"), FieldType::String, 255}.calculated([this](const Row& task) {
              if (!Contractor.isOpen())
@@ -96,6 +123,13 @@ TTasksDetailsDM::TTasksDetailsDM(qint64 taskID) : TTemplateDBDataModule(Transact
          Field{"NEXT_ACTIVITY_TYPE", tr("Next activity"), FieldType::String, 31}.choices(ActivityKinds()),
          Field{"NEXT_ACTIVITY_ID", FieldType::BigInt}});
     Activities.setReadOnly(true);
+    Links.define({.select = kLinks},
+                 {Field{"TASK_ID", FieldType::BigInt}, Field{"OBJECT_ID", FieldType::BigInt},
+                  Field{"OBJECT_EXT_ID", FieldType::BigInt},
+                  Field{"OBJECT_TYPE", tr("Type"), FieldType::String, 20}.choices(LinkObjectTypes()),
+                  Field{"OBJECT_CODE", tr("Code"), FieldType::String, 20},
+                  Field{"OBJECT_NAME", tr("Name"), FieldType::String, 255}});
+    Links.setReadOnly(true);
     // The files of a task that has no folder yet get one as the first is attached.
     AttachmentsDM.EnabledWithoutFolder = true;
     AttachmentsDM.OnBeforeAttach = [this](TAuditDataAttachmentsTemplateDM& attachments) {
@@ -121,6 +155,7 @@ void TTasksDetailsDM::OpenDatasets()
     Task.open({{"TASK_ID", FTaskID}});
     OpenPeople();
     Activities.open({{"TASK_ID", FTaskID}});
+    Links.open({{"TASK_ID", FTaskID}});
     AttachmentsDM.SetFolderID(IsLoaded() ? Task["FOLDER_ID"] : Value());
 }
 
@@ -146,6 +181,28 @@ void TTasksDetailsDM::RefreshTask()
     // A read-committed transaction sees what the commands have committed since.
     Task.open({{"TASK_ID", FTaskID}});
     OpenPeople();
+}
+
+std::unique_ptr<TMustacheObjectList> TTasksDetailsDM::GetMessagingDataList()
+{
+    auto objects = std::make_unique<TMustacheObjectList>();
+    const auto single = [this](const Sql& sql, const char* param, const Value& key) {
+        auto set = std::make_unique<DataSet>(IBTransaction);
+        set->define({.select = sql});
+        set->setReadOnly(true);
+        set->open({{param, key.isNull() ? Value(-1) : key}});
+        return set;
+    };
+    const auto of = [this](const char* field) { return IsLoaded() ? Task[field] : Value(); };
+    // Named as the task templates and the editor's messages name it.
+    objects->AddObject(tr("Task"), "Task", Task);
+    // The client's register is for whoever may read the clients.
+    if (VelServices->GetUser().GetACL("Contractors") != aclNone)
+        objects->AddObject(tr("Client"), "Client", single(kContractor, "CONTRACTOR_ID", of("CONTRACTOR_ID")));
+    objects->AddObject(tr("Creator"), "Creator", single(kPerson, "ID", of("CREATOR_ID")));
+    objects->AddObject(tr("Assignee"), "Assignee", single(kPerson, "ID", of("ASSIGNEE_ID")));
+    objects->AddObject(tr("Completed by"), "CompletedBy", single(kPerson, "ID", of("COMPLETED_BY")));
+    return objects;
 }
 
 qint64 TTasksDetailsDM::GetFolderID()

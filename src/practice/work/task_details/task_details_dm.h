@@ -2,11 +2,13 @@
 
 #include "engagement/files/attachments_dm.h"
 #include "ui/templates/data/data_modules.h"
+#include "util/templates/mustache_objects.h"
 
 namespace quenley {
 
 /// What the details window shows of one task, read in one read-only transaction: the task as the user's own views or
-/// the public ones show it, the people around it, its client and its activities, newest first; and its attached files.
+/// the public ones show it, the people around it, its client, its activities, newest first, and the objects it is
+/// linked to; and its attached files.
 class TTasksDetailsDM : public TTemplateDBDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TTasksDetailsDM)
@@ -27,11 +29,14 @@ public:
     void RefreshTask();
     /// The task's attachment folder: the one it has, or a new one made for it at the server.
     qint64 GetFolderID();
+    /// The task, its client and its people, as a message from the task templates names them.
+    std::unique_ptr<TMustacheObjectList> GetMessagingDataList();
 
     DataSet& Task = AddDataSet();
     DataSet& Employees = AddDataSet();
     DataSet& Contractor = AddDataSet();
     DataSet& Activities = AddDataSet();
+    DataSet& Links = AddDataSet();
 
     TAuditDataAttachmentsTemplateDM AttachmentsDM;
 

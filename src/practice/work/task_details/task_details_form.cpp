@@ -1,5 +1,6 @@
 #include "practice/work/task_details/task_details_form.h"
 
+#include "core/modules/messaging.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -142,6 +143,9 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
     ReadOnly = true;
     AskWhenClose = false;
     fraAttachments.setObjectName("fraAttachments");
+    if (HasModule<IVelMessaging>())
+        AuditApp->Get<IVelMessaging>().CreateDefaultSystemMenu(*this, "PM_TASKS",
+                                                               [this] { return DM.GetMessagingDataList(); });
 }
 
 Value TTasksDetailsForm::Status() const
@@ -196,7 +200,16 @@ Layout TTasksDetailsForm::BuildLayout()
                            .contextMenu({acActivityAdd, acActivityEdit, acActivityDetails})}
                      .named("lgActivity")
                      .stretch(3),
-                 Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles").stretch(2)}
+                 Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles").stretch(2),
+                 Group{tr("Links"), Grid{grLinks, DM.Links}
+                                        .columns({GridColumn{"OBJECT_TYPE"}.grouped().hidden(),
+                                                  GridColumn{"OBJECT_CODE"}.width(120),
+                                                  GridColumn{"OBJECT_NAME"}.stretch()})
+                                        .readOnly()
+                                        .rowSelect()
+                                        .expanded()}
+                     .named("lgLinks")
+                     .stretch(1)}
             .stretch(1)};
 }
 

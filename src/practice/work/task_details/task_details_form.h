@@ -9,7 +9,8 @@
 namespace quenley {
 
 /// One task looked at and moved along: its data read-only, its activities, its attached files, and the commands that
-/// change its status, take it over, edit it and add, edit or show its activities. It saves nothing itself: every
+/// change its status, take it over, edit it and add, edit or show its activities; the objects it is linked to; and the
+/// messages of the task templates about it. It saves nothing itself: every
 /// command is a write of its own, and the window reads the task again after it.
 class TTasksDetailsForm : public TTemplatePDBSDIForm
 {
@@ -20,6 +21,7 @@ public:
 
     TTasksDetailsDM DM;
     DataGrid grActivities{"grActivities"};
+    DataGrid grLinks{"grLinks"};
     TInstance<TAuditDataAttachmentsFrameTemplate> fraAttachments;
 
     Action acAssignToMe, acEdit, acStart, acStop, acReopen, acDeferred, acWait, acCancelTask, acComplete;

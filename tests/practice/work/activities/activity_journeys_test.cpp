@@ -7,10 +7,12 @@
 #include "practice/work/task_details/task_details_form.h"
 #include "practice/work/task_tiles/task_tiles.h"
 #include "services/dashboard/dashboard_form.h"
+#include "services/messaging/templates/templates_forms.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "util/templates/mustache.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -124,6 +126,30 @@ TEST_F(ActivityJourneys, APhoneCallCompletedWithAMeetingNextHandsTheTaskOver)
     AuditApp->Get<ITaskActivities>().ActivityDetails(*added);
 }
 
+// An e-mail names the message that went: ANNA picks it among those she sent, and CHLOE's are not offered.
+TEST_F(ActivityJourneys, AnEmailIsLinkedToAMessageTheUserSent)
+{
+    for (const auto& [id, sender, subject] : {std::tuple{501, anna, "Bank letter"}, {502, chloe, "Lunch"}})
+        db.execute("insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, EMAIL_SUBJECT, EMAIL_TO) "
+                   "values (:I, :E, :S, 'pryce@calder.example')",
+                   {{"I", id}, {"E", sender}, {"S", subject}});
+    app.restart("ANNA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        ChooseKind(form, "Send e-mail");
+        TPMTasksActivityEditFrame& mail = *form.EditFrame();
+        QStringList offered;
+        for (const Row& sent : mail.DM().KindDataSet("SentEmails").rows())
+            offered << sent["EMAIL_SUBJECT"].toString();
+        EXPECT_EQ(offered, QStringList{"Bank letter"});
+        app.ui.type(mail, "RECIPIENT_EMAIL", "pryce@calder.example");
+        app.ui.type(mail, "EMAIL_ID", "Bank letter");
+        app.ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+    EXPECT_EQ(db.rows("select RECIPIENT_EMAIL, EMAIL_ID from PM_TASK_ACTIVITY_EMAIL"),
+              QStringList{"pryce@calder.example|501"});
+}
+
 // A completion whose resolution is "Will contact us" defers the task, starting it, and tells its result by name.
 TEST_F(ActivityJourneys, AResolutionThatDefersTheTaskMovesItsDates)
 {
@@ -227,6 +253,56 @@ TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
         app.ui.trigger(details, "acClose");
     });
     AuditApp->Get<ITaskDetails>().ShowTaskDetails(secret);
+}
+
+// The details window lists the objects the task is linked to under their kinds, and composes from the task templates,
+// which find the task, its people and, for one who may read the clients, its client under the names they use.
+TEST_F(ActivityJourneys, TheDetailsWindowShowsTheLinksAndOffersTheTaskTemplates)
+{
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME) values (7, 'AUD', 'Statutory audit')");
+    db.execute("insert into PM_RESOURCE_GROUPS (GROUP_ID, GROUP_NAME) values (1, 'Rooms')");
+    db.execute("insert into PM_RESOURCES (RESOURCE_ID, RESOURCE_CODE, RESOURCE_NAME, GROUP_ID) "
+               "values (3, 'R1', 'Meeting room', 1)");
+    db.execute("insert into PM_TASK_LINK_PRODUCT (TASK_ID, PRODUCT_ID) values (:T, 7)", {{"T", task}});
+    db.execute("insert into PM_TASK_LINK_RESOURCE (TASK_ID, RESOURCE_ID) values (:T, 3)", {{"T", task}});
+    const QString fields = "{{Task.TASK_TITLE}}|{{Task.STATUS_NAME}}|{{Creator.EMPLOYEE_NAME}}|"
+                           "{{Assignee.EMPLOYEE_NAME}}|{{CompletedBy.EMPLOYEE_NAME}}|{{Client.CONTRACTOR_NAME}}";
+    const auto compose = [&](TTasksDetailsForm& details) {
+        const std::unique_ptr<TMustacheObjectList> objects = details.DM.GetMessagingDataList();
+        return TMustacheParser(*objects).Parse(fields);
+    };
+    const auto nameOf = [&](qint64 employee) {
+        return db.scalar("select EMPLOYEE_NAME from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", employee}}).toString();
+    };
+    const QString annaName = nameOf(anna), borisName = nameOf(boris);
+
+    app.restart("ANNA");
+    app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+        EXPECT_TRUE(UiDriver::isShown(details, "grLinks"));
+        EXPECT_THAT(GridDriver(details.grLinks).rows({"OBJECT_CODE", "OBJECT_NAME"}),
+                    testing::ElementsAre("[Type: Products and services]", "AUD|Statutory audit", "[Type: Resources]",
+                                         "R1|Meeting room"));
+        EXPECT_EQ(compose(details), "Chase the bank letter|Open|" + borisName + "|" + annaName + "||{{Client.CONTRACTOR_NAME}}")
+            << "nobody completed it yet, and she may not read the clients";
+        app.ui.expectDialog<TVelMessagingTemplatesFormList>(
+            [&](TVelMessagingTemplatesFormList& templates) { app.ui.trigger(templates, "acClose"); });
+        app.ui.trigger(details, "miSysMenuTemplates");
+        app.ui.trigger(details, "acComplete");
+        EXPECT_EQ(compose(details).section('|', 4, 4), annaName) << "she completed it";
+        app.ui.trigger(details, "acClose");
+    });
+    AuditApp->Get<ITaskDetails>().ShowTaskDetails(task);
+    ASSERT_NO_FATAL_FAILURE(app.ui.verify());
+
+    app.addUser("CARL", {{"PMTasks", aclWrite}, {"Contractors", aclRead}});
+    const qint64 his = NewTaskAs("CARL", boris, "Send the engagement letter");
+    app.restart("CARL");
+    app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+        EXPECT_TRUE(compose(details).endsWith("|Calder Mills Ltd")) << compose(details).toStdString();
+        EXPECT_THAT(GridDriver(details.grLinks).rows(), testing::IsEmpty());
+        app.ui.trigger(details, "acClose");
+    });
+    AuditApp->Get<ITaskDetails>().ShowTaskDetails(his);
 }
 
 TVelDashboardForm& Dashboard()

@@ -253,6 +253,31 @@ TEST_F(ActivityKindsAtTheServer, OnlyTheTasksPeopleWriteItsActivities)
               1);
 }
 
+// An e-mail activity names a message that its writer sent, never another's; a message named before stays named when
+// another of the task's people changes the activity.
+TEST_F(ActivityKindsAtTheServer, AnEmailNamesOnlyAMessageItsWriterSent)
+{
+    const qint64 task = NewTask();
+    for (const auto& [id, sender] : {std::pair{501, anna}, {502, chloe}})
+        db.execute("insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, EMAIL_SUBJECT, EMAIL_TO) "
+                   "values (:I, :E, 'Bank letter', 'pryce@calder.example')",
+                   {{"I", id}, {"E", sender}});
+    const QString insert = "insert into VIEW_PM_TASK_ACT_EMAIL (TASK_ID, RECIPIENT_EMAIL, EMAIL_ID) "
+                           "values (:T, 'pryce@calder.example', :M)";
+    EXPECT_THAT(RunAs("ANNA", insert, {{"T", task}, {"M", 502}}), HasSubstr("NoPermissions"));
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY").toInt(), 0) << "nothing of a refused activity stays";
+
+    const Value mail = ScalarAs("ANNA", insert + " returning ACTIVITY_ID", {{"T", task}, {"M", 501}});
+    const QString change = "update VIEW_PM_TASK_ACT_EMAIL set ACTIVITY_NOTE = :N, EMAIL_ID = :M where ACTIVITY_ID = :A";
+    EXPECT_EQ(RunAs("BORIS", change, {{"N", "Sent on Monday"}, {"M", 501}, {"A", mail}}), kNoError);
+    EXPECT_THAT(RunAs("ANNA", change, {{"N", "Sent again"}, {"M", 502}, {"A", mail}}), HasSubstr("NoPermissions"));
+    EXPECT_EQ(db.rows("select A.ACTIVITY_NOTE, E.EMAIL_ID from PM_TASK_ACTIVITY A "
+                      "join PM_TASK_ACTIVITY_EMAIL E on E.ACTIVITY_ID = A.ACTIVITY_ID"),
+              QStringList{"Sent on Monday|501"});
+    EXPECT_EQ(ScalarAs("ANNA", "select list(EMAIL_ID) from VIEW_USER_MESSAGE_EMAIL_SENT", {}).toString(), "501")
+        << "the picker offers her own messages only";
+}
+
 // The summary of the engagements ANNA leads counts each status under its own total, planned and open as not started
 // yet; summed, a task without hours counts one. A completed engagement, and one she does not lead, are left out.
 TEST_F(ActivityKindsAtTheServer, TheLeadersSummaryTotalsEachStatusUnderItsOwnName)
