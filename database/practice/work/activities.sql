@@ -325,6 +325,20 @@ begin
     matching (ACTIVITY_ID);
 end
 
+-- The event of a phone call, plain or extended, with that caption and message: from its date and time for its
+-- duration; without a time, all day. The trigger declares START_AT.
+@macro phone_call_event(CAPTION, MESSAGE)
+    if (new.PHONECALL_DATE is not null) then
+    begin
+        START_AT = cast(new.PHONECALL_DATE || ' ' || coalesce(new.PHONECALL_TIME, time '00:00') as timestamp);
+        execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'PHONECALL',
+            ${CAPTION}, ${MESSAGE}, null, START_AT, dateadd(coalesce(new.PHONECALL_DURATION, 0) minute to START_AT),
+            iif(new.PHONECALL_TIME is null, 3, 2), 2, null, null)
+        returning_values new.EVENT_ID;
+    end
+    @drop_event_without(PHONECALL_DATE)
+@end
+
 -- A phone call is in the calendar from its date and time for its duration; without a time, all day.
 @activity_kind_view(VIEW_PM_TASK_ACT_PHONECALL, PM_TASK_ACTIVITY_PHONECALL, PHONECALL, K.PHONECALL_DATE,
     K.PHONECALL_TIME, K.PHONECALL_DURATION, K.CONTACT_PHONE, K.CONTACT_NAME, K.UPDATE_NOMENCLATURE_REQUEST, K.EVENT_ID)
@@ -336,18 +350,9 @@ begin
     @write_common_activity(PHONECALL)
     new.UPDATE_NOMENCLATURE_REQUEST = coalesce(new.UPDATE_NOMENCLATURE_REQUEST, 0);
     @stored_event(PM_TASK_ACTIVITY_PHONECALL)
-    if (new.PHONECALL_DATE is not null) then
-    begin
-        START_AT = cast(new.PHONECALL_DATE || ' ' || coalesce(new.PHONECALL_TIME, time '00:00') as timestamp);
-        execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'PHONECALL',
-            _UTF8 '☎ ' || coalesce(new.CONTACT_NAME, ''),
-            left(coalesce(new.CONTACT_NAME, '') || ' ' || coalesce(new.CONTACT_PHONE, '') || ascii_char(13) ||
-                ascii_char(10) || coalesce(new.ACTIVITY_NOTE, ''), 1024),
-            null, START_AT, dateadd(coalesce(new.PHONECALL_DURATION, 0) minute to START_AT),
-            iif(new.PHONECALL_TIME is null, 3, 2), 2, null, null)
-        returning_values new.EVENT_ID;
-    end
-    @drop_event_without(PHONECALL_DATE)
+    @phone_call_event(_UTF8 '☎ ' || coalesce(new.CONTACT_NAME, ''),
+        left(coalesce(new.CONTACT_NAME, '') || ' ' || coalesce(new.CONTACT_PHONE, '') || ascii_char(13) ||
+            ascii_char(10) || coalesce(new.ACTIVITY_NOTE, ''), 1024))
     update or insert into PM_TASK_ACTIVITY_PHONECALL (ACTIVITY_ID, PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION,
         CONTACT_PHONE, CONTACT_NAME, UPDATE_NOMENCLATURE_REQUEST, EVENT_ID)
     values (new.ACTIVITY_ID, new.PHONECALL_DATE, new.PHONECALL_TIME, new.PHONECALL_DURATION, new.CONTACT_PHONE,
@@ -364,16 +369,7 @@ declare START_AT timestamp;
 begin
     @write_common_activity(PHONECALLEXT)
     @stored_event(PM_TASK_ACTIVITY_PHONECALL_EXT)
-    if (new.PHONECALL_DATE is not null) then
-    begin
-        START_AT = cast(new.PHONECALL_DATE || ' ' || coalesce(new.PHONECALL_TIME, time '00:00') as timestamp);
-        execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'PHONECALL',
-            _UTF8 '☎', new.ACTIVITY_NOTE, null, START_AT,
-            dateadd(coalesce(new.PHONECALL_DURATION, 0) minute to START_AT), iif(new.PHONECALL_TIME is null, 3, 2), 2,
-            null, null)
-        returning_values new.EVENT_ID;
-    end
-    @drop_event_without(PHONECALL_DATE)
+    @phone_call_event(_UTF8 '☎', new.ACTIVITY_NOTE)
     update or insert into PM_TASK_ACTIVITY_PHONECALL_EXT (ACTIVITY_ID, PHONECALL_DATE, PHONECALL_TIME,
         PHONECALL_DURATION, OBJECTIVE_ID, TALKED_ABOUT, PHONECALL_RESULT, EVENT_ID)
     values (new.ACTIVITY_ID, new.PHONECALL_DATE, new.PHONECALL_TIME, new.PHONECALL_DURATION, new.OBJECTIVE_ID,

@@ -496,9 +496,10 @@ TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNe
     EXPECT_THAT(planOnServer(),
                 testing::ElementsAre("Fieldwork|-|-|0|-|-", "Offline follow-up|Offline review|-|0|-|-",
                                      "Offline review|Fieldwork|-|0|-|A11", "Planning and risk|-|ANNA|2|B.2:2|-"));
-    EXPECT_EQ(db.scalar("select ACTUAL_START from PM_TASKS where TASK_ID = :T", {{"T", taskOf(db, "Planning and risk")}})
-                  .toString(),
-              "2026-03-02T14:35:10")
+    EXPECT_EQ(
+        db.scalar("select ACTUAL_START from PM_TASKS where TASK_ID = :T", {{"T", taskOf(db, "Planning and risk")}})
+            .toString(),
+        "2026-03-02T14:35:10")
         << "the moment a task was started comes back with its time of day";
     const qint64 review = taskOf(db, "Offline review").toInt64();
     EXPECT_LT(review, 900000) << "the server drew the new task's key";

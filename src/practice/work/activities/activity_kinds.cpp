@@ -77,9 +77,8 @@ auto StageFollows(const char* column, int (*stage)(const Value&))
         if (!IsEdit(frame.DM()))
             return;
         DataSet* activity = &frame.Activity();
-        activity->onChange(column, [activity, column, stage] {
-            activity->set("ACTIVITY_STAGE", stage((*activity)[column]));
-        });
+        activity->onChange(column,
+                           [activity, column, stage] { activity->set("ACTIVITY_STAGE", stage((*activity)[column])); });
     };
 }
 
@@ -155,17 +154,16 @@ void PhoneNumbers(TPMTasksActivityDM& dm)
     ReadOnlyList(dm, "Objectives", kObjectives,
                  {Field{"OBJECTIVE_ID", FieldType::BigInt}, Field{"OBJECTIVE_NAME", Tr("Objective")}});
     DataSet& numbers = dm.AddKindDataSet("PhoneNumbers");
-    numbers.define({.select = kPhoneNumbers,
-                    .writeTo = "VIEW_PM_TASK_ACT_PCALL_EXT_CONT",
-                    .key = {"CONTACT_ID", "GEN_PM_TASK_ACT_PCALL_EXT_ID"},
-                    .cached = true},
-                   {Field{"CONTACT_ID", FieldType::BigInt}.hidden(), Field{"ACTIVITY_ID", FieldType::BigInt}.hidden(),
-                    Field{"CONTACT_PHONE", Tr("Phone"), FieldType::String, 30},
-                    Field{"CONTACT_NAME", Tr("Name"), FieldType::String, 60},
-                    Field{"CALL_STATUS", Tr("Status"), FieldType::Integer}
-                        .choices(PickList<TTaskPhoneCallStatus>())
-                        .initially(0),
-                    Field{"CONTACT_NOTE", Tr("Note"), FieldType::String, 255}});
+    numbers.define(
+        {.select = kPhoneNumbers,
+         .writeTo = "VIEW_PM_TASK_ACT_PCALL_EXT_CONT",
+         .key = {"CONTACT_ID", "GEN_PM_TASK_ACT_PCALL_EXT_ID"},
+         .cached = true},
+        {Field{"CONTACT_ID", FieldType::BigInt}.hidden(), Field{"ACTIVITY_ID", FieldType::BigInt}.hidden(),
+         Field{"CONTACT_PHONE", Tr("Phone"), FieldType::String, 30},
+         Field{"CONTACT_NAME", Tr("Name"), FieldType::String, 60},
+         Field{"CALL_STATUS", Tr("Status"), FieldType::Integer}.choices(PickList<TTaskPhoneCallStatus>()).initially(0),
+         Field{"CONTACT_NOTE", Tr("Note"), FieldType::String, 255}});
     numbers.setMaster(&dm.Activity, "ACTIVITY_ID", "ACTIVITY_ID");
 }
 
@@ -199,56 +197,54 @@ Layout PhoneCallExtLayout(TPMTasksActivityFrame& frame, TActivityPart part)
 const std::vector<TKindDefinition>& Kinds()
 {
     static const std::vector<TKindDefinition> kinds{
-    {.Code = "COMPLETE",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Complete"),
-     .View = "VIEW_PM_TASK_ACT_COMPLETE",
-     .Columns = "FINAL_RESOLUTION",
-     .Final = true,
-     .Fields =
-         [](TPMTasksActivityDM&) -> TFields {
+        {.Code = "COMPLETE",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Complete"),
+         .View = "VIEW_PM_TASK_ACT_COMPLETE",
+         .Columns = "FINAL_RESOLUTION",
+         .Final = true,
+         .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"FINAL_RESOLUTION", Tr("Resolution"), FieldType::Integer}.required().choices(
                  PickList<TTaskFinalResolution>())};
          },
-     .NewRecord = [](TPMTasksActivityDM& dm) { dm.Activity.set("ACTIVITY_STAGE", 1); },
-     // The result tells how the task ended.
-     .BeforePost =
-         [](TPMTasksActivityDM& dm) {
-             const Value resolution = dm.Activity["FINAL_RESOLUTION"];
-             if (!resolution.isNull())
-                 dm.Activity.set("ACTIVITY_RESULT", CaptionOf(TTaskFinalResolution(resolution.toInt())));
-         },
-     .OwnLayout = Below({"FINAL_RESOLUTION"})},
-    {.Code = "CONTRACT",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Contract"),
-     .View = "VIEW_PM_TASK_ACT_CONTRACT",
-     .Columns = "ENGAGEMENT_ID",
-     .Data =
-         [](TPMTasksActivityDM& dm) {
-             ReadOnlyList(dm, "Engagements", kClientEngagements,
-                          {Field{"AUDIT_ID", FieldType::BigInt}, Field{"AUDIT_SHIF", Tr("Code")},
-                           Field{"AUDIT_NAME", Tr("Engagement")}});
-         },
-     .Fields =
-         [](TPMTasksActivityDM& dm) -> TFields {
+         .NewRecord = [](TPMTasksActivityDM& dm) { dm.Activity.set("ACTIVITY_STAGE", 1); },
+         // The result tells how the task ended.
+         .BeforePost =
+             [](TPMTasksActivityDM& dm) {
+                 const Value resolution = dm.Activity["FINAL_RESOLUTION"];
+                 if (!resolution.isNull())
+                     dm.Activity.set("ACTIVITY_RESULT", CaptionOf(TTaskFinalResolution(resolution.toInt())));
+             },
+         .OwnLayout = Below({"FINAL_RESOLUTION"})},
+        {.Code = "CONTRACT",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Contract"),
+         .View = "VIEW_PM_TASK_ACT_CONTRACT",
+         .Columns = "ENGAGEMENT_ID",
+         .Data =
+             [](TPMTasksActivityDM& dm) {
+                 ReadOnlyList(dm, "Engagements", kClientEngagements,
+                              {Field{"AUDIT_ID", FieldType::BigInt}, Field{"AUDIT_SHIF", Tr("Code")},
+                               Field{"AUDIT_NAME", Tr("Engagement")}});
+             },
+         .Fields = [](TPMTasksActivityDM& dm) -> TFields {
              return {Field{"ENGAGEMENT_ID", Tr("Contract"), FieldType::BigInt}.lookup(
                  dm.KindDataSet("Engagements"), "AUDIT_ID", "AUDIT_NAME", {"AUDIT_SHIF", "AUDIT_NAME"})};
          },
-     .OwnLayout = Below({"ENGAGEMENT_ID"})},
-    {.Code = "DELETE.REQUEST", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Request for deletion")},
-    // The message sent is picked among the user's own, once the activity is edited as a whole.
-    {.Code = "EMAIL",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Send e-mail"),
-     .View = "VIEW_PM_TASK_ACT_EMAIL",
-     .Columns = "RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID",
-     .Data =
-         [](TPMTasksActivityDM& dm) {
-             if (IsEdit(dm))
-                 ReadOnlyList(dm, "SentEmails", kSentEmails,
-                              {Field{"EMAIL_ID", FieldType::BigInt}, Field{"EMAIL_SENT", Tr("Sent"), FieldType::DateTime},
-                               Field{"EMAIL_TO", Tr("To")}, Field{"EMAIL_SUBJECT", Tr("Subject")}});
-         },
-     .Fields =
-         [](TPMTasksActivityDM& dm) -> TFields {
+         .OwnLayout = Below({"ENGAGEMENT_ID"})},
+        {.Code = "DELETE.REQUEST", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Request for deletion")},
+        // The message sent is picked among the user's own, once the activity is edited as a whole.
+        {.Code = "EMAIL",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Send e-mail"),
+         .View = "VIEW_PM_TASK_ACT_EMAIL",
+         .Columns = "RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID",
+         .Data =
+             [](TPMTasksActivityDM& dm) {
+                 if (IsEdit(dm))
+                     ReadOnlyList(dm, "SentEmails", kSentEmails,
+                                  {Field{"EMAIL_ID", FieldType::BigInt},
+                                   Field{"EMAIL_SENT", Tr("Sent"), FieldType::DateTime}, Field{"EMAIL_TO", Tr("To")},
+                                   Field{"EMAIL_SUBJECT", Tr("Subject")}});
+             },
+         .Fields = [](TPMTasksActivityDM& dm) -> TFields {
              Field sent{"EMAIL_ID", Tr("Sent email"), FieldType::BigInt};
              if (IsEdit(dm))
                  sent.lookup(dm.KindDataSet("SentEmails"), "EMAIL_ID", "EMAIL_SUBJECT",
@@ -258,23 +254,21 @@ const std::vector<TKindDefinition>& Kinds()
              return {Field{"RECIPIENT_EMAIL", Tr("E-mail"), FieldType::String, 255},
                      Field{"RECIPIENT_NAME", Tr("Recipient"), FieldType::String, 60}, std::move(sent)};
          },
-     .OwnLayout = EmailLayout},
-    {.Code = "FEEDBACK",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Will contact us"),
-     .View = "VIEW_PM_TASK_ACT_FEEDBACK",
-     .Columns = "FEEDBACK_UNTIL",
-     .Fields =
-         [](TPMTasksActivityDM&) -> TFields {
+         .OwnLayout = EmailLayout},
+        {.Code = "FEEDBACK",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Will contact us"),
+         .View = "VIEW_PM_TASK_ACT_FEEDBACK",
+         .Columns = "FEEDBACK_UNTIL",
+         .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"FEEDBACK_UNTIL", Tr("Wait until"), FieldType::Date}.required()};
          },
-     .OwnLayout = Below({"FEEDBACK_UNTIL"})},
-    {.Code = "LETTER", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Send a letter")},
-    {.Code = "MEETING",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Meeting"),
-     .View = "VIEW_PM_TASK_ACT_MEETING",
-     .Columns = "MEETING_DATE, MEETING_LOCATION, MEETING_DURATION, MEETING_STATUS, EVENT_ID",
-     .Fields =
-         [](TPMTasksActivityDM&) -> TFields {
+         .OwnLayout = Below({"FEEDBACK_UNTIL"})},
+        {.Code = "LETTER", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Send a letter")},
+        {.Code = "MEETING",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Meeting"),
+         .View = "VIEW_PM_TASK_ACT_MEETING",
+         .Columns = "MEETING_DATE, MEETING_LOCATION, MEETING_DURATION, MEETING_STATUS, EVENT_ID",
+         .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"MEETING_DATE", Tr("Date and time"), FieldType::DateTime},
                      Field{"MEETING_LOCATION", Tr("Location"), FieldType::String, 255},
                      Field{"MEETING_DURATION", Tr("Duration"), FieldType::Integer},
@@ -282,28 +276,26 @@ const std::vector<TKindDefinition>& Kinds()
                          PickList<TTaskMeetingStatus>()),
                      Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
-     .NewRecord =
-         [](TPMTasksActivityDM& dm) {
-             dm.Activity.set("MEETING_STATUS", 0);
-             if (!IsEdit(dm))
-                 dm.Activity.set("MEETING_DURATION", 60);
-         },
-     .OwnLayout =
-         [](TPMTasksActivityFrame&, TActivityPart part) -> Layout {
+         .NewRecord =
+             [](TPMTasksActivityDM& dm) {
+                 dm.Activity.set("MEETING_STATUS", 0);
+                 if (!IsEdit(dm))
+                     dm.Activity.set("MEETING_DURATION", 60);
+             },
+         .OwnLayout = [](TPMTasksActivityFrame&, TActivityPart part) -> Layout {
              Column own{"MEETING_DATE", "MEETING_LOCATION", "MEETING_DURATION"};
              if (part == TActivityPart::Edit)
                  own.add("MEETING_STATUS");
              return own;
          },
-     .FrameCreated = StageFollows("MEETING_STATUS", MeetingStatusStage)},
-    {.Code = "MORE_INFO", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "More information")},
-    {.Code = "PHONECALL",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call"),
-     .View = "VIEW_PM_TASK_ACT_PHONECALL",
-     .Columns = "PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, CONTACT_PHONE, CONTACT_NAME, "
-                "UPDATE_NOMENCLATURE_REQUEST, EVENT_ID",
-     .Fields =
-         [](TPMTasksActivityDM&) -> TFields {
+         .FrameCreated = StageFollows("MEETING_STATUS", MeetingStatusStage)},
+        {.Code = "MORE_INFO", .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "More information")},
+        {.Code = "PHONECALL",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call"),
+         .View = "VIEW_PM_TASK_ACT_PHONECALL",
+         .Columns = "PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, CONTACT_PHONE, CONTACT_NAME, "
+                    "UPDATE_NOMENCLATURE_REQUEST, EVENT_ID",
+         .Fields = [](TPMTasksActivityDM&) -> TFields {
              return PhoneCallTime() +
                     TFields{Field{"CONTACT_PHONE", Tr("Phone"), FieldType::String, 30},
                             Field{"CONTACT_NAME", Tr("Name"), FieldType::String, 60},
@@ -312,21 +304,20 @@ const std::vector<TKindDefinition>& Kinds()
                                 .hidden(),
                             Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
-     .NewRecord =
-         [](TPMTasksActivityDM& dm) {
-             dm.Activity.set("PHONECALL_DURATION", 10);
-             if (IsEdit(dm))
-                 dm.Activity.set("UPDATE_NOMENCLATURE_REQUEST", 0);
-         },
-     .OwnLayout = PhoneCallLayout},
-    {.Code = "PHONECALLEXT",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call (extended)"),
-     .View = "VIEW_PM_TASK_ACT_PCALL_EXT",
-     .Columns = "PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, OBJECTIVE_ID, TALKED_ABOUT, PHONECALL_RESULT, "
-                "EVENT_ID",
-     .Data = PhoneNumbers,
-     .Fields =
-         [](TPMTasksActivityDM& dm) -> TFields {
+         .NewRecord =
+             [](TPMTasksActivityDM& dm) {
+                 dm.Activity.set("PHONECALL_DURATION", 10);
+                 if (IsEdit(dm))
+                     dm.Activity.set("UPDATE_NOMENCLATURE_REQUEST", 0);
+             },
+         .OwnLayout = PhoneCallLayout},
+        {.Code = "PHONECALLEXT",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Phone call (extended)"),
+         .View = "VIEW_PM_TASK_ACT_PCALL_EXT",
+         .Columns = "PHONECALL_DATE, PHONECALL_TIME, PHONECALL_DURATION, OBJECTIVE_ID, TALKED_ABOUT, PHONECALL_RESULT, "
+                    "EVENT_ID",
+         .Data = PhoneNumbers,
+         .Fields = [](TPMTasksActivityDM& dm) -> TFields {
              return PhoneCallTime() +
                     TFields{Field{"OBJECTIVE_ID", Tr("Objective"), FieldType::BigInt}.lookup(
                                 dm.KindDataSet("Objectives"), "OBJECTIVE_ID", "OBJECTIVE_NAME"),
@@ -335,50 +326,49 @@ const std::vector<TKindDefinition>& Kinds()
                                 PickList<TTaskPhoneCallResult>()),
                             Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
-     .NewRecord =
-         [](TPMTasksActivityDM& dm) {
-             dm.Activity.set("PHONECALL_DURATION", 10);
-             dm.Activity.set("PHONECALL_RESULT", 0);
-         },
-     .SaveOwnData =
-         [](TPMTasksActivityDM& dm) {
-             DataSet& numbers = dm.KindDataSet("PhoneNumbers");
-             if (numbers.isEditing())
-                 numbers.post();
-             applyUpdates({&numbers});
-         },
-     .OwnLayout = PhoneCallExtLayout,
-     .FrameCreated = StageFollows("PHONECALL_RESULT", PhoneCallResultStage)},
-    {.Code = "QUOTE",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Quote"),
-     .View = "VIEW_PM_TASK_ACT_QUOTE",
-     .Columns = "QUOTE_ID",
-     .Data =
-         [](TPMTasksActivityDM& dm) {
-             ReadOnlyList(dm, "Quotes", kClientQuotes,
-                          {Field{"QUOTE_ID", Tr("Quote"), FieldType::BigInt},
-                           Field{"QUOTE_DATE", Tr("Date"), FieldType::Date},
-                           Field{"QUOTE_TOTAL", Tr("Total sum"), FieldType::Decimal, 2}.money()});
-         },
-     .Fields =
-         [](TPMTasksActivityDM& dm) -> TFields {
+         .NewRecord =
+             [](TPMTasksActivityDM& dm) {
+                 dm.Activity.set("PHONECALL_DURATION", 10);
+                 dm.Activity.set("PHONECALL_RESULT", 0);
+             },
+         .SaveOwnData =
+             [](TPMTasksActivityDM& dm) {
+                 DataSet& numbers = dm.KindDataSet("PhoneNumbers");
+                 if (numbers.isEditing())
+                     numbers.post();
+                 applyUpdates({&numbers});
+             },
+         .OwnLayout = PhoneCallExtLayout,
+         .FrameCreated = StageFollows("PHONECALL_RESULT", PhoneCallResultStage)},
+        {.Code = "QUOTE",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Quote"),
+         .View = "VIEW_PM_TASK_ACT_QUOTE",
+         .Columns = "QUOTE_ID",
+         .Data =
+             [](TPMTasksActivityDM& dm) {
+                 ReadOnlyList(dm, "Quotes", kClientQuotes,
+                              {Field{"QUOTE_ID", Tr("Quote"), FieldType::BigInt},
+                               Field{"QUOTE_DATE", Tr("Date"), FieldType::Date},
+                               Field{"QUOTE_TOTAL", Tr("Total sum"), FieldType::Decimal, 2}.money()});
+             },
+         .Fields = [](TPMTasksActivityDM& dm) -> TFields {
              return {Field{"QUOTE_ID", Tr("Quote"), FieldType::BigInt}.lookup(
                  dm.KindDataSet("Quotes"), "QUOTE_ID", "QUOTE_ID", {"QUOTE_ID", "QUOTE_DATE", "QUOTE_TOTAL"})};
          },
-     .OwnLayout = Below({"QUOTE_ID"})},
-    {.Code = "REMINDER",
-     .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Reminder"),
-     .View = "VIEW_PM_TASK_ACT_REMINDER",
-     .Columns = "REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID",
-     .Fields =
-         [](TPMTasksActivityDM&) -> TFields {
+         .OwnLayout = Below({"QUOTE_ID"})},
+        {.Code = "REMINDER",
+         .Caption = QT_TRANSLATE_NOOP("TTaskActivityType", "Reminder"),
+         .View = "VIEW_PM_TASK_ACT_REMINDER",
+         .Columns = "REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID",
+         .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(),
                      Field{"REMIND_TIME", Tr("Time"), FieldType::Time},
                      Field{"REMIND_MIN_BEFORE", Tr("Remind before"), FieldType::Integer},
                      Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
-     .OwnLayout = [](TPMTasksActivityFrame&,
-                  TActivityPart) -> Layout { return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"}; }},
+         .OwnLayout = [](TPMTasksActivityFrame&, TActivityPart) -> Layout {
+             return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"};
+         }},
     };
     return kinds;
 }

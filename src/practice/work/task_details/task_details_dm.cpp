@@ -152,8 +152,7 @@ void TTasksDetailsDM::OpenPeople()
 void TTasksDetailsDM::OpenDatasets()
 {
     IBTransaction.start();
-    Task.open({{"TASK_ID", FTaskID}});
-    OpenPeople();
+    ReadTask();
     Activities.open({{"TASK_ID", FTaskID}});
     Links.open({{"TASK_ID", FTaskID}});
     AttachmentsDM.SetFolderID(IsLoaded() ? Task["FOLDER_ID"] : Value());
@@ -179,8 +178,15 @@ void TTasksDetailsDM::LocateActivity(qint64 activityID)
 void TTasksDetailsDM::RefreshTask()
 {
     // A read-committed transaction sees what the commands have committed since.
+    ReadTask();
+}
+
+void TTasksDetailsDM::ReadTask()
+{
     Task.open({{"TASK_ID", FTaskID}});
     OpenPeople();
+    // Read once more, so that the names are those of the people the task names now.
+    Task.open({{"TASK_ID", FTaskID}});
 }
 
 std::unique_ptr<TMustacheObjectList> TTasksDetailsDM::GetMessagingDataList()

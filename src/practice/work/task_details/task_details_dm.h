@@ -42,6 +42,8 @@ public:
 
 private:
     void OpenPeople();
+    /// The task's row, with the people and the client that it names.
+    void ReadTask();
 
     qint64 FTaskID;
 };

@@ -200,16 +200,17 @@ Layout TTasksDetailsForm::BuildLayout()
                            .contextMenu({acActivityAdd, acActivityEdit, acActivityDetails})}
                      .named("lgActivity")
                      .stretch(3),
-                 Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles").stretch(2),
-                 Group{tr("Links"), Grid{grLinks, DM.Links}
-                                        .columns({GridColumn{"OBJECT_TYPE"}.grouped().hidden(),
-                                                  GridColumn{"OBJECT_CODE"}.width(120),
-                                                  GridColumn{"OBJECT_NAME"}.stretch()})
-                                        .readOnly()
-                                        .rowSelect()
-                                        .expanded()}
-                     .named("lgLinks")
-                     .stretch(1)}
+                 Splitter{Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles"),
+                          Group{tr("Links"), Grid{grLinks, DM.Links}
+                                                 .columns({GridColumn{"OBJECT_TYPE"}.grouped().hidden(),
+                                                           GridColumn{"OBJECT_CODE"}.width(100),
+                                                           GridColumn{"OBJECT_NAME"}.stretch()})
+                                                 .readOnly()
+                                                 .rowSelect()
+                                                 .expanded()}
+                              .named("lgLinks")}
+                     .vertical()
+                     .stretch(2)}
             .stretch(1)};
 }
 

@@ -259,7 +259,8 @@ TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
 // which find the task, its people and, for one who may read the clients, its client under the names they use.
 TEST_F(ActivityJourneys, TheDetailsWindowShowsTheLinksAndOffersTheTaskTemplates)
 {
-    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME) values (7, 'AUD', 'Statutory audit')");
+    db.execute(
+        "insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME) values (7, 'AUD', 'Statutory audit')");
     db.execute("insert into PM_RESOURCE_GROUPS (GROUP_ID, GROUP_NAME) values (1, 'Rooms')");
     db.execute("insert into PM_RESOURCES (RESOURCE_ID, RESOURCE_CODE, RESOURCE_NAME, GROUP_ID) "
                "values (3, 'R1', 'Meeting room', 1)");
@@ -279,10 +280,14 @@ TEST_F(ActivityJourneys, TheDetailsWindowShowsTheLinksAndOffersTheTaskTemplates)
     app.restart("ANNA");
     app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
         EXPECT_TRUE(UiDriver::isShown(details, "grLinks"));
+        app.ui.screenshot(details, "task_details_links");
+        EXPECT_EQ(UiDriver::text(details, "ASSIGNEE_NAME"), annaName);
+        EXPECT_EQ(UiDriver::text(details, "CREATOR_NAME"), borisName);
         EXPECT_THAT(GridDriver(details.grLinks).rows({"OBJECT_CODE", "OBJECT_NAME"}),
                     testing::ElementsAre("[Type: Products and services]", "AUD|Statutory audit", "[Type: Resources]",
                                          "R1|Meeting room"));
-        EXPECT_EQ(compose(details), "Chase the bank letter|Open|" + borisName + "|" + annaName + "||{{Client.CONTRACTOR_NAME}}")
+        EXPECT_EQ(compose(details),
+                  "Chase the bank letter|Open|" + borisName + "|" + annaName + "||{{Client.CONTRACTOR_NAME}}")
             << "nobody completed it yet, and she may not read the clients";
         app.ui.expectDialog<TVelMessagingTemplatesFormList>(
             [&](TVelMessagingTemplatesFormList& templates) { app.ui.trigger(templates, "acClose"); });

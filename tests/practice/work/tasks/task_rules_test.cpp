@@ -108,13 +108,12 @@ TEST_F(TaskRules, EachStatusChangeIsRecordedAndTheCompletionStampsFollowTheStatu
                      {{"T", task}}),
                 ElementsAre("1|2|" + QString::number(boris), "2|4|" + QString::number(boris),
                             "4|3|" + QString::number(boris), "3|1|" + QString::number(boris)));
-    EXPECT_EQ(
-        db("select iif(COMPLETED_BY is null, 'none', 'set') || '|' || "
-           "iif(abs(datediff(second from ACTUAL_FINISH to current_timestamp)) < 600, 'now', 'old') || '|' || "
-           "iif(abs(datediff(second from ACTUAL_START to current_timestamp)) < 600, 'now', 'old') "
-           "from PM_TASKS where TASK_ID = :T",
-           {{"T", task}}),
-        "none|now|now"); // the moment of the change, not only its day
+    EXPECT_EQ(db("select iif(COMPLETED_BY is null, 'none', 'set') || '|' || "
+                 "iif(abs(datediff(second from ACTUAL_FINISH to current_timestamp)) < 600, 'now', 'old') || '|' || "
+                 "iif(abs(datediff(second from ACTUAL_START to current_timestamp)) < 600, 'now', 'old') "
+                 "from PM_TASKS where TASK_ID = :T",
+                 {{"T", task}}),
+              "none|now|now"); // the moment of the change, not only its day
 
     // Completing stamps the one who completes; a second save of the completed task keeps him.
     ASSERT_EQ(run("BORIS", status, {{"S", 3}, {"T", task}}), "");
