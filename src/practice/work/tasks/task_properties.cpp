@@ -40,42 +40,31 @@ const TColorProperty kColors[] = {
      QT_TRANSLATE_NOOP("TTasksProperties", "Completed")},
 };
 
+// The colour of each status, by its stored value.
+constexpr qint32 TTasksProperties::*kStatusMembers[] = {
+    &TTasksProperties::StatusColorPlanned,    &TTasksProperties::StatusColorOpen,
+    &TTasksProperties::StatusColorInProgress, &TTasksProperties::StatusColorCompleted,
+    &TTasksProperties::StatusColorWaiting,    &TTasksProperties::StatusColorDeferred,
+    &TTasksProperties::StatusColorCancelled};
+// The colour of each priority, by its stored value; "none" has no colour of its own.
+constexpr qint32 TTasksProperties::*kPriorityMembers[] = {
+    nullptr, &TTasksProperties::PriorityColorLow, &TTasksProperties::PriorityColorNormal,
+    &TTasksProperties::PriorityColorHigh, &TTasksProperties::PriorityColorUrgent};
+
+template <std::size_t N>
+qint32 TTasksProperties::*MemberAt(qint32 TTasksProperties::*const (&members)[N], int value)
+{
+    return value >= 0 && value < int(N) ? members[value] : nullptr;
+}
+
 qint32 TTasksProperties::*StatusMember(TTaskStatus status)
 {
-    switch (status) {
-    case tsPlanned:
-        return &TTasksProperties::StatusColorPlanned;
-    case tsOpen:
-        return &TTasksProperties::StatusColorOpen;
-    case tsInProgress:
-        return &TTasksProperties::StatusColorInProgress;
-    case tsComplete:
-        return &TTasksProperties::StatusColorCompleted;
-    case tsWaiting:
-        return &TTasksProperties::StatusColorWaiting;
-    case tsDeferred:
-        return &TTasksProperties::StatusColorDeferred;
-    case tsCancelled:
-        return &TTasksProperties::StatusColorCancelled;
-    }
-    return nullptr;
+    return MemberAt(kStatusMembers, status);
 }
 
 qint32 TTasksProperties::*PriorityMember(TTaskPriority priority)
 {
-    switch (priority) {
-    case tpLow:
-        return &TTasksProperties::PriorityColorLow;
-    case tpNormal:
-        return &TTasksProperties::PriorityColorNormal;
-    case tpHigh:
-        return &TTasksProperties::PriorityColorHigh;
-    case tpUrgent:
-        return &TTasksProperties::PriorityColorUrgent;
-    case tpNone:
-        break;
-    }
-    return nullptr;
+    return MemberAt(kPriorityMembers, priority);
 }
 
 /// The page "Tasks / General" of the settings: the thirteen colours, which the lists take when they next open.
