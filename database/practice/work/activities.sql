@@ -154,11 +154,13 @@ where A.ACTIVITY_TYPE = '${TYPE}';
 @end
 
 -- The trigger of a kind's view that writes nothing but its common part and its own row, whose NAMES are given the
--- COLUMNS of the new row.
-@macro activity_kind_trigger(TRIGGER, VIEW, TYPE, TABLE, NAMES, COLUMNS)
+-- COLUMNS of the new row. A row that does not meet VALID is refused before anything is written.
+@macro activity_kind_trigger(TRIGGER, VIEW, TYPE, TABLE, VALID, NAMES, COLUMNS)
 create trigger ${TRIGGER} for ${VIEW} before insert or update position 0
 as
 begin
+    if (not (${VALID})) then
+        exception ERRINCORRECTOPERATION;
     @write_common_activity(${TYPE})
     update or insert into ${TABLE} ${NAMES}
     values (${COLUMNS})
@@ -248,14 +250,14 @@ end
 
 @activity_kind_view(VIEW_PM_TASK_ACT_CONTRACT, PM_TASK_ACTIVITY_CONTRACT, CONTRACT, K.ENGAGEMENT_ID)
 
-@activity_kind_trigger(VIEW_PM_TASK_ACT_CONTRACT_BIU, VIEW_PM_TASK_ACT_CONTRACT, CONTRACT, PM_TASK_ACTIVITY_CONTRACT,
+@activity_kind_trigger(VIEW_PM_TASK_ACT_CONTRACT_BIU, VIEW_PM_TASK_ACT_CONTRACT, CONTRACT, PM_TASK_ACTIVITY_CONTRACT, true,
     (ACTIVITY_ID, ENGAGEMENT_ID),
     new.ACTIVITY_ID, new.ENGAGEMENT_ID)
 
 @activity_kind_view(VIEW_PM_TASK_ACT_EMAIL, PM_TASK_ACTIVITY_EMAIL, EMAIL, K.RECIPIENT_EMAIL, K.RECIPIENT_NAME,
     K.EMAIL_ID)
 
-@activity_kind_trigger(VIEW_PM_TASK_ACT_EMAIL_BIU, VIEW_PM_TASK_ACT_EMAIL, EMAIL, PM_TASK_ACTIVITY_EMAIL,
+@activity_kind_trigger(VIEW_PM_TASK_ACT_EMAIL_BIU, VIEW_PM_TASK_ACT_EMAIL, EMAIL, PM_TASK_ACTIVITY_EMAIL, true,
     (ACTIVITY_ID, RECIPIENT_EMAIL, RECIPIENT_NAME, EMAIL_ID),
     new.ACTIVITY_ID, new.RECIPIENT_EMAIL, new.RECIPIENT_NAME, new.EMAIL_ID)
 
@@ -271,20 +273,13 @@ end
 
 @activity_kind_view(VIEW_PM_TASK_ACT_FEEDBACK, PM_TASK_ACTIVITY_FEEDBACK, FEEDBACK, K.FEEDBACK_UNTIL)
 
-create trigger VIEW_PM_TASK_ACT_FEEDBACK_BIU for VIEW_PM_TASK_ACT_FEEDBACK before insert or update position 0
-as
-begin
-    if (new.FEEDBACK_UNTIL is null) then
-        exception ERRINCORRECTOPERATION;
-    @write_common_activity(FEEDBACK)
-    update or insert into PM_TASK_ACTIVITY_FEEDBACK (ACTIVITY_ID, FEEDBACK_UNTIL)
-    values (new.ACTIVITY_ID, new.FEEDBACK_UNTIL)
-    matching (ACTIVITY_ID);
-end
+@activity_kind_trigger(VIEW_PM_TASK_ACT_FEEDBACK_BIU, VIEW_PM_TASK_ACT_FEEDBACK, FEEDBACK, PM_TASK_ACTIVITY_FEEDBACK,
+    new.FEEDBACK_UNTIL is not null, (ACTIVITY_ID, FEEDBACK_UNTIL),
+    new.ACTIVITY_ID, new.FEEDBACK_UNTIL)
 
 @activity_kind_view(VIEW_PM_TASK_ACT_QUOTE, PM_TASK_ACTIVITY_QUOTE, QUOTE, K.QUOTE_ID)
 
-@activity_kind_trigger(VIEW_PM_TASK_ACT_QUOTE_BIU, VIEW_PM_TASK_ACT_QUOTE, QUOTE, PM_TASK_ACTIVITY_QUOTE,
+@activity_kind_trigger(VIEW_PM_TASK_ACT_QUOTE_BIU, VIEW_PM_TASK_ACT_QUOTE, QUOTE, PM_TASK_ACTIVITY_QUOTE, true,
     (ACTIVITY_ID, QUOTE_ID),
     new.ACTIVITY_ID, new.QUOTE_ID)
 

@@ -253,6 +253,51 @@ TEST_F(ActivityKindsAtTheServer, OnlyTheTasksPeopleWriteItsActivities)
               1);
 }
 
+// The kinds that write nothing but their own row: each stores it beside the common row, with the kind's code whatever
+// the caller sends, keeps it when the activity changes, and "will contact us" is refused without its date.
+TEST_F(ActivityKindsAtTheServer, EachKindStoresItsOwnRowBesideTheCommonOne)
+{
+    const qint64 task = NewTask();
+    struct Case
+    {
+        const char* view;
+        const char* table;
+        const char* column;
+        const char* value;
+    };
+    for (const Case& kind :
+         {Case{"VIEW_PM_TASK_ACT_CONTRACT", "PM_TASK_ACTIVITY_CONTRACT", "ENGAGEMENT_ID", "null"},
+          Case{"VIEW_PM_TASK_ACT_QUOTE", "PM_TASK_ACTIVITY_QUOTE", "QUOTE_ID", "null"},
+          Case{"VIEW_PM_TASK_ACT_EMAIL", "PM_TASK_ACTIVITY_EMAIL", "RECIPIENT_EMAIL", "'pryce@calder.example'"},
+          Case{"VIEW_PM_TASK_ACT_FEEDBACK", "PM_TASK_ACTIVITY_FEEDBACK", "FEEDBACK_UNTIL", "date '2027-02-01'"}}) {
+        SCOPED_TRACE(kind.view);
+        const Value activity = ScalarAs(
+            "ANNA",
+            QString("insert into %1 (TASK_ID, ACTIVITY_TYPE, %2) values (:T, 'FORGED', %3) returning ACTIVITY_ID")
+                .arg(kind.view, kind.column, kind.value),
+            {{"T", task}});
+        ASSERT_EQ(RunAs("ANNA", QString("update %1 set ACTIVITY_NOTE = 'Done' where ACTIVITY_ID = :A").arg(kind.view),
+                        {{"A", activity}}),
+                  kNoError);
+        EXPECT_EQ(
+            db.rows(QString("select A.ACTIVITY_NOTE, (select count(*) from %1 K where K.ACTIVITY_ID = "
+                            "A.ACTIVITY_ID), coalesce(cast((select K.%2 from %1 K where K.ACTIVITY_ID = "
+                            "A.ACTIVITY_ID) as varchar(40)), '-') from PM_TASK_ACTIVITY A where A.ACTIVITY_ID = :A")
+                        .arg(kind.table, kind.column),
+                    {{"A", activity}}),
+            QStringList{QString("Done|1|%1")
+                            .arg(QString(kind.value) == "null" ? "-" : QString(kind.value).section('\'', 1, 1))});
+        EXPECT_EQ(ScalarAs("ANNA", QString("select ACTIVITY_TYPE from %1 where ACTIVITY_ID = :A").arg(kind.view),
+                           {{"A", activity}})
+                      .toString()
+                      .trimmed(),
+                  QString(kind.view).mid(QString("VIEW_PM_TASK_ACT_").size()));
+    }
+    EXPECT_THAT(RunAs("ANNA", "insert into VIEW_PM_TASK_ACT_FEEDBACK (TASK_ID) values (:T)", {{"T", task}}),
+                HasSubstr("IncorrectOperation"));
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY").toInt(), 4);
+}
+
 // An e-mail activity names a message that its writer sent, never another's; a message named before stays named when
 // another of the task's people changes the activity.
 TEST_F(ActivityKindsAtTheServer, AnEmailNamesOnlyAMessageItsWriterSent)
