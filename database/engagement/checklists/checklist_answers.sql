@@ -147,6 +147,18 @@ join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID
 join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
 where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
+-- The same for all the questions of one checklist paper (CHECKLIST_ID) at once. The questions lead and each referenced
+-- paper is looked up by its key, so that reading one checklist does not go through every paper of the engagement.
+@rights Audits read
+create view VIEW_USER_CHECKLIST_PAPER_REFS as
+select Q.STEPITEM_ID as CHECKLIST_ID, R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.ITEM_NO,
+    R.ITEM_ACTIVATION_ON as ITEM_ACTIVATED_ON, R.ITEM_READONLY,
+    @referenced_paper_columns(S)
+from AS_IT_CHECKLIST_ITEMS Q
+join AS_IT_CHKLIST_REF_ITEMS R on R.ITEM_ID = Q.ITEM_ID and R.AUDIT_ID = Q.AUDIT_ID
+left join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
+where S.ITEM_ID is not null and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+
 -- A question's attachment folder, made under a lock of its working row when it has none.
 @rights all
 create procedure GET_FOLDER_ID_CHECKLIST_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)

@@ -185,6 +185,8 @@ void TAuditArchiveWriter::WriteArchiveContent()
         if (HasEngagementPart<IAuditReportItems>())
             FEngagement.Part<IAuditReportItems>().SaveToAuditArchive(FSettings);
     });
+    // The documents converted beside the pages are written before the lists that name them.
+    FSettings.FinishConversions();
     FSettings.SaveJSON();
 }
 

@@ -25,10 +25,9 @@ const Sql kConclusions{"select CONCLUSION_POINTS, CONCLUSION_DESC from TM_IT_CHK
     "i.ACT_IS_ACTIVE, i.ACT_IS_VISIBLE, i.CHECKED_BY_MANAGER, i.CHECKED_BY_MANAGER_ON, i.CHECKED_BY_MANAGER_BY, "      \
     "i.CHECKED_BY_PARTNER, i.CHECKED_BY_PARTNER_ON, i.CHECKED_BY_PARTNER_BY, i.ATTACHMENTS_COUNT, i.ITEM_HIDE_PARAMS "
 
-const Sql kAllReferences{CHECKLIST_REF_COLUMNS
-                         "from TM_IT_CHECKLIST_ITEMS l join VIEW_USER_IT_CHECKLIST_REFS_NC i "
-                         "on l.ITEM_ID = i.ITEM_ID and l.AUDIT_ID = i.AUDIT_ID "
-                         "where l.STEPITEM_ID = :STEPITEM_ID and l.AUDIT_ID = :AUDIT_ID order by i.ITEM_NO, i.ITEM_ID"};
+const Sql kAllReferences{CHECKLIST_REF_COLUMNS "from VIEW_USER_CHECKLIST_PAPER_REFS i "
+                                               "where i.CHECKLIST_ID = :STEPITEM_ID and i.AUDIT_ID = :AUDIT_ID "
+                                               "order by i.ITEM_NO, i.ITEM_ID"};
 const Sql kReferences{CHECKLIST_REF_COLUMNS "from VIEW_USER_IT_CHECKLIST_REFS_NC i "
                                             "where i.ITEM_ID = :ITEM_ID and i.AUDIT_ID = :AUDIT_ID "
                                             "order by i.ITEM_NO, i.STEPITEM_ID"};

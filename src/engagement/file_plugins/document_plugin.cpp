@@ -7,6 +7,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "methodology/office/template_elements.h"
+#include "platform/office/package/content_controls.h"
 #include "platform/office/text_document.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
@@ -206,6 +207,17 @@ void TAuditDataItemFileDocument::FillFile(const QString& fileName, bool infoOnly
     TWordXMLPartTools::WriteXmlPart(fileName, xml, TemplatesNamespace);
     if (const QString tickmarks = TickmarksXML(); !tickmarks.isEmpty())
         TWordXMLPartTools::WriteXmlPart(fileName, tickmarks, TickmarksNamespace);
+}
+
+bool TAuditDataItemFileDocument::FillPackage(const QString& fileName)
+{
+    if (hasContentControls(readFile(fileName)))
+        return false;
+    const TTemplateData data = GetTemplateData();
+    TWordXMLPartTools::WriteXmlPart(fileName, GetDataAsXML(*data.Data), TemplatesNamespace);
+    if (const QString tickmarks = TickmarksXML(); !tickmarks.isEmpty())
+        TWordXMLPartTools::WriteXmlPart(fileName, tickmarks, TickmarksNamespace);
+    return true;
 }
 
 std::unique_ptr<OfficeDocument> TAuditDataItemFileDocument::OpenDocument(const QString& fileName, bool infoOnly)

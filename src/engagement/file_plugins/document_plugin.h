@@ -26,6 +26,8 @@ public:
 protected:
     void FillDocument(OfficeDocument& document, reflect::Object& data, const QString& saveTo, bool infoOnly) override;
     void FillFile(const QString& fileName, bool infoOnly) override;
+    /// A document without content controls takes the merge data as its custom XML parts alone.
+    bool FillPackage(const QString& fileName) override;
     QString ReadDocumentData(OfficeDocument& document) override;
     QString ReadFileData(const QString& fileName) override;
     void DoViewFile(const QString& fileName) override;

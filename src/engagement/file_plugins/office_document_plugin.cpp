@@ -4,6 +4,7 @@
 #include "core/modules/engagement_elements.h"
 #include "core/modules/template_data.h"
 #include "core/services/vel_services.h"
+#include "engagement/model/archive_settings.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
@@ -309,19 +310,33 @@ void TAuditDataItemFileOfficeDocument::SaveArchiveDocument(IAuditDataArchiveSett
     Helper.AddArchiveFile(opts, fileName);
     if (node && *node)
         node->setAttribute("Link", fileName);
-    // Opened only when there is something to fill or to print.
+    // Opened only when there is something to fill that the package alone cannot take, or to print.
     std::unique_ptr<OfficeDocument> document;
-    if (Owner().IsTemplate()) {
+    if (Owner().IsTemplate() && !FillPackage(path)) {
         document = OfficeDocument::openFile(path);
         FillOpenDocument(*document, path, false);
     }
     if (!opts.SaveFileAsPDF())
         return;
     const QString pdfName = QFileInfo(fileName).completeBaseName() + ".pdf";
+    const QString pdfPath = QFileInfo(path).path() + '/' + pdfName;
+    IAuditDataItem& item = Owner().PluginItem();
     try {
+        auto* run = dynamic_cast<TAuditDataArchiveSettings*>(&opts);
+        if (!document && !listPdf && run) {
+            // Converted beside the rest of the run. Should that fail, the paper's elements lose the link again.
+            if (node && *node)
+                node->setAttribute("PDF", pdfName);
+            run->ConvertToPdf(readFile(path), OfficeDocument::formatOfFile(path), pdfPath,
+                              [run, id = item.ID(), shifName = item.ShifName()](const QString& error) {
+                                  run->RemoveItemAttribute(id, "PDF");
+                                  run->AddWarning(tr("%1: no PDF copy was made (%2)").arg(shifName, error));
+                              });
+            return;
+        }
         if (!document)
             document = OfficeDocument::openFile(path);
-        replaceFile(QFileInfo(path).path() + '/' + pdfName, document->save(OfficeFormat::Pdf));
+        replaceFile(pdfPath, document->save(OfficeFormat::Pdf));
         if (node && *node)
             node->setAttribute("PDF", pdfName);
         if (listPdf)
@@ -329,7 +344,7 @@ void TAuditDataItemFileOfficeDocument::SaveArchiveDocument(IAuditDataArchiveSett
     } catch (const Error& error) {
         // The engagement file is whole without the copy: the document and its link are written, and the user learns
         // which one the office could not convert.
-        opts.AddWarning(tr("%1: no PDF copy was made (%2)").arg(Owner().PluginItem().ShifName(), error.message()));
+        opts.AddWarning(tr("%1: no PDF copy was made (%2)").arg(item.ShifName(), error.message()));
     }
 }
 

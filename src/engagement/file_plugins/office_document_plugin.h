@@ -46,6 +46,9 @@ protected:
                               bool infoOnly) = 0;
     /// The same for a file, which is left changed.
     virtual void FillFile(const QString& fileName, bool infoOnly) = 0;
+    /// Fills a template's file in its package, without the office, where the kind can do so and get what the office
+    /// would; false, and the file as it was, where the office must fill it.
+    virtual bool FillPackage(const QString& /*fileName*/) { return false; }
     /// Reads the merge data out of an open document into DocData(). Answers the file whose bytes stand for the
     /// document instead of its own file, or nothing.
     virtual QString ReadDocumentData(OfficeDocument& document) = 0;

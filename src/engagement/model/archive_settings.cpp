@@ -173,4 +173,50 @@ void TAuditDataArchiveSettings::SaveJSON()
     replaceFile(QDir(folder).filePath("steps_json.js"), "var steps = " + StepsToJSON(FStepsDoc.root()) + ';');
 }
 
+const xml::Stylesheet& TAuditDataArchiveSettings::PageStylesheet(const QString& fileName)
+{
+    auto found = FStylesheets.find(fileName);
+    if (found == FStylesheets.end())
+        found =
+            FStylesheets.emplace(fileName, xml::Stylesheet(xml::Document::fromFile(FDestFolder + "items/" + fileName)))
+                .first;
+    return found->second;
+}
+
+void TAuditDataArchiveSettings::ConvertToPdf(const QByteArray& content, OfficeFormat from, const QString& pdfPath,
+                                             std::function<void(const QString& error)> failed)
+{
+    if (!FConversions)
+        FConversions = std::make_unique<ConversionBatch>();
+    FConversions->add(content, from, OfficeFormat::Pdf,
+                      [pdfPath, failed = std::move(failed)](const QByteArray& converted, const QString& error) {
+                          if (error.isEmpty())
+                              replaceFile(pdfPath, converted);
+                          else
+                              failed(error);
+                      });
+}
+
+void TAuditDataArchiveSettings::FinishConversions()
+{
+    if (FConversions) {
+        FConversions->finish();
+        FConversions.reset();
+    }
+}
+
+void TAuditDataArchiveSettings::RemoveItemAttribute(qint64 itemID, const QString& name)
+{
+    const QString id = QString::number(itemID);
+    const auto remove = [&](const xml::Element& element) {
+        if (element.attribute("ID") == id)
+            element.removeAttribute(name);
+    };
+    if (FSavedItems.Contains(itemID))
+        remove(FSavedItems.GetItem(itemID));
+    if (const xml::Element root = FStepsDoc.root())
+        for (const xml::Element& item : root.select(".//Items/Item"))
+            remove(item);
+}
+
 } // namespace quenley

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement_archive.h"
+#include "platform/office/conversion.h"
 
 #include <QCoreApplication>
 
@@ -66,6 +67,16 @@ public:
                  const QString& file, const QString& fileType, const QString& description) override;
     void AddWarning(const QString& text) override { FWarnings.append(text); }
     QStringList Warnings() const { return FWarnings; }
+    /// Has a text document converted to a PDF file beside the rest of the run, by office hosts of the run's own.
+    /// FinishConversions() waits for them; a conversion that failed tells `failed` why then.
+    void ConvertToPdf(const QByteArray& content, OfficeFormat from, const QString& pdfPath,
+                      std::function<void(const QString& error)> failed);
+    /// Writes what ConvertToPdf was given. Raises WriteError for a file that the folder does not take.
+    void FinishConversions();
+    /// Takes an attribute off every element of the paper in the steps tree.
+    void RemoveItemAttribute(qint64 itemID, const QString& name);
+    /// The page style sheet of that name in the folder "items", compiled once for the run.
+    const xml::Stylesheet& PageStylesheet(const QString& fileName);
     /// Writes the viewer's file list and steps tree into the folder "js".
     void SaveJSON();
 
@@ -82,6 +93,8 @@ private:
     xml::Document FStepsDoc;
     std::map<QString, std::unique_ptr<TAuditDataArchiveFileItem>> FFiles;
     QStringList FWarnings;
+    std::map<QString, xml::Stylesheet> FStylesheets;
+    std::unique_ptr<ConversionBatch> FConversions;
 };
 
 } // namespace quenley

@@ -146,6 +146,8 @@ public:
     virtual void WriteXMLProperties(const xml::Element& node);
     /// The paper as an XML document of its own that names its stylesheet.
     virtual void SaveToXML(const QString& fileName);
+    /// The paper's XML document, as SaveToXML writes it.
+    xml::Document XMLDocument();
     /// Writes the paper's document into an engagement-file run and returns its path.
     QString WriteXML(TAuditDataArchiveSettings& settings);
     /// Writes the paper into the engagement file once per run, and appends its element to `node` when one is given.

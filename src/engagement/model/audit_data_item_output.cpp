@@ -103,30 +103,35 @@ void TAuditDataItem::WriteXMLProperties(const xml::Element& node)
     write(TItemOutputPart::Timesheet);
 }
 
-void TAuditDataItem::SaveToXML(const QString& fileName)
+xml::Document TAuditDataItem::XMLDocument()
 {
     CheckLoaded();
     xml::Document document;
     document.addProcessingInstruction("xml-stylesheet", QString("type=\"text/xsl\" href=\"%1\"").arg(XSLFilename()));
     WriteXMLProperties(document.ensureRoot("StepItem"));
-    document.save(fileName);
+    return document;
+}
+
+void TAuditDataItem::SaveToXML(const QString& fileName)
+{
+    XMLDocument().save(fileName);
 }
 
 QString TAuditDataItem::WriteXML(TAuditDataArchiveSettings& settings)
 {
     const QString folder = settings.DestFolder() + "items/";
     const QString name = "Item_" + QString::number(FID);
-    const QString xmlPath = folder + name + ".xml";
-    SaveToXML(xmlPath);
+    const xml::Document document = XMLDocument();
     if (!settings.CreateHTMLFiles()) {
+        const QString xmlPath = folder + name + ".xml";
+        document.save(xmlPath);
         settings.AddFile("D-" + QString::number(FID), FShif, FName, ItemTypeName(), name + ".xml", "xml", FDescription);
         return xmlPath;
     }
+    // The web kind keeps no XML: the page is made from the document in memory, by a style sheet compiled once a run.
     const QString htmlPath = folder + name + ".html";
-    const xml::Document stylesheet = xml::Document::fromFile(folder + XSLFilename());
-    WriteUtf8WithBom(htmlPath, xml::Document::fromFile(xmlPath).transformToText(stylesheet));
+    WriteUtf8WithBom(htmlPath, settings.PageStylesheet(XSLFilename()).transformToText(document));
     settings.AddFile("D-" + QString::number(FID), FShif, FName, ItemTypeName(), name + ".html", "html", FDescription);
-    QFile::remove(xmlPath);
     return htmlPath;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/office/bridge/exchange_file.h"
 #include "platform/office/bridge/filters.h"
 #include "platform/office/bridge/remote_document.h"
+#include "platform/office/package/content_controls.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/code_pages.h"
@@ -77,24 +78,27 @@ OfficeFormat OfficeDocument::formatOfFile(const QString& path)
     return *format;
 }
 
-QByteArray OfficeDocument::convert(const QByteArray& content, OfficeFormat from, OfficeFormat to)
+bool OfficeDocument::convertsHidden(const QByteArray& content, OfficeFormat from, OfficeFormat to)
 {
-    const DocumentKind kind = kindOf(from);
     // Bound content shows its custom XML part only once this class has put it there, an outdated workbook must
     // calculate first, and a loose page of HTML would become a web page rather than a document.
-    if (isOpenXml(to) || content.isEmpty() || kind == DocumentKind::Workbook || !hasSignature(from) ||
-        (isOpenXml(from) && content.contains("customXml/")))
-        return open(content, from)->save(to);
+    return !isOpenXml(to) && !content.isEmpty() && kindOf(from) != DocumentKind::Workbook && hasSignature(from) &&
+           !(isOpenXml(from) && content.contains("customXml/") && hasContentControls(content));
+}
+
+std::optional<QByteArray> OfficeDocument::convertHidden(OfficeHost& host, const QByteArray& content, OfficeFormat from,
+                                                        OfficeFormat to)
+{
+    const DocumentKind kind = kindOf(from);
     QVariantList filter;
     for (const auto& [name, value] : exportArguments(kind, to).asKeyValueRange())
         filter << name << value;
     const OfficeFormat actual = actualFormat(content, from, kind);
-    const std::shared_ptr<OfficeHost> host = OfficeHost::running();
-    const ExchangeFile source(*host, extensionOf(actual), content);
-    const ExchangeFile target(*host, extensionOf(to));
+    const ExchangeFile source(host, extensionOf(actual), content);
+    const ExchangeFile target(host, extensionOf(to));
     QString readBy;
     try {
-        readBy = host->call("convert", 0, {source.url(), target.url(), filter, "com.sun.star.text.GenericTextDocument"})
+        readBy = host.call("convert", 0, {source.url(), target.url(), filter, "com.sun.star.text.GenericTextDocument"})
                      .toString();
     } catch (const OfficeStopped&) {
         throw;
@@ -102,10 +106,19 @@ QByteArray OfficeDocument::convert(const QByteArray& content, OfficeFormat from,
         std::throw_with_nested(unreadable(from));
     }
     if (readBy.isEmpty())
-        return open(content, from)->save(to);
+        return std::nullopt;
     if (readBy.startsWith("Text"))
         throw unreadable(from);
     return target.read();
+}
+
+QByteArray OfficeDocument::convert(const QByteArray& content, OfficeFormat from, OfficeFormat to)
+{
+    if (convertsHidden(content, from, to)) {
+        if (std::optional<QByteArray> converted = convertHidden(*OfficeHost::running(), content, from, to))
+            return *std::move(converted);
+    }
+    return open(content, from)->save(to);
 }
 
 QString OfficeDocument::officeVersion()

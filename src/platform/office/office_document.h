@@ -14,6 +14,8 @@ namespace quenley {
 ///
 /// What the office itself would drop from an Office Open XML file (custom XML parts, content controls, XML maps,
 /// macros) is held here and put back on saving.
+class OfficeHost;
+
 class OfficeDocument
 {
     Q_DECLARE_TR_FUNCTIONS(OfficeDocument)
@@ -23,6 +25,12 @@ public:
     static std::unique_ptr<OfficeDocument> openFile(const QString& path);
     /// To a format that the office writes, but not to one of those packages whose extra parts this class keeps.
     static QByteArray convert(const QByteArray& content, OfficeFormat from, OfficeFormat to);
+    /// Whether convert() takes the hidden way, as the office's command line does, rather than opening a document.
+    static bool convertsHidden(const QByteArray& content, OfficeFormat from, OfficeFormat to);
+    /// The hidden way in a given host, for a conversion that convertsHidden(); nothing when the office read the content
+    /// as something else, which only a document of this class can convert.
+    static std::optional<QByteArray> convertHidden(OfficeHost& host, const QByteArray& content, OfficeFormat from,
+                                                   OfficeFormat to);
     /// Raises OfficeError for an extension that is no office format.
     static OfficeFormat formatOfFile(const QString& path);
     /// The version of the office, such as "7.4".

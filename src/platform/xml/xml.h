@@ -164,9 +164,25 @@ public:
 
 private:
     friend class Element;
+    friend class Stylesheet;
     explicit Document(std::shared_ptr<Tree> tree);
 
     std::shared_ptr<Tree> m_tree;
+};
+
+/// An XSLT 1.0 stylesheet compiled once, for the many documents that one run transforms with it. Copies share it.
+class Stylesheet
+{
+public:
+    /// Throws XmlError for a stylesheet that does not compile.
+    explicit Stylesheet(const Document& rules);
+
+    /// What Document::transformToText gives with these rules.
+    QString transformToText(const Document& source) const;
+
+private:
+    struct Compiled;
+    std::shared_ptr<const Compiled> m_compiled;
 };
 
 } // namespace quenley::xml

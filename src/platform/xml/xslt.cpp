@@ -76,44 +76,63 @@ void initializeLibrary()
     }();
 }
 
-struct Transformation
+CPointer<xsltStylesheet, freeStylesheet> compile(const Tree& stylesheet)
 {
-    Transformation(const Tree& source, const Tree& stylesheet)
-    {
-        initializeLibrary();
-        MessageLog log;
+    initializeLibrary();
+    MessageLog log;
+    // The library changes the document while it works, and a compiled stylesheet owns its own.
+    CPointer<xmlDoc, xmlFreeDoc> rules(xmlCopyDoc(stylesheet.document.get(), 1));
+    CPointer<xsltStylesheet, freeStylesheet> compiled(XSLT_FUNCTION(xsltParseStylesheetDoc)(rules.get()));
+    if (!compiled)
+        log.fail();
+    rules.release();
+    return compiled;
+}
 
-        // The library changes both documents while it works, and a compiled stylesheet owns its own.
-        CPointer<xmlDoc, xmlFreeDoc> rules(xmlCopyDoc(stylesheet.document.get(), 1));
-        compiled.reset(XSLT_FUNCTION(xsltParseStylesheetDoc)(rules.get()));
-        if (!compiled)
-            log.fail();
-        rules.release();
+CPointer<xmlDoc, xmlFreeDoc> apply(xsltStylesheet* compiled, const Tree& source)
+{
+    MessageLog log;
+    const CPointer<xmlDoc, xmlFreeDoc> input(xmlCopyDoc(source.document.get(), 1));
+    CPointer<xmlDoc, xmlFreeDoc> result(XSLT_FUNCTION(xsltApplyStylesheet)(compiled, input.get(), nullptr));
+    if (!result)
+        log.fail();
+    return result;
+}
 
-        const CPointer<xmlDoc, xmlFreeDoc> input(xmlCopyDoc(source.document.get(), 1));
-        result.reset(XSLT_FUNCTION(xsltApplyStylesheet)(compiled.get(), input.get(), nullptr));
-        if (!result)
-            log.fail();
-    }
-
-    CPointer<xsltStylesheet, freeStylesheet> compiled;
-    CPointer<xmlDoc, xmlFreeDoc> result;
-};
+QString resultText(xsltStylesheet* compiled, xmlDoc* result)
+{
+    // Without an encoder the output is UTF-8, whatever encoding the stylesheet asks for.
+    const CPointer<xmlOutputBuffer, xmlOutputBufferClose> output(xmlAllocOutputBuffer(nullptr));
+    XSLT_FUNCTION(xsltSaveResultTo)(output.get(), result, compiled);
+    return toString(xmlOutputBufferGetContent(output.get()));
+}
 
 } // namespace
 
+struct Stylesheet::Compiled
+{
+    CPointer<xsltStylesheet, freeStylesheet> stylesheet;
+};
+
+Stylesheet::Stylesheet(const Document& rules) : m_compiled(std::make_shared<Compiled>(Compiled{compile(*rules.m_tree)}))
+{
+}
+
+QString Stylesheet::transformToText(const Document& source) const
+{
+    const CPointer<xmlDoc, xmlFreeDoc> result = apply(m_compiled->stylesheet.get(), *source.m_tree);
+    return resultText(m_compiled->stylesheet.get(), result.get());
+}
+
 Document Document::transform(const Document& stylesheet) const
 {
-    return Document(std::make_shared<Tree>(Transformation(*m_tree, *stylesheet.m_tree).result.release()));
+    const CPointer<xsltStylesheet, freeStylesheet> compiled = compile(*stylesheet.m_tree);
+    return Document(std::make_shared<Tree>(apply(compiled.get(), *m_tree).release()));
 }
 
 QString Document::transformToText(const Document& stylesheet) const
 {
-    const Transformation transformation(*m_tree, *stylesheet.m_tree);
-    // Without an encoder the output is UTF-8, whatever encoding the stylesheet asks for.
-    const CPointer<xmlOutputBuffer, xmlOutputBufferClose> output(xmlAllocOutputBuffer(nullptr));
-    XSLT_FUNCTION(xsltSaveResultTo)(output.get(), transformation.result.get(), transformation.compiled.get());
-    return toString(xmlOutputBufferGetContent(output.get()));
+    return Stylesheet(stylesheet).transformToText(*this);
 }
 
 } // namespace quenley::xml

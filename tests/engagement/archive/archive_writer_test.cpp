@@ -134,6 +134,16 @@ TEST_F(EngagementFileRun, ADocumentThatFailsIsNamedAndTheRestGoOn)
         const WrittenFile file(target);
         EXPECT_TRUE(file.has("items/common.html"));
         EXPECT_EQ(file.papers().size(), 10);
+        // The paper links to no copy that was not made; the documents that converted keep theirs.
+        for (const QJsonObject& paper : file.papers()) {
+            if (paper["Shif"].toString() == "C2") {
+                EXPECT_FALSE(paper.contains("PDF"));
+            } else if (paper.contains("PDF")) {
+                EXPECT_TRUE(file.has("items/files/" + paper["PDF"].toString()))
+                    << paper["PDF"].toString().toStdString();
+            }
+        }
+        EXPECT_THAT(filesBelow(target).filter(QRegularExpression("\\.pdf$")).filter("files/"), Not(IsEmpty()));
     }
 }
 

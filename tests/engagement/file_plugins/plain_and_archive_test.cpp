@@ -144,6 +144,29 @@ TEST_F(EngagementFile, AWordDocumentGetsItsFilledPdfBesideItAndAWord2003Document
     EXPECT_EQ(QDir(other.folder.filePath("items/files")).entryList(QDir::Files), QStringList{"Item_" + id + ".doc"});
 }
 
+// A template without content controls takes its merge data in the package alone: the office neither opens nor saves
+// it, and its words and its PDF are those of the stored document.
+TEST_F(EngagementFile, AWordTemplateWithoutControlsIsFilledInItsPackage)
+{
+    archive.pdf = true;
+    const QByteArray plain = wordPackage(wordParagraph(wordRun("Stock counted on 31 December")),
+                                         wordParagraph(wordRun("Harlow")), "<Letter/>");
+    SamplePaper& memo = paper(plain, "Memo.docx");
+    const QString id = QString::number(memo.ID());
+    EXPECT_EQ(attributes(memo.Plugin()), "Item_" + id + ".docx|Item_" + id + ".pdf");
+    const QByteArray written = readFile(archive.folder.filePath("items/files/Item_" + id + ".docx"));
+    EXPECT_EQ(xpathOf(written, "word/document.xml", "string(//w:body)"), "Stock counted on 31 December");
+    const QStringList custom = partsOf(written).filter(QRegularExpression("^customXml/item\\d+\\.xml$"));
+    const auto holds = [&](const QString& text) {
+        return std::ranges::any_of(
+            custom, [&](const QString& part) { return packagePart(written, part).contains(text.toUtf8()); });
+    };
+    EXPECT_TRUE(holds("Acme Ltd")) << "the merge data";
+    EXPECT_TRUE(holds("<Letter")) << "the document's own part";
+    EXPECT_THAT(pdfText(readFile(archive.folder.filePath("items/files/Item_" + id + ".pdf"))).toStdString(),
+                testing::HasSubstr("Stock counted on 31 December"));
+}
+
 TEST_F(EngagementFile, AWorkbooksPdfIsListedAsASecondFileOfItsEntry)
 {
     archive.pdf = true;

@@ -52,6 +52,46 @@ TEST(Conversion, DamagedContentIsRefusedAndLeavesTheTargetAlone)
     EXPECT_EQ(readFile(folder.filePath("old.pdf")), "old");
 }
 
+// A batch converts beside its caller in hosts of its own and tells each document in the order it came: a damaged one
+// with its error, the rest with their PDFs, one that only a document of ours converts as well.
+TEST(ConversionBatch, TellsEachDocumentInTurnWhateverBecameOfTheOthers)
+{
+    const auto letter = [](int number) {
+        return wordPackage(wordParagraph(wordRun(QString("Letter %1").arg(number))), wordParagraph(wordRun("Head")),
+                           "<Letter/>");
+    };
+    struct Case
+    {
+        QByteArray content;
+        OfficeFormat from;
+        QString words; ///< What the PDF says; empty for an error.
+    };
+    std::vector<Case> cases;
+    for (int number = 1; number <= 5; ++number)
+        cases.push_back({letter(number), Docx, QString("Letter %1").arg(number)});
+    cases.insert(cases.begin() + 2, {"PK and rubbish", Docx, {}});
+    cases.push_back({sampleLetter(), Docx, "Acme"});                   // bound controls: opened as a document
+    cases.push_back({"<p>Loose <b>page</b></p>", Html, "Loose page"}); // not for the hidden way
+
+    QStringList told;
+    {
+        ConversionBatch batch(2);
+        for (const Case& test : cases)
+            batch.add(test.content, test.from, Pdf, [&](const QByteArray& converted, const QString& error) {
+                told << (error.isEmpty() ? pdfText(converted).simplified() : "error: " + error);
+            });
+        batch.finish();
+    }
+    ASSERT_EQ(told.size(), std::ssize(cases));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (cases[i].words.isEmpty())
+            EXPECT_THAT(told[i].toStdString(), HasSubstr("cannot be opened"));
+        else
+            EXPECT_THAT(told[i].toStdString(), HasSubstr(cases[i].words.toStdString()));
+    }
+}
+
 TEST(OfficeHost, ACrashOrAHangIsAnErrorAndTheNextDocumentOpens)
 {
     TextDocument first;

@@ -137,6 +137,20 @@ TEST(Xslt, TransformsToADocumentOrToText)
     EXPECT_THAT(errorOf([&] { source.transform(stylesheet("<xsl:template/>")); }), HasSubstr("transformation failed"));
 }
 
+TEST(Xslt, AStylesheetCompiledOnceTransformsEachDocumentAsAFreshOneWould)
+{
+    const Document rules = stylesheet(R"x(<xsl:output method="html"/><xsl:template match="/">)x"
+                                      R"x(<p><xsl:value-of select="count(//i)"/>: <xsl:value-of select="l/@n"/></p>)x"
+                                      R"x(</xsl:template>)x");
+    const xml::Stylesheet compiled(rules);
+    for (const QString text : {R"(<l n="первый"><i/><i/></l>)", R"(<l n="second"/>)", R"(<l><i/></l>)"}) {
+        const Document source = Document::fromText(text);
+        EXPECT_EQ(compiled.transformToText(source), source.transformToText(rules)) << text.toStdString();
+    }
+    EXPECT_THAT(errorOf([&] { const xml::Stylesheet broken(stylesheet("<xsl:nonsense/>")); }),
+                HasSubstr("transformation failed"));
+}
+
 TEST(Xslt, AStylesheetCannotReachFiles)
 {
     const QTemporaryDir folder;

@@ -55,6 +55,11 @@ std::shared_ptr<OfficeHost> OfficeHost::running()
     return currentHost;
 }
 
+std::shared_ptr<OfficeHost> OfficeHost::startAnother()
+{
+    return std::shared_ptr<OfficeHost>(new OfficeHost);
+}
+
 bool OfficeHost::checkRunning()
 {
     if (!isStopped())

@@ -20,6 +20,9 @@ class OfficeHost : public QObject
 public:
     /// The host that new documents open in, started when there is none.
     static std::shared_ptr<OfficeHost> running();
+    /// A host of its own for the thread that starts it, apart from the one that documents open in; it works on that
+    /// thread only.
+    static std::shared_ptr<OfficeHost> startAnother();
 
     ~OfficeHost() override;
 

@@ -330,4 +330,15 @@ const ContentControlMarks::Mark* ContentControlMarks::markNamed(const QString& b
     return index >= 0 && index < m_marks.size() ? &m_marks[index] : nullptr;
 }
 
+bool hasContentControls(const QByteArray& package)
+{
+    try {
+        const OfficePackage read(package);
+        return std::ranges::any_of(storyParts(read),
+                                   [&read](const auto& part) { return read.part(part.first).contains("sdtContent"); });
+    } catch (const Error&) {
+        return true;
+    }
+}
+
 } // namespace quenley

@@ -64,4 +64,8 @@ private:
     QList<Mark> m_marks;
 };
 
+/// Whether a Word package has content controls in any of its stories; a package that cannot be read counts as having
+/// them, so that the office's own reading says what is wrong with it.
+bool hasContentControls(const QByteArray& package);
+
 } // namespace quenley
