@@ -13,6 +13,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "support/app/engagement_window.h"
+#include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
@@ -97,26 +98,9 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     }
 
     // On the server: she takes both engagements of the client offline.
-    app.restart("HARLOW");
-    ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
-        GridDriver audits(window.tlAudits);
-        audits.clickIndicator(0);
-        audits.clickIndicator(1, Qt::ControlModifier);
-        ui.expectDialog<TAuditDataMethodsOfflineDataExportParametersForm>(
-            [&](TAuditDataMethodsOfflineDataExportParametersForm& parameters) {
-                ui.type(parameters, "edName", "Calder Mills fieldwork");
-                ui.trigger(parameters, "acFetch");
-            });
-        ui.expectMessage("Please restart the program to complete the operation.");
-        ui.trigger(window, "acFetch");
-        ui.trigger(window, "acClose");
-    });
-    app.trigger("acExportOfflineData");
-    const int package = db.scalar("select max(DATA_ID) from CORE_OFFLINE_DATA").toInt();
-
     // The first start on the laptop's copy installs the package and restarts on it.
-    app.offlineCopy = package;
-    app.restart("HARLOW", [&] { ui.expectMessage("Restart the program."); });
+    app.restart("HARLOW");
+    const int package = WorkOffline(app, "HARLOW", {0, 1}, "Calder Mills fieldwork");
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
 
     // Offline: she answers the completion review and completes it.

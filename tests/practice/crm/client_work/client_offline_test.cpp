@@ -3,9 +3,9 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl_dm.h"
 #include "core/services/vel_services.h"
-#include "engagement/offline/windows/fetch_form.h"
 #include "practice/crm/client_work/engagements_tab.h"
 #include "support/app/client_tabs.h"
+#include "support/app/offline_copy.h"
 #include "support/grid/grid_driver.h"
 
 namespace quenley::test {
@@ -44,20 +44,7 @@ TEST(ClientWorkOffline, AnOfflineCopyOffersOnlyOpeningAndEditingTheClientsEngage
             << "on the firm's database";
     }
 
-    ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
-        GridDriver(window.tlAudits).clickIndicator(0);
-        ui.expectDialog<TAuditDataMethodsOfflineDataExportParametersForm>(
-            [&](TAuditDataMethodsOfflineDataExportParametersForm& parameters) {
-                ui.type(parameters, "edName", "Calder Mills fieldwork");
-                ui.trigger(parameters, "acFetch");
-            });
-        ui.expectMessage("Please restart the program to complete the operation.");
-        ui.trigger(window, "acFetch");
-        ui.trigger(window, "acClose");
-    });
-    app.trigger("acExportOfflineData");
-    app.offlineCopy = db.scalar("select max(DATA_ID) from CORE_OFFLINE_DATA").toInt();
-    app.restart("HARLOW", [&] { ui.expectMessage("Restart the program."); });
+    WorkOffline(app, "HARLOW", {0}, "Calder Mills fieldwork");
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
 
     auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsEngagements>(app, firm.client);

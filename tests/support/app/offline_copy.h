@@ -1,0 +1,14 @@
+#pragma once
+
+#include "support/app/test_app.h"
+
+#include <initializer_list>
+
+namespace quenley::test {
+
+/// Takes the engagements in those rows of the export window offline, as the logged-on user does it, into a package of
+/// that name; then starts the program as `login` on the offline copy, whose first start installs the package and
+/// restarts. Returns the package's key.
+int WorkOffline(TestApp& app, const QString& login, std::initializer_list<int> rows, const QString& name);
+
+} // namespace quenley::test
