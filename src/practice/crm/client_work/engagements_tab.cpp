@@ -38,7 +38,7 @@ void RefreshManager()
 } // namespace
 
 TAuditCRMContractorsFrameDetailsEngagements::TAuditCRMContractorsFrameDetailsEngagements()
-    : FRead(VelDM->cnVel, Transaction::ReadOnly),
+    : TCRMContractorsFrameDetailsQuery(fbqEngagements, "AUDIT_ID"),
       fbqEngagements(FRead),
       acNew(this, "acNew", tr("New"), "add",
             {.run = [this] { New(); }, .enabled = [] { return !Offline(); }, .visible = Manager}),
@@ -130,29 +130,6 @@ Layout TAuditCRMContractorsFrameDetailsEngagements::BuildLayout()
         .flush();
 }
 
-void TAuditCRMContractorsFrameDetailsEngagements::OpenDataSets()
-{
-    if (ContractorID().isNull())
-        return;
-    fbqEngagements.open({{"CONTRACTOR_ID", ContractorID()}});
-}
-
-void TAuditCRMContractorsFrameDetailsEngagements::CloseDataSets()
-{
-    fbqEngagements.close();
-    if (FRead.isActive())
-        FRead.commit();
-}
-
-void TAuditCRMContractorsFrameDetailsEngagements::RefreshData()
-{
-    const Value focused = fbqEngagements.isOpen() ? fbqEngagements["AUDIT_ID"] : Value();
-    CloseDataSets();
-    OpenDataSets();
-    if (!focused.isNull() && fbqEngagements.isOpen())
-        fbqEngagements.locate("AUDIT_ID", focused);
-}
-
 void TAuditCRMContractorsFrameDetailsEngagements::AddMessagingDataLists(TMustacheObjectList& objects)
 {
     objects.AddObject(tr("Engagements"), "Engagements", fbqEngagements);
@@ -180,12 +157,7 @@ void TAuditCRMContractorsFrameDetailsEngagements::RunOnFocused(bool (IAuditDataM
     const Value id = FocusedID();
     if (id.isNull() || !(AuditApp->Audits().*command)(id.toInt64()))
         return;
-    if (locate)
-        RefreshData();
-    else {
-        CloseDataSets();
-        OpenDataSets();
-    }
+    RefreshLocating(locate ? id : Value());
     RefreshManager();
 }
 

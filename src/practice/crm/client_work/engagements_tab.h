@@ -1,29 +1,23 @@
 #pragma once
 
 #include "core/modules/engagement_manager.h"
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/actions/action.h"
-#include "ui/templates/data/contractor_tab.h"
+#include "practice/crm/client_work/query_tab.h"
 
 namespace quenley {
 
 /// The "Engagements" tab of the client windows: the client's engagements that the user may list, with the engagement
 /// manager's commands. Completed ones are greyed and hidden until the user changes the grid's filter.
-class TAuditCRMContractorsFrameDetailsEngagements : public TCRMContractorsFrameDetailsTemplate
+class TAuditCRMContractorsFrameDetailsEngagements : public TCRMContractorsFrameDetailsQuery
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditCRMContractorsFrameDetailsEngagements)
-
-    Transaction FRead;
 
 public:
     TAuditCRMContractorsFrameDetailsEngagements();
 
     void AddMessagingDataLists(TMustacheObjectList& objects) override;
     TGridList GetGridList() override;
-    /// Reads the list again, keeping the focused engagement where it still is.
-    void RefreshData();
 
     DataSet fbqEngagements;
     DataGrid tvEngagements{"tvEngagements"};
@@ -39,8 +33,6 @@ public:
 
 protected:
     Layout BuildLayout() override;
-    void OpenDataSets() override;
-    void CloseDataSets() override;
 
 private:
     /// Null when no engagement is focused.

@@ -147,7 +147,7 @@ std::vector<GridColumn> TaskColumns()
 } // namespace
 
 TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind kind)
-    : FRead(VelDM->cnVel, Transaction::ReadOnly),
+    : TCRMContractorsFrameDetailsQuery(fbqTasks, "TASK_ID"),
       fbqTasks(FRead),
       acNewTask(this, "acNewTask", tr("New"), "add",
                 {.run = [this] { New(); }, .enabled = [this] { return fbqTasks.isOpen(); }, .visible = HasTasks}),
@@ -211,31 +211,9 @@ Layout TCRMContractorsFrameDetailsTaskList::BuildLayout()
         .flush();
 }
 
-void TCRMContractorsFrameDetailsTaskList::OpenDataSets()
+bool TCRMContractorsFrameDetailsTaskList::MayRead() const
 {
-    if (ContractorID().isNull() || (FKind == TKind::Visible && !MayReadOwnTasks()))
-        return;
-    fbqTasks.open({{"CONTRACTOR_ID", ContractorID()}});
-}
-
-void TCRMContractorsFrameDetailsTaskList::CloseDataSets()
-{
-    fbqTasks.close();
-    if (FRead.isActive())
-        FRead.commit();
-}
-
-void TCRMContractorsFrameDetailsTaskList::RefreshData()
-{
-    RefreshLocating(fbqTasks.isOpen() ? fbqTasks["TASK_ID"] : Value());
-}
-
-void TCRMContractorsFrameDetailsTaskList::RefreshLocating(const Value& taskID)
-{
-    CloseDataSets();
-    OpenDataSets();
-    if (!taskID.isNull() && fbqTasks.isOpen())
-        fbqTasks.locate("TASK_ID", taskID);
+    return FKind != TKind::Visible || MayReadOwnTasks();
 }
 
 void TCRMContractorsFrameDetailsTaskList::AddMessagingDataLists(TMustacheObjectList& objects)
@@ -282,7 +260,7 @@ void TCRMContractorsFrameDetailsTaskList::Delete()
 }
 
 TAuditCRMContractorsFrameDetailsTaskActivities::TAuditCRMContractorsFrameDetailsTaskActivities()
-    : FRead(VelDM->cnVel, Transaction::ReadOnly),
+    : TCRMContractorsFrameDetailsQuery(fbqTaskActivities, "ACTIVITY_ID"),
       fbqTaskActivities(FRead),
       acActivityEdit(this, "acActivityEdit", tr("Edit activity"), "edit",
                      {.run =
@@ -398,27 +376,9 @@ Layout TAuditCRMContractorsFrameDetailsTaskActivities::BuildLayout()
         .flush();
 }
 
-void TAuditCRMContractorsFrameDetailsTaskActivities::OpenDataSets()
+bool TAuditCRMContractorsFrameDetailsTaskActivities::MayRead() const
 {
-    if (ContractorID().isNull() || !MayReadOwnTasks())
-        return;
-    fbqTaskActivities.open({{"CONTRACTOR_ID", ContractorID()}});
-}
-
-void TAuditCRMContractorsFrameDetailsTaskActivities::CloseDataSets()
-{
-    fbqTaskActivities.close();
-    if (FRead.isActive())
-        FRead.commit();
-}
-
-void TAuditCRMContractorsFrameDetailsTaskActivities::RefreshData()
-{
-    const Value focused = Focused("ACTIVITY_ID");
-    CloseDataSets();
-    OpenDataSets();
-    if (!focused.isNull() && fbqTaskActivities.isOpen())
-        fbqTaskActivities.locate("ACTIVITY_ID", focused);
+    return MayReadOwnTasks();
 }
 
 void TAuditCRMContractorsFrameDetailsTaskActivities::AddMessagingDataLists(TMustacheObjectList& objects)

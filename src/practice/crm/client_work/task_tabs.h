@@ -1,25 +1,19 @@
 #pragma once
 
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/actions/action.h"
-#include "ui/templates/data/contractor_tab.h"
+#include "practice/crm/client_work/query_tab.h"
 
 namespace quenley {
 
 /// A list of a client's tasks in the client windows, with the task module's commands. A task is the client's when the
 /// client is its own or the client of the engagement under whose plan it stands.
-class TCRMContractorsFrameDetailsTaskList : public TCRMContractorsFrameDetailsTemplate
+class TCRMContractorsFrameDetailsTaskList : public TCRMContractorsFrameDetailsQuery
 {
     Q_DECLARE_TR_FUNCTIONS(TCRMContractorsFrameDetailsTaskList)
 
-    Transaction FRead;
-
 public:
     void AddMessagingDataLists(TMustacheObjectList& objects) override;
-    /// Reads the list again, keeping the focused task where it still is.
-    void RefreshData();
 
     DataSet fbqTasks;
     DataGrid tvTasks{"tvTasks"};
@@ -36,15 +30,13 @@ protected:
     explicit TCRMContractorsFrameDetailsTaskList(TKind kind);
 
     Layout BuildLayout() override;
-    void OpenDataSets() override;
-    void CloseDataSets() override;
+    bool MayRead() const override;
 
 private:
     Value FocusedID() const;
     void New();
     void Edit();
     void Delete();
-    void RefreshLocating(const Value& taskID);
 
     const TKind FKind;
 };
@@ -71,18 +63,14 @@ public:
 };
 
 /// "Task activities": what was done on the client's tasks, the active ones first, newest first.
-class TAuditCRMContractorsFrameDetailsTaskActivities : public TCRMContractorsFrameDetailsTemplate
+class TAuditCRMContractorsFrameDetailsTaskActivities : public TCRMContractorsFrameDetailsQuery
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditCRMContractorsFrameDetailsTaskActivities)
-
-    Transaction FRead;
 
 public:
     TAuditCRMContractorsFrameDetailsTaskActivities();
 
     void AddMessagingDataLists(TMustacheObjectList& objects) override;
-    /// Reads the list again, keeping the focused activity.
-    void RefreshData();
 
     DataSet fbqTaskActivities;
     DataGrid tvActivities{"tvActivities"};
@@ -95,8 +83,7 @@ public:
 
 protected:
     Layout BuildLayout() override;
-    void OpenDataSets() override;
-    void CloseDataSets() override;
+    bool MayRead() const override;
 
 private:
     Value Focused(const char* field) const;

@@ -59,7 +59,7 @@ Field Minutes(const char* name, const QString& label)
 } // namespace
 
 TAuditCRMContractorsFrameDetailsTimesheets::TAuditCRMContractorsFrameDetailsTimesheets()
-    : FRead(VelDM->cnVel, Transaction::ReadOnly), fbqTimesheets(FRead), FFromView(ChooseView())
+    : TCRMContractorsFrameDetailsQuery(fbqTimesheets, "RECORD_ID"), fbqTimesheets(FRead), FFromView(ChooseView())
 {
     fbqTimesheets.define({.select = *FFromView ? kTimesheets.with({{"view", FFromView}}) : kTimesheets.variant(0)},
                          {Field{"RECORD_ID", tr("ID"), FieldType::BigInt},
@@ -121,27 +121,6 @@ Layout TAuditCRMContractorsFrameDetailsTimesheets::BuildLayout()
                       .groupFooters()
                       .stretch(1)}
         .flush();
-}
-
-void TAuditCRMContractorsFrameDetailsTimesheets::OpenDataSets()
-{
-    // Who may read no record view is shown an empty list, not the server's refusal.
-    if (ContractorID().isNull() || !*FFromView)
-        return;
-    fbqTimesheets.open({{"CONTRACTOR_ID", ContractorID()}});
-}
-
-void TAuditCRMContractorsFrameDetailsTimesheets::CloseDataSets()
-{
-    fbqTimesheets.close();
-    if (FRead.isActive())
-        FRead.commit();
-}
-
-void TAuditCRMContractorsFrameDetailsTimesheets::RefreshData()
-{
-    CloseDataSets();
-    OpenDataSets();
 }
 
 void TAuditCRMContractorsFrameDetailsTimesheets::AddMessagingDataLists(TMustacheObjectList& objects)

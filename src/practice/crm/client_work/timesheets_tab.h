@@ -1,26 +1,21 @@
 #pragma once
 
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
-#include "ui/templates/data/contractor_tab.h"
+#include "practice/crm/client_work/query_tab.h"
 
 namespace quenley {
 
 /// The "Timesheets" tab of the client windows: the work records booked for the client, as far as the user's report
 /// rights reach when the tab is made: all of them, those of his offices' clients or of his office mates, and otherwise
 /// his own. Only shown.
-class TAuditCRMContractorsFrameDetailsTimesheets : public TCRMContractorsFrameDetailsTemplate
+class TAuditCRMContractorsFrameDetailsTimesheets : public TCRMContractorsFrameDetailsQuery
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditCRMContractorsFrameDetailsTimesheets)
-
-    Transaction FRead;
 
 public:
     TAuditCRMContractorsFrameDetailsTimesheets();
 
     void AddMessagingDataLists(TMustacheObjectList& objects) override;
-    void RefreshData();
 
     /// The record view that the user's rights chose; empty for one who may read none.
     const char* FromView() const { return FFromView; }
@@ -30,8 +25,8 @@ public:
 
 protected:
     Layout BuildLayout() override;
-    void OpenDataSets() override;
-    void CloseDataSets() override;
+    /// Who may read no record view is shown an empty list, not the server's refusal.
+    bool MayRead() const override { return *FFromView; }
 
 private:
     const char* FFromView;
