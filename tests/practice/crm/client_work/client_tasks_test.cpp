@@ -138,8 +138,9 @@ TEST(ClientTasks, TheActivitiesTabListsWhatWasDoneOnTheClientsTasks)
 }
 
 // The tabs' commands are the task module's. A new issue saved from "Issues" is the client's, read again and focused;
-// a cancelled editor leaves the list and its focus as they were. In "Task activities" a double click on a task's
-// column opens the task, on an activity's column the activity: to be carried on while active, only shown once done.
+// a cancelled editor leaves the list and its focus as they were, and so does a refused change. In "Task activities" a
+// double click on a task's column opens the task, on an activity's column the activity: to be carried on while
+// active, only shown once done.
 TEST(ClientTasks, TheTabsCommandsOpenTheTaskWindowsAndReadAgainOnlyWhatWasSaved)
 {
     TestApp app(TestApp::Server);
@@ -171,6 +172,20 @@ TEST(ClientTasks, TheTabsCommandsOpenTheTaskWindowsAndReadAgainOnlyWhatWasSaved)
     EXPECT_EQ(sample.db.rows("select TASK_TYPE, CONTRACTOR_ID, CREATOR_ID from PM_TASKS where TASK_TITLE = "
                              "'Short delivery'"),
               QStringList{QString("1|1|%1").arg(sample.anna)});
+
+    // Another's task is neither changed nor deleted from here: the refusal reaches the user and the list stays.
+    auto& all = OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
+    GridDriver tasks(all.tvTasks);
+    const QStringList listed = Titles(all.tvTasks);
+    tasks.select("TASK_TITLE", "Bob's visit");
+    app.ui.expectError("You cannot change another user's task");
+    app.ui.trigger(all, "acEditTask");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.expectError("PMTasksCannonChangeAnotherPersonTask");
+    app.ui.trigger(all, "acDeleteTask");
+    EXPECT_EQ(Titles(all.tvTasks), listed);
+    EXPECT_EQ(tasks.current("TASK_TITLE"), "Bob's visit");
+    EXPECT_EQ(sample.db.scalar("select count(*) from PM_TASKS where TASK_ID = 2").toInt(), 1);
 
     auto& activities = OpenClientTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
     GridDriver list(activities.tvActivities);
