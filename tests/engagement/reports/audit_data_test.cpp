@@ -59,6 +59,38 @@ TEST_F(AuditData, EachAreaListsTheEngagementOrTheSectionBelowIt)
     EXPECT_EQ(column(sets.fbdsTimesheet, "ITEM_NAME"), " B11 Cash audit program");
 }
 
+// An entry names the lines that its account reaches in both statements and in the financial statements, as the
+// engagement's chart maps the account; an account that the chart maps nowhere leaves them empty.
+TEST_F(AuditData, AnEntryNamesTheStatementLinesOfItsAccount)
+{
+    TAuditReportAuditData before(engagement());
+    before.DM().Sets.mtAdjustments.first();
+    EXPECT_EQ(column(before.DM().Sets.mtAdjustmentEntries, "ACCOUNTFSITEM_NAME"), "");
+    before.Unload();
+
+    const auto line = [&](const char* table, const char* code, const char* name) {
+        return db.scalar(QString("insert into %1 (AUDIT_ID, ITEM_SHIF, ITEM_NAME) values (:A, :C, :N) "
+                                 "returning ITEM_ID")
+                             .arg(table),
+                         {{"A", auditID}, {"C", code}, {"N", name}});
+    };
+    db.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNTITEM_ID = :S, ACCOUNTISITEM_ID = :I "
+               "where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'",
+               {{"S", line("AS_AUDIT_ACCOUNT_ITEMS", "A.3", "Cash at bank")},
+                {"I", line("AS_AUDIT_ACCOUNT_ISITEMS", "R.1", "Finance income")},
+                {"A", auditID}});
+    TAuditReportAuditData report(engagement());
+    TAuditDataSets& sets = report.DM().Sets;
+    sets.mtAdjustments.first();
+    for (const auto& [field, expected] : {std::pair{"ACCOUNTITEM_SHIF", "A.3"},
+                                          {"ACCOUNTITEM_NAME", "Cash at bank"},
+                                          {"ACCOUNTISITEM_SHIF", "R.1"},
+                                          {"ACCOUNTISITEM_NAME", "Finance income"},
+                                          {"ACCOUNTFSITEM_CODE", "A.3"},
+                                          {"ACCOUNTFSITEM_NAME", "Cash at bank"}})
+        EXPECT_EQ(column(sets.mtAdjustmentEntries, field), expected) << field;
+}
+
 // The entries go to the templates under their own caption, so that they do not take the adjustments' place.
 TEST_F(AuditData, EveryDataSetReachesTheTemplatesUnderItsOwnCaption)
 {

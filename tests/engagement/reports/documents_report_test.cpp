@@ -105,6 +105,30 @@ TEST_F(AuditDocuments, TheSectionsBelowTheStartComeDepthFirstEachWithItsOwnPaper
     EXPECT_FALSE(report().HasDM());
 }
 
+// A paper's difference in disclosure stands with its other texts, and its score and key with the paper.
+TEST_F(AuditDocuments, APapersDisclosureDifferenceScoreAndKeyReachTheTemplates)
+{
+    db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) "
+               "values (:I, :A, 'Lease not disclosed', 1)",
+               {{"I", itemID("B11")}, {"A", auditID}});
+    db.execute("update AD_AUDIT_STEP_ITEMS set DOCUMENT_SCORE = 7 where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", itemID("B11")}, {"A", auditID}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_UID = 4711 where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", itemID("B11")}, {"A", auditID}});
+    TAuditReportAuditDocumentsDM& dm = report().DM();
+    tree(dm);
+    dm.fbdsSteps.locate("STEP_SHIF", "B.1");
+    dm.fbdsDocuments.locate("ITEM_SHIF", "B11");
+    EXPECT_EQ(dm.fbdsDocumentData["INFOERROR"].toString(), "Lease not disclosed");
+    EXPECT_TRUE(dm.fbdsDocumentData["INFOERROR_FIXED"].toBool());
+    EXPECT_FALSE(dm.fbdsDocumentData["INFOERROR_FIXED_ON"].isNull()) << "stamped by the server";
+    EXPECT_EQ(dm.fbdsDocuments["DOCUMENT_SCORE"].toInt(), 7);
+    EXPECT_EQ(dm.fbdsDocuments["ITEM_UID"].toInt64(), 4711);
+    dm.fbdsDocuments.locate("ITEM_SHIF", "B12");
+    EXPECT_TRUE(dm.fbdsDocumentData["INFOERROR"].isNull()) << "a paper without one";
+    EXPECT_FALSE(dm.fbdsDocumentData["INFOERROR_FIXED"].toBool());
+}
+
 TEST_F(AuditDocuments, EveryBuiltInTemplatePrintsItsPapersInEachLanguageAndTheExtendedReportHasNone)
 {
     const std::unique_ptr<TReportTemplate> templates = report().GetReportTemplate();

@@ -109,6 +109,7 @@ Layout TAuditReportAuditDataForm::BuildLayout()
                                           List(dgAdjustmentEntries, s.mtAdjustmentEntries,
                                                {GridColumn{"ENTRY_NO"}.width(50), GridColumn{"ACCOUNT_SHIF"}.width(90),
                                                 GridColumn{"ACCOUNT_NAME"}.stretch(),
+                                                GridColumn{"ACCOUNTFSITEM_NAME"}.width(180),
                                                 GridColumn{"ENTRY_TO_DR"}.width(100).sum(),
                                                 GridColumn{"ENTRY_TO_CR"}.width(100).sum(),
                                                 GridColumn{"ENTRY_CB_DR"}.width(100).sum(),

@@ -217,7 +217,9 @@ const Sql kAdjustments{
 
 const Sql kAdjustmentEntries{
     "select N.ENTRY_ID, N.AUDIT_ID, N.ADJUSTMENT_ID, N.ACCOUNT_ID, N.ACCOUNT_SHIF, N.ACCOUNT_NAME, N.ENTRY_NO, "
-    "N.ENTRY_OB_DR, N.ENTRY_OB_CR, N.ENTRY_TO_DR, N.ENTRY_TO_CR, N.ENTRY_CB_DR, N.ENTRY_CB_CR "
+    "N.ENTRY_OB_DR, N.ENTRY_OB_CR, N.ENTRY_TO_DR, N.ENTRY_TO_CR, N.ENTRY_CB_DR, N.ENTRY_CB_CR, N.ACCOUNTITEM_ID, "
+    "N.ACCOUNTITEM_SHIF, N.ACCOUNTITEM_NAME, N.ACCOUNTISITEM_ID, N.ACCOUNTISITEM_SHIF, N.ACCOUNTISITEM_NAME, "
+    "N.ACCOUNTFSITEM_ID, N.ACCOUNTFSITEM_CODE, N.ACCOUNTFSITEM_NAME "
     "from VIEW_REP_ALL_TB_ADJ_ENTRIES N join VIEW_REP_ALL_TB_ADJUSTMENTS X on X.ADJUSTMENT_ID = N.ADJUSTMENT_ID "
     "and X.AUDIT_ID = N.AUDIT_ID " PAPER_JOIN "&limit &scope where &audits order by N.ADJUSTMENT_ID, N.ENTRY_NO",
     DetailVariants(TLimit::None)};
@@ -451,6 +453,13 @@ void TAuditDataSets::Define()
           std::pair{"ENTRY_TO_DR", tr("Turnover debit")}, std::pair{"ENTRY_TO_CR", tr("Turnover credit")},
           std::pair{"ENTRY_CB_DR", tr("Closing debit")}, std::pair{"ENTRY_CB_CR", tr("Closing credit")}})
         entries.push_back(Field{name, label, FieldType::Decimal, 2}.format(",##0.00;;''"));
+    // The lines that the account's entry reaches in the two statements and in the financial statements.
+    for (const auto& [code, name, label] : {std::tuple{"ACCOUNTITEM_SHIF", "ACCOUNTITEM_NAME", tr("SFP item")},
+                                            std::tuple{"ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME", tr("IS item")},
+                                            std::tuple{"ACCOUNTFSITEM_CODE", "ACCOUNTFSITEM_NAME", tr("FS item")}}) {
+        entries.push_back(Field{code, label + ' ' + tr("code")});
+        entries.push_back(Field{name, label});
+    }
     Def(mtAdjustmentEntries, kAdjustmentEntries, 0, {}, std::move(entries));
 
     // Details follow the current engagement; a finding's rows and an adjustment's lines follow theirs.

@@ -39,7 +39,8 @@ const Sql kSteps{"select STEP_ID, STEP_NO, STEP_SHIF, STEP_NAME, STEP_VISIBLE, S
 const Sql kDocuments{
     "select D.ITEM_ID, D.AUDIT_ID, D.STEP_ID, D.ITEM_NO, D.ITEM_SHIF, D.ITEM_NAME, D.ITEM_DESC, D.ITEM_TYPE, "
     "D.COMPLETED, D.COMPLETED_ON, D.COMPLETED_BY_NAME, D.COMPLETED_BY_INITIALS, D.CHECKED, D.CHECKED_ON, "
-    "D.CHECKED_BY_NAME, D.CHECKED_BY_INITIALS, D.COMMENT, iif(T.DOCUMENT_CONCLUSION is null, 0, 1) as HAS_CONCLUSION, "
+    "D.CHECKED_BY_NAME, D.CHECKED_BY_INITIALS, D.COMMENT, D.ITEM_UID, D.DOCUMENT_SCORE, "
+    "iif(T.DOCUMENT_CONCLUSION is null, 0, 1) as HAS_CONCLUSION, "
     "iif(T.DOCUMENT_PROCEDURES is not null or exists (select 1 from VIEW_REPORT_ASCERTAINMENTS F "
     "where F.AUDIT_ID = D.AUDIT_ID and F.ITEM_ID = D.ITEM_ID and F.ASCERTAINMENT_IN_REPORT = 1 "
     "and F.ASCERTAINMENT is not null), 1, 0) as HAS_REPORT_TEXT "
@@ -50,8 +51,9 @@ const Sql kDocuments{
 const Sql kDocumentData{
     "select ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION, CONTROLLER_COMMENT, CUSTOMER_QUESTIONS, CUSTOMER_QUESTIONS_DISCUSSED, "
     "DOCUMENT_MORE_INFO, NEXTAUDIT_NOTE, DOCUMENT_NOTE, PREVAUDIT_QUESTIONS, PREVAUDIT_QUESTIONS_DISCUSSED, "
-    "DOCUMENT_REFERENCES, TEAM_QUESTIONS, TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO, DOCUMENT_PROCEDURES "
-    "from VIEW_AD_DOCUMENT_DATA where AUDIT_ID = :AUDIT_ID"};
+    "DOCUMENT_REFERENCES, TEAM_QUESTIONS, TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO, DOCUMENT_PROCEDURES, "
+    "INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY from VIEW_AD_DOCUMENT_DATA "
+    "where AUDIT_ID = :AUDIT_ID"};
 const Sql kTickmarks{"select T.ITEM_ID, T.TICKMARK_ID, T.TICKMARK_SYMBOLS, T.TICKMARK_CODE, T.TICKMARK_DESCRIPTION, "
                      "T.TICKMARK_TEXT, M.SIGN_INITIALS, M.EMPLOYEE_NAME from VIEW_USER_AUDIT_STEP_ITEM_TM T "
                      "left join VIEW_AUDIT_TEAM M on M.AUDIT_ID = T.AUDIT_ID and M.EMPLOYEE_ID = T.CREATED_BY "
@@ -85,8 +87,9 @@ const Sql kAdjustments{
     "where AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
 const Sql kAdjustmentEntries{
     "select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, ENTRY_OB_CR, "
-    "ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, ACCOUNT_SHIF, ACCOUNT_NAME "
-    "from VIEW_REP_ALL_TB_ADJ_ENTRIES where AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
+    "ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTITEM_SHIF, "
+    "ACCOUNTITEM_NAME, ACCOUNTISITEM_ID, ACCOUNTISITEM_SHIF, ACCOUNTISITEM_NAME, ACCOUNTFSITEM_ID, ACCOUNTFSITEM_CODE, "
+    "ACCOUNTFSITEM_NAME from VIEW_REP_ALL_TB_ADJ_ENTRIES where AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
 const Sql kChecklistData{"select AUDIT_ID, STEPITEM_ID, POINTS, CONCLUSION_DESC from VIEW_AD_CHECKLIST_POINTS "
                          "where AUDIT_ID = :AUDIT_ID"};
 const Sql kChecklistSummary{
@@ -95,8 +98,10 @@ const Sql kChecklistSummary{
     "join VIEW_AD_CHECKLIST_POINTS P on P.STEPITEM_ID = D.ITEM_ID and P.AUDIT_ID = D.AUDIT_ID "
     "where D.AUDIT_ID = :AUDIT_ID group by D.STEP_ID"};
 const Sql kChecklistQuestions{"select AUDIT_ID, STEPITEM_ID, ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, "
-                              "ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE, ITEM_ACTIVE, ITEM_VALUE, "
-                              "ITEM_NOTE, COMPLETED, COMPLETED_ON, CHECKED, CHECKED_ON, PARENT_ITEM_NAME "
+                              "ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, "
+                              "ITEM_REF_TYPE, ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_N, "
+                              "ITEM_DEFAULT_VALUE, ITEM_ACTIVE, ITEM_VALUE, ITEM_NOTE, COMPLETED, COMPLETED_ON, "
+                              "COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY, PARENT_ITEM_NAME "
                               "from VIEW_REPORT_CHECKLIST_QUESTIONS where AUDIT_ID = :AUDIT_ID order by ITEM_NO"};
 
 using DM = TAuditReportAuditDocumentsDM;
@@ -155,7 +160,11 @@ TAuditReportAuditDocumentsDM::TAuditReportAuditDocumentsDM(const TDocumentsRepor
          Field{"ItemType", tr("Document type"), FieldType::String, 100}.calculated(
              [](const Row& row) -> Value { return StepItemsFactory().TypeByID(row["ITEM_TYPE"].toString()).Name(); })});
     fbdsDocuments.setMaster(&fbdsSteps, "STEP_ID");
-    fbdsDocumentData.define({.select = kDocumentData, .key = {"ITEM_ID"}}, {Key("ITEM_ID"), Key("AUDIT_ID")});
+    fbdsDocumentData.define({.select = kDocumentData, .key = {"ITEM_ID"}},
+                            {Key("ITEM_ID"), Key("AUDIT_ID"), Memo("INFOERROR", tr("Difference in disclosure")),
+                             Flag("INFOERROR_FIXED", tr("Adjusted")),
+                             Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime},
+                             Key("INFOERROR_FIXED_BY")});
     fbdsDocumentData.setMaster(&fbdsDocuments, "ITEM_ID");
     fbdsTickmarks.define(
         {.select = kTickmarks, .key = {"TICKMARK_ID"}},
@@ -182,7 +191,12 @@ TAuditReportAuditDocumentsDM::TAuditReportAuditDocumentsDM(const TDocumentsRepor
     mtAdjustments.define({.select = kAdjustments, .key = {"ADJUSTMENT_ID"}}, {Key("ADJUSTMENT_ID"), Key("ITEM_ID")});
     mtAdjustments.setMaster(&fbdsDocuments, "ITEM_ID");
     mtAdjustmentEntries.define({.select = kAdjustmentEntries, .key = {"ENTRY_ID"}},
-                               {Key("ENTRY_ID"), Key("ADJUSTMENT_ID")});
+                               {Key("ENTRY_ID"), Key("ADJUSTMENT_ID"), Key("ACCOUNTITEM_ID"),
+                                Text("ACCOUNTITEM_SHIF", tr("SFP item code")), Text("ACCOUNTITEM_NAME", tr("SFP item")),
+                                Key("ACCOUNTISITEM_ID"), Text("ACCOUNTISITEM_SHIF", tr("IS item code")),
+                                Text("ACCOUNTISITEM_NAME", tr("IS item")), Key("ACCOUNTFSITEM_ID"),
+                                Text("ACCOUNTFSITEM_CODE", tr("FS item code")),
+                                Text("ACCOUNTFSITEM_NAME", tr("FS item"))});
     mtAdjustmentEntries.setMaster(&mtAdjustments, "ADJUSTMENT_ID");
     qryChecklistData.define({.select = kChecklistData, .key = {"STEPITEM_ID"}}, {Key("STEPITEM_ID")});
     qryChecklistData.setMaster(&fbdsDocuments, "ITEM_ID", "STEPITEM_ID");
