@@ -5,6 +5,7 @@
 #include "core/modules/engagement_parts.h"
 #include "core/modules/report_data.h"
 #include "engagement/common/audit_data_common_dm.h"
+#include "engagement/common/audit_data_info.h"
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/output_text.h"
 #include "platform/archive/archive.h"
@@ -251,6 +252,8 @@ QStringList WriteAuditArchive(TAuditDataMethod& engagement, const TAuditArchiveO
                 if (HasEngagementPart<IOleObjectList>())
                     engagement.Part<IOleObjectList>().CloseAll();
             });
+            // Every paper's texts are written, so they are read for all papers at once.
+            const TAuditDataInfoTexts texts(engagement.AuditID());
             TAuditArchiveWriter writer(engagement, settings, progress);
             writer.ExtractArchiveTemplate();
             writer.WriteArchiveContent();

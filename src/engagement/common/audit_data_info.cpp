@@ -24,12 +24,15 @@ const std::vector<Macros> kQuestionLists{{{"table", "VIEW_DOC_TEAM_QUESTIONS"}},
                                          {{"table", "VIEW_DOC_PREVAUDIT_QUESTIONS"}}};
 
 const Sql kReadText{"select %column% from %table% where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTexts};
+const Sql kReadTexts{"select ITEM_ID, %column% from %table% where AUDIT_ID = :AUDIT_ID", kTexts};
 const Sql kWriteText{"update or insert into %table% (ITEM_ID, AUDIT_ID, %column%) values (:ITEM_ID, :AUDIT_ID, :VALUE) "
                      "matching (ITEM_ID, AUDIT_ID)",
                      kTexts};
 const Sql kReadQuestions{
     "select QUESTIONS, QUESTIONS_DISCUSSED from %table% where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
     kQuestionLists};
+const Sql kReadAllQuestions{"select ITEM_ID, QUESTIONS, QUESTIONS_DISCUSSED from %table% where AUDIT_ID = :AUDIT_ID",
+                            kQuestionLists};
 const Sql kWriteQuestions{"update or insert into %table% (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
                           "values (:ITEM_ID, :AUDIT_ID, :QUESTIONS, :QUESTIONS_DISCUSSED) matching (ITEM_ID, AUDIT_ID)",
                           kQuestionLists};
@@ -83,6 +86,17 @@ TAuditDataInfo::TEditForm& EditForm()
     return form;
 }
 
+/// The texts of the run that reads an engagement's texts at once, if one is going on.
+TAuditDataInfoTexts* CurrentTexts = nullptr;
+
+QString MacroValue(const Macros& macros, const char* name)
+{
+    for (const auto& [key, value] : macros)
+        if (qstrcmp(key, name) == 0)
+            return QString::fromLatin1(value);
+    return {};
+}
+
 } // namespace
 
 qint64 TAuditDataInfoCustomItem::AuditID() const
@@ -116,8 +130,49 @@ void TAuditDataInfoCustomItem::Write(Transaction* transaction, const SqlText& sq
     own.commit();
 }
 
+TAuditDataInfoTexts::TAuditDataInfoTexts(qint64 auditID) : FAuditID(auditID), FOuter(CurrentTexts)
+{
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    for (const Macros& text : kTexts) {
+        std::map<qint64, TText>& texts = FTexts[MacroValue(text, "table")];
+        const QString column = MacroValue(text, "column");
+        for (const Query& row : read.query(kReadTexts.with(text), {{"AUDIT_ID", auditID}}))
+            texts[row["ITEM_ID"].toInt64()].Value = row[column].toString();
+    }
+    for (const Macros& list : kQuestionLists) {
+        std::map<qint64, TText>& texts = FTexts[MacroValue(list, "table")];
+        for (const Query& row : read.query(kReadAllQuestions.with(list), {{"AUDIT_ID", auditID}}))
+            texts[row["ITEM_ID"].toInt64()] = {row["QUESTIONS"].toString(), row["QUESTIONS_DISCUSSED"].toBool()};
+    }
+    read.commit();
+    CurrentTexts = this;
+}
+
+TAuditDataInfoTexts::~TAuditDataInfoTexts()
+{
+    CurrentTexts = FOuter;
+}
+
+const TAuditDataInfoTexts::TText* TAuditDataInfoTexts::Find(const char* view, qint64 auditID, qint64 itemID)
+{
+    if (!CurrentTexts || CurrentTexts->FAuditID != auditID)
+        return nullptr;
+    static const TText none;
+    const auto texts = CurrentTexts->FTexts.find(QString::fromLatin1(view));
+    if (texts == CurrentTexts->FTexts.end())
+        return nullptr;
+    const auto found = texts->second.find(itemID);
+    return found == texts->second.end() ? &none : &found->second;
+}
+
 void TAuditDataInfoSimpleItem::Load(Transaction* transaction)
 {
+    if (const TAuditDataInfoTexts::TText* text = TAuditDataInfoTexts::Find(FViewName, AuditID(), ItemID())) {
+        FValue = text->Value;
+        FChanged = false;
+        FLoaded = true;
+        return;
+    }
     Reading(transaction, [&](Transaction& read) {
         const std::optional<Record> row = read.row(kReadText.with(TextMacros(FViewName, FFieldName)),
                                                    {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});
@@ -162,6 +217,13 @@ bool TAuditDataInfoQuestionsItem::Discussed()
 
 void TAuditDataInfoQuestionsItem::Load(Transaction* transaction)
 {
+    if (const TAuditDataInfoTexts::TText* text = TAuditDataInfoTexts::Find(FViewName, AuditID(), ItemID())) {
+        FValue = text->Value;
+        FDiscussed = text->Discussed;
+        FChanged = FDiscussedChanged = false;
+        FLoaded = true;
+        return;
+    }
     Reading(transaction, [&](Transaction& read) {
         const std::optional<Record> row =
             read.row(kReadQuestions.with(TableMacros(FViewName)), {{"ITEM_ID", ItemID()}, {"AUDIT_ID", AuditID()}});

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace quenley {
@@ -186,6 +187,31 @@ private:
     std::unique_ptr<TAuditDataInfoSimpleItem> FConclusion, FNote, FProcedures, FNextAuditNotes, FControllerComment,
         FDocumentTypeInfo, FMoreInfo, FReferences;
     std::unique_ptr<TAuditDataInfoQuestionsItem> FCustomerQuestions, FTeamQuestions, FPreviousAuditQuestions;
+};
+
+/// The free texts of every paper of one engagement, read table by table in a few statements for a run that writes all
+/// its papers, such as the engagement file, rather than in eleven for each paper. While one stands, the papers of its
+/// engagement take their texts from it; it must not outlive a change of the texts.
+class TAuditDataInfoTexts
+{
+public:
+    explicit TAuditDataInfoTexts(qint64 auditID);
+    ~TAuditDataInfoTexts();
+    Q_DISABLE_COPY_MOVE(TAuditDataInfoTexts)
+
+    struct TText
+    {
+        QString Value;
+        bool Discussed = false;
+    };
+    /// The text of a paper in one of the views; null when the engagement's texts are not read in a run now. A paper
+    /// without a row of that view has an empty text.
+    static const TText* Find(const char* view, qint64 auditID, qint64 itemID);
+
+private:
+    qint64 FAuditID;
+    std::map<QString, std::map<qint64, TText>> FTexts; ///< By view, then by paper.
+    TAuditDataInfoTexts* FOuter;
 };
 
 /// The paper's texts, which it made on first use; an error when nobody supplies them.

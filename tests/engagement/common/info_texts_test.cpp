@@ -217,5 +217,38 @@ TEST_F(InfoTexts, ACopyTakesTheTextsItsOptionsNameAndTheNextYearFindsTheNotesLef
     EXPECT_TRUE(following[4].contains("|Look at the leases|0")) << following[4].toStdString();
 }
 
+// A run that writes every paper reads each kind of text once for the engagement: the papers see what they would read
+// alone, a paper without a row has empty texts, and once the run is over a paper reads its own again.
+TEST_F(InfoTexts, TheTextsReadForTheWholeEngagementAreThoseThatEachPaperReads)
+{
+    TAuditDataInfo writer(paper());
+    writer.Conclusion().SetValue("No exceptions");
+    writer.TeamQuestions().SetValue("Who counted the stock?");
+    writer.TeamQuestions().SetDiscussed(true);
+    const qint64 other =
+        db.scalar("select max(ITEM_ID) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", auditID}}).toInt64();
+    std::unique_ptr<IAuditDataItem> second = AuditApp->Audits().OpenAudit(auditID).GetItem(other);
+    ASSERT_TRUE(second);
+
+    const auto written = [](IAuditDataItem& paper) {
+        TAuditDataInfo info(paper);
+        info.Load();
+        const xml::Document document;
+        info.WriteXML(document.ensureRoot("Item"));
+        return document.toText();
+    };
+    const QString alone = written(paper()), secondAlone = written(*second);
+    {
+        const TAuditDataInfoTexts texts(auditID);
+        db.execute("update AD_DOCUMENT_CONCLUSIONS set DOCUMENT_CONCLUSION = 'Changed behind the run'");
+        EXPECT_EQ(written(paper()), alone);
+        EXPECT_EQ(written(*second), secondAlone);
+        TAuditDataInfo read(paper());
+        EXPECT_EQ(read.Conclusion().Value(), "No exceptions") << "taken from the run, not read again";
+        EXPECT_TRUE(read.TeamQuestions().Discussed());
+    }
+    EXPECT_EQ(TAuditDataInfo(paper()).Conclusion().Value(), "Changed behind the run");
+}
+
 } // namespace
 } // namespace quenley::test
