@@ -7,6 +7,8 @@
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
 
+#include <QFile>
+
 namespace quenley {
 namespace {
 
@@ -170,8 +172,9 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
         }
     }
     // A line follows its entry to the entry's new key, or stays with an entry that was there before; the view skips a
-    // line whose entry or account the engagement lacks.
-    {
+    // line whose entry or account the engagement lacks. Without the entries' file a line's entry key cannot be told
+    // from a server key, and the line could land on another member's entry: such lines are left out.
+    if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
             const qint64 id =

@@ -422,6 +422,39 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
     EXPECT_EQ(db.scalar("select count(*) from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :ID", {{"ID", other}}).toInt(), 1);
 }
 
+// A line made offline on an entry that the server had keeps to that entry. Lines that come back without the entries'
+// file cannot tell an entry made offline from one of the server under the same key, so none of them is written:
+// here the line names the key of another entry of the engagement, which must not gain it.
+TEST_F(ErrorsReport, LinesComeBackOnlyWithTheEntriesFile)
+{
+    const QString base = folder.filePath("Adjustments");
+    const auto lines = [&] {
+        return db.rows("select ENTRY_CB_DR from AD_ADJUSTMENT_ENTRIES where AUDIT_ID = :A and ADJUSTMENT_ID = :ADJ "
+                       "order by ENTRY_CB_DR",
+                       {{"A", auditID}, {"ADJ", misstatement}});
+    };
+    const auto returnCopy = [&] {
+        Transaction back(VelDM->cnVel);
+        report().ImportOfflineDataFromRawFileNew(back, base);
+        back.commit();
+    };
+    writeSection(base + "-entries-i",
+                 Columns({"ENTRY_ID", "AUDIT_ID", "ADJUSTMENT_ID", "ACCOUNT_ID", "ENTRY_NO", "ENTRY_OB_DR",
+                          "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"}),
+                 {{900001, auditID, misstatement, account, 2, Decimal(0), Decimal(0), Decimal(0), Decimal(0),
+                   Amount("55"), Decimal(0)}});
+    returnCopy();
+    EXPECT_EQ(lines(), QStringList{"4000.00"}) << "no entries' file: the line is left out";
+
+    writeSection(base + "-i",
+                 Columns({"ADJUSTMENT_ID", "AUDIT_ID", "ITEM_ID", "ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED",
+                          "ADJUSTMENT_NOTE", "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES",
+                          "REPORT_ID"}),
+                 {});
+    returnCopy();
+    EXPECT_EQ(lines(), QStringList({"55.00", "4000.00"})) << "a line added offline to an entry the server had";
+}
+
 // On the copy, each section names the rows made there, those changed there and the keys deleted there, as its change
 // log has them; a row made and deleted again is not named.
 TEST_F(ErrorsReport, TheCopyWritesWhatItMadeChangedAndDeleted)
