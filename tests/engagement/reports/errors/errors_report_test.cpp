@@ -217,6 +217,17 @@ TEST_F(ErrorsReport, PostPostsTheEntryAndACompletedEngagementOffersItNoMore)
     window.acPost.update();
     EXPECT_FALSE(window.acPost.isEnabled()) << "posted already";
 
+    // Completed meanwhile by another member: the server refuses the posting, and the entry stays as it was.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    ASSERT_TRUE(report().DM().fbqAdjustments.locate("ADJUSTMENT_ID", misstatement));
+    ui.expectMessage("Set selected record as Posted?", "Yes");
+    ui.expectError("The audit is completed");
+    ui.trigger(window, "acPost");
+    EXPECT_EQ(db.scalar("select ADJUSTMENT_FIXED from AD_ADJUSTMENTS where ADJUSTMENT_ID = :ID", {{"ID", misstatement}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(report().DM().fbqAdjustments["ADJUSTMENT_ID"].toInt64(), misstatement);
+
     window.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
@@ -446,11 +457,11 @@ TEST_F(ErrorsReport, LinesComeBackOnlyWithTheEntriesFile)
     returnCopy();
     EXPECT_EQ(lines(), QStringList{"4000.00"}) << "no entries' file: the line is left out";
 
-    writeSection(base + "-i",
-                 Columns({"ADJUSTMENT_ID", "AUDIT_ID", "ITEM_ID", "ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED",
-                          "ADJUSTMENT_NOTE", "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES",
-                          "REPORT_ID"}),
-                 {});
+    writeSection(
+        base + "-i",
+        Columns({"ADJUSTMENT_ID", "AUDIT_ID", "ITEM_ID", "ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE",
+                 "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"}),
+        {});
     returnCopy();
     EXPECT_EQ(lines(), QStringList({"55.00", "4000.00"})) << "a line added offline to an entry the server had";
 }
