@@ -119,12 +119,15 @@ TEST(ClientTasks, TheActivitiesTabListsWhatWasDoneOnTheClientsTasks)
                           "ACTIVITY_NOTE, ACTIVITY_STAGE) values (:T, 'Note', :E, :D, :N, :S)",
                           {{"T", task}, {"E", sample.anna}, {"D", date}, {"N", note}, {"S", stage}});
     };
+    // The server dates an activity when it is written; these were written over a week, each on its own day.
+    sample.db.execute("alter trigger PM_TASK_ACTIVITY_DATE inactive");
     activity(1, "Called, no answer", 1, "2026-03-02 10:00");
     activity(1, "Call again", 0, "2026-03-03 10:00");
     activity(1, "Called back", 1, "2026-03-04 10:00");
     activity(9, "Counted the stock", 1, "2026-03-05 10:00");
     activity(10, "Counted the inventory", 1, "2026-03-05 11:00");
     activity(8, "Brill's own", 1, "2026-03-06 10:00");
+    sample.db.execute("alter trigger PM_TASK_ACTIVITY_DATE active");
     app.restart("ANNA");
 
     auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
