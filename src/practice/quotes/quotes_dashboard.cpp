@@ -1,13 +1,10 @@
 #include "practice/quotes/quotes_dashboard.h"
 
-#include "core/database/vel_dm.h"
 #include "core/modules/products.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/grid/grid.h"
-#include "platform/widgets/busy.h"
 
-#include <QLabel>
 
 namespace quenley {
 namespace {
@@ -23,8 +20,7 @@ const Sql kWaitingQuotes{
 } // namespace
 
 TFDocsQuotesDashboardWaitingApprovalFrame::TFDocsQuotesDashboardWaitingApprovalFrame()
-    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
-      qryQuotes(ReadTransaction),
+    : qryQuotes(ReadTransaction),
       acEditQuote(this, "acEditQuote", tr("Edit"), "edit",
                   {.run =
                        [this] {
@@ -51,13 +47,8 @@ bool TFDocsQuotesDashboardWaitingApprovalFrame::MayRead()
 
 Layout TFDocsQuotesDashboardWaitingApprovalFrame::BuildLayout()
 {
-    if (!MayRead()) {
-        auto* refusal = new QLabel(tr("You don't have permission to read quotes."));
-        refusal->setObjectName("lbNoPermission");
-        refusal->setAlignment(Qt::AlignCenter);
-        refusal->setForegroundRole(QPalette::PlaceholderText);
-        return Column{Item{refusal}.noCaption()}.flush();
-    }
+    if (!MayRead())
+        return Column{Item{DashboardRefusal(tr("You don't have permission to read quotes."))}.noCaption()}.flush();
     return Column{Grid{grQuotes, qryQuotes}
                       .columns({"QUOTE_DATE", "QUOTE_VALID_TO", GridColumn{"CONTRACTOR_NAME"}.stretch(),
                                 "EMPLOYEE_NAME", GridColumn{"QUOTE_TOTAL"}.sum()})
@@ -78,26 +69,7 @@ void TFDocsQuotesDashboardWaitingApprovalFrame::Refresh()
     // The server refuses the quotes to whoever may not read the clients; the tile does not ask.
     if (!MayRead())
         return;
-    const WaitCursor wait;
-    const Value current = qryQuotes.isOpen() && !qryQuotes.isEmpty() ? qryQuotes["QUOTE_ID"] : Value();
-    qryQuotes.close();
-    if (ReadTransaction.isActive())
-        ReadTransaction.commit();
-    ReadTransaction.start();
-    qryQuotes.open({{"QUOTE_STATE", kWaitingApproval}});
-    if (!current.isNull())
-        qryQuotes.locate("QUOTE_ID", current);
-}
-
-void TFDocsQuotesDashboardWaitingApproval::Refresh()
-{
-    if (HasFrame())
-        static_cast<TFDocsQuotesDashboardWaitingApprovalFrame&>(Frame()).Refresh();
-}
-
-QWidget* TFDocsQuotesDashboardWaitingApproval::CreateFrame()
-{
-    return new TInstance<TFDocsQuotesDashboardWaitingApprovalFrame>();
+    Reload(qryQuotes, "QUOTE_ID", {{"QUOTE_STATE", kWaitingApproval}});
 }
 
 } // namespace quenley

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/actions/action.h"
-#include "services/dashboard/dashboard_item.h"
+#include "services/dashboard/dashboard_tile.h"
 #include "ui/templates/base/template_frame.h"
 
 namespace quenley {
 
 /// The quotes that wait for approval, oldest first, with their client, author and total; opening one edits it. Quotes
 /// are the clients' business, so a user without "Contractors" sees only that he may not read them.
-class TFDocsQuotesDashboardWaitingApprovalFrame : public TTemplateFrame
+class TFDocsQuotesDashboardWaitingApprovalFrame : public TTemplateFrame, public TVelDashboardReader
 {
     Q_DECLARE_TR_FUNCTIONS(TFDocsQuotesDashboardWaitingApprovalFrame)
 
@@ -22,7 +20,6 @@ public:
     void Refresh();
     static bool MayRead();
 
-    Transaction ReadTransaction;
     DataSet qryQuotes;
     DataGrid grQuotes{"grQuotes"};
     Action acEditQuote;
@@ -32,20 +29,13 @@ protected:
     void DoCreate() override;
 };
 
-class TFDocsQuotesDashboardWaitingApproval : public TVelDashboardCustomItem
+class TFDocsQuotesDashboardWaitingApproval : public TVelDashboardTile<TFDocsQuotesDashboardWaitingApprovalFrame>
 {
     Q_DECLARE_TR_FUNCTIONS(TFDocsQuotesDashboardWaitingApproval)
 
 public:
     QString ID() const override { return "QuotesWaitingApproval"; }
     QString Name() const override { return tr("Quotes waiting approval"); }
-    bool IsUpdateable() const override { return true; }
-    void Refresh() override;
-    void Load(const xml::Element&) override {}
-    void Save(const xml::Element&) override {}
-
-protected:
-    QWidget* CreateFrame() override;
 };
 
 } // namespace quenley

@@ -1,9 +1,12 @@
 #include "platform/widgets/chart/chart_view.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHorizontalPercentBarSeries>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -73,6 +76,34 @@ TEST(Charts, EachKindOfSeriesIsDrawnAlongTheAxesAsDescribed)
     EXPECT_EQ(slices->slices()[1]->value(), 3);
     EXPECT_EQ(slices->slices()[1]->color(), QColor(Qt::red));
     EXPECT_TRUE(pie.axes().isEmpty());
+}
+
+// Bars across, each stacked to the whole: the categories stand down the left, the shares along the bottom, and the
+// legend's keys are outlined.
+TEST(Charts, PercentBarsLieAcrossWithTheCategoriesDownTheLeft)
+{
+    ChartView view;
+    view.setChart({.categories = {"Year end", "Interim"},
+                   .series = {{.kind = Kind::PercentBars, .name = "Done", .values = {3, 1}, .color = Qt::green},
+                              {.kind = Kind::PercentBars, .name = "Open", .values = {1, 1}}},
+                   .legendAlignment = Qt::AlignTop,
+                   .legendOutlined = true});
+    QChart& chart = shownChart(view);
+    ASSERT_EQ(chart.series().size(), 1);
+    auto* bars = qobject_cast<QHorizontalPercentBarSeries*>(chart.series()[0]);
+    ASSERT_TRUE(bars);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    EXPECT_EQ(bars->barSets()[0]->label(), "Done");
+    EXPECT_EQ(bars->barSets()[0]->color(), QColor(Qt::green));
+    EXPECT_EQ(bars->barSets()[1]->at(1), 1);
+    auto* categories = qobject_cast<QBarCategoryAxis*>(chart.axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(categories);
+    EXPECT_EQ(categories->categories(), (QStringList{"Year end", "Interim"}));
+    EXPECT_EQ(categories->alignment(), Qt::AlignLeft);
+    ASSERT_TRUE(qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0)));
+    EXPECT_EQ(chart.legend()->alignment(), Qt::AlignTop);
+    for (QLegendMarker* marker : chart.legend()->markers())
+        EXPECT_NE(marker->pen().style(), Qt::NoPen);
 }
 
 TEST(Charts, APaintedChartDrawsItsBarsIntoTheAreaOnly)

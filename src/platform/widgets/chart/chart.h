@@ -23,7 +23,8 @@ struct Chart
 {
     struct Series
     {
-        enum class Kind { Bars, StackedBars, Line, Pie };
+        /// PercentBars lie across, each category's stacked to the whole of it; a chart of them has no other kind.
+        enum class Kind { Bars, StackedBars, Line, Pie, PercentBars };
 
         Kind kind = Kind::Bars;
         QString name;
@@ -41,6 +42,7 @@ struct Chart
     std::vector<Series> series = {};
     bool legend = true;
     Qt::Alignment legendAlignment = Qt::AlignBottom;
+    bool legendOutlined = false; ///< The legend's keys are outlined.
     bool axesVisible = true;
     bool categoryGridLines = true;
     int categoryLabelAngle = 0;

@@ -1,23 +1,15 @@
 #include "practice/work/task_tiles/task_tiles.h"
 
-#include "core/database/vel_dm.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/model/column_filter.h"
-#include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "practice/work/tasks/task_properties.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QHorizontalPercentBarSeries>
-#include <QLabel>
-#include <QValueAxis>
 
 namespace quenley {
 namespace {
@@ -81,10 +73,7 @@ QString StatusFilter(bool among, std::initializer_list<TTaskStatus> statuses)
 /// The activity's text in the colour of its stage in the user's settings.
 void PaintStage(const Row& row, CellStyle& style)
 {
-    const Value stage = row["ACTIVITY_STAGE"];
-    const QColor colour =
-        TaskColor(TasksProperties().GetActivityStageColors(TTaskActivityStage(stage.isNull() ? 0 : stage.toInt())));
-    if (colour.isValid())
+    if (const QColor colour = TaskActivityStageColor(row["ACTIVITY_STAGE"].toVariant()); colour.isValid())
         style.color = colour;
 }
 
@@ -102,14 +91,67 @@ GridColumn StatusColumn(std::initializer_list<TTaskStatus> hidden)
         });
 }
 
-std::vector<Field> TaskFields()
+GridColumn PriorityColumn()
 {
-    return {
-        Field{"TASK_ID", QCoreApplication::translate("TAuditDashboardTasksFrame", "ID"), FieldType::BigInt},
-        Field{"TASK_STATUS", QCoreApplication::translate("TAuditDashboardTasksFrame", "Status"), FieldType::Integer}
-            .choices(PickList<TTaskStatus>()),
-        Field{"TASK_PRIORITY", QCoreApplication::translate("TAuditDashboardTasksFrame", "Priority"), FieldType::Integer}
-            .choices(PickList<TTaskPriority>())};
+    return GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>());
+}
+
+} // namespace
+
+std::vector<Field> TTaskTileFrame::TaskFields(std::initializer_list<Field> more)
+{
+    std::vector<Field> fields{
+        Field{"TASK_ID", tr("ID"), FieldType::BigInt},
+        Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>()),
+        Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>()),
+        Field{"TASK_TITLE", tr("Title")},
+        Field{"START_DATE", tr("Start date"), FieldType::Date},
+        Field{"DUE_DATE", tr("Due date"), FieldType::Date},
+        Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+        Field{"ASSIGNEE_NAME", tr("Assignee")},
+        Field{"CONTRACTOR_NAME", tr("Client")},
+        Field{"AUDIT_NAME", tr("Engagement")},
+        Field{"ACTUAL_START", tr("Actual start"), FieldType::DateTime},
+        Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::DateTime},
+        Field{"TASK_DESCRIPTION", tr("Description")},
+        Field{"CREATOR_NAME", tr("Creator")},
+        Field{"COMPLETED_BY_NAME", tr("Completed by")},
+        Field{"AUDIT_SHIF", tr("Engagement code")}};
+    fields.insert(fields.end(), more);
+    return fields;
+}
+
+namespace {
+
+/// Columns that the user may show.
+void AddHidden(std::vector<GridColumn>& columns, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        columns.push_back(GridColumn{name}.hidden());
+}
+
+/// "New": the task module's editor of a new task; the list is read again, on the new task.
+ActionOptions NewTaskCommand(const DataSet& tasks, std::function<void(const Value&)> refresh)
+{
+    return {.run =
+                [refresh] {
+                    if (const std::optional<qint64> task = Tasks().NewTask())
+                        refresh(Value(*task));
+                },
+            .enabled = [&tasks] { return tasks.isOpen(); },
+            .visible = HasTasks};
+}
+
+/// "Edit": the task module's editor of the current task; the list is read again when it was saved.
+ActionOptions EditTaskCommand(const DataSet& tasks, std::function<void(const Value&)> refresh)
+{
+    return {.run =
+                [&tasks, refresh] {
+                    if (Tasks().EditTask(tasks["TASK_ID"].toInt64()))
+                        refresh({});
+                },
+            .enabled = [&tasks] { return tasks.isOpen() && !tasks.isEmpty(); },
+            .visible = HasTasks};
 }
 
 } // namespace
@@ -121,37 +163,14 @@ bool TTaskTileFrame::MayRead()
 
 Layout TTaskTileFrame::Refusal()
 {
-    auto* refusal =
-        new QLabel(QCoreApplication::translate("TTaskTileFrame", "You don't have permission to read tasks."));
-    refusal->setObjectName("lbNoPermission");
-    refusal->setAlignment(Qt::AlignCenter);
-    refusal->setForegroundRole(QPalette::PlaceholderText);
-    return Column{Item{refusal}.noCaption()}.flush();
-}
-
-TTaskTileFrame::TTaskTileFrame() : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly) {}
-
-TTaskTileFrame::~TTaskTileFrame()
-{
-    if (ReadTransaction.isActive())
-        ReadTransaction.commit();
+    return Column{Item{DashboardRefusal(tr("You don't have permission to read tasks."))}.noCaption()}.flush();
 }
 
 void TTaskTileFrame::Reload(DataSet& dataSet, const QString& key, const Params& params, const Value& focus)
 {
     // The server refuses the tasks to whoever may not read them; the tile does not ask.
-    if (!MayRead())
-        return;
-    const WaitCursor wait;
-    const Value current = !focus.isNull() ? focus : dataSet.isOpen() && !dataSet.isEmpty() ? dataSet[key] : Value();
-    const DataSet::Batch quiet(dataSet);
-    dataSet.close();
-    if (ReadTransaction.isActive())
-        ReadTransaction.commit();
-    ReadTransaction.start();
-    dataSet.open(params);
-    if (current.isNull() || !dataSet.locate(key, current))
-        dataSet.first();
+    if (MayRead())
+        TVelDashboardReader::Reload(dataSet, key, params, focus);
 }
 
 // My tasks
@@ -159,21 +178,9 @@ void TTaskTileFrame::Reload(DataSet& dataSet, const QString& key, const Params& 
 TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
     : qryTasks(ReadTransaction),
       acTasksNew(this, "acTasksNew", tr("New"), "new",
-                 {.run =
-                      [this] {
-                          if (const std::optional<qint64> task = Tasks().NewTask())
-                              Refresh(Value(*task));
-                      },
-                  .enabled = [this] { return qryTasks.isOpen(); },
-                  .visible = HasTasks}),
+                 NewTaskCommand(qryTasks, [this](const Value& task) { Refresh(task); })),
       acTasksEdit(this, "acTasksEdit", tr("Edit"), "edit",
-                  {.run =
-                       [this] {
-                           if (Tasks().EditTask(CurrentTask()))
-                               Refresh();
-                       },
-                   .enabled = [this] { return HasTask(); },
-                   .visible = HasTasks}),
+                  EditTaskCommand(qryTasks, [this](const Value& task) { Refresh(task); })),
       acTasksDetails(this, "acTasksDetails", tr("Details"), "details",
                      {.run = [this] { Tasks().TaskDetails(CurrentTask()); },
                       .enabled = [this] { return HasTask(); },
@@ -191,30 +198,14 @@ TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
       acTasksRefresh(this, "acTasksRefresh", tr("Refresh"), "refresh", [this] { Refresh(); })
 {
     setObjectName("frUserTasks");
-    std::vector<Field> fields = TaskFields();
-    for (Field field : {Field{"TASK_TITLE", tr("Title")},
-                        Field{"START_DATE", tr("Start date"), FieldType::Date},
-                        Field{"DUE_DATE", tr("Due date"), FieldType::Date},
-                        Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
-                        Field{"ASSIGNEE_NAME", tr("Assignee")},
-                        Field{"CONTRACTOR_NAME", tr("Client")},
-                        Field{"AUDIT_NAME", tr("Engagement")},
-                        Field{"ACTUAL_START", tr("Actual start"), FieldType::DateTime},
-                        Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::DateTime},
-                        Field{"TASK_DESCRIPTION", tr("Description")},
-                        Field{"CREATOR_NAME", tr("Creator")},
-                        Field{"COMPLETED_BY_NAME", tr("Completed by")},
-                        Field{"CONTRACTOR_CODE", tr("Client code")},
-                        Field{"CONTRACTOR_SHORTNAME", tr("Short name")},
-                        Field{"CONTRACTOR_EXT_CODE", tr("External code")},
-                        Field{"CONTRACTOR_EXT_CODE2", tr("External code 2")},
-                        Field{"CONTRACTOR_COUNTRY", tr("Country")},
-                        Field{"CONTRACTOR_CITY", tr("City")},
-                        Field{"AUDIT_SHIF", tr("Engagement code")},
-                        Field{"TASK_ENABLED", tr("Enabled"), FieldType::Integer},
-                        Field{"LAST_UPDATE", tr("Last update"), FieldType::DateTime}})
-        fields.push_back(field);
-    qryTasks.define({.select = kUserTasks, .key = {"TASK_ID"}}, std::move(fields));
+    qryTasks.define({.select = kUserTasks, .key = {"TASK_ID"}},
+                    TaskFields({Field{"CONTRACTOR_CODE", tr("Client code")},
+                                Field{"CONTRACTOR_SHORTNAME", tr("Short name")},
+                                Field{"CONTRACTOR_EXT_CODE", tr("External code")},
+                                Field{"CONTRACTOR_EXT_CODE2", tr("External code 2")},
+                                Field{"CONTRACTOR_COUNTRY", tr("Country")}, Field{"CONTRACTOR_CITY", tr("City")},
+                                Field{"TASK_ENABLED", tr("Enabled"), FieldType::Integer},
+                                Field{"LAST_UPDATE", tr("Last update"), FieldType::DateTime}}));
     qryTasks.setReadOnly(true);
 }
 
@@ -232,32 +223,24 @@ Layout TAuditDashboardTasksFrame::BuildLayout()
 {
     if (!MayRead())
         return Refusal();
+    std::vector<GridColumn> columns{StatusColumn({tsPlanned, tsComplete, tsCancelled}).sorted(Qt::AscendingOrder, 3),
+                                    GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
+                                    GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
+                                    GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
+                                    PriorityColumn(),
+                                    "TASK_DURATION",
+                                    "ASSIGNEE_NAME",
+                                    "CONTRACTOR_NAME",
+                                    "AUDIT_NAME"};
+    AddHidden(columns, {"ACTUAL_START", "ACTUAL_FINISH", "TASK_DESCRIPTION", "CREATOR_NAME", "COMPLETED_BY_NAME",
+                        "CONTRACTOR_CODE", "CONTRACTOR_SHORTNAME", "CONTRACTOR_EXT_CODE", "CONTRACTOR_EXT_CODE2",
+                        "CONTRACTOR_COUNTRY", "CONTRACTOR_CITY", "AUDIT_SHIF"});
+    columns.push_back(GridColumn{"TASK_ENABLED"}.hidden().filter("1").title(tr("Enabled tasks")));
+    columns.push_back(GridColumn{"LAST_UPDATE"}.hidden());
     return Column{ToolBar{acTasksNew, acTasksEdit, acTasksDetails, acTasksDelete, Separator{}, acTasksRefresh}.named(
                       "tbUserTasks"),
                   Grid{tvTasks, qryTasks}
-                      .columns({StatusColumn({tsPlanned, tsComplete, tsCancelled}).sorted(Qt::AscendingOrder, 3),
-                                GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
-                                GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
-                                GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
-                                GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()),
-                                "TASK_DURATION",
-                                "ASSIGNEE_NAME",
-                                "CONTRACTOR_NAME",
-                                "AUDIT_NAME",
-                                GridColumn{"ACTUAL_START"}.hidden(),
-                                GridColumn{"ACTUAL_FINISH"}.hidden(),
-                                GridColumn{"TASK_DESCRIPTION"}.hidden(),
-                                GridColumn{"CREATOR_NAME"}.hidden(),
-                                GridColumn{"COMPLETED_BY_NAME"}.hidden(),
-                                GridColumn{"CONTRACTOR_CODE"}.hidden(),
-                                GridColumn{"CONTRACTOR_SHORTNAME"}.hidden(),
-                                GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
-                                GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
-                                GridColumn{"CONTRACTOR_COUNTRY"}.hidden(),
-                                GridColumn{"CONTRACTOR_CITY"}.hidden(),
-                                GridColumn{"AUDIT_SHIF"}.hidden(),
-                                GridColumn{"TASK_ENABLED"}.hidden().filter("1").title(tr("Enabled tasks")),
-                                GridColumn{"LAST_UPDATE"}.hidden()})
+                      .columns(std::move(columns))
                       .readOnly()
                       .rowSelect()
                       .filterRow()
@@ -281,21 +264,9 @@ void TAuditDashboardTasksFrame::Refresh(const Value& focus)
 TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
     : qryTasks(ReadTransaction),
       acLeaderNewTask(this, "acLeaderNewTask", tr("New task"), "new",
-                      {.run =
-                           [this] {
-                               if (const std::optional<qint64> task = Tasks().NewTask())
-                                   Refresh(Value(*task));
-                           },
-                       .enabled = [this] { return qryTasks.isOpen(); },
-                       .visible = HasTasks}),
+                      NewTaskCommand(qryTasks, [this](const Value& task) { Refresh(task); })),
       acLeaderEditTask(this, "acLeaderEditTask", tr("Edit task"), "edit",
-                       {.run =
-                            [this] {
-                                if (Tasks().EditTask(qryTasks["TASK_ID"].toInt64()))
-                                    Refresh();
-                            },
-                        .enabled = [this] { return HasTask(); },
-                        .visible = HasTasks}),
+                       EditTaskCommand(qryTasks, [this](const Value& task) { Refresh(task); })),
       acLeaderDeleteTask(this, "acLeaderDeleteTask", tr("Delete task"), "delete",
                          {.run =
                               [this] {
@@ -313,34 +284,17 @@ TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
                           .visible = HasTasks})
 {
     setObjectName("frUserEngagementLeaderTasks");
-    std::vector<Field> fields = TaskFields();
-    for (Field field : {Field{"TASK_TITLE", tr("Title")},
-                        Field{"START_DATE", tr("Start date"), FieldType::Date},
-                        Field{"DUE_DATE", tr("Due date"), FieldType::Date},
-                        Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
-                        Field{"ASSIGNEE_NAME", tr("Assignee")},
-                        Field{"CONTRACTOR_NAME", tr("Client")},
-                        Field{"AUDIT_NAME", tr("Engagement")},
-                        Field{"ACTUAL_START", tr("Actual start"), FieldType::DateTime},
-                        Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::DateTime},
-                        Field{"TASK_DESCRIPTION", tr("Description")},
-                        Field{"CREATOR_NAME", tr("Creator")},
-                        Field{"COMPLETED_BY_NAME", tr("Completed by")},
-                        Field{"AUDIT_SHIF", tr("Engagement code")},
-                        Field{"AUDIT_IS_PROJECT", tr("Is project"), FieldType::Integer}.boolean(),
-                        Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report date"), FieldType::Date},
-                        Field{"AUDIT_PLANNED_END_DATE", tr("Planned end date"), FieldType::Date},
-                        Field{"ASSIGNEE_CODE", tr("Assignee code")},
-                        Field{"ASSIGNEE_INITIALS", tr("Assignee SI")},
-                        Field{"CREATOR_CODE", tr("Creator code")},
-                        Field{"CREATOR_INITIALS", tr("Creator SI")},
-                        Field{"COMPLETED_BY_CODE", tr("Completed by code")},
-                        Field{"COMPLETED_BY_INITIALS", tr("Completed by SI")},
-                        Field{"REVIEWER_CODE", tr("Reviewer code")},
-                        Field{"REVIEWER_INITIALS", tr("Reviewer SI")},
-                        Field{"REVIEWER_NAME", tr("Reviewer")}})
-        fields.push_back(field);
-    qryTasks.define({.select = kLeaderTasks, .key = {"TASK_ID"}}, std::move(fields));
+    qryTasks.define(
+        {.select = kLeaderTasks, .key = {"TASK_ID"}},
+        TaskFields({Field{"AUDIT_IS_PROJECT", tr("Is project"), FieldType::Integer}.boolean(),
+                    Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report date"), FieldType::Date},
+                    Field{"AUDIT_PLANNED_END_DATE", tr("Planned end date"), FieldType::Date},
+                    Field{"ASSIGNEE_CODE", tr("Assignee code")}, Field{"ASSIGNEE_INITIALS", tr("Assignee SI")},
+                    Field{"CREATOR_CODE", tr("Creator code")}, Field{"CREATOR_INITIALS", tr("Creator SI")},
+                    Field{"COMPLETED_BY_CODE", tr("Completed by code")},
+                    Field{"COMPLETED_BY_INITIALS", tr("Completed by SI")},
+                    Field{"REVIEWER_CODE", tr("Reviewer code")}, Field{"REVIEWER_INITIALS", tr("Reviewer SI")},
+                    Field{"REVIEWER_NAME", tr("Reviewer")}}));
     qryTasks.setReadOnly(true);
 }
 
@@ -356,19 +310,17 @@ Layout TAuditDashboardEngagementTasksFrame::BuildLayout()
     std::vector<GridColumn> columns{
         GridColumn{"CONTRACTOR_NAME"}.grouped(1),
         GridColumn{"AUDIT_NAME"}.grouped(2),
-        GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()),
-        GridColumn{"TASK_STATUS"}.filter(StatusFilter(false, {tsComplete})).sorted(Qt::AscendingOrder, 3),
+        PriorityColumn(),
+        StatusColumn({tsComplete}).sorted(Qt::AscendingOrder, 3),
         GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
         GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
         GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
         "TASK_DURATION",
         "ASSIGNEE_NAME"};
-    for (const char* name :
-         {"ACTUAL_START", "ACTUAL_FINISH", "TASK_DESCRIPTION", "CREATOR_NAME", "COMPLETED_BY_NAME", "AUDIT_SHIF",
-          "AUDIT_IS_PROJECT", "AUDIT_PRELIMINARY_REPORT_DATE", "AUDIT_PLANNED_END_DATE", "ASSIGNEE_CODE",
-          "ASSIGNEE_INITIALS", "CREATOR_CODE", "CREATOR_INITIALS", "COMPLETED_BY_CODE", "COMPLETED_BY_INITIALS",
-          "REVIEWER_CODE", "REVIEWER_INITIALS", "REVIEWER_NAME"})
-        columns.push_back(GridColumn{name}.hidden());
+    AddHidden(columns, {"ACTUAL_START", "ACTUAL_FINISH", "TASK_DESCRIPTION", "CREATOR_NAME", "COMPLETED_BY_NAME",
+                        "AUDIT_SHIF", "AUDIT_IS_PROJECT", "AUDIT_PRELIMINARY_REPORT_DATE", "AUDIT_PLANNED_END_DATE",
+                        "ASSIGNEE_CODE", "ASSIGNEE_INITIALS", "CREATOR_CODE", "CREATOR_INITIALS", "COMPLETED_BY_CODE",
+                        "COMPLETED_BY_INITIALS", "REVIEWER_CODE", "REVIEWER_INITIALS", "REVIEWER_NAME"});
     return Column{Grid{tvTasks, qryTasks}
                       .columns(std::move(columns))
                       .readOnly()
@@ -399,15 +351,22 @@ TAuditDashboardEngagementTasksSummaryFrame::TAuditDashboardEngagementTasksSummar
           {.hint = tr("Show sum of tasks' duration"), .run = [this] { Refresh(); }, .toggle = true, .on = true}),
       acSummaryCount(this, "acSummaryCount", tr("Count"), "statistics",
                      {.hint = tr("Show count of tasks"), .run = [this] { Refresh(); }, .toggle = true}),
-      FChart(new QChartView(this))
+      FChart(new ChartView(this)),
+      FPages(new QScrollBar(Qt::Vertical, this))
 {
     setObjectName("frUserEngagementTasksSummary");
     auto* group = new QActionGroup(this);
     group->addAction(&acSummarySum);
     group->addAction(&acSummaryCount);
     FChart->setObjectName("chTasksSummary");
-    FChart->setRenderHint(QPainter::Antialiasing);
     FChart->setMinimumHeight(80);
+    FPages->setObjectName("sbTasksSummaryPages");
+    connect(FPages, &QScrollBar::valueChanged, this, guarded([this](int first) {
+                if (first != FFirstCategory) {
+                    FFirstCategory = first;
+                    FillChart();
+                }
+            }));
     qrySummary.define({.select = kLeaderSummary.variant(0), .key = {"AUDIT_ID"}},
                       {Field{"ENGAGEMENT_NAME", tr("Engagement")}});
     qrySummary.setReadOnly(true);
@@ -422,11 +381,12 @@ Layout TAuditDashboardEngagementTasksSummaryFrame::BuildLayout()
 {
     if (!MayRead()) {
         FChart->hide();
+        FPages->hide();
         return Refusal();
     }
     return Column{
         Across{Label{tr("Chart data:")}, Button{acSummarySum}, Button{acSummaryCount}, Stretch{}}.named("lgChartData"),
-        Item{FChart}.noCaption().stretch(1)}
+        Across{Item{FChart}.noCaption().stretch(1), Item{FPages}.noCaption()}.named("lgChart").stretch(1)}
         .flush();
 }
 
@@ -454,6 +414,26 @@ void TAuditDashboardEngagementTasksSummaryFrame::Refresh()
     FillChart();
 }
 
+namespace {
+
+/// The chart's series, in their order: a caption, its total and the status whose colour it takes.
+struct SummarySeries
+{
+    const char* caption;
+    const char* total;
+    TTaskStatus status;
+};
+constexpr SummarySeries kSummarySeries[] = {
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Cancelled"), "TOTAL_CANCELED", tsCancelled},
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Completed"), "TOTAL_DONE", tsComplete},
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "In progress"), "TOTAL_IN_PROGRESS",
+     tsInProgress},
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Waiting"), "TOTAL_WAITING", tsWaiting},
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Deferred"), "TOTAL_DEFERRED", tsDeferred},
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Not started"), "TOTAL_NOT_STARTED", tsOpen}};
+
+} // namespace
+
 std::vector<std::pair<QString, std::vector<double>>> TAuditDashboardEngagementTasksSummaryFrame::Bars() const
 {
     std::vector<std::pair<QString, std::vector<double>>> bars;
@@ -461,44 +441,45 @@ std::vector<std::pair<QString, std::vector<double>>> TAuditDashboardEngagementTa
         return bars;
     for (const Row& row : qrySummary.rows()) {
         std::vector<double> totals;
-        for (const char* total : {"TOTAL_CANCELED", "TOTAL_DONE", "TOTAL_IN_PROGRESS", "TOTAL_WAITING",
-                                  "TOTAL_DEFERRED", "TOTAL_NOT_STARTED"})
-            totals.push_back(row[total].isNull() ? 0.0 : row[total].toDouble());
+        for (const SummarySeries& series : kSummarySeries)
+            totals.push_back(row[series.total].isNull() ? 0.0 : row[series.total].toDouble());
         bars.emplace_back(row["ENGAGEMENT_NAME"].toString(), std::move(totals));
     }
     return bars;
 }
 
-/// A stacked bar to 100 % for each engagement of the page, the statuses in the order of their series.
-void TAuditDashboardEngagementTasksSummaryFrame::FillChart()
+/// A bar stacked to 100 % for each engagement of the page, the statuses in the order of their series and in the
+/// colours of the user's settings.
+Chart TAuditDashboardEngagementTasksSummaryFrame::Shown() const
 {
     const std::vector<std::pair<QString, std::vector<double>>> bars = Bars();
-    const QStringList captions{tr("Cancelled"), tr("Completed"), tr("In progress"),
-                               tr("Waiting"),   tr("Deferred"),  tr("Not started")};
-    auto* series = new QHorizontalPercentBarSeries;
-    std::vector<QBarSet*> sets;
-    for (const QString& caption : captions) {
-        sets.push_back(new QBarSet(caption));
-        series->append(sets.back());
-    }
-    QStringList categories;
+    Chart chart{.legendAlignment = Qt::AlignTop, .legendOutlined = true, .margins = QMargins()};
+    for (const SummarySeries& series : kSummarySeries)
+        chart.series.push_back({.kind = Chart::Series::Kind::PercentBars,
+                                .name = tr(series.caption),
+                                .color = TaskStatusColor(int(series.status))});
     const int last = std::min<int>(static_cast<int>(bars.size()), FFirstCategory + FCategoriesPerPage);
     for (int index = FFirstCategory; index < last; ++index) {
-        categories << bars[index].first;
-        for (size_t status = 0; status < sets.size(); ++status)
-            sets[status]->append(bars[index].second[status]);
+        chart.categories << bars[index].first;
+        for (size_t status = 0; status < chart.series.size(); ++status)
+            chart.series[status].values << bars[index].second[status];
     }
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    auto* axis = new QBarCategoryAxis;
-    axis->append(categories);
-    chart->addAxis(axis, Qt::AlignLeft);
-    series->attachAxis(axis);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->setMargins({});
-    QChart* old = FChart->chart();
-    FChart->setChart(chart);
-    delete old;
+    return chart;
+}
+
+void TAuditDashboardEngagementTasksSummaryFrame::FillChart()
+{
+    const int count = qrySummary.isOpen() ? qrySummary.rowCount() : 0;
+    const int lastPage = std::max(0, count - FCategoriesPerPage);
+    FFirstCategory = std::clamp(FFirstCategory, 0, lastPage);
+    {
+        const QSignalBlocker quiet(FPages);
+        FPages->setRange(0, lastPage);
+        FPages->setPageStep(FCategoriesPerPage);
+        FPages->setValue(FFirstCategory);
+    }
+    FPages->setVisible(lastPage > 0 && MayRead());
+    FChart->setChart(Shown());
 }
 
 // My task activities
@@ -576,9 +557,13 @@ Layout TAuditDashboardTaskActivitiesFrame::BuildLayout()
             .columns({GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(), GridColumn{"ACTIVITY_DATE"}.style(PaintStage),
                       GridColumn{"ACTIVITY_TYPE"}.style(PaintStage), GridColumn{"EMPLOYEE_NAME"}.style(PaintStage),
                       GridColumn{"ACTIVITY_NOTE"}.stretch().style(PaintStage),
-                      GridColumn{"ACTIVITY_RESULT"}.style(PaintStage), "TASK_TITLE", StatusColumn({tsComplete}),
-                      "CONTRACTOR_NAME", GridColumn{"DUE_DATE"}.hidden().sorted(Qt::AscendingOrder, 1),
-                      GridColumn{"START_DATE"}.hidden().sorted(Qt::AscendingOrder, 2)})
+                      GridColumn{"ACTIVITY_RESULT"}.style(PaintStage),
+                      GridColumn{"TASK_TITLE"}.style(PaintStage).sorted(Qt::AscendingOrder, 4),
+                      StatusColumn({tsComplete}).sorted(Qt::AscendingOrder, 3),
+                      GridColumn{"CONTRACTOR_NAME"}.style(PaintStage),
+                      GridColumn{"DUE_DATE"}.hidden().sorted(Qt::AscendingOrder, 1),
+                      GridColumn{"START_DATE"}.hidden().sorted(Qt::AscendingOrder, 2),
+                      GridColumn{"ACTIVITY_ID"}.internal().sorted(Qt::DescendingOrder, 5)})
             .readOnly()
             .rowSelect()
             .multiSelect()

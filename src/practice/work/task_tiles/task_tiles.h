@@ -1,35 +1,29 @@
 #pragma once
 
-#include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/layout/layout.h"
-#include "services/dashboard/dashboard_item.h"
+#include "services/dashboard/dashboard_tile.h"
 #include "ui/templates/base/template_frame.h"
 
+#include <QScrollBar>
 #include <QToolButton>
-
-class QChartView;
 
 namespace quenley {
 
-/// The reading that every task tile does: its own read-only transaction, started anew for each reload, and a reload
-/// that keeps the grid still and returns to the row that was current.
-class TTaskTileFrame
+/// What the task tiles share: tasks are for whoever works with them; the others see only that they may not read them.
+class TTaskTileFrame : public TVelDashboardReader
 {
-protected:
-    TTaskTileFrame();
-    ~TTaskTileFrame();
+    Q_DECLARE_TR_FUNCTIONS(TTaskTileFrame)
 
-    /// Reads `dataSet` again with `params`, back on the row whose `key` was current when it is still there, else on
-    /// the first one.
+protected:
+    /// Reads the tasks again, unless the server would refuse them.
     void Reload(DataSet& dataSet, const QString& key, const Params& params = {}, const Value& focus = {});
-    /// Tasks are for whoever works with them; the others see only that they may not read them.
     static bool MayRead();
     static Layout Refusal();
-
-    Transaction ReadTransaction;
+    /// The columns that both task lists read, then those of one of them.
+    static std::vector<Field> TaskFields(std::initializer_list<Field> more);
 };
 
 /// "My tasks": the tasks that the user was assigned, created, completed or reviews, due first; those not started yet,
@@ -94,6 +88,9 @@ public:
     int CategoriesPerPage() const { return FCategoriesPerPage; }
     /// The engagements' names and the totals of each status, in the order of the chart's series.
     std::vector<std::pair<QString, std::vector<double>>> Bars() const;
+    /// The bars of the page that begins with the engagement `FirstCategory`.
+    Chart Shown() const;
+    int FirstCategory() const { return FFirstCategory; }
 
     DataSet qrySummary;
     Action acSummarySum, acSummaryCount;
@@ -106,7 +103,9 @@ protected:
 private:
     void FillChart();
 
-    QChartView* FChart;
+    ChartView* FChart;
+    /// Pages through the engagements when they are more than a page holds.
+    QScrollBar* FPages;
     int FCategoriesPerPage = 5;
     int FFirstCategory = 0;
 };
@@ -135,25 +134,7 @@ private:
     void Activated();
 };
 
-/// The tiles themselves, which the dashboard places under their IDs.
-template <class TileFrame>
-class TTaskTile : public TVelDashboardCustomItem
-{
-public:
-    bool IsUpdateable() const override { return true; }
-    void Refresh() override
-    {
-        if (HasFrame())
-            static_cast<TileFrame&>(Frame()).Refresh();
-    }
-    void Load(const xml::Element&) override {}
-    void Save(const xml::Element&) override {}
-
-protected:
-    QWidget* CreateFrame() override { return new TInstance<TileFrame>(); }
-};
-
-class TAuditDashboardTasks : public TTaskTile<TAuditDashboardTasksFrame>
+class TAuditDashboardTasks : public TVelDashboardTile<TAuditDashboardTasksFrame>
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDashboardTasks)
 
@@ -162,7 +143,7 @@ public:
     QString Name() const override { return tr("My tasks"); }
 };
 
-class TAuditDashboardEngagementTasks : public TTaskTile<TAuditDashboardEngagementTasksFrame>
+class TAuditDashboardEngagementTasks : public TVelDashboardTile<TAuditDashboardEngagementTasksFrame>
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDashboardEngagementTasks)
 
@@ -171,7 +152,7 @@ public:
     QString Name() const override { return tr("My Tasks (Engagement leader)"); }
 };
 
-class TAuditDashboardEngagementTasksSummary : public TTaskTile<TAuditDashboardEngagementTasksSummaryFrame>
+class TAuditDashboardEngagementTasksSummary : public TVelDashboardTile<TAuditDashboardEngagementTasksSummaryFrame>
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDashboardEngagementTasksSummary)
 
@@ -180,7 +161,7 @@ public:
     QString Name() const override { return tr("Tasks summary (Engagements)"); }
 };
 
-class TAuditDashboardTaskActivities : public TTaskTile<TAuditDashboardTaskActivitiesFrame>
+class TAuditDashboardTaskActivities : public TVelDashboardTile<TAuditDashboardTaskActivitiesFrame>
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDashboardTaskActivities)
 

@@ -8,6 +8,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalPercentBarSeries>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QStackedBarSeries>
@@ -59,30 +61,39 @@ QLineSeries* line(const Chart::Series& series)
     return line;
 }
 
-/// The bars of each kind in one series of their own, first, then the lines, all along the two axes.
+/// The bars of each kind in one series of their own, first, then the lines, all along the two axes. Bars that lie
+/// across have their categories down the left.
 void addAlongAxes(QChart& chart, const Chart& from)
 {
     QBarSeries* bars = nullptr;
     QStackedBarSeries* stacked = nullptr;
+    QHorizontalPercentBarSeries* percent = nullptr;
     QList<QAbstractSeries*> lines;
     for (const Chart::Series& series : from.series) {
         if (series.kind == Kind::Bars)
             (bars ? bars : bars = new QBarSeries)->append(barSet(series));
         else if (series.kind == Kind::StackedBars)
             (stacked ? stacked : stacked = new QStackedBarSeries)->append(barSet(series));
+        else if (series.kind == Kind::PercentBars)
+            (percent ? percent : percent = new QHorizontalPercentBarSeries)->append(barSet(series));
         else if (series.kind == Kind::Line)
             lines << line(series);
     }
-    for (QAbstractSeries* series : QList<QAbstractSeries*>{bars, stacked} + lines)
-        if (series)
-            chart.addSeries(series);
+    if (percent)
+        chart.addSeries(percent);
+    else
+        for (QAbstractSeries* series : QList<QAbstractSeries*>{bars, stacked} + lines)
+            if (series)
+                chart.addSeries(series);
 
     auto* across = new QBarCategoryAxis;
     across->append(from.categories);
     across->setGridLineVisible(from.categoryGridLines);
     auto* up = new QValueAxis;
+    const Qt::Alignment categoriesSide = percent ? Qt::AlignLeft : Qt::AlignBottom;
+    const Qt::Alignment valuesSide = percent ? Qt::AlignBottom : Qt::AlignLeft;
     for (const auto& [axis, side] :
-         {std::pair<QAbstractAxis*, Qt::Alignment>{across, Qt::AlignBottom}, {up, Qt::AlignLeft}}) {
+         {std::pair<QAbstractAxis*, Qt::Alignment>{across, categoriesSide}, {up, valuesSide}}) {
         chart.addAxis(axis, side);
         if (from.axisFont)
             axis->setLabelsFont(*from.axisFont);
@@ -129,6 +140,9 @@ QChart* chartOf(const Chart& from)
     } else if (!from.series.empty()) {
         addAlongAxes(*chart, from);
     }
+    if (from.legendOutlined)
+        for (QLegendMarker* marker : chart->legend()->markers())
+            marker->setPen(QPen(chart->legend()->labelColor()));
     return chart;
 }
 

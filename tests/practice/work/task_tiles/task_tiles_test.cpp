@@ -1,0 +1,86 @@
+// The dashboard's tasks summary of the engagements a user leads, through its real frame on the server.
+
+#include "practice/work/task_tiles/task_tiles.h"
+#include "practice/work/tasks/task_properties.h"
+#include "support/app/test_app.h"
+#include "support/sample/sample_rows.h"
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+// ANNA leads seven open engagements, each with a completed task of two hours and an open one without hours; a frame
+// of 259 pixels shows four of them, and the scroll bar pages to the rest. Summed, the open task counts one.
+TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 anna = app.addUser("ANNA", {{"PMTasks", aclWrite}, {"Audits", aclRead}});
+    const Value client = insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_SCHEDULE_TASK_GUARD inactive");
+    db.admin().defaultTransaction().commit();
+    for (int number = 1; number <= 7; ++number) {
+        const Value audit = insertRow(db, "AUDIT_AUDITS",
+                                      {{"AUDIT_NAME", QString("Year end %1").arg(2020 + number)},
+                                       {"CONTRACTOR_ID", client},
+                                       {"AUDIT_TEAM_LEADER", anna}},
+                                      "AUDIT_ID");
+        for (const auto& [status, hours] : {std::pair{3, Value(2)}, {1, Value()}}) {
+            const Value task = insertRow(
+                db, "PM_TASKS",
+                {{"TASK_TITLE", "Step"}, {"TASK_STATUS", status}, {"ASSIGNEE_ID", anna}, {"TASK_DURATION", hours}},
+                "TASK_ID");
+            db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID) values (:T, :A)",
+                       {{"T", task}, {"A", audit}});
+        }
+    }
+    app.restart("ANNA");
+
+    TInstance<TAuditDashboardEngagementTasksSummaryFrame> frame;
+    frame.resize(400, 259);
+    frame.show();
+    EXPECT_EQ(frame.CategoriesPerPage(), 4);
+    auto* view = frame.findChild<ChartView*>("chTasksSummary");
+    ASSERT_TRUE(view);
+    const Chart& shown = view->chart();
+    EXPECT_EQ(shown.categories, (QStringList{"Calder Mills / Year end 2021", "Calder Mills / Year end 2022",
+                                             "Calder Mills / Year end 2023", "Calder Mills / Year end 2024"}));
+    QStringList series;
+    for (const Chart::Series& each : shown.series) {
+        EXPECT_EQ(each.kind, Chart::Series::Kind::PercentBars);
+        series << each.name;
+    }
+    EXPECT_EQ(series,
+              (QStringList{"Cancelled", "Completed", "In progress", "Waiting", "Deferred", "Not started"}));
+    EXPECT_EQ(shown.series[1].color, TaskStatusColor(int(tsComplete)));
+    EXPECT_EQ(shown.series[5].color, TaskStatusColor(int(tsOpen)));
+    EXPECT_EQ(shown.series[1].values, (QList<double>{2, 2, 2, 2}));
+    EXPECT_EQ(shown.series[5].values, (QList<double>{1, 1, 1, 1}));
+    EXPECT_EQ(shown.legendAlignment, Qt::AlignTop);
+
+    auto* pages = frame.findChild<QScrollBar*>("sbTasksSummaryPages");
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(pages->isVisible());
+    EXPECT_EQ(pages->maximum(), 3);
+    pages->setValue(3);
+    EXPECT_EQ(view->chart().categories.first(), "Calder Mills / Year end 2024");
+    EXPECT_EQ(view->chart().categories.last(), "Calder Mills / Year end 2027");
+
+    // Counted, each task is one; reading again returns to the first page.
+    app.ui.trigger(frame, "acSummaryCount");
+    EXPECT_EQ(view->chart().series[1].values, (QList<double>{1, 1, 1, 1}));
+    EXPECT_EQ(frame.FirstCategory(), 0);
+    EXPECT_EQ(pages->value(), 0);
+
+    // A taller frame holds them all, and the scroll bar goes.
+    frame.resize(400, 400);
+    EXPECT_EQ(view->chart().categories.size(), 7);
+    EXPECT_FALSE(pages->isVisible());
+    app.ui.screenshot(frame, "dashboard_tasks_summary");
+}
+
+} // namespace
+} // namespace quenley::test
