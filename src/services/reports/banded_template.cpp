@@ -20,6 +20,25 @@
 namespace quenley {
 namespace {
 
+/// The template with every page on that paper, in that orientation and with those margins.
+report::Node OnPaper(report::Node Template, const QPageLayout& Layout)
+{
+    const QSizeF Paper = Layout.pageSize().size(QPageSize::Millimeter);
+    const QMarginsF Margins = Layout.margins(QPageLayout::Millimeter);
+    Template.forEach([&](report::Node& Node) {
+        if (Node.kind != "page")
+            return;
+        Node.set("width", Paper.width()).set("height", Paper.height());
+        Node.set("landscape", Layout.orientation() == QPageLayout::Landscape ? "true" : "");
+        Node.set("left", Margins.left()).set("top", Margins.top());
+        Node.set("right", Margins.right()).set("bottom", Margins.bottom());
+    });
+    return Template;
+}
+
+} // namespace
+namespace {
+
 using namespace std::chrono_literals;
 
 /// Appears only when the work takes a while. Cancel ends the work with Abort.
@@ -85,7 +104,9 @@ report::Document TBaseFrReportTemplate::Prepare() const
         };
         const auto Done = qScopeGuard([this] { FPageShown = nullptr; });
         if (!FPrepared)
-            FPrepared = std::make_unique<report::PreparedReport>(LoadTemplate(), Environment(), [this](int Page) {
+            FPrepared = std::make_unique<report::PreparedReport>(
+                FItem.Owner().PageLayout ? OnPaper(LoadTemplate(), *FItem.Owner().PageLayout) : LoadTemplate(),
+                Environment(), [this](int Page) {
                 if (FPageShown)
                     FPageShown(Page);
             });

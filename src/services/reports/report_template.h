@@ -4,6 +4,10 @@
 #include "services/reports/report_data.h"
 #include "services/reports/report_template_item.h"
 
+#include <QPageLayout>
+
+#include <optional>
+
 class QMenu;
 
 namespace quenley {
@@ -28,6 +32,8 @@ public:
 
     TReportDatasetList DatasetList;
     TReportTemplateParams Params;
+    /// The paper, orientation and margins of every page in place of the template's; unset keeps the template's.
+    std::optional<QPageLayout> PageLayout;
     bool ShowProgress = true;
     /// Proposed when the report is mailed.
     QString DefaultRecipientEmail;

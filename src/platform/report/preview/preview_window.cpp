@@ -47,7 +47,8 @@ PreviewWindow::PreviewWindow(const Document& document, const MenuItems& moreExpo
     connect(m_view, &PageView::changed, this, &PreviewWindow::showState);
     showState();
     m_view->setFocus();
-    resize(QSize(1200, 900).boundedTo(screen()->availableSize() * 0.92));
+    // A screen of 1366 × 768 holds it with its frame.
+    resize(QSize(1180, 700).boundedTo(screen()->availableSize() * 0.92));
 }
 
 Action* PreviewWindow::command(const QString& name, const QString& caption, const QString& icon, ActionOptions options)

@@ -5,13 +5,12 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 
-#include <QLabel>
 #include <QLayout>
 
 namespace quenley {
 
 TPMEventsDashboardFrame::TPMEventsDashboardFrame(Kind kind)
-    : TPMEventsCalendar(kind == Kind::AllEvents ? TPMEventsScope::Visible : TPMEventsScope::Own)
+    : TPMEventsCalendar(kind == Kind::AllEvents ? TPMEventsScope::Visible : TPMEventsScope::Own), FKind(kind)
 {
     // New events of the tiles start private; the working day runs from seven to seven.
     NewEventsPrivate = true;
@@ -20,6 +19,14 @@ TPMEventsDashboardFrame::TPMEventsDashboardFrame(Kind kind)
     case Kind::UserEvents:
         setObjectName("fraUserEvents");
         View.setViewKind(calendar::ViewKind::Day);
+        Navigator = new calendar::DateNavigator(this);
+        Navigator->setObjectName("dnUserEvents");
+        Navigator->setRows(3);
+        Navigator->follow(View);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+            box->setDirection(QBoxLayout::LeftToRight);
+            box->insertWidget(0, Navigator, 0, Qt::AlignTop);
+        }
         setHelpContext(*this, 703020);
         break;
     case Kind::UserEventsAgenda:
@@ -40,11 +47,9 @@ TPMEventsDashboardFrame::TPMEventsDashboardFrame(Kind kind)
     if (!MayRead()) {
         // The server refuses the events to whoever lacks the permission; the tile says so rather than fail.
         View.hide();
-        auto* refusal = new QLabel(tr("You don't have permission to read events."), this);
-        refusal->setObjectName("lbNoPermission");
-        refusal->setAlignment(Qt::AlignCenter);
-        refusal->setForegroundRole(QPalette::PlaceholderText);
-        layout()->addWidget(refusal);
+        if (Navigator)
+            Navigator->hide();
+        layout()->addWidget(DashboardRefusal(tr("You don't have permission to read events.")));
         return;
     }
     guard([this] { Load(); });
@@ -55,25 +60,14 @@ bool TPMEventsDashboardFrame::MayRead()
     return VelServices->GetUser().GetACL("PMEvents") != aclNone;
 }
 
-void PMEventsDashboardUserEvents::Refresh()
+void TPMEventsDashboardFrame::Refresh()
 {
-    if (HasFrame() && TPMEventsDashboardFrame::MayRead())
-        static_cast<TPMEventsCalendar&>(Frame()).Load();
-}
-
-QWidget* PMEventsDashboardUserEvents::CreateFrame()
-{
-    return new TPMEventsDashboardFrame(TPMEventsDashboardFrame::Kind::UserEvents);
-}
-
-QWidget* TPMEventsDashboardUserEventsAgenda::CreateFrame()
-{
-    return new TPMEventsDashboardFrame(TPMEventsDashboardFrame::Kind::UserEventsAgenda);
-}
-
-QWidget* PMEventsDashboardAllEvents::CreateFrame()
-{
-    return new TPMEventsDashboardFrame(TPMEventsDashboardFrame::Kind::AllEvents);
+    if (!MayRead())
+        return;
+    if (FKind == Kind::AllEvents)
+        TPMEventsCalendar::Refresh();
+    else
+        Load();
 }
 
 } // namespace quenley

@@ -7,9 +7,14 @@
 #include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
 
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -53,13 +58,8 @@ TPMEventsForm::TPMEventsForm()
     view.setWorkingHours(QTime(8, 30), QTime(18, 0));
     view.setResourcesPerPage(10);
     dnNavigator.setObjectName("dnNavigator");
-    dnNavigator.setGridVisible(false);
-    connect(&dnNavigator, &QCalendarWidget::clicked, this,
-            guarded([this](const QDate& day) { fraCalendar.View.setDate(day); }));
-    connect(&view, &calendar::CalendarView::rangeChanged, this, [this] {
-        const QSignalBlocker quiet(dnNavigator);
-        dnNavigator.setSelectedDate(fraCalendar.View.date());
-    });
+    dnNavigator.setRows(3);
+    dnNavigator.follow(view);
 
     const auto selection = [this] { return fraCalendar.HasSelection(); };
     const auto editable = [this] { return fraCalendar.SelectionEditable(); };
@@ -152,14 +152,14 @@ TPMEventsForm::TPMEventsForm()
          .enabled = [this] { return fraCalendar.View.resourcePage() > 0; }});
 
     Add("acPrint", tr("Print"), "print", {.shortcut = "Ctrl+P", .run = [this] { Print(TPrintMode::Print); }});
-    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(TPrintMode::Choose); }});
-    Add("acPageSetup", tr("Page Setup"), "page-setup", {.run = [this] { Print(TPrintMode::Choose); }});
+    Add("acPrintPreview", tr("Print Preview"), "print-preview", {.run = [this] { Print(TPrintMode::Preview); }});
+    Add("acPageSetup", tr("Page Setup"), "page-setup", {.run = [this] { PageSetup(); }});
     Add("acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Reload(); }});
 }
 
 Layout TPMEventsForm::BuildLayout()
 {
-    return Splitter{Column{Item{&dnNavigator}.noCaption(), Stretch{}}.named("lgNavigator").width(28),
+    return Splitter{Column{Item{&dnNavigator}.noCaption(), Stretch{}}.named("lgNavigator"),
                     Item{&fraCalendar}.noCaption().stretch(1)}
         .flush();
 }
@@ -305,11 +305,70 @@ void TPMEventsForm::Print(TPrintMode mode)
 {
     DataSet lines;
     TReportTemplate report("PM", "Events");
+    report.PageLayout = FPageLayout;
     FillReport(report, lines);
-    TReportTemplateItem* item = mode == TPrintMode::Print ? report.FindItem({}) : nullptr;
-    if (item)
+    TReportTemplateItem* item = report.FindItem({});
+    if (!item && report.Count() > 0)
+        item = &report.GetItem(0);
+    if (!item)
+        report.ShowReports();
+    else if (mode == TPrintMode::Print)
         item->Print();
     else
-        report.ShowReports();
+        item->Preview();
 }
+
+// The paper, its orientation and margins, asked of the user here: the print system's own dialog works only where a
+// printer is installed.
+void TPMEventsForm::PageSetup()
+{
+    const QPageLayout current = FPageLayout.value_or(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter));
+    QDialog dialog(this);
+    dialog.setObjectName("dlgPageSetup");
+    dialog.setWindowTitle(tr("Page Setup"));
+    auto* form = new QFormLayout(&dialog);
+    auto* paper = new QComboBox(&dialog);
+    paper->setObjectName("cbPaper");
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter,
+                                             QPageSize::Legal})
+        paper->addItem(QPageSize::name(size), int(size));
+    paper->setCurrentIndex(std::max(0, paper->findData(int(current.pageSize().id()))));
+    form->addRow(tr("Paper:"), paper);
+    auto* portrait = new QRadioButton(tr("Portrait"), &dialog);
+    portrait->setObjectName("rbPortrait");
+    auto* landscape = new QRadioButton(tr("Landscape"), &dialog);
+    landscape->setObjectName("rbLandscape");
+    (current.orientation() == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(portrait);
+    orientation->addWidget(landscape);
+    form->addRow(tr("Orientation:"), orientation);
+    const QMarginsF margins = current.margins(QPageLayout::Millimeter);
+    const auto margin = [&](const QString& name, const QString& caption, qreal value) {
+        auto* box = new QDoubleSpinBox(&dialog);
+        box->setObjectName(name);
+        box->setRange(0, 100);
+        box->setDecimals(1);
+        box->setSuffix(tr(" mm"));
+        box->setValue(value);
+        form->addRow(caption, box);
+        return box;
+    };
+    QDoubleSpinBox* left = margin("edLeft", tr("Left margin:"), margins.left());
+    QDoubleSpinBox* top = margin("edTop", tr("Top margin:"), margins.top());
+    QDoubleSpinBox* right = margin("edRight", tr("Right margin:"), margins.right());
+    QDoubleSpinBox* bottom = margin("edBottom", tr("Bottom margin:"), margins.bottom());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FPageLayout = QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
+                              landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                              QMarginsF(left->value(), top->value(), right->value(), bottom->value()),
+                              QPageLayout::Millimeter);
+}
+
 } // namespace quenley

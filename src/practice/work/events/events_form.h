@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/calendar/date_navigator.h"
 #include "practice/work/events/events_calendar.h"
 #include "ui/templates/base/template_form.h"
 
-#include <QCalendarWidget>
+#include <QPageLayout>
+
+#include <optional>
+
 
 namespace quenley {
 
@@ -25,14 +29,17 @@ public:
     /// Reads the clients, the employees of the scope and the events again.
     void Reload();
     void SetScope(TPMEventsScope scope);
-    enum class TPrintMode { Print, Choose };
-    /// The report "Events": a line for each appearance of an event on the days shown. Printed with the default
-    /// template; the templates to choose from, preview, and lay out their pages, when there is none or on request.
+    enum class TPrintMode { Print, Preview };
+    /// The report "Events": a line for each appearance of an event on the days shown, with the default template
+    /// or else the first; the templates to choose from when there is none.
     void Print(TPrintMode mode);
+    /// The paper, orientation and margins of the printout, kept while the window is open.
+    void PageSetup();
+    const std::optional<QPageLayout>& PageLayout() const { return FPageLayout; }
     void FillReport(TReportTemplate& report, DataSet& lines);
 
     TPMEventsCalendar fraCalendar{TPMEventsScope::Own};
-    QCalendarWidget dnNavigator;
+    calendar::DateNavigator dnNavigator;
 
     /// The commands are named as the ribbon shows them: acNewEvent, acDayView, acScopeAll, acScale15 and so on.
     Action& Command(const QString& name) const;
@@ -48,6 +55,7 @@ private:
     void GoToDate();
 
     std::map<QString, Action*> FCommands;
+    std::optional<QPageLayout> FPageLayout;
 };
 
 } // namespace quenley

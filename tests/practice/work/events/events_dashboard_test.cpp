@@ -4,6 +4,9 @@
 #include "support/app/test_app.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 namespace quenley::test {
@@ -45,7 +48,16 @@ TEST(EventTiles, MyEventsNameTheClientAndAllEventsKeepsToWhatOneMayChange)
     auto* mine = dashboard->findChild<TPMEventsCalendar*>("fraUserEvents");
     ASSERT_TRUE(mine) << "the shipped layout places My events";
     EXPECT_TRUE(dashboard->findChild<TPMEventsCalendar*>("fraUserEventsAgenda"));
-    mine->View.setDate(kMonday);
+    // Its navigator of three months shows the day that is clicked.
+    auto* navigator = static_cast<TPMEventsDashboardFrame*>(mine)->Navigator;
+    ASSERT_TRUE(navigator);
+    EXPECT_EQ(navigator->rows(), 3);
+    navigator->setFirstMonth(kMonday);
+    const QPoint day = navigator->rectOf(0, kMonday).center();
+    QMouseEvent click(QEvent::MouseButtonPress, day, navigator->mapToGlobal(day), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(navigator, &click);
+    EXPECT_EQ(mine->View.date(), kMonday);
     EXPECT_EQ(Texts(*mine), (QStringList{"Audit planning\r\nAcme", "Dentist"}));
     app.ui.screenshot(app.mainWindow(), "events/dashboard");
 

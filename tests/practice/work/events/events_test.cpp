@@ -1,13 +1,14 @@
 #include "platform/data/data_set.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
-#include "services/reports/choose_report_form.h"
+#include "platform/report/preview/preview_window.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPrintDialog>
+#include <QRadioButton>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -171,13 +172,37 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         EXPECT_EQ(text.count("Kickoff"), 4) << text.toStdString();
         EXPECT_TRUE(text.contains("15:00")) << text.toStdString();
     }
-    // Print goes to the printer with the default template at once; preview and page setup offer the templates.
+    // Print goes to the printer with the default template at once, and the preview shows it at once, in a window
+    // that a screen of 1366 x 768 holds; the paper chosen in the page setup is the printout's.
     app.ui.expectDialog<QPrintDialog>([&](QPrintDialog& printing) { printing.reject(); });
     app.ui.trigger(form, "acPrint");
-    for (const char* command : {"acPrintPreview", "acPageSetup"}) {
-        app.ui.expectDialog<TVelReportTemplatesChooseReportForm>(
-            [&](TVelReportTemplatesChooseReportForm& chooser) { app.ui.trigger(chooser, "acClose"); });
-        app.ui.trigger(form, command);
+    app.ui.expectDialog<QDialog>([&](QDialog& setup) {
+        EXPECT_EQ(setup.objectName(), "dlgPageSetup");
+        auto* landscape = setup.findChild<QRadioButton*>("rbLandscape");
+        ASSERT_TRUE(landscape);
+        landscape->click();
+        setup.accept();
+    });
+    app.ui.trigger(form, "acPageSetup");
+    ASSERT_TRUE(form.PageLayout());
+    EXPECT_EQ(form.PageLayout()->orientation(), QPageLayout::Landscape);
+    const QString previewed = QDir::home().filePath("previewed.pdf");
+    app.ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        const QSize frame = preview.frameGeometry().size().expandedTo(preview.size());
+        EXPECT_LE(frame.width(), 1366);
+        EXPECT_LE(frame.height(), 768);
+        app.ui.screenshot(preview, "events/preview");
+        app.ui.expectFile(previewed);
+        app.ui.trigger(preview, "acSavePdf");
+        app.ui.trigger(preview, "acClose");
+    });
+    app.ui.trigger(form, "acPrintPreview");
+    {
+        QProcess info;
+        info.start("pdfinfo", {previewed});
+        ASSERT_TRUE(info.waitForFinished());
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression("Page size:\\s+84[12][.\\d]* x 595"))) << text.toStdString();
     }
 
     // A private one.
