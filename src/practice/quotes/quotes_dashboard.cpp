@@ -5,7 +5,6 @@
 #include "core/services/vel_services.h"
 #include "platform/grid/grid.h"
 
-
 namespace quenley {
 namespace {
 

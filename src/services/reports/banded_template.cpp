@@ -107,9 +107,9 @@ report::Document TBaseFrReportTemplate::Prepare() const
             FPrepared = std::make_unique<report::PreparedReport>(
                 FItem.Owner().PageLayout ? OnPaper(LoadTemplate(), *FItem.Owner().PageLayout) : LoadTemplate(),
                 Environment(), [this](int Page) {
-                if (FPageShown)
-                    FPageShown(Page);
-            });
+                    if (FPageShown)
+                        FPageShown(Page);
+                });
         return FPrepared->run();
     }();
     Document.title = FItem.Name();

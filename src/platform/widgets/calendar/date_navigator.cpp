@@ -23,7 +23,7 @@ QDate monthOf(const QDate& day)
 
 DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent), m_first(monthOf(QDate::currentDate()))
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     setSelection(QDate::currentDate(), QDate::currentDate());
 }
 
@@ -48,7 +48,7 @@ void DateNavigator::setSelection(const QDate& first, const QDate& last)
         return;
     m_selectedFirst = first;
     m_selectedLast = last.isValid() && last >= first ? last : first;
-    if (first < m_first || first >= m_first.addMonths(m_rows))
+    if (first < m_first || first >= m_first.addMonths(visibleRows()))
         m_first = monthOf(first);
     update();
 }
@@ -81,6 +81,24 @@ QSize DateNavigator::sizeHint() const
     return {cell().width() * 7 + 2 * kMargin, monthHeight() * m_rows + kMargin};
 }
 
+QSize DateNavigator::minimumSizeHint() const
+{
+    return {sizeHint().width(), monthHeight() + kMargin};
+}
+
+int DateNavigator::visibleRows() const
+{
+    return std::clamp((height() - kMargin) / monthHeight(), 1, m_rows);
+}
+
+void DateNavigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The day marked stays in sight when fewer months fit.
+    if (m_selectedFirst.isValid() && m_selectedFirst >= m_first.addMonths(visibleRows()))
+        m_first = monthOf(m_selectedFirst);
+}
+
 QDate DateNavigator::gridStart(int row) const
 {
     const QDate first = m_first.addMonths(row);
@@ -109,7 +127,7 @@ QRect DateNavigator::forwardArrow() const
 
 QDate DateNavigator::dayAt(const QPoint& point) const
 {
-    for (int row = 0; row < m_rows; ++row)
+    for (int row = 0; row < visibleRows(); ++row)
         for (QDate day = gridStart(row); day < gridStart(row).addDays(7 * kWeeks); day = day.addDays(1))
             if (rectOf(row, day).contains(point))
                 return day;
@@ -123,7 +141,7 @@ void DateNavigator::paintEvent(QPaintEvent*)
     const QLocale locale;
     const QSize size = cell();
     painter.fillRect(rect(), colours.base());
-    for (int row = 0; row < m_rows; ++row) {
+    for (int row = 0; row < visibleRows(); ++row) {
         const QDate month = m_first.addMonths(row);
         const int top = kMargin + row * monthHeight();
         const QRect title(kMargin, top, 7 * size.width(), size.height());
@@ -131,17 +149,17 @@ void DateNavigator::paintEvent(QPaintEvent*)
         QFont bold = font();
         bold.setBold(true);
         painter.setFont(bold);
-        painter.drawText(title, Qt::AlignCenter, locale.standaloneMonthName(month.month()) + " " +
-                                                     QString::number(month.year()));
+        painter.drawText(title, Qt::AlignCenter,
+                         locale.standaloneMonthName(month.month()) + " " + QString::number(month.year()));
         if (row == 0) {
             painter.drawText(backArrow(), Qt::AlignCenter, "‹");
             painter.drawText(forwardArrow(), Qt::AlignCenter, "›");
         }
         painter.setFont(font());
         for (int weekday = 1; weekday <= 7; ++weekday)
-            painter.drawText(QRect(kMargin + (weekday - 1) * size.width(), top + size.height(), size.width(),
-                                   size.height()),
-                             Qt::AlignCenter, locale.dayName(weekday, QLocale::NarrowFormat));
+            painter.drawText(
+                QRect(kMargin + (weekday - 1) * size.width(), top + size.height(), size.width(), size.height()),
+                Qt::AlignCenter, locale.dayName(weekday, QLocale::ShortFormat).left(2));
         for (QDate day = gridStart(row); day < gridStart(row).addDays(7 * kWeeks); day = day.addDays(1)) {
             const QRect box = rectOf(row, day);
             const bool own = monthOf(day) == month;

@@ -16,9 +16,10 @@ class DateNavigator : public QWidget
 public:
     explicit DateNavigator(QWidget* parent = nullptr);
 
-    /// How many months it shows, one under another.
+    /// How many months it shows, one under another, where its height holds them; at least one.
     void setRows(int months);
     int rows() const { return m_rows; }
+    int visibleRows() const;
     /// The top month.
     void setFirstMonth(const QDate& anyDay);
     QDate firstMonth() const { return m_first; }
@@ -34,7 +35,8 @@ public:
     QRect rectOf(int row, const QDate& day) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    /// One month.
+    QSize minimumSizeHint() const override;
 
 signals:
     void dateClicked(const QDate& day);
@@ -43,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QSize cell() const;

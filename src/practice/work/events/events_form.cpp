@@ -30,6 +30,15 @@ RibbonItems operator+(RibbonItems first, const RibbonItems& second)
     return first;
 }
 
+/// OK and Cancel, which close the dialog.
+QDialogButtonBox* OkCancel(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
 bool Holds(TPMEventsScope scope)
 {
     return VelServices->GetUser().GetACL(PermissionOf(scope)) != aclNone;
@@ -159,7 +168,7 @@ TPMEventsForm::TPMEventsForm()
 
 Layout TPMEventsForm::BuildLayout()
 {
-    return Splitter{Column{Item{&dnNavigator}.noCaption(), Stretch{}}.named("lgNavigator"),
+    return Splitter{Column{Item{&dnNavigator}.noCaption(), Stretch{}}.named("lgNavigator").width(28),
                     Item{&fraCalendar}.noCaption().stretch(1)}
         .flush();
 }
@@ -231,11 +240,8 @@ void TPMEventsForm::GoToDate()
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setObjectName("clDate");
     calendar->setSelectedDate(fraCalendar.View.date());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(calendar);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(OkCancel(dialog));
     connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
     if (dialog.exec() == QDialog::Accepted)
         fraCalendar.View.setDate(calendar->selectedDate());
@@ -256,11 +262,8 @@ void TPMEventsForm::EditResourcesLayout()
         item->setData(Qt::UserRole, resource.id);
         item->setCheckState(hidden.contains(resource.id) ? Qt::Unchecked : Qt::Checked);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(list);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(OkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return;
     QSet<qint64> hide;
@@ -322,16 +325,16 @@ void TPMEventsForm::Print(TPrintMode mode)
 // printer is installed.
 void TPMEventsForm::PageSetup()
 {
-    const QPageLayout current = FPageLayout.value_or(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter));
+    const QPageLayout current = FPageLayout.value_or(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                                 QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter));
     QDialog dialog(this);
     dialog.setObjectName("dlgPageSetup");
     dialog.setWindowTitle(tr("Page Setup"));
     auto* form = new QFormLayout(&dialog);
     auto* paper = new QComboBox(&dialog);
     paper->setObjectName("cbPaper");
-    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter,
-                                             QPageSize::Legal})
+    for (const QPageSize::PageSizeId size :
+         {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter, QPageSize::Legal})
         paper->addItem(QPageSize::name(size), int(size));
     paper->setCurrentIndex(std::max(0, paper->findData(int(current.pageSize().id()))));
     form->addRow(tr("Paper:"), paper);
@@ -359,16 +362,13 @@ void TPMEventsForm::PageSetup()
     QDoubleSpinBox* top = margin("edTop", tr("Top margin:"), margins.top());
     QDoubleSpinBox* right = margin("edRight", tr("Right margin:"), margins.right());
     QDoubleSpinBox* bottom = margin("edBottom", tr("Bottom margin:"), margins.bottom());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(OkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    FPageLayout = QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
-                              landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                              QMarginsF(left->value(), top->value(), right->value(), bottom->value()),
-                              QPageLayout::Millimeter);
+    FPageLayout =
+        QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
+                    landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(left->value(), top->value(), right->value(), bottom->value()), QPageLayout::Millimeter);
 }
 
 } // namespace quenley

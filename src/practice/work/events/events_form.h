@@ -9,7 +9,6 @@
 
 #include <optional>
 
-
 namespace quenley {
 
 class DataSet;

@@ -10,7 +10,6 @@
 #include "platform/widgets/messages.h"
 #include "practice/work/tasks/task_properties.h"
 
-
 namespace quenley {
 namespace {
 
@@ -198,14 +197,13 @@ TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
       acTasksRefresh(this, "acTasksRefresh", tr("Refresh"), "refresh", [this] { Refresh(); })
 {
     setObjectName("frUserTasks");
-    qryTasks.define({.select = kUserTasks, .key = {"TASK_ID"}},
-                    TaskFields({Field{"CONTRACTOR_CODE", tr("Client code")},
-                                Field{"CONTRACTOR_SHORTNAME", tr("Short name")},
-                                Field{"CONTRACTOR_EXT_CODE", tr("External code")},
-                                Field{"CONTRACTOR_EXT_CODE2", tr("External code 2")},
-                                Field{"CONTRACTOR_COUNTRY", tr("Country")}, Field{"CONTRACTOR_CITY", tr("City")},
-                                Field{"TASK_ENABLED", tr("Enabled"), FieldType::Integer},
-                                Field{"LAST_UPDATE", tr("Last update"), FieldType::DateTime}}));
+    qryTasks.define(
+        {.select = kUserTasks, .key = {"TASK_ID"}},
+        TaskFields({Field{"CONTRACTOR_CODE", tr("Client code")}, Field{"CONTRACTOR_SHORTNAME", tr("Short name")},
+                    Field{"CONTRACTOR_EXT_CODE", tr("External code")},
+                    Field{"CONTRACTOR_EXT_CODE2", tr("External code 2")}, Field{"CONTRACTOR_COUNTRY", tr("Country")},
+                    Field{"CONTRACTOR_CITY", tr("City")}, Field{"TASK_ENABLED", tr("Enabled"), FieldType::Integer},
+                    Field{"LAST_UPDATE", tr("Last update"), FieldType::DateTime}}));
     qryTasks.setReadOnly(true);
 }
 
@@ -292,9 +290,8 @@ TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
                     Field{"ASSIGNEE_CODE", tr("Assignee code")}, Field{"ASSIGNEE_INITIALS", tr("Assignee SI")},
                     Field{"CREATOR_CODE", tr("Creator code")}, Field{"CREATOR_INITIALS", tr("Creator SI")},
                     Field{"COMPLETED_BY_CODE", tr("Completed by code")},
-                    Field{"COMPLETED_BY_INITIALS", tr("Completed by SI")},
-                    Field{"REVIEWER_CODE", tr("Reviewer code")}, Field{"REVIEWER_INITIALS", tr("Reviewer SI")},
-                    Field{"REVIEWER_NAME", tr("Reviewer")}}));
+                    Field{"COMPLETED_BY_INITIALS", tr("Completed by SI")}, Field{"REVIEWER_CODE", tr("Reviewer code")},
+                    Field{"REVIEWER_INITIALS", tr("Reviewer SI")}, Field{"REVIEWER_NAME", tr("Reviewer")}}));
     qryTasks.setReadOnly(true);
 }
 
@@ -307,16 +304,15 @@ Layout TAuditDashboardEngagementTasksFrame::BuildLayout()
 {
     if (!MayRead())
         return Refusal();
-    std::vector<GridColumn> columns{
-        GridColumn{"CONTRACTOR_NAME"}.grouped(1),
-        GridColumn{"AUDIT_NAME"}.grouped(2),
-        PriorityColumn(),
-        StatusColumn({tsComplete}).sorted(Qt::AscendingOrder, 3),
-        GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
-        GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
-        GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
-        "TASK_DURATION",
-        "ASSIGNEE_NAME"};
+    std::vector<GridColumn> columns{GridColumn{"CONTRACTOR_NAME"}.grouped(1),
+                                    GridColumn{"AUDIT_NAME"}.grouped(2),
+                                    PriorityColumn(),
+                                    StatusColumn({tsComplete}).sorted(Qt::AscendingOrder, 3),
+                                    GridColumn{"TASK_TITLE"}.stretch().sorted(Qt::AscendingOrder, 4),
+                                    GridColumn{"START_DATE"}.sorted(Qt::AscendingOrder, 2),
+                                    GridColumn{"DUE_DATE"}.sorted(Qt::AscendingOrder, 1),
+                                    "TASK_DURATION",
+                                    "ASSIGNEE_NAME"};
     AddHidden(columns, {"ACTUAL_START", "ACTUAL_FINISH", "TASK_DESCRIPTION", "CREATOR_NAME", "COMPLETED_BY_NAME",
                         "AUDIT_SHIF", "AUDIT_IS_PROJECT", "AUDIT_PRELIMINARY_REPORT_DATE", "AUDIT_PLANNED_END_DATE",
                         "ASSIGNEE_CODE", "ASSIGNEE_INITIALS", "CREATOR_CODE", "CREATOR_INITIALS", "COMPLETED_BY_CODE",
@@ -426,8 +422,7 @@ struct SummarySeries
 constexpr SummarySeries kSummarySeries[] = {
     {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Cancelled"), "TOTAL_CANCELED", tsCancelled},
     {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Completed"), "TOTAL_DONE", tsComplete},
-    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "In progress"), "TOTAL_IN_PROGRESS",
-     tsInProgress},
+    {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "In progress"), "TOTAL_IN_PROGRESS", tsInProgress},
     {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Waiting"), "TOTAL_WAITING", tsWaiting},
     {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Deferred"), "TOTAL_DEFERRED", tsDeferred},
     {QT_TRANSLATE_NOOP("TAuditDashboardEngagementTasksSummaryFrame", "Not started"), "TOTAL_NOT_STARTED", tsOpen}};

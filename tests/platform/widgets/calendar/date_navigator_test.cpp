@@ -53,6 +53,15 @@ TEST(DateNavigator, ThreeMonthsFollowTheCalendarAndAClickShowsTheDay)
     Click(navigator, QPoint(navigator.rectOf(0, QDate(2026, 6, 29)).left() + 6 * top.width() + 2, 6));
     EXPECT_EQ(navigator.firstMonth(), QDate(2026, 8, 1));
     EXPECT_EQ(view.date(), QDate(2026, 9, 3));
+
+    // Where only one month fits, it shows one, and the one of the days marked.
+    navigator.resize(navigator.minimumSizeHint());
+    EXPECT_EQ(navigator.visibleRows(), 1);
+    EXPECT_LT(navigator.minimumSizeHint().height(), navigator.sizeHint().height() / 2);
+    view.setViewKind(ViewKind::Day);
+    view.setDate(QDate(2026, 10, 20));
+    EXPECT_EQ(navigator.firstMonth(), QDate(2026, 10, 1));
+    EXPECT_FALSE(navigator.dayAt(navigator.rectOf(1, QDate(2026, 11, 18)).center()).isValid());
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "platform/data/data_set.h"
+#include "platform/report/preview/preview_window.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
-#include "platform/report/preview/preview_window.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPrintDialog>
-#include <QRadioButton>
 #include <QProcess>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 

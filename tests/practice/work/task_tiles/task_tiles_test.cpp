@@ -53,8 +53,7 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
         EXPECT_EQ(each.kind, Chart::Series::Kind::PercentBars);
         series << each.name;
     }
-    EXPECT_EQ(series,
-              (QStringList{"Cancelled", "Completed", "In progress", "Waiting", "Deferred", "Not started"}));
+    EXPECT_EQ(series, (QStringList{"Cancelled", "Completed", "In progress", "Waiting", "Deferred", "Not started"}));
     EXPECT_EQ(shown.series[1].color, TaskStatusColor(int(tsComplete)));
     EXPECT_EQ(shown.series[5].color, TaskStatusColor(int(tsOpen)));
     EXPECT_EQ(shown.series[1].values, (QList<double>{2, 2, 2, 2}));
