@@ -11,6 +11,7 @@
 #include "platform/archive/archive.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "services/reports/report_template.h"
 #include "util/procs/text_procs.h"
 #include "util/progress/progress_steps_dialog.h"
 
@@ -254,6 +255,8 @@ QStringList WriteAuditArchive(TAuditDataMethod& engagement, const TAuditArchiveO
             });
             // Every paper's texts are written, so they are read for all papers at once.
             const TAuditDataInfoTexts texts(engagement.AuditID());
+            // The checklists print one template each, and the reports more: each is read once for the run.
+            const TReportTemplateRun templates;
             TAuditArchiveWriter writer(engagement, settings, progress);
             writer.ExtractArchiveTemplate();
             writer.WriteArchiveContent();

@@ -84,10 +84,26 @@ report::Environment TBaseFrReportTemplate::Environment() const
 
 report::Node TBaseFrReportTemplate::LoadTemplate() const
 {
-    if (!FTemplate) {
-        const report::SourceUse Use(FSources.All());
-        FTemplate = report::readTemplate(FItem.TemplateData(), report::catalogOf(FSources.All()));
+    if (FTemplate)
+        return *FTemplate;
+    // A run that prints the same template again and again, over data of the same form, reads it once.
+    TReportTemplateRun* Run = FItem.Changed() ? nullptr : TReportTemplateRun::Current();
+    QString Key;
+    if (Run) {
+        Key = FItem.Owner().TemplateType() + '\n' + FItem.Key();
+        for (report::Source* Source : FSources.All()) {
+            Key += '\n' + Source->name() + ':';
+            for (const report::FieldSummary& Field : Source->summary())
+                Key += Field.name + ',' + Field.caption + ',' + QString::number(Field.width) +
+                       (Field.isNumber ? "n;" : ";");
+        }
+        if (const report::Node* Known = Run->Template(Key))
+            return *(FTemplate = *Known);
     }
+    const report::SourceUse Use(FSources.All());
+    FTemplate = report::readTemplate(FItem.TemplateData(), report::catalogOf(FSources.All()));
+    if (Run)
+        Run->SetTemplate(Key, *FTemplate);
     return *FTemplate;
 }
 

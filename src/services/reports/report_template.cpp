@@ -129,18 +129,63 @@ void TReportTemplate::Load()
 {
     FTemplateItems.clear();
     FDeletedItems.clear();
-    Transaction& Read = VelDM->fdtVel;
-    for (const Query& Type : Read.query(kDefaults, {{"REPTYPE_NAME", FType}})) {
-        FDefaultForPrint = {Type["DEFAULT_FOR_PRINT"].toString()};
-        FDefaultForSave = {Type["DEFAULT_FOR_SAVE"].toString()};
+    TReportTemplateRun* Run = TReportTemplateRun::Current();
+    const TReportTemplateRun::TType* Known = Run ? Run->Type(FType) : nullptr;
+    TReportTemplateRun::TType Read;
+    if (Known) {
+        Read = *Known;
+    } else {
+        Transaction& Work = VelDM->fdtVel;
+        for (const Query& Type : Work.query(kDefaults, {{"REPTYPE_NAME", FType}})) {
+            Read.DefaultForPrint = Type["DEFAULT_FOR_PRINT"].toString();
+            Read.DefaultForSave = Type["DEFAULT_FOR_SAVE"].toString();
+        }
+        for (const Query& Stored : Work.query(kStoredTemplates, {{"REPTYPE_NAME", FType}}))
+            Read.Stored.append({Stored["REPORT_ID"].toInt64(), Stored["REPORT_NAME"].toString(),
+                                Stored["TEMPLATE_TYPE"].toString(), Stored["HAS_TEMPLATE"].toBool()});
+        if (Run)
+            Run->SetType(FType, Read);
     }
+    FDefaultForPrint = {Read.DefaultForPrint};
+    FDefaultForSave = {Read.DefaultForSave};
     LoadBuiltInItems();
-    for (const Query& Stored : Read.query(kStoredTemplates, {{"REPTYPE_NAME", FType}})) {
-        Add(std::make_unique<TReportTemplateItem>(*this, Stored["REPORT_ID"].toInt64(),
-                                                  Stored["REPORT_NAME"].toString(), Stored["TEMPLATE_TYPE"].toString(),
-                                                  Stored["HAS_TEMPLATE"].toBool()));
-    }
+    for (const TReportTemplateRun::TStored& Stored : Read.Stored)
+        Add(std::make_unique<TReportTemplateItem>(*this, Stored.ID, Stored.Name, Stored.TemplateType,
+                                                  Stored.HasTemplate));
     FLoaded = true;
+}
+
+namespace {
+
+TReportTemplateRun* CurrentRun = nullptr;
+
+} // namespace
+
+TReportTemplateRun::TReportTemplateRun() : FOuter(CurrentRun)
+{
+    CurrentRun = this;
+}
+
+TReportTemplateRun::~TReportTemplateRun()
+{
+    CurrentRun = FOuter;
+}
+
+TReportTemplateRun* TReportTemplateRun::Current()
+{
+    return CurrentRun;
+}
+
+const TReportTemplateRun::TType* TReportTemplateRun::Type(const QString& type) const
+{
+    const auto found = FTypes.find(type);
+    return found == FTypes.end() ? nullptr : &found->second;
+}
+
+const report::Node* TReportTemplateRun::Template(const QString& key) const
+{
+    const auto found = FTemplates.find(key);
+    return found == FTemplates.end() ? nullptr : &found->second;
 }
 
 void TReportTemplate::LoadBuiltInItems()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/messaging.h"
+#include "platform/report/model/node.h"
 #include "services/reports/report_data.h"
 #include "services/reports/report_template_item.h"
 
@@ -102,6 +103,44 @@ private:
     QList<qint64> FDeletedItems;
     TDefault FDefaultForPrint;
     TDefault FDefaultForSave;
+};
+
+/// What a run that prints many reports of the same types, such as the engagement file with a PDF for each checklist,
+/// reads of their templates only once: each type's defaults and list of templates, and each template read and
+/// completed for its data. While one stands, a type it has seen asks the database nothing; it must not outlive a
+/// change of the templates.
+class TReportTemplateRun
+{
+public:
+    TReportTemplateRun();
+    ~TReportTemplateRun();
+    Q_DISABLE_COPY_MOVE(TReportTemplateRun)
+
+    static TReportTemplateRun* Current();
+
+    struct TStored
+    {
+        qint64 ID;
+        QString Name, TemplateType;
+        bool HasTemplate;
+    };
+    struct TType
+    {
+        QString DefaultForPrint, DefaultForSave;
+        QList<TStored> Stored;
+    };
+    /// Null until the type has been read in this run.
+    const TType* Type(const QString& type) const;
+    void SetType(const QString& type, TType read) { FTypes[type] = std::move(read); }
+
+    /// The template of that key as read for data of that description; null until it has been read in this run.
+    const report::Node* Template(const QString& key) const;
+    void SetTemplate(const QString& key, report::Node read) { FTemplates.insert_or_assign(key, std::move(read)); }
+
+private:
+    std::map<QString, TType> FTypes;
+    std::map<QString, report::Node> FTemplates;
+    TReportTemplateRun* FOuter;
 };
 
 /// Something that can be printed, and so embedded in a document.

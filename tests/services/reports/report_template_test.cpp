@@ -63,6 +63,41 @@ TEST_F(ReportTemplates, BuiltInsComeFirstAndTheFirstIsTheDefault)
     EXPECT_FALSE(QFile::exists(folder.filePath("none.pdf")));
 }
 
+// While a run stands, each type's list and each template are read once: a change made behind the run is not seen by
+// the templates it prints, which print what they printed before, and the next run reads afresh.
+TEST_F(ReportTemplates, ARunReadsEachTypeAndEachTemplateOnce)
+{
+    {
+        const auto report = invoiceList();
+        report->Load();
+        add(*report, "Stored", "<band><text>first words</text></band>");
+        report->Save();
+    }
+    const auto printed = [&] {
+        const auto report = invoiceList();
+        TReportTemplateItem* stored = report->FindItem("Stored");
+        return QStringList{stored ? textOf(*stored) : "none", textOf(*report->FindItem(""))};
+    };
+    const QStringList before = printed();
+    EXPECT_EQ(before[0], "first words");
+    const auto change = [&](const QString& name, const QString& words) {
+        services.database().execute(
+            "update REPORT_REPORTS set REPORT_NAME = :N, REPORT_FILE = :F",
+            {{"N", name},
+             {"F", gzip("<report><page><band><text>" + words.toUtf8() + "</text></band></page></report>")}});
+    };
+    {
+        const TReportTemplateRun run;
+        EXPECT_EQ(printed(), before);
+        change("Stored", "second words");
+        EXPECT_EQ(printed(), before) << "the template as the run first read it";
+        change("Renamed", "second words");
+        EXPECT_EQ(printed(), before) << "and the list of the type";
+    }
+    change("Stored", "second words");
+    EXPECT_EQ(printed()[0], "second words");
+}
+
 TEST_F(ReportTemplates, ADefaultFollowsItsTemplateIntoAndOutOfTheDatabase)
 {
     const auto report = invoiceList();
