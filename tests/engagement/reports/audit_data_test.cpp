@@ -91,6 +91,29 @@ TEST_F(AuditData, AnEntryNamesTheStatementLinesOfItsAccount)
         EXPECT_EQ(column(sets.mtAdjustmentEntries, field), expected) << field;
 }
 
+// An entry's totals are those of its own lines, and follow the current entry: the receipt's two lines, then none for
+// the entry that has no lines.
+TEST_F(AuditData, AnEntrysTotalsAreThoseOfItsOwnLines)
+{
+    db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_TO_DR, "
+               "ENTRY_CB_CR) select AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, 2, 50, 300 from AD_ADJUSTMENT_ENTRIES "
+               "where AUDIT_ID = :A",
+               {{"A", auditID}});
+    TAuditReportAuditData report(engagement());
+    TAuditDataSets& sets = report.DM().Sets;
+    DataSet& lines = sets.mtAdjustmentEntries;
+    sets.mtAdjustments.first();
+    lines.open();
+    EXPECT_EQ(lines["SUM_ENTRY_TO_DR"].toDecimal(), Decimal(300));
+    EXPECT_EQ(lines["SUM_ENTRY_CB_CR"].toDecimal(), Decimal(300));
+    EXPECT_EQ(lines["SUM_ENTRY_OB_DR"].toDecimal(), Decimal(0));
+    EXPECT_EQ(lines["COUNT_ENTRIES"].toInt(), 2);
+    sets.mtAdjustments.next();
+    EXPECT_EQ(sets.mtAdjustments["ADJUSTMENT_NOTE"].toString(), "To be agreed");
+    EXPECT_EQ(lines["COUNT_ENTRIES"].toInt(), 0);
+    EXPECT_EQ(lines["SUM_ENTRY_TO_DR"].toDecimal(), Decimal(0));
+}
+
 // The entries go to the templates under their own caption, so that they do not take the adjustments' place.
 TEST_F(AuditData, EveryDataSetReachesTheTemplatesUnderItsOwnCaption)
 {

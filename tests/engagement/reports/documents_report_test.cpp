@@ -105,6 +105,36 @@ TEST_F(AuditDocuments, TheSectionsBelowTheStartComeDepthFirstEachWithItsOwnPaper
     EXPECT_FALSE(report().HasDM());
 }
 
+// A template reads each entry of a paper with the totals of its own lines: B11's entry has two, C1's none.
+TEST_F(AuditDocuments, EachEntryOfAPaperTotalsItsOwnLines)
+{
+    const Value account = db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                                    "values (:A, '1200', 'Bank') returning ACCOUNT_ID",
+                                    {{"A", auditID}});
+    for (const char* code : {"B11", "C1"})
+        db.execute("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) values (:A, :I, 'Cut-off')",
+                   {{"A", auditID}, {"I", itemID(code)}});
+    for (const auto& [line, debit] : {std::pair{1, 250}, {2, 50}})
+        db.execute(
+            "insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_DR) "
+            "select AUDIT_ID, ADJUSTMENT_ID, :ACC, :N, :D from AD_ADJUSTMENTS where AUDIT_ID = :A and ITEM_ID = :I",
+            {{"A", auditID}, {"I", itemID("B11")}, {"ACC", account}, {"N", line}, {"D", debit}});
+    TAuditReportAuditDocumentsDM& dm = report().DM();
+    tree(dm);
+    const auto totals = [&](const char* section, const char* paper) {
+        dm.fbdsSteps.locate("STEP_SHIF", section);
+        dm.fbdsDocuments.locate("ITEM_SHIF", paper);
+        for (DataSet* data : {&dm.mtAdjustments, &dm.mtAdjustmentEntries})
+            data->open();
+        EXPECT_EQ(dm.mtAdjustments.rowCount(), 1) << paper;
+        return QString("%1 %2").arg(dm.mtAdjustmentEntries["SUM_ENTRY_CB_DR"].toDecimal().toString(),
+                                    dm.mtAdjustmentEntries["COUNT_ENTRIES"].toString());
+    };
+    EXPECT_EQ(totals("B.1", "B11"), "300.00 2");
+    EXPECT_EQ(totals("C", "C1"), "0 0");
+    EXPECT_EQ(totals("B.1", "B11"), "300.00 2");
+}
+
 // A paper's difference in disclosure stands with its other texts, and its score and key with the paper.
 TEST_F(AuditDocuments, APapersDisclosureDifferenceScoreAndKeyReachTheTemplates)
 {

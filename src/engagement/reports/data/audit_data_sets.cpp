@@ -1,6 +1,7 @@
 #include "engagement/reports/data/audit_data_sets.h"
 
 #include "core/types/captions.h"
+#include "engagement/reports/entry_totals.h"
 #include "engagement/reports/paper_report.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
@@ -460,6 +461,7 @@ void TAuditDataSets::Define()
         entries.push_back(Field{code, label + ' ' + tr("code")});
         entries.push_back(Field{name, label});
     }
+    std::ranges::move(TAdjustmentEntryTotals::Fields(), std::back_inserter(entries));
     Def(mtAdjustmentEntries, kAdjustmentEntries, 0, {}, std::move(entries));
 
     // Details follow the current engagement; a finding's rows and an adjustment's lines follow theirs.

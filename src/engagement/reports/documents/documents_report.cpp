@@ -4,6 +4,7 @@
 #include "core/modules/common_datasets.h"
 #include "core/types/captions.h"
 #include "engagement/reports/audit_report_template.h"
+#include "engagement/reports/entry_totals.h"
 #include "engagement/reports/registry/report_items.h"
 #include "methodology/model/item_kinds.h"
 
@@ -190,13 +191,19 @@ TAuditReportAuditDocumentsDM::TAuditReportAuditDocumentsDM(const TDocumentsRepor
     fbdsErrorsIS.define({.select = kErrors.variant(1), .key = {"ERROR_ID"}}, {Key("ERROR_ID")});
     mtAdjustments.define({.select = kAdjustments, .key = {"ADJUSTMENT_ID"}}, {Key("ADJUSTMENT_ID"), Key("ITEM_ID")});
     mtAdjustments.setMaster(&fbdsDocuments, "ITEM_ID");
-    mtAdjustmentEntries.define({.select = kAdjustmentEntries, .key = {"ENTRY_ID"}},
-                               {Key("ENTRY_ID"), Key("ADJUSTMENT_ID"), Key("ACCOUNTITEM_ID"),
-                                Text("ACCOUNTITEM_SHIF", tr("SFP item code")), Text("ACCOUNTITEM_NAME", tr("SFP item")),
-                                Key("ACCOUNTISITEM_ID"), Text("ACCOUNTISITEM_SHIF", tr("IS item code")),
-                                Text("ACCOUNTISITEM_NAME", tr("IS item")), Key("ACCOUNTFSITEM_ID"),
-                                Text("ACCOUNTFSITEM_CODE", tr("FS item code")),
-                                Text("ACCOUNTFSITEM_NAME", tr("FS item"))});
+    std::vector<Field> entries{Key("ENTRY_ID"),
+                               Key("ADJUSTMENT_ID"),
+                               Key("ACCOUNTITEM_ID"),
+                               Text("ACCOUNTITEM_SHIF", tr("SFP item code")),
+                               Text("ACCOUNTITEM_NAME", tr("SFP item")),
+                               Key("ACCOUNTISITEM_ID"),
+                               Text("ACCOUNTISITEM_SHIF", tr("IS item code")),
+                               Text("ACCOUNTISITEM_NAME", tr("IS item")),
+                               Key("ACCOUNTFSITEM_ID"),
+                               Text("ACCOUNTFSITEM_CODE", tr("FS item code")),
+                               Text("ACCOUNTFSITEM_NAME", tr("FS item"))};
+    std::ranges::move(TAdjustmentEntryTotals::Fields(), std::back_inserter(entries));
+    mtAdjustmentEntries.define({.select = kAdjustmentEntries, .key = {"ENTRY_ID"}}, std::move(entries));
     mtAdjustmentEntries.setMaster(&mtAdjustments, "ADJUSTMENT_ID");
     qryChecklistData.define({.select = kChecklistData, .key = {"STEPITEM_ID"}}, {Key("STEPITEM_ID")});
     qryChecklistData.setMaster(&fbdsDocuments, "ITEM_ID", "STEPITEM_ID");
