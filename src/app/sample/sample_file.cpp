@@ -1,6 +1,7 @@
 #include "app/sample/sample_file.h"
 
 #include "app/sample/sample_firm.h"
+#include "app/sample/sample_year.h"
 #include "app/startup/framework.h"
 #include "core/database/vel_dm.h"
 #include "methodology/model/root/audit_method.h"
@@ -60,6 +61,7 @@ void WriteSampleFile(const QString& fileName)
     if (!TFramework::StartVel() || !TFramework::StartAudit())
         throw Abort();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+    addSampleYear(VelDM->cnVel, firm);
     TAuditStructMethods::GetMethod(firm.method)->ExportMethod(package);
     removeFiles.dismiss();
 }

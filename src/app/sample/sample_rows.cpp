@@ -1,5 +1,9 @@
 #include "app/sample/sample_rows.h"
 
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+
 namespace quenley {
 
 void SampleDatabase::execute(const QString& sql, const Params& params)
@@ -10,6 +14,14 @@ void SampleDatabase::execute(const QString& sql, const Params& params)
 Value SampleDatabase::scalar(const QString& sql, const Params& params)
 {
     return m_connection.defaultTransaction().scalar(SqlText::dynamic(sql), params);
+}
+
+Record SampleDatabase::row(const QString& sql, const Params& params)
+{
+    std::optional<Record> found = m_connection.defaultTransaction().row(SqlText::dynamic(sql), params);
+    if (!found)
+        throw Error(QCoreApplication::translate("SampleFirm", "The sample firm lacks a row that it needs: %1").arg(sql));
+    return *std::move(found);
 }
 
 Value insertRow(SampleDatabase& db, const QString& view, const Record& values, const QString& key)

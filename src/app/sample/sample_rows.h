@@ -13,6 +13,8 @@ public:
 
     void execute(const QString& sql, const Params& params = {});
     Value scalar(const QString& sql, const Params& params = {});
+    /// The first row, which must be there.
+    Record row(const QString& sql, const Params& params = {});
 
 private:
     Connection& m_connection;

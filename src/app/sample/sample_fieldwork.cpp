@@ -1,0 +1,305 @@
+#include "app/sample/sample_fieldwork.h"
+
+#include "platform/data/decimal.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+
+namespace quenley {
+namespace {
+
+/// The key of the engagement's row of `table` whose `column` holds `code`.
+Value keyOf(SampleDatabase& db, const char* table, const char* key, const char* column, qint64 engagement,
+            const QString& code)
+{
+    const Value id = db.scalar(QString("select %1 from %2 where AUDIT_ID = :AUDIT_ID and %3 = :CODE")
+                                   .arg(QLatin1String(key), QLatin1String(table), QLatin1String(column)),
+                               {{"AUDIT_ID", engagement}, {"CODE", code}});
+    if (id.isNull())
+        throw Error(QCoreApplication::translate("SampleFirm", "The sample engagement has no %1 %2.")
+                        .arg(QLatin1String(table), code));
+    return id;
+}
+
+Value lineOf(SampleDatabase& db, qint64 engagement, const char* code)
+{
+    return keyOf(db, "AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID", "ITEM_SHIF", engagement, code);
+}
+
+Value incomeLineOf(SampleDatabase& db, qint64 engagement, const char* code)
+{
+    return keyOf(db, "AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID", "ITEM_SHIF", engagement, code);
+}
+
+Value accountOf(SampleDatabase& db, qint64 engagement, const char* code)
+{
+    return keyOf(db, "AS_AUDIT_ACCOUNTCHART", "ACCOUNT_ID", "ACCOUNT_SHIF", engagement, code);
+}
+
+/// Each line below a total takes the closing balances of the accounts mapped to it, as the team set the engagement's
+/// lines up: assets on the debit side, turnover on the credit side and costs, which the chart turns, as they stand.
+void addStatementFormulas(SampleDatabase& db, qint64 engagement)
+{
+    constexpr int kClosingDebit = 4, kClosingCredit = 5;
+    const std::tuple<const char*, const char*, const char*, int, int> formulas[] = {
+        {"TM_AUDIT_ACCOUNT_ITEMS", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS", "A1", kClosingDebit, 0},
+        {"TM_AUDIT_ACCOUNT_ITEMS", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS", "A2", kClosingDebit, 0},
+        {"TM_AUDIT_ACCOUNT_ISITEMS", "TM_AUDIT_ACCOUNT_ISITEMS_FORML", "R", kClosingCredit, 1},
+        {"TM_AUDIT_ACCOUNT_ISITEMS", "TM_AUDIT_ACCOUNT_ISITEMS_FORML", "K", kClosingDebit, 0}};
+    for (const auto& [lines, lineFormulas, code, column, subtract] : formulas) {
+        const bool income = QString(lines).contains("ISITEMS");
+        const Value line = income ? incomeLineOf(db, engagement, code) : lineOf(db, engagement, code);
+        db.execute(QString("update %1 set ITEM_CALC_TYPE = 2 where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID")
+                       .arg(QLatin1String(lines)),
+                   {{"ITEM_ID", line}, {"AUDIT_ID", engagement}});
+        db.execute(QString("insert into %1 (%2, AUDIT_ID, ITEM_NO, ACCOUNT_VALUE, SUBSTRACT_VALUE, FILTER_TYPE, "
+                           "OPERAND_VALUE) values (:LINE, :AUDIT_ID, 0, :COLUMN, :SUBTRACT, 0, 0)")
+                       .arg(QLatin1String(lineFormulas), income ? "ACCOUNTISITEM_ID" : "ACCOUNTITEM_ID"),
+                   {{"LINE", line}, {"AUDIT_ID", engagement}, {"COLUMN", column}, {"SUBTRACT", subtract}});
+    }
+}
+
+/// Overall materiality on 1.5% of turnover, three quarters of it for performance, in thousands as the statements are.
+void addMateriality(SampleDatabase& db, qint64 engagement)
+{
+    db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:AUDIT_ID, 6, :REASON, null, 5, 75, 1.5, "
+               "'Turnover', :DISCLOSURES, 0)",
+               {{"AUDIT_ID", engagement},
+                {"REASON", "Turnover is steady from year to year and is what the lender watches; profit swings with "
+                           "the price of yarn."},
+                {"DISCLOSURES", "Directors' remuneration and the loan from the bank are material by their nature."}});
+    const Value turnover =
+        keyOf(db, "AS_AUDIT_MATERIALITY_INDICATORS", "FORMULA_ID", "FORMULA_CODE", engagement, "M1");
+    db.execute("execute procedure SET_AD_AUDIT_MATER_IND_PERCENT(:FORMULA_ID, :AUDIT_ID, 1.5)",
+               {{"FORMULA_ID", turnover}, {"AUDIT_ID", engagement}});
+}
+
+/// The entry's lines move closing balances: debit the first account, credit the second.
+qint64 addAdjustment(SampleDatabase& db, qint64 engagement, qint64 paper, int type, const QString& note,
+                     const std::pair<const char*, const char*>& accounts, int amount, int result)
+{
+    const qint64 adjustment =
+        db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :AUDIT_ID, :ITEM_ID, :TYPE, 0, :NOTE, :RESULT, 0, 0, "
+                  "null)",
+                  {{"AUDIT_ID", engagement}, {"ITEM_ID", paper}, {"TYPE", type}, {"NOTE", note}, {"RESULT", result}})
+            .toInt64();
+    int number = 0;
+    for (const auto& [account, debit] : {std::pair{accounts.first, true}, std::pair{accounts.second, false}})
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :AUDIT_ID, :ADJUSTMENT_ID, :ACCOUNT_ID, :NO, "
+                   "null, null, null, null, :DR, :CR)",
+                   {{"AUDIT_ID", engagement},
+                    {"ADJUSTMENT_ID", adjustment},
+                    {"ACCOUNT_ID", accountOf(db, engagement, account)},
+                    {"NO", number++},
+                    {"DR", debit ? Value(amount) : Value()},
+                    {"CR", debit ? Value() : Value(amount)}});
+    return adjustment;
+}
+
+/// The receivables program's misstatements, the lines' in thousands as the statements are and their effects in
+/// pounds, and the entries raised from them.
+void addMisstatements(SampleDatabase& db, qint64 engagement)
+{
+    const qint64 receivables = samplePaper(db, engagement, "B21");
+    db.scalar("select NEW_ERROR_ID from ADD_AD_ACCOUNTITEM_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, :NOTE, -1850, "
+              "-351.50, 0)",
+              {{"ITEM_ID", receivables},
+               {"LINE", lineOf(db, engagement, "A1")},
+               {"AUDIT_ID", engagement},
+               {"NOTE", "Invoice 20417 for yarn delivered on 6 January 2026 was booked in December."}});
+    db.scalar("select NEW_ERROR_ID from ADD_AD_INCOMESTATEMENT_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, "
+              ":NOTE, -1850, -351.50, 0)",
+              {{"ITEM_ID", receivables},
+               {"LINE", incomeLineOf(db, engagement, "R")},
+               {"AUDIT_ID", engagement},
+               {"NOTE", "The same invoice: turnover of the next year."}});
+    db.execute("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :TEXT, 0)",
+               {{"ITEM_ID", receivables},
+                {"AUDIT_ID", engagement},
+                {"TEXT", "The note on trade debtors does not say that 12,400 is owed by a related party, Royd "
+                         "Textiles Ltd."}});
+
+    // The directors agreed to the cut-off entry, which is posted; the petty cash count waits for their answer.
+    const qint64 cutOff = addAdjustment(db, engagement, receivables, 0,
+                                        "Sales cut-off: invoice 20417 belongs to January 2026.", {"4000", "1100"},
+                                        1850, -1850);
+    db.execute("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)",
+               {{"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
+    addAdjustment(db, engagement, samplePaper(db, engagement, "B12"), 0,
+                  "Petty cash counted on 31 December 2025 was 40 short of the book.", {"5000", "1230"}, 40, -40);
+}
+
+void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Record& texts)
+{
+    Params values{{"ITEM_ID", paper}, {"AUDIT_ID", engagement}};
+    QStringList arguments{":ITEM_ID", ":AUDIT_ID"};
+    for (const char* column : {"ASCERTAINMENT_CODE", "ASCERTAINMENT_TITLE", "ASCERTAINMENT", "ASCERTAINMENT_IN_REPORT",
+                               "CONTROLLER_COMMENT", "CONTROLLER_COMMENT_IN_REPORT", "CONCLUSION",
+                               "CONCLUSION_IN_REPORT", "RECOMMENDATIONS", "RECOMMENDATIONS_IN_REPORT",
+                               "AUDITEE_COMMENT", "AUDITEE_COMMENT_IN_REPORT", "CORRECTIVE_MEASURES",
+                               "AREA_MANAGER_RESPONSE", "ASCERTAINMENT_RISK_LEVEL", "FINDING_STATE", "DEADLINE_DATE",
+                               "REQUESTED_NEW_DEADLINE", "IDENTIFIED_ON", "PROCESS_ID", "AUDITEE_STRUCTURE_ID",
+                               "SUBSIDARY_ID", "RESPONSIBLE_PERSON_ID", "AREA_MANAGER_ID", "SHOW_IN_TRACKING_SYSTEM"}) {
+        const Value* given = texts.find(QString(column));
+        values.set(column, given ? *given : Value());
+        arguments << QString(":") + column;
+    }
+    db.scalar("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(" + arguments.join(", ") + ")", values);
+}
+
+/// What the letter to the directors will say.
+void addFindings(SampleDatabase& db, qint64 engagement)
+{
+    addFinding(db, engagement, samplePaper(db, engagement, "B21"),
+               {{"ASCERTAINMENT_CODE", "F1"},
+                {"ASCERTAINMENT_TITLE", "Sales invoiced before delivery"},
+                {"ASCERTAINMENT", "Three invoices of the last week of December were raised before the goods left "
+                                  "the mill; one of them, for 1,850, was for a January delivery."},
+                {"ASCERTAINMENT_IN_REPORT", 1},
+                {"CONCLUSION", "Turnover and debtors were overstated by 1,850, which the directors have adjusted."},
+                {"CONCLUSION_IN_REPORT", 1},
+                {"RECOMMENDATIONS", "Invoice from the signed delivery note, and check the last week's invoices "
+                                    "against the dispatch log at every year end."},
+                {"RECOMMENDATIONS_IN_REPORT", 1},
+                {"AUDITEE_COMMENT", "Agreed. The dispatch clerk will sign off invoices from February."},
+                {"AUDITEE_COMMENT_IN_REPORT", 1},
+                {"ASCERTAINMENT_RISK_LEVEL", 2},
+                {"FINDING_STATE", 1},
+                {"IDENTIFIED_ON", QDate(2026, 2, 9)},
+                {"DEADLINE_DATE", QDate(2026, 4, 30)},
+                {"SHOW_IN_TRACKING_SYSTEM", 1}});
+    addFinding(db, engagement, samplePaper(db, engagement, "A11"),
+               {{"ASCERTAINMENT_CODE", "F2"},
+                {"ASCERTAINMENT_TITLE", "No review of supplier changes"},
+                {"ASCERTAINMENT", "The bookkeeper can change a supplier's bank details and pay that supplier "
+                                  "without anyone else seeing the change."},
+                {"ASCERTAINMENT_IN_REPORT", 1},
+                {"RECOMMENDATIONS", "A director should approve every change of bank details before the next "
+                                    "payment run."},
+                {"RECOMMENDATIONS_IN_REPORT", 1},
+                {"ASCERTAINMENT_RISK_LEVEL", 3},
+                {"FINDING_STATE", 0},
+                {"IDENTIFIED_ON", QDate(2026, 1, 28)},
+                {"DEADLINE_DATE", QDate(2026, 3, 31)},
+                {"SHOW_IN_TRACKING_SYSTEM", 1}});
+}
+
+/// The final statements, from the trial balance and its posted entries.
+void calculateStatements(SampleDatabase& db, qint64 engagement)
+{
+    for (const char* statement : {"STATEMENTFP", "INCOMESTATEMENT"})
+        db.execute(QString("execute procedure CALC_RD_%1_TB(:AUDIT_ID, 0)").arg(QLatin1String(statement)),
+                   {{"AUDIT_ID", engagement}});
+}
+
+/// A risk's ratings: inherent, after the controls as they stand, and residual once the audit's work is done.
+struct Ratings
+{
+    int likelihood, impact, likelihoodAfterControls, impactAfterControls, residualLikelihood, residualImpact;
+};
+
+const char* const kRiskArguments = ":RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, "
+                                   ":RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, "
+                                   ":RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, :AFFECT_STATEMENTS, "
+                                   ":AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE";
+
+Params withRatings(Params risk, const Ratings& ratings)
+{
+    return risk.set("RISK_LIKELIHOOD", ratings.likelihood)
+        .set("RISK_IMPACT", ratings.impact)
+        .set("RISK_LIKELIHOOD_CAI", ratings.likelihoodAfterControls)
+        .set("RISK_IMPACT_CAI", ratings.impactAfterControls)
+        .set("RESIDUAL_RISK_LIKELIHOOD", ratings.residualLikelihood)
+        .set("RESIDUAL_RISK_IMPACT", ratings.residualImpact);
+}
+
+/// Rates a risk of the register as its window saves it, keeping what else it holds.
+qint64 rate(SampleDatabase& db, qint64 engagement, const char* code, const Ratings& ratings)
+{
+    const Params risk = db.row("select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, IS_SIGNIFICANT, "
+                               "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY, RISK_TYPE "
+                               "from VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID and RISK_CODE = :CODE",
+                               {{"AUDIT_ID", engagement}, {"CODE", code}});
+    db.execute(QString("execute procedure UPDATE_AUDIT_RISK_REGISTER(%1)").arg(kRiskArguments),
+               withRatings(risk, ratings));
+    return risk["RISK_ID"].toInt64();
+}
+
+/// Links a risk to the assertions and the statement lines it bears on.
+void link(SampleDatabase& db, qint64 engagement, qint64 risk, const QStringList& assertions, const char* line)
+{
+    for (const QString& assertion : assertions)
+        db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:RISK_ID, :AUDIT_ID, :ASSERTION_ID, 1)",
+                   {{"RISK_ID", risk},
+                    {"AUDIT_ID", engagement},
+                    {"ASSERTION_ID", keyOf(db, "AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_CODE",
+                                           engagement, assertion)}});
+    db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:RISK_ID, :AUDIT_ID, :LINE, 1)",
+               {{"RISK_ID", risk}, {"AUDIT_ID", engagement}, {"LINE", lineOf(db, engagement, line)}});
+}
+
+} // namespace
+
+void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
+{
+    const qint64 engagement = firm.engagement;
+    // The bank reconciliation works; credit control is done, but late.
+    const qint64 cash = rate(db, engagement, "R1", {2, 4, 1, 4, 1, 3});
+    const qint64 debts = rate(db, engagement, "R2", {3, 3, 3, 3, 2, 3});
+    link(db, engagement, cash, {"E", "C"}, "A2");
+    link(db, engagement, debts, {"V"}, "A1");
+
+    // Found while testing the receivables: the last week's invoices run ahead of the deliveries.
+    const qint64 receivables = samplePaper(db, engagement, "B21");
+    const qint64 cutOff =
+        db.scalar(QString("select NEW_RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(%1, :ITEM_ID)").arg(kRiskArguments),
+                  withRatings({{"RISK_ID", Value()},
+                               {"AUDIT_ID", engagement},
+                               {"RISK_CODE", "R3"},
+                               {"RISK_NAME", "Sales of late December are invoiced before the goods leave"},
+                               {"RISK_DESCRIPTION", "The sales team is paid a bonus on the year's invoices."},
+                               {"IS_SIGNIFICANT", 1},
+                               {"IS_FRAUD_RISK", 1},
+                               {"AFFECT_STATEMENTS", 1},
+                               {"AFFECT_MATERIALITY", 0},
+                               {"RISK_CATEGORY", Value()},
+                               {"RISK_TYPE", Value()},
+                               {"ITEM_ID", receivables}},
+                              {4, 3, 4, 3, 2, 2}))
+            .toInt64();
+    link(db, engagement, cutOff, {"E"}, "A1");
+    db.execute("execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)",
+               {{"RISK_ID", cutOff}, {"ITEM_ID", receivables}, {"AUDIT_ID", engagement}});
+
+    // The preliminary assessment: the reconciliation is planned, staffed, embedded and works; credit control is
+    // planned and staffed, but not done every month.
+    const std::tuple<const char*, std::array<int, 5>, int> assessments[] = {{"C1", {1, 1, 1, 1, 1}, 1},
+                                                                           {"C2", {1, 1, 0, 0, 0}, 0}};
+    for (const auto& [code, answers, tested] : assessments)
+        db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:ACTION_ID, :AUDIT_ID, :A1, :A2, :A3, :A4, :A5, "
+                   ":TEST)",
+                   {{"ACTION_ID", keyOf(db, "AUDIT_CONTROL_ACTIONS", "ACTION_ID", "ACTION_CODE", engagement, code)},
+                    {"AUDIT_ID", engagement},
+                    {"A1", answers[0]},
+                    {"A2", answers[1]},
+                    {"A3", answers[2]},
+                    {"A4", answers[3]},
+                    {"A5", answers[4]},
+                    {"TEST", tested}});
+}
+
+qint64 samplePaper(SampleDatabase& db, qint64 engagement, const QString& code)
+{
+    return keyOf(db, "AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_SHIF", engagement, code).toInt64();
+}
+
+void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm)
+{
+    addStatementFormulas(db, firm.engagement);
+    addMateriality(db, firm.engagement);
+    addMisstatements(db, firm.engagement);
+    addFindings(db, firm.engagement);
+    calculateStatements(db, firm.engagement);
+}
+
+} // namespace quenley

@@ -1,0 +1,14 @@
+#include "app/sample/sample_year.h"
+
+#include "app/sample/sample_fieldwork.h"
+
+namespace quenley {
+
+void addSampleYear(Connection& connection, const SampleFirm& firm)
+{
+    SampleDatabase db(connection);
+    addSampleRisks(db, firm);
+    addSampleNumbers(db, firm);
+}
+
+} // namespace quenley
