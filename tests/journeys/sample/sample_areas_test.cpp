@@ -1,12 +1,25 @@
+#include "app/sample/sample_practice.h"
+#include "core/database/vel_dm.h"
 #include "engagement/findings_register/findings_register_form.h"
+#include "engagement/plan/project_plan_form.h"
 #include "financials/materiality/materiality_form.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "financials/statements/statement_form.h"
+#include "practice/quotes/quotes_form.h"
+#include "practice/timesheet/engagement/engagement_timesheet.h"
+#include "practice/timesheet/timesheet_records_form.h"
+#include "practice/work/events/events_form.h"
+#include "practice/work/tasks/tasks_form.h"
+#include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/mail/mail_sink.h"
+#include "services/messaging/messaging_service.h"
+#include "util/databases/dialogs/logon_dialog.h"
 
+#include <QSettings>
 #include <QTabWidget>
 
 #include <gmock/gmock.h>
@@ -90,6 +103,106 @@ TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
     UiDriver::settle();
     EXPECT_EQ(GridDriver(window, "dgMainGrid").rows({"ASCERTAINMENT_CODE", "ASCERTAINMENT_TITLE"}),
               (QStringList{"F2|No review of supplier changes", "F1|Sales invoiced before delivery"}));
+}
+
+// The calendar of whoever opens the file: the briefing of every working day, which any week shows, and the audit's
+// meetings in their weeks.
+TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
+{
+    auto& window = app.open<TPMEventsForm>("acWMEventsEdit");
+    calendar::CalendarView& view = window.fraCalendar.View;
+    const auto captions = [&] {
+        QStringList shown;
+        for (const auto& [occurrence, rect] : view.placed())
+            shown << view.model()->event(occurrence.event).caption;
+        shown.removeDuplicates();
+        return shown;
+    };
+    view.setViewKind(calendar::ViewKind::WorkWeek);
+    EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "this week";
+    view.setDate(QDate(2026, 1, 12));
+    EXPECT_THAT(captions(), testing::UnorderedElementsAre("Morning briefing",
+                                                          "Planning meeting with the directors of Calder Mills"));
+    view.setDate(QDate(2026, 3, 20));
+    EXPECT_THAT(captions(), testing::Contains("Clearance meeting with the directors of Calder Mills"));
+}
+
+// The plan comes from the methodology's template and a workflow's close-down, each task with its assignee.
+TEST_F(SampleAreas, ThePlanHoldsTheTemplatesTasksAndTheCloseDownOfAWorkflow)
+{
+    auto& window = app.open<TAuditDataProjectPlanForm>("acAuditPlan");
+    EXPECT_THAT(GridDriver(window.dgTasks).rows({"TASK_TITLE", "ASSIGNEE_ID", "TASK_STATUS"}),
+                ElementsAre("Planning|Daniel Okafor|Complete", "Close-down of Calder Mills 2025|Daniel Okafor|Open",
+                            "  Letter of representation signed|Daniel Okafor|Open",
+                            "  Partner's final review|Margaret Harlow|Open",
+                            "  Auditor's report signed and sent|Margaret Harlow|Open",
+                            "Fieldwork|Daniel Okafor|In progress", "  Cash and bank|Priya Nair|Complete",
+                            "Completion|Margaret Harlow|Planned"));
+}
+
+TEST_F(SampleAreas, WorkflowsQuotesAndOrdersAreListed)
+{
+    auto& workflows = app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
+    EXPECT_THAT(GridDriver(workflows.dgMainGrid).rows({"GROUP_NAME"}), testing::Contains("Audit"));
+    ASSERT_TRUE(workflows.dgMainGrid.dataSet()->locate("GROUP_NAME", "Audit"));
+    UiDriver::settle();
+    EXPECT_THAT(GridDriver(workflows.tvWorkflows).rows({"WORKFLOW_NAME"}),
+                testing::UnorderedElementsAre("Close-down of an audit", "New client take-on"));
+
+    auto& quotes = app.open<TFDocsQuotesForm>("acCRMQuotes");
+    EXPECT_EQ(GridDriver(quotes.dgMainGrid).rows({"CONTRACTOR_NAME", "QUOTE_TOTAL"}),
+              QStringList{"Brightwater Foods Ltd|16,300.00"});
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "ORDER_TOTAL"}),
+              QStringList{"Calder Mills Ltd|15,640.00"});
+}
+
+TEST_F(SampleAreas, TheEngagementsTimesheetHoldsTheTimeOfWhoeverOpenedIt)
+{
+    app.trigger("acAuditTimesheet");
+    const QList<TAuditDataMethodsTimesheet*> windows = UiDriver::windows<TAuditDataMethodsTimesheet>();
+    ASSERT_EQ(windows.size(), 1);
+    GridDriver records(*windows[0], "dgMainGrid");
+    EXPECT_EQ(records.rows({"WORK_DESCRIPTION"}), QStringList{"Risk assessment and materiality"});
+    EXPECT_EQ(records.footer("DURATION_TIME"), "2:30");
+}
+
+// The office's public account sends through the test server on this computer, at the port of the setting.
+TEST(SampleMail, TheOfficeAccountSendsToTheLocalTestServer)
+{
+    MailSink sink;
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    QSettings().setValue(kSampleMailPortKey, sink.port());
+    ASSERT_TRUE(app.startWith({"--sample"}));
+    EXPECT_EQ(VelDM->cnVel.defaultTransaction().scalar(
+                  SqlText::dynamic("select count(*) from MESSAGE_ACCOUNTS where ACCOUNT_PASSWORD is not null")),
+              0);
+    VelMessaging().SendMessage("The draft accounts are attached.", "Calder Mills: draft accounts",
+                               {"helen.royd@caldermills.example"}, {}, false, {});
+    ASSERT_TRUE(sink.waitFor(1));
+    EXPECT_TRUE(sink.messages().at(0).contains("From: Harlow & Finch <office@harlowfinch.example>"))
+        << sink.messages().at(0).toStdString();
+}
+
+// Each of the staff recorded their own time and has their own tasks: logged on as the assistant, she finds hers.
+TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
+        app.ui.type(logon, "edUser", "NAIR");
+        app.ui.trigger(logon, "acLogin");
+    });
+    ASSERT_TRUE(app.startWith({"--sample", "--logon"}));
+    app.trigger("acTimesheetAllRecords");
+    const QList<TTimesheetRecordsForm*> timesheets = UiDriver::windows<TTimesheetRecordsForm>();
+    ASSERT_EQ(timesheets.size(), 1);
+    EXPECT_THAT(GridDriver(*timesheets[0], "dgMainGrid").rows({"WORK_DESCRIPTION"}),
+                testing::UnorderedElementsAre("Client acceptance checklist",
+                                              "Cash: bank confirmations and reconciliations",
+                                              "Receivables: ageing analysis"));
+    auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+    // Her completed cash task is out of the list of what is open.
+    EXPECT_EQ(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE"}), QStringList{"Identity of the owners checked"});
 }
 
 } // namespace

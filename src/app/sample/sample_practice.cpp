@@ -1,0 +1,315 @@
+#include "app/sample/sample_practice.h"
+
+#include "core/rights/acl_dm.h"
+#include "platform/data/decimal.h"
+
+#include <QSettings>
+
+namespace quenley {
+namespace {
+
+/// Each of the staff keeps a timesheet, a calendar and tasks.
+void grantPracticeWork(Connection& connection, const SampleStaff& staff)
+{
+    TVelACLDM accounts(connection);
+    const QMap<QString, TACLType> levels{{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}};
+    for (const qint64 employee : {staff.partner, staff.manager, staff.assistant})
+        accounts.SaveLevels(employee, levels);
+}
+
+QDateTime at(int month, int day, int hour, int minute = 0)
+{
+    return {QDate(2026, month, day), QTime(hour, minute)};
+}
+
+void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start, const QDateTime& finish,
+              const Value& client, const QString& location = {}, const QString& rule = {})
+{
+    db.scalar("execute procedure ADD_PM_EVENT(null, :CAPTION, null, :LOCATION, :TYPE, :START, :FINISH, 2, null, "
+              "0, 0, 0, null, null, -1, :RULE, null, null, null, :CONTRACTOR_ID, 0)",
+              {{"CAPTION", caption},
+               {"LOCATION", Value::textOrNull(location)},
+               {"TYPE", rule.isEmpty() ? 0 : 1},
+               {"START", start},
+               {"FINISH", finish},
+               {"RULE", Value::textOrNull(rule)},
+               {"CONTRACTOR_ID", client}});
+}
+
+/// The calendar of whoever opens the file: a briefing every working day, which any week shows, and the meetings of
+/// the audit.
+void addEvents(SampleDatabase& db, const SampleFirm& firm)
+{
+    addEvent(db, "Morning briefing", at(1, 5, 8, 45), at(1, 5, 9), {}, "Meeting room 2",
+             "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
+    addEvent(db, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12), firm.client,
+             "Calder Mills, Hebden Bridge");
+    addEvent(db, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
+    addEvent(db, "Proposal to Brightwater Foods", at(2, 18, 11), at(2, 18, 12), firm.otherClient,
+             "Brightwater Foods, Halifax");
+    addEvent(db, "Clearance meeting with the directors of Calder Mills", at(3, 20, 14), at(3, 20, 16), firm.client,
+             "Calder Mills, Hebden Bridge");
+}
+
+/// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it.
+void addPlan(SampleDatabase& db, const SampleFirm& firm)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID)", {{"AUDIT_ID", firm.engagement}});
+    constexpr int kPlanned = 0, kInProgress = 2, kCompleted = 3;
+    const std::tuple<const char*, qint64, QDate, QDate, int> tasks[] = {
+        {"Planning", firm.staff.manager, QDate(2026, 1, 12), QDate(2026, 1, 16), kCompleted},
+        {"Fieldwork", firm.staff.manager, QDate(2026, 2, 2), QDate(2026, 3, 6), kInProgress},
+        {"Cash and bank", firm.staff.assistant, QDate(2026, 2, 2), QDate(2026, 2, 6), kCompleted},
+        {"Completion", firm.staff.partner, QDate(2026, 3, 16), QDate(2026, 3, 27), kPlanned}};
+    for (const auto& [title, assignee, start, due, status] : tasks)
+        db.execute("update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE, START_DATE = :START, "
+                   "DUE_DATE = :DUE, TASK_STATUS = :STATUS where AUDIT_ID = :AUDIT_ID and TASK_TITLE = :TITLE",
+                   {{"ASSIGNEE", assignee},
+                    {"START", start},
+                    {"DUE", due},
+                    {"STATUS", status},
+                    {"AUDIT_ID", firm.engagement},
+                    {"TITLE", title}});
+}
+
+struct TemplateTask
+{
+    const char* title;
+    qint64 assignee;
+    int startOffset, dueOffset, hours;
+};
+
+/// A workflow template offered in one module, its tasks below a first one that they follow.
+qint64 addWorkflow(SampleDatabase& db, const Value& group, const char* code, const char* name, const char* module,
+                   const char* description, const std::vector<TemplateTask>& tasks)
+{
+    const Value workflow = insertRow(db, "VIEW_PM_WORKFLOWS",
+                                     {{"WORKFLOW_CODE", code},
+                                      {"WORKFLOW_NAME", name},
+                                      {"GROUP_ID", group},
+                                      {"WORKFLOW_DESCRIPTION", description},
+                                      {"IN_ALL_DEPARTMENTS", 1}},
+                                     "WORKFLOW_ID");
+    insertRow(db, "VIEW_PM_WORKFLOW_MODULES", {{"WORKFLOW_ID", workflow}, {"MODULE_ID", module}}, "WORKFLOW_ID");
+    Value parent;
+    int number = 0;
+    for (const TemplateTask& task : tasks) {
+        const Value id = insertRow(db, "VIEW_PM_WORKFLOW_TASKS",
+                                   {{"WORKFLOW_ID", workflow},
+                                    {"TASK_NO", number++},
+                                    {"TASK_TITLE", task.title},
+                                    {"TASK_DURATION", task.hours},
+                                    {"TASK_STATUS", 1},
+                                    {"TASK_PRIORITY", 2},
+                                    {"PARENT_TASK_ID", parent},
+                                    {"TASK_START_OFFSET", task.startOffset},
+                                    {"TASK_DUE_OFFSET", task.dueOffset},
+                                    {"ASSIGNEE_EMPLOYEE_ID", task.assignee ? Value(task.assignee) : Value()},
+                                    {"ASSIGNEE_RESPONSIBLE_PERSON", task.assignee ? 0 : 1}},
+                                   "TASK_ID");
+        if (parent.isNull())
+            parent = id;
+    }
+    return workflow.toInt64();
+}
+
+void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
+{
+    const SampleStaff& staff = firm.staff;
+    const Value group = insertRow(db, "VIEW_PM_WORKFLOW_GROUPS", {{"GROUP_NAME", "Audit"}}, "GROUP_ID");
+    const qint64 closeDown = addWorkflow(
+        db, group, "CLOSE", "Close-down of an audit", "Engagements",
+        "From the clearance meeting to the signed report.",
+        {{"Close-down", 0, 0, 21, 0},
+         {"Letter of representation signed", staff.manager, 0, 7, 2},
+         {"Partner's final review", staff.partner, 7, 14, 6},
+         {"Auditor's report signed and sent", staff.partner, 14, 21, 1}});
+    const qint64 takeOn = addWorkflow(db, group, "TAKEON", "New client take-on", "Contractors",
+                                      "Identity, independence and the engagement letter before any work.",
+                                      {{"Client take-on", 0, 0, 14, 0},
+                                       {"Identity of the owners checked", staff.assistant, 0, 3, 1},
+                                       {"Independence confirmed", staff.manager, 0, 5, 1},
+                                       {"Engagement letter sent", staff.manager, 5, 14, 2}});
+    db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:WORKFLOW_ID, :AUDIT_ID, 'Close-down of Calder Mills "
+              "2025', null)",
+              {{"WORKFLOW_ID", closeDown}, {"AUDIT_ID", firm.engagement}});
+    db.scalar("select TASK_ID from WF_CREATE_FROM_CONTRACTOR(:WORKFLOW_ID, :CONTRACTOR_ID, 'Take-on of Brightwater "
+              "Foods', null)",
+              {{"WORKFLOW_ID", takeOn}, {"CONTRACTOR_ID", firm.otherClient}});
+}
+
+/// The firm's services at the prices of 2026, as the price list window stores them.
+std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm)
+{
+    const Value hour = insertRow(db, "VIEW_CRM_PRODUCT_UNITS", {{"UNIT_NAME", "hour"}}, "UNIT_ID");
+    const Value job = insertRow(db, "VIEW_CRM_PRODUCT_UNITS", {{"UNIT_NAME", "job"}}, "UNIT_ID");
+    const Value group = insertRow(
+        db, "VIEW_CRM_PRODUCT_GROUPS",
+        {{"GROUP_CODE", "ASR"}, {"GROUP_NAME", "Audit and assurance"}, {"DEPARTMENT_ID", firm.organisation.assurance}},
+        "GROUP_ID");
+    const Value version = insertRow(db, "VIEW_CRM_PRICELIST_VERSIONS",
+                                    {{"PRICELIST_ID", 0},
+                                     {"VERSION_CODE", "2026"},
+                                     {"VERSION_NAME", "Prices of 2026"},
+                                     {"VERSION_VALID_FROM", QDate(2026, 1, 1)}},
+                                    "VERSION_ID");
+    constexpr int kByQuantity = 1, kFixed = 2;
+    std::map<QString, qint64> products;
+    for (const auto& [code, name, unit, price, calculation] :
+         {std::tuple{"SA", "Statutory audit", job, 14500, kFixed},
+          {"AH", "Audit work by the hour", hour, 95, kByQuantity},
+          {"CT", "Corporation tax return", job, 1800, kFixed}}) {
+        const qint64 product = insertRow(db, "VIEW_CRM_PRODUCTS",
+                                         {{"PRODUCT_CODE", code},
+                                          {"PRODUCT_NAME", name},
+                                          {"PRODUCT_TYPE", 1},
+                                          {"PARENT_ID", group},
+                                          {"DEPARTMENT_ID", firm.organisation.assurance},
+                                          {"UNIT_ID", unit}},
+                                         "PRODUCT_ID")
+                                   .toInt64();
+        db.execute("execute procedure UPDATE_CRM_PRODUCT_PRICES(:PRODUCT_ID, :VERSION_ID, :PRICE, 1, null, null, "
+                   ":CALCULATION)",
+                   {{"PRODUCT_ID", product}, {"VERSION_ID", version}, {"PRICE", price}, {"CALCULATION", calculation}});
+        products[code] = product;
+    }
+    return products;
+}
+
+void addLines(SampleDatabase& db, const char* view, const char* key, const Value& document,
+              const std::vector<std::tuple<qint64, int, const char*>>& lines)
+{
+    int number = 0;
+    for (const auto& [product, quantity, note] : lines)
+        insertRow(db, view,
+                  {{key, document},
+                   {"ITEM_NO", number++},
+                   {"PRODUCT_ID", product},
+                   {"PRODUCT_QTY", quantity},
+                   {"PRODUCT_DISCOUNT", 0},
+                   {"PRODUCT_NOTE", Value::textOrNull(note)}},
+                  "ITEM_ID");
+}
+
+/// The manager writes the quote and the order; the partner approves the quote.
+void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const SampleFirm& firm,
+                      const std::map<QString, qint64>& products)
+{
+    const Value quote = insertRow(manager, "VIEW_FDOCS_QUOTES",
+                                  {{"QUOTE_DATE", QDate(2026, 2, 10)},
+                                   {"QUOTE_VALID_TO", QDate(2026, 3, 31)},
+                                   {"CONTRACTOR_ID", firm.otherClient},
+                                   {"QUOTE_NOTES", "Audit of the accounts for the year ending 30 June 2026, and the "
+                                                   "company's tax return."},
+                                   {"QUOTE_STATE", 1},
+                                   {"PRICELIST_ID", 0}},
+                                  "QUOTE_ID");
+    addLines(manager, "VIEW_FDOCS_QUOTE_ITEMS", "QUOTE_ID", quote,
+             {{products.at("SA"), 1, "First year: includes the opening balances"}, {products.at("CT"), 1, nullptr}});
+    partner.execute("update VIEW_FDOCS_QUOTES set QUOTE_STATE = 2 where QUOTE_ID = :QUOTE_ID", {{"QUOTE_ID", quote}});
+
+    const Value order = insertRow(manager, "VIEW_FDOCS_ORDERS",
+                                  {{"ORDER_DATE", QDate(2026, 1, 5)},
+                                   {"ORDER_NO", 1001},
+                                   {"CONTRACTOR_ID", firm.client},
+                                   {"EMPLOYEE_ID", firm.staff.manager},
+                                   {"ORDER_TITLE", "Audit of the year 2025"},
+                                   {"ORDER_NOTE", "As the engagement letter of 22 January 2026 sets out."},
+                                   {"ENGAGEMENT_ID", firm.engagement},
+                                   {"PRICELIST_ID", 0},
+                                   {"ORDER_STAGE", 1},
+                                   {"IS_BILLABLE", 1},
+                                   {"IS_REGULAR", 1}},
+                                  "ORDER_ID");
+    addLines(manager, "VIEW_FDOCS_ORDER_ITEMS", "ORDER_ID", order,
+             {{products.at("SA"), 1, nullptr}, {products.at("AH"), 12, "Stock count and the year-end visit"}});
+}
+
+/// The time that an employee spent on the engagement, as his timesheet records it.
+struct TimeRecord
+{
+    QDate day;
+    QTime start, end;
+    const char* work;
+};
+
+void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activity,
+                const std::vector<TimeRecord>& records)
+{
+    for (const TimeRecord& record : records)
+        db.execute("insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, START_TIME, END_TIME, CONTRACTOR_ID, "
+                   "ACTIVITY_ID, WORK_DESCRIPTION, TO_BE_INVOICED, AUDIT_ID) values (:DAY, :START, :END, "
+                   ":CONTRACTOR_ID, :ACTIVITY_ID, :WORK, 1, :AUDIT_ID)",
+                   {{"DAY", record.day},
+                    {"START", record.start},
+                    {"END", record.end},
+                    {"CONTRACTOR_ID", firm.client},
+                    {"ACTIVITY_ID", activity},
+                    {"WORK", record.work},
+                    {"AUDIT_ID", firm.engagement}});
+}
+
+/// The office's account on the test mail server on this computer, which needs no login, so that the sample keeps no
+/// password. Such a server has a certificate of its own making, which the account accepts.
+void addMailAccount(SampleDatabase& db)
+{
+    db.scalar("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Harlow & Finch office', 'e-mail', null, null, "
+              "'localhost', 'office@harlowfinch.example', 'Harlow & Finch', 1, 0, 0, 1, :PORT)",
+              {{"PORT", QSettings().value(kSampleMailPortKey, kSampleMailPort).toInt()}});
+}
+
+/// A connection to the same file under one of the staff's accounts; an embedded file asks no password.
+class StaffLogin
+{
+public:
+    StaffLogin(const Connection& file, const QString& login)
+        : m_connection(ConnectionOptions{.database = file.options().database, .user = login}), db(m_connection)
+    {
+    }
+
+private:
+    Connection m_connection;
+
+public:
+    SampleDatabase db;
+};
+
+} // namespace
+
+void addSamplePractice(SampleDatabase& db, Connection& connection, const SampleFirm& firm)
+{
+    grantPracticeWork(connection, firm.staff);
+    addEvents(db, firm);
+    addPlan(db, firm);
+    addWorkflows(db, firm);
+    const std::map<QString, qint64> products = addProducts(db, firm);
+    addMailAccount(db);
+    const Value audit = insertRow(db, "VIEW_TIMESHEET_ACTIVITIES",
+                                  {{"ACTIVITY_CODE", "AUD"},
+                                   {"ACTIVITY_NAME", "Audit work"},
+                                   {"ACTIVITY_PRICE", 95},
+                                   {"ACTIVITY_ROUND_QTY_TO", 15},
+                                   {"ACTIVITY_PRICE_FORMATION", 1},
+                                   {"ACTIVITY_USE_IN_PLAN", 1},
+                                   {"PRODUCT_ID", products.at("AH")}},
+                                  "ACTIVITY_ID");
+
+    StaffLogin manager(connection, "OKAFOR");
+    StaffLogin partner(connection, "HARLOW");
+    StaffLogin assistant(connection, "NAIR");
+    addQuoteAndOrder(manager.db, partner.db, firm, products);
+    recordTime(manager.db, firm, audit,
+               {{QDate(2026, 1, 12), QTime(9, 0), QTime(12, 30), "Planning meeting and the audit strategy"},
+                {QDate(2026, 1, 15), QTime(14, 0), QTime(16, 0), "Review of the acceptance checklist"},
+                {QDate(2026, 2, 9), QTime(10, 0), QTime(12, 0), "Sales cut-off: the December invoices"}});
+    recordTime(assistant.db, firm, audit,
+               {{QDate(2026, 1, 14), QTime(9, 0), QTime(11, 0), "Client acceptance checklist"},
+                {QDate(2026, 2, 3), QTime(9, 0), QTime(17, 0), "Cash: bank confirmations and reconciliations"},
+                {QDate(2026, 2, 5), QTime(9, 30), QTime(15, 30), "Receivables: ageing analysis"}});
+    recordTime(partner.db, firm, audit,
+               {{QDate(2026, 1, 16), QTime(15, 0), QTime(16, 0), "Review of the acceptance"}});
+    // Whoever opens the file works on the engagement too.
+    recordTime(db, firm, audit, {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30), "Risk assessment and materiality"}});
+}
+
+} // namespace quenley
