@@ -1,10 +1,10 @@
 #include "app/sample/sample_file.h"
 
 #include "app/sample/sample_firm.h"
-#include "app/sample/sample_year.h"
 #include "app/startup/framework.h"
 #include "core/database/vel_dm.h"
 #include "methodology/model/root/audit_method.h"
+#include "platform/data/connection.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -49,20 +49,26 @@ void WriteSampleFile(const QString& fileName)
         QFile::remove(package);
     });
 
-    // The program logs on to the new file as it would to one named on its command line.
-    QStringList& arguments = ProgramArguments();
-    const QStringList given = arguments;
-    arguments = {given.value(0), "--embdb=" + file.absoluteFilePath()};
-    const auto stop = qScopeGuard([&] {
-        TFramework::StopAudit();
-        TFramework::StopVel();
-        arguments = given;
-    });
-    if (!TFramework::StartVel() || !TFramework::StartAudit())
-        throw Abort();
-    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
-    addSampleYear(VelDM->cnVel, firm);
-    TAuditStructMethods::GetMethod(firm.method)->ExportMethod(package);
+    // The file is written at one go and thrown away when that fails, so it needs no flush after each of its many
+    // commits; once written it keeps forced writes, as every user's database does.
+    const ConnectionOptions administrator{.database = file.absoluteFilePath(), .user = "SYSDBA"};
+    Connection(administrator).setForcedWrites(false);
+    {
+        // The program logs on to the new file as it would to one named on its command line.
+        QStringList& arguments = ProgramArguments();
+        const QStringList given = arguments;
+        arguments = {given.value(0), "--embdb=" + file.absoluteFilePath()};
+        const auto stop = qScopeGuard([&] {
+            TFramework::StopAudit();
+            TFramework::StopVel();
+            arguments = given;
+        });
+        if (!TFramework::StartVel() || !TFramework::StartAudit())
+            throw Abort();
+        const SampleFirm firm = writeSampleFirm(VelDM->cnVel, {}, SampleScope::WholeYear);
+        TAuditStructMethods::GetMethod(firm.method)->ExportMethod(package);
+    }
+    Connection(administrator).setForcedWrites(true);
     removeFiles.dismiss();
 }
 

@@ -3,6 +3,7 @@
 #include "app/sample/sample_methodology.h"
 #include "app/sample/sample_planning.h"
 #include "app/sample/sample_workbook.h"
+#include "app/sample/sample_year.h"
 #include "core/rights/acl_dm.h"
 #include "core/types/audit_types.h"
 #include "core/types/crm_types.h"
@@ -22,12 +23,16 @@ qint64 addClient(SampleDatabase& db, const Record& values)
     return insertRow(db, "CRM_CONTRACTORS", values, "CONTRACTOR_ID").toInt64();
 }
 
-/// Each auditor logs on under their surname, with the levels of their role.
-void addAccounts(Connection& connection, const SampleStaff& staff, const SamplePasswords& passwords)
+/// Each auditor logs on under their surname, with the levels of their role; in the whole year each also keeps a
+/// timesheet, a calendar and tasks.
+void addAccounts(Connection& connection, const SampleStaff& staff, const SamplePasswords& passwords,
+                 SampleScope scope)
 {
-    const std::map<QString, TACLType> assistant{{"Audits", aclWrite},         {"Contractors", aclRead},
-                                                {"Methods", aclRead},         {"HR", aclRead},
-                                                {"ReportTemplates", aclRead}, {"Nomenclatures", aclRead}};
+    std::map<QString, TACLType> assistant{{"Audits", aclWrite},         {"Contractors", aclRead},
+                                          {"Methods", aclRead},         {"HR", aclRead},
+                                          {"ReportTemplates", aclRead}, {"Nomenclatures", aclRead}};
+    if (scope == SampleScope::WholeYear)
+        assistant.insert({{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}});
     // The manager and the partner set engagements up and staff them; the assistant works on those she is on.
     std::map<QString, TACLType> manager = assistant;
     manager["Contractors"] = aclWrite;
@@ -217,7 +222,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
 
 } // namespace
 
-SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords)
+SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords, SampleScope scope)
 {
     SampleDatabase db(connection);
     SampleFirm firm{};
@@ -268,9 +273,11 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
     giveLevel(db, firm, firm.staff.partner, 4);
     giveLevel(db, firm, firm.staff.assistant, 3);
     giveLevel(db, firm, administrator, 4);
-    addAccounts(connection, firm.staff, passwords);
+    addAccounts(connection, firm.staff, passwords, scope);
     addWorkDone(db, firm);
     addSamplePlanning(db);
+    if (scope == SampleScope::WholeYear)
+        addSampleYear(connection, firm, passwords);
     return firm;
 }
 

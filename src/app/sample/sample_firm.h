@@ -25,9 +25,14 @@ struct SampleFirm
 /// The password of each of the staff's server logins, by account name.
 using SamplePasswords = std::function<QString(const QString& account)>;
 
+/// How much of the firm to write: what the tests start from, or with the rest of its year (`addSampleYear`), as the
+/// sample file has it.
+enum class SampleScope { Firm, WholeYear };
+
 /// Writes the firm into the database that the program is logged on to, which should be empty. The program's services
 /// must be running, since the methodology is written through its model. On a server the three accounts are also
 /// server logins, with the passwords given, which a server requires; an embedded file needs none.
-SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords = {});
+SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords = {},
+                           SampleScope scope = SampleScope::Firm);
 
 } // namespace quenley

@@ -1,6 +1,5 @@
 #include "app/sample/sample_practice.h"
 
-#include "core/rights/acl_dm.h"
 #include "platform/data/decimal.h"
 
 #include <QSettings>
@@ -8,14 +7,6 @@
 namespace quenley {
 namespace {
 
-/// Each of the staff keeps a timesheet, a calendar and tasks.
-void grantPracticeWork(Connection& connection, const SampleStaff& staff)
-{
-    TVelACLDM accounts(connection);
-    const QMap<QString, TACLType> levels{{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}};
-    for (const qint64 employee : {staff.partner, staff.manager, staff.assistant})
-        accounts.SaveLevels(employee, levels);
-}
 
 QDateTime at(int month, int day, int hour, int minute = 0)
 {
@@ -258,27 +249,10 @@ void addMailAccount(SampleDatabase& db)
               {{"PORT", QSettings().value(kSampleMailPortKey, kSampleMailPort).toInt()}});
 }
 
-/// A connection to the same file under one of the staff's accounts; an embedded file asks no password.
-class StaffLogin
-{
-public:
-    StaffLogin(const Connection& file, const QString& login)
-        : m_connection(ConnectionOptions{.database = file.options().database, .user = login}), db(m_connection)
-    {
-    }
-
-private:
-    Connection m_connection;
-
-public:
-    SampleDatabase db;
-};
-
 } // namespace
 
-void addSamplePractice(SampleDatabase& db, Connection& connection, const SampleFirm& firm)
+void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const SampleFirm& firm)
 {
-    grantPracticeWork(connection, firm.staff);
     addEvents(db, firm);
     addPlan(db, firm);
     addWorkflows(db, firm);
@@ -293,20 +267,16 @@ void addSamplePractice(SampleDatabase& db, Connection& connection, const SampleF
                                    {"ACTIVITY_USE_IN_PLAN", 1},
                                    {"PRODUCT_ID", products.at("AH")}},
                                   "ACTIVITY_ID");
-
-    StaffLogin manager(connection, "OKAFOR");
-    StaffLogin partner(connection, "HARLOW");
-    StaffLogin assistant(connection, "NAIR");
-    addQuoteAndOrder(manager.db, partner.db, firm, products);
-    recordTime(manager.db, firm, audit,
+    addQuoteAndOrder(staff.manager, staff.partner, firm, products);
+    recordTime(staff.manager, firm, audit,
                {{QDate(2026, 1, 12), QTime(9, 0), QTime(12, 30), "Planning meeting and the audit strategy"},
                 {QDate(2026, 1, 15), QTime(14, 0), QTime(16, 0), "Review of the acceptance checklist"},
                 {QDate(2026, 2, 9), QTime(10, 0), QTime(12, 0), "Sales cut-off: the December invoices"}});
-    recordTime(assistant.db, firm, audit,
+    recordTime(staff.assistant, firm, audit,
                {{QDate(2026, 1, 14), QTime(9, 0), QTime(11, 0), "Client acceptance checklist"},
                 {QDate(2026, 2, 3), QTime(9, 0), QTime(17, 0), "Cash: bank confirmations and reconciliations"},
                 {QDate(2026, 2, 5), QTime(9, 30), QTime(15, 30), "Receivables: ageing analysis"}});
-    recordTime(partner.db, firm, audit,
+    recordTime(staff.partner, firm, audit,
                {{QDate(2026, 1, 16), QTime(15, 0), QTime(16, 0), "Review of the acceptance"}});
     // Whoever opens the file works on the engagement too.
     recordTime(db, firm, audit, {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30), "Risk assessment and materiality"}});

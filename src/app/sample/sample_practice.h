@@ -9,12 +9,20 @@ namespace quenley {
 inline constexpr const char* kSampleMailPortKey = "Services/SampleMailPort";
 inline constexpr int kSampleMailPort = 2525;
 
+/// What the staff write under their own logins.
+struct SampleLogins
+{
+    SampleDatabase& partner;
+    SampleDatabase& manager;
+    SampleDatabase& assistant;
+};
+
 /// The firm's own work around the engagement: the staff keep timesheets, tasks and calendars; the engagement's plan
 /// is made from the methodology's and staffed, with the close-down tasks of a workflow; a workflow takes a new client
 /// on; the firm's services have prices, Brightwater Foods has a quote and Calder Mills an order for its audit; the
 /// office has a public mail account on the test server on localhost; and the calendar of whoever opens the file has
-/// the engagement's meetings and a daily briefing. Time is recorded by the staff themselves, logged on to the file
-/// under their own accounts, so that the server stamps each record with its employee.
-void addSamplePractice(SampleDatabase& db, Connection& connection, const SampleFirm& firm);
+/// the engagement's meetings and a daily briefing. The staff record their own time, and the manager writes the quote,
+/// which the partner approves.
+void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const SampleFirm& firm);
 
 } // namespace quenley

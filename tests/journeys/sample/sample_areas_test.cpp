@@ -4,6 +4,9 @@
 #include "engagement/plan/project_plan_form.h"
 #include "financials/materiality/materiality_form.h"
 #include "engagement/reports/errors/errors_report.h"
+#include "financials/ledgers/ledger_form.h"
+#include "financials/sampling/sample_form.h"
+#include "financials/sampling/samples_pane.h"
 #include "financials/statements/statement_form.h"
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
@@ -103,6 +106,39 @@ TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
     UiDriver::settle();
     EXPECT_EQ(GridDriver(window, "dgMainGrid").rows({"ASCERTAINMENT_CODE", "ASCERTAINMENT_TITLE"}),
               (QStringList{"F2|No review of supplier changes", "F1|Sales invoiced before delivery"}));
+}
+
+// The sales journal adds up to the turnover, and the assistant's monetary-unit sample over it holds an invoice for
+// each 25,000 pounds, five of them reviewed, with the December invoice of a January delivery added as an error.
+TEST_F(SampleAreas, TheJournalHoldsTheYearsSalesAndAMonetarySampleOverThem)
+{
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    ASSERT_EQ(journal.ibdsMain.rowCount(), 48);
+    Decimal total;
+    for (const Row& row : journal.ibdsMain.rows())
+        total = total + row["KONT_SUM"].toDecimal();
+    EXPECT_EQ(total, Decimal(412900));
+
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    ASSERT_TRUE(frame.mtSamples.locate("SAMPLE_NAME", "Sales MUS 2025"));
+    UiDriver::settle();
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        int drawn = 0, reviewed = 0;
+        QStringList errors;
+        for (const Row& row : window.DM().mtRecords.rows()) {
+            drawn += row["IN_SAMPLE"].toBool();
+            reviewed += row["REVIEWED"].toBool();
+            if (row["ERROR_FOUND"].toBool())
+                errors << row["DOC_NUMBER"].toString() + " " + row["ERROR_DESC"].toString();
+        }
+        EXPECT_EQ(drawn, 18) << "17 drawn, and the late invoice added to them";
+        EXPECT_EQ(reviewed, 6);
+        EXPECT_EQ(errors, QStringList{"20417 Delivered on 6 January 2026: the sale of the next year."});
+        ui.trigger(window, "acCancel");
+    });
+    ui.trigger(frame, "acSample");
 }
 
 // The calendar of whoever opens the file: the briefing of every working day, which any week shows, and the audit's
