@@ -36,7 +36,7 @@ void TVelChFromListDlg::Choose()
 }
 
 TVelDialogChooseDate::TVelDialogChooseDate(QDate date, const QString& label)
-    : TVelTemplateBaseForm({.Caption = tr("Select date"), .Icon = "calendar"}),
+    : TVelTemplateBaseForm({.Caption = tr("Select date"), .Icon = "calendar", .HelpContext = 119}),
       dpDate("dpDate", label.isEmpty() ? tr("Date") : label)
 {
     dpDate.setValue(date);

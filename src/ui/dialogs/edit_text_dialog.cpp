@@ -5,6 +5,7 @@ namespace quenley {
 TVelDialogEditText::TVelDialogEditText(const QString& text, const IVelCoreDialogs::TTextEdit& options)
     : TTemplateSDIForm({.Caption = options.Caption.isEmpty() ? tr("Edit text...") : options.Caption,
                         .Icon = "edit",
+                        .HelpContext = 118,
                         .Size = {84, 26}}),
       meContent(Field{"meContent", FieldType::Memo, options.Length}, {.locked = options.ReadOnly})
 {
