@@ -59,11 +59,12 @@ void addStatementFormulas(SampleDatabase& db, qint64 engagement)
     }
 }
 
-/// Overall materiality on 1.5% of turnover, three quarters of it for performance, in thousands as the statements are.
+/// Overall materiality on 1.5% of turnover, three quarters of it for performance, in thousands as the statements are;
+/// misstatements below 300 pounds are clearly trivial.
 void addMateriality(SampleDatabase& db, qint64 engagement)
 {
     db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:AUDIT_ID, 6, :REASON, null, 5, 75, 1.5, "
-               "'Turnover', :DISCLOSURES, 0)",
+               "'Turnover', :DISCLOSURES, 300)",
                {{"AUDIT_ID", engagement},
                 {"REASON", "Turnover is steady from year to year and is what the lender watches; profit swings with "
                            "the price of yarn."},
@@ -184,6 +185,26 @@ void addFindings(SampleDatabase& db, qint64 engagement)
                 {"SHOW_IN_TRACKING_SYSTEM", 1}});
 }
 
+/// The client's ledgers send the balance sheet and the profit and loss accounts apart: each group below the trial
+/// balance holds its own rows, which add up to those of the whole.
+void addSubBalances(SampleDatabase& db, qint64 engagement)
+{
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"Balance sheet accounts", {"1100", "1200", "1230"}}, {"Profit and loss accounts", {"4000", "5000"}}};
+    for (const auto& [group, accounts] : groups) {
+        const Value report = keyOf(db, "AS_AUDIT_TB_REPORTS", "ITEM_ID", "ITEM_NAME", engagement, group);
+        for (const char* account : accounts) {
+            Params row = db.row("select ACCOUNT_ID, AUDIT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT "
+                                "from VIEW_AD_TB_START where AUDIT_ID = :AUDIT_ID and ACCOUNT_SHIF = :CODE "
+                                "and PARENT_REPORT_ID is null",
+                                {{"AUDIT_ID", engagement}, {"CODE", account}});
+            db.execute("execute procedure UPDATE_AD_TB_START(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, "
+                       ":OB_DT, :OB_KT, :KS_DT, :KS_KT)",
+                       row.set("REPORT_ID", report));
+        }
+    }
+}
+
 /// The final statements, from the trial balance and its posted entries.
 void calculateStatements(SampleDatabase& db, qint64 engagement)
 {
@@ -290,11 +311,13 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
 
 qint64 samplePaper(SampleDatabase& db, qint64 engagement, const QString& code)
 {
-    return keyOf(db, "AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_SHIF", engagement, code).toInt64();
+    // Through the team's view, which the staff read under their own logins too.
+    return keyOf(db, "TM_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_SHIF", engagement, code).toInt64();
 }
 
 void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm)
 {
+    addSubBalances(db, firm.engagement);
     addStatementFormulas(db, firm.engagement);
     addMateriality(db, firm.engagement);
     addMisstatements(db, firm.engagement);

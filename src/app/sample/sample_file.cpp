@@ -2,7 +2,10 @@
 
 #include "app/sample/sample_firm.h"
 #include "app/startup/framework.h"
+#include "core/modules/engagement_manager.h"
 #include "core/database/vel_dm.h"
+#include "engagement/archive/archive_writer.h"
+#include "engagement/model/audit_data_method.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/data/connection.h"
 #include "platform/system/error.h"
@@ -12,6 +15,8 @@
 #include "util/procs/command_line.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -33,11 +38,18 @@ QString SamplePackageOf(const QString& fileName)
     return file.absolutePath() + '/' + file.completeBaseName() + ".brm";
 }
 
+QString SampleEngagementFileOf(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    return file.absolutePath() + '/' + file.completeBaseName() + " engagement file";
+}
+
 void WriteSampleFile(const QString& fileName)
 {
     const QFileInfo file(fileName);
     const QString package = SamplePackageOf(fileName);
-    for (const QString& name : {file.absoluteFilePath(), package}) {
+    const QString engagementFile = SampleEngagementFileOf(fileName);
+    for (const QString& name : {file.absoluteFilePath(), package, engagementFile}) {
         if (QFileInfo::exists(name))
             throw Error(tr("%1 exists already.").arg(name));
     }
@@ -47,6 +59,7 @@ void WriteSampleFile(const QString& fileName)
     auto removeFiles = qScopeGuard([&] {
         QFile::remove(file.absoluteFilePath());
         QFile::remove(package);
+        QDir(engagementFile).removeRecursively();
     });
 
     // The file is written at one go and thrown away when that fails, so it needs no flush after each of its many
@@ -67,6 +80,9 @@ void WriteSampleFile(const QString& fileName)
             throw Abort();
         const SampleFirm firm = writeSampleFirm(VelDM->cnVel, {}, SampleScope::WholeYear);
         TAuditStructMethods::GetMethod(firm.method)->ExportMethod(package);
+        auto& engagement = dynamic_cast<TAuditDataMethod&>(AuditApp->Audits().OpenAudit(firm.engagement));
+        for (const QString& problem : WriteAuditArchive(engagement, {.Folder = engagementFile}, nullptr))
+            qWarning().noquote() << problem;
     }
     Connection(administrator).setForcedWrites(true);
     removeFiles.dismiss();
@@ -80,6 +96,9 @@ QString WriteSampleCopy()
         if (old.exists() && !old.remove())
             throw Error(tr("Cannot delete %1: %2").arg(name, old.errorString()));
     }
+    const QString engagementFile = SampleEngagementFileOf(fileName);
+    if (QFileInfo::exists(engagementFile) && !QDir(engagementFile).removeRecursively())
+        throw Error(tr("Cannot delete %1.").arg(engagementFile));
     WriteSampleFile(fileName);
     return fileName;
 }

@@ -1,5 +1,7 @@
 #include "app/sample/sample_practice.h"
 
+#include "app/sample/sample_fieldwork.h"
+
 #include "platform/data/decimal.h"
 
 #include <QSettings>
@@ -216,28 +218,36 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
              {{products.at("SA"), 1, nullptr}, {products.at("AH"), 12, "Stock count and the year-end visit"}});
 }
 
-/// The time that an employee spent on the engagement, as his timesheet records it.
+/// The time that an employee spent on the engagement, as his timesheet records it, and the paper it went on where
+/// that paper is still open to him.
 struct TimeRecord
 {
     QDate day;
     QTime start, end;
     const char* work;
+    const char* paper = nullptr;
 };
 
 void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activity,
                 const std::vector<TimeRecord>& records)
 {
-    for (const TimeRecord& record : records)
-        db.execute("insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, START_TIME, END_TIME, CONTRACTOR_ID, "
-                   "ACTIVITY_ID, WORK_DESCRIPTION, TO_BE_INVOICED, AUDIT_ID) values (:DAY, :START, :END, "
-                   ":CONTRACTOR_ID, :ACTIVITY_ID, :WORK, 1, :AUDIT_ID)",
-                   {{"DAY", record.day},
-                    {"START", record.start},
-                    {"END", record.end},
-                    {"CONTRACTOR_ID", firm.client},
-                    {"ACTIVITY_ID", activity},
-                    {"WORK", record.work},
-                    {"AUDIT_ID", firm.engagement}});
+    for (const TimeRecord& record : records) {
+        Params values{{"AUDIT_ID", firm.engagement},
+                      {"DAY", record.day},
+                      {"START", record.start},
+                      {"END", record.end},
+                      {"ACTIVITY_ID", activity},
+                      {"WORK", record.work}};
+        // As the engagement's timesheet records it, or the paper's where it went on one.
+        if (record.paper)
+            db.scalar("select NEW_RECORD_ID from TIMESHEET_ADD_AD_ITEM_REC(null, :ITEM_ID, :AUDIT_ID, :DAY, :START, "
+                      ":END, null, null, :ACTIVITY_ID, :WORK, null, 1, null)",
+                      values.set("ITEM_ID", samplePaper(db, firm.engagement, record.paper)));
+        else
+            db.scalar("select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :AUDIT_ID, :DAY, :START, :END, "
+                      "null, null, :ACTIVITY_ID, :WORK, null, 1, null)",
+                      values);
+    }
 }
 
 /// The office's account on the test mail server on this computer, which needs no login, so that the sample keeps no
@@ -271,15 +281,18 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
     recordTime(staff.manager, firm, audit,
                {{QDate(2026, 1, 12), QTime(9, 0), QTime(12, 30), "Planning meeting and the audit strategy"},
                 {QDate(2026, 1, 15), QTime(14, 0), QTime(16, 0), "Review of the acceptance checklist"},
-                {QDate(2026, 2, 9), QTime(10, 0), QTime(12, 0), "Sales cut-off: the December invoices"}});
+                {QDate(2026, 2, 9), QTime(10, 0), QTime(12, 0), "Sales cut-off: the December invoices", "B21"}});
     recordTime(staff.assistant, firm, audit,
                {{QDate(2026, 1, 14), QTime(9, 0), QTime(11, 0), "Client acceptance checklist"},
-                {QDate(2026, 2, 3), QTime(9, 0), QTime(17, 0), "Cash: bank confirmations and reconciliations"},
-                {QDate(2026, 2, 5), QTime(9, 30), QTime(15, 30), "Receivables: ageing analysis"}});
+                {QDate(2026, 2, 3), QTime(9, 0), QTime(17, 0), "Cash: bank confirmations and reconciliations", "B12"},
+                {QDate(2026, 2, 5), QTime(9, 30), QTime(15, 30), "Receivables: ageing analysis", "B21"}});
     recordTime(staff.partner, firm, audit,
                {{QDate(2026, 1, 16), QTime(15, 0), QTime(16, 0), "Review of the acceptance"}});
     // Whoever opens the file works on the engagement too.
-    recordTime(db, firm, audit, {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30), "Risk assessment and materiality"}});
+    recordTime(db, firm, audit,
+               {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30), "Control environment: walk-through with the finance "
+                                                                  "director",
+                 "A11"}});
 }
 
 } // namespace quenley

@@ -8,6 +8,7 @@
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/samples_pane.h"
 #include "financials/statements/statement_form.h"
+#include "financials/trial_balance/subsets_form.h"
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/timesheet_records_form.h"
@@ -19,10 +20,13 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
+#include "platform/system/folders.h"
 #include "services/messaging/messaging_service.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include <gmock/gmock.h>
@@ -61,6 +65,23 @@ TEST_F(SampleAreas, TheStatementsShowTheirLinesFromTheTrialBalanceAndTheFinalOne
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
     // Its final version is in the order of the codes.
     EXPECT_THAT(GridDriver(income.dgFinal).rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("K|-236", "R|411"));
+}
+
+// Each group below the trial balance holds the sub-balance of its ledger, which adds up to the whole.
+TEST_F(SampleAreas, TheTrialBalancesGroupsHoldTheSubBalancesOfItsLedgers)
+{
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        const auto accounts = [&](const char* group) {
+            EXPECT_TRUE(window.mtReports.locate("REPORT_NAME", group)) << group;
+            UiDriver::settle();
+            return GridDriver(window.dgTB).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"});
+        };
+        EXPECT_THAT(accounts("Balance sheet accounts"),
+                    ElementsAre("1100|48,200.00|", "1200|23,610.00|", "1230|350.00|"));
+        EXPECT_THAT(accounts("Profit and loss accounts"), ElementsAre("4000||412,900.00", "5000|236,150.00|"));
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
 }
 
 TEST_F(SampleAreas, MaterialityIsDecidedOnTurnover)
@@ -199,8 +220,21 @@ TEST_F(SampleAreas, TheEngagementsTimesheetHoldsTheTimeOfWhoeverOpenedIt)
     const QList<TAuditDataMethodsTimesheet*> windows = UiDriver::windows<TAuditDataMethodsTimesheet>();
     ASSERT_EQ(windows.size(), 1);
     GridDriver records(*windows[0], "dgMainGrid");
-    EXPECT_EQ(records.rows({"WORK_DESCRIPTION"}), QStringList{"Risk assessment and materiality"});
+    EXPECT_EQ(records.rows({"ITEM_CAPTION", "WORK_DESCRIPTION"}),
+              QStringList{"A11 Control environment|Control environment: walk-through with the finance director"});
     EXPECT_EQ(records.footer("DURATION_TIME"), "2:30");
+}
+
+// Beside the file lies the engagement's engagement file, with the reports of its numbers.
+TEST(SampleEngagementFile, IsWrittenBesideTheFileWithTheEngagementsReports)
+{
+    const TestApp profile(TestApp::Embedded, TestApp::NotStarted);
+    const QTemporaryDir folder;
+    ASSERT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + folder.filePath("Harlow.fdb")}), 0);
+    const QDir written(folder.filePath("Harlow engagement file"));
+    EXPECT_TRUE(written.exists("index.html")) << written.entryList().join(' ').toStdString();
+    for (const char* report : {"items/audit/Materiality.pdf", "items/audit/FinancialIndicators.pdf"})
+        EXPECT_TRUE(written.exists(report)) << report;
 }
 
 // The office's public account sends through the test server on this computer, at the port of the setting.
