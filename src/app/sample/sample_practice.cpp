@@ -29,12 +29,14 @@ void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start
                {"CONTRACTOR_ID", client}});
 }
 
-/// The calendar of whoever opens the file: a briefing every working day, which any week shows, and the meetings of
-/// the audit.
+/// The calendar of whoever opens the file: a briefing every working day, which any day's view shows, the week's
+/// check of the timesheets, and the meetings of the audit.
 void addEvents(SampleDatabase& db, const SampleFirm& firm)
 {
-    addEvent(db, "Morning briefing", at(1, 5, 8, 45), at(1, 5, 9), {}, "Meeting room 2",
+    addEvent(db, "Morning briefing", at(1, 5, 9), at(1, 5, 9, 15), {}, "Meeting room 2",
              "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
+    addEvent(db, "Timesheets of the week checked", at(1, 9, 16), at(1, 9, 16, 30), {}, {},
+             "RRULE:FREQ=WEEKLY;BYDAY=FR");
     addEvent(db, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12), firm.client,
              "Calder Mills, Hebden Bridge");
     addEvent(db, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
@@ -117,7 +119,8 @@ void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
          {"Letter of representation signed", staff.manager, 0, 7, 2},
          {"Partner's final review", staff.partner, 7, 14, 6},
          {"Auditor's report signed and sent", staff.partner, 14, 21, 1}});
-    const qint64 takeOn = addWorkflow(db, group, "TAKEON", "New client take-on", "Contractors",
+    // The take-on belongs to no group, as the window first shows.
+    const qint64 takeOn = addWorkflow(db, {}, "TAKEON", "New client take-on", "Contractors",
                                       "Identity, independence and the engagement letter before any work.",
                                       {{"Client take-on", 0, 0, 14, 0},
                                        {"Identity of the owners checked", staff.assistant, 0, 3, 1},
@@ -184,10 +187,26 @@ void addLines(SampleDatabase& db, const char* view, const char* key, const Value
                   "ITEM_ID");
 }
 
-/// The manager writes the quote and the order; the partner approves the quote.
+Value addContact(SampleDatabase& db, qint64 client, const char* name, const char* position, const char* email,
+                 const char* phone)
+{
+    return insertRow(db, "VIEW_CRM_CONTRACTOR_EMPLOYEES",
+                     {{"CONTRACTOR_ID", client},
+                      {"EMPLOYEE_NAME", name},
+                      {"EMPLOYEE_POSITION", position},
+                      {"EMPLOYEE_EMAIL", email},
+                      {"EMPLOYEE_PHONE", phone}},
+                     "EMPLOYEE_ID");
+}
+
+/// The manager writes the clients' contacts, the quote and the order; the partner approves the quote.
 void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const SampleFirm& firm,
                       const std::map<QString, qint64>& products)
 {
+    const Value director = addContact(manager, firm.client, "Helen Royd", "Director",
+                                      "helen.royd@caldermills.example", "01422 555 0134");
+    const Value financeDirector = addContact(manager, firm.otherClient, "Tom Ashworth", "Finance director",
+                                             "tom.ashworth@brightwater.example", "01422 555 0871");
     const Value quote = insertRow(manager, "VIEW_FDOCS_QUOTES",
                                   {{"QUOTE_DATE", QDate(2026, 2, 10)},
                                    {"QUOTE_VALID_TO", QDate(2026, 3, 31)},
@@ -195,7 +214,8 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
                                    {"QUOTE_NOTES", "Audit of the accounts for the year ending 30 June 2026, and the "
                                                    "company's tax return."},
                                    {"QUOTE_STATE", 1},
-                                   {"PRICELIST_ID", 0}},
+                                   {"PRICELIST_ID", 0},
+                                   {"ATTENTION_OF", financeDirector}},
                                   "QUOTE_ID");
     addLines(manager, "VIEW_FDOCS_QUOTE_ITEMS", "QUOTE_ID", quote,
              {{products.at("SA"), 1, "First year: includes the opening balances"}, {products.at("CT"), 1, nullptr}});
@@ -205,6 +225,7 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
                                   {{"ORDER_DATE", QDate(2026, 1, 5)},
                                    {"ORDER_NO", 1001},
                                    {"CONTRACTOR_ID", firm.client},
+                                   {"CONTRACTOR_EMPLOYEE_ID", director},
                                    {"EMPLOYEE_ID", firm.staff.manager},
                                    {"ORDER_TITLE", "Audit of the year 2025"},
                                    {"ORDER_NOTE", "As the engagement letter of 22 January 2026 sets out."},

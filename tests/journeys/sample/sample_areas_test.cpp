@@ -162,8 +162,8 @@ TEST_F(SampleAreas, TheJournalHoldsTheYearsSalesAndAMonetarySampleOverThem)
     ui.trigger(frame, "acSample");
 }
 
-// The calendar of whoever opens the file: the briefing of every working day, which any week shows, and the audit's
-// meetings in their weeks.
+// The calendar of whoever opens the file: the briefing of every working day, which any week shows, the Friday check
+// of the timesheets, and the audit's meetings in their weeks.
 TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
 {
     auto& window = app.open<TPMEventsForm>("acWMEventsEdit");
@@ -178,7 +178,7 @@ TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
     view.setViewKind(calendar::ViewKind::WorkWeek);
     EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "this week";
     view.setDate(QDate(2026, 1, 12));
-    EXPECT_THAT(captions(), testing::UnorderedElementsAre("Morning briefing",
+    EXPECT_THAT(captions(), testing::UnorderedElementsAre("Morning briefing", "Timesheets of the week checked",
                                                           "Planning meeting with the directors of Calder Mills"));
     view.setDate(QDate(2026, 3, 20));
     EXPECT_THAT(captions(), testing::Contains("Clearance meeting with the directors of Calder Mills"));
@@ -200,11 +200,11 @@ TEST_F(SampleAreas, ThePlanHoldsTheTemplatesTasksAndTheCloseDownOfAWorkflow)
 TEST_F(SampleAreas, WorkflowsQuotesAndOrdersAreListed)
 {
     auto& workflows = app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
-    EXPECT_THAT(GridDriver(workflows.dgMainGrid).rows({"GROUP_NAME"}), testing::Contains("Audit"));
+    EXPECT_EQ(GridDriver(workflows.dgMainGrid).rows({"GROUP_NAME"}), (QStringList{"<no group>", "Audit"}));
+    EXPECT_EQ(GridDriver(workflows.tvWorkflows).rows({"WORKFLOW_NAME"}), QStringList{"New client take-on"});
     ASSERT_TRUE(workflows.dgMainGrid.dataSet()->locate("GROUP_NAME", "Audit"));
     UiDriver::settle();
-    EXPECT_THAT(GridDriver(workflows.tvWorkflows).rows({"WORKFLOW_NAME"}),
-                testing::UnorderedElementsAre("Close-down of an audit", "New client take-on"));
+    EXPECT_EQ(GridDriver(workflows.tvWorkflows).rows({"WORKFLOW_NAME"}), QStringList{"Close-down of an audit"});
 
     auto& quotes = app.open<TFDocsQuotesForm>("acCRMQuotes");
     EXPECT_EQ(GridDriver(quotes.dgMainGrid).rows({"CONTRACTOR_NAME", "QUOTE_TOTAL"}),
