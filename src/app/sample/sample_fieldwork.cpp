@@ -69,8 +69,7 @@ void addMateriality(SampleDatabase& db, qint64 engagement)
                 {"REASON", "Turnover is steady from year to year and is what the lender watches; profit swings with "
                            "the price of yarn."},
                 {"DISCLOSURES", "Directors' remuneration and the loan from the bank are material by their nature."}});
-    const Value turnover =
-        keyOf(db, "AS_AUDIT_MATERIALITY_INDICATORS", "FORMULA_ID", "FORMULA_CODE", engagement, "M1");
+    const Value turnover = keyOf(db, "AS_AUDIT_MATERIALITY_INDICATORS", "FORMULA_ID", "FORMULA_CODE", engagement, "M1");
     db.execute("execute procedure SET_AD_AUDIT_MATER_IND_PERCENT(:FORMULA_ID, :AUDIT_ID, 1.5)",
                {{"FORMULA_ID", turnover}, {"AUDIT_ID", engagement}});
 }
@@ -102,12 +101,13 @@ qint64 addAdjustment(SampleDatabase& db, qint64 engagement, qint64 paper, int ty
 void addMisstatements(SampleDatabase& db, qint64 engagement)
 {
     const qint64 receivables = samplePaper(db, engagement, "B21");
-    db.scalar("select NEW_ERROR_ID from ADD_AD_ACCOUNTITEM_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, :NOTE, -1850, "
-              "-351.50, 0)",
-              {{"ITEM_ID", receivables},
-               {"LINE", lineOf(db, engagement, "A1")},
-               {"AUDIT_ID", engagement},
-               {"NOTE", "Invoice 20417 for yarn delivered on 6 January 2026 was booked in December."}});
+    db.scalar(
+        "select NEW_ERROR_ID from ADD_AD_ACCOUNTITEM_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, :NOTE, -1850, "
+        "-351.50, 0)",
+        {{"ITEM_ID", receivables},
+         {"LINE", lineOf(db, engagement, "A1")},
+         {"AUDIT_ID", engagement},
+         {"NOTE", "Invoice 20417 for yarn delivered on 6 January 2026 was booked in December."}});
     db.scalar("select NEW_ERROR_ID from ADD_AD_INCOMESTATEMENT_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, "
               ":NOTE, -1850, -351.50, 0)",
               {{"ITEM_ID", receivables},
@@ -121,9 +121,9 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
                          "Textiles Ltd."}});
 
     // The directors agreed to the cut-off entry, which is posted; the petty cash count waits for their answer.
-    const qint64 cutOff = addAdjustment(db, engagement, receivables, 0,
-                                        "Sales cut-off: invoice 20417 belongs to January 2026.", {"4000", "1100"},
-                                        1850, -1850);
+    const qint64 cutOff =
+        addAdjustment(db, engagement, receivables, 0, "Sales cut-off: invoice 20417 belongs to January 2026.",
+                      {"4000", "1100"}, 1850, -1850);
     db.execute("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)",
                {{"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
     addAdjustment(db, engagement, samplePaper(db, engagement, "B12"), 0,
@@ -134,13 +134,31 @@ void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Recor
 {
     Params values{{"ITEM_ID", paper}, {"AUDIT_ID", engagement}};
     QStringList arguments{":ITEM_ID", ":AUDIT_ID"};
-    for (const char* column : {"ASCERTAINMENT_CODE", "ASCERTAINMENT_TITLE", "ASCERTAINMENT", "ASCERTAINMENT_IN_REPORT",
-                               "CONTROLLER_COMMENT", "CONTROLLER_COMMENT_IN_REPORT", "CONCLUSION",
-                               "CONCLUSION_IN_REPORT", "RECOMMENDATIONS", "RECOMMENDATIONS_IN_REPORT",
-                               "AUDITEE_COMMENT", "AUDITEE_COMMENT_IN_REPORT", "CORRECTIVE_MEASURES",
-                               "AREA_MANAGER_RESPONSE", "ASCERTAINMENT_RISK_LEVEL", "FINDING_STATE", "DEADLINE_DATE",
-                               "REQUESTED_NEW_DEADLINE", "IDENTIFIED_ON", "PROCESS_ID", "AUDITEE_STRUCTURE_ID",
-                               "SUBSIDARY_ID", "RESPONSIBLE_PERSON_ID", "AREA_MANAGER_ID", "SHOW_IN_TRACKING_SYSTEM"}) {
+    for (const char* column : {"ASCERTAINMENT_CODE",
+                               "ASCERTAINMENT_TITLE",
+                               "ASCERTAINMENT",
+                               "ASCERTAINMENT_IN_REPORT",
+                               "CONTROLLER_COMMENT",
+                               "CONTROLLER_COMMENT_IN_REPORT",
+                               "CONCLUSION",
+                               "CONCLUSION_IN_REPORT",
+                               "RECOMMENDATIONS",
+                               "RECOMMENDATIONS_IN_REPORT",
+                               "AUDITEE_COMMENT",
+                               "AUDITEE_COMMENT_IN_REPORT",
+                               "CORRECTIVE_MEASURES",
+                               "AREA_MANAGER_RESPONSE",
+                               "ASCERTAINMENT_RISK_LEVEL",
+                               "FINDING_STATE",
+                               "DEADLINE_DATE",
+                               "REQUESTED_NEW_DEADLINE",
+                               "IDENTIFIED_ON",
+                               "PROCESS_ID",
+                               "AUDITEE_STRUCTURE_ID",
+                               "SUBSIDARY_ID",
+                               "RESPONSIBLE_PERSON_ID",
+                               "AREA_MANAGER_ID",
+                               "SHOW_IN_TRACKING_SYSTEM"}) {
         const Value* given = texts.find(QString(column));
         values.set(column, given ? *given : Value());
         arguments << QString(":") + column;
@@ -253,8 +271,8 @@ void link(SampleDatabase& db, qint64 engagement, qint64 risk, const QStringList&
         db.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:RISK_ID, :AUDIT_ID, :ASSERTION_ID, 1)",
                    {{"RISK_ID", risk},
                     {"AUDIT_ID", engagement},
-                    {"ASSERTION_ID", keyOf(db, "AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_CODE",
-                                           engagement, assertion)}});
+                    {"ASSERTION_ID",
+                     keyOf(db, "AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_CODE", engagement, assertion)}});
     db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:RISK_ID, :AUDIT_ID, :LINE, 1)",
                {{"RISK_ID", risk}, {"AUDIT_ID", engagement}, {"LINE", lineOf(db, engagement, line)}});
 }
@@ -295,7 +313,7 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
     // The preliminary assessment: the reconciliation is planned, staffed, embedded and works; credit control is
     // planned and staffed, but not done every month.
     const std::tuple<const char*, std::array<int, 5>, int> assessments[] = {{"C1", {1, 1, 1, 1, 1}, 1},
-                                                                           {"C2", {1, 1, 0, 0, 0}, 0}};
+                                                                            {"C2", {1, 1, 0, 0, 0}, 0}};
     for (const auto& [code, answers, tested] : assessments)
         db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:ACTION_ID, :AUDIT_ID, :A1, :A2, :A3, :A4, :A5, "
                    ":TEST)",

@@ -2,8 +2,8 @@
 
 #include "app/sample/sample_firm.h"
 #include "app/startup/framework.h"
-#include "core/modules/engagement_manager.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
 #include "engagement/archive/archive_writer.h"
 #include "engagement/model/audit_data_method.h"
 #include "methodology/model/root/audit_method.h"

@@ -25,8 +25,7 @@ qint64 addClient(SampleDatabase& db, const Record& values)
 
 /// Each auditor logs on under their surname, with the levels of their role; in the whole year each also keeps a
 /// timesheet, a calendar and tasks.
-void addAccounts(Connection& connection, const SampleStaff& staff, const SamplePasswords& passwords,
-                 SampleScope scope)
+void addAccounts(Connection& connection, const SampleStaff& staff, const SamplePasswords& passwords, SampleScope scope)
 {
     std::map<QString, TACLType> assistant{{"Audits", aclWrite},         {"Contractors", aclRead},
                                           {"Methods", aclRead},         {"HR", aclRead},

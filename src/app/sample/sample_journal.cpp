@@ -33,8 +33,8 @@ std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement)
         const int month = index / 4 + 1;
         const QDate day(2025, month, 3 + (index % 4) * 7 + (last ? 5 : 0));
         // Amounts that differ from invoice to invoice, in whole pounds and pence; the last makes up the year's total.
-        Decimal amount = last ? Decimal(1850)
-                              : Decimal::fromUnits(335000 + ((index * 7919) % 23) * 47000 + (index % 3) * 12500, 2);
+        Decimal amount =
+            last ? Decimal(1850) : Decimal::fromUnits(335000 + ((index * 7919) % 23) * 47000 + (index % 3) * 12500, 2);
         if (index == kInvoices - 2)
             amount = turnover - total - Decimal(1850);
         total = total + amount;
@@ -59,7 +59,7 @@ std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement)
                                      {"KONT_SUM_KT", amount},
                                      {"KONT_SUM", amount}},
                                     "DIARY_ID")
-                               .toInt64();
+                              .toInt64();
         invoices.push_back({id, amount, number});
     }
     return invoices;
@@ -99,15 +99,16 @@ void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
         if (!row["IN_SAMPLE"].toBool() && !error)
             continue;
         const bool review = error || reviewed++ < 5;
-        db.execute("execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE, :RECORD_ID, 1, :REVIEWED, "
-                   ":ERROR, :DESCRIPTION)",
-                   {{"SAMPLE_ID", id},
-                    {"AUDIT_ID", engagement},
-                    {"TABLE", kJournal},
-                    {"RECORD_ID", invoices[position].id},
-                    {"REVIEWED", review ? 1 : 0},
-                    {"ERROR", error ? 1 : 0},
-                    {"DESCRIPTION", error ? Value("Delivered on 6 January 2026: the sale of the next year.") : Value()}});
+        db.execute(
+            "execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE, :RECORD_ID, 1, :REVIEWED, "
+            ":ERROR, :DESCRIPTION)",
+            {{"SAMPLE_ID", id},
+             {"AUDIT_ID", engagement},
+             {"TABLE", kJournal},
+             {"RECORD_ID", invoices[position].id},
+             {"REVIEWED", review ? 1 : 0},
+             {"ERROR", error ? 1 : 0},
+             {"DESCRIPTION", error ? Value("Delivered on 6 January 2026: the sale of the next year.") : Value()}});
     }
 }
 

@@ -9,7 +9,6 @@
 namespace quenley {
 namespace {
 
-
 QDateTime at(int month, int day, int hour, int minute = 0)
 {
     return {QDate(2026, month, day), QTime(hour, minute)};
@@ -112,13 +111,12 @@ void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
 {
     const SampleStaff& staff = firm.staff;
     const Value group = insertRow(db, "VIEW_PM_WORKFLOW_GROUPS", {{"GROUP_NAME", "Audit"}}, "GROUP_ID");
-    const qint64 closeDown = addWorkflow(
-        db, group, "CLOSE", "Close-down of an audit", "Engagements",
-        "From the clearance meeting to the signed report.",
-        {{"Close-down", 0, 0, 21, 0},
-         {"Letter of representation signed", staff.manager, 0, 7, 2},
-         {"Partner's final review", staff.partner, 7, 14, 6},
-         {"Auditor's report signed and sent", staff.partner, 14, 21, 1}});
+    const qint64 closeDown = addWorkflow(db, group, "CLOSE", "Close-down of an audit", "Engagements",
+                                         "From the clearance meeting to the signed report.",
+                                         {{"Close-down", 0, 0, 21, 0},
+                                          {"Letter of representation signed", staff.manager, 0, 7, 2},
+                                          {"Partner's final review", staff.partner, 7, 14, 6},
+                                          {"Auditor's report signed and sent", staff.partner, 14, 21, 1}});
     // The take-on belongs to no group, as the window first shows.
     const qint64 takeOn = addWorkflow(db, {}, "TAKEON", "New client take-on", "Contractors",
                                       "Identity, independence and the engagement letter before any work.",
@@ -151,10 +149,9 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
                                     "VERSION_ID");
     constexpr int kByQuantity = 1, kFixed = 2;
     std::map<QString, qint64> products;
-    for (const auto& [code, name, unit, price, calculation] :
-         {std::tuple{"SA", "Statutory audit", job, 14500, kFixed},
-          {"AH", "Audit work by the hour", hour, 95, kByQuantity},
-          {"CT", "Corporation tax return", job, 1800, kFixed}}) {
+    for (const auto& [code, name, unit, price, calculation] : {std::tuple{"SA", "Statutory audit", job, 14500, kFixed},
+                                                               {"AH", "Audit work by the hour", hour, 95, kByQuantity},
+                                                               {"CT", "Corporation tax return", job, 1800, kFixed}}) {
         const qint64 product = insertRow(db, "VIEW_CRM_PRODUCTS",
                                          {{"PRODUCT_CODE", code},
                                           {"PRODUCT_NAME", name},
@@ -203,8 +200,8 @@ Value addContact(SampleDatabase& db, qint64 client, const char* name, const char
 void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const SampleFirm& firm,
                       const std::map<QString, qint64>& products)
 {
-    const Value director = addContact(manager, firm.client, "Helen Royd", "Director",
-                                      "helen.royd@caldermills.example", "01422 555 0134");
+    const Value director =
+        addContact(manager, firm.client, "Helen Royd", "Director", "helen.royd@caldermills.example", "01422 555 0134");
     const Value financeDirector = addContact(manager, firm.otherClient, "Tom Ashworth", "Finance director",
                                              "tom.ashworth@brightwater.example", "01422 555 0871");
     const Value quote = insertRow(manager, "VIEW_FDOCS_QUOTES",
@@ -253,12 +250,8 @@ void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activit
                 const std::vector<TimeRecord>& records)
 {
     for (const TimeRecord& record : records) {
-        Params values{{"AUDIT_ID", firm.engagement},
-                      {"DAY", record.day},
-                      {"START", record.start},
-                      {"END", record.end},
-                      {"ACTIVITY_ID", activity},
-                      {"WORK", record.work}};
+        Params values{{"AUDIT_ID", firm.engagement}, {"DAY", record.day},       {"START", record.start},
+                      {"END", record.end},           {"ACTIVITY_ID", activity}, {"WORK", record.work}};
         // As the engagement's timesheet records it, or the paper's where it went on one.
         if (record.paper)
             db.scalar("select NEW_RECORD_ID from TIMESHEET_ADD_AD_ITEM_REC(null, :ITEM_ID, :AUDIT_ID, :DAY, :START, "
@@ -311,8 +304,9 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
                {{QDate(2026, 1, 16), QTime(15, 0), QTime(16, 0), "Review of the acceptance"}});
     // Whoever opens the file works on the engagement too.
     recordTime(db, firm, audit,
-               {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30), "Control environment: walk-through with the finance "
-                                                                  "director",
+               {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30),
+                 "Control environment: walk-through with the finance "
+                 "director",
                  "A11"}});
 }
 

@@ -20,7 +20,8 @@ Record SampleDatabase::row(const QString& sql, const Params& params)
 {
     std::optional<Record> found = m_connection.defaultTransaction().row(SqlText::dynamic(sql), params);
     if (!found)
-        throw Error(QCoreApplication::translate("SampleFirm", "The sample firm lacks a row that it needs: %1").arg(sql));
+        throw Error(
+            QCoreApplication::translate("SampleFirm", "The sample firm lacks a row that it needs: %1").arg(sql));
     return *std::move(found);
 }
 

@@ -2,13 +2,14 @@
 #include "core/database/vel_dm.h"
 #include "engagement/findings_register/findings_register_form.h"
 #include "engagement/plan/project_plan_form.h"
-#include "financials/materiality/materiality_form.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "financials/ledgers/ledger_form.h"
+#include "financials/materiality/materiality_form.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/samples_pane.h"
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/subsets_form.h"
+#include "platform/system/folders.h"
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/timesheet_records_form.h"
@@ -16,18 +17,17 @@
 #include "practice/work/tasks/tasks_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
+#include "services/messaging/messaging_service.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
-#include "platform/system/folders.h"
-#include "services/messaging/messaging_service.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
