@@ -6,7 +6,8 @@
 namespace quenley {
 
 TVelChFromListDlg::TVelChFromListDlg(const QStringList& lines, QString description)
-    : TVelTemplateBaseForm({.Caption = tr("Select..."), .Size = {52, 22}}), FDescription(std::move(description))
+    : TVelTemplateBaseForm({.Caption = tr("Select..."), .HelpContext = 120, .Size = {52, 22}}),
+      FDescription(std::move(description))
 {
     lbList.setObjectName("lbList");
     for (int index = 0; index < lines.size(); ++index)
@@ -56,8 +57,9 @@ void TVelDialogChooseDate::Choose()
 }
 
 TVelDialogChooseRecord::TVelDialogChooseRecord(DataSet& records, IVelCoreDialogs::TRecordChoice options)
-    : TTemplateSDIForm(
-          {.Caption = options.Caption.isEmpty() ? tr("Select record") : options.Caption, .Size = {90, 28}}),
+    : TTemplateSDIForm({.Caption = options.Caption.isEmpty() ? tr("Select record") : options.Caption,
+                        .HelpContext = 121,
+                        .Size = {90, 28}}),
       FRecords(records),
       FOptions(std::move(options))
 {

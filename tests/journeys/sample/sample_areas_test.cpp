@@ -3,6 +3,9 @@
 #include "engagement/findings_register/findings_register_form.h"
 #include "engagement/plan/project_plan_form.h"
 #include "engagement/reports/errors/errors_report.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
+#include "financials/lead_schedule/lead_schedule_form.h"
 #include "financials/ledgers/ledger_form.h"
 #include "financials/materiality/materiality_form.h"
 #include "financials/sampling/sample_form.h"
@@ -44,9 +47,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.startWith({"--sample"}));
-        OpenEngagement(app, "Calder Mills Ltd");
+        engagement = &OpenEngagement(app, "Calder Mills Ltd");
     }
 
+    TAuditDataStepsForm* engagement = nullptr;
     TestApp app{TestApp::Embedded, TestApp::NotStarted};
     UiDriver& ui = app.ui;
 };
@@ -82,6 +86,25 @@ TEST_F(SampleAreas, TheTrialBalancesGroupsHoldTheSubBalancesOfItsLedgers)
         ui.trigger(window, "acCloseGroups");
     });
     app.trigger("acRDSubTrialBalance");
+}
+
+// The cash lead schedule shows the current assets from the trial balance: the debtors with the posted cut-off entry,
+// petty cash without the entry that waits.
+TEST_F(SampleAreas, TheLeadScheduleCarriesThePostedEntryIntoTheFinalBalances)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& window) {
+        GridDriver schedule(window.dgLeadSchedule);
+        const auto balance = [&](const char* code, const char* column) {
+            return schedule.cell(schedule.rowOf("ITEM_CODE", code), column);
+        };
+        // Each side on its own, as the six columns keep them.
+        EXPECT_EQ(balance("1100", "INITIAL_CB_DR"), "48,200.00");
+        EXPECT_EQ(balance("1100", "ADJUSTMENTS_CB_CR"), "1,850.00");
+        EXPECT_EQ(balance("1100", "FINAL_CB_DR") + " " + balance("1100", "FINAL_CB_CR"), "48,200.00 1,850.00");
+        EXPECT_EQ(balance("1230", "FINAL_CB_DR") + " " + balance("1230", "FINAL_CB_CR"), "350.00 ");
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(FocusPaper(*engagement, "B.1", "B12"), "acItemEdit");
 }
 
 TEST_F(SampleAreas, MaterialityIsDecidedOnTurnover)

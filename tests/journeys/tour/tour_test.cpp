@@ -35,10 +35,10 @@ const QSize kSmallestScreen(1366, 768);
 const QStringList kLeftOut{"acServiceExit", "acServiceRestartApp", "acAuditCloseCurrent",
                            "acHelpSupport", "acRemoteSupport",     "acCheck"};
 
-/// Inside a window, the commands that close it, change or destroy data, and the editors' own buttons are not tried:
-/// the tour looks, it does not edit.
+/// Inside a window, the commands that close it, change or destroy data, send mail, and the editors' own buttons are
+/// not tried: the tour looks, it does not edit.
 const QRegularExpression kNotTriedInside("Close|Exit|Cancel|Delete|Remove|Merge|Restart|Clear|Reset|Append|Insert|Post|"
-                                         "Paste|^acGridEdit$|^acDS|:",
+                                         "Paste|^acGridEdit$|^acDS|^acSend$|:",
                                          QRegularExpression::CaseInsensitiveOption);
 
 const QString kSampleMethod = "Financial statement audit";

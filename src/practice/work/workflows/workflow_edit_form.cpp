@@ -22,7 +22,7 @@ const char* const kStatusCaptions[][2] = {{"PLANNED", QT_TRANSLATE_NOOP("TPMWork
 
 TPMWorkflowsEditForm::TPMWorkflowsEditForm(qint64 workflowID)
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Edit workflow"), .Icon = "workflow", .HelpContext = 400361, .Size = {130, 44}}),
+          {.Caption = tr("Edit workflow"), .Icon = "workflow", .HelpContext = 400361, .Size = {134, 42}}),
       DM(workflowID),
       acAddDefaultStatuses(
           this, "acAddDefaultStatuses", tr("Add default statuses"), "add",
