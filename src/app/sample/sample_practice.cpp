@@ -268,7 +268,7 @@ void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activit
 /// password. Such a server has a certificate of its own making, which the account accepts.
 void addMailAccount(SampleDatabase& db)
 {
-    db.scalar("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Harlow & Finch office', 'e-mail', null, null, "
+    db.scalar("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', null, null, "
               "'localhost', 'office@harlowfinch.example', 'Harlow & Finch', 1, 0, 0, 1, :PORT)",
               {{"PORT", QSettings().value(kSampleMailPortKey, kSampleMailPort).toInt()}});
 }
