@@ -454,10 +454,11 @@ begin
 end
 
 -- How the activities of a task that a workflow made go, as its template task says; a task of no workflow has no row,
--- and then none of the options holds.
+-- and then none of the options holds. Only the tasks that the caller may see have rows.
 @rights PMTasks read
 create view VIEW_PM_WORKFLOW_ACTIVITY_OPTS as
 select L.TASK_ID, W.ACTIVITIES_END_WITH_FINAL, W.ACTIVITIES_START_TASK_WITH_ACT, W.ACTIVITIES_COPY_RESULT_TO_INIT,
     W.ACTIVITIES_HIDE_INITIAL_ON_EDIT
 from PM_TASK_LINK_WORKFLOW L
-join PM_WORKFLOW_TASKS W on W.TASK_ID = L.WORKFLOW_TASK_ID;
+join PM_WORKFLOW_TASKS W on W.TASK_ID = L.WORKFLOW_TASK_ID
+where PM_TASK_VISIBLE(L.TASK_ID) = 1;

@@ -37,7 +37,9 @@ TAuditDataAttachmentsTemplateDM::TAuditDataAttachmentsTemplateDM(Transaction* up
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       UpdateTransaction(update ? *update : *FOwnUpdate),
       qryAttachments(ReadTransaction, UpdateTransaction),
-      FAutoCommit(!update)
+      FAutoCommit(!update),
+      FReadData(&kReadData),
+      FWriteData(&kWriteData)
 {
     qryAttachments.define({.select = kFolderFiles,
                            .writeTo = "VIEW_AD_ATTACHMENT_FILES",
@@ -45,6 +47,23 @@ TAuditDataAttachmentsTemplateDM::TAuditDataAttachmentsTemplateDM(Transaction* up
                           {Field{"FILE_ID", FieldType::BigInt}.hidden(), Field{"FILE_NAME", tr("Name")},
                            Field{"FILE_DESCRIPTION", tr("Description")},
                            Field{"FILE_PINNED", tr("Pinned"), FieldType::Boolean},
+                           Field{"FOLDER_ID", FieldType::BigInt}.hidden().required()});
+}
+
+TAuditDataAttachmentsTemplateDM::TAuditDataAttachmentsTemplateDM(Transaction& update, const TAttachmentsStore& store)
+    : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
+      UpdateTransaction(update),
+      qryAttachments(ReadTransaction, UpdateTransaction),
+      FAutoCommit(false),
+      FLocking(false),
+      FReadData(&store.readData),
+      FWriteData(&store.writeData)
+{
+    // The store has no pin: the field is kept in memory only, always off.
+    qryAttachments.define({.select = store.list, .writeTo = store.view, .key = {"FILE_ID", store.generator}},
+                          {Field{"FILE_ID", FieldType::BigInt}.hidden(), Field{"FILE_NAME", tr("Name")},
+                           Field{"FILE_DESCRIPTION", tr("Description")},
+                           Field{"FILE_PINNED", tr("Pinned"), FieldType::Boolean}.hidden(),
                            Field{"FOLDER_ID", FieldType::BigInt}.hidden().required()});
 }
 
@@ -64,6 +83,11 @@ void TAuditDataAttachmentsTemplateDM::SetMethod(IAuditDataMethod* method)
         return;
     FMethod = method;
     RefreshData();
+}
+
+Transaction& TAuditDataAttachmentsTemplateDM::Reading()
+{
+    return UpdateTransaction.isActive() ? UpdateTransaction : ReadTransaction;
 }
 
 void TAuditDataAttachmentsTemplateDM::RefreshData()
@@ -163,14 +187,14 @@ void TAuditDataAttachmentsTemplateDM::UpdateAttachmentFromStream(qint64 fileID, 
     CompressStream(stream, target);
     target.close();
     target.open(QIODevice::ReadOnly);
-    Query write(UpdateTransaction, kWriteData);
+    Query write(UpdateTransaction, *FWriteData);
     write.set("FILE_ID", fileID).setStream("FILE_DATA", target).execute();
     Committed();
 }
 
 void TAuditDataAttachmentsTemplateDM::SaveAttachmentToStream(qint64 fileID, QIODevice& stream)
 {
-    Query row = ReadTransaction.query(kReadData, {{"FILE_ID", fileID}});
+    Query row = Reading().query(*FReadData, {{"FILE_ID", fileID}});
     if (!row.next() || row.isNull(0))
         return;
     QByteArray packed;
@@ -224,7 +248,7 @@ void TAuditDataAttachmentsTemplateDM::EditFile(qint64 fileID, TPreferedEditorTyp
         ViewFile(fileID, type);
         return;
     }
-    if (!LockAttachment(fileID)) {
+    if (FLocking && !LockAttachment(fileID)) {
         if (ask(tr("Document is edited by another user. Do you want to open it as read-only?"),
                 {Answer::Yes, Answer::No}, MessageKind::Error) == Answer::Yes)
             ViewFile(fileID, petAuto);

@@ -18,6 +18,18 @@ namespace quenley {
 
 class IAuditDataMethod;
 
+/// Files that a record keeps in a table of its own rather than in an attachment folder, such as the files that every
+/// task made from a template starts with. The view has FILE_ID, FOLDER_ID (the record), FILE_NAME, FILE_DESCRIPTION
+/// and FILE_DATA, packed as the attached files are, so that they can be copied into a folder as they stand.
+struct TAttachmentsStore
+{
+    const Sql& list;      ///< FILE_ID, FILE_NAME, FILE_DESCRIPTION, FOLDER_ID of the folder :FOLDER_ID, by name
+    const Sql& readData;  ///< FILE_DATA of :FILE_ID
+    const Sql& writeData; ///< sets FILE_DATA to :FILE_DATA where FILE_ID = :FILE_ID
+    QString view;         ///< where rows are written
+    QString generator;    ///< of FILE_ID
+};
+
 /// The attached files of one folder, for the windows of findings, tickmarks, tasks, clients and the like. Every change
 /// is written at once: committed at once in the module's own transaction, or left to the caller who handed in his.
 /// Editing a file takes the same lock as the working papers' attachments do, so the two exclude each other.
@@ -30,6 +42,9 @@ class TAuditDataAttachmentsTemplateDM : public TTemplateDataModule
 public:
     /// With `update`, the writes are a part of the caller's transaction, which he commits.
     explicit TAuditDataAttachmentsTemplateDM(Transaction* update = nullptr);
+    /// The files of `store`, read and written in the caller's transaction, which he commits. Nobody else sees them
+    /// before, so editing one takes no lock; such files are not pinned.
+    TAuditDataAttachmentsTemplateDM(Transaction& update, const TAttachmentsStore& store);
     ~TAuditDataAttachmentsTemplateDM() override;
 
     /// Null for none, which lists nothing. A new folder releases the locks and reads the list.
@@ -38,6 +53,8 @@ public:
     IAuditDataMethod* Method() const { return FMethod; }
     void SetMethod(IAuditDataMethod* method);
     bool ReadOnly() const { return FReadOnly; }
+    /// Whether a file can be pinned for the next engagements; not those of a store.
+    bool Pinnable() const { return FLocking; }
     void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
     /// The add commands stay open without a folder; OnBeforeAttach must then give one.
     bool EnabledWithoutFolder = false;
@@ -76,12 +93,17 @@ public:
     DataSet qryAttachments;
 
 private:
+    /// Files written in the update transaction are read there until it ends.
+    Transaction& Reading();
     /// The stored name of a listed file; empty for one not listed.
     QString ListedName(qint64 fileID) const;
     void UpdateField(qint64 fileID, const char* field, const Value& value);
     void Committed();
 
     bool FAutoCommit;
+    bool FLocking = true;
+    const Sql* FReadData;
+    const Sql* FWriteData;
     Value FFolderID;
     IAuditDataMethod* FMethod = nullptr;
     bool FReadOnly = false;

@@ -78,11 +78,13 @@ TAuditDataAttachmentsFrameTemplate::TAuditDataAttachmentsFrameTemplate(TAuditDat
                 .hint = tr("Pinned for next audits"),
                 .run = [this] { FDM.UpdateAttachmentPinned(CurrentID(), !FDM.qryAttachments["FILE_PINNED"].toBool()); },
                 .enabled = [this] { return FDM.CanEditAttachment(); },
+                .visible = [this] { return FDM.Pinnable(); },
                 .checked = [this] { return CurrentID() >= 0 && FDM.qryAttachments["FILE_PINNED"].toBool(); }}),
       miPinned(this, "miPinned", tr("For next engagement"), "pin",
                {.hint = tr("Pinned for next engagements"),
                 .run = [this] { acPinned.execute(); },
                 .enabled = [this] { return FDM.CanEditAttachment(); },
+                .visible = [this] { return FDM.Pinnable(); },
                 .checked = [this] { return CurrentID() >= 0 && FDM.qryAttachments["FILE_PINNED"].toBool(); }}),
       acPaste(this, "acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { Paste(); }}),
       acEditInternal(this, "acEditInternal", tr("Internal editor"), "edit",
@@ -120,7 +122,7 @@ Layout TAuditDataAttachmentsFrameTemplate::BuildLayout()
             .onActivate([this] {
                 const GridColumn* current = dgAttachments.currentColumn();
                 const QString column = current ? current->name() : QString();
-                if (column == "FILE_PINNED")
+                if (column == "FILE_PINNED" && FDM.Pinnable())
                     acPinned.execute();
                 else if (column == "FILE_DESCRIPTION")
                     acDescription.execute();

@@ -59,9 +59,10 @@ const Sql kCharacteristicFilters{"select TASK_ID, CHARACTERISTICS_ID, REQUIRED_F
                                  "from VIEW_PM_WORKFLOW_TASK_CHR_FLT where TASK_ID = :TASK_ID"};
 const Sql kTags{"select TASK_ID, TAG_ID, TAG_NAME, TAG_SELECTED from VIEW_PM_WORKFLOW_TASKS_TAG "
                 "where TASK_ID = :TASK_ID order by TAG_NAME, TAG_ID"};
-const Sql kFiles{
-    "select FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_SIZE, FILE_DATA from VIEW_PM_WORKFLOW_TASK_FILES "
-    "where FOLDER_ID = :TASK_ID order by FILE_NAME"};
+const Sql kFiles{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, FOLDER_ID from VIEW_PM_WORKFLOW_TASK_FILES "
+                 "where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
+const Sql kFileData{"select FILE_DATA from VIEW_PM_WORKFLOW_TASK_FILES where FILE_ID = :FILE_ID"};
+const Sql kWriteFileData{"update VIEW_PM_WORKFLOW_TASK_FILES set FILE_DATA = :FILE_DATA where FILE_ID = :FILE_ID"};
 
 const char* const kStatusNames[] = {"PLANNED", "OPEN", "INPROGRESS", "COMPLETED", "WAITING", "DEFERRED", "CANCELLED"};
 
@@ -77,7 +78,10 @@ Field Choices(const QString& name, const QString& caption, std::vector<Choice> c
 
 } // namespace
 
-TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflowID)
+TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID)
+    : Attachments(UpdateTransaction,
+                  {kFiles, kFileData, kWriteFileData, "VIEW_PM_WORKFLOW_TASK_FILES", "GEN_PM_WORKFLOW_TASK_FILES_ID"}),
+      FWorkflowID(workflowID)
 {
     using namespace workflow_values;
     fbqEmployees.define({.select = kEmployees},
@@ -257,13 +261,6 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
     fbqTags.define({.select = kTags, .writeTo = "VIEW_PM_WORKFLOW_TASKS_TAG", .key = {"TASK_ID;TAG_ID"}},
                    {Field{"TASK_ID"}.hidden(), Field{"TAG_ID"}.hidden(), Flag("TAG_SELECTED", tr("[ ]")),
                     Field{"TAG_NAME", tr("Tag")}.readOnly()});
-    fbqFiles.define({.select = kFiles,
-                     .writeTo = "VIEW_PM_WORKFLOW_TASK_FILES",
-                     .key = {"FILE_ID", "GEN_PM_WORKFLOW_TASK_FILES_ID"}},
-                    {Field{"FILE_ID"}.hidden(), Field{"FOLDER_ID"}.hidden(), Field{"FILE_NAME", tr("File")}.required(),
-                     Field{"FILE_DESCRIPTION", tr("Description")}, Field{"FILE_SIZE", tr("Size")}.readOnly(),
-                     Field{"FILE_DATA"}.hidden()});
-
     for (DataSet* perTask : {&fbqStatuses, &fbqOrder, &fbqTags}) {
         perTask->setMaster(&fbqTasks, "TASK_ID");
         perTask->beforeEdit.add([this] { PostTask(); });
@@ -274,7 +271,6 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
         // The options refer to the task by its key, which the database has only once the task is stored.
         detail->beforeInsert.add([this] { PostTask(); });
     }
-    fbqFiles.setMaster(&fbqTasks, "TASK_ID", "FOLDER_ID");
     // These views have a row for every stored task, so a task just stored brings its rows.
     fbqTasks.beforePost.add([this] { FPostingNewTask = fbqTasks.state() == DataSet::State::Insert; });
     fbqTasks.afterPost.add([this] {
@@ -285,7 +281,20 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID) : FWorkflowID(workflow
                 perTask->refresh();
         }
     });
-    fbqFiles.beforeInsert.add([this] { PostTask(); });
+    fbqTasks.afterScroll.add([this] { FollowTask(); });
+    fbqTasks.afterPost.add([this] { FollowTask(); });
+    // A task being inserted is stored before its first file, which then has a folder.
+    Attachments.EnabledWithoutFolder = true;
+    Attachments.OnBeforeAttach = [this](TAuditDataAttachmentsTemplateDM&) {
+        PostTask();
+        FollowTask();
+    };
+}
+
+void TPMWorkflowsEditDM::FollowTask()
+{
+    const bool stored = fbqTasks.isOpen() && !fbqTasks.isEmpty() && fbqTasks.state() != DataSet::State::Insert;
+    Attachments.SetFolderID(stored ? fbqTasks["TASK_ID"] : Value());
 }
 
 int TPMWorkflowsEditDM::NextTaskNo() const
@@ -353,6 +362,13 @@ void TPMWorkflowsEditDM::AddProducts(const QList<qint64>& productIDs)
 void TPMWorkflowsEditDM::DoLoadData()
 {
     TTemplateDBDataModuleUT::DoLoadData();
+    FollowTask();
+}
+
+void TPMWorkflowsEditDM::DoUnloadData()
+{
+    Attachments.CloseDataSets();
+    TTemplateDBDataModuleUT::DoUnloadData();
 }
 
 void TPMWorkflowsEditDM::DoSaveData()
@@ -363,7 +379,7 @@ void TPMWorkflowsEditDM::DoSaveData()
     // Every list with a pending edit is stored, the custom actions of the template and of its tasks among them.
     for (DataSet* owned : {&fbqWorkflow, &fbqTasks, &fbqTaskEvents, &fbqStatuses, &fbqWorkflowEvents, &fbqModules,
                            &fbqDepartments, &fbqOrder, &fbqTaskProducts, &fbqTags, &fbqCharacteristics,
-                           &fbqCharacteristicFilters, &fbqWorkflowActions, &fbqTaskActions, &fbqFiles})
+                           &fbqCharacteristicFilters, &fbqWorkflowActions, &fbqTaskActions})
         owned->post();
     TTemplateDBDataModuleUT::DoSaveData();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/files/attachments_dm.h"
 #include "ui/templates/data/data_modules.h"
 
 namespace quenley {
@@ -55,13 +56,18 @@ public:
     DataSet& fbqCharacteristics = AddDataSet();
     DataSet& fbqCharacteristicFilters = AddDataSet();
     DataSet& fbqTags = AddDataSet();
-    DataSet& fbqFiles = AddDataSet();
+    /// The files of the focused task, in the editor's transaction: what Cancel discards leaves nothing behind.
+    TAuditDataAttachmentsTemplateDM Attachments;
 
 protected:
     void DoLoadData() override;
     void DoSaveData() override;
+    void DoUnloadData() override;
 
 private:
+    /// The focused task is the folder of its files, once it is stored.
+    void FollowTask();
+
     qint64 FWorkflowID;
     bool FPostingNewTask = false;
 };

@@ -4,8 +4,6 @@
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace quenley {
 namespace {
@@ -31,10 +29,12 @@ TPMWorkflowsEditForm::TPMWorkflowsEditForm(qint64 workflowID)
                        {.run = [this] { SelectProducts(); },
                         .enabled = [this] { return !DM.fbqTasks.isEmpty(); },
                         .visible = [] { return HasModule<ICRMProducts>(); }}),
-      acAddFile(this, "acAddFile", tr("Add file"), "attachment",
-                {.run = [this] { AddFiles(); }, .enabled = [this] { return !DM.fbqTasks.isEmpty(); }})
+      fraFiles(DM.Attachments)
 {
     UseDataModule(DM);
+    fraFiles.setObjectName("fraFiles");
+    // What a template task's files start as, no file of which is pinned for the next engagement.
+    fraFiles.dgAttachments.column("FILE_PINNED").hidden().internal();
 }
 
 Layout TPMWorkflowsEditForm::WorkflowPage()
@@ -130,11 +130,9 @@ Layout TPMWorkflowsEditForm::BuildLayout()
                      .width(60),
                  Tabs{TaskOptionsPage(),
                       Page{tr("Details"), Input{DM.fbqTasks, "TASK_DESCRIPTION"}.memo().captionAbove(),
-                           Group{tr("Files"),
-                                 Grid{"grFiles", DM.fbqFiles}
-                                     .navigator({acAddFile}, NavigatorButton::Moves | NavigatorButton::Delete |
-                                                                 NavigatorButton::Edit)
-                                     .columns({GridColumn{"FILE_NAME"}.stretch(), "FILE_DESCRIPTION", "FILE_SIZE"})},
+                           Group{tr("Files"), Item{fraFiles}.noCaption(),
+                                 Buttons{fraFiles.acFAddFile, fraFiles.acFView, fraFiles.acFRemove, Stretch{}}}
+                               .named("lgFiles"),
                            Group{tr("Tags"), Grid{"grTags", DM.fbqTags}.updateOnly().columns(
                                                  {"TAG_SELECTED", GridColumn{"TAG_NAME"}.stretch()})}}
                           .named("tsDetails"),
@@ -184,22 +182,6 @@ void TPMWorkflowsEditForm::SelectProducts()
     const QList<qint64> products = AuditApp->Get<ICRMProducts>().SelectProducts();
     const DataGrid::Loading frozen(grTaskProducts);
     DM.AddProducts(products);
-}
-
-void TPMWorkflowsEditForm::AddFiles()
-{
-    const QStringList names = askOpenFiles({.title = tr("Add file")});
-    if (names.isEmpty())
-        return;
-    DM.PostTask();
-    for (const QString& name : names) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(tr("The file %1 cannot be read.").arg(QFileInfo(name).fileName()));
-        const QByteArray data = file.readAll();
-        DM.fbqFiles.append(
-            {{"FILE_NAME", QFileInfo(name).fileName()}, {"FILE_DATA", data}, {"FILE_SIZE", qint64(data.size())}});
-    }
 }
 
 } // namespace quenley

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/files/attachments_frame.h"
 #include "platform/grid/data_grid.h"
 #include "practice/work/workflows/workflow_edit_dm.h"
 #include "ui/templates/data/load_save_form.h"
@@ -20,7 +21,7 @@ public:
     DataGrid grTaskProducts{"grTaskProducts"};
     Action acAddDefaultStatuses;
     Action acSelectProducts;
-    Action acAddFile;
+    TInstance<TAuditDataAttachmentsFrameTemplate> fraFiles;
 
 protected:
     Layout BuildLayout() override;
@@ -34,7 +35,6 @@ private:
     void Drop(const GridDrop& drop);
     void AddDefaultStatuses();
     void SelectProducts();
-    void AddFiles();
 };
 
 } // namespace quenley

@@ -167,6 +167,37 @@ TEST(WorkflowGeneration, DatesAssigneesStampsAndTitlesFollowTheTemplate)
     EXPECT_EQ(db.scalar("select count(*) from PM_TASKS"), 3);
 }
 
+/// A task made from a template reads its activity options from the template task, live; they are read only by whom
+/// the task is shown to, never by a colleague who may not see it.
+TEST(WorkflowGeneration, TheActivityOptionsOfATaskAreReadByThoseWhoSeeIt)
+{
+    GenerationFixture fixture;
+    TestApp& app = fixture.app;
+    TestDatabase& db = fixture.db;
+    app.addUser("BORIS", {{"PMTasks", aclWrite}});
+    db.execute("update PM_WORKFLOW_TASKS set ACTIVITIES_END_WITH_FINAL = 1 where TASK_ID = 101");
+    fixture.Answer(app, true, QString());
+    const Value root = AuditApp->PMWorkflows().CreateWorkflows(wfmContractors, {11}).front();
+    ASSERT_FALSE(root.isNull());
+
+    const QString options = "select TASK_ID, ACTIVITIES_END_WITH_FINAL from VIEW_PM_WORKFLOW_ACTIVITY_OPTS "
+                            "order by ACTIVITIES_END_WITH_FINAL desc, TASK_ID";
+    const auto readAs = [&](const QString& login) {
+        Connection connection(db.options(login));
+        Transaction read(connection, Transaction::ReadOnly);
+        QStringList rows;
+        for (const Query& row : read.query(SqlText::dynamic(options)))
+            rows << row[0].toString() + "|" + row[1].toString();
+        return rows;
+    };
+    const QStringList anna = readAs("ANNA");
+    ASSERT_EQ(anna.size(), 3) << "she made all three";
+    EXPECT_EQ(anna.front(), root.toString() + "|1");
+    EXPECT_TRUE(readAs("BORIS").isEmpty()) << "Anna's tasks are not shown to him";
+    db.execute("update PM_TASKS set TASK_VISIBILITY = 1 where TASK_ID = :T", {{"T", root}});
+    EXPECT_EQ(readAs("BORIS"), QStringList{root.toString() + "|1"}) << "a public task is";
+}
+
 } // namespace
 } // namespace quenley::test
 

@@ -1,6 +1,8 @@
 #include "core/errors/server_exceptions.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
+#include "engagement/files/attachments_dm.h"
+#include "platform/system/files.h"
 #include "practice/crm/products/products_form.h"
 #include "practice/work/workflows/workflow_edit_form.h"
 #include "practice/work/workflows/workflows_form.h"
@@ -8,7 +10,9 @@
 #include "support/grid/grid_driver.h"
 #include "ui/options/settings_form.h"
 
+#include <QBuffer>
 #include <QInputDialog>
+#include <QTemporaryDir>
 
 namespace quenley::test {
 namespace {
@@ -220,6 +224,65 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
     });
     EXPECT_EQ(fixture.Tasks().size(), 3);
     EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_TASK_EVENTS"), 0);
+}
+
+/// A template task's files are attached in its editor as any attached files are, and stored with the template only
+/// by Save; every task made from it starts with them, readable as they were attached.
+TEST(WorkflowEditor, TheFilesOfATaskGoWithTheTasksMadeFromItAndCancelKeepsNone)
+{
+    EditorFixture fixture;
+    TestApp& app = fixture.app;
+    TestDatabase& db = app.database();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("checklist.txt");
+    const QByteArray content = "Bring the statutes and the last annual accounts.\n";
+    replaceFile(path, content);
+    const auto read = [](TAuditDataAttachmentsTemplateDM& files) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        files.SaveAttachmentToStream(files.qryAttachments["FILE_ID"].toInt64(), buffer);
+        return data;
+    };
+
+    fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+        GridDriver(editor.tlTasks).append({{"TASK_TITLE", "Onboard client"}});
+        editor.fraFiles.Attach({path});
+        app.ui.click(editor, "Cancel");
+    });
+    EXPECT_EQ(db.scalar("select count(*) from PM_WORKFLOW_TASK_FILES"), 0) << "cancelled with the task";
+
+    fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+        GridDriver tasks(editor.tlTasks);
+        TPMWorkflowsEditDM& dm = editor.DM;
+        tasks.append({{"TASK_TITLE", "Onboard client"}});
+        const Value root = dm.fbqTasks["TASK_ID"];
+        tasks.append({{"TASK_TITLE", "Collect documents"}});
+        dm.MoveTask(dm.fbqTasks.current(), dm.fbqTasks.find("TASK_TITLE", "Onboard client"));
+        dm.fbqTasks.append();
+        dm.fbqTasks.setValues({{"TASK_TITLE", "Check identity"}, {"PARENT_TASK_ID", root}});
+        editor.fraFiles.Attach({path}); // the task being typed is stored first, to be the files' folder
+        GridDriver files(editor.fraFiles.dgAttachments);
+        EXPECT_EQ(files.rows({"FILE_NAME"}), QStringList{"checklist.txt"});
+        EXPECT_EQ(read(dm.Attachments), content) << "read back before it is saved";
+        editor.fraFiles.acPinned.update();
+        EXPECT_FALSE(editor.fraFiles.acPinned.isVisible()) << "a template's files are not pinned";
+        tasks.select("TASK_TITLE", "Collect documents");
+        EXPECT_TRUE(files.rows({"FILE_NAME"}).isEmpty()) << "the list follows the focused task";
+        app.ui.screenshot(editor, "workflow_editor_files");
+        app.ui.click(editor, "Save");
+    });
+    EXPECT_EQ(db.rows("select T.TASK_TITLE || ' ' || F.FILE_NAME from PM_WORKFLOW_TASK_FILES F "
+                      "join PM_WORKFLOW_TASKS T on T.TASK_ID = F.TASK_ID"),
+              QStringList{"Check identity checklist.txt"});
+
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
+    db.scalar("select TASK_ID from WF_CREATE_FROM_CONTRACTOR(1, 11, null, null)");
+    TAuditDataAttachmentsTemplateDM made;
+    made.SetFolderID(db.scalar("select FOLDER_ID from PM_TASKS where TASK_TITLE = 'Check identity'"));
+    ASSERT_EQ(made.qryAttachments.rowCount(), 1);
+    EXPECT_EQ(made.qryAttachments["FILE_NAME"], "checklist.txt");
+    EXPECT_EQ(read(made), content) << "the made task's file opens as it was attached";
 }
 
 /// The database refuses a template whose tasks would wait on each other in a circle, a task under another template's
