@@ -14,3 +14,17 @@ begin
     end
 end
 @end
+
+-- Writes a ticked list: a view of every row of one list beside every row of another, whose FLAG is 1 where LINK holds
+-- their pair. Only FLAG is written: 1 stores the pair, 0 removes it.
+@macro ticked_pairs(TRIGGER, VIEW, LINK, FIRST, SECOND, FLAG)
+create trigger ${TRIGGER} for ${VIEW} before update
+as
+begin
+    if (new.${FLAG} = 1) then
+        update or insert into ${LINK} (${FIRST}, ${SECOND}) values (old.${FIRST}, old.${SECOND})
+        matching (${FIRST}, ${SECOND});
+    else
+        delete from ${LINK} where ${FIRST} = old.${FIRST} and ${SECOND} = old.${SECOND};
+end
+@end

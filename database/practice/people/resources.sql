@@ -40,21 +40,7 @@ begin
 end
 
 -- What can be booked for a task beside people: rooms, cars, projectors. Kept in a tree of groups.
-@rights PMTasks, all read @key @view
-create table PM_RESOURCE_GROUPS (
-    GROUP_ID   DOM_ID,
-    GROUP_NAME DOM_SHORTSTRING not null,
-    -- A deleted group's sub-groups move to the top.
-    PARENT_ID  DOM_ID references PM_RESOURCE_GROUPS on delete set null
-);
-
-@refuses_ring(PM_RESOURCE_GROUPS, GROUP_ID)
-
-create trigger PM_RESOURCE_GROUPS_TOP_LEVEL for PM_RESOURCE_GROUPS before insert or update position 10
-as
-begin
-    new.PARENT_ID = nullif(new.PARENT_ID, 0);
-end
+@work_group_tree(PM_RESOURCE_GROUPS)
 
 @rights PMTasks, all read @key @view
 create table PM_RESOURCES (

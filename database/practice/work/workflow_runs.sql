@@ -329,7 +329,8 @@ end
 
 -- The task's template made again, each new task for the client, people, office and department of its counterpart in
 -- the task's run and dated as it was, MONTHS later; the new tasks join the engagements' plans that their
--- counterparts are in. With ONLY_OPEN_ENGAGEMENTS, nothing is made once an engagement of the run is completed.
+-- counterparts are in. With ONLY_OPEN_ENGAGEMENTS, nothing is made once an engagement of the run is completed,
+-- rejected or terminated.
 @rights none
 create procedure WF_CREATE_SHIFTED (TASK_ID DOM_ID, MONTHS integer, ONLY_OPEN_ENGAGEMENTS boolean)
 as
@@ -345,7 +346,7 @@ begin
     if (ONLY_OPEN_ENGAGEMENTS and exists (select 1 from PM_TASK_LINK_WORKFLOW L
         join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = L.TASK_ID
         join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
-        where L.INSTANCE_ID = :OLD_INSTANCE and A.AUDIT_FINISHED is not null)) then
+        where L.INSTANCE_ID = :OLD_INSTANCE and (A.AUDIT_FINISHED is not null or A.AUDIT_STAGE in (4, 5, 6)))) then
         exit;
     ROOT_TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, null, null, null, null, null, null));
     NEW_INSTANCE = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :ROOT_TASK_ID);

@@ -4,21 +4,26 @@
 create exception ERRWORKFLOWTASKRING 'WorkflowTaskRing';
 create exception ERRWORKFLOWTASKELSEWHERE 'WorkflowTaskElsewhere';
 
+-- The tree of groups that the templates, and the resources, are kept in. A group made or moved to the top has no
+-- parent; a deleted group's sub-groups move to the top.
+@macro work_group_tree(TABLE)
 @rights PMTasks, all read @key @view
-create table PM_WORKFLOW_GROUPS (
+create table ${TABLE} (
     GROUP_ID   DOM_ID,
     GROUP_NAME DOM_SHORTSTRING not null,
-    -- A deleted group's sub-groups move to the top.
-    PARENT_ID  DOM_ID references PM_WORKFLOW_GROUPS on delete set null
+    PARENT_ID  DOM_ID references ${TABLE} on delete set null
 );
 
-@refuses_ring(PM_WORKFLOW_GROUPS, GROUP_ID)
+@refuses_ring(${TABLE}, GROUP_ID)
 
-create trigger PM_WORKFLOW_GROUPS_TOP_LEVEL for PM_WORKFLOW_GROUPS before insert or update position 10
+create trigger ${TABLE}_TOP_LEVEL for ${TABLE} before insert or update position 10
 as
 begin
     new.PARENT_ID = nullif(new.PARENT_ID, 0);
 end
+@end
+
+@work_group_tree(PM_WORKFLOW_GROUPS)
 
 @rights PMTasks, all read @key @view
 create table PM_WORKFLOWS (
@@ -34,6 +39,13 @@ create table PM_WORKFLOWS (
     REGISTER_ID          DOM_ID,
     WORKFLOW_HELP        DOM_MEMO
 );
+
+-- A template is in use until it is marked obsolete.
+create trigger PM_WORKFLOWS_IN_USE for PM_WORKFLOWS before insert position 10
+as
+begin
+    new.WORKFLOW_OBSOLATE = coalesce(new.WORKFLOW_OBSOLATE, 0);
+end
 
 -- The modules that offer a template: 'Contractors', 'Engagements', 'Orders'.
 @rights PMTasks, all read @view
@@ -68,15 +80,8 @@ select W.WORKFLOW_ID, D.DEPARTMENT_ID,
 from PM_WORKFLOWS W
 cross join ORGANISATION_STRUCTURE D;
 
-create trigger VIEW_PM_WF_DEPARTMENTS_BU for VIEW_PM_WORKFLOW_DEPARTMENTS before update
-as
-begin
-    if (new.AVAILABLE = 1) then
-        update or insert into PM_WORKFLOW_DEPARTMENTS (WORKFLOW_ID, DEPARTMENT_ID)
-        values (old.WORKFLOW_ID, old.DEPARTMENT_ID) matching (WORKFLOW_ID, DEPARTMENT_ID);
-    else
-        delete from PM_WORKFLOW_DEPARTMENTS where WORKFLOW_ID = old.WORKFLOW_ID and DEPARTMENT_ID = old.DEPARTMENT_ID;
-end
+@ticked_pairs(VIEW_PM_WF_DEPARTMENTS_BU, VIEW_PM_WORKFLOW_DEPARTMENTS, PM_WORKFLOW_DEPARTMENTS, WORKFLOW_ID,
+    DEPARTMENT_ID, AVAILABLE)
 
 -- The names that a template's editor offers for the office, department and subcontractor of its tasks, to whoever
 -- edits templates.
@@ -306,15 +311,8 @@ select T.TASK_ID, T.WORKFLOW_ID, G.TAG_ID, G.TAG_NAME,
 from PM_WORKFLOW_TASKS T
 cross join NOM_TAGS G;
 
-create trigger VIEW_PM_WORKFLOW_TASKS_TAG_BU for VIEW_PM_WORKFLOW_TASKS_TAG before update
-as
-begin
-    if (new.TAG_SELECTED = 1) then
-        update or insert into PM_WORKFLOW_TASKS_TAG (TASK_ID, TAG_ID) values (old.TASK_ID, old.TAG_ID)
-        matching (TASK_ID, TAG_ID);
-    else
-        delete from PM_WORKFLOW_TASKS_TAG where TASK_ID = old.TASK_ID and TAG_ID = old.TAG_ID;
-end
+@ticked_pairs(VIEW_PM_WORKFLOW_TASKS_TAG_BU, VIEW_PM_WORKFLOW_TASKS_TAG, PM_WORKFLOW_TASKS_TAG, TASK_ID, TAG_ID,
+    TAG_SELECTED)
 
 -- The files that every task made from a template task starts with. The template task is their folder.
 @rights PMTasks, all read @key

@@ -137,6 +137,12 @@ Field& Field::lookupBold(std::function<bool(const Row&)> rows)
     return *this;
 }
 
+Field& Field::lookupGroups(QString field)
+{
+    m_lookup.groupField = std::move(field);
+    return *this;
+}
+
 Field& Field::calculated(Calculation calculation)
 {
     m_calculation = std::move(calculation);

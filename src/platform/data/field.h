@@ -21,6 +21,9 @@ struct Lookup
     QStringList listFields = {}; ///< the drop-down's columns; at least textField
     /// The rows that the drop-down draws in bold, such as those of groups.
     std::function<bool(const Row&)> bold = {};
+    /// When set, the drop-down lists the rows under a title for each run of one text of this field: the source is
+    /// ordered by it.
+    QString groupField = {};
 
     /// nullptr when the field has no lookup, or its data set is gone.
     DataSet* dataSet() const;
@@ -81,6 +84,9 @@ public:
     Field& lookup(DataSet& source, QString keyField, QString textField, QStringList listFields = {});
     /// After lookup(): the rows of its drop-down that are drawn in bold.
     Field& lookupBold(std::function<bool(const Row&)> rows);
+    /// After lookup(): the drop-down lists the rows under a title for each text of `field` ("Employed", "Not
+    /// employed"), in the source's order, which groups them.
+    Field& lookupGroups(QString field);
 
     /// Computed whenever it is read, and never stored. The field needs a type.
     Field& calculated(Calculation calculation);

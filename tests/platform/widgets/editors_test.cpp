@@ -211,6 +211,47 @@ TEST_F(Editors, ALookupNarrowsItsListAsTheUserTypesAndTellsNamesakesApart)
     EXPECT_TRUE(orders["OWNER"].isNull());
 }
 
+/// A lookup with groups lists its rows under the title of each group, as the source orders them; a title is never
+/// chosen, not even as the first row that typing leaves.
+TEST(GroupedLookups, ListTheRowsUnderTheirGroupsTitlesWhichCannotBeChosen)
+{
+    UiDriver ui;
+    DataSet people;
+    people.createTable({Field{"ID", FieldType::Integer}, Field{"NAME", "Name", FieldType::String},
+                        Field{"EMPLOYED", FieldType::Integer}.choicesFrom({"Not employed", "Employed"})});
+    for (const auto& [id, name, employed] : {std::tuple{1, "Ann Lee", 1}, {2, "Bob Stone", 1}, {3, "Carla Lee", 0}})
+        people.append({{"ID", id}, {"NAME", name}, {"EMPLOYED", employed}});
+    DataSet tasks;
+    tasks.createTable(
+        {Field{"OWNER", "Owner", FieldType::Integer}.lookup(people, "ID", "NAME").lookupGroups("EMPLOYED")});
+    tasks.append({{"OWNER", 3}});
+    LayoutView form;
+    form.build(Column{"OWNER"}.of(tasks));
+    ui.show(form);
+    const auto shown = [] {
+        const auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        QStringList rows;
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const bool title = !(list->model()->flags(index) & Qt::ItemIsSelectable);
+            rows << (title ? "[" + index.data().toString() + "]" : index.data().toString().trimmed()) +
+                        (list->currentIndex().row() == row ? " <" : "");
+        }
+        return rows;
+    };
+
+    form.focusItem("OWNER");
+    ui.press(form, "Ctrl+A");
+    ui.typeKeys(form, "lee");
+    EXPECT_EQ(shown(), QStringList({"[Employed]", "Ann Lee <", "[Not employed]", "Carla Lee"}));
+    ui.press(form, "Return");
+    tasks.post();
+    EXPECT_EQ(tasks["OWNER"], 1);
+    ui.press(form, "F4");
+    EXPECT_EQ(shown(), QStringList({"[Employed]", "Ann Lee <", "Bob Stone", "[Not employed]", "Carla Lee"}));
+    ui.press(form, "Escape");
+}
+
 TEST_F(Editors, TheCalendarPicksTodayAndClears)
 {
     for (const auto& [button, date] : {std::pair("Today", QDate::currentDate()), std::pair("Clear", QDate())}) {

@@ -37,6 +37,8 @@ std::vector<Row> rowsContaining(const Lookup& lookup, const QString& text)
     return rows;
 }
 
+/// The rows to choose from, under the titles of their groups when the lookup has them. A title is a row of its own
+/// that cannot be chosen.
 class LookupModel : public QAbstractTableModel
 {
 public:
@@ -47,25 +49,69 @@ public:
         beginResetModel();
         m_lookup = lookup;
         m_columns = columnsOf(lookup);
-        m_rows = std::move(rows);
+        m_entries.clear();
+        m_entries.reserve(rows.size());
+        for (Row& row : rows) {
+            if (!lookup.groupField.isEmpty()) {
+                const QString title = row.text(lookup.groupField);
+                if (m_entries.empty() || m_entries.back().group != title)
+                    m_entries.push_back({Row(), title, title});
+            }
+            QString group = m_entries.empty() ? QString() : m_entries.back().group;
+            m_entries.push_back({std::move(row), {}, std::move(group)});
+        }
         endResetModel();
     }
 
-    Value keyAt(int position) const { return m_rows.at(position)[m_lookup.keyField]; }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    bool isTitle(int position) const { return !m_entries.at(position).title.isNull(); }
+    /// Null for a title.
+    Value keyAt(int position) const
+    {
+        return isTitle(position) ? Value() : m_entries.at(position).row[m_lookup.keyField];
+    }
+    /// The position of the row whose key is `key`, or of the first row that `matches`; -1 for none.
+    int positionOf(const std::function<bool(const Row&)>& matches) const
+    {
+        for (int position = 0; position < int(m_entries.size()); ++position) {
+            if (!isTitle(position) && matches(m_entries[position].row))
+                return position;
+        }
+        return -1;
+    }
+    int firstChoice() const { return positionOf([](const Row&) { return true; }); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_entries.size());
+    }
     int columnCount(const QModelIndex& = {}) const override { return int(m_columns.size()); }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (index.isValid() && isTitle(index.row()))
+            return Qt::NoItemFlags;
+        return QAbstractTableModel::flags(index);
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!m_lookup.dataSet())
             return {};
+        const Entry& entry = m_entries.at(index.row());
+        if (!entry.title.isNull()) {
+            if (role == Qt::FontRole)
+                return boldFont();
+            return role == Qt::DisplayRole && index.column() == 0 ? QVariant(entry.title) : QVariant();
+        }
         if (role == Qt::FontRole && m_lookup.bold) {
-            const bool bold = guardOr(false, [&] { return m_lookup.bold(m_rows.at(index.row())); });
+            const bool bold = guardOr(false, [&] { return m_lookup.bold(entry.row); });
             return bold ? QVariant(boldFont()) : QVariant();
         }
         if (role != Qt::DisplayRole)
             return {};
-        return guardOr(QString(), [&] { return m_rows.at(index.row()).text(m_columns[index.column()]); });
+        const QString text = guardOr(QString(), [&] { return entry.row.text(m_columns[index.column()]); });
+        // Set in below its title.
+        return m_lookup.groupField.isEmpty() || index.column() > 0 ? text : "    " + text;
     }
 
     /// A label of several levels ("Lines|Code") titles a grid's bands; the list has one row of titles, its lowest.
@@ -79,6 +125,13 @@ public:
     }
 
 private:
+    struct Entry
+    {
+        Row row;
+        QString title; ///< null but for a title
+        QString group;
+    };
+
     static QFont boldFont()
     {
         QFont font;
@@ -88,7 +141,7 @@ private:
 
     Lookup m_lookup;
     QStringList m_columns;
-    std::vector<Row> m_rows;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace
@@ -213,7 +266,7 @@ void LookupEditor::showList(const QString& filter)
         m_list = new LookupList(*this);
         connect(m_list, qOverload<const QModelIndex&>(&QCompleter::activated), this,
                 guarded([this](const QModelIndex& index) {
-                    if (index.isValid())
+                    if (index.isValid() && !m_list->rows->isTitle(index.row()))
                         enter(m_list->rows->keyAt(index.row()));
                 }));
     }
@@ -223,15 +276,14 @@ void LookupEditor::showList(const QString& filter)
         m_list->close();
         return;
     }
-    const auto best = std::ranges::find_if(rows, [&](const Row& row) {
+    m_list->rows->show(lookup, std::move(rows));
+    const int best = m_list->rows->positionOf([&](const Row& row) {
         return filter.isEmpty() ? row[lookup.keyField] == m_key
                                 : row.text(lookup.textField).compare(filter, Qt::CaseInsensitive) == 0;
     });
     // Text that was cleared means null, so nothing is offered for Enter to take.
-    const bool cleared = filter.isEmpty() && (isDirty() || best == rows.end());
-    const int position = cleared ? -1 : best == rows.end() ? 0 : int(best - rows.begin());
-    m_list->rows->show(lookup, std::move(rows));
-    m_list->open(position);
+    const bool cleared = filter.isEmpty() && (isDirty() || best < 0);
+    m_list->open(cleared ? -1 : best < 0 ? m_list->rows->firstChoice() : best);
 }
 
 } // namespace quenley

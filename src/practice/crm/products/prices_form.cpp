@@ -54,7 +54,7 @@ TCRMProductsPricelistsForm::TCRMProductsPricelistsForm()
       acCopyVersion(
           this, "acCopyVersion", tr("Copy version"), "copy",
           {.run = [this] { CopyVersion(); }, .enabled = [this] { return !fbqVersions.isEmpty() && !ReadOnly; }}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this))
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, true))
 {
     CommitAtOnce();
     fbqCurrencies.define({.select = kCurrencies});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/types/crm_types.h"
-#include "platform/widgets/actions/action.h"
 
 #include <QStringList>
 
@@ -13,9 +12,5 @@ void RegisterProducts();
 QStringList ProductTypeNames();
 /// The ways a price is calculated: 0 "None", 1 "Quantity", 2 "Fixed".
 QStringList PriceCalcNames();
-
-/// "Auto edit", an action named acAutoEdit of `window`: whether typing in its grids starts editing their records, or
-/// only F2 and the navigator do.
-ActionOptions AutoEditToggle(QWidget& window);
 
 } // namespace quenley

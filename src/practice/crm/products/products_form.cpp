@@ -59,7 +59,15 @@ TCRMProductsForm::TCRMProductsForm()
              {.hint = tr("Copy the product with its options and characteristics"),
               .run = [this] { Copy(); },
               .enabled = [this] { return !fbqProducts.isEmpty() && !ReadOnly; }}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this))
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, true)),
+      FGrouped({.groups = ibdsMain,
+                .groupGrid = dgMainGrid,
+                .records = fbqProducts,
+                .recordGrid = grProducts,
+                .recordKey = "PRODUCT_ID",
+                .recordGroup = "PARENT_ID",
+                .moveRecords = [](const Value& group,
+                                  const QList<qint64>& keys) { AuditApp->Get<ICRMProducts>().MoveProductsToGroup(group, keys); }})
 {
     CommitAtOnce();
     ibdsMain.define(
@@ -69,11 +77,6 @@ TCRMProductsForm::TCRMProductsForm()
          Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME")});
     ibdsMain.setParam("NO_GROUP", tr("<no group>"));
     ibdsMain.setTree("GROUP_ID", "PARENT_ID");
-    // A group made at the top has no parent; the row for "no group" stands for that.
-    ibdsMain.beforePost.add([this] {
-        if (ibdsMain["PARENT_ID"].toInt64() == 0)
-            ibdsMain.set("PARENT_ID", Value());
-    });
 
     fbqUnits.define({.select = kUnits});
     fbqDepartments.define({.select = kDepartments});
@@ -90,14 +93,6 @@ TCRMProductsForm::TCRMProductsForm()
          Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
          Field{"UNIT_ID", tr("Unit")}.lookup(fbqUnits, "UNIT_ID", "UNIT_NAME"),
          Field{"INCLUDE_ALL_OPTIONS", tr("Options")}.boolean().initially(false)});
-    // By parameter rather than as a detail, so that the row for "no group" shows the products without one.
-    fbqProducts.setParam("GROUP_ID", Value());
-    ibdsMain.afterScroll.add([this] {
-        if (fbqProducts.isOpen() && fbqProducts.params()["GROUP_ID"] != ibdsMain["GROUP_ID"])
-            fbqProducts.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
-    });
-    fbqProducts.beforeInsert.add([this] { ibdsMain.post(); });
-    fbqProducts.newRow.add([this] { fbqProducts.set("PARENT_ID", ibdsMain["GROUP_ID"]); });
 
     fbqOptions.define(
         {.select = kOptions, .writeTo = "VIEW_CRM_PRODUCT_OPTIONS", .key = {"OPTION_ID", "GEN_CRM_PRODUCT_OPTIONS_ID"}},
@@ -129,14 +124,8 @@ TCRMProductsForm::TCRMProductsForm()
 
 Grid TCRMProductsForm::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid()
-        .expanded()
-        .columns({GridColumn{"GROUP_NAME"}.stretch(), "GROUP_CODE", "DEPARTMENT_ID"})
-        .canEdit([this](const GridCell& cell) {
-            return !cell.row["GROUP_ID"].isNull() || ibdsMain.state() == DataSet::State::Insert;
-        })
-        .onDrop([this](const GridDrop& drop) { return CanDrop(drop); }, [this](const GridDrop& drop) { Drop(drop); })
-        .draggable([this](const Row& row) { return !row["GROUP_ID"].isNull() && row.id() != ibdsMain.rowIdAt(0); });
+    return FGrouped.GroupGrid(TTemplateDBGridForm::MainGrid())
+        .columns({GridColumn{"GROUP_NAME"}.stretch(), "GROUP_CODE", "DEPARTMENT_ID"});
 }
 
 Layout TCRMProductsForm::BuildLayout()
@@ -173,8 +162,7 @@ std::vector<RibbonGroup> TCRMProductsForm::RibbonGroups()
 void TCRMProductsForm::AfterOpenDatasets()
 {
     TTemplateDBGridForm::AfterOpenDatasets();
-    ibdsMain.first();
-    fbqProducts.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
+    FGrouped.Open();
 }
 
 void TCRMProductsForm::Copy()
@@ -186,48 +174,6 @@ void TCRMProductsForm::Copy()
         return;
     fbqProducts.refresh();
     fbqProducts.locate("PRODUCT_ID", copy);
-}
-
-bool TCRMProductsForm::CanMoveGroup(const Row& group, const Row& target) const
-{
-    if (!group || group["GROUP_ID"].isNull() || group.id() == ibdsMain.rowIdAt(0))
-        return false;
-    if (target && target["GROUP_ID"] == group["PARENT_ID"])
-        return false;
-    // Never below itself, nor below one of its own.
-    for (Row above = target; above; above = ibdsMain.parentOf(above.id())) {
-        if (above.id() == group.id())
-            return false;
-    }
-    return true;
-}
-
-bool TCRMProductsForm::CanDrop(const GridDrop& drop) const
-{
-    if (!drop.target || drop.rows.empty())
-        return false;
-    if (drop.from == &grProducts)
-        return drop.target.id() != ibdsMain.currentId();
-    if (drop.from == &dgMainGrid)
-        return CanMoveGroup(drop.rows.front(), drop.target);
-    return false;
-}
-
-void TCRMProductsForm::Drop(const GridDrop& drop)
-{
-    if (drop.from == &grProducts) {
-        if (!confirm(tr("Move selected records to new group?")))
-            return;
-        QList<qint64> products;
-        for (const Row& row : drop.rows)
-            products << row["PRODUCT_ID"].toInt64();
-        AuditApp->Get<ICRMProducts>().MoveProductsToGroup(drop.target["GROUP_ID"], products);
-        fbqProducts.refresh();
-        return;
-    }
-    if (!CanMoveGroup(drop.rows.front(), drop.target) || !confirm(tr("Move selected group?")))
-        return;
-    ibdsMain.update(drop.rows.front().id(), {{"PARENT_ID", drop.target["GROUP_ID"]}});
 }
 
 TCRMProductsUnitsForm::TCRMProductsUnitsForm()
@@ -248,7 +194,7 @@ TCRMProductsCharacteristicsForm::TCRMProductsCharacteristicsForm()
                            .HelpContext = 400302,
                            .Context = tr("Products"),
                            .Permission = "Contractors"}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this))
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, true))
 {
     CommitAtOnce();
     ibdsMain.define({.select = kCharacteristicGroups,
@@ -308,19 +254,6 @@ Layout TCRMProductsSelectForm::BuildLayout()
         Grid{grProducts, FProducts}.readOnly().selectionCheckBoxes().groupPanel().onActivate(acSelect).columns(
             {"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch().sorted(), "GROUP_NAME"}),
         Buttons{Button{acSelect}, acCancel}};
-}
-
-ActionOptions AutoEditToggle(QWidget& window)
-{
-    return {.hint = TCRMProductsForm::tr("Start editing a record by typing in it"),
-            .run =
-                [&window] {
-                    const bool on = window.findChild<QAction*>("acAutoEdit")->isChecked();
-                    for (DataGrid* grid : window.findChildren<DataGrid*>())
-                        grid->setOption(&GridOptions::autoEdit, on);
-                },
-            .toggle = true,
-            .on = true};
 }
 
 } // namespace quenley

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/templates/grid/grid_form.h"
+#include "ui/templates/grid/grouped_records.h"
 
 namespace quenley {
 
@@ -26,8 +27,8 @@ public:
     /// Whether typing in a grid starts editing its record; off, F2 or the navigator must.
     Action acAutoEdit;
 
-    /// Whether `group` may be put below `target` (null: the top).
-    bool CanMoveGroup(const Row& group, const Row& target) const;
+    /// Whether `group` may be put below `target`.
+    bool CanMoveGroup(const Row& group, const Row& target) const { return FGrouped.CanMoveGroup(group, target); }
 
 protected:
     Grid MainGrid() override;
@@ -37,8 +38,8 @@ protected:
 
 private:
     void Copy();
-    bool CanDrop(const GridDrop& drop) const;
-    void Drop(const GridDrop& drop);
+
+    TGroupedRecords FGrouped;
 };
 
 /// The units that products are measured in.

@@ -1,7 +1,6 @@
 #include "practice/work/resources/resources_form.h"
 
 #include "core/modules/work_management.h"
-#include "platform/widgets/messages.h"
 
 namespace quenley {
 namespace {
@@ -23,14 +22,16 @@ TPMResourcesForm::TPMResourcesForm()
                            .HelpContext = 400362,
                            .Context = tr("Resources"),
                            .Permission = "PMTasks"}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
-                 {.hint = tr("Start editing a record by typing in it"),
-                  .run =
-                      [this] {
-                          for (DataGrid* grid : {&dgMainGrid, &tvResources})
-                              grid->setOption(&GridOptions::autoEdit, acAutoEdit.isChecked());
-                      },
-                  .toggle = true})
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, false)),
+      FGrouped({.groups = ibdsMain,
+                .groupGrid = dgMainGrid,
+                .records = fbqResources,
+                .recordGrid = tvResources,
+                .recordKey = "RESOURCE_ID",
+                .moveRecords = [](const Value& group,
+                                  const QList<qint64>& keys) { AuditApp->PMResources().MoveResourcesToGroup(group, keys); },
+                .readOnly = [this] { return ReadOnly; },
+                .noGroupIsNoGroup = tr("The resources without a group are not a group that can be deleted.")})
 {
     CommitAtOnce();
     ibdsMain.define(
@@ -40,15 +41,6 @@ TPMResourcesForm::TPMResourcesForm()
     ibdsMain.setParam("NO_GROUP", tr("<no group>"));
     ibdsMain.setTree("GROUP_ID", "PARENT_ID");
     ibdsMain.newRow.add([this] { ibdsMain.set("PARENT_ID", Value()); });
-    // The row for "no group" stands for the top, where a group has no parent.
-    ibdsMain.beforePost.add([this] {
-        if (ibdsMain["PARENT_ID"].toInt64() == 0)
-            ibdsMain.set("PARENT_ID", Value());
-    });
-    ibdsMain.beforeRemove.add([this] {
-        if (ibdsMain["GROUP_ID"].isNull())
-            throw Error(tr("The resources without a group are not a group that can be deleted."));
-    });
 
     fbqDepartments.define({.select = kDepartments});
     fbqOffices.define({.select = kOffices});
@@ -61,26 +53,12 @@ TPMResourcesForm::TPMResourcesForm()
          Field{"RESOURCE_INTRODUCED", tr("Introduced")}, Field{"RESOURCE_REMOVED", tr("Removed")},
          Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
          Field{"OFFICE_ID", tr("Office")}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME")});
-    // By parameter rather than as a detail, so that the row for "no group" lists the resources without one.
-    fbqResources.setParam("GROUP_ID", Value());
-    ibdsMain.afterScroll.add([this] {
-        if (fbqResources.isOpen() && fbqResources.params()["GROUP_ID"] != ibdsMain["GROUP_ID"])
-            fbqResources.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
-    });
-    fbqResources.beforeInsert.add([this] { ibdsMain.post(); });
-    fbqResources.newRow.add([this] { fbqResources.set("GROUP_ID", ibdsMain["GROUP_ID"]); });
 }
 
 Grid TPMResourcesForm::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid()
-        .expanded()
+    return FGrouped.GroupGrid(TTemplateDBGridForm::MainGrid())
         .columns({GridColumn{"GROUP_NAME"}.stretch()})
-        .canEdit([this](const GridCell& cell) {
-            return !cell.row["GROUP_ID"].isNull() || ibdsMain.state() == DataSet::State::Insert;
-        })
-        .onDrop([this](const GridDrop& drop) { return CanDrop(drop); }, [this](const GridDrop& drop) { Drop(drop); })
-        .draggable([this](const Row& row) { return !row["GROUP_ID"].isNull() && row.id() != ibdsMain.rowIdAt(0); })
         .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); });
 }
 
@@ -110,52 +88,7 @@ std::vector<RibbonGroup> TPMResourcesForm::RibbonGroups()
 void TPMResourcesForm::AfterOpenDatasets()
 {
     TTemplateDBGridForm::AfterOpenDatasets();
-    ibdsMain.first();
-    fbqResources.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
-}
-
-bool TPMResourcesForm::CanMoveGroup(const Row& group, const Row& target) const
-{
-    if (!group || group["GROUP_ID"].isNull() || group.id() == ibdsMain.rowIdAt(0) || !target)
-        return false;
-    if (target.id() == group.id() || target["GROUP_ID"] == group["PARENT_ID"])
-        return false;
-    if (target["GROUP_ID"].isNull() && group["PARENT_ID"].isNull())
-        return false;
-    // Never below one of its own, which would make a ring of groups.
-    for (Row above = target; above; above = ibdsMain.parentOf(above.id())) {
-        if (above.id() == group.id())
-            return false;
-    }
-    return true;
-}
-
-bool TPMResourcesForm::CanDrop(const GridDrop& drop) const
-{
-    if (!drop.target || drop.rows.empty() || ReadOnly)
-        return false;
-    if (drop.from == &tvResources)
-        return drop.target.id() != ibdsMain.currentId();
-    if (drop.from == &dgMainGrid)
-        return CanMoveGroup(drop.rows.front(), drop.target);
-    return false;
-}
-
-void TPMResourcesForm::Drop(const GridDrop& drop)
-{
-    if (drop.from == &tvResources) {
-        if (!confirm(tr("Move selected records to new group?")))
-            return;
-        QList<qint64> resources;
-        for (const Row& row : drop.rows)
-            resources << row["RESOURCE_ID"].toInt64();
-        AuditApp->PMResources().MoveResourcesToGroup(drop.target["GROUP_ID"], resources);
-        fbqResources.refresh();
-        return;
-    }
-    if (!CanMoveGroup(drop.rows.front(), drop.target) || !confirm(tr("Move selected group?")))
-        return;
-    ibdsMain.update(drop.rows.front().id(), {{"PARENT_ID", drop.target["GROUP_ID"]}});
+    FGrouped.Open();
 }
 
 } // namespace quenley

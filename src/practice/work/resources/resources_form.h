@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/templates/grid/grid_form.h"
+#include "ui/templates/grid/grouped_records.h"
 
 namespace quenley {
 
@@ -22,7 +23,7 @@ public:
     Action acAutoEdit;
 
     /// Whether `group` may be put below `target`.
-    bool CanMoveGroup(const Row& group, const Row& target) const;
+    bool CanMoveGroup(const Row& group, const Row& target) const { return FGrouped.CanMoveGroup(group, target); }
 
 protected:
     Grid MainGrid() override;
@@ -31,8 +32,7 @@ protected:
     void AfterOpenDatasets() override;
 
 private:
-    bool CanDrop(const GridDrop& drop) const;
-    void Drop(const GridDrop& drop);
+    TGroupedRecords FGrouped;
 };
 
 } // namespace quenley

@@ -86,7 +86,9 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID)
     using namespace workflow_values;
     fbqEmployees.define({.select = kEmployees},
                         {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
-                         Field{"EMPLOYEE_NAME", tr("Name")}, Field{"IS_EMPLOYED", tr("Employed")}.boolean()});
+                         Field{"EMPLOYEE_NAME", tr("Name")},
+                         Field{"IS_EMPLOYED", tr("Employed"), FieldType::Integer}.choicesFrom(
+                             {tr("Not employed"), tr("Employed")})});
     fbqDepartmentList.define({.select = kDepartmentList});
     fbqOffices.define({.select = kOffices});
     fbqClients.define({.select = kClients});
@@ -165,8 +167,9 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID)
          Flag("VISIBLE_FOR_CLIENT", tr("Visible for client")),
          Flag("IS_GROUP_TASK", tr("Is group")),
          Flag("IS_MANDATORY", tr("Mandatory task")),
-         Field{"ASSIGNEE_EMPLOYEE_ID", tr("Assigned to employee")}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
-                                                                          {"EMPLOYEE_CODE", "EMPLOYEE_NAME"}),
+         Field{"ASSIGNEE_EMPLOYEE_ID", tr("Assigned to employee")}
+             .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_CODE", "EMPLOYEE_NAME"})
+             .lookupGroups("IS_EMPLOYED"),
          Flag("ASSIGNEE_RESPONSIBLE_PERSON", tr("Assigned to responsible person")),
          Field{"ASSIGNEE_OFFICE_ID", tr("Assigned to office")}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"ASSIGNEE_DEPARTMENT_ID", tr("Assigned to department")}.lookup(fbqDepartmentList, "DEPARTMENT_ID",

@@ -1,7 +1,6 @@
 #include "practice/work/workflows/workflows_form.h"
 
 #include "core/modules/work_management.h"
-#include "platform/widgets/messages.h"
 
 namespace quenley {
 namespace {
@@ -36,14 +35,16 @@ TPMWorkflowsForm::TPMWorkflowsForm()
       acCopyWorkflow(this, "acCopyWorkflow", tr("Copy workflow"), "copy",
                      {.run = [this] { CopyWorkflow(); },
                       .enabled = [this] { return fbqWorkflows.isOpen() && !fbqWorkflows.isEmpty() && !ReadOnly; }}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
-                 {.hint = tr("Start editing a record by typing in it"),
-                  .run =
-                      [this] {
-                          for (DataGrid* grid : {&dgMainGrid, &tvWorkflows})
-                              grid->setOption(&GridOptions::autoEdit, acAutoEdit.isChecked());
-                      },
-                  .toggle = true})
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, false)),
+      FGrouped({.groups = ibdsMain,
+                .groupGrid = dgMainGrid,
+                .records = fbqWorkflows,
+                .recordGrid = tvWorkflows,
+                .recordKey = "WORKFLOW_ID",
+                .moveRecords = [](const Value& group,
+                                  const QList<qint64>& keys) { AuditApp->PMWorkflows().MoveWorkflowsToGroup(group, keys); },
+                .readOnly = [this] { return ReadOnly; },
+                .noGroupIsNoGroup = tr("The templates without a group are not a group that can be deleted.")})
 {
     CommitAtOnce();
     ibdsMain.define(
@@ -53,15 +54,6 @@ TPMWorkflowsForm::TPMWorkflowsForm()
     ibdsMain.setParam("NO_GROUP", tr("<no group>"));
     ibdsMain.setTree("GROUP_ID", "PARENT_ID");
     ibdsMain.newRow.add([this] { ibdsMain.set("PARENT_ID", Value()); });
-    // The row for "no group" stands for the top, where a group has no parent.
-    ibdsMain.beforePost.add([this] {
-        if (ibdsMain["PARENT_ID"].toInt64() == 0)
-            ibdsMain.set("PARENT_ID", Value());
-    });
-    ibdsMain.beforeRemove.add([this] {
-        if (ibdsMain["GROUP_ID"].isNull())
-            throw Error(tr("The templates without a group are not a group that can be deleted."));
-    });
 
     fbqWorkflows.define({.select = kWorkflows,
                          .writeTo = "VIEW_PM_WORKFLOWS",
@@ -73,29 +65,14 @@ TPMWorkflowsForm::TPMWorkflowsForm()
                          Field{"GROUP_ID", tr("Group ID")}.hidden(),
                          Field{"WORKFLOW_DESCRIPTION", tr("Description")}.readOnly().width(1024),
                          Field{"IN_ALL_DEPARTMENTS", tr("All departments")}.boolean()});
-    // By parameter rather than as a detail, so that the row for "no group" lists the templates without one.
-    fbqWorkflows.setParam("GROUP_ID", Value());
-    ibdsMain.afterScroll.add([this] {
-        if (fbqWorkflows.isOpen() && fbqWorkflows.params()["GROUP_ID"] != ibdsMain["GROUP_ID"])
-            fbqWorkflows.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
-    });
-    fbqWorkflows.beforeInsert.add([this] { ibdsMain.post(); });
-    fbqWorkflows.newRow.add([this] {
-        fbqWorkflows.setValues({{"GROUP_ID", ibdsMain["GROUP_ID"]}, {"IN_ALL_DEPARTMENTS", true}});
-    });
+    fbqWorkflows.newRow.add([this] { fbqWorkflows.set("IN_ALL_DEPARTMENTS", true); });
 }
 
 Grid TPMWorkflowsForm::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid()
-        .expanded()
+    return FGrouped.GroupGrid(TTemplateDBGridForm::MainGrid())
         .multiSelect()
         .columns({GridColumn{"GROUP_NAME"}.stretch()})
-        .canEdit([this](const GridCell& cell) {
-            return !cell.row["GROUP_ID"].isNull() || ibdsMain.state() == DataSet::State::Insert;
-        })
-        .onDrop([this](const GridDrop& drop) { return CanDrop(drop); }, [this](const GridDrop& drop) { Drop(drop); })
-        .draggable([this](const Row& row) { return !row["GROUP_ID"].isNull() && row.id() != ibdsMain.rowIdAt(0); })
         .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); });
 }
 
@@ -132,8 +109,7 @@ void TPMWorkflowsForm::AfterOpenDatasets()
 {
     TTemplateDBGridForm::AfterOpenDatasets();
     // The list starts with the templates that have no group.
-    ibdsMain.first();
-    fbqWorkflows.open({{"GROUP_ID", ibdsMain["GROUP_ID"]}});
+    FGrouped.Open();
 }
 
 void TPMWorkflowsForm::EditWorkflow()
@@ -152,50 +128,6 @@ void TPMWorkflowsForm::CopyWorkflow()
         return;
     fbqWorkflows.refresh();
     fbqWorkflows.locate("WORKFLOW_ID", copy);
-}
-
-bool TPMWorkflowsForm::CanMoveGroup(const Row& group, const Row& target) const
-{
-    if (!group || group["GROUP_ID"].isNull() || group.id() == ibdsMain.rowIdAt(0) || !target)
-        return false;
-    if (target.id() == group.id() || target["GROUP_ID"] == group["PARENT_ID"])
-        return false;
-    if (target["GROUP_ID"].isNull() && group["PARENT_ID"].isNull())
-        return false;
-    // Never below one of its own, which would make a ring of groups.
-    for (Row above = target; above; above = ibdsMain.parentOf(above.id())) {
-        if (above.id() == group.id())
-            return false;
-    }
-    return true;
-}
-
-bool TPMWorkflowsForm::CanDrop(const GridDrop& drop) const
-{
-    if (!drop.target || drop.rows.empty() || ReadOnly)
-        return false;
-    if (drop.from == &tvWorkflows)
-        return drop.target.id() != ibdsMain.currentId();
-    if (drop.from == &dgMainGrid)
-        return CanMoveGroup(drop.rows.front(), drop.target);
-    return false;
-}
-
-void TPMWorkflowsForm::Drop(const GridDrop& drop)
-{
-    if (drop.from == &tvWorkflows) {
-        if (!confirm(tr("Move selected records to new group?")))
-            return;
-        QList<qint64> workflows;
-        for (const Row& row : drop.rows)
-            workflows << row["WORKFLOW_ID"].toInt64();
-        AuditApp->PMWorkflows().MoveWorkflowsToGroup(drop.target["GROUP_ID"], workflows);
-        fbqWorkflows.refresh();
-        return;
-    }
-    if (!CanMoveGroup(drop.rows.front(), drop.target) || !confirm(tr("Move selected group?")))
-        return;
-    ibdsMain.update(drop.rows.front().id(), {{"PARENT_ID", drop.target["GROUP_ID"]}});
 }
 
 } // namespace quenley

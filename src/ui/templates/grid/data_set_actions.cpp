@@ -66,4 +66,17 @@ void TDataSetActions::WorkThrough(DataGrid& grid)
     acDSCancel.onRun([&] { grid.cancel(); });
 }
 
+ActionOptions AutoEditToggle(QWidget& window, bool on)
+{
+    return {.hint = TDataSetActions::tr("Start editing a record by typing in it"),
+            .run =
+                [&window] {
+                    const bool edits = window.findChild<QAction*>("acAutoEdit")->isChecked();
+                    for (DataGrid* grid : window.findChildren<DataGrid*>())
+                        grid->setOption(&GridOptions::autoEdit, edits);
+                },
+            .toggle = true,
+            .on = on};
+}
+
 } // namespace quenley

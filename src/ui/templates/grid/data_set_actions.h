@@ -37,4 +37,8 @@ private:
     void WorkThrough(DataGrid& grid);
 };
 
+/// "Auto edit", an action named acAutoEdit of `window`, at first `on`: whether typing in its grids starts editing
+/// their records, or only F2 and the navigator do.
+ActionOptions AutoEditToggle(QWidget& window, bool on);
+
 } // namespace quenley

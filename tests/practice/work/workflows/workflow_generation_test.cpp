@@ -255,3 +255,50 @@ TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// The shift that regards the engagement repeats a run a month on while the engagement of its tasks is still open, and
+/// never once it is completed, rejected or terminated; the new tasks keep the client and people of the old ones and
+/// join the same engagement's plan.
+TEST(WorkflowEvents, AShiftRegardingTheEngagementRepeatsOnlyWhileTheEngagementIsOpen)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Manager')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'Monthly close')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_START_OFFSET) "
+               "values (101, 101, 1, 'Close the month', 0)");
+    db.execute("insert into PM_WORKFLOW_TASK_EVENTS (WORKFLOW_ID, TASK_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME) "
+               "values (101, 101, 1, 3, 'CP_S_CREATE_SHIFTED_WF_1M_ENG')");
+    const struct
+    {
+        int stage;
+        bool repeated;
+    } stages[] = {{3, true}, {4, false}, {5, false}, {6, false}};
+    for (const auto& [stage, repeated] : stages) {
+        const Value engagement =
+            db.scalar("insert into AUDIT_AUDITS (AUDIT_NAME, CONTRACTOR_ID, AUDIT_TEAM_LEADER, AUDIT_STAGE) "
+                      "values ('Year end', 11, 90, :S) returning AUDIT_ID",
+                      {{"S", stage}});
+        // The plan is written by the engagement's team, which the administrator joins for it.
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select :A, EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
+                   "where EMPLOYEE_ACCOUNT = current_user",
+                   {{"A", engagement}});
+        const Value task = db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(101, :A, null, null)",
+                                     {{"A", engagement}});
+        db.execute("update PM_TASKS set ASSIGNEE_ID = 90, START_DATE = '2027-01-10' where TASK_ID = :T", {{"T", task}});
+        db.execute("update PM_TASKS set TASK_STATUS = 3 where TASK_ID = :T", {{"T", task}});
+        EXPECT_EQ(db.rows("select T.CONTRACTOR_ID || ' ' || T.ASSIGNEE_ID || ' ' || T.START_DATE from PM_TASKS T "
+                          "join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                          "where S.AUDIT_ID = :A and T.TASK_ID <> :T",
+                          {{"A", engagement}, {"T", task}}),
+                  repeated ? QStringList{"11 90 2027-02-10"} : QStringList())
+            << "engagement stage " << stage;
+    }
+}
+
+} // namespace
+} // namespace quenley::test
