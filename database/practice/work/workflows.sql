@@ -314,8 +314,9 @@ cross join NOM_TAGS G;
 @ticked_pairs(VIEW_PM_WORKFLOW_TASKS_TAG_BU, VIEW_PM_WORKFLOW_TASKS_TAG, PM_WORKFLOW_TASKS_TAG, TASK_ID, TAG_ID,
     TAG_SELECTED)
 
--- The files that every task made from a template task starts with. The template task is their folder.
-@rights PMTasks, all read @key
+-- The files that every task made from a template task starts with. The template task is their folder. Their contents
+-- are for those who work with tasks.
+@rights PMTasks @key
 create table PM_WORKFLOW_TASK_FILES (
     FILE_ID          DOM_ID,
     TASK_ID          DOM_ID not null references PM_WORKFLOW_TASKS on delete cascade,
@@ -326,7 +327,7 @@ create table PM_WORKFLOW_TASK_FILES (
     FILE_SIZE        bigint
 );
 
-@rights PMTasks, all read @writes PM_WORKFLOW_TASK_FILES
+@rights PMTasks @writes PM_WORKFLOW_TASK_FILES
 create view VIEW_PM_WORKFLOW_TASK_FILES as
 select FILE_ID, TASK_ID as FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_MIME_TYPE, FILE_SIZE
 from PM_WORKFLOW_TASK_FILES;
