@@ -86,7 +86,7 @@ Layout TPMWorkflowsEditForm::OrderPage()
 {
     return Page{
         tr("Order"),
-        Column{"SELECT_PRODUCTS", "USE_PARENT_PRODUCTS", "DEACTIVATE_IF_NO_PRODUCTS", "SLIDE_ORDER_WF_DATES",
+        Column{Input{"SELECT_PRODUCTS"}.as(EditorKind::Radio), "USE_PARENT_PRODUCTS", "DEACTIVATE_IF_NO_PRODUCTS", "SLIDE_ORDER_WF_DATES",
                "PREPARE_FINAL_INVOICE"}
             .of(DM.fbqOrder),
         Tabs{Page{tr("Products and services"), Grid{grTaskProducts, DM.fbqTaskProducts}
@@ -146,7 +146,7 @@ Layout TPMWorkflowsEditForm::BuildLayout()
                                                      {"ACTION_CODE", GridColumn{"ACTION_LABEL"}.stretch()})}
                           .named("tsTaskActions"),
                       Page{tr("Task events"), Grid{"grTaskEvents", DM.fbqTaskEvents}.navigator().columns(
-                                                  {"EVENT_TYPE", "EVENT_NO", GridColumn{"PROCEDURE_NAME"}.stretch()})}
+                                                  {"EVENT_NO", "EVENT_TYPE", GridColumn{"PROCEDURE_NAME"}.stretch()})}
                           .named("tsTaskEvents"),
                       StatusesPage(),
                       Page{tr("Help"), Input{DM.fbqTasks, "TASK_HELP"}.memo().noCaption()}.named("tsTaskHelp")}
