@@ -78,12 +78,12 @@ public:
         }
         return -1;
     }
-    int firstChoice() const { return positionOf([](const Row&) { return true; }); }
-
-    int rowCount(const QModelIndex& parent = {}) const override
+    int firstChoice() const
     {
-        return parent.isValid() ? 0 : int(m_entries.size());
+        return positionOf([](const Row&) { return true; });
     }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
     int columnCount(const QModelIndex& = {}) const override { return int(m_columns.size()); }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override

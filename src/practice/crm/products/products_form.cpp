@@ -66,8 +66,9 @@ TCRMProductsForm::TCRMProductsForm()
                 .recordGrid = grProducts,
                 .recordKey = "PRODUCT_ID",
                 .recordGroup = "PARENT_ID",
-                .moveRecords = [](const Value& group,
-                                  const QList<qint64>& keys) { AuditApp->Get<ICRMProducts>().MoveProductsToGroup(group, keys); }})
+                .moveRecords = [](const Value& group, const QList<qint64>& keys) {
+                    AuditApp->Get<ICRMProducts>().MoveProductsToGroup(group, keys);
+                }})
 {
     CommitAtOnce();
     ibdsMain.define(

@@ -23,15 +23,16 @@ TPMResourcesForm::TPMResourcesForm()
                            .Context = tr("Resources"),
                            .Permission = "PMTasks"}),
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, false)),
-      FGrouped({.groups = ibdsMain,
-                .groupGrid = dgMainGrid,
-                .records = fbqResources,
-                .recordGrid = tvResources,
-                .recordKey = "RESOURCE_ID",
-                .moveRecords = [](const Value& group,
-                                  const QList<qint64>& keys) { AuditApp->PMResources().MoveResourcesToGroup(group, keys); },
-                .readOnly = [this] { return ReadOnly; },
-                .noGroupIsNoGroup = tr("The resources without a group are not a group that can be deleted.")})
+      FGrouped(
+          {.groups = ibdsMain,
+           .groupGrid = dgMainGrid,
+           .records = fbqResources,
+           .recordGrid = tvResources,
+           .recordKey = "RESOURCE_ID",
+           .moveRecords = [](const Value& group,
+                             const QList<qint64>& keys) { AuditApp->PMResources().MoveResourcesToGroup(group, keys); },
+           .readOnly = [this] { return ReadOnly; },
+           .noGroupIsNoGroup = tr("The resources without a group are not a group that can be deleted.")})
 {
     CommitAtOnce();
     ibdsMain.define(

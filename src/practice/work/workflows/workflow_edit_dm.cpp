@@ -84,11 +84,10 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID)
       FWorkflowID(workflowID)
 {
     using namespace workflow_values;
-    fbqEmployees.define({.select = kEmployees},
-                        {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
-                         Field{"EMPLOYEE_NAME", tr("Name")},
-                         Field{"IS_EMPLOYED", tr("Employed"), FieldType::Integer}.choicesFrom(
-                             {tr("Not employed"), tr("Employed")})});
+    fbqEmployees.define(
+        {.select = kEmployees},
+        {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")}, Field{"EMPLOYEE_NAME", tr("Name")},
+         Field{"IS_EMPLOYED", tr("Employed"), FieldType::Integer}.choicesFrom({tr("Not employed"), tr("Employed")})});
     fbqDepartmentList.define({.select = kDepartmentList});
     fbqOffices.define({.select = kOffices});
     fbqClients.define({.select = kClients});

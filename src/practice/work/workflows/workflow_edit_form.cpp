@@ -4,7 +4,6 @@
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 
-
 namespace quenley {
 namespace {
 
@@ -86,8 +85,8 @@ Layout TPMWorkflowsEditForm::OrderPage()
 {
     return Page{
         tr("Order"),
-        Column{Input{"SELECT_PRODUCTS"}.as(EditorKind::Radio), "USE_PARENT_PRODUCTS", "DEACTIVATE_IF_NO_PRODUCTS", "SLIDE_ORDER_WF_DATES",
-               "PREPARE_FINAL_INVOICE"}
+        Column{Input{"SELECT_PRODUCTS"}.as(EditorKind::Radio), "USE_PARENT_PRODUCTS", "DEACTIVATE_IF_NO_PRODUCTS",
+               "SLIDE_ORDER_WF_DATES", "PREPARE_FINAL_INVOICE"}
             .of(DM.fbqOrder),
         Tabs{Page{tr("Products and services"), Grid{grTaskProducts, DM.fbqTaskProducts}
                                                    .navigator({acSelectProducts})

@@ -36,15 +36,16 @@ TPMWorkflowsForm::TPMWorkflowsForm()
                      {.run = [this] { CopyWorkflow(); },
                       .enabled = [this] { return fbqWorkflows.isOpen() && !fbqWorkflows.isEmpty() && !ReadOnly; }}),
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, false)),
-      FGrouped({.groups = ibdsMain,
-                .groupGrid = dgMainGrid,
-                .records = fbqWorkflows,
-                .recordGrid = tvWorkflows,
-                .recordKey = "WORKFLOW_ID",
-                .moveRecords = [](const Value& group,
-                                  const QList<qint64>& keys) { AuditApp->PMWorkflows().MoveWorkflowsToGroup(group, keys); },
-                .readOnly = [this] { return ReadOnly; },
-                .noGroupIsNoGroup = tr("The templates without a group are not a group that can be deleted.")})
+      FGrouped(
+          {.groups = ibdsMain,
+           .groupGrid = dgMainGrid,
+           .records = fbqWorkflows,
+           .recordGrid = tvWorkflows,
+           .recordKey = "WORKFLOW_ID",
+           .moveRecords = [](const Value& group,
+                             const QList<qint64>& keys) { AuditApp->PMWorkflows().MoveWorkflowsToGroup(group, keys); },
+           .readOnly = [this] { return ReadOnly; },
+           .noGroupIsNoGroup = tr("The templates without a group are not a group that can be deleted.")})
 {
     CommitAtOnce();
     ibdsMain.define(

@@ -287,8 +287,8 @@ TEST(WorkflowEvents, AShiftRegardingTheEngagementRepeatsOnlyWhileTheEngagementIs
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select :A, EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
                    "where EMPLOYEE_ACCOUNT = current_user",
                    {{"A", engagement}});
-        const Value task = db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(101, :A, null, null)",
-                                     {{"A", engagement}});
+        const Value task =
+            db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(101, :A, null, null)", {{"A", engagement}});
         db.execute("update PM_TASKS set ASSIGNEE_ID = 90, START_DATE = '2027-01-10' where TASK_ID = :T", {{"T", task}});
         db.execute("update PM_TASKS set TASK_STATUS = 3 where TASK_ID = :T", {{"T", task}});
         EXPECT_EQ(db.rows("select T.CONTRACTOR_ID || ' ' || T.ASSIGNEE_ID || ' ' || T.START_DATE from PM_TASKS T "
