@@ -2,7 +2,6 @@
 
 #include "core/database/vel_dm.h"
 #include "platform/data/transaction.h"
-#include "platform/widgets/guard.h"
 #include "platform/widgets/layout/layout.h"
 #include "util/templates/mustache_objects.h"
 
@@ -38,15 +37,10 @@ TAuditCRMContractorsFrameDetailsEvents::TAuditCRMContractorsFrameDetailsEvents()
     Scheduler.View.setGroupBy(calendar::GroupBy::Date);
     Scheduler.View.setTimeScale(60);
     Scheduler.View.setResourcesPerPage(5);
-    // The agenda shows a week; the navigator takes it to any other.
+    // The agenda shows a week; the navigator's three months take it to any other.
     dnNavigator.setObjectName("dnNavigator");
-    dnNavigator.setGridVisible(false);
-    connect(&dnNavigator, &QCalendarWidget::clicked, this,
-            guarded([this](const QDate& day) { Scheduler.View.setDate(day); }));
-    connect(&Scheduler.View, &calendar::CalendarView::rangeChanged, this, [this] {
-        const QSignalBlocker quiet(dnNavigator);
-        dnNavigator.setSelectedDate(Scheduler.View.date());
-    });
+    dnNavigator.setRows(3);
+    dnNavigator.follow(Scheduler.View);
 }
 
 Layout TAuditCRMContractorsFrameDetailsEvents::BuildLayout()

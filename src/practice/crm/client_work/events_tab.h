@@ -1,11 +1,10 @@
 #pragma once
 
 #include "platform/data/data_set.h"
+#include "platform/widgets/calendar/date_navigator.h"
 #include "platform/widgets/actions/action.h"
 #include "practice/work/events/events_calendar.h"
 #include "ui/templates/data/contractor_tab.h"
-
-#include <QCalendarWidget>
 
 namespace quenley {
 
@@ -23,7 +22,7 @@ public:
     void RefreshData();
 
     TPMEventsCalendar Scheduler{TPMEventsScope::Visible};
-    QCalendarWidget dnNavigator;
+    calendar::DateNavigator dnNavigator;
 
     Action acNewEvent;
     Action acEditEvent;

@@ -245,7 +245,7 @@ TEST(ClientTasks, TheEventsTabShowsTheClientsEventsThatTheUserMaySee)
         EXPECT_EQ(tab.Scheduler.View.canEdit(i), events[size_t(i)].caption == "Anna's meeting") << i;
 
     // The navigator takes the agenda to another week, whose events are read then.
-    emit tab.dnNavigator.clicked(today.addDays(40));
+    emit tab.dnNavigator.dateClicked(today.addDays(40));
     EXPECT_EQ(tab.Scheduler.View.date(), today.addDays(40));
     EXPECT_EQ(captions(), QStringList{"Year-end count"});
 }
