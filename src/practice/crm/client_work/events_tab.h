@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/data/data_set.h"
-#include "platform/widgets/calendar/date_navigator.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/calendar/date_navigator.h"
 #include "practice/work/events/events_calendar.h"
 #include "ui/templates/data/contractor_tab.h"
 
