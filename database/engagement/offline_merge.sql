@@ -25,6 +25,15 @@ begin
     SET_RESULT = rdb$set_context('USER_TRANSACTION', NAME, coalesce(COUNTED, 0) + 1);
 end
 
+-- The same for a row that the merge's own code leaves out, such as the change of one that a colleague deleted on the
+-- server meanwhile. It only counts: the login's own summary is all it touches.
+@rights Audits
+create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME)
+as
+begin
+    execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
+end
+
 -- Runs the statements as the member's views and procedures would; a refusal of theirs skips them, undone, and counts
 -- them under OBJECT.
 @macro merge_or_skip(OBJECT, COLUMNS)
@@ -358,9 +367,13 @@ begin
     if (IS_UPDATE = 1) then
     begin
         select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:FILE_ID, 'AD_ATTACHMENT_FILES', :FILE_ID) P into :NEW_FILE_ID;
+        -- Gone from the server, or never there: not made again.
         if (not exists (select 1 from AD_ATTACHMENT_FILES F where F.FILE_ID = :NEW_FILE_ID
             and F.FOLDER_ID = :FOLDER_ID)) then
+        begin
+            execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
             exit;
+        end
         @merge_or_skip(AD_ATTACHMENT_FILES,
             update VIEW_AD_ATTACHMENT_FILES set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION,
                 FILE_DATA = :FILE_DATA, FILE_PINNED = coalesce(:FILE_PINNED, 0)
@@ -418,7 +431,8 @@ begin
 end
 
 -- A tickmark that the copy changed (IS_DELETE = 0) or deleted (1), by the copy's key, as the member's own procedures
--- change and delete one.
+-- change and delete one. A change of one that the server no longer has is not applied, and counted; the caller gives
+-- the key of one that the copy made only once an earlier return paired it.
 @rights Audits
 create procedure OFFLINE_MERGE_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKMARK_SYMBOLS varchar(3),
     TICKMARK_TEXT varchar(4096), IS_DELETE smallint)
@@ -427,7 +441,11 @@ declare MAPPED DOM_ID;
 begin
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
     if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)) then
+    begin
+        if (IS_DELETE = 0) then
+            execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');
         exit;
+    end
     if (IS_DELETE = 1) then
     begin
         @merge_or_skip(AD_TICKMARKS, execute procedure DELETE_AD_TICKMARKS(MAPPED, AUDIT_ID);)

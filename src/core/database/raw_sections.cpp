@@ -26,6 +26,7 @@ const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY
 const Sql kAddIdPair{"select NEW_ID from ADD_GTT_ID_PAIR(:OLD_ID, :NEW_ID, :OBJECT)"};
 const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :OLD_ID)"};
 const Sql kKnownPair{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, null)"};
+const Sql kNotApplied{"execute procedure OFFLINE_MERGE_NOT_APPLIED(:OBJECT)"};
 
 QString Tr(const char* text)
 {
@@ -173,17 +174,19 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
     std::vector<ColumnInfo> columns;
     for (const QString& name : keys)
         columns.push_back({.name = name, .type = FieldType::BigInt});
+    columns.push_back({.name = "MADE_OFFLINE", .type = FieldType::Integer});
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
     TableFileWriter writer(file, columns);
     for (const QStringList& key : order) {
         const History& history = histories.at(key);
-        if (history.First == 'I' || history.Last != 'D')
+        if (history.Last != 'D')
             continue;
         std::vector<Value> row;
         for (const QString& value : key)
             row.push_back(Value(value.toLongLong()));
+        row.push_back(Value(history.First == 'I' ? 1 : 0));
         writer.write(row);
     }
     writer.finish();
@@ -239,6 +242,52 @@ void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& ob
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object)
 {
     return write.scalar(kPairedID, {{"OLD_ID", oldID}, {"OBJECT", object}}).toInt64();
+}
+
+std::vector<Record> ReadDeletedKeysSection(Transaction& write, const QString& fileName,
+                                           std::initializer_list<TReturnedKey> keys)
+{
+    std::vector<Record> rows;
+    for (Record row : ReadRawSection(fileName)) {
+        const Value* made = row.find(u"MADE_OFFLINE");
+        if (!made || made->toInt() != 1) {
+            rows.push_back(std::move(row));
+            continue;
+        }
+        bool known = true;
+        for (const TReturnedKey& key : keys) {
+            const Value* found = row.find(QString::fromLatin1(key.Column));
+            if (!found || found->isNull())
+                continue;
+            const Value copyKey = *found;
+            if (!key.Own) {
+                row.set(key.Column, PairedID(write, copyKey.toInt64(), key.Object));
+                continue;
+            }
+            const Value paired = write.scalar(kKnownPair, {{"OLD_ID", copyKey}, {"OBJECT", key.Object}});
+            if (paired.isNull()) {
+                known = false;
+                break;
+            }
+            row.set(key.Column, paired);
+        }
+        if (known)
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void CountNotApplied(Transaction& write, const QString& object)
+{
+    write.execute(kNotApplied, {{"OBJECT", object}});
+}
+
+bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object)
+{
+    if (write.execute(update, row) > 0)
+        return true;
+    CountNotApplied(write, object);
+    return false;
 }
 
 TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object, const SqlText& newKey)

@@ -46,12 +46,32 @@ void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write,
                       const Params& fixed = {});
 
 /// The rows of `table` that an offline copy deleted, by the columns `keys` of its primary key, as its change log holds
-/// them: a key whose last logged insertion or deletion is a deletion, and that was there before the copy first touched
-/// it (its first logged operation is no insertion). So a row that the copy made and deleted again is not named, and one
-/// that it deleted, made again and deleted once more is. With an engagement, only keys whose AUDIT_ID is that
-/// engagement's are named. The section has one integer column per key; it is read as the log's owner.
+/// them: a key whose last logged insertion or deletion is a deletion. MADE_OFFLINE is 1 where the copy made the row
+/// (its first logged operation is an insertion), so that the server looks it up among the keys that earlier returns
+/// gave, and 0 where it came with the engagement. With an engagement, only keys whose AUDIT_ID is that engagement's
+/// are named. The section has one integer column per key and MADE_OFFLINE; it is read as the log's owner.
 void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStringList& keys, qint64 auditID,
                              const QString& fileName);
+
+/// A key column of a returned row and the object of its pairs; `Own` for the row's own key, which the server drew.
+struct TReturnedKey
+{
+    const char* Column;
+    const char* Object;
+    bool Own = false;
+};
+/// The rows of a section of deleted keys (WriteDeletedKeysSection, or one with the same MADE_OFFLINE column), on the
+/// server's keys. A row that the copy made goes to the key that an earlier return gave it (`Own`), and is left out
+/// when none did, for then the server never had it: its offline key is never taken for a server's, which may be
+/// another row. Its other `keys`, where the file has them, are mapped as PairedID maps them. A row that came with the
+/// engagement keeps its keys.
+std::vector<Record> ReadDeletedKeysSection(Transaction& write, const QString& fileName,
+                                           std::initializer_list<TReturnedKey> keys);
+/// Counts a returned row that the merge does not apply under `object`, for the summary that the one who merges gets.
+void CountNotApplied(Transaction& write, const QString& object);
+/// Changes a row that the copy returns, by `update` with `row`: one that the server no longer has, because a colleague
+/// deleted it there, is not made again but counted under `object`. False for that one.
+bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object);
 
 /// Where a family travels among the others when an engagement is taken offline and installed on the copy: the
 /// engagement's own rows come before all of them, the working papers after them, and the members' access to sections
@@ -141,8 +161,8 @@ void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& ob
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object);
 
 /// The server's key of a row that the copy made under `oldID` and returns as new: the one that an earlier return of
-/// the same copy gave it (`Known`, so the row is changed rather than made again), else one that `newKey` draws now,
-/// paired.
+/// the same copy gave it (`Known`, so the row is changed rather than made again, with UpdateReturnedRow, and stays
+/// deleted where a colleague deleted it meanwhile), else one that `newKey` draws now, paired.
 struct TReturnedRowKey
 {
     qint64 ID = 0;

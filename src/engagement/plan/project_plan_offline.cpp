@@ -80,6 +80,13 @@ const Sql kUpdateTask{
     "COMPLETED_BY = :COMPLETED_BY, TASK_TITLE = :TASK_TITLE, TASK_DESCRIPTION = :TASK_DESCRIPTION, "
     "TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, PARENT_TASK_ID = :PARENT_TASK_ID, "
     "CONTRACTOR_ID = :CONTRACTOR_ID, TASK_PRIORITY = :TASK_PRIORITY where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// A task that an earlier return brought, changed as the copy has it now; its parent follows with the new tasks'.
+const Sql kChangeReturnedTask{
+    "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :ASSIGNEE_ID, CREATOR_ID = :CREATOR_ID, "
+    "START_DATE = :START_DATE, DUE_DATE = :DUE_DATE, ACTUAL_START = :ACTUAL_START, ACTUAL_FINISH = :ACTUAL_FINISH, "
+    "COMPLETED_BY = :COMPLETED_BY, TASK_TITLE = :TASK_TITLE, TASK_DESCRIPTION = :TASK_DESCRIPTION, "
+    "TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, CONTRACTOR_ID = :CONTRACTOR_ID, "
+    "TASK_PRIORITY = :TASK_PRIORITY where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kSetParent{"update VIEW_USER_AUDIT_PM_TASKS_S set PARENT_TASK_ID = :PARENT_TASK_ID "
                      "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteTask{"delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
@@ -103,6 +110,7 @@ const Sql kDeletePaper{"delete from VIEW_USER_AD_AUDIT_SCH_TIT_S "
                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
 
 constexpr const char* kTaskPairs = "PM_TASKS";
+constexpr const char* kTasksView = "VIEW_USER_AUDIT_PM_TASKS_S";
 
 QString SectionOf(const QString& base, int table, const char* kind)
 {
@@ -121,6 +129,28 @@ void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qi
                 row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
         statement.execute(row.set("AUDIT_ID", audit));
     }
+}
+
+/// The same for changed rows, which the view writes under `view`: one that the server no longer has is counted there
+/// rather than made again.
+void ApplyChanges(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, const char* view,
+                  std::initializer_list<const char*> columns)
+{
+    for (Record row : ReadRawSection(fileName)) {
+        for (const char* column : columns)
+            if (!row[column].isNull())
+                row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
+        UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view);
+    }
+}
+
+/// The deletions of a section, on the server's keys: a task that the copy made is the one an earlier return brought,
+/// and the rows of one that no return brought are not there to delete.
+void ApplyDeletions(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, bool ownTask)
+{
+    Query statement(write, apply);
+    for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, ownTask}}))
+        statement.execute(row.set("AUDIT_ID", audit));
 }
 
 } // namespace
@@ -151,11 +181,16 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
     {
         Query insert(write, kInsertTask);
         for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
-            // One that an earlier return brought is written over under its key.
-            const qint64 id = ServerKeyOfNewRow(write, row["TASK_ID"].toInt64(), kTaskPairs, kNewTaskID).ID;
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+            // deleted it meanwhile.
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["TASK_ID"].toInt64(), kTaskPairs, kNewTaskID);
+            row.set("TASK_ID", key.ID).set("AUDIT_ID", audit);
+            if (!key.Known)
+                insert.execute(row);
+            else if (!UpdateReturnedRow(write, kChangeReturnedTask, row, kTasksView))
+                continue;
             if (!row["PARENT_TASK_ID"].isNull())
-                parents.emplace_back(id, row["PARENT_TASK_ID"].toInt64());
-            insert.execute(row.set("TASK_ID", id).set("AUDIT_ID", audit));
+                parents.emplace_back(key.ID, row["PARENT_TASK_ID"].toInt64());
         }
     }
     Apply(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit);
@@ -173,12 +208,12 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& wri
 {
     const qint64 audit = FMethod.AuditID();
     Apply(write, kApplyPlan, SectionOf(base, kPlan, "-u"), audit, {});
-    Apply(write, kUpdateTask, SectionOf(base, kTasks, "-u"), audit, {"TASK_ID", "PARENT_TASK_ID"});
-    Apply(write, kUpdatePlanTask, SectionOf(base, kPlanTasks, "-u"), audit, {});
+    ApplyChanges(write, kUpdateTask, SectionOf(base, kTasks, "-u"), audit, kTasksView, {"TASK_ID", "PARENT_TASK_ID"});
+    ApplyChanges(write, kUpdatePlanTask, SectionOf(base, kPlanTasks, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TASK_S", {});
     // The template task keeps its key; the task it points at may be one made offline.
     Apply(write, kUpdateTemplate, SectionOf(base, kTemplate, "-u"), audit, {"PM_TASK_ID"});
     // A paper's link has nothing but its key to change.
-    Apply(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, {});
+    ApplyChanges(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TST_S", {});
 }
 
 void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -186,10 +221,10 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& wri
     // A deleted task first, while the plan still holds it, with its links; then the plan rows that the copy took away
     // from a task it kept, and the links it removed.
     const qint64 audit = FMethod.AuditID();
-    Apply(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit, {});
-    Apply(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, {});
-    Apply(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, {});
-    Apply(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, {});
+    ApplyDeletions(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit, true);
+    ApplyDeletions(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, false);
+    ApplyDeletions(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, false);
+    ApplyDeletions(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, false);
 }
 
 } // namespace quenley

@@ -36,32 +36,31 @@ const Sql kCreated{"/* owner */ select &columns from &table where AUDIT_ID = :AU
 const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                    "and MODIFIEDON is not null order by &order",
                    kChangedTables};
-// The samples logged as deleted there and not also as made there.
-const Sql kDeletedSamples{
-    "/* owner */ select distinct cast(K.KEY_VALUE as bigint) as SAMPLE_ID from IBE$LOG_TABLES T "
-    "join IBE$LOG_KEYS K on K.LOG_TABLES_ID = T.ID and K.KEY_FIELD = 'SAMPLE_ID' "
-    "where T.TABLE_NAME = 'AD_SAMPLES' and T.OPERATION = 'D' "
-    "and not exists (select 1 from IBE$LOG_TABLES I "
-    "join IBE$LOG_KEYS IK on IK.LOG_TABLES_ID = I.ID and IK.KEY_FIELD = 'SAMPLE_ID' and IK.KEY_VALUE = K.KEY_VALUE "
-    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I')"};
-// The marks of the engagement logged as deleted there and not also as made there, by all four parts of their key.
+// The marks of the engagement logged as deleted there and not made again since, by all four parts of their key;
+// MADE_OFFLINE is 1 for one that was made there before, which the server finds among the keys of earlier returns.
+#define SAMPLE_RECORD_KEYS(LOG, ALIAS)                                                                                 \
+    "join IBE$LOG_KEYS " ALIAS "S on " ALIAS "S.LOG_TABLES_ID = " LOG ".ID and " ALIAS "S.KEY_FIELD = 'SAMPLE_ID' "    \
+    "and " ALIAS "S.KEY_VALUE = S.KEY_VALUE "                                                                         \
+    "join IBE$LOG_KEYS " ALIAS "A on " ALIAS "A.LOG_TABLES_ID = " LOG ".ID and " ALIAS "A.KEY_FIELD = 'AUDIT_ID' "     \
+    "and " ALIAS "A.KEY_VALUE = A.KEY_VALUE "                                                                         \
+    "join IBE$LOG_KEYS " ALIAS "N on " ALIAS "N.LOG_TABLES_ID = " LOG ".ID and " ALIAS "N.KEY_FIELD = 'TABLE_NAME' "   \
+    "and " ALIAS "N.KEY_VALUE = N.KEY_VALUE "                                                                         \
+    "join IBE$LOG_KEYS " ALIAS "R on " ALIAS "R.LOG_TABLES_ID = " LOG ".ID and " ALIAS "R.KEY_FIELD = 'RECORD_ID' "    \
+    "and " ALIAS "R.KEY_VALUE = R.KEY_VALUE "
 const Sql kDeletedRecords{
     "/* owner */ select distinct cast(S.KEY_VALUE as bigint) as SAMPLE_ID, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
-    "cast(N.KEY_VALUE as varchar(31)) as TABLE_NAME, cast(R.KEY_VALUE as bigint) as RECORD_ID "
+    "cast(N.KEY_VALUE as varchar(31)) as TABLE_NAME, cast(R.KEY_VALUE as bigint) as RECORD_ID, "
+    "iif(exists (select 1 from IBE$LOG_TABLES M " SAMPLE_RECORD_KEYS("M", "X") "where M.TABLE_NAME = T.TABLE_NAME "
+    "and M.OPERATION = 'I' and M.ID < T.ID), 1, 0) as MADE_OFFLINE "
     "from IBE$LOG_TABLES T "
     "join IBE$LOG_KEYS S on S.LOG_TABLES_ID = T.ID and S.KEY_FIELD = 'SAMPLE_ID' "
     "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
     "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
     "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
     "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
-    "and not exists (select 1 from IBE$LOG_TABLES I "
-    "join IBE$LOG_KEYS IS_ on IS_.LOG_TABLES_ID = I.ID and IS_.KEY_FIELD = 'SAMPLE_ID' "
-    "and IS_.KEY_VALUE = S.KEY_VALUE "
-    "join IBE$LOG_KEYS IA on IA.LOG_TABLES_ID = I.ID and IA.KEY_FIELD = 'AUDIT_ID' and IA.KEY_VALUE = A.KEY_VALUE "
-    "join IBE$LOG_KEYS IN_ on IN_.LOG_TABLES_ID = I.ID and IN_.KEY_FIELD = 'TABLE_NAME' "
-    "and IN_.KEY_VALUE = N.KEY_VALUE "
-    "join IBE$LOG_KEYS IR on IR.LOG_TABLES_ID = I.ID and IR.KEY_FIELD = 'RECORD_ID' and IR.KEY_VALUE = R.KEY_VALUE "
-    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I')"};
+    "and not exists (select 1 from IBE$LOG_TABLES I " SAMPLE_RECORD_KEYS("I", "Y") "where I.TABLE_NAME = T.TABLE_NAME "
+    "and I.OPERATION = 'I' and I.ID > T.ID)"};
+#undef SAMPLE_RECORD_KEYS
 
 const Sql kNewSampleID{"select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE"};
 const Sql kInsertSample{"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, "
@@ -82,6 +81,9 @@ const Sql kUpdateRecord{"update VIEW_USER_AD_SAMPLES_RECS_S set IN_SAMPLE = :IN_
                         "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
 const Sql kDeleteRecord{"delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
                         "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
+
+constexpr const char* kSamplePairs = "AD_SAMPLES";
+constexpr const char* kSamplesView = "VIEW_USER_AD_SAMPLES_S";
 
 QString Tr(const char* text)
 {
@@ -143,8 +145,9 @@ void TSamplesRawFiles::ExportOfflineDataToRawFile(Transaction& read, const QStri
         Query changed = read.query(kChanged.variant(table), audit);
         Write(changed, name + "-u");
     }
-    Query samples = read.query(kDeletedSamples);
-    Write(samples, base + "-d");
+    // The keys of samples name no engagement; those made there too, which the server deletes where an earlier return
+    // brought them.
+    WriteDeletedKeysSection(read, "AD_SAMPLES", {"SAMPLE_ID"}, FAuditID, base + "-d");
     Query records = read.query(kDeletedRecords, {{"AUDIT_TEXT", QString::number(FAuditID)}});
     Write(records, base + "-recs-d");
 }
@@ -160,11 +163,15 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
     if (!QFile::exists(base + "-i"))
         return;
     // A sample that an earlier return of the copy brought is changed under the key it got then.
+    // One that a colleague deleted on the server meanwhile stays deleted.
     for (Record row : Read(base + "-i")) {
-        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), "AD_SAMPLES", kNewSampleID);
+        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs, kNewSampleID);
         FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
         row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
-        write.execute(key.Known ? kUpdateSample : kInsertSample, row);
+        if (key.Known)
+            UpdateReturnedRow(write, kUpdateSample, row, kSamplesView);
+        else
+            write.execute(kInsertSample, row);
     }
     for (Record row : Read(base + "-recs-i")) {
         row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
@@ -174,24 +181,25 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
 
 void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
+    // One that a colleague deleted on the server meanwhile is not made again.
     for (Record row : Read(base + "-u")) {
         row.set("AUDIT_ID", FAuditID);
-        write.execute(kUpdateSample, row);
+        UpdateReturnedRow(write, kUpdateSample, row, kSamplesView);
     }
     for (Record row : Read(base + "-recs-u")) {
         row.set("AUDIT_ID", FAuditID);
-        write.execute(kUpdateRecord, row);
+        UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S");
     }
 }
 
 void TSamplesRawFiles::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
     // The file of deleted samples names only their keys: the engagement is the one being merged.
-    for (Record row : Read(base + "-d")) {
+    for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"SAMPLE_ID", kSamplePairs, true}})) {
         row.set("AUDIT_ID", FAuditID);
         write.execute(kDeleteSample, row);
     }
-    for (Record row : Read(base + "-recs-d")) {
+    for (Record row : ReadDeletedKeysSection(write, base + "-recs-d", {{"SAMPLE_ID", kSamplePairs}})) {
         row.set("AUDIT_ID", FAuditID);
         write.execute(kDeleteRecord, row);
     }

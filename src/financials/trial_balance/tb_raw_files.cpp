@@ -54,31 +54,6 @@ const Sql kCreated{"/* owner */ select &columns from &table where AUDIT_ID = :AU
 const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                    "and MODIFIEDON is not null order by 1",
                    kTables};
-// The keys logged as deleted and not as made again since.
-const Sql kDeletedKeys{
-    "/* owner */ select distinct cast(K.KEY_VALUE as bigint) as &key, cast(A.KEY_VALUE as bigint) as AUDIT_ID "
-    "from IBE$LOG_TABLES T "
-    "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
-    "join IBE$LOG_KEYS K on K.LOG_TABLES_ID = T.ID and K.KEY_FIELD = :KEY_FIELD "
-    "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
-    "and not exists (select 1 from IBE$LOG_TABLES I "
-    "join IBE$LOG_KEYS IA on IA.LOG_TABLES_ID = I.ID and IA.KEY_FIELD = 'AUDIT_ID' and IA.KEY_VALUE = A.KEY_VALUE "
-    "join IBE$LOG_KEYS IK on IK.LOG_TABLES_ID = I.ID and IK.KEY_FIELD = K.KEY_FIELD and IK.KEY_VALUE = K.KEY_VALUE "
-    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I' and I.ID > T.ID)",
-    {{{"key", "ACCOUNT_ID"}}, {{"key", "ITEM_ID"}}}};
-const Sql kDeletedRows{
-    "/* owner */ select distinct cast(K.KEY_VALUE as bigint) as ACCOUNT_ID, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
-    "cast(R.KEY_VALUE as bigint) as REPORT_ID from IBE$LOG_TABLES T "
-    "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
-    "join IBE$LOG_KEYS K on K.LOG_TABLES_ID = T.ID and K.KEY_FIELD = 'ACCOUNT_ID' "
-    "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'REPORT_ID' "
-    "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
-    "and not exists (select 1 from IBE$LOG_TABLES I "
-    "join IBE$LOG_KEYS IA on IA.LOG_TABLES_ID = I.ID and IA.KEY_FIELD = 'AUDIT_ID' and IA.KEY_VALUE = A.KEY_VALUE "
-    "join IBE$LOG_KEYS IK on IK.LOG_TABLES_ID = I.ID and IK.KEY_FIELD = 'ACCOUNT_ID' and IK.KEY_VALUE = K.KEY_VALUE "
-    "join IBE$LOG_KEYS IR on IR.LOG_TABLES_ID = I.ID and IR.KEY_FIELD = 'REPORT_ID' and IR.KEY_VALUE = R.KEY_VALUE "
-    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I' and I.ID > T.ID)"};
-
 const Sql kNewAccountID{"select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE"};
 const Sql kNewGroupID{"select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE"};
 const Sql kInsertAccount{"insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
@@ -102,6 +77,12 @@ const Sql kHasAccount{"select count(*) from VIEW_USER_AS_AUDIT_ACCCHART_S where 
                       "and AUDIT_ID = :AUDIT_ID"};
 const Sql kHasGroup{
     "select count(*) from VIEW_USER_AS_AUDIT_TB_REP_S where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+
+// The pairs of the rows that a return makes, and the views under which one that is not applied is counted.
+constexpr const char* kAccountPairs = "AS_AUDIT_ACCOUNTCHART";
+constexpr const char* kGroupPairs = "AS_AUDIT_TB_REPORTS";
+constexpr const char* kAccountsView = "VIEW_USER_AS_AUDIT_ACCCHART_S";
+constexpr const char* kGroupsView = "VIEW_USER_AS_AUDIT_TB_REP_S";
 
 int VersionOf(TTrialBalanceSection section)
 {
@@ -180,16 +161,12 @@ void TTrialBalanceRawFiles::ExportChanges(Transaction& read, TTrialBalanceSectio
     Query changed = read.query(kChanged.variant(table), audit);
     Write(changed, base + "-u");
     const QString tableName = QString::fromUtf8(kTables[table][1].second);
-    const Params deleted{{"TABLE_NAME", tableName}, {"AUDIT_TEXT", QString::number(auditID)}};
-    if (section == TTrialBalanceSection::ChartOfAccounts || section == TTrialBalanceSection::Groups) {
-        Params keyed = deleted;
-        keyed.set("KEY_FIELD", section == TTrialBalanceSection::Groups ? "ITEM_ID" : "ACCOUNT_ID");
-        Query keys = read.query(kDeletedKeys.variant(section == TTrialBalanceSection::Groups), keyed);
-        Write(keys, base + "-d");
-    } else {
-        Query keys = read.query(kDeletedRows, deleted);
-        Write(keys, base + "-d");
-    }
+    // Those made there too, which the server deletes where an earlier return brought them.
+    const QStringList keys = section == TTrialBalanceSection::ChartOfAccounts ? QStringList{"ACCOUNT_ID", "AUDIT_ID"}
+                             : section == TTrialBalanceSection::Groups
+                                 ? QStringList{"ITEM_ID", "AUDIT_ID"}
+                                 : QStringList{"ACCOUNT_ID", "AUDIT_ID", "REPORT_ID"};
+    WriteDeletedKeysSection(read, tableName, keys, auditID, base + "-d");
 }
 
 TTrialBalanceReturn::TTrialBalanceReturn(Transaction& transaction, qint64 auditID, QString folder)
@@ -232,13 +209,17 @@ void TTrialBalanceReturn::NewGroups()
     // Parents were made before their children, so their keys come first.
     for (Record row : Read(File(TTrialBalanceSection::Groups, "-i"))) {
         const qint64 offline = row["ITEM_ID"].toInt64();
-        // One that an earlier return brought is changed under its key.
-        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, "AS_AUDIT_TB_REPORTS", kNewGroupID);
+        // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted it
+        // meanwhile.
+        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs, kNewGroupID);
         FGroups[offline] = key.ID;
         row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (!row["PARENT_ID"].isNull())
             row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-        FTransaction.execute(key.Known ? kUpdateGroup : kInsertGroup, row);
+        if (key.Known)
+            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView);
+        else
+            FTransaction.execute(kInsertGroup, row);
     }
 }
 
@@ -248,10 +229,13 @@ void TTrialBalanceReturn::NewAccounts()
         // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
         // that an earlier return brought is changed under its key.
         const TReturnedRowKey key =
-            ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART", kNewAccountID);
+            ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs, kNewAccountID);
         FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
         row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
-        FTransaction.execute(key.Known ? kUpdateAccount : kInsertAccount, row);
+        if (key.Known)
+            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
+        else
+            FTransaction.execute(kInsertAccount, row);
     }
 }
 
@@ -273,18 +257,20 @@ void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 {
     for (Record row : Read(File(section, "-u"))) {
         row.set("AUDIT_ID", FAuditID);
+        // One that a colleague deleted on the server meanwhile is not made again.
         switch (section) {
         case TTrialBalanceSection::ChartOfAccounts:
-            FTransaction.execute(kUpdateAccount, row);
+            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
             break;
         case TTrialBalanceSection::Groups:
             if (!row["PARENT_ID"].isNull())
                 row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-            FTransaction.execute(kUpdateGroup, row);
+            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView);
             break;
         default:
-            FTransaction.execute(kUpdateVersionRow.variant(VersionOf(section)), row);
-            if (section == TTrialBalanceSection::Initial)
+            if (UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
+                                  kVersionViews[VersionOf(section)][0].second) &&
+                section == TTrialBalanceSection::Initial)
                 FTransaction.execute(kUpdateInitialNotes, row);
         }
     }
@@ -292,7 +278,15 @@ void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 
 void TTrialBalanceReturn::Deleted(TTrialBalanceSection section)
 {
-    for (Record row : Read(File(section, "-d"))) {
+    // A row made offline is deleted where an earlier return brought it, a row of the versions on the server's keys of
+    // its account and group.
+    const QString file = File(section, "-d");
+    const std::vector<Record> rows =
+        section == TTrialBalanceSection::ChartOfAccounts ? ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs, true}})
+        : section == TTrialBalanceSection::Groups
+            ? ReadDeletedKeysSection(FTransaction, file, {{"ITEM_ID", kGroupPairs, true}})
+            : ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}});
+    for (Record row : rows) {
         row.set("AUDIT_ID", FAuditID);
         switch (section) {
         case TTrialBalanceSection::ChartOfAccounts:

@@ -97,6 +97,9 @@ const Sql kInsertLink{"insert into &view (ACTION_ID, AUDIT_ID, &key) values (:AC
 const Sql kDeleteLink{"delete from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
                       kLinkVariants};
 
+constexpr const char* kActionPairs = "AUDIT_CONTROL_ACTIONS";
+constexpr const char* kActionsView = "VIEW_USER_AUDIT_CA_S";
+
 /// The variant of kLinkVariants for a link table of kTables.
 int LinkVariant(int table)
 {
@@ -130,10 +133,15 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
     {
         Query insert(write, kInsertAction);
         for (Record row : ReadRawSection(base + "-i")) {
-            // One that an earlier return brought is written over under its key.
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
+            // it meanwhile.
             const TReturnedRowKey key =
                 ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS", kNewActionID);
-            insert.execute(row.set("ACTION_ID", key.ID).set("AUDIT_ID", audit));
+            row.set("ACTION_ID", key.ID).set("AUDIT_ID", audit);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateAction, row, kActionsView);
+            else
+                insert.execute(row);
         }
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the
@@ -153,27 +161,25 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& 
 {
     // Every column of a changed activity, its code, framework and affects flags included, and the team's answers.
     const qint64 audit = FMethod.AuditID();
-    {
-        Query update(write, kUpdateAction);
-        for (Record row : ReadRawSection(base + "-u"))
-            update.execute(row.set("AUDIT_ID", audit));
-    }
-    Query update(write, kUpdateAssessment);
+    for (Record row : ReadRawSection(base + "-u"))
+        UpdateReturnedRow(write, kUpdateAction, row.set("AUDIT_ID", audit), kActionsView);
     for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
-        update.execute(row.set("AUDIT_ID", audit));
+        UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView);
 }
 
 void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
     const qint64 audit = FMethod.AuditID();
     {
+        // An activity made offline is deleted where an earlier return brought it.
         Query remove(write, kDeleteAction);
-        for (Record row : ReadRawSection(base + "-d"))
+        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
     for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kRisks, kIdentified}) {
         Query remove(write, kDeleteLink.variant(LinkVariant(table)));
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-d"))
+        for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d",
+                                                 {{"ACTION_ID", kActionPairs}, {"RISK_ID", "AUDIT_RISK_REGISTER"}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
 }

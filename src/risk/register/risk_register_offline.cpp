@@ -80,6 +80,8 @@ const Sql kDeleteLink{"delete from &view where RISK_ID = :RISK_ID and AUDIT_ID =
                       kLinkVariants};
 
 constexpr int kLinkTables = 5;
+constexpr const char* kRiskPairs = "AUDIT_RISK_REGISTER";
+constexpr const char* kRegisterView = "VIEW_USER_RISK_REGISTER_S";
 
 } // namespace
 
@@ -103,10 +105,15 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
     {
         Query insert(write, kInsertRisk);
         for (Record row : ReadRawSection(base + "-i")) {
-            // One that an earlier return brought is written over under its key.
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
+            // it meanwhile.
             const TReturnedRowKey key =
                 ServerKeyOfNewRow(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER", kNewRiskID);
-            insert.execute(row.set("RISK_ID", key.ID).set("AUDIT_ID", audit));
+            row.set("RISK_ID", key.ID).set("AUDIT_ID", audit);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateRisk, row, kRegisterView);
+            else
+                insert.execute(row);
         }
     }
     // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing.
@@ -123,22 +130,22 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& wr
 {
     // Every column of a changed risk, code, category, type and all three rating pairs included; links are only made
     // or deleted.
-    Query update(write, kUpdateRisk);
     for (Record row : ReadRawSection(base + "-u"))
-        update.execute(row.set("AUDIT_ID", FMethod.AuditID()));
+        UpdateReturnedRow(write, kUpdateRisk, row.set("AUDIT_ID", FMethod.AuditID()), kRegisterView);
 }
 
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
     const qint64 audit = FMethod.AuditID();
     {
+        // A risk made offline is deleted where an earlier return brought it.
         Query remove(write, kDeleteRisk);
-        for (Record row : ReadRawSection(base + "-d"))
+        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
     for (int table = 1; table <= kLinkTables; ++table) {
         Query remove(write, kDeleteLink.variant(table - 1));
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-d"))
+        for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d", {{"RISK_ID", kRiskPairs}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
 }

@@ -487,11 +487,15 @@ TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNe
     const Value inventory = taskOf(db, "Inventory count");
     workOffline();
     returnCopy();
-    // What was made and deleted again offline, and the links of a deleted task, are in no file of deletions.
-    EXPECT_THAT(keys(base + "-t-d"), testing::ElementsAre(inventory.toString()));
+    // The links of a deleted task are in no file of deletions; the task made and deleted again offline is named as made
+    // there (the last column), and the server, which no earlier return gave it, leaves it alone.
+    const QStringList tasks = keys(base + "-t-d");
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[0], inventory.toString() + ":0");
+    EXPECT_TRUE(tasks[1].endsWith(":1")) << tasks[1].toStdString();
     EXPECT_THAT(
         keys(base + "-adtsi-d"),
-        testing::ElementsAre(QString("%1:%2").arg(itemID("B11")).arg(taskOf(db, "Planning and risk").toString())));
+        testing::ElementsAre(QString("%1:%2:0").arg(itemID("B11")).arg(taskOf(db, "Planning and risk").toString())));
 
     EXPECT_THAT(planOnServer(),
                 testing::ElementsAre("Fieldwork|-|-|0|-|-", "Offline follow-up|Offline review|-|0|-|-",

@@ -253,7 +253,8 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
         Transaction read(second.admin(), Transaction::ReadOnly);
         files.ExportOfflineDataToRawFile(read, base());
     }
-    // What was made and deleted again offline is in no file.
+    // What was made and deleted again offline is named among the deletions as made there, and the server, which no
+    // earlier return gave it, finds nothing of it to delete.
     const auto keys = [&](const QString& suffix) {
         QStringList found;
         QFile file(base() + suffix);
@@ -266,8 +267,10 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
         return found;
     };
     EXPECT_THAT(keys("-i"), ElementsAre(QString::number(offline) + ":"));
-    EXPECT_THAT(keys("-d"), ElementsAre(QString::number(foreign) + ":"));
-    EXPECT_THAT(keys("-recs-d"), ElementsAre(QString("%1:%2").arg(purchasesSample).arg(purchases[0])));
+    EXPECT_THAT(keys("-d"), ElementsAre(QString::number(foreign) + ":", QString::number(passing) + ":"));
+    EXPECT_THAT(keys("-recs-d"), testing::UnorderedElementsAre(QString("%1:%2").arg(purchasesSample).arg(purchases[0]),
+                                                               QString("%1:%2").arg(journalSample).arg(journal[1] + 1000),
+                                                               QString("%1:%2").arg(passing).arg(journal[1])));
 
     merge(files);
     EXPECT_NE(files.SampleID(offline), offline);

@@ -318,15 +318,18 @@ TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithT
                    {{"R", risk}, {"C", control}, {"A", auditID}});
     // The second risk deleted with its links; a risk made and deleted again.
     second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", gone}});
-    second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", addOfflineRisk("Passing")}});
+    const qint64 passing = addOfflineRisk("Passing");
+    second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", passing}});
 
     returnCopy();
-    // What was made and deleted again offline, and the link ticked again, are in no file of deletions.
-    EXPECT_THAT(keys(base + "-d"), testing::ElementsAre(QString::number(gone)));
-    EXPECT_THAT(keys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002"));
-    EXPECT_THAT(keys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011"));
-    EXPECT_THAT(keys(base + "-isitems-d"), testing::ElementsAre(QString::number(risk) + ":990021"));
-    EXPECT_THAT(keys(controlsBase() + "-risks-d"), testing::ElementsAre(QString("%1:%2").arg(risk).arg(control)));
+    // The link ticked again is in no file of deletions; what was made and deleted again offline is named as made there
+    // (the last column), and the server, which no earlier return gave it, leaves it alone.
+    EXPECT_THAT(keys(base + "-d"),
+                testing::ElementsAre(QString::number(gone) + ":0", QString::number(passing) + ":1"));
+    EXPECT_THAT(keys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002:0"));
+    EXPECT_THAT(keys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011:0"));
+    EXPECT_THAT(keys(base + "-isitems-d"), testing::ElementsAre(QString::number(risk) + ":990021:0"));
+    EXPECT_THAT(keys(controlsBase() + "-risks-d"), testing::ElementsAre(QString("%1:%2:0").arg(risk).arg(control)));
 
     EXPECT_THAT(risks(), testing::ElementsAre("Inventory obsolete|N-1|342211|990001 990002|<null>|<null>",
                                               "Stock overstated|R-8|532114|990001|990022|<null>"));

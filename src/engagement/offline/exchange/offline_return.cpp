@@ -100,6 +100,7 @@ QString CaptionOf(const QString& name)
         {"Ascertainments", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Findings")},
         {"VIEW_USER_AD_MATER", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Materiality")},
         {"VIEW_USER_AD_AUDIT_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Project plan")},
+        {"VIEW_USER_AUDIT_PM_TASKS_S", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Project plan")},
         {"VIEW_USER_AS_AUDIT_SCH_", QT_TRANSLATE_NOOP("TOfflineMergeSummary", "Project plan")}};
     for (const auto& [start, caption] : kCaptions)
         if (name.startsWith(QLatin1String(start)))

@@ -116,6 +116,7 @@ const Sql kMergeNewTickmark{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKM
                             ":TICKMARK_SYMBOLS, :TICKMARK_TEXT, :FOLDER_ID)"};
 const Sql kMergeTickmark{"execute procedure OFFLINE_MERGE_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, "
                          ":TICKMARK_TEXT, :IS_DELETE)"};
+const Sql kKnownTickmark{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', null)"};
 const Sql kMergeLink{"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :IS_DELETE)"};
 const Sql kMergeFile{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:AUDIT_ID, :ITEM_ID, :TICKMARK_ID, :FILE_ID, "
                      ":FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED, :IS_UPDATE)"};
@@ -240,7 +241,18 @@ void ImportWorkingPaperChangesUpdated(Transaction& write, qint64 auditID, const 
 void ImportWorkingPaperChangesDeleted(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
-    Apply(write, kMergeTickmark, base + "-tm-d", Record{audit}.set("IS_DELETE", 1));
+    {
+        // A tickmark that the copy made is deleted where an earlier return brought it; the copy's key of one that no
+        // return brought may be another tickmark's on the server.
+        Query tickmark(write, kMergeTickmark);
+        const Record deleting = Record{audit}.set("IS_DELETE", 1);
+        ForEachRow(base + "-tm-d", [&](const Record& row) {
+            const Value* made = row.find(u"MADE_OFFLINE");
+            if (made && made->toInt() == 1 && write.scalar(kKnownTickmark, row).isNull())
+                return;
+            Run(tickmark, row, deleting);
+        });
+    }
     Apply(write, kMergeLink, base + "-tm-wp-d", Record{audit}.set("IS_DELETE", 1));
 }
 

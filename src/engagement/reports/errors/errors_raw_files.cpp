@@ -129,6 +129,9 @@ const std::vector<Macros> kDeleteVariants{{{"view", "VIEW_USER_AD_ADJUSTMENTS_S"
 const Sql kDelete{"delete from &view where &key = :&key and AUDIT_ID = :AUDIT_ID", kDeleteVariants};
 
 constexpr int kAdjustments = 0, kEntries = 1;
+// The views of kTables in its order, under which a row that is not applied is counted.
+const char* const kViews[] = {"VIEW_USER_AD_ADJUSTMENTS_S", "VIEW_USER_AD_ADJUSTMENT_ENTR_S", "VIEW_USER_AD_SFP_ERRORS_S",
+                              "VIEW_USER_AD_IS_ERRORS_S", "VIEW_USER_AD_DOC_INFOERRORS_S"};
 
 } // namespace
 
@@ -163,12 +166,16 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     {
         Query insert(write, kApplyAdjustment);
         for (Record row : ReadRawSection(base + "-i")) {
-            // One that an earlier return brought is written over under its key, as its lines and errors are.
-            const qint64 id =
-                ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS", kNewID.variant(kAdjustments))
-                    .ID;
+            // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
+            // deleted where a colleague deleted it meanwhile.
+            const TReturnedRowKey key =
+                ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS", kNewID.variant(kAdjustments));
             row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-            insert.execute(row.set("ADJUSTMENT_ID", id).set("AUDIT_ID", audit));
+            row.set("ADJUSTMENT_ID", key.ID).set("AUDIT_ID", audit);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateAdjustment, row, kViews[kAdjustments]);
+            else
+                insert.execute(row);
         }
     }
     // A line follows its entry to the entry's new key, or stays with an entry that was there before; the view skips a
@@ -177,20 +184,27 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
-            const qint64 id =
-                ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES", kNewID.variant(kEntries))
-                    .ID;
+            const TReturnedRowKey key =
+                ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES", kNewID.variant(kEntries));
             row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
             row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-            insert.execute(row.set("ENTRY_ID", id).set("AUDIT_ID", audit));
+            row.set("ENTRY_ID", key.ID).set("AUDIT_ID", audit);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateEntry, row, kViews[kEntries]);
+            else
+                insert.execute(row);
         }
     }
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-            const qint64 id =
-                ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table, kNewID.variant(table)).ID;
-            insert.execute(row.set("ERROR_ID", id).set("AUDIT_ID", audit));
+            const TReturnedRowKey key =
+                ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table, kNewID.variant(table));
+            row.set("ERROR_ID", key.ID).set("AUDIT_ID", audit);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row, kViews[table]);
+            else
+                insert.execute(row);
         }
     }
     Query put(write, kPutInfoError);
@@ -202,37 +216,34 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write,
 {
     // Changed rows were there before the copy was made, so their keys are the server's; what they point at may be new.
     const qint64 audit = Method().AuditID();
-    {
-        Query update(write, kUpdateAdjustment);
-        for (Record row : ReadRawSection(base + "-u")) {
-            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-            update.execute(row.set("AUDIT_ID", audit));
-        }
+    // One that a colleague deleted on the server meanwhile is not made again.
+    for (Record row : ReadRawSection(base + "-u")) {
+        row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+        UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments]);
     }
-    {
-        Query update(write, kUpdateEntry);
-        for (Record row : ReadRawSection(base + "-entries-u")) {
-            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-            update.execute(row.set("AUDIT_ID", audit));
-        }
+    for (Record row : ReadRawSection(base + "-entries-u")) {
+        row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+        UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries]);
     }
-    for (int table : {2, 3}) {
-        Query update(write, kUpdateLineError.variant(table - 2));
+    for (int table : {2, 3})
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
-            update.execute(row.set("AUDIT_ID", audit));
-    }
-    Query update(write, kUpdateInfoError);
+            UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit), kViews[table]);
     for (Record row : ReadRawSection(base + "-info-u"))
-        update.execute(row.set("AUDIT_ID", audit));
+        UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable]);
 }
 
 void TAuditReportErrors::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
     // Only in the engagement being returned: a line error's key alone names no engagement.
     const qint64 audit = Method().AuditID();
+    // A row made offline is deleted where an earlier return brought it.
+    const TReturnedKey keys[] = {{"ADJUSTMENT_ID", "AD_ADJUSTMENTS", true},
+                                 {"ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", true},
+                                 {"ERROR_ID", kTables[2].Table, true},
+                                 {"ERROR_ID", kTables[3].Table, true}};
     for (int table = 0; table < kInfoTable; ++table) {
         Query remove(write, kDelete.variant(table));
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-d"))
+        for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d", {keys[table]}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
 }

@@ -118,6 +118,8 @@ const Sql kNewDetailID{"select gen_id(GEN_AD_DOCUMENT_ASCR_DATA_ID, 1) from RDB$
 
 const char* const kFindingsObject = "AD_DOCUMENT_ASCERTAINMENTS";
 const char* const kDetailsObject = "AD_DOCUMENT_ASCERTAINMENTS_DATA";
+const char* const kFindingsView = "VIEW_USER_AD_DOC_ASCERTAINMEN_S";
+const char* const kDetailsView = "VIEW_USER_AD_DOC_ASCERTS_DAT_S";
 
 /// The newer columns that an older file lacks, as nulls, each with HAS_ saying whether the file carries it.
 Record& Completed(Record& row)
@@ -172,39 +174,41 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
     const qint64 audit = Method().AuditID();
     const std::vector<Record> findings = ReadRawSection(base + "-i");
     {
-        // One that an earlier return brought is changed under its key, as a detail is.
+        // One that an earlier return brought is changed under its key, as a detail is, and stays deleted where a
+        // colleague deleted it meanwhile.
         Query insert(write, kInsertFinding);
-        Query update(write, kUpdateFinding);
         for (Record row : findings) {
             const TReturnedRowKey key =
                 ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject, kNewFindingID);
-            (key.Known ? update : insert)
-                .execute(Completed(row).set("ASCERTAINMENT_ID", key.ID).set("AUDIT_ID", audit));
+            Completed(row).set("ASCERTAINMENT_ID", key.ID).set("AUDIT_ID", audit);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateFinding, row, kFindingsView);
+            else
+                insert.execute(row);
         }
     }
     // Details made offline follow their finding to its new key; without the findings' file there are none to follow.
     if (findings.empty() && !QFile::exists(base + "-i"))
         return;
     Query insert(write, kInsertDetail);
-    Query update(write, kUpdateDetail);
     for (Record row : ReadRawSection(base + "-details-i")) {
         const TReturnedRowKey key = ServerKeyOfNewRow(write, row["DATA_ID"].toInt64(), kDetailsObject, kNewDetailID);
         row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
-        (key.Known ? update : insert).execute(row.set("DATA_ID", key.ID).set("AUDIT_ID", audit));
+        row.set("DATA_ID", key.ID).set("AUDIT_ID", audit);
+        if (key.Known)
+            UpdateReturnedRow(write, kUpdateDetail, row, kDetailsView);
+        else
+            insert.execute(row);
     }
 }
 
 void TAuditReportAscertainments::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
     const qint64 audit = Method().AuditID();
-    {
-        Query update(write, kUpdateFinding);
-        for (Record row : ReadRawSection(base + "-u"))
-            update.execute(Completed(row).set("AUDIT_ID", audit));
-    }
-    Query update(write, kUpdateDetail);
+    for (Record row : ReadRawSection(base + "-u"))
+        UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView);
     for (Record row : ReadRawSection(base + "-details-u"))
-        update.execute(row.set("AUDIT_ID", audit));
+        UpdateReturnedRow(write, kUpdateDetail, row.set("AUDIT_ID", audit), kDetailsView);
 }
 
 void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -213,11 +217,12 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction
     const qint64 audit = Method().AuditID();
     {
         Query remove(write, kDeleteDetail);
-        for (Record row : ReadRawSection(base + "-details-d"))
+        for (Record row : ReadDeletedKeysSection(write, base + "-details-d", {{"DATA_ID", kDetailsObject, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
+    // One made offline is deleted where an earlier return brought it.
     Query remove(write, kDeleteFinding);
-    for (Record row : ReadRawSection(base + "-d"))
+    for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ASCERTAINMENT_ID", kFindingsObject, true}}))
         remove.execute(row.set("AUDIT_ID", audit));
 }
 

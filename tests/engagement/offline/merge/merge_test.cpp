@@ -120,6 +120,87 @@ TEST_F(OfflineMerge, ASecondReturnOfTheSameCopyUpdatesWhatTheFirstBroughtRatherT
               QStringList{"Cash theft at the till|1|1"});
 }
 
+// Two returns of one copy. The first brings new risks and tickmarks; then Ben deletes one of each on the server, and
+// the copy deletes others, changes one more, and makes and deletes a risk under a key that Ben's new risk has on the
+// server. The second return deletes what the copy deleted, keeps deleted what Ben deleted, changes the third, leaves
+// Ben's new risk alone, and tells what it did not apply.
+TEST_F(OfflineMerge, ASecondReturnDeletesWhatTheCopyDeletedAndBringsBackNothingAColleagueDeleted)
+{
+    const auto addRisk = [&](TestDatabase& on, const QString& code) {
+        return on
+            .scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :C, null, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, "
+                    "null, null)",
+                    {{"A", auditID}, {"C", code}})
+            .toInt64();
+    };
+    const auto onServer = [&](const char* sql, const Params& params) {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        const Value result = work.scalar(Sql{sql}, params);
+        work.commit();
+        return result;
+    };
+    workOffline();
+    const qint64 keptRisk = addRisk(*copy, "R-KEEP"), copyDeletes = addRisk(*copy, "R-COPY"),
+                 benDeletes = addRisk(*copy, "R-BEN");
+    const auto addTickmark = [&](const QString& text) {
+        return copy
+            ->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', :T)",
+                     {{"A", auditID}, {"I", b12}, {"T", text}})
+            .toInt64();
+    };
+    const qint64 copyTickmark = addTickmark("Crossed"), bensTickmark = addTickmark("Ticked");
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    const auto serverRisk = [&](const QString& code) {
+        return db.scalar("select RISK_ID from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = :C",
+                         {{"A", auditID}, {"C", code}});
+    };
+    ASSERT_FALSE(serverRisk("R-BEN").isNull());
+
+    // Ben, on the server under his own login: one risk and one tickmark gone, and a risk of his own.
+    onServer("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", serverRisk("R-BEN")}});
+    onServer("execute procedure DELETE_AD_TICKMARKS(:T, :A)",
+             {{"A", auditID},
+              {"T", db.scalar("select TICKMARK_ID from AD_TICKMARKS where AUDIT_ID = :A and TICKMARK_TEXT = 'Ticked'",
+                              {{"A", auditID}})}});
+    const Value bensRisk =
+        onServer("select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :A, 'R-NEW', 'Ben''s', null, 1, 1, 0, 0, 0, 0, "
+                 "0, 0, 0, 0, null, null)",
+                 {{"A", auditID}});
+
+    // Anna, on the copy.
+    copy->execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", copyDeletes}});
+    copy->execute("execute procedure DELETE_AD_TICKMARKS(:T, :A)", {{"T", copyTickmark}, {"A", auditID}});
+    copy->execute("execute procedure DELETE_AUDIT_CONTROL_ACTION((select ACTION_ID from AUDIT_CONTROL_ACTIONS "
+                  "where AUDIT_ID = :A and ACTION_NAME = 'Count the till'))",
+                  {{"A", auditID}});
+    for (const auto& [risk, name] : {std::pair{keptRisk, "Kept and renamed"}, {benDeletes, "Renamed on the copy"}})
+        copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = :N where RISK_ID = :R", {{"R", risk}, {"N", name}});
+    copy->execute("execute procedure UPDATE_AD_TICKMARKS(:T, :A, '◊', 'Ticked twice')",
+                  {{"T", bensTickmark}, {"A", auditID}});
+    // Made and deleted again since the first return, under the key that Ben's risk has on the server.
+    copy->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                  "RISK_IMPACT, IS_SIGNIFICANT) values (:R, :A, 'R-TMP', 'Passing', 1, 1, 0)",
+                  {{"R", bensRisk}, {"A", auditID}});
+    copy->execute("delete from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", bensRisk}});
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+
+    EXPECT_EQ(db.rows("select RISK_CODE, RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A order by 1",
+                      {{"A", auditID}}),
+              (QStringList{"R-9|Cash theft", "R-KEEP|Kept and renamed", "R-NEW|Ben's"}));
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
+    EXPECT_EQ(serverWork().filter("tickmark"), QStringList{"tickmark ◊ Seen|B12|count.txt"})
+        << "neither Ben's deletion nor Anna's comes back";
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    EXPECT_EQ(notApplied.count("Risk register") ? notApplied.at("Risk register") : 0, 1) << summary.Text().toStdString();
+    EXPECT_EQ(notApplied.count("Tickmarks") ? notApplied.at("Tickmarks") : 0, 1) << summary.Text().toStdString();
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("not applied"));
+}
+
 // The engagement was locked on the server while the laptop was away.
 TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
 {

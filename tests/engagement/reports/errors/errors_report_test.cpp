@@ -467,7 +467,7 @@ TEST_F(ErrorsReport, LinesComeBackOnlyWithTheEntriesFile)
 }
 
 // On the copy, each section names the rows made there, those changed there and the keys deleted there, as its change
-// log has them; a row made and deleted again is not named.
+// log has them; a row made and deleted again is named as made there, for the server to find among earlier returns.
 TEST_F(ErrorsReport, TheCopyWritesWhatItMadeChangedAndDeleted)
 {
     const QString base = folder.filePath("Adjustments");
@@ -493,7 +493,8 @@ TEST_F(ErrorsReport, TheCopyWritesWhatItMadeChangedAndDeleted)
     };
     EXPECT_EQ(keys(base + "-sfp-i", "ERROR_ID"), made.mid(1)) << "every row of this database was made here";
     EXPECT_EQ(keys(base + "-sfp-u", "ERROR_ID"), QStringList{});
-    EXPECT_EQ(keys(base + "-sfp-d", "ERROR_ID"), QStringList{made.first()});
+    EXPECT_EQ(keys(base + "-sfp-d", "ERROR_ID"), (QStringList{made.first(), QString::number(passing)}));
+    EXPECT_EQ(keys(base + "-sfp-d", "MADE_OFFLINE"), (QStringList{"0", "1"}));
     EXPECT_EQ(keys(base + "-d", "ADJUSTMENT_ID"), QStringList{QString::number(misstatement)});
     EXPECT_EQ(keys(base + "-info-i", "INFOERROR"), QStringList{"The lease is not disclosed"});
     EXPECT_FALSE(QFile::exists(base + "-info-d")) << "a paper keeps its one difference";
