@@ -31,7 +31,8 @@ end
 create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME)
 as
 begin
-    execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
+    if (coalesce(OBJECT, '') <> '') then
+        execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
 end
 
 -- Runs the statements as the member's views and procedures would; a refusal of theirs skips them, undone, and counts

@@ -1,6 +1,7 @@
--- What an engagement takes with it to an offline copy besides its working papers: its own row, its firm, its client
--- with the contact persons, its currency and its team. A member of the team reads them, and only those of the
--- engagements he is on; the copy writes them into its own tables.
+-- What an engagement takes with it to an offline copy besides its working papers: its own row (HAS_METHOD tells
+-- whether it holds its methodology copy yet), its firm, its client with the contact persons, its currency and its
+-- team. A member of the team reads them, and only those of the engagements he is on; the copy writes them into its
+-- own tables.
 
 @rights Audits read
 create view VIEW_USER_AUDIT_AUDITS as
@@ -12,7 +13,8 @@ select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD
     A.AUDIT_PRELIMINARY_REPORT_DATE, A.AUDIT_PLANNED_END_DATE, A.AUDITEE_PROCESSES_ID, A.AUDIT_ACCOUNTING_TYPE,
     A.AUDIT_ACC_USE_CONTROLTB, A.AUDIT_REPORTING_CURRENCY, A.AUDIT_PLANNED_FIELDWORK_START,
     A.AUDIT_PLANNED_FIELDWORK_END, A.CALENDAR_ID, A.AUDIT_TYPE_ID, A.SECTOR_ID, A.AUDIT_PARTNER, A.AUDIT_MANAGER,
-    A.ENGAGEMENT_TYPE, A.ENGAGEMENT_DIRECTION, A.AUDIT_STAGE, A.SMALL_TEAM
+    A.ENGAGEMENT_TYPE, A.ENGAGEMENT_DIRECTION, A.AUDIT_STAGE, A.SMALL_TEAM,
+    iif(exists (select 1 from AS_AUDIT_STEPS S where S.AUDIT_ID = A.AUDIT_ID), 1, 0) as HAS_METHOD
 from AUDIT_AUDITS A
 where @is_team_member(A.AUDIT_ID);
 

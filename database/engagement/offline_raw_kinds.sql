@@ -221,6 +221,13 @@ begin
     end
     else
     begin
+        -- One that a colleague deleted on the server meanwhile is not made again.
+        if (not exists (select 1 from AD_ATTACHMENT_FILES F where F.FILE_ID = :OLD_FILE_ID
+            and F.FOLDER_ID = new.FOLDER_ID)) then
+        begin
+            execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
+            exit;
+        end
         insert into AD_ATTACHMENT_FILES_VER (FILE_ID, FILE_DATA, VERSION_DATE, UPDATED_BY, IS_CLIENT_EMPLOYEE)
         select F.FILE_ID, F.FILE_DATA, current_timestamp, F.LAST_UPDATED_BY, F.IS_CLIENT_EMPLOYEE
         from AD_ATTACHMENT_FILES F

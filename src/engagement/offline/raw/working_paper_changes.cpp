@@ -73,10 +73,15 @@ const Sql kPutElementFile{"insert into &view (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER
                           "GET_GTT_ID_PAIR_DEF(:FOLDER_ID, 'AD_ATTACHMENT_FOLDERS', :FOLDER_ID)), :FILE_NAME, "
                           ":FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED)",
                           kElementFiles};
-const Sql kChangeElementFile{"update &view set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION, "
-                             "FILE_DATA = :FILE_DATA, FILE_PINNED = :FILE_PINNED "
-                             "where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
-                             kElementFiles};
+// A file that the server no longer has, because a colleague deleted it meanwhile, is not applied, and counted.
+const Sql kChangeElementFile{
+    "execute block (FILE_ID bigint = :FILE_ID, ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, "
+    "FILE_NAME varchar(255) = :FILE_NAME, FILE_DESCRIPTION varchar(1024) = :FILE_DESCRIPTION, "
+    "FILE_DATA blob sub_type binary = :FILE_DATA, FILE_PINNED smallint = :FILE_PINNED) as begin "
+    "update &view set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION, FILE_DATA = :FILE_DATA, "
+    "FILE_PINNED = :FILE_PINNED where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
+    "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('AD_ATTACHMENT_FILES'); end",
+    kElementFiles};
 
 SqlText Created(int kind)
 {

@@ -428,6 +428,10 @@ protected:
              {&TRawFileFamily::ImportNew, &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
             for (const TRawFileFamily* family : kinds)
                 (family->*step)(engagement, back, family->BaseIn(path));
+        filesNotApplied =
+            back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:AD_ATTACHMENT_FILES') "
+                            "from RDB$DATABASE"})
+                .toInt();
         back.commit();
     }
 
@@ -441,6 +445,7 @@ protected:
     void expectNothingCameBack();
 
     qint64 copyFolderOfQ1 = -1, confirmation = -1;
+    int filesNotApplied = 0;
     Value serverFolderOfQ1;
 };
 
@@ -476,6 +481,21 @@ TEST_F(OfflineKindsReturn, AFileChangedOnTheCopyKeepsTheServersContentAsAVersion
                 ElementsAre(QString("answered|%1").arg(anna)));
     EXPECT_THAT(db.rows("select FILE_DATA, UPDATED_BY from AD_ATTACHMENT_FILES_VER where FILE_ID = :F", file),
                 ElementsAre(QString("reminded|%1").arg(ben)));
+}
+
+// Ben deleted the file on the server while Anna changed it on the copy: it stays deleted, and the merge counts the
+// change as not applied.
+TEST_F(OfflineKindsReturn, AFileThatAColleagueDeletedMeanwhileIsNotMadeAgain)
+{
+    const Params file{{"F", confirmation}};
+    copy.execute("update AD_ATTACHMENT_FILES set FILE_DATA = 'answered' where FILE_ID = :F", file);
+    db.execute("delete from AD_ATTACHMENT_FILES where FILE_ID = :F", file);
+    returnAs("ANNA");
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID = :F or FILE_NAME = 'confirmation.pdf'",
+                        file)
+                  .toInt(),
+              0);
+    EXPECT_EQ(filesNotApplied, 1);
 }
 
 TEST_F(OfflineKindsReturn, AnEngagementCompletedWhileTheCopyWasAwayTakesNothingBack)
