@@ -40,26 +40,28 @@ const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AU
 // MADE_OFFLINE is 1 for one that was made there before, which the server finds among the keys of earlier returns.
 #define SAMPLE_RECORD_KEYS(LOG, ALIAS)                                                                                 \
     "join IBE$LOG_KEYS " ALIAS "S on " ALIAS "S.LOG_TABLES_ID = " LOG ".ID and " ALIAS "S.KEY_FIELD = 'SAMPLE_ID' "    \
-    "and " ALIAS "S.KEY_VALUE = S.KEY_VALUE "                                                                         \
+    "and " ALIAS "S.KEY_VALUE = S.KEY_VALUE "                                                                          \
     "join IBE$LOG_KEYS " ALIAS "A on " ALIAS "A.LOG_TABLES_ID = " LOG ".ID and " ALIAS "A.KEY_FIELD = 'AUDIT_ID' "     \
-    "and " ALIAS "A.KEY_VALUE = A.KEY_VALUE "                                                                         \
+    "and " ALIAS "A.KEY_VALUE = A.KEY_VALUE "                                                                          \
     "join IBE$LOG_KEYS " ALIAS "N on " ALIAS "N.LOG_TABLES_ID = " LOG ".ID and " ALIAS "N.KEY_FIELD = 'TABLE_NAME' "   \
-    "and " ALIAS "N.KEY_VALUE = N.KEY_VALUE "                                                                         \
+    "and " ALIAS "N.KEY_VALUE = N.KEY_VALUE "                                                                          \
     "join IBE$LOG_KEYS " ALIAS "R on " ALIAS "R.LOG_TABLES_ID = " LOG ".ID and " ALIAS "R.KEY_FIELD = 'RECORD_ID' "    \
     "and " ALIAS "R.KEY_VALUE = R.KEY_VALUE "
 const Sql kDeletedRecords{
     "/* owner */ select distinct cast(S.KEY_VALUE as bigint) as SAMPLE_ID, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
     "cast(N.KEY_VALUE as varchar(31)) as TABLE_NAME, cast(R.KEY_VALUE as bigint) as RECORD_ID, "
-    "iif(exists (select 1 from IBE$LOG_TABLES M " SAMPLE_RECORD_KEYS("M", "X") "where M.TABLE_NAME = T.TABLE_NAME "
-    "and M.OPERATION = 'I' and M.ID < T.ID), 1, 0) as MADE_OFFLINE "
-    "from IBE$LOG_TABLES T "
-    "join IBE$LOG_KEYS S on S.LOG_TABLES_ID = T.ID and S.KEY_FIELD = 'SAMPLE_ID' "
-    "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
-    "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
-    "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
-    "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
-    "and not exists (select 1 from IBE$LOG_TABLES I " SAMPLE_RECORD_KEYS("I", "Y") "where I.TABLE_NAME = T.TABLE_NAME "
-    "and I.OPERATION = 'I' and I.ID > T.ID)"};
+    "iif(exists (select 1 from IBE$LOG_TABLES M " SAMPLE_RECORD_KEYS(
+        "M", "X") "where M.TABLE_NAME = T.TABLE_NAME "
+                  "and M.OPERATION = 'I' and M.ID < T.ID), 1, 0) as MADE_OFFLINE "
+                  "from IBE$LOG_TABLES T "
+                  "join IBE$LOG_KEYS S on S.LOG_TABLES_ID = T.ID and S.KEY_FIELD = 'SAMPLE_ID' "
+                  "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
+                  "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
+                  "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
+                  "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
+                  "and not exists (select 1 from IBE$LOG_TABLES I " SAMPLE_RECORD_KEYS(
+                      "I", "Y") "where I.TABLE_NAME = T.TABLE_NAME "
+                                "and I.OPERATION = 'I' and I.ID > T.ID)"};
 #undef SAMPLE_RECORD_KEYS
 
 const Sql kNewSampleID{"select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE"};

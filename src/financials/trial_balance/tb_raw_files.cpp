@@ -282,7 +282,8 @@ void TTrialBalanceReturn::Deleted(TTrialBalanceSection section)
     // its account and group.
     const QString file = File(section, "-d");
     const std::vector<Record> rows =
-        section == TTrialBalanceSection::ChartOfAccounts ? ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs, true}})
+        section == TTrialBalanceSection::ChartOfAccounts
+            ? ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs, true}})
         : section == TTrialBalanceSection::Groups
             ? ReadDeletedKeysSection(FTransaction, file, {{"ITEM_ID", kGroupPairs, true}})
             : ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}});

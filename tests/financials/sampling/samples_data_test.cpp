@@ -268,9 +268,10 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
     };
     EXPECT_THAT(keys("-i"), ElementsAre(QString::number(offline) + ":"));
     EXPECT_THAT(keys("-d"), ElementsAre(QString::number(foreign) + ":", QString::number(passing) + ":"));
-    EXPECT_THAT(keys("-recs-d"), testing::UnorderedElementsAre(QString("%1:%2").arg(purchasesSample).arg(purchases[0]),
-                                                               QString("%1:%2").arg(journalSample).arg(journal[1] + 1000),
-                                                               QString("%1:%2").arg(passing).arg(journal[1])));
+    EXPECT_THAT(keys("-recs-d"),
+                testing::UnorderedElementsAre(QString("%1:%2").arg(purchasesSample).arg(purchases[0]),
+                                              QString("%1:%2").arg(journalSample).arg(journal[1] + 1000),
+                                              QString("%1:%2").arg(passing).arg(journal[1])));
 
     merge(files);
     EXPECT_NE(files.SampleID(offline), offline);

@@ -324,8 +324,7 @@ TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithT
     returnCopy();
     // The link ticked again is in no file of deletions; what was made and deleted again offline is named as made there
     // (the last column), and the server, which no earlier return gave it, leaves it alone.
-    EXPECT_THAT(keys(base + "-d"),
-                testing::ElementsAre(QString::number(gone) + ":0", QString::number(passing) + ":1"));
+    EXPECT_THAT(keys(base + "-d"), testing::ElementsAre(QString::number(gone) + ":0", QString::number(passing) + ":1"));
     EXPECT_THAT(keys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002:0"));
     EXPECT_THAT(keys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011:0"));
     EXPECT_THAT(keys(base + "-isitems-d"), testing::ElementsAre(QString::number(risk) + ":990021:0"));

@@ -130,8 +130,8 @@ const Sql kDelete{"delete from &view where &key = :&key and AUDIT_ID = :AUDIT_ID
 
 constexpr int kAdjustments = 0, kEntries = 1;
 // The views of kTables in its order, under which a row that is not applied is counted.
-const char* const kViews[] = {"VIEW_USER_AD_ADJUSTMENTS_S", "VIEW_USER_AD_ADJUSTMENT_ENTR_S", "VIEW_USER_AD_SFP_ERRORS_S",
-                              "VIEW_USER_AD_IS_ERRORS_S", "VIEW_USER_AD_DOC_INFOERRORS_S"};
+const char* const kViews[] = {"VIEW_USER_AD_ADJUSTMENTS_S", "VIEW_USER_AD_ADJUSTMENT_ENTR_S",
+                              "VIEW_USER_AD_SFP_ERRORS_S", "VIEW_USER_AD_IS_ERRORS_S", "VIEW_USER_AD_DOC_INFOERRORS_S"};
 
 } // namespace
 
@@ -168,8 +168,8 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
             // deleted where a colleague deleted it meanwhile.
-            const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS", kNewID.variant(kAdjustments));
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS",
+                                                          kNewID.variant(kAdjustments));
             row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
             row.set("ADJUSTMENT_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)

@@ -196,7 +196,8 @@ TEST_F(OfflineMerge, ASecondReturnDeletesWhatTheCopyDeletedAndBringsBackNothingA
         << "neither Ben's deletion nor Anna's comes back";
     ASSERT_EQ(summary.Engagements.size(), 1u);
     const auto& notApplied = summary.Engagements[0].NotApplied;
-    EXPECT_EQ(notApplied.count("Risk register") ? notApplied.at("Risk register") : 0, 1) << summary.Text().toStdString();
+    EXPECT_EQ(notApplied.count("Risk register") ? notApplied.at("Risk register") : 0, 1)
+        << summary.Text().toStdString();
     EXPECT_EQ(notApplied.count("Tickmarks") ? notApplied.at("Tickmarks") : 0, 1) << summary.Text().toStdString();
     EXPECT_THAT(summary.Text().toStdString(), HasSubstr("not applied"));
 }

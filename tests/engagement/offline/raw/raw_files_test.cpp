@@ -428,10 +428,9 @@ protected:
              {&TRawFileFamily::ImportNew, &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
             for (const TRawFileFamily* family : kinds)
                 (family->*step)(engagement, back, family->BaseIn(path));
-        filesNotApplied =
-            back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:AD_ATTACHMENT_FILES') "
-                            "from RDB$DATABASE"})
-                .toInt();
+        filesNotApplied = back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:AD_ATTACHMENT_FILES') "
+                                          "from RDB$DATABASE"})
+                              .toInt();
         back.commit();
     }
 
@@ -491,10 +490,10 @@ TEST_F(OfflineKindsReturn, AFileThatAColleagueDeletedMeanwhileIsNotMadeAgain)
     copy.execute("update AD_ATTACHMENT_FILES set FILE_DATA = 'answered' where FILE_ID = :F", file);
     db.execute("delete from AD_ATTACHMENT_FILES where FILE_ID = :F", file);
     returnAs("ANNA");
-    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID = :F or FILE_NAME = 'confirmation.pdf'",
-                        file)
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_ID = :F or FILE_NAME = 'confirmation.pdf'", file)
+            .toInt(),
+        0);
     EXPECT_EQ(filesNotApplied, 1);
 }
 
