@@ -156,5 +156,43 @@ TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOw
         testing::AllOf(testing::Contains("623"), testing::Not(testing::Contains("702"))));
 }
 
+// Accounts that the copy made and deleted: one that an earlier return brought goes from the server under the key it got
+// there; one that no return brought touches nothing, though its key on the copy is that of a colleague's account.
+TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarlierReturnBroughtIt)
+{
+    const qint64 returned = addAccount("624", "Brought by the first return");
+    const qint64 colleagues = addAccount("999", "A colleague's");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const Params a{{"A", audit}};
+    const qint64 made = second
+                            .scalar("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
+                                    "ACCOUNT_NAME) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '624', 'Made') "
+                                    "returning ACCOUNT_ID",
+                                    a)
+                            .toInt64();
+    second.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                   "values (:ID, :A, '998', 'Passing')",
+                   {{"ID", colleagues}, {"A", audit}});
+    for (const qint64 account : {made, colleagues})
+        second.execute("delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = :ID", {{"ID", account}});
+    {
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        TTrialBalanceRawFiles::ExportChanges(read, ChartOfAccounts, audit,
+                                             file(TTrialBalanceRawFiles::BaseName(ChartOfAccounts)));
+    }
+
+    Transaction back(db.admin());
+    back.start();
+    // What the merge's start puts back of the package's earlier returns.
+    AddIdPair(back, made, returned, "AS_AUDIT_ACCOUNTCHART");
+    TTrialBalanceReturn(back, audit, folder.path()).Apply();
+    back.commit();
+    EXPECT_THAT(db.rows("select ACCOUNT_SHIF from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF in "
+                        "('624', '999')",
+                        a),
+                ElementsAre("999"));
+}
+
 } // namespace
 } // namespace quenley::test
