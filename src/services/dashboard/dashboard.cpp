@@ -5,6 +5,7 @@
 #include "core/services/vel.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/next_paint.h"
 #include "services/dashboard/dashboard_form.h"
 #include "services/dashboard/dashboard_layout.h"
 #include "services/dashboard/dashboard_store.h"
@@ -187,6 +188,21 @@ void TVelDashboard::ResetDashboard()
     FForm->ShowDashboardItems();
 }
 
+namespace {
+
+void ShowAtStart()
+{
+    try {
+        // Another module may stand behind the interface, as a test's does.
+        if (auto* dashboard = dynamic_cast<TVelDashboard*>(&AuditApp->Get<IVelDashboard>()))
+            dashboard->UpdateDashboard();
+    } catch (...) {
+        showError(TVelDashboard::tr("Error while creating Dashboard."));
+    }
+}
+
+} // namespace
+
 void RegisterDashboard()
 {
     if (!AnyDashboardItemClass())
@@ -194,13 +210,10 @@ void RegisterDashboard()
     RegisterModule<IVelDashboard, TVelDashboard>();
     TVelProperties::RegisterSection<TVelDashboardProperties>("Dashboard");
     TVel::AddInitializedEvent([] {
-        try {
-            // Another module may stand behind the interface, as a test's does.
-            if (auto* dashboard = dynamic_cast<TVelDashboard*>(&AuditApp->Get<IVelDashboard>()))
-                dashboard->UpdateDashboard();
-        } catch (...) {
-            showError(TVelDashboard::tr("Error while creating Dashboard."));
-        }
+        // The tiles read the user's events and tasks: they come once the main window is on the screen, so that the
+        // start reads only what its first paint shows.
+        if (VelMainForm)
+            afterNextPaint(*VelMainForm, ShowAtStart);
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "core/database/logon.h"
+#include "core/modules/dashboard.h"
 #include "core/rights/acl.h"
 #include "core/services/help.h"
 #include "core/services/process_state.h"
@@ -44,6 +45,10 @@ int RunUntil(TestApp& app, const QString& command, const QStringList& switches =
     QTimer user;
     user.callOnTimeout([&] {
         if (!VelMainForm || !VelMainForm->isVisible())
+            return;
+        // As a user would, once the start has shown all it shows: the dashboard follows the main window's first paint.
+        const bool dashboardDue = HasModule<IVelDashboard>() && AuditApp->Get<IVelDashboard>().Visible();
+        if (dashboardDue && !VelMainForm->findChild<QWidget*>("VelDashboardForm"))
             return;
         user.stop();
         app.ui.action(app.mainWindow(), command).trigger();

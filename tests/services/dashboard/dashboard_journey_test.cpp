@@ -5,6 +5,7 @@
 #include "services/dashboard/dashboard_tiles.h"
 #include "support/app/test_app.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,35 @@ TEST(Dashboard, ADashboardThatCannotBeShownIsToldAndTheProgramStartsWithoutIt)
     EXPECT_FALSE(TestTile::Of("UserTasks").HasFrame());
     EXPECT_EQ(app.database().scalar("select count(*) from CORE_DASHBOARD").toInt(), 0) << "nothing was stored";
     EXPECT_NO_THROW(app.mainWindow()) << "the program has started";
+}
+
+/// Whether the dashboard had been made when the main window first painted.
+struct FirstPaintOfMain : QObject
+{
+    FirstPaintOfMain() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == "Main" && !painted) {
+            painted = true;
+            dashboardThen = TFormUtils::FindForm<TVelDashboardForm>() != nullptr;
+        }
+        return false;
+    }
+    bool painted = false;
+    bool dashboardThen = false;
+};
+
+TEST(Dashboard, TheMainWindowPaintsBeforeTheDashboardReadsItsTiles)
+{
+    RegisterTestTiles();
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    app.addUser("ANNA");
+    const FirstPaintOfMain watch;
+    app.start("ANNA");
+    ASSERT_TRUE(watch.painted);
+    EXPECT_FALSE(watch.dashboardThen);
+    ASSERT_TRUE(TFormUtils::FindForm<TVelDashboardForm>()) << "the dashboard follows at once";
+    EXPECT_TRUE(TestTile::Of("UserEvents").HasFrame());
 }
 
 } // namespace
