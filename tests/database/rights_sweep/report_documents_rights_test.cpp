@@ -46,8 +46,9 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
     const QString points = "select I.ITEM_SHIF from VIEW_AD_CHECKLIST_POINTS P join VIEW_REPORT_PAPERS I on "
                            "I.ITEM_ID = P.STEPITEM_ID and I.AUDIT_ID = P.AUDIT_ID where P.AUDIT_ID = :A "
                            "order by I.ITEM_SHIF";
-    // The first question of A1 is completed and checked as its paper is; C1's questions are open.
-    const QString marks = "select I.ITEM_SHIF || ':' || sum(Q.COMPLETED) || sum(Q.CHECKED) "
+    // The first question of A1 is completed and checked as its paper is; C1's questions are open. A1's deepest
+    // question stands three below its root line, C1's two.
+    const QString marks = "select I.ITEM_SHIF || ':' || sum(Q.COMPLETED) || sum(Q.CHECKED) || max(Q.DISTANCE) "
                           "from VIEW_REPORT_CHECKLIST_QUESTIONS Q join VIEW_REPORT_PAPERS I on "
                           "I.ITEM_ID = Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID where Q.AUDIT_ID = :A "
                           "group by I.ITEM_SHIF order by 1";
@@ -63,9 +64,9 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
         QStringList tree, points, marks, plan;
     };
     const QStringList all = sections();
-    for (const Case& c : {Case{"LOOKER", all, {"A1", "C1"}, {"A1:11", "C1:00"}, {tasks}},
-                          Case{"READER", all, {"A1", "C1"}, {"A1:11", "C1:00"}, {tasks}},
-                          Case{"MEMBER", all, {"C1"}, {"C1:00"}, {tasks}}, Case{"DENIED", {}, {}, {}, {"0"}},
+    for (const Case& c : {Case{"LOOKER", all, {"A1", "C1"}, {"A1:113", "C1:002"}, {tasks}},
+                          Case{"READER", all, {"A1", "C1"}, {"A1:113", "C1:002"}, {tasks}},
+                          Case{"MEMBER", all, {"C1"}, {"C1:002"}, {tasks}}, Case{"DENIED", {}, {}, {}, {"0"}},
                           Case{"OUTSIDER", {}, {}, {}, {"0"}}}) {
         SCOPED_TRACE(c.login);
         EXPECT_EQ(read(c.login, tree), c.tree);

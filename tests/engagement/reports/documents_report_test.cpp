@@ -159,6 +159,44 @@ TEST_F(AuditDocuments, APapersDisclosureDifferenceScoreAndKeyReachTheTemplates)
     EXPECT_FALSE(dm.fbdsDocumentData["INFOERROR_FIXED"].toBool());
 }
 
+// The extended report reads each checklist in reading order, each question with its depth. A1's numbers alone would
+// put "Integrity" before "Fees" and "Ethics" before both; "Ethics" stands three deep, under the doubts it follows.
+TEST_F(AuditDocuments, TheExtendedReportListsEachChecklistDepthFirstWithEachQuestionsDepth)
+{
+    const auto add = [&](const char* paper, const Value& parent, int number, const char* name) {
+        return insertRow(db, "AS_IT_CHECKLIST_ITEMS",
+                         {{"AUDIT_ID", auditID}, {"STEPITEM_ID", itemID(paper)}, {"PARENT_ID", parent},
+                          {"ITEM_NO", number}, {"ITEM_NAME", name}},
+                         "ITEM_ID");
+    };
+    const Value root = add("A1", Value(), 1, "Acceptance");
+    const Value integrity = add("A1", root, 2, "Integrity");
+    const Value doubts = add("A1", integrity, 1, "Doubts");
+    add("A1", doubts, 1, "Ethics");
+    const Value independence = add("A1", root, 1, "Independence");
+    add("A1", independence, 2, "Fees");
+    add("A1", independence, 1, "Independent");
+    add("C1", add("C1", Value(), 1, "Completion"), 1, "Reviewed");
+
+    TAuditReportAuditDocumentsDM& dm = report(TAuditReport::AuditDocumentsExt).DM();
+    tree(dm);
+    const auto outline = [&](const char* section, const char* paper) {
+        dm.fbdsSteps.locate("STEP_SHIF", section);
+        dm.fbdsDocuments.locate("ITEM_SHIF", paper);
+        dm.qryChecklistQuestions.open();
+        QStringList lines;
+        for (const Row& question : dm.qryChecklistQuestions.rows())
+            lines << QString("%1 %2").arg(question["DISTANCE"].toInt()).arg(question["ITEM_NAME"].toString());
+        return lines.join(", ");
+    };
+    EXPECT_EQ(outline("A", "A1"),
+              "0 Acceptance, 1 Independence, 2 Independent, 2 Fees, 1 Integrity, 2 Doubts, 3 Ethics");
+    dm.qryChecklistQuestions.locate("DISTANCE", 3);
+    EXPECT_EQ(dm.qryChecklistQuestions["PARENT_ITEM_NAME"].toString(), "Doubts");
+    EXPECT_EQ(outline("C", "C1"), "0 Completion, 1 Reviewed");
+    EXPECT_EQ(outline("B.1", "B11"), "") << "a paper that is no checklist";
+}
+
 TEST_F(AuditDocuments, EveryBuiltInTemplatePrintsItsPapersInEachLanguageAndTheExtendedReportHasNone)
 {
     const std::unique_ptr<TReportTemplate> templates = report().GetReportTemplate();

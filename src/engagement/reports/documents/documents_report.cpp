@@ -102,8 +102,9 @@ const Sql kChecklistQuestions{"select AUDIT_ID, STEPITEM_ID, ITEM_ID, PARENT_ID,
                               "ITEM_DESCRIPTION, ITEM_INFO_CAPTION, ITEM_ORDER_TYPE, ITEM_NUMBERING, ITEM_BULLET, "
                               "ITEM_REF_TYPE, ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_N, "
                               "ITEM_DEFAULT_VALUE, ITEM_ACTIVE, ITEM_VALUE, ITEM_NOTE, COMPLETED, COMPLETED_ON, "
-                              "COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY, PARENT_ITEM_NAME "
-                              "from VIEW_REPORT_CHECKLIST_QUESTIONS where AUDIT_ID = :AUDIT_ID order by ITEM_NO"};
+                              "COMPLETED_BY, CHECKED, CHECKED_ON, CHECKED_BY, PARENT_ITEM_NAME, DISTANCE "
+                              "from VIEW_REPORT_CHECKLIST_QUESTIONS where AUDIT_ID = :AUDIT_ID "
+                              "order by STEPITEM_ID, ITEM_PATH"};
 
 using DM = TAuditReportAuditDocumentsDM;
 
@@ -210,7 +211,8 @@ TAuditReportAuditDocumentsDM::TAuditReportAuditDocumentsDM(const TDocumentsRepor
     qryChecklistSectionSummary.define({.select = kChecklistSummary, .key = {"STEP_ID"}}, {Key("STEP_ID")});
     qryChecklistSectionSummary.setMaster(&fbdsSteps, "STEP_ID");
     qryChecklistQuestions.define({.select = kChecklistQuestions, .key = {"ITEM_ID"}},
-                                 {Key("ITEM_ID"), Key("STEPITEM_ID"), Key("PARENT_ID")});
+                                 {Key("ITEM_ID"), Key("STEPITEM_ID"), Key("PARENT_ID"),
+                                  Field{"DISTANCE", tr("Depth"), FieldType::Integer}});
     qryChecklistQuestions.setMaster(&fbdsDocuments, "ITEM_ID", "STEPITEM_ID");
     for (DataSet* data : Opened())
         data->setReadOnly(true);
