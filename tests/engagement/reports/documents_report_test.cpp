@@ -165,8 +165,11 @@ TEST_F(AuditDocuments, TheExtendedReportListsEachChecklistDepthFirstWithEachQues
 {
     const auto add = [&](const char* paper, const Value& parent, int number, const char* name) {
         return insertRow(db, "AS_IT_CHECKLIST_ITEMS",
-                         {{"AUDIT_ID", auditID}, {"STEPITEM_ID", itemID(paper)}, {"PARENT_ID", parent},
-                          {"ITEM_NO", number}, {"ITEM_NAME", name}},
+                         {{"AUDIT_ID", auditID},
+                          {"STEPITEM_ID", itemID(paper)},
+                          {"PARENT_ID", parent},
+                          {"ITEM_NO", number},
+                          {"ITEM_NAME", name}},
                          "ITEM_ID");
     };
     const Value root = add("A1", Value(), 1, "Acceptance");

@@ -210,9 +210,9 @@ TAuditReportAuditDocumentsDM::TAuditReportAuditDocumentsDM(const TDocumentsRepor
     qryChecklistData.setMaster(&fbdsDocuments, "ITEM_ID", "STEPITEM_ID");
     qryChecklistSectionSummary.define({.select = kChecklistSummary, .key = {"STEP_ID"}}, {Key("STEP_ID")});
     qryChecklistSectionSummary.setMaster(&fbdsSteps, "STEP_ID");
-    qryChecklistQuestions.define({.select = kChecklistQuestions, .key = {"ITEM_ID"}},
-                                 {Key("ITEM_ID"), Key("STEPITEM_ID"), Key("PARENT_ID"),
-                                  Field{"DISTANCE", tr("Depth"), FieldType::Integer}});
+    qryChecklistQuestions.define(
+        {.select = kChecklistQuestions, .key = {"ITEM_ID"}},
+        {Key("ITEM_ID"), Key("STEPITEM_ID"), Key("PARENT_ID"), Field{"DISTANCE", tr("Depth"), FieldType::Integer}});
     qryChecklistQuestions.setMaster(&fbdsDocuments, "ITEM_ID", "STEPITEM_ID");
     for (DataSet* data : Opened())
         data->setReadOnly(true);
