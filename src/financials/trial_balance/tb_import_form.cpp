@@ -125,7 +125,9 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
     fields.push_back(Field{"NOTES", tr("Notes"), FieldType::Memo});
     mtTB.createTable(std::move(fields));
 
-    const bool manager = settings.AccessLevel >= 3 && !settings.Completed;
+    // The options that create or delete accounts are for those whom the server lets change the chart; for the others
+    // they stay off, so that an import of the amounts alone is not refused.
+    const bool manager = settings.MayChangeAccounts && settings.AccessLevel >= 3 && !settings.Completed;
     mtOptions.createTable(
         {Field{"UPDATE_ACCOUNTS", tr("Update accounts"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
@@ -133,7 +135,7 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
          Field{"GROUP_ACCOUNTS", tr("Group accounts"), FieldType::Integer}.boolean(),
          Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"GROUP_LEVEL", tr("Group level"), FieldType::Integer}.range(1, 20)});
-    mtOptions.append({{"UPDATE_ACCOUNTS", 1},
+    mtOptions.append({{"UPDATE_ACCOUNTS", manager ? 1 : 0},
                       {"ADD_TO_EXISTING", 0},
                       {"CLEAR_ACCOUNTS", 0},
                       {"GROUP_ACCOUNTS", 0},

@@ -28,6 +28,7 @@ TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement)
         settings.AccessLevel = row["ACCESS_LEVEL"].isNull() ? 1 : row["ACCESS_LEVEL"].toInt();
     }
     read.commit();
+    settings.MayChangeAccounts = engagement.HasManagementRights() || engagement.CanEditMethod();
     return settings;
 }
 

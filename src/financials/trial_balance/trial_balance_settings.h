@@ -19,6 +19,9 @@ struct TTrialBalanceSettings
     bool UsesControl = false; ///< keeps the client's control version
     bool Completed = false;
     int AccessLevel = 1; ///< the member's level at the root: 2 read, 3 full, 4 controller
+    /// May create and delete accounts of the engagement's chart in an import: the leader, the manager, the partner
+    /// and those who may edit the engagement's approach, as the server judges it.
+    bool MayChangeAccounts = false;
 
     bool CanChange() const { return !Completed && AccessLevel >= 3; }
 };

@@ -40,7 +40,9 @@ TAuditPlanningYearPlansForm::TAuditPlanningYearPlansForm()
          Field{"PLAN_VERSION", tr("Version"), FieldType::Integer}.initially(1),
          Field{"STRATEGIC_PLAN_ID", tr("Strategic plan"), FieldType::BigInt}.lookup(fbqStrategicPlans, "SPLAN_ID",
                                                                                     "SPLAN_FULLNAME"),
-         Field{"PLAN_PERIOD_START", tr("Period starts"), FieldType::Decimal, 2}.format("00.00", "#0.00"),
+         Field{"PLAN_PERIOD_START", tr("Period starts"), FieldType::Decimal, 2}
+             .format("00.00", "#0.00")
+             .initially(Decimal("1.01")),
          Field{"PLAN_USE_DAYS", tr("Use days")}.boolean().initially(0),
          Field{"PLAN_WORKHOURS_PER_DAY", tr("Workhours per day"), FieldType::Integer}.initially(8).range(0, 24)});
     ibdsMain.beforePost.add([this] { CheckRow(); });

@@ -1,38 +1,23 @@
-#include "app/accounts/add_account_form.h"
-#include "app/accounts/permissions_form.h"
 #include "app/sample/sample_file.h"
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/files/attachments_form.h"
 #include "engagement/lifecycle/all_audits_form.h"
-#include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/views/files_frame.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/memo_frame.h"
-#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
-#include "methodology/structure/dialogs/method_import_form.h"
-#include "methodology/structure/library/methods_form.h"
-#include "platform/grid/view/grid_view.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
-#include "practice/crm/clients/client_form.h"
-#include "practice/crm/clients/clients_form.h"
-#include "practice/crm/organisation/organisation_form.h"
-#include "practice/people/employees/employee_form.h"
 #include "practice/people/employees/employees_form.h"
-#include "support/app/database_tools.h"
 #include "support/app/engagement_window.h"
+#include "support/app/firm_steps.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/report/printed_pdf.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/editors/office/spreadsheet_editor.h"
-#include "util/databases/backup/backup_dialogs.h"
-#include "util/databases/dialogs/database_edit_dialog.h"
-#include "util/databases/dialogs/database_list_dialog.h"
-#include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/compression.h"
 
 #include <QProcess>
@@ -41,17 +26,6 @@
 
 namespace quenley::test {
 namespace {
-
-struct Auditor
-{
-    const char* login;
-    const char* firstName;
-    const char* lastName;
-};
-
-const Auditor kPartner{"HARLOW", "Margaret", "Harlow"};
-const Auditor kManager{"OKAFOR", "Daniel", "Okafor"};
-const Auditor kAssistant{"NAIR", "Priya", "Nair"};
 
 const char* const kEngagement = "Calder Mills Ltd, year ended 31 December 2025";
 
@@ -67,78 +41,6 @@ protected:
         const QString sample = folder.filePath("sample/Harlow.fdb");
         EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + sample}), 0);
         package = SamplePackageOf(sample);
-    }
-
-    void enterOrganisation()
-    {
-        ui.expectDialog<TCRMOrganisationFormEdit>([&](TCRMOrganisationFormEdit& form) {
-            ui.type(form, "ORGANISATION_NAME", "Harlow & Finch");
-            ui.click(form, "Save");
-        });
-        app.trigger("acNomOrganisations");
-    }
-
-    void employ(THREmployeesFormEdit& list, const Auditor& auditor)
-    {
-        ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
-            ui.type(editor, "EMPLOYEE_FIRSTNAME", auditor.firstName);
-            ui.type(editor, "EMPLOYEE_LASTNAME", auditor.lastName);
-            ui.click(editor, "Save");
-        });
-        ui.trigger(list, "acNew");
-    }
-
-    /// A login of the employee's own, with the levels for working on engagements.
-    void giveAccount(THREmployeesFormEdit& list, const Auditor& auditor)
-    {
-        GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", auditor.firstName);
-        ui.click(list, "User accounts");
-        ui.expectDialog<TVelACLFormUserAccountAdd>([&](QWidget& form) {
-            ui.type(form, "cbAccountType", "Firebird");
-            ui.type(form, "edtUser", auditor.login);
-            ui.type(form, "edPassword", TestServer::passwordOf(auditor.login));
-            ui.type(form, "edConfirmPassword", TestServer::passwordOf(auditor.login));
-            ui.trigger(form, "acSave");
-        });
-        ui.trigger(list, "acAccountAdd");
-        ui.expectDialog<TVelACLFormUserAccountPermissions>([&](QWidget& form) {
-            for (const char* code : {"Audits", "AuditEdit", "Contractors"})
-                chooseLevel(form, code, "W");
-            ui.trigger(form, "acSave");
-        });
-        ui.trigger(list, "acAccountPermissions");
-    }
-
-    void chooseLevel(QWidget& form, const QString& code, const QString& level)
-    {
-        auto& grid = ui.find<DataGrid>(form);
-        ASSERT_TRUE(grid.dataSet()->locate("ACL_SHIF", code)) << code.toStdString();
-        grid.setCurrentColumn(&grid.column("ACL_" + level));
-        grid.view().setFocus();
-        ui.settle();
-        ui.press(form, "Space");
-    }
-
-    void addClient()
-    {
-        auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
-        ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
-            ui.type(editor, "CONTRACTOR_NAME", "Calder Mills Ltd");
-            ui.type(editor, "CONTRACTOR_VATID", "GB193847562");
-            ui.trigger(editor, "acSave");
-        });
-        ui.trigger(clients, "acAdd");
-        clients.close();
-    }
-
-    void importMethodology()
-    {
-        auto& methods = app.open<TAuditStructMethodsForm>("acAuditStructures");
-        ui.expectFile(package);
-        ui.expectDialog<TAuditStructMethodsImportForm>(
-            [&](TAuditStructMethodsImportForm& dialog) { ui.trigger(dialog, "acOK"); });
-        ui.trigger(methods, "acImportMethod");
-        methods.close();
     }
 
     /// The manager opens the year's engagement on the firm's methodology, with the partner and the assistant.
@@ -160,32 +62,6 @@ protected:
         });
         ui.trigger(all, "acNewAudit");
         all.close();
-    }
-
-    /// The leader, who alone may work on a new engagement, gives the partner and the assistant full access to every
-    /// section and all below it, in the engagement window's settings.
-    void grantAccess(TAuditDataStepsForm& form)
-    {
-        ui.trigger(form, "acEditPropertiesMode");
-        ASSERT_TRUE(form.Permissions());
-        for (int i = 0; i < form.Sections().topLevelItemCount(); ++i) {
-            form.Sections().setCurrentItem(form.Sections().topLevelItem(i));
-            TAuditDataFrameSettings& panel = *form.Permissions();
-            for (const Auditor& member : {kPartner, kAssistant}) {
-                ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", employeeOf(member)));
-                ui.trigger(panel, "acPACLFull");
-                ui.trigger(panel, "acPACLApplyRecursive");
-            }
-        }
-        ui.trigger(form, "acPSave");
-    }
-
-    qint64 employeeOf(const Auditor& auditor)
-    {
-        return db
-            .scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :LOGIN",
-                    {{"LOGIN", auditor.login}})
-            .toInt64();
     }
 
     TAuditDataStepsForm& openEngagement() { return OpenEngagement(app, "Calder Mills Ltd", kEngagement); }
@@ -265,52 +141,6 @@ protected:
         ui.trigger(focus(form, "B.1", "B11"), "acItemAttachments");
     }
 
-    void completeEngagement()
-    {
-        auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
-        GridDriver(all, "grContractors").select("CONTRACTOR_NAME", "Calder Mills Ltd");
-        GridDriver(all, "grAudits").select("AUDIT_NAME", kEngagement);
-        ui.expectDialog<TAuditDataMethodsCompleteAudit>(
-            [&](TAuditDataMethodsCompleteAudit& dialog) { ui.trigger(dialog, "acComplete"); });
-        ui.trigger(all, "acCompleteAudit");
-        all.close();
-    }
-
-    /// The administrator backs the database up from the logon dialog, restores the backup as a new database and logs
-    /// on to that one as the partner.
-    void backUpAndRestore(const QString& restored)
-    {
-        app.stop();
-        const auto runTool = [&](const QString& command) {
-            return RunDatabaseTool(ui, folder.filePath("firm.fbk"), command);
-        };
-        ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
-            ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
-                ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
-                    ui.type(entry, "icbConnection", "Network (connect to a database server)");
-                    ui.type(entry, "edServer", app.server().host());
-                    ui.type(entry, "edPort", QString::number(app.server().port()));
-                    ui.type(entry, "edDatabase", db.fileName());
-                    ui.expectDialog<TFDBackupDialog>(runTool("acBackup"));
-                    ui.trigger(entry, "acBackup");
-                    ui.type(entry, "edName", "Restored");
-                    ui.type(entry, "edDatabase", restored);
-                    ui.expectDialog<TFDRestoreDialog>(runTool("acRestore"));
-                    ui.trigger(entry, "acRestore");
-                    ui.trigger(entry, "acSave");
-                });
-                ui.trigger(list, "acNew");
-                ui.trigger(list, "acClose");
-            });
-            ui.trigger(logon, "acDatabase");
-            ui.type(logon, "edUser", kPartner.login);
-            ui.type(logon, "edPassword", TestServer::passwordOf(kPartner.login));
-            ui.trigger(logon, "acLogin");
-        });
-        ASSERT_TRUE(app.startWith({"--config=" + folder.filePath("Databases.xml")}));
-        ASSERT_EQ(VelDM->cnVel.options().database, restored);
-    }
-
     /// What the engagement holds, by the codes and names of what it names, so that two databases compare.
     static QStringList recordOf(Connection& connection, qint64 audit)
     {
@@ -363,19 +193,20 @@ protected:
     TestApp app{TestApp::Server};
     UiDriver& ui = app.ui;
     TestDatabase& db = app.database();
+    FirmSteps steps{app};
 };
 
 TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
 {
-    enterOrganisation();
+    steps.enterOrganisation("Harlow & Finch");
     auto& staff = app.open<THREmployeesFormEdit>("acHREmployees");
     for (const Auditor& auditor : {kPartner, kManager, kAssistant})
-        employ(staff, auditor);
+        steps.employ(staff, auditor);
     for (const Auditor& auditor : {kPartner, kManager, kAssistant})
-        giveAccount(staff, auditor);
+        steps.giveAccount(staff, auditor, {"Audits", "AuditEdit", "Contractors"});
     staff.close();
-    addClient();
-    importMethodology();
+    steps.addClient("Calder Mills Ltd", "GB193847562");
+    steps.importMethodology(package);
 
     EXPECT_EQ(db.rows("select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1"),
               QStringList{"Harlow & Finch"});
@@ -400,7 +231,7 @@ TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
     const qint64 audit =
         db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_NAME = :N", {{"N", kEngagement}}).toInt64();
     ASSERT_GT(audit, 0);
-    grantAccess(openEngagement());
+    steps.grantAccess(openEngagement(), {kPartner, kAssistant});
     EXPECT_EQ(db.rows("select E.EMPLOYEE_LASTNAME, min(L.ACTUAL_ACCESS_LEVEL), max(L.ACTUAL_ACCESS_LEVEL) from "
                       "AS_ACL_STEP_ITEMS L join EMPLOYEE E on E.EMPLOYEE_ID = L.EMPLOYEE_ID where L.AUDIT_ID = :A "
                       "and E.EMPLOYEE_LASTNAME is not null group by 1 order by 1",
@@ -432,7 +263,7 @@ TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
           "Methodology Financial statement audit", "VAT ID GB193847562", "Audit firm Name Harlow & Finch",
           "Manager Daniel Okafor Partner Margaret Harlow", "Priya Nair"})
         EXPECT_THAT(summary.toStdString(), testing::HasSubstr(printed));
-    completeEngagement();
+    steps.completeEngagement("Calder Mills Ltd", kEngagement);
 
     // The engagement is locked and followed by the next year's; the answers, the note, the three papers' sign-offs
     // and the attached confirmation are stored, and the restored database has each of them.
@@ -446,7 +277,8 @@ TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
                      "Have we reason to doubt the integrity of the directors?|0|", "A1|Nair|Okafor|Okafor|Harlow",
                      "B11|Nair|Okafor|Okafor|Harlow", "B22|Nair|Okafor|Okafor|Harlow", "Bank confirmation.txt|B11"}));
     const QString restored = folder.filePath("restored.fdb");
-    backUpAndRestore(restored);
+    steps.backUpAndRestore(folder.filePath("firm.fbk"), restored, folder.path(), kPartner);
+    ASSERT_EQ(VelDM->cnVel.options().database, restored);
     Connection copy(app.server().options(restored));
     EXPECT_EQ(recordOf(copy, audit), record);
     const QByteArray workbook =

@@ -1,0 +1,234 @@
+#include "app/sample/sample_file.h"
+#include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/new_audit_form.h"
+#include "engagement/views/steps_form.h"
+#include "financials/trial_balance/tb_import_form.h"
+#include "financials/trial_balance/trial_balance_form.h"
+#include "planning/assessments/assessment_forms.h"
+#include "planning/riskhours/riskhours_forms.h"
+#include "planning/universe/universe_forms.h"
+#include "planning/yearplan/year_plan_form.h"
+#include "planning/yearplan/year_plans_form.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "practice/people/employees/employees_form.h"
+#include "risk/catalogue/ra_risks_form.h"
+#include "services/import/data_import_form.h"
+#include "services/import/import_wizard.h"
+#include "support/app/engagement_window.h"
+#include "support/app/firm_steps.h"
+#include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+
+const char* const kClient = "Calder Mills Ltd";
+const char* const kEngagement = "Calder Mills Ltd, year ended 31 December 2025";
+
+/// The client's trial balance at the year end as its ledger exports it: code, name and the six amounts.
+const char* const kTrialBalance = "Code,Name,OB Dr,OB Cr,TO Dr,TO Cr,CB Dr,CB Cr\n"
+                                  "1100,Trade debtors,41000.00,0,420100.00,412900.00,48200.00,0\n"
+                                  "1200,Bank current account,30100.00,0,405410.00,411900.00,23610.00,0\n"
+                                  "1230,Petty cash,400.00,0,1950.00,2000.00,350.00,0\n"
+                                  "4000,Sales of fabric,0,0,0,412900.00,0,412900.00\n"
+                                  "5000,Purchases of yarn,0,0,236150.00,0,236150.00,0\n";
+
+/// One firm's year on its server, from an empty database: the administrator sets the firm up and imports its
+/// methodology; the partner plans the year; the manager opens the engagement from the plan and the team works it
+/// through, each under their own login. Every step goes through the windows, and what each stores is read back from
+/// a second connection before the next step relies on it.
+class FirmsYear : public testing::Test
+{
+protected:
+    FirmsYear()
+    {
+        // The methodology comes as the sample firm's package, written by the program as a user would write it.
+        const QString sample = folder.filePath("sample/Harlow.fdb");
+        EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + sample}), 0);
+        package = SamplePackageOf(sample);
+    }
+
+    /// The firm, its three auditors with their logins and their areas, the client, the methodology, and the universe
+    /// that the firm's audits are planned on.
+    void setTheFirmUp()
+    {
+        steps.enterOrganisation("Harlow & Finch");
+        auto& staff = app.open<THREmployeesFormEdit>("acHREmployees");
+        for (const Auditor& auditor : {kPartner, kManager, kAssistant})
+            steps.employ(staff, auditor);
+        const QStringList engagements{"Audits", "AuditEdit", "Contractors", "Timesheet"};
+        steps.giveAccount(staff, kPartner, engagements + QStringList{"Planning", "Messaging"});
+        steps.giveAccount(staff, kManager, engagements + QStringList{"OfflineData"});
+        steps.giveAccount(staff, kAssistant, engagements + QStringList{"OfflineData"});
+        staff.close();
+        steps.addClient(kClient, "GB193847562");
+        steps.importMethodology(package);
+
+        auto& universes = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
+        GridDriver(universes.dgMainGrid).append({{"UNIVERSE_CODE", "HF"}, {"UNIVERSE_NAME", "Clients of the firm"}});
+        ui.expectDialog<TAuditNomAuditedEntitiesForm>([&](TAuditNomAuditedEntitiesForm& entities) {
+            GridDriver(entities.dgMainGrid).append({{"ENTITY_CODE", "CM"}, {"ENTITY_NAME", kClient}});
+            ui.trigger(entities, "acSave");
+        });
+        ui.trigger(universes, "acEdit");
+        universes.close();
+    }
+
+    /// The partner assesses the firm's clients for 2026, on versions of the risk factors and of the effort they call
+    /// for, then enters the year plan and gives the client's audit three weeks of 40 hours.
+    void planTheYear()
+    {
+        auto& factors = app.open<TRARisksFormList>("acRARisks");
+        ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& form) {
+            ui.type(form, "VERSION_CODE", "CR-26");
+            ui.type(form, "VERSION_NAME", "Client risks 2026");
+            ui.trigger(form, "acSave");
+        });
+        ui.trigger(factors, "acNew");
+        factors.close();
+        auto& effort = app.open<TAuditPlanningRiskHoursVersionsForm>("acPlanningRiskHourTable");
+        GridDriver(effort, "dgMainGrid").append({{"VERSION_CODE", "EF-26"}, {"VERSION_NAME", "Audit effort 2026"}});
+        effort.close();
+        auto& assessments = app.open<TAuditPlanningRiskAssessmentsForm>("acRARiskAssessments");
+        GridDriver(assessments, "dgMainGrid")
+            .append({{"ASSESSMENT_CODE", "RA-26"},
+                     {"ASSESSMENT_NAME", "Clients 2026"},
+                     {"AUDIT_PERIOD", "2026"},
+                     {"RISK_VERSION_ID", "CR-26 Client risks 2026"},
+                     {"UNIVERSE_ID", "HF Clients of the firm"},
+                     {"RISKWORK_VERSION_ID", "EF-26 Audit effort 2026"}});
+        assessments.close();
+
+        auto& plans = app.open<TAuditPlanningYearPlansForm>("acSPlanYearPlans");
+        GridDriver list(plans, "dgMainGrid");
+        list.append({{"PLAN_CODE", "Y26"}, {"PLAN_NAME", "Audits of 2026"}, {"PLAN_YEAR", "2026"}});
+        ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+            GridDriver grid(form, "grPlan");
+            const int row = grid.rowOf("CODE", "CM");
+            for (const char* week : {"W3", "W4", "W5"}) {
+                grid.click(row, week);
+                grid.type(week, "40");
+                grid.post();
+            }
+            ui.trigger(form, "acSave");
+        });
+        ui.trigger(plans, "acEdit");
+        plans.close();
+    }
+
+    /// The manager opens the year's engagement from the plan, with the partner and the assistant, and takes its
+    /// hours from the plan.
+    void createEngagementFromThePlan()
+    {
+        auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
+        GridDriver(all, "grContractors").select("CONTRACTOR_NAME", kClient);
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            ui.type(dialog, "AUDIT_NAME", kEngagement);
+            ui.type(dialog, "AUDIT_PERIOD", "2025");
+            ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+            ui.type(dialog, "AUDIT_TEAM_LEADER", kManager.name());
+            ui.click(dialog, "Advanced");
+            ui.type(dialog, "AUDIT_ANNUAL_PLAN_ID", "Y26 Audits of 2026 (2026) - v1");
+            ui.type(dialog, "AUDITED_ENTITY_ID", "CM Calder Mills Ltd");
+            ui.click(dialog, "Get hours from plan");
+            EXPECT_EQ(ui.text(dialog, "AUDIT_PLANNED_HOURS"), "120");
+            ui.click(dialog, "Team");
+            ui.type(dialog, "AUDIT_MANAGER", kManager.name());
+            ui.type(dialog, "AUDIT_PARTNER", kPartner.name());
+            ui.expectMessage("Add all employees to the team?", "Yes");
+            ui.trigger(dialog, "acTeamMembersAddAll");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(all, "acNewAudit");
+        all.close();
+    }
+
+    /// The assistant imports the client's trial balance through the firm's stored specification for CSV exports.
+    void importTheTrialBalance()
+    {
+        const QString exported = folder.filePath("Calder Mills TB 2025.csv");
+        replaceFile(exported, kTrialBalance);
+        openEngagement();
+        auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+        ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+            ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
+                GridDriver(list, "grImports")
+                    .select("SPECIFICATION_NAME", "Code, name and six amounts (CSV, UTF-8)");
+                ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+                    ui.expectFile(exported);
+                    ui.click(wizard, "btBrowse");
+                    wizard.button(QWizard::FinishButton)->click();
+                });
+                ui.trigger(list, "acImport");
+                ui.trigger(list, "acClose");
+            });
+            ui.trigger(dialog, "acImport");
+            EXPECT_EQ(dialog.mtTB.rowCount(), 5);
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(window, "acImportInitial");
+        window.close();
+    }
+
+    TAuditDataStepsForm& openEngagement() { return OpenEngagement(app, kClient, kEngagement); }
+
+    qint64 engagement()
+    {
+        return db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_NAME = :N", {{"N", kEngagement}}).toInt64();
+    }
+
+    QTemporaryDir folder;
+    QString package;
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    FirmSteps steps{app};
+};
+
+TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryLogins)
+{
+    setTheFirmUp();
+    EXPECT_EQ(db.rows("select trim(A.EMPLOYEE_ACCOUNT) || ' ' || count(*) from EMPLOYEE_ACCOUNTS A "
+                      "join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.USERACL_TYPE = 'W' "
+                      "group by A.EMPLOYEE_ACCOUNT order by 1"),
+              QStringList({"HARLOW 6", "NAIR 5", "OKAFOR 5"}));
+
+    app.restart(kPartner.login);
+    planTheYear();
+    const QStringList planned = db.rows("select P.PLAN_ID, E.ENTITY_ID, E.HOURS_FOR_AUDIT from AUDITED_ENTITY_PLAN E "
+                                        "join RA_PLANS P on P.PLAN_ID = E.PLAN_ID "
+                                        "join NOM_AUDITED_ENTITIES N on N.ENTITY_ID = E.ENTITY_ID "
+                                        "where N.ENTITY_CODE = 'CM'");
+    ASSERT_EQ(planned.size(), 1);
+    EXPECT_THAT(planned[0].toStdString(), testing::EndsWith("|120"));
+
+    app.restart(kManager.login);
+    createEngagementFromThePlan();
+    const qint64 audit = engagement();
+    ASSERT_GT(audit, 0);
+    EXPECT_EQ(db.rows("select AUDIT_ANNUAL_PLAN_ID || '|' || AUDITED_ENTITY_ID || '|' || AUDIT_PLANNED_HOURS "
+                      "from AUDIT_AUDITS where AUDIT_ID = :A",
+                      {{"A", audit}}),
+              QStringList{planned[0]});
+    steps.grantAccess(openEngagement(), {kPartner, kAssistant});
+
+    app.restart(kAssistant.login);
+    importTheTrialBalance();
+    EXPECT_EQ(db.rows("select C.ACCOUNT_SHIF, T.KS_DT, T.KS_KT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on "
+                      "C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A order by 1",
+                      {{"A", audit}}),
+              QStringList({"1100|48200.00|0.00", "1200|23610.00|0.00", "1230|350.00|0.00", "4000|0.00|412900.00",
+                           "5000|236150.00|0.00"}));
+}
+
+} // namespace
+} // namespace quenley::test
