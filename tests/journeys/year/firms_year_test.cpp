@@ -2,8 +2,12 @@
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/views/steps_form.h"
+#include "financials/materiality/materiality_form.h"
+#include "financials/statements/final_edit_form.h"
+#include "financials/statements/statement_form.h"
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
+#include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "planning/assessments/assessment_forms.h"
 #include "planning/riskhours/riskhours_forms.h"
 #include "planning/universe/universe_forms.h"
@@ -13,6 +17,10 @@
 #include "platform/system/folders.h"
 #include "practice/people/employees/employees_form.h"
 #include "risk/catalogue/ra_risks_form.h"
+#include "risk/controls/control_action_edit.h"
+#include "risk/controls/control_actions_form.h"
+#include "risk/register/risk_edit_form.h"
+#include "risk/register/risk_register_form.h"
 #include "services/import/data_import_form.h"
 #include "services/import/import_wizard.h"
 #include "support/app/engagement_window.h"
@@ -67,7 +75,7 @@ protected:
             steps.employ(staff, auditor);
         const QStringList engagements{"Audits", "AuditEdit", "Contractors", "Timesheet"};
         steps.giveAccount(staff, kPartner, engagements + QStringList{"Planning", "Messaging"});
-        steps.giveAccount(staff, kManager, engagements + QStringList{"OfflineData"});
+        steps.giveAccount(staff, kManager, engagements + QStringList{"AuditMethods", "OfflineData"});
         steps.giveAccount(staff, kAssistant, engagements + QStringList{"OfflineData"});
         staff.close();
         steps.addClient(kClient, "GB193847562");
@@ -179,6 +187,93 @@ protected:
         window.close();
     }
 
+    /// The manager takes each line of the statements from the closing balances of the accounts mapped to it, whose
+    /// sign the chart turns for the income statement.
+    void setTheStatementsUp()
+    {
+        const auto formulas = [&](const char* command, const std::vector<std::pair<const char*, const char*>>& lines) {
+            auto& window = app.open<TAuditReportDataStatementForm>(command);
+            ui.expectDialog<TReferenceListEditor>([&](TReferenceListEditor& editor) {
+                GridDriver items(editor, "dgItems");
+                for (const auto& [code, formula] : lines) {
+                    items.select("ITEM_SHIF", code);
+                    items.type("ITEM_CALC_TYPE", "Formula");
+                    items.post();
+                    ui.trigger(editor, formula);
+                }
+                ui.trigger(editor, "acSave");
+            });
+            ui.trigger(window, "acEditNomenclature");
+            return &window;
+        };
+        formulas("acRDStatementFP", {{"A1", "acFormulaCommonDrMinusCr"}, {"A2", "acFormulaCommonDrMinusCr"}})->close();
+        formulas("acRDIncomeStatement", {{"R", "acFormulaCommonCBDrMinusCr"}, {"K", "acFormulaCommonCBCrMinusDr"}})
+            ->close();
+    }
+
+    /// The final version of a statement, copied from the initial one that the trial balance gives.
+    QStringList finalStatement(const char* command)
+    {
+        auto& window = app.open<TAuditReportDataStatementForm>(command);
+        ui.click(window, "Final");
+        ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
+            ui.expectDialog<TAuditReportDataStatementsCopyFromInitialDialog>(
+                [&](TAuditReportDataStatementsCopyFromInitialDialog& dialog) {
+                    ui.check(dialog, "COPY_CURRENT");
+                    ui.trigger(dialog, "Copy");
+                });
+            ui.trigger(editor, "acCopyFromInitialReport");
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(window, "acEditData");
+        const QStringList shown = GridDriver(window.dgFinal).rows({"ITEM_SHIF", "CURRENT_VALUE"});
+        window.close();
+        return shown;
+    }
+
+    /// Overall materiality at 1.5% of turnover, three quarters of it for performance.
+    void decideMateriality()
+    {
+        ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>(
+            [&](TAuditDataGlobalParametersMaterialityForm& window) {
+                GridDriver benchmarks(window.dgIndicators);
+                benchmarks.select("FORMULA_CODE", "M1");
+                benchmarks.type("MATERIALITY_PERCENT", "1.5");
+                benchmarks.post();
+                ui.expectMessage("Use selected value as overall materiality?", "Yes");
+                ui.trigger(window, "acUseSelectedValue");
+                ui.type(window, "IMPLEMENTATION_PERCENT", "75");
+                ui.type(window, "CHOOSING_REASON", "Turnover is steady from year to year and is what the lender "
+                                                   "watches.");
+                ui.trigger(window, "acSave");
+            });
+        app.trigger("acAuditGlobalParametersMateriality");
+    }
+
+    /// The manager records the risk of revenue booked before delivery and the control that answers it.
+    void assessRisksAndControls()
+    {
+        auto& risks = app.open<TAuditDataRiskRegisterForm>("acAuditRiskRegister");
+        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+            ui.type(dialog, "RISK_CODE", "R3");
+            ui.type(dialog, "RISK_NAME", "Revenue cut-off");
+            ui.type(dialog, "RISK_LIKELIHOOD", "Likely");
+            ui.type(dialog, "RISK_IMPACT", "Extreme");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(risks, "acAdd");
+        risks.close();
+        auto& controls = app.open<TAuditDataControlActionsForm>("acAuditControlActions");
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            ui.type(editor, "ACTION_CODE", "CA-3");
+            ui.type(editor, "ACTION_NAME", "Delivery notes matched to invoices at the year end");
+            GridDriver(editor, "grRisks").append({{"RISK_ID", "Revenue cut-off"}});
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(controls, "acAddCA");
+        controls.close();
+    }
+
     TAuditDataStepsForm& openEngagement() { return OpenEngagement(app, kClient, kEngagement); }
 
     qint64 engagement()
@@ -200,7 +295,7 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
     EXPECT_EQ(db.rows("select trim(A.EMPLOYEE_ACCOUNT) || ' ' || count(*) from EMPLOYEE_ACCOUNTS A "
                       "join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.USERACL_TYPE = 'W' "
                       "group by A.EMPLOYEE_ACCOUNT order by 1"),
-              QStringList({"HARLOW 6", "NAIR 5", "OKAFOR 5"}));
+              QStringList({"HARLOW 6", "NAIR 5", "OKAFOR 6"}));
 
     app.restart(kPartner.login);
     planTheYear();
@@ -228,6 +323,25 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
                       {{"A", audit}}),
               QStringList({"1100|48200.00|0.00", "1200|23610.00|0.00", "1230|350.00|0.00", "4000|0.00|412900.00",
                            "5000|236150.00|0.00"}));
+
+    // The statements take the trial balance in thousands; materiality is decided on their turnover.
+    app.restart(kManager.login);
+    openEngagement();
+    setTheStatementsUp();
+    EXPECT_THAT(finalStatement("acRDStatementFP"), ElementsAre("A|72", "A1|48", "A2|24"));
+    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("K|236", "R|413"));
+    decideMateriality();
+    EXPECT_EQ(db.rows("select USED_MATERIALITY, IMPLEMENTATION_PERCENT, IMPLEMENTATION_MATERIALITY, MATERIALITY_BASE "
+                      "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                      {{"A", audit}}),
+              QStringList{"6|75|5|Turnover"});
+    assessRisksAndControls();
+    EXPECT_EQ(db.rows("select R.RISK_CODE, R.RISK_SCORE, C.ACTION_CODE from AUDIT_RISK_REGISTER R "
+                      "left join AD_RISK_CONTROL_ACTIONS L on L.RISK_ID = R.RISK_ID and L.AUDIT_ID = R.AUDIT_ID "
+                      "left join AUDIT_CONTROL_ACTIONS C on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID "
+                      "where R.AUDIT_ID = :A and R.RISK_CODE = 'R3'",
+                      {{"A", audit}}),
+              QStringList{"R3|20|CA-3"});
 }
 
 } // namespace
