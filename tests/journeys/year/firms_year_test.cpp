@@ -2,7 +2,17 @@
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/findings/finding_edit_form.h"
+#include "engagement/findings/findings_frame.h"
+#include "engagement/tickmarks/tickmark_edit_form.h"
+#include "engagement/tickmarks/tickmarks_form.h"
+#include "engagement/views/items_frame.h"
+#include "financials/lead_schedule/lead_schedule_form.h"
+#include "financials/ledgers/ledger_form.h"
 #include "financials/materiality/materiality_form.h"
+#include "financials/sampling/sample_dialogs.h"
+#include "financials/sampling/sample_form.h"
+#include "financials/sampling/samples_pane.h"
 #include "financials/statements/final_edit_form.h"
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/tb_import_form.h"
@@ -16,6 +26,7 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "practice/people/employees/employees_form.h"
+#include "practice/people/tickmarks/tickmarks_form.h"
 #include "risk/catalogue/ra_risks_form.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
@@ -80,6 +91,11 @@ protected:
         staff.close();
         steps.addClient(kClient, "GB193847562");
         steps.importMethodology(package);
+        auto& tickmarks = app.open<TNomTickmarksFormEdit>("acNomTickmarks");
+        GridDriver(tickmarks, "dgMainGrid")
+            .append({{"TICKMARK_SYMBOLS", "✓"}, {"TICKMARK_CODE", "Agreed"}, {"TICKMARK_DESCRIPTION", "Agreed"}});
+        ui.expectMessage("Apply updates?", "Yes");
+        tickmarks.close();
 
         auto& universes = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
         GridDriver(universes.dgMainGrid).append({{"UNIVERSE_CODE", "HF"}, {"UNIVERSE_NAME", "Clients of the firm"}});
@@ -168,18 +184,7 @@ protected:
         openEngagement();
         auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
         ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
-            ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
-                GridDriver(list, "grImports")
-                    .select("SPECIFICATION_NAME", "Code, name and six amounts (CSV, UTF-8)");
-                ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
-                    ui.expectFile(exported);
-                    ui.click(wizard, "btBrowse");
-                    wizard.button(QWizard::FinishButton)->click();
-                });
-                ui.trigger(list, "acImport");
-                ui.trigger(list, "acClose");
-            });
-            ui.trigger(dialog, "acImport");
+            runImport("Code, name and six amounts (CSV, UTF-8)", exported, [&] { ui.trigger(dialog, "acImport"); });
             EXPECT_EQ(dialog.mtTB.rowCount(), 5);
             ui.trigger(dialog, "acSave");
         });
@@ -274,6 +279,114 @@ protected:
         controls.close();
     }
 
+    /// The assistant imports the year's sales journal and draws a monetary-unit sample over it at an interval of
+    /// 25,000, then marks the first invoice drawn as reviewed.
+    void sampleTheJournal()
+    {
+        QStringList lines{QStringList(41, "Title").join(';')};
+        const auto invoice = [&](int number, int sum) {
+            QStringList cells(41);
+            cells[0] = QString::number(number);
+            cells[2] = QString("INV-%1").arg(20400 + number);
+            cells[3] = QString("%1.12.2025").arg(number, 2, 10, QChar('0'));
+            cells[5] = "Fabric delivered";
+            cells[12] = "1100";
+            cells[19] = "4000";
+            cells[26] = QString::number(sum);
+            lines << cells.join(';');
+        };
+        for (int number = 1; number <= 20; ++number)
+            invoice(number, 5000);
+        for (const int sum : {100000, 120000, 50000, 42900})
+            invoice(int(lines.size()), sum);
+        const QString journalFile = folder.filePath("Sales journal 2025.csv");
+        replaceFile(journalFile, lines.join("\r\n").toUtf8() + "\r\n");
+
+        auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+        runImport("Journal in the window's column order (CSV, UTF-8)", journalFile,
+                  [&] { ui.trigger(journal, "acImportData"); });
+        ui.trigger(journal, "acApply");
+        ui.trigger(journal, "acSamples");
+        ASSERT_TRUE(journal.Samples());
+        TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+        GridDriver(frame, "dgSamples").append({{"SAMPLE_NAME", "Sales MUS 2025"}, {"SAMPLE_TYPE", "Monetary sample"}});
+        ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+            ui.type(dialog, "FIELD_NAME", "Sum");
+            ui.type(dialog, "PRECISION", "75000");
+            ui.type(dialog, "START_VALUE", "1");
+            EXPECT_EQ(dialog.Interval(), Decimal(25000));
+            ui.trigger(dialog, "acOK");
+        });
+        ui.trigger(frame, "acParameters");
+        ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+            ui.expectMessage("Clear existing and create new sample?", "Yes");
+            ui.trigger(window, "acCreateSample");
+            DataSet& rows = window.DM().mtRecords;
+            ASSERT_TRUE(rows.locate("IN_SAMPLE", true));
+            rows.update(rows.currentId(), {{"REVIEWED", true}});
+            ui.trigger(window, "acSave");
+        });
+        ui.trigger(frame, "acSample");
+        journal.close();
+    }
+
+    /// Runs a shipped import specification of the list that `open` shows, on `file`.
+    void runImport(const QString& specification, const QString& file, const std::function<void()>& open)
+    {
+        ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
+            GridDriver(list, "grImports").select("SPECIFICATION_NAME", specification);
+            ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+                ui.expectFile(file);
+                ui.click(wizard, "btBrowse");
+                wizard.button(QWizard::FinishButton)->click();
+            });
+            ui.trigger(list, "acImport");
+            ui.trigger(list, "acClose");
+        });
+        open();
+    }
+
+    /// Her papers: the cash lead schedule, which shows the trial balance; a tickmark on the cash program; a finding
+    /// on the receivables program; then she completes all three.
+    void workThePapers(TAuditDataStepsForm& form)
+    {
+        ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& window) {
+            GridDriver schedule(window.dgLeadSchedule);
+            EXPECT_EQ(schedule.cell(schedule.rowOf("ITEM_CODE", "1230"), "INITIAL_CB_DR"), "350.00");
+            ui.trigger(window, "acClose");
+        });
+        ui.trigger(FocusPaper(form, "B.1", "B12"), "acItemEdit");
+
+        ui.expectDialog<TAuditDataTickmarksForm>([&](TAuditDataTickmarksForm& window) {
+            ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+                ui.type(dialog, "TICKMARK_SYMBOLS", "✓");
+                ui.type(dialog, "TICKMARK_TEXT", "Agreed to the bank letter");
+                ui.trigger(dialog, "acSave");
+            });
+            ui.trigger(window.fraTickmarks, "acAddTickmark");
+            ui.trigger(window, "acCloseTickmarks");
+        });
+        ui.trigger(FocusPaper(form, "B.1", "B11"), "acItemTickmarks");
+
+        ui.expectDialog<TAuditDataAscertainmentsForm>([&](TAuditDataAscertainmentsForm& window) {
+            ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+                ui.type(dialog, "ASCERTAINMENT_CODE", "F1");
+                ui.type(dialog, "ASCERTAINMENT_TITLE", "Sales invoiced before delivery");
+                ui.type(dialog, "ASCERTAINMENT", "Invoice 20417 was booked in December for a January delivery.");
+                ui.type(dialog, "RECOMMENDATIONS", "Invoice from the signed delivery note.");
+                ui.trigger(dialog, "acSave");
+            });
+            ui.trigger(window.fraAscertainments, "acNew");
+            ui.trigger(window, "acCloseFindings");
+        });
+        ui.trigger(FocusPaper(form, "B.2", "B21"), "acItemAscertainments");
+
+        for (const auto& [section, code] : kHerPapers)
+            ui.trigger(FocusPaper(form, section, code), "acItemComplete");
+    }
+
+    static constexpr std::pair<const char*, const char*> kHerPapers[] = {{"B.1", "B11"}, {"B.1", "B12"}, {"B.2", "B21"}};
+
     TAuditDataStepsForm& openEngagement() { return OpenEngagement(app, kClient, kEngagement); }
 
     qint64 engagement()
@@ -342,6 +455,37 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
                       "where R.AUDIT_ID = :A and R.RISK_CODE = 'R3'",
                       {{"A", audit}}),
               QStringList{"R3|20|CA-3"});
+
+    app.restart(kAssistant.login);
+    openEngagement();
+    sampleTheJournal();
+    EXPECT_EQ(db.rows("select count(*), sum(KONT_SUM) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", audit}}),
+              QStringList{"24|412900.00"});
+    // The points 1, 25,001 ... 400,001 fall into four of the small invoices and into each of the large ones.
+    EXPECT_EQ(db.rows("select D.DATA_ROW, R.REVIEWED, iif(R.REVIEWED_BY = :E, 'Nair', R.REVIEWED_BY) from "
+                      "AD_SAMPLES S join AD_SAMPLES_RECORDS R on R.SAMPLE_ID = S.SAMPLE_ID and R.AUDIT_ID = S.AUDIT_ID "
+                      "join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID where S.AUDIT_ID = :A and "
+                      "S.SAMPLE_NAME = 'Sales MUS 2025' and R.IN_SAMPLE = 1 order by D.DATA_ROW",
+                      {{"A", audit}, {"E", steps.employeeOf(kAssistant)}}),
+              QStringList({"1|1|Nair", "6|0|<null>", "11|0|<null>", "16|0|<null>", "21|0|<null>", "22|0|<null>",
+                           "23|0|<null>", "24|0|<null>"}));
+    workThePapers(openEngagement());
+    EXPECT_EQ(db.rows("select T.TICKMARK_SYMBOLS || ' ' || T.TICKMARK_TEXT || ' ' || I.ITEM_SHIF from AD_TICKMARKS T "
+                      "join AD_AUDIT_STEP_ITEMS_TICKMARKS M on M.TICKMARK_ID = T.TICKMARK_ID and M.AUDIT_ID = T.AUDIT_ID "
+                      "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = M.ITEM_ID and I.AUDIT_ID = M.AUDIT_ID "
+                      "where T.AUDIT_ID = :A",
+                      {{"A", audit}}),
+              QStringList{"✓ Agreed to the bank letter B11"});
+    EXPECT_EQ(db.rows("select F.ASCERTAINMENT_CODE, I.ITEM_SHIF from AD_DOCUMENT_ASCERTAINMENTS F "
+                      "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = F.ITEM_ID and I.AUDIT_ID = F.AUDIT_ID "
+                      "where F.AUDIT_ID = :A",
+                      {{"A", audit}}),
+              QStringList{"F1|B21"});
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on "
+                      "I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID where D.AUDIT_ID = :A and D.COMPLETED = 1 "
+                      "and D.COMPLETED_BY = :E order by 1",
+                      {{"A", audit}, {"E", steps.employeeOf(kAssistant)}}),
+              QStringList({"B11", "B12", "B21"}));
 }
 
 } // namespace
