@@ -1,12 +1,12 @@
 #include "app/sample/sample_file.h"
-#include "engagement/lifecycle/all_audits_form.h"
-#include "engagement/lifecycle/new_audit_form.h"
-#include "engagement/views/steps_form.h"
 #include "engagement/findings/finding_edit_form.h"
 #include "engagement/findings/findings_frame.h"
+#include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
 #include "financials/lead_schedule/lead_schedule_form.h"
 #include "financials/ledgers/ledger_form.h"
 #include "financials/materiality/materiality_form.h"
@@ -248,8 +248,9 @@ protected:
                 ui.expectMessage("Use selected value as overall materiality?", "Yes");
                 ui.trigger(window, "acUseSelectedValue");
                 ui.type(window, "IMPLEMENTATION_PERCENT", "75");
-                ui.type(window, "CHOOSING_REASON", "Turnover is steady from year to year and is what the lender "
-                                                   "watches.");
+                ui.type(window, "CHOOSING_REASON",
+                        "Turnover is steady from year to year and is what the lender "
+                        "watches.");
                 ui.trigger(window, "acSave");
             });
         app.trigger("acAuditGlobalParametersMateriality");
@@ -385,7 +386,8 @@ protected:
             ui.trigger(FocusPaper(form, section, code), "acItemComplete");
     }
 
-    static constexpr std::pair<const char*, const char*> kHerPapers[] = {{"B.1", "B11"}, {"B.1", "B12"}, {"B.2", "B21"}};
+    static constexpr std::pair<const char*, const char*> kHerPapers[] = {
+        {"B.1", "B11"}, {"B.1", "B12"}, {"B.2", "B21"}};
 
     TAuditDataStepsForm& openEngagement() { return OpenEngagement(app, kClient, kEngagement); }
 
@@ -470,12 +472,13 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
               QStringList({"1|1|Nair", "6|0|<null>", "11|0|<null>", "16|0|<null>", "21|0|<null>", "22|0|<null>",
                            "23|0|<null>", "24|0|<null>"}));
     workThePapers(openEngagement());
-    EXPECT_EQ(db.rows("select T.TICKMARK_SYMBOLS || ' ' || T.TICKMARK_TEXT || ' ' || I.ITEM_SHIF from AD_TICKMARKS T "
-                      "join AD_AUDIT_STEP_ITEMS_TICKMARKS M on M.TICKMARK_ID = T.TICKMARK_ID and M.AUDIT_ID = T.AUDIT_ID "
-                      "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = M.ITEM_ID and I.AUDIT_ID = M.AUDIT_ID "
-                      "where T.AUDIT_ID = :A",
-                      {{"A", audit}}),
-              QStringList{"✓ Agreed to the bank letter B11"});
+    EXPECT_EQ(
+        db.rows("select T.TICKMARK_SYMBOLS || ' ' || T.TICKMARK_TEXT || ' ' || I.ITEM_SHIF from AD_TICKMARKS T "
+                "join AD_AUDIT_STEP_ITEMS_TICKMARKS M on M.TICKMARK_ID = T.TICKMARK_ID and M.AUDIT_ID = T.AUDIT_ID "
+                "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = M.ITEM_ID and I.AUDIT_ID = M.AUDIT_ID "
+                "where T.AUDIT_ID = :A",
+                {{"A", audit}}),
+        QStringList{"✓ Agreed to the bank letter B11"});
     EXPECT_EQ(db.rows("select F.ASCERTAINMENT_CODE, I.ITEM_SHIF from AD_DOCUMENT_ASCERTAINMENTS F "
                       "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = F.ITEM_ID and I.AUDIT_ID = F.AUDIT_ID "
                       "where F.AUDIT_ID = :A",

@@ -162,8 +162,7 @@ void FirmSteps::backUpAndRestore(const QString& backup, const QString& restored,
 qint64 FirmSteps::employeeOf(const Auditor& auditor)
 {
     return db
-        .scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :LOGIN",
-                {{"LOGIN", auditor.login}})
+        .scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :LOGIN", {{"LOGIN", auditor.login}})
         .toInt64();
 }
 
