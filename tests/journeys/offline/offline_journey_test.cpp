@@ -46,15 +46,6 @@ protected:
                     .toInt64();
     }
 
-    static int rowOf(TAuditDataItemsChecklistForm& window, const QString& question)
-    {
-        const QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
-        for (int row = 0; row < shown.size(); ++row)
-            if (shown[row].contains(question))
-                return row;
-        throw Error("No question " + question);
-    }
-
     qint64 itemOf(const QString& code)
     {
         return db
@@ -106,8 +97,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     // Offline: she answers the completion review and completes it.
     ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
         GridDriver questions(window.tlQuestions);
-        questions.doubleClick(rowOf(window, "working papers completed and reviewed"), "Yes");
-        questions.doubleClick(rowOf(window, "events after the balance sheet date"), "No");
+        questions.doubleClick(QuestionRow(window, "working papers completed and reviewed"), "Yes");
+        questions.doubleClick(QuestionRow(window, "events after the balance sheet date"), "No");
         ui.trigger(window, "acClose");
     });
     ui.trigger(completionReview(), "acItemEdit");

@@ -71,15 +71,6 @@ protected:
         return FocusPaper(form, section, code);
     }
 
-    static int rowOf(TAuditDataItemsChecklistForm& window, const QString& question)
-    {
-        const QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
-        for (int row = 0; row < shown.size(); ++row)
-            if (shown[row].contains(question))
-                return row;
-        throw Error("No question " + question);
-    }
-
     /// The assistant answers the acceptance checklist, with a note on one answer.
     void answerChecklist(TAuditDataStepsForm& form)
     {
@@ -91,8 +82,8 @@ protected:
                                                    {"doubt the integrity", "No"},
                                                    {"professional clearance letter", "NA"},
                                                    {"experience of the client's industry", "Yes"}})
-                questions.doubleClick(rowOf(window, question), answer);
-            questions.click(rowOf(window, "agreed with the directors"));
+                questions.doubleClick(QuestionRow(window, question), answer);
+            questions.click(QuestionRow(window, "agreed with the directors"));
             ui.expectDialog<TVelDialogEditText>([&](QWidget& editor) {
                 ui.type(editor, "meContent", kFeeNote);
                 ui.trigger(editor, "acSave");

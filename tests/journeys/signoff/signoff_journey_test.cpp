@@ -17,15 +17,6 @@ namespace {
 class SignOffJourney : public testing::Test
 {
 protected:
-    static int rowOf(TAuditDataItemsChecklistForm& window, const QString& question)
-    {
-        const QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
-        for (int row = 0; row < shown.size(); ++row)
-            if (shown[row].contains(question))
-                return row;
-        throw Error("No question " + question);
-    }
-
     TAuditDataFrameItems& completionReview() { return FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"); }
 
     /// The completion review's sign-off as stored: completer, reviewer and manager by surname.
@@ -63,9 +54,9 @@ TEST_F(SignOffJourney, TheAssistantCompletesAChecklistTheManagerChecksItAndItIsT
     app.restart("NAIR");
     ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
         GridDriver questions(window.tlQuestions);
-        questions.doubleClick(rowOf(window, "working papers completed and reviewed"), "Yes");
-        questions.doubleClick(rowOf(window, "below the clearly trivial amount"), "Yes");
-        questions.doubleClick(rowOf(window, "events after the balance sheet date"), "No");
+        questions.doubleClick(QuestionRow(window, "working papers completed and reviewed"), "Yes");
+        questions.doubleClick(QuestionRow(window, "below the clearly trivial amount"), "Yes");
+        questions.doubleClick(QuestionRow(window, "events after the balance sheet date"), "No");
         ui.trigger(window, "acClose");
     });
     ui.trigger(completionReview(), "acItemEdit");

@@ -1,8 +1,13 @@
 #include "app/sample/sample_file.h"
+#include "core/database/db_connection.h"
+#include "core/services/vel_services.h"
+#include "engagement/checklists/checklist_form.h"
 #include "engagement/findings/finding_edit_form.h"
 #include "engagement/findings/findings_frame.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
+#include "engagement/offline/windows/fetch_form.h"
+#include "engagement/offline/windows/return_form.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/items_frame.h"
@@ -36,6 +41,7 @@
 #include "services/import/import_wizard.h"
 #include "support/app/engagement_window.h"
 #include "support/app/firm_steps.h"
+#include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
@@ -70,6 +76,7 @@ class FirmsYear : public testing::Test
 protected:
     FirmsYear()
     {
+        app.databaseID = "firm";
         // The methodology comes as the sample firm's package, written by the program as a user would write it.
         const QString sample = folder.filePath("sample/Harlow.fdb");
         EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + sample}), 0);
@@ -170,6 +177,9 @@ protected:
             ui.type(dialog, "AUDIT_PARTNER", kPartner.name());
             ui.expectMessage("Add all employees to the team?", "Yes");
             ui.trigger(dialog, "acTeamMembersAddAll");
+            // The assistant will take the engagement to her laptop, which asks for the right to its approach.
+            GridDriver team(dialog, "grTeam");
+            team.clickCheckBox(team.rowOf("EMPLOYEE_NAME", kAssistant.name()), "EDIT_METHOD");
             ui.trigger(dialog, "acSave");
         });
         ui.trigger(all, "acNewAudit");
@@ -259,16 +269,7 @@ protected:
     /// The manager records the risk of revenue booked before delivery and the control that answers it.
     void assessRisksAndControls()
     {
-        auto& risks = app.open<TAuditDataRiskRegisterForm>("acAuditRiskRegister");
-        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
-            ui.type(dialog, "RISK_CODE", "R3");
-            ui.type(dialog, "RISK_NAME", "Revenue cut-off");
-            ui.type(dialog, "RISK_LIKELIHOOD", "Likely");
-            ui.type(dialog, "RISK_IMPACT", "Extreme");
-            ui.trigger(dialog, "acSave");
-        });
-        ui.trigger(risks, "acAdd");
-        risks.close();
+        addRisk("R3", "Revenue cut-off", "Likely", "Extreme");
         auto& controls = app.open<TAuditDataControlActionsForm>("acAuditControlActions");
         ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
             ui.type(editor, "ACTION_CODE", "CA-3");
@@ -278,6 +279,68 @@ protected:
         });
         ui.trigger(controls, "acAddCA");
         controls.close();
+    }
+
+    void addRisk(const QString& code, const QString& name, const QString& likelihood, const QString& impact)
+    {
+        auto& risks = app.open<TAuditDataRiskRegisterForm>("acAuditRiskRegister");
+        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+            ui.type(dialog, "RISK_CODE", code);
+            ui.type(dialog, "RISK_NAME", name);
+            ui.type(dialog, "RISK_LIKELIHOOD", likelihood);
+            ui.type(dialog, "RISK_IMPACT", impact);
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(risks, "acAdd");
+        risks.close();
+    }
+
+    /// The assistant takes the engagement to her laptop and works there: she answers the completion review and
+    /// completes it. Meanwhile the manager records a risk on the server. She records one of her own on the laptop,
+    /// prepares the return, and back on the server merges her work.
+    void workOfflineAndMerge()
+    {
+        app.restart(kAssistant.login);
+        const int package = WorkOffline(app, kAssistant.login, {0}, "Calder Mills fieldwork");
+        if (!VelServices->GetDBConnection().IsOffline())
+            throw Error("The laptop's copy is not offline");
+        TAuditDataStepsForm& form = openEngagement();
+        ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {
+            GridDriver questions(window.tlQuestions);
+            questions.doubleClick(QuestionRow(window, "working papers completed and reviewed"), "Yes");
+            questions.doubleClick(QuestionRow(window, "events after the balance sheet date"), "No");
+            ui.trigger(window, "acClose");
+        });
+        ui.trigger(FocusPaper(form, "C", "C1"), "acItemEdit");
+        ui.trigger(FocusPaper(form, "C", "C1"), "acItemComplete");
+
+        app.offlineCopy = 0;
+        app.restart(kManager.login);
+        openEngagement();
+        addRisk("R4", "Loan covenants breached", "Possible", "Major");
+
+        app.offlineCopy = package;
+        app.restart(kAssistant.login);
+        openEngagement();
+        addRisk("R5", "Stock held for customers", "Possible", "Moderate");
+        ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
+            GridDriver(window.tlAudits).clickIndicator(0);
+            ui.expectMessage("Prepare data for returning to the database?", "Yes");
+            ui.expectMessage("Please restart the program to complete the operation.");
+            ui.trigger(window, "acPrepare");
+            ui.trigger(window, "acClose");
+        });
+        app.trigger("acExportOfflineData");
+
+        app.offlineCopy = 0;
+        app.restart(kAssistant.login, [&] {
+            ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+            ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>(
+                [&](TAuditDataMethodsOfflineDataImportForm& window) {
+                    ui.expectMessage("Return selected offline data?", "Yes");
+                    ui.trigger(window, "acReturn");
+                });
+        });
     }
 
     /// The assistant imports the year's sales journal and draws a monetary-unit sample over it at an interval of
@@ -489,6 +552,40 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
                       "and D.COMPLETED_BY = :E order by 1",
                       {{"A", audit}, {"E", steps.employeeOf(kAssistant)}}),
               QStringList({"B11", "B12", "B21"}));
+
+    workOfflineAndMerge();
+    EXPECT_FALSE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_THAT(db.rows("select Q.ITEM_NAME || '|' || D.ITEM_VALUE from AS_IT_CHECKLIST_ITEMS Q "
+                        "join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID "
+                        "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID "
+                        "where Q.AUDIT_ID = :A and I.ITEM_SHIF = 'C1' and D.ITEM_VALUE <> -1",
+                        {{"A", audit}}),
+                testing::UnorderedElementsAre(
+                    "Are all working papers completed and reviewed?|1",
+                    "Have events after the balance sheet date been reviewed up to the date of the report?|0"));
+    // Both sides' risks stand, each under a key of its own.
+    EXPECT_EQ(db.rows("select RISK_CODE, RISK_SCORE from AUDIT_RISK_REGISTER where AUDIT_ID = :A "
+                      "and RISK_CODE in ('R4', 'R5') order by 1",
+                      {{"A", audit}}),
+              QStringList({"R4|12", "R5|9"}));
+
+    // The manager reviews the papers and the partner signs them off.
+    const QStringList papers{"B11", "B12", "B21", "C1"};
+    for (const Auditor& reviewer : {kManager, kPartner}) {
+        app.restart(reviewer.login);
+        TAuditDataStepsForm& form = openEngagement();
+        for (const auto& [section, code] :
+             {std::pair{"B.1", "B11"}, {"B.1", "B12"}, {"B.2", "B21"}, std::pair{"C", "C1"}})
+            ui.trigger(FocusPaper(form, section, code), "acItemCheck");
+    }
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF, C.EMPLOYEE_LASTNAME, K.EMPLOYEE_LASTNAME, P.EMPLOYEE_LASTNAME from "
+                      "AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and "
+                      "I.AUDIT_ID = D.AUDIT_ID left join EMPLOYEE C on C.EMPLOYEE_ID = D.COMPLETED_BY left join "
+                      "EMPLOYEE K on K.EMPLOYEE_ID = D.CHECKED_BY_MANAGER_BY left join EMPLOYEE P on "
+                      "P.EMPLOYEE_ID = D.CHECKED_BY_PARTNER_BY where D.AUDIT_ID = :A and D.COMPLETED = 1 order by 1",
+                      {{"A", audit}}),
+              QStringList({"B11|Nair|Okafor|Harlow", "B12|Nair|Okafor|Harlow", "B21|Nair|Okafor|Harlow",
+                           "C1|Nair|Okafor|Harlow"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/app/engagement_window.h"
 
+#include "engagement/checklists/checklist_form.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
@@ -39,6 +40,15 @@ TAuditDataFrameItems& FocusPaper(TAuditDataStepsForm& form, const QString& secti
         }
     }
     throw Error("No paper " + code + " in " + section);
+}
+
+int QuestionRow(TAuditDataItemsChecklistForm& window, const QString& question)
+{
+    const QStringList shown = GridDriver(window.tlQuestions).rows({"Name"});
+    for (int row = 0; row < shown.size(); ++row)
+        if (shown[row].contains(question))
+            return row;
+    throw Error("No question " + question);
 }
 
 } // namespace quenley::test

@@ -4,6 +4,7 @@
 
 namespace quenley {
 class TAuditDataFrameItems;
+class TAuditDataItemsChecklistForm;
 class TAuditDataStepsForm;
 } // namespace quenley
 
@@ -15,5 +16,8 @@ TAuditDataStepsForm& OpenEngagement(TestApp& app, const QString& client, const Q
 
 /// Focuses the paper with that code in the section with that code, as a click on each would.
 TAuditDataFrameItems& FocusPaper(TAuditDataStepsForm& form, const QString& section, const QString& code);
+
+/// The row of the checklist's question whose text holds `question`.
+int QuestionRow(TAuditDataItemsChecklistForm& window, const QString& question);
 
 } // namespace quenley::test
