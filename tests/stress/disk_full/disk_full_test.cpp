@@ -1,21 +1,33 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/db_connection.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "core/services/vel_services.h"
+#include "engagement/archive/archive_writer.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/file_item.h"
 #include "engagement/files/files_fixture.h"
+#include "engagement/model/audit_data_method.h"
+#include "engagement/offline/package/offline_package.h"
 #include "platform/system/files.h"
 #include "practice/people/countries/countries_form.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/file_size_limit.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/backup/log_window.h"
 #include "util/databases/database_list.h"
+#include "util/databases/offline/offline_data_list.h"
 #include "util/procs/compression.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QRandomGenerator>
 
 #include <gmock/gmock.h>
 
-// A disk that fills up while the program writes a file: each time the user is told, and the file that was there
+// A disk that fills up while the program writes a file or a folder: each time the user is told, and what was there
 // before is there still, byte for byte, with nothing left beside it.
 
 namespace quenley::test {
@@ -99,26 +111,132 @@ TEST_F(SaveToFile, APaperThatDoesNotFitSaysSoAndLeavesTheOldFile)
 TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
 {
     TestApp app(TestApp::Server);
+    // Names that no compression shrinks much.
     app.database().execute("execute block as declare n int = 0; begin while (n < 676) do begin"
                            " insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values"
-                           " (ascii_char(65 + :n / 26) || ascii_char(65 + mod(:n, 26)), 'Country ' || :n ||"
-                           " ' of the long name that every exported row repeats'); n = n + 1; end end");
+                           " (ascii_char(65 + :n / 26) || ascii_char(65 + mod(:n, 26)), 'Country ' || :n || ' ' ||"
+                           " uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid())); n = n + 1; end end");
     auto& countries = app.open<TNomCountriesFormEdit>("acNomCountries");
-    const Target target("countries.xml");
-    {
-        const FileSizeLimit full(kRoomLeft);
-        app.ui.expectFile(target.path, "XML");
-        app.ui.expectMessage("already exists", "Yes");
-        app.ui.expectError("File too large");
+    const auto exportTo = [&](const QString& path, const char* type) {
+        app.ui.expectFile(path, type);
+        if (QFileInfo::exists(path))
+            app.ui.expectMessage("already exists", "Yes");
         app.ui.trigger(countries, "acExport");
+    };
+    // Each format that a list exports to, by the file type that the user picks. First exports to other files start
+    // what the formats need, such as the office, before the disk is full.
+    constexpr rlim_t kExportRoom = 8 * 1024;
+    // The name has the extension that the type gives the file.
+    const std::pair<const char*, const char*> formats[] = {{"countries.xml", "XML"},   {"countries.xlsx", "XLSX"},
+                                                           {"countries.xls", "XLS"},   {"semicolons.txt", "CSV"},
+                                                           {"countries.html", "HTML"}, {"tabs.txt", "TAB"}};
+    QTemporaryDir elsewhere;
+    for (const auto& [name, type] : formats) {
+        exportTo(elsewhere.filePath(name), type);
+        ASSERT_GT(QFileInfo(elsewhere.filePath(name)).size(), qint64(kExportRoom)) << name;
+    }
+    for (const auto& [name, type] : formats) {
+        SCOPED_TRACE(name);
+        const Target target(name);
+        {
+            const FileSizeLimit full(kExportRoom);
+            app.ui.expectError("");
+            exportTo(target.path, type);
+            app.ui.verify();
+        }
+        target.expectUntouched();
+
+        exportTo(target.path, type);
+        EXPECT_GT(QFileInfo(target.path).size(), qint64(kExportRoom));
         app.ui.verify();
     }
-    target.expectUntouched();
+}
 
-    app.ui.expectFile(target.path, "XML");
-    app.ui.expectMessage("already exists", "Yes");
-    app.ui.trigger(countries, "acExport");
-    EXPECT_THAT(readFile(target.path).toStdString(), HasSubstr("Country 675 of the long name"));
+/// Every file below a folder, by its path there, with the hash of its content.
+QStringList folderContents(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files << QDir(folder).relativeFilePath(path) + ' ' +
+                     QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex();
+    }
+    files.sort();
+    return files;
+}
+
+/// The sample firm on its server, its engagement open as the administrator's.
+class SampleFirmOnServer : public testing::Test
+{
+protected:
+    SampleFirmOnServer()
+    {
+        app.databaseID = "firm";
+        app.start();
+        firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+        OpenEngagement(app, "Calder Mills Ltd");
+    }
+
+    TAuditDataMethod& engagement() { return dynamic_cast<TAuditDataMethod&>(*AuditApp->Audits().CurrentAudit()); }
+
+    TestApp app{TestApp::Server, TestApp::NotStarted};
+    SampleFirm firm;
+    QTemporaryDir root;
+};
+
+TEST_F(SampleFirmOnServer, AnEngagementFileThatDoesNotFitSaysSoAndLeavesTheOldOne)
+{
+    const QString target = root.filePath("Calder Mills 2025");
+    ASSERT_THAT(WriteAuditArchive(engagement(), {.Folder = target}, nullptr), testing::IsEmpty());
+    const QStringList old = folderContents(target);
+    ASSERT_GT(old.size(), 10);
+    {
+        // Less than the pages of the papers take.
+        const FileSizeLimit full(4 * 1024);
+        try {
+            WriteAuditArchive(engagement(), {.Folder = target}, nullptr);
+            ADD_FAILURE() << "The engagement file was written whole on a full disk";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("stays as it was"));
+        }
+    }
+    EXPECT_EQ(folderContents(target), old);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Calder Mills 2025"});
+
+    EXPECT_THAT(WriteAuditArchive(engagement(), {.Folder = target}, nullptr), testing::IsEmpty());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Calder Mills 2025"});
+}
+
+/// A package of offline data, and the portable file that carries it: on a full disk neither is made, no trace of the
+/// package stays in the database, the folder of offline data or its list, and the portable file of the last time is
+/// there as it was.
+TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
+{
+    const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
+    ASSERT_TRUE(TOfflinePackageWriter::GetOfflineData("First", {firm.engagement}, root.filePath("first.qof")));
+    const Target portable("calder.qof");
+    const auto traces = [&] {
+        return QStringList{app.database().rows("select DATA_ID, DATA_NAME from CORE_OFFLINE_DATA order by 1").join(','),
+                           readFile(base + kOfflineListFile), folderContents(base).join(',')};
+    };
+    const QStringList before = traces();
+    {
+        const FileSizeLimit full(kRoomLeft);
+        try {
+            TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path);
+            ADD_FAILURE() << "The package was made on a full disk";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("Cannot write"));
+        }
+    }
+    portable.expectUntouched();
+    EXPECT_EQ(traces(), before);
+
+    EXPECT_TRUE(TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path));
+    EXPECT_GT(QFileInfo(portable.path).size(), qint64(kRoomLeft) / 4);
 }
 
 TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)

@@ -1,5 +1,6 @@
 #include "platform/grid/export/xlsx_writer.h"
 
+#include "platform/archive/zipped_xml.h"
 #include "platform/data/value_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/system/error.h"
@@ -344,6 +345,8 @@ void writeXlsx(const GridTable& table, QIODevice& target, const XlsxOptions& opt
     if (!file.open())
         check(LXW_ERROR_CREATING_TMPFILE);
     SheetWriter(table, options, file.fileName()).write();
+    // The writer's own parts go through stdio, whose failures on a full disk it does not see.
+    checkZippedXmlWhole(file.fileName());
     QFile written(file.fileName());
     openForReading(written);
     copyStream(written, target);

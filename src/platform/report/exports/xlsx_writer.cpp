@@ -1,3 +1,4 @@
+#include "platform/archive/zipped_xml.h"
 #include "platform/report/document/painting.h"
 #include "platform/report/exports/cell_grid.h"
 #include "platform/report/exports/writers.h"
@@ -171,6 +172,8 @@ QByteArray writeXlsx(const Document& document)
 
     Sheet(workbook.get()).write(CellGrid(continuousBlocks(document)), document.pages.front().setup);
     check(XLSX_FUNCTION(workbook_close)(workbook.release()));
+    // The writer's own parts go through stdio, whose failures on a full disk it does not see.
+    checkZippedXmlWhole(path);
     return readFile(path);
 }
 
