@@ -14,10 +14,27 @@
 
 namespace quenley::test::crash {
 
-enum class Operation { Text, Workbook, Answers, Copy, Import, Attach, New, Complete, Delete, Backup, Merge };
+enum class Operation {
+    Text,
+    Workbook,
+    Answers,
+    Copy,
+    Import,
+    Attach,
+    New,
+    Complete,
+    Delete,
+    Backup,
+    Merge,
+    Consolidate,
+    Draw,
+    Mail,
+    Workflow
+};
 
-inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers", "copy",   "import", "attach",
-                                                  "new",  "complete", "delete",  "backup", "merge"};
+inline constexpr const char* kOperationNames[] = {"text",   "workbook",    "answers",  "copy",   "import",
+                                                  "attach", "new",         "complete", "delete", "backup",
+                                                  "merge",  "consolidate", "draw",     "mail",   "workflow"};
 
 inline Operation operationOf(quint64 seed, int number)
 {
@@ -25,9 +42,10 @@ inline Operation operationOf(quint64 seed, int number)
     // Copies, imports, completions and backups are the long ones; a run of nothing else would reach the two hundred
     // too soon.
     static constexpr Operation kWeighted[] = {
-        Operation::Text,     Operation::Workbook, Operation::Answers, Operation::Attach, Operation::Text,
-        Operation::Answers,  Operation::Attach,   Operation::Copy,    Operation::Import, Operation::New,
-        Operation::Complete, Operation::Copy,     Operation::Delete,  Operation::Backup, Operation::Merge};
+        Operation::Text,     Operation::Workbook, Operation::Answers,     Operation::Attach,  Operation::Text,
+        Operation::Answers,  Operation::Attach,   Operation::Copy,        Operation::Import,  Operation::New,
+        Operation::Complete, Operation::Copy,     Operation::Delete,      Operation::Backup,  Operation::Merge,
+        Operation::Draw,     Operation::Mail,     Operation::Consolidate, Operation::Workflow};
     return kWeighted[random.bounded(int(std::size(kWeighted)))];
 }
 
@@ -75,6 +93,31 @@ inline constexpr auto kReturnDatabase = "CRASH-DB";
 inline QString returnIDOf(quint64 seed, int number)
 {
     return QString("%1-%2").arg(seed).arg(number);
+}
+
+// The journal's ledger has kLedgerRows lines; draw N marks sampleSizeOf(N) of them as its sample.
+inline constexpr int kLedgerRows = 400;
+
+inline int sampleSizeOf(int number)
+{
+    return 10 + number % 90;
+}
+
+// Mail run N queues kMailsPerRun messages, to mailAddressOf(N, 0) and on, and then sends the queue.
+inline constexpr int kMailsPerRun = 3;
+
+inline QString mailAddressOf(int number, int index)
+{
+    return QString("run%1-%2@example.com").arg(number).arg(index);
+}
+
+// Workflow run N makes the template's tasks for each of the clients coded "FLOW", the root task titled
+// workflowTitleOf(N).
+inline constexpr int kWorkflowClients = 6;
+
+inline QString workflowTitleOf(int number)
+{
+    return QString("Workflow %1").arg(number);
 }
 
 inline bool hasLine(const QString& path, const QByteArray& start)

@@ -4,6 +4,7 @@
 #include "stress/crash/crash_operations.h"
 #include "stress/crash/engagement_rows.h"
 #include "support/app/test_app.h"
+#include "support/mail/mail_sink.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
 #include "util/procs/compression.h"
@@ -19,11 +20,12 @@
 #include <set>
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
-// backups and merges of offline returns, and then the server under it; every other kill comes just after a new
-// engagement, a completion, a deletion, a backup or a merge has begun, which a random moment meets too seldom.
-// Afterwards the database is sound, each operation is there whole or not at all, a copy holds in every table and file
-// what its source holds, a return is merged whole or not at all and the next merge brings one that was cut, each of
-// those five met a killed program, and some operations were cut before their end (a run in which every
+// backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue and
+// new workflows, and then the server under it; every other kill comes just after one of those that a random moment
+// meets too seldom has begun. Afterwards the database is sound, each operation is there whole or not at all, a copy
+// holds in every table and file what its source holds, a return is merged whole or not at all and the next merge
+// brings one that was cut, a message is sent once or waits in the queue, each of the aimed-at operations met a killed
+// program, and some operations were cut before their end (a run in which every
 // kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure
 // names it, and the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a
 // run shorter.
@@ -44,8 +46,9 @@ const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
 /// Rare or short, so that a moment drawn at random seldom meets them: every other kill is aimed at them.
-constexpr Operation kAimedAt[] = {Operation::New, Operation::Complete, Operation::Delete, Operation::Backup,
-                                  Operation::Merge};
+constexpr Operation kAimedAt[] = {Operation::New,    Operation::Complete, Operation::Delete,
+                                  Operation::Backup, Operation::Merge,    Operation::Consolidate,
+                                  Operation::Draw,   Operation::Mail,     Operation::Workflow};
 
 quint64 chosenSeed()
 {
@@ -117,6 +120,10 @@ protected:
                 {{"I", paper}, {"A", auditID}, {"NAME", name}, {"TYPE", type}, {"DATA", CompressStream(contentOf(0))}});
         }
         writeReturn();
+        addSubBalances();
+        addJournalSample();
+        addMailAccount();
+        addWorkflow();
         engagementShape = shapeOf(auditID);
         methodShape = methodShapeOf(methodID);
         app.stop();
@@ -154,6 +161,89 @@ protected:
                ColumnInfo{.name = "FILE_DATA", .type = FieldType::Blob}},
               {Value(qint64(900001)), Value(auditID), Value(qint64(900002)), Value("merged.bin"),
                Value(CompressStream(contentOf(kReturnedVersion)))});
+    }
+
+    /// The group "Consolidated" of the trial balance, the sum of three months that each hold every account of a chart
+    /// of kAccounts: a consolidation writes the group's row of each account in one go, which takes a while.
+    void addSubBalances()
+    {
+        db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
+        const Value root = db.scalar(
+            "select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null", {{"A", auditID}});
+        const auto group = [&](const Value& parent, int number, const QString& name, int type) {
+            const Value id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE");
+            db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                       "values (:ID, :A, :P, :N, :NAME, :T)",
+                       {{"ID", id}, {"A", auditID}, {"P", parent}, {"N", number}, {"NAME", name}, {"T", type}});
+            return id;
+        };
+        consolidated = group(root, 9, "Consolidated", 2).toInt64();
+        for (int month = 1; month <= 3; ++month)
+            months.push_back(group(consolidated, month, QString("Month %1").arg(month), 0).toInt64());
+        db.execute(
+            "execute block (A bigint = :A, M1 bigint = :M1, M2 bigint = :M2, M3 bigint = :M3) as "
+            "declare I integer = 0; declare ACCOUNT bigint; begin "
+            "while (I < " +
+                QString::number(kAccounts) +
+                ") do begin "
+                "ACCOUNT = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1); "
+                "insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                "values (:ACCOUNT, :A, 'C' || lpad(:I, 4, '0'), 'Account ' || :I); "
+                "insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT) "
+                "select :ACCOUNT, :A, M.ID, :I, 0, M.N, :I, :I + M.N, :I from (select :M1 as ID, 1 as N "
+                "from RDB$DATABASE union all select :M2, 2 from RDB$DATABASE union all select :M3, 3 "
+                "from RDB$DATABASE) M; "
+                "I = I + 1; end end",
+            {{"A", auditID}, {"M1", months[0]}, {"M2", months[1]}, {"M3", months[2]}});
+        consolidatedRows = rows("select C.ACCOUNT_ID, sum(S.NS_DT), sum(S.NS_KT), sum(S.OB_DT), sum(S.OB_KT), "
+                                "sum(S.KS_DT), sum(S.KS_KT) from AS_AUDIT_ACCOUNTCHART C join AD_TB_START S on "
+                                "S.ACCOUNT_ID = C.ACCOUNT_ID and S.AUDIT_ID = C.AUDIT_ID and S.REPORT_ID in "
+                                "(:M1, :M2, :M3) where C.AUDIT_ID = :A group by C.ACCOUNT_ID order by 1",
+                                {{"A", auditID}, {"M1", months[0]}, {"M2", months[1]}, {"M3", months[2]}});
+        ASSERT_EQ(consolidatedRows.size(), kAccounts);
+    }
+
+    /// A journal of kLedgerRows lines, and a random sample over it that nothing has drawn yet.
+    void addJournalSample()
+    {
+        db.execute("execute block (A bigint = :A) as declare I integer = 0; begin while (I < " +
+                       QString::number(kLedgerRows) +
+                       ") do begin insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER, KONT_SUM) values "
+                       "(:A, 'J-' || :I, 10 + :I); I = I + 1; end end",
+                   {{"A", auditID}});
+        sampleID = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, '<Sample/>', "
+                             "'Crash sample', 'Year end', 'AD_DOC_DIARY', 'TRandomSample')",
+                             {{"A", auditID}})
+                       .toInt64();
+    }
+
+    /// A public account on the mail server of the test; each worker stores its password under its own firm key.
+    void addMailAccount()
+    {
+        db.scalar("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Crash mail', 'e-mail', 'auditor', null, "
+                  "'localhost', 'office@example.com', 'Crash Ltd', 1, 0, 1, 1, :PORT)",
+                  {{"PORT", mail.port()}});
+    }
+
+    /// The template "Crash flow" of a root task with kWorkflowTasks - 1 tasks below it, and kWorkflowClients clients
+    /// coded "FLOW" for it.
+    void addWorkflow()
+    {
+        const Value workflow = db.scalar("insert into PM_WORKFLOWS (WORKFLOW_NAME) values ('Crash flow') "
+                                         "returning WORKFLOW_ID");
+        db.execute("insert into PM_WORKFLOW_MODULES (WORKFLOW_ID, MODULE_ID) values (:W, 'Contractors')",
+                   {{"W", workflow}});
+        const Value root = db.scalar("insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_NO, TASK_TITLE) values "
+                                     "(:W, 1, 'Year end') returning TASK_ID",
+                                     {{"W", workflow}});
+        for (int task = 2; task <= kWorkflowTasks; ++task)
+            db.execute("insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID) values "
+                       "(:W, :N, 'Step ' || :N, :P)",
+                       {{"W", workflow}, {"N", task}, {"P", root}});
+        for (int client = 1; client <= kWorkflowClients; ++client)
+            insertRow(db, "CRM_CONTRACTORS",
+                      {{"CONTRACTOR_CODE", "FLOW"}, {"CONTRACTOR_NAME", QString("Flow client %1").arg(client)}},
+                      "CONTRACTOR_ID");
     }
 
     qint64 checklist() { return db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'").toInt64(); }
@@ -462,7 +552,98 @@ protected:
         }
         EXPECT_TRUE(attached.empty()) << "files nobody attached";
         checkMerged(entries);
+        checkConsolidated(entries);
+        checkSample(entries);
+        checkMail(entries);
+        checkWorkflows(entries);
         m_check.reset();
+    }
+
+    /// The group holds nothing before its first consolidation, and after it the sum of its months for every account:
+    /// never a part of them.
+    void checkConsolidated(const std::map<int, Entry>& entries)
+    {
+        const QStringList stored =
+            rows("select ACCOUNT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT from AD_TB_START where AUDIT_ID = :A "
+                 "and REPORT_ID = :R order by 1",
+                 {{"A", auditID}, {"R", consolidated}});
+        const auto [done, unsure] = doneAndUnsure(entries, Operation::Consolidate);
+        if (done > 0 || !stored.isEmpty()) {
+            EXPECT_EQ(stored, consolidatedRows) << "the consolidated group holds " << stored.size() << " of "
+                                                << consolidatedRows.size() << " accounts, or other amounts";
+        }
+    }
+
+    /// The sample holds the lines of one draw, whole: as many as the last draw seen to end took, or one begun after
+    /// it, or none before the first.
+    void checkSample(const std::map<int, Entry>& entries)
+    {
+        const int drawn = scalar("select count(*) from AD_SAMPLES_RECORDS where SAMPLE_ID = :S and AUDIT_ID = :A "
+                                 "and IN_SAMPLE = 1",
+                                 {{"S", sampleID}, {"A", auditID}})
+                              .toInt();
+        std::set<int> possible;
+        for (const int version : possibleVersions(entries, Operation::Draw, -1))
+            possible.insert(version < 0 ? 0 : sampleSizeOf(version));
+        EXPECT_TRUE(possible.contains(drawn))
+            << "the sample holds " << drawn << " lines, but may hold only " << testing::PrintToString(possible);
+    }
+
+    /// The messages of each mail run: all queued or none, each either still in the queue or in the sent log, and
+    /// each that the sent log holds taken by the mail server once. One still queued that the server took was sent
+    /// just before the kill, and a later run would send it again.
+    void checkMail(const std::map<int, Entry>& entries)
+    {
+        std::map<QString, int> received;
+        for (const QByteArray& message : mail.messages())
+            ++received[QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15))];
+        for (const auto& [number, entry] : entries) {
+            if (entry.operation != Operation::Mail)
+                continue;
+            int stored = 0;
+            for (int index = 0; index < kMailsPerRun; ++index) {
+                const QString address = mailAddressOf(number, index);
+                const int queued =
+                    scalar("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_TO = :T", {{"T", address}}).toInt();
+                const int sent =
+                    scalar("select count(*) from MESSAGE_EMAIL_SENT where EMAIL_TO = :T", {{"T", address}}).toInt();
+                const int taken = received.contains(address) ? received[address] : 0;
+                stored += queued + sent;
+                EXPECT_LE(queued + sent, 1) << address.toStdString() << " is stored twice";
+                EXPECT_LE(taken, 1) << address.toStdString() << " was sent " << taken << " times";
+                EXPECT_EQ(taken, sent) << address.toStdString() << ": sent " << taken << " times, logged " << sent;
+                if (entry.done) {
+                    EXPECT_EQ(sent, 1) << address.toStdString() << " was sent in a run seen to end, and is not logged";
+                }
+            }
+            EXPECT_TRUE(stored == 0 || stored == kMailsPerRun) << "run " << number << " queued " << stored;
+            if (entry.done) {
+                EXPECT_EQ(stored, kMailsPerRun) << "run " << number;
+            }
+        }
+    }
+
+    /// Each new workflow seen to end made a tree for every client, and one cut made none: each tree whole, with the
+    /// template's every task.
+    void checkWorkflows(const std::map<int, Entry>& entries)
+    {
+        for (const auto& [number, entry] : entries) {
+            if (entry.operation != Operation::Workflow)
+                continue;
+            const QStringList trees =
+                rows("select R.CONTRACTOR_ID, (select count(*) from PM_TASK_LINK_WORKFLOW L join PM_TASK_LINK_WORKFLOW "
+                     "O on O.INSTANCE_ID = L.INSTANCE_ID where L.TASK_ID = R.TASK_ID) from PM_TASKS R "
+                     "where R.TASK_TITLE = :T order by 1",
+                     {{"T", workflowTitleOf(number)}});
+            EXPECT_TRUE(trees.isEmpty() || trees.size() == kWorkflowClients)
+                << "workflow " << number << ": " << trees.join(", ").toStdString();
+            if (entry.done) {
+                EXPECT_EQ(trees.size(), kWorkflowClients) << "workflow " << number;
+            }
+            for (const QString& tree : trees)
+                EXPECT_TRUE(tree.endsWith('|' + QString::number(kWorkflowTasks)))
+                    << "workflow " << number << ": " << tree.toStdString();
+        }
     }
 
     /// The returns merged, by the numbers of the merges that brought them.
@@ -625,6 +806,18 @@ protected:
             return scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", entry.target}}).toInt() == 1;
         case Operation::Merge:
             return !mergedReturns().contains(number);
+        case Operation::Mail:
+            return scalar("select (select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_TO starting with :T) + "
+                          "(select count(*) from MESSAGE_EMAIL_SENT where EMAIL_TO starting with :T) from RDB$DATABASE",
+                          {{"T", QString("run%1-").arg(number)}})
+                       .toInt() == 0;
+        case Operation::Workflow:
+            return scalar("select count(*) from PM_TASKS where TASK_TITLE = :T", {{"T", workflowTitleOf(number)}})
+                       .toInt() == 0;
+        case Operation::Draw:
+            return scalar("select count(*) from AD_SAMPLES_RECORDS where SAMPLE_ID = :S and IN_SAMPLE = 1",
+                          {{"S", sampleID}})
+                       .toInt() != sampleSizeOf(number);
         case Operation::Text:
         case Operation::Workbook:
             return versionOf(DecompressStream(
@@ -688,6 +881,13 @@ protected:
     QTemporaryDir backups;
     QTemporaryDir returns;
     static constexpr int kReturnedVersion = 9;
+    static constexpr int kAccounts = 300;
+    static constexpr int kWorkflowTasks = 8;
+    MailSink mail;
+    qint64 consolidated = -1;
+    std::vector<qint64> months;
+    QStringList consolidatedRows;
+    qint64 sampleID = -1;
     int mergedAgain = 0;
     std::set<qint64> wholeCopies;
     std::set<int> wholeBackups;

@@ -6,10 +6,13 @@
 // Operations FIRST to LAST: papers saved from files (a text and a workbook), a checklist's answers saved together,
 // copies of the engagement SOURCE_ID, imports of the methodology package, attached files, new engagements, completions
 // of AUDIT_ID that make the following engagement without locking it, deletions of the latest copy and backups of the
-// database into the folder BACKUPS, each through its dialog as the user gives it, and merges of offline returns
-// into AUDIT_ID from the folder RETURNS.
+// database into the folder BACKUPS, each through its dialog as the user gives it, merges of offline returns
+// into AUDIT_ID from the folder RETURNS, consolidations of AUDIT_ID's trial-balance group "Consolidated", draws of its
+// journal's sample "Crash sample", runs of the mail queue, and new workflows for the clients coded "FLOW".
 
 #include "core/modules/engagement_manager.h"
+#include "core/modules/work_management.h"
+#include "core/settings/firm_key.h"
 #include "engagement/checklists/checklist_item.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
@@ -22,9 +25,16 @@
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/offline/exchange/offline_return.h"
+#include "financials/sampling/sample_form.h"
+#include "financials/sampling/sample_kinds.h"
+#include "financials/trial_balance/subsets_form.h"
+#include "financials/trial_balance/trial_balance_dialogs.h"
+#include "financials/trial_balance/trial_balance_settings.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/xml/offline_engagements.h"
+#include "platform/data/query.h"
 #include "platform/system/files.h"
+#include "services/messaging/messaging_service.h"
 #include "stress/crash/crash_operations.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
@@ -68,6 +78,11 @@ public:
     void run()
     {
         m_services.start(m_login);
+        // The mail account's password, under this worker's firm key.
+        VelDM->cnVel.defaultTransaction().execute(
+            SqlText::dynamic("update MESSAGE_ACCOUNTS set ACCOUNT_PASSWORD = :P where ACCOUNT_NAME = 'Crash mail'"),
+            {{"P", EncryptFirmSecret("s3cret")}});
+        VelDM->cnVel.defaultTransaction().commit();
         engagement().LoadRootStep();
         m_journal.line("ready " + QByteArray::number(m_run));
         for (int number = m_first; number <= m_last; ++number) {
@@ -172,6 +187,24 @@ private:
         case Operation::Merge:
             mergeReturns(number);
             break;
+        case Operation::Consolidate:
+            consolidate();
+            break;
+        case Operation::Draw:
+            draw(number);
+            break;
+        case Operation::Mail: {
+            QStringList to;
+            for (int index = 0; index < kMailsPerRun; ++index)
+                to << mailAddressOf(number, index);
+            VelMessaging().SendMessage(QString("Body %1").arg(number), QString("Run %1").arg(number), to, {}, false,
+                                       {.AddToQueue = true});
+            VelMessaging().SendQueuedMessages();
+            break;
+        }
+        case Operation::Workflow:
+            newWorkflows(number);
+            break;
         case Operation::Attach: {
             auto& files = dynamic_cast<TAuditDataAttachments&>(paper("B.1", "B11").GetFileAttachments());
             const QString name = QString("attached-%1.bin").arg(number);
@@ -210,6 +243,64 @@ private:
         std::ranges::sort(waiting);
         for (const int waitingPackage : waiting)
             TAuditDataOfflineReturn::Merge(m_returns, waitingPackage, kReturnDatabase);
+    }
+
+    /// The trial-balance group "Consolidated" consolidated from its months in the window of the groups.
+    void consolidate()
+    {
+        const Value group = scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and "
+                                   "ITEM_NAME = 'Consolidated'",
+                                   {{"A", m_auditID}});
+        m_services.ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+            if (!window.mtReports.locate("REPORT_ID", group))
+                throw Error("The group is not shown");
+            m_services.ui.settle();
+            window.Consolidate(0);
+            m_services.ui.trigger(window, "acCloseGroups");
+        });
+        EditSubBalances(engagement(), ReadTrialBalanceSettings(engagement()));
+    }
+
+    /// A random sample of sampleSizeOf(number) journal lines, drawn anew in the sample's window and saved.
+    void draw(int number)
+    {
+        const qint64 sampleID = scalar("select SAMPLE_ID from AD_SAMPLES where AUDIT_ID = :A and "
+                                       "SAMPLE_NAME = 'Crash sample'",
+                                       {{"A", m_auditID}})
+                                    .toInt64();
+        DataSet journal;
+        Query lines(VelDM->cnVel.defaultTransaction(),
+                    SqlText::dynamic("select DIARY_ID, DOC_NUMBER, KONT_SUM from VIEW_USER_AD_DOC_DIARY "
+                                     "where AUDIT_ID = :A order by DIARY_ID"));
+        lines.execute({{"A", m_auditID}});
+        journal.load(lines);
+        TRandomSample sample(m_auditID);
+        sample.FieldName = "KONT_SUM";
+        sample.PercentOfPopulation = false;
+        sample.Population = sampleSizeOf(number);
+        m_services.ui.expectDialog<TAuditDataSamplesSample>([](TAuditDataSamplesSample& window) {
+            window.DrawSample();
+            window.Save();
+        });
+        ShowSample(sample, journal, "DIARY_ID", sampleID, "AD_DOC_DIARY", false);
+    }
+
+    /// The template "Crash flow" for every client coded "FLOW", chosen and titled in the dialogs of new workflows.
+    void newWorkflows(int number)
+    {
+        QList<qint64> clients;
+        for (const Query& row : VelDM->cnVel.defaultTransaction().query(
+                 SqlText::dynamic("select CONTRACTOR_ID from CRM_CONTRACTORS where CONTRACTOR_CODE = 'FLOW' "
+                                  "order by CONTRACTOR_ID")))
+            clients << row["CONTRACTOR_ID"].toInt64();
+        m_services.ui.expectDialog<QWidget>([this](QWidget& select) { m_services.ui.trigger(select, "acOK"); });
+        m_services.ui.expectDialog<QWidget>([&](QWidget& title) {
+            m_services.ui.type(title, "TITLE", workflowTitleOf(number));
+            m_services.ui.trigger(title, "acOK");
+        });
+        const QList<Value> roots = AuditApp->Get<IPMWorkflows>().CreateWorkflows(wfmContractors, clients);
+        if (roots.isEmpty() || roots.front().isNull())
+            throw Error("No workflow was made");
     }
 
     Value scalar(const QString& sql, const Params& params = {})
