@@ -62,6 +62,13 @@ void TMainCommands::Offer(const QStringList& names, bool offered)
     Enable(names, offered);
 }
 
+QStringList TMainCommands::Unavailable() const
+{
+    QStringList names(FUnavailable.begin(), FUnavailable.end());
+    names.sort();
+    return names;
+}
+
 bool Granted(const QString& permissionCode)
 {
     return VelServices && VelServices->GetUser().GetACL(permissionCode) != aclNone;

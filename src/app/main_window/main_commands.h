@@ -35,6 +35,9 @@ public:
     /// Both of the above.
     void Offer(const QStringList& names, bool offered);
 
+    /// The commands whose feature is not part of the program, by name. In the finished program it is empty.
+    QStringList Unavailable() const;
+
 private:
     void AddServiceCommands();
     void AddDashboardCommands();

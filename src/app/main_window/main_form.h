@@ -19,6 +19,9 @@ public:
     /// -1 when no engagement is current.
     static qint64 CurrentAuditID();
 
+    /// The names of the commands that stay hidden because their feature is missing.
+    QStringList UnavailableCommands() const { return FCommands.Unavailable(); }
+
 protected:
     void BuildRibbon(Ribbon& ribbon) override;
     void DoCreate() override;

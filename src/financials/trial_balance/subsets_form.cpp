@@ -216,10 +216,21 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
         accounts.push_back(std::move(field));
     for (Field& field : MovementFields())
         accounts.push_back(std::move(field));
+    // What the checks find, for the column chooser and the report templates.
+    accounts.push_back(Field{"DIFF_SERIALS", tr("Differences in series"), FieldType::Integer}.hidden());
+    accounts.push_back(Field{"DIFF_ACCUMULATIVE", tr("Differences in accumulation"), FieldType::Integer}.hidden());
+    const auto flag = [this](const QString& name, const QString& label, const QString& amount) {
+        return Field{name, label, FieldType::Integer}.boolean().hidden().calculated(
+            [this, amount](const Row& row) { return Value(Differs(row, amount) ? 1 : 0); });
+    };
     std::vector<Field> children{Field{"REPORT_ID", FieldType::BigInt}.hidden(),
                                 Field{"REPORT_NO", tr("Balance №"), FieldType::Integer},
                                 Field{"REPORT_NAME", tr("Trial balance")}};
     if (!settings.OneColumn) {
+        const QString sides[] = {tr("OB Dr"), tr("OB Cr"), tr("TO Dr"), tr("TO Cr"), tr("CB Dr"), tr("CB Cr")};
+        for (int i = 0; i < 6; ++i)
+            accounts.push_back(flag("ErrorIn" + QString(kAmountColumns[i]).remove('_'),
+                                    tr("Error in %1").arg(sides[i]), kAmountColumns[i]));
         fbdsTB.define({.select = kAccounts}, std::move(accounts));
         for (Field& field : AmountFields())
             children.push_back(std::move(field));
@@ -231,6 +242,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
     accounts.push_back(Balance("LAST_INITIAL_VALUE", tr("Last initial value"), "LAST_"));
     for (Field& field : OneColValueFields())
         accounts.push_back(std::move(field));
+    accounts.push_back(flag("ErrorInValue", tr("Error in subreport values"), "INITIAL_VALUE"));
     fbdsTB.define({.select = kAccountsOneCol}, std::move(accounts));
     children.push_back(Money("INITIAL_VALUE", tr("Initial")));
     for (Field& field : OneColValueFields())
@@ -288,6 +300,12 @@ std::optional<std::pair<Decimal, QString>> TTrialBalanceSubsetsForm::Reference(c
     return std::pair{Amount(account, "LAST_KS_" + side), tr(" Value from last report:")};
 }
 
+bool TTrialBalanceSubsetsForm::Differs(const Row& account, const QString& amount) const
+{
+    const auto reference = Reference(account, amount);
+    return reference && reference->first != Amount(account, amount);
+}
+
 Layout TTrialBalanceSubsetsForm::BuildLayout()
 {
     const QColor warning = AppProperties().ColorsProperties.ErrorsColors.Warning;
@@ -311,8 +329,7 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                               .sum()
                               .internal(FSettings.OneColumn && i < 4)
                               .style([this, amount, warning](const Row& row, CellStyle& style) {
-                                  if (const auto reference = Reference(row, amount);
-                                      reference && reference->first != Amount(row, amount))
+                                  if (Differs(row, amount))
                                       style.background = warning;
                               }));
     }
@@ -324,8 +341,7 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                 column.internal();
         columns.push_back(
             GridColumn{"INITIAL_VALUE"}.width(100).sum().style([this, warning](const Row& row, CellStyle& style) {
-                if (const auto reference = Reference(row, "INITIAL_VALUE");
-                    reference && reference->first != Amount(row, "INITIAL_VALUE"))
+                if (Differs(row, "INITIAL_VALUE"))
                     style.background = warning;
             }));
         for (const char* name : {"SUM_INITIAL_VALUE", "LAST_INITIAL_VALUE"})

@@ -30,6 +30,8 @@ public:
     std::unique_ptr<TReportTemplate> GetReportTemplate();
     /// The reference that the group's child type compares an amount with, and its caption in the hint.
     std::optional<std::pair<Decimal, QString>> Reference(const Row& account, const QString& amount) const;
+    /// Whether the account's amount breaks the rule of the group's kind of children.
+    bool Differs(const Row& account, const QString& amount) const;
 
     Transaction ReadTransaction;
     DataSet mtReports, fbdsTB, fbdsTBDetails;

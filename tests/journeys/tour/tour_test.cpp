@@ -287,6 +287,8 @@ private:
 TEST_P(Tour, EveryCommandOpensItsWindow)
 {
     ASSERT_NO_FATAL_FAILURE(startOnSample());
+    // Every command's feature is registered, so none is hidden for good.
+    EXPECT_THAT(main().UnavailableCommands(), testing::IsEmpty());
     Ribbon& ribbon = *main().findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly);
     for (const QString& tab : ribbon.shownTabs()) {
         ribbon.setActiveTab(tab);

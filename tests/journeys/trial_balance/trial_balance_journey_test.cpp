@@ -459,6 +459,18 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
                   "Differences in Trial balances:\n1 difference between OB of current and CB of previous");
         EXPECT_EQ(GridDriver(window.dgTBDetails).rows({"REPORT_NAME", "KS_DT"}),
                   QStringList({"January|15.00", "February|20.00", "March|26.00"}));
+        // What the checks find are fields as well, which the reports print: the quarter holds nothing of its own
+        // yet, so each debit differs from what its months give and each credit, 0 on both sides, agrees.
+        const auto findings = [&] {
+            QStringList found;
+            for (const char* name : {"DIFF_SERIALS", "DIFF_ACCUMULATIVE", "ErrorInNSDT", "ErrorInNSKT",
+                                        "ErrorInOBDT", "ErrorInOBKT", "ErrorInKSDT", "ErrorInKSKT"})
+                found << window.fbdsTB.fieldByName(name).label() + "=" + QString::number(window.fbdsTB[name].toInt());
+            return found.join("; ").toStdString();
+        };
+        EXPECT_EQ(findings(), "Differences in series=1; Differences in accumulation=0; Error in OB Dr=1; "
+                              "Error in OB Cr=0; Error in TO Dr=1; Error in TO Cr=0; Error in CB Dr=1; "
+                              "Error in CB Cr=0");
         ui.screenshot(window, "trial-balance-groups");
         // Both shipped reports of a group print its accounts under its name.
         const std::unique_ptr<TReportTemplate> report = window.GetReportTemplate();
@@ -789,6 +801,9 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
         // The group's balance is not the children's sum: the cell says so.
         EXPECT_EQ(accounts.hint(accounts.rowOf("ACCOUNT_SHIF", "1200"), "INITIAL_VALUE").toStdString(),
                   "Error in child reports:\n Current value: 500.00\n Sum of children: 530.00");
+        // And so does the flag that the reports print.
+        EXPECT_EQ(window.fbdsTB.fieldByName("ErrorInValue").label(), "Error in subreport values");
+        EXPECT_EQ(window.fbdsTB["ErrorInValue"].toInt(), 1);
         EXPECT_EQ(GridDriver(window.dgTBDetails).rows({"REPORT_NAME", "INITIAL_VALUE"}),
                   QStringList({"North|300.00", "South|230.00"}));
         // The group's own posted entries, under their kind, paper and entry.
