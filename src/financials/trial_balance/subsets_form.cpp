@@ -229,8 +229,8 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
     if (!settings.OneColumn) {
         const QString sides[] = {tr("OB Dr"), tr("OB Cr"), tr("TO Dr"), tr("TO Cr"), tr("CB Dr"), tr("CB Cr")};
         for (int i = 0; i < 6; ++i)
-            accounts.push_back(flag("ErrorIn" + QString(kAmountColumns[i]).remove('_'),
-                                    tr("Error in %1").arg(sides[i]), kAmountColumns[i]));
+            accounts.push_back(flag("ErrorIn" + QString(kAmountColumns[i]).remove('_'), tr("Error in %1").arg(sides[i]),
+                                    kAmountColumns[i]));
         fbdsTB.define({.select = kAccounts}, std::move(accounts));
         for (Field& field : AmountFields())
             children.push_back(std::move(field));

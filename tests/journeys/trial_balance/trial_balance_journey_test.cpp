@@ -463,8 +463,8 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
         // yet, so each debit differs from what its months give and each credit, 0 on both sides, agrees.
         const auto findings = [&] {
             QStringList found;
-            for (const char* name : {"DIFF_SERIALS", "DIFF_ACCUMULATIVE", "ErrorInNSDT", "ErrorInNSKT",
-                                        "ErrorInOBDT", "ErrorInOBKT", "ErrorInKSDT", "ErrorInKSKT"})
+            for (const char* name : {"DIFF_SERIALS", "DIFF_ACCUMULATIVE", "ErrorInNSDT", "ErrorInNSKT", "ErrorInOBDT",
+                                     "ErrorInOBKT", "ErrorInKSDT", "ErrorInKSKT"})
                 found << window.fbdsTB.fieldByName(name).label() + "=" + QString::number(window.fbdsTB[name].toInt());
             return found.join("; ").toStdString();
         };
