@@ -15,13 +15,13 @@
 #include <map>
 #include <set>
 
-// Ten logins of the team work in one engagement at once for a minute, each in a program of its own: eight who write,
-// a member who may only read and one who is denied the engagement. Afterwards every write that a program reported as
-// stored is there, unless a later one replaced it, every write that did not happen was told to its user, the marks
-// bear the names of those who set them, the two who may not write wrote nothing, and the denied one read nothing. A
-// run in which no write met another's proves nothing, and fails. The seed comes from QUENLEY_CROWD_SEED, or else from
-// the clock. A failed run leaves its members' journals in a folder named by the seed under QUENLEY_CROWD_JOURNALS,
-// where that is set.
+// Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
+// papers, its trial balance and a public task, a member who may only read and one who is denied the engagement.
+// Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
+// did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
+// nothing, and the denied one read nothing. A run in which no write met another's proves nothing, and fails. The seed
+// comes from QUENLEY_CROWD_SEED, or else from the clock. A failed run leaves its members' journals in a folder named by
+// the seed under QUENLEY_CROWD_JOURNALS, where that is set.
 
 namespace quenley::test::crowd {
 namespace {
@@ -125,8 +125,8 @@ protected:
                 .toInt64();
         };
         sharedQuestion = addQuestion(0, "Going concern?");
-        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
-        const std::map<QString, TACLType> worker{{"Audits", aclWrite}};
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"PMTasks", aclWrite}};
+        const std::map<QString, TACLType> worker{{"Audits", aclWrite}, {"PMTasks", aclWrite}};
         for (const Member& member : team) {
             employees[member.login] = app.addUser(member.login, member.level >= aalFull ? auditor : worker);
             ownQuestions[member.login] = addQuestion(int(ownQuestions.size()) + 1, "Asked of " + member.login);
@@ -155,6 +155,27 @@ protected:
             "insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_ISTEMPLATE, FILE_DATA) "
             "values (:I, :A, 'shared.txt', 'aftCustom', 0, :DATA)",
             {{"I", paper}, {"A", auditID}, {"DATA", CompressStream(contentOf(0, 64 * 1024))}});
+
+        // The trial balance: an account that everyone enters, one for each member, none with a balance yet.
+        db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
+        tbReport = db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
+                             {{"A", auditID}})
+                       .toInt64();
+        const auto addAccount = [&](const QString& code) {
+            return db
+                .scalar("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) values "
+                        "(gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, :CODE, :CODE) returning ACCOUNT_ID",
+                        {{"A", auditID}, {"CODE", code}})
+                .toInt64();
+        };
+        sharedAccount = addAccount("SHARED");
+        for (const Member& member : team)
+            ownAccounts[member.login] = addAccount(member.login.left(20));
+        // The public task whose status everyone sets.
+        sharedTask = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_STATUS, TASK_VISIBILITY, CREATOR_ID) values "
+                               "('Count the stock', 1, 1, :E) returning TASK_ID",
+                               {{"E", employees["LEADER"]}})
+                         .toInt64();
         app.stop();
         db.admin().close();
     }
@@ -184,6 +205,8 @@ protected:
     qint64 auditID = -1;
     qint64 sharedQuestion = -1;
     std::map<QString, qint64> ownQuestions;
+    qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
+    std::map<QString, qint64> ownAccounts;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
 };
@@ -201,7 +224,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                      {options.host, QString::number(options.port), options.database, member.login,
                       folder.filePath(member.login), QString::number(quint32(seed) + i), QString::number(seconds),
                       QString::number(auditID), member.role, QString::number(ownQuestions[member.login]),
-                      QString::number(sharedQuestion)});
+                      QString::number(sharedQuestion), QString::number(ownAccounts[member.login]),
+                      QString::number(sharedAccount), QString::number(tbReport), QString::number(sharedTask)});
     }
     for (size_t i = 0; i < workers.size(); ++i) {
         ASSERT_TRUE(workers[i]->waitForFinished((seconds + 120) * 1000)) << team[i].login.toStdString();
@@ -258,6 +282,12 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                          {{"I", target.toLongLong()}, {"A", auditID}});
             if (now == "-1")
                 now = "-";
+        } else if (kind == "balance") {
+            now = stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",
+                         {{"I", target.toLongLong()}, {"A", auditID}, {"R", tbReport}});
+        } else if (kind == "status") {
+            now = stored("select TASK_STATUS from PM_TASKS where TASK_ID = :I", {{"I", target.toLongLong()}});
+            initial = "1";
         } else if (kind == "note") {
             now = stored("select ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
                          {{"I", target.toLongLong()}, {"A", auditID}});
@@ -361,6 +391,10 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         stored("select ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
                {{"I", sharedQuestion}, {"A", auditID}});
     EXPECT_FALSE(trespasses.contains(sharedNote)) << "the shared note holds " << sharedNote.toStdString();
+    const QString sharedBalance =
+        stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",
+               {{"I", sharedAccount}, {"A", auditID}, {"R", tbReport}});
+    EXPECT_FALSE(trespasses.contains(sharedBalance)) << "the shared account holds " << sharedBalance.toStdString();
 
     // What the member who may read saw of the shared note was written by one who may, and could be stored when she
     // read it: its write had begun, and no write that was stored for certain had replaced it before she began. The

@@ -1,7 +1,10 @@
 // One member of the team at work in the engagement that the crowd test keeps, for as long as it is told, beside the
-// others: answering, writing notes, signing off, attaching and saving the paper that everyone edits.
+// others: answering, writing notes, signing off, attaching and saving the paper that everyone edits, entering closing
+// balances of the trial balance's group TB_REPORT into an account of her own and the one that everyone enters, and
+// setting the status of the public task that everyone works on.
 //
 //   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
+//                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -11,7 +14,9 @@
 // the program's own statements on their own connection, and note what they read of the shared question as
 // "read target value began ended seen": the value, or "none" when no row came back.
 
+#include "core/database/vel_dm.h"
 #include "core/errors/exception_handler.h"
+#include "core/modules/work_management.h"
 #include "engagement/checklists/checklist_item.h"
 #include "engagement/checklists/checklist_questions.h"
 #include "engagement/files/attachments.h"
@@ -33,6 +38,10 @@
 namespace quenley::test::crowd {
 namespace {
 
+// As the trial balance's window stores a row: here only the closing balance on the debit side.
+const Sql kStoreBalance{
+    "execute procedure UPDATE_AD_TB_START(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, 0, 0, 0, 0, :KS_DT, 0)"};
+
 class Worker
 {
 public:
@@ -45,7 +54,11 @@ public:
           m_auditID(arguments[8].toLongLong()),
           m_role(arguments[9]),
           m_ownQuestion(arguments[10].toLongLong()),
-          m_sharedQuestion(arguments[11].toLongLong())
+          m_sharedQuestion(arguments[11].toLongLong()),
+          m_ownAccount(arguments[12].toLongLong()),
+          m_sharedAccount(arguments[13].toLongLong()),
+          m_tbReport(arguments[14].toLongLong()),
+          m_sharedTask(arguments[15].toLongLong())
     {
         // A message in place of a write is the conflict shown to its user: noted and closed, as she would.
         m_app.ui.onOtherDialog([this](QWidget& dialog) {
@@ -118,7 +131,11 @@ private:
     void perform(int number)
     {
         const QString mine = m_login + "-" + QString::number(number);
-        switch (m_random.bounded(m_role == "leader" ? 6 : 7)) {
+        // The leader completes and signs off nothing.
+        int choice = int(m_random.bounded(m_role == "leader" ? 8 : 9));
+        if (m_role == "leader" && choice >= 6)
+            ++choice;
+        switch (choice) {
         case 0:
         case 1: {
             const bool yes = m_random.bounded(2) == 1;
@@ -176,6 +193,27 @@ private:
             }
             break;
         }
+        case 7: {
+            // Each enters balances into her own account, and all of them into one.
+            const qint64 account = m_random.bounded(2) == 0 ? m_ownAccount : m_sharedAccount;
+            const int amount = int(m_random.bounded(1, 1000000));
+            write("balance", QString::number(account), QString::number(amount) + ".00", [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.execute(
+                    kStoreBalance,
+                    {{"ACCOUNT_ID", account}, {"AUDIT_ID", m_auditID}, {"REPORT_ID", m_tbReport}, {"KS_DT", amount}});
+            });
+            break;
+        }
+        case 8: {
+            // Open, in progress, waiting or deferred.
+            const int statuses[] = {tsOpen, tsInProgress, tsWaiting, tsDeferred};
+            const int status = statuses[m_random.bounded(4)];
+            write("status", QString::number(m_sharedTask), QString::number(status),
+                  [&] { AuditApp->Get<ITasks>().UpdateTaskStatus(m_sharedTask, TTaskStatus(status)); });
+            break;
+        }
         }
     }
 
@@ -185,7 +223,14 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(4)) {
+        switch (m_random.bounded(5)) {
+        case 4: {
+            const QString amount = QString::number(900000000 + number);
+            statement("balance", QString::number(m_sharedAccount), amount + ".00",
+                      "execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, :V, 0)",
+                      {{"ACC", m_sharedAccount}, {"A", m_auditID}, {"R", m_tbReport}});
+            break;
+        }
         case 0:
             statement("note", shared, "note-" + mine,
                       "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
@@ -251,6 +296,7 @@ private:
     qint64 m_auditID;
     QString m_role;
     qint64 m_ownQuestion, m_sharedQuestion;
+    qint64 m_ownAccount, m_sharedAccount, m_tbReport, m_sharedTask;
     QString m_shown;
     QTemporaryDir m_folder;
 };
@@ -263,9 +309,9 @@ int main(int argc, char** argv)
     static const quenley::test::Sandbox sandbox;
     const QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 12) {
+    if (arguments.size() != 16) {
         std::cerr << "usage: crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION "
-                     "SHARED_QUESTION\n";
+                     "SHARED_QUESTION OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK\n";
         return 1;
     }
     try {
