@@ -4,6 +4,7 @@
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QFontMetrics>
@@ -70,10 +71,14 @@ Layout TPlanGridForm::Legend(const std::vector<std::pair<QString, QColor>>& type
         auto* square = new QLabel(caption);
         square->setObjectName(QStringLiteral("lbLegend%1").arg(index++));
         square->setAutoFillBackground(true);
-        QPalette palette = square->palette();
-        palette.setColor(QPalette::Window, color);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        square->setPalette(palette);
+        // In the colours of the plan's cells, which follow the palette.
+        const auto paint = [square, color] {
+            QPalette palette;
+            palette.setColor(QPalette::Window, themedBackground(color));
+            square->setPalette(palette);
+        };
+        paint();
+        QObject::connect(&Theme::instance(), &Theme::changed, square, paint);
         square->setContentsMargins(6, 2, 6, 2);
         legend.add(Item{square});
     }

@@ -149,7 +149,7 @@ TAuditNomAuditedEntitiesForm::TAuditNomAuditedEntitiesForm(qint64 universeID)
                      .cached = true},
                     {Field{"ENTITY_ID"}.hidden(), Field{"ENTITY_CODE", tr("Code")}.width(10),
                      Field{"ENTITY_NAME", tr("Name")}, Field{"PARENT_ID", FieldType::BigInt}.hidden(),
-                     Field{"IS_GROUP", tr("[ ]"), FieldType::Integer}.boolean().initially(0),
+                     Field{"IS_GROUP", tr("Group"), FieldType::Integer}.boolean().initially(0),
                      Field{"UNIVERSE_ID", FieldType::BigInt}.hidden().initially(universeID)});
     ibdsMain.setParam("UNIVERSE_ID", universeID);
     ibdsMain.setTree("ENTITY_ID", "PARENT_ID");

@@ -1,6 +1,8 @@
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/editors/line_editor.h"
 #include "support/ui/look_checks.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -72,6 +74,29 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     amps->setText("Profit & loss");
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFound)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* squeezed = new DateEditor("dpFrom", "From");
+    auto* narrowed = new DateEditor("dpTo", "To");
+    auto* name = new LineEditor(Field{"NAME", "Name"});
+    for (LineEditor* editor : std::initializer_list<LineEditor*>{squeezed, narrowed, name})
+        row->addWidget(editor);
+    squeezed->setValue(QDate(2026, 9, 28));
+    narrowed->setValue(QDate(2026, 9, 30));
+    name->setValue("Calder Mills Ltd, year ended 31 December 2025");
+    narrowed->setFixedWidth(40);
+    window.resize(60, 40);
+    window.show();
+    QApplication::processEvents();
+
+    EXPECT_GT(squeezed->width(), squeezed->fontMetrics().horizontalAdvance(squeezed->text()));
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString() << "\na long name may scroll in its editor";
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dpTo\": \"30 Sep 2026\" is cut"));
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

@@ -64,6 +64,27 @@ TEST_P(GridLook, PaintsSelectionAndStylesInThePalette)
     EXPECT_TRUE(grid->canEdit(ledger.currentId(), grid->column("NAME")));
 }
 
+TEST_P(GridLook, TheWordsOfAnEmptyGridStandBelowItsLineForANewRowNeverOverIt)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "NAME"}).filterRow().newItemRow(), {700, 420});
+    grid.filter("CODE", "> 100000");
+    // From a body too short for the words to one with room for them below the line.
+    for (int height = 110; height <= 240; height += 10) {
+        window->resize(700, height);
+        QApplication::processEvents();
+        const QRect line = grid->view().mirrored(grid->view().places().rowRect(0));
+        const QImage image = grid->view().viewport()->grab().toImage();
+        // The middle of the line, well right of its own "Click here" words.
+        std::set<QRgb> colors;
+        for (int x = line.center().x() - 80; x <= line.center().x() + 80; ++x) {
+            for (int y = line.top() + 1; y < line.bottom(); ++y)
+                colors.insert(image.pixel(x, y));
+        }
+        EXPECT_EQ(colors.size(), 1u) << "the viewport " << grid->view().viewport()->height() << " pixels high";
+    }
+    screenshot("empty");
+}
+
 TEST_P(GridLook, MirrorsForRightToLeft)
 {
     GridDriver grid = show(trialBalance().groupPanel().selectionCheckBoxes(), {900, 460});

@@ -3,6 +3,7 @@
 #include "platform/widgets/layout/layout_designer.h"
 #include "support/ui/ui_driver.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QLabel>
 #include <QSplitter>
@@ -143,6 +144,24 @@ TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)
     EXPECT_FALSE(ui.isShown(again, "B"));
     EXPECT_EQ(again.widget("A").width(), place("A").width());
     EXPECT_GT(place("A").right(), firstWidth + 100);
+}
+
+TEST_F(Layouts, ACollapsedPaneOfAVerticalSplitterLeavesItsRoomToTheOthersAndTakesItBackAsItOpens)
+{
+    show(Column{Splitter{Group{"List", "A"}, Group{"More", "B"}.collapsible().named("lgMore")}.vertical()});
+    QSplitter& splitter = ui.find<QSplitter>(form);
+    splitter.setSizes({200, 180});
+    QApplication::processEvents();
+    const QList<int> open = splitter.sizes();
+
+    ui.click(form, "lgMore:collapse");
+    EXPECT_FALSE(ui.isShown(form, "B"));
+    EXPECT_LT(splitter.sizes()[1], 40) << "only the heading stays";
+    EXPECT_EQ(splitter.sizes()[0] + splitter.sizes()[1], open[0] + open[1]);
+
+    ui.click(form, "lgMore:collapse");
+    EXPECT_TRUE(ui.isShown(form, "B"));
+    EXPECT_EQ(splitter.sizes(), open);
 }
 
 TEST_F(Layouts, ADamagedSplitterStateIsPassedOver)

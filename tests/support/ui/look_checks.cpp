@@ -1,5 +1,7 @@
 #include "support/ui/look_checks.h"
 
+#include "platform/widgets/editors/line_editor.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -87,6 +89,14 @@ QStringList lookFaults(QWidget& window)
                 faults << describe(*widget, text) + " shows a doubled ampersand";
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
+        } else if (auto* line = dynamic_cast<LineEditor*>(widget)) {
+            // An editor's text is its value, not a caption; but a value that an editor must show whole, a date say,
+            // it asks room for.
+            if (widget->width() < widget->minimumSizeHint().width())
+                faults << describe(*widget, line->text()) + QString(" is cut: %1 of %2 pixels")
+                                                              .arg(widget->width())
+                                                              .arg(widget->minimumSizeHint().width());
+            continue;
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {

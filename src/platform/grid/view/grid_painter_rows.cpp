@@ -38,11 +38,15 @@ void GridPainter::paintBody()
 void GridPainter::paintBackdrop()
 {
     const QRect body = m_geometry.bodyArea();
-    if (m_model.records().empty() && body.height() > 2 * m_geometry.plainRowHeight()) {
+    // The text stands in the room that the rows leave, the line for a new row and any groups, never over them.
+    QRect free = body;
+    for (const GridGeometry::Line& line : m_geometry.lines())
+        free.setTop(std::max(free.top(), m_geometry.rowRect(line.row).bottom() + 1));
+    if (m_model.records().empty() && free.height() > 2 * m_geometry.plainRowHeight()) {
         const QString text = m_model.isFiltered()            ? tr("No records match the filter")
                              : m_options.emptyText.isEmpty() ? tr("No data to display")
                                                              : m_options.emptyText;
-        m_draw.text(body, {text, m_font, themeColor(Tone::Muted), Qt::AlignHCenter, true});
+        m_draw.text(free, {text, m_font, themeColor(Tone::Muted), Qt::AlignHCenter, true});
     }
     if (m_model.isFiltered()) {
         constexpr int kSize = 56;

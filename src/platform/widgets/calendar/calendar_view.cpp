@@ -499,7 +499,9 @@ void CalendarView::layoutDays(const QSizeF& size)
             [&](Occurrence& o, int lane, int lanes) {
                 const qreal laneWidth = (width - 6) / lanes;
                 const qreal top = y(o.start);
-                const qreal bottom = std::max(y(o.finish), top + std::min<qreal>(m_slotHeight, 14));
+                // A short event still shows its caption's first line whole, as far as its slot has room.
+                const qreal line = fontMetrics().height() + 2;
+                const qreal bottom = std::max(y(o.finish), top + std::min<qreal>(m_slotHeight, line));
                 m_placed.push_back(
                     {o, QRectF(column.rect.x() + 1 + lane * laneWidth, top, laneWidth - 1, bottom - top)});
             });
@@ -844,7 +846,7 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
     // A label colour of the user's suits the dark palettes too.
     const QColor base =
-        event.color.isValid() ? themedBackground(event.color) : palette().color(QPalette::Highlight).lighter(170);
+        themedBackground(event.color.isValid() ? event.color : palette().color(QPalette::Highlight).lighter(170));
     const bool isSelected = m_selected && *m_selected == placed.occurrence;
     painter.setPen(isSelected ? QPen(palette().color(QPalette::Highlight), 2) : QPen(base.darker(140)));
     painter.setBrush(base);

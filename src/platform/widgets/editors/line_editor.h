@@ -21,6 +21,7 @@ public:
     void setSuggestions(const QStringList& suggestions);
     void dropDown() override;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     Value readValue() const override;

@@ -137,6 +137,7 @@ void LayoutBox::arrange()
     if (m_collapse)
         m_collapse->setIcon(icon(m_spec.collapsed ? "expand" : "collapse", Tone::Accent));
     applySize(*m_frame);
+    fitPane();
     if (direction() == Qt::Vertical)
         alignCaptions();
 }
@@ -213,6 +214,41 @@ Qt::Alignment LayoutBox::alignmentOf(const LayoutItem& child) const
     if (std::ranges::any_of(m_children, isTall))
         return Qt::AlignTop;
     return std::ranges::any_of(m_children, hasCaptionAbove) ? Qt::AlignBottom : Qt::AlignVCenter;
+}
+
+// A collapsed group that is a pane of a vertical splitter shrinks to its heading and leaves the room to the other
+// panes; opened again, it takes back the height it had.
+void LayoutBox::fitPane()
+{
+    auto* splitter = qobject_cast<QSplitter*>(m_frame->parentWidget());
+    if (!m_heading || !splitter || splitter->orientation() != Qt::Vertical)
+        return;
+    const bool capped = m_frame->maximumHeight() != QWIDGETSIZE_MAX;
+    if (m_spec.collapsed && !isIn(LayoutKind::Tabs)) {
+        if (!capped)
+            m_openHeight = m_frame->height();
+        const QMargins margins = m_frame->layout()->contentsMargins();
+        m_frame->setMaximumHeight(m_heading->sizeHint().height() + margins.top() + margins.bottom());
+        return;
+    }
+    if (!capped)
+        return;
+    m_frame->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int index = splitter->indexOf(m_frame);
+    QList<int> sizes = splitter->sizes();
+    const int wanted = std::max(m_openHeight, m_frame->sizeHint().height());
+    // The room comes from the largest of the other panes.
+    int donor = -1;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (i != index && (donor < 0 || sizes[i] > sizes[donor]))
+            donor = i;
+    }
+    if (index < 0 || donor < 0)
+        return;
+    const int taken = std::clamp(wanted - sizes[index], 0, sizes[donor] / 2);
+    sizes[index] += taken;
+    sizes[donor] -= taken;
+    splitter->setSizes(sizes);
 }
 
 // Besides the leading captions, those in the same place of rows with as many items.

@@ -34,12 +34,15 @@ private:
     void setCollapsed(bool collapsed);
     Qt::Alignment alignmentOf(const LayoutItem& child) const;
     void alignCaptions();
+    void fitPane();
 
     QWidget* m_body;
     QBoxLayout* m_box;
     QWidget* m_heading = nullptr;
     QLabel* m_title = nullptr;
     QToolButton* m_collapse = nullptr;
+    /// The height of the group's pane in a splitter before it was collapsed, to be given back as it opens.
+    int m_openHeight = 0;
 };
 
 class LayoutTabs : public QObject, public LayoutItem

@@ -1,4 +1,5 @@
 #include "platform/widgets/calendar/calendar_view.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
 
 #include <QApplication>
@@ -125,6 +126,25 @@ TEST_F(Calendar, EachArrangementShowsTheAppearancesOfItsDaysAndPrints)
     }
     view.setViewKind(ViewKind::Month);
     UiDriver::screenshot(view, "widgets/calendar_month");
+}
+
+TEST_F(Calendar, AShortEventShowsItsCaptionWholeAndAnEventOfNoColourSuitsThePalette)
+{
+    model.setEvents({{.id = 5, .start = At(kMonday, 9), .finish = At(kMonday, 9, 15), .caption = "Morning briefing"}});
+    view.setViewKind(ViewKind::Day);
+    ASSERT_EQ(view.placed().size(), 1u);
+    // The caption is drawn a pixel inside the box.
+    EXPECT_GE(view.placed().front().second.height(), view.fontMetrics().height() + 2);
+
+    for (const bool dark : {false, true}) {
+        Theme::instance().setPaletteName(dark ? "Dark" : "Default");
+        view.show();
+        QApplication::processEvents();
+        const QRect box = view.placed().front().second;
+        const QColor fill = view.viewport()->grab().toImage().pixelColor(box.right() - 4, box.center().y());
+        EXPECT_EQ(fill.lightness() < 128, dark) << fill.name().toStdString();
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 TEST_F(Calendar, DraggingMovesAndResizesByTimeSlotsAndTheVetoHolds)
