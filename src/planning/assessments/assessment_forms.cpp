@@ -129,7 +129,7 @@ TAuditPlanningRiskAssessmentForm::TAuditPlanningRiskAssessmentForm(qint64 assess
       acUseCalculated(
           this, "acUseCalculated", tr("Use calculated"), "apply",
           {.run = [this] { UseCalculated(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }}),
-      acSetValue(this, "acSetValue", tr("Set value"), "edit",
+      acSetValue(this, "acSetValue", tr("Set Value"), "edit",
                  {.run = [this] { SetValue(); }, .enabled = [this] { return !ReadOnly && !Matrix.Rows.isEmpty(); }})
 {
     // The matrix is read once, when the window opens, and written only by Save: closing it otherwise keeps nothing.

@@ -29,7 +29,7 @@ public:
             Radio("rgLocationService", tr("Information provider"), {tr("OpenStreetMap"), tr("Bing maps")},
                   FEdit.LocationService),
             Check("cbShowOffices", tr("Show organisation offices"), FEdit.ShowOffices),
-            Secret("edBingApiKey", tr("Bing maps API key"), FEdit.BingApiKey, 200)};
+            Secret("edBingApiKey", tr("Bing map ApiKey"), FEdit.BingApiKey, 200)};
     }
 
     void LoadSettings() override

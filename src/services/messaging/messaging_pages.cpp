@@ -163,8 +163,8 @@ public:
             {"Tasks", QT_TRANSLATE_NOOP("TVelMessagingPages", "Changes in tasks")},
             {"WorkingPaperCheck", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement working papers: Reviewed")},
             {"WorkingPaperComplete", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement working papers: Completed")},
-            {"UseMailerService",
-             QT_TRANSLATE_NOOP("TVelMessagingPages", "Send the message queue through the messaging service")}};
+            {"UseMailerService", QT_TRANSLATE_NOOP("TVelMessagingPages", "Use Morvell.Messaging.Service to process "
+                                                                         "message queue")}};
         const char* caption = captions.value(code);
         return caption ? tr(caption) : code;
     }

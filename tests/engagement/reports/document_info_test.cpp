@@ -95,6 +95,18 @@ TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
         EXPECT_TRUE(QFile::exists(folder.filePath(QString("items/reports/R_I%1.pdf").arg(n)))) << n;
 }
 
+// A kind that no paper has says so below its title, rather than showing a page that looks unmade.
+TEST_F(DocumentInfo, TheWindowOfAKindThatNoPaperHasSaysSo)
+{
+    reports().Show(TAuditReport::Procedures);
+    auto* window = TFormUtils::FindForm<TAuditReportDocumentInfoForm>();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& tree = *window->findChild<QTreeWidget*>("vst");
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Procedures");
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), "No working paper has anything for this report.");
+}
+
 // The built-in templates of the texts print them in English, Bulgarian and Spanish: "Information" with the engagement's
 // line and the papers' names, the one for documents without a title, the sectional memo with the texts alone; the
 // last two are not shipped in Bulgarian.

@@ -551,7 +551,7 @@ TEST_F(Messaging, TheOptionsPageShowsTheSwitchesToWhoeverMayMessageAndLetsOnlyAn
         GridDriver options(page, "grOptions");
         EXPECT_THAT(options.rows({"OPTION_NAME"}),
                     ElementsAre("[Application event occurrences]", "Changes in tasks", "[General options]",
-                                "Send the message queue through the messaging service"));
+                                "Use Morvell.Messaging.Service to process message queue"));
         options.clickCheckBox(options.rowOf("OPTION_NAME", "Changes in tasks"), "OPTION_VALUE");
         UiDriver::screenshot(page, "messaging_options");
     });

@@ -117,6 +117,15 @@ void TAuditReportPageForm::SetRows(std::vector<TReportPageRow> rows)
         }
         RowMade(*item, row);
     }
+    // A page with its title alone would look as if it had not been made.
+    if (FRows.empty()) {
+        auto* nothing = new QTreeWidgetItem(FTree, {tr("No working paper has anything for this report.")});
+        nothing->setFlags(Qt::ItemIsEnabled);
+        nothing->setFont(0, Larger(base, 2, false));
+        nothing->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+        nothing->setTextAlignment(0, Qt::AlignHCenter | Qt::AlignTop);
+        nothing->setFirstColumnSpanned(true);
+    }
     FTree->setRootIsDecorated(false);
     FTree->expandAll();
     FTree->scrollToTop();
