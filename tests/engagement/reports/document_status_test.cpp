@@ -128,7 +128,9 @@ TEST_F(DocumentStatus, TheWindowNumbersThePapersAndReadsThemAgainWhenShownAfresh
     reports().Show(TAuditReport::CompletedDocuments);
     window = TFormUtils::FindForm<TAuditReportDocumentStatusForm>();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->findChild<QTreeWidget*>("vst")->topLevelItemCount(), 1) << "only the title: A1 is checked now";
+    const QTreeWidget& none = *window->findChild<QTreeWidget*>("vst");
+    ASSERT_EQ(none.topLevelItemCount(), 2) << "the title and what stands for no paper: A1 is checked now";
+    EXPECT_EQ(none.topLevelItem(1)->text(0), "No working paper has anything for this report.");
     window->acPrint.update();
     EXPECT_FALSE(window->acPrint.isEnabled());
 }

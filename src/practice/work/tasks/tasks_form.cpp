@@ -229,7 +229,7 @@ Grid TPMTasksForm::MainGrid()
         QString("not in (%1; %2)")
             .arg(ColumnFilter::quoted(CaptionOf(tsComplete)), ColumnFilter::quoted(CaptionOf(tsCancelled)));
     std::vector<GridColumn> columns{
-        GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()).titleHint(tr("Priority")).width(70),
+        GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()).titleHint(tr("Priority")).width(96),
         GridColumn{"TASK_STATUS"}
             .choices(ImagePickList<TTaskStatus>())
             .filter(unfinished)
