@@ -94,8 +94,8 @@ QStringList lookFaults(QWidget& window)
             // it asks room for.
             if (widget->width() < widget->minimumSizeHint().width())
                 faults << describe(*widget, line->text()) + QString(" is cut: %1 of %2 pixels")
-                                                              .arg(widget->width())
-                                                              .arg(widget->minimumSizeHint().width());
+                                                                .arg(widget->width())
+                                                                .arg(widget->minimumSizeHint().width());
             continue;
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
