@@ -24,7 +24,8 @@ constexpr int kPackage = 3;
 const QString kDatabaseID = "BENCH-DB";
 
 /// The engagement's tickmarks that a return changes and deletes: TICKMARKS of them from FIRST on, on its papers in
-/// turn, made again where a return deleted them; and none of those that a return made.
+/// turn, made again where a return deleted them; and none of those that a return made, nor the keys and links that the
+/// package's returns recorded, so that each return is a first one.
 const char* const kRestore = R"(execute block (A bigint = :A, FIRST bigint = :FIRST, TICKMARKS integer = :TICKMARKS)
 as
 declare I integer = 0;
@@ -32,6 +33,8 @@ declare PAPER bigint;
 declare PAPERS integer;
 begin
     delete from AD_TICKMARKS where AUDIT_ID = :A and TICKMARK_TEXT = 'new';
+    delete from CORE_OFFLINE_ID_PAIRS where AUDIT_ID = :A;
+    delete from CORE_OFFLINE_RETURNED_ROWS where AUDIT_ID = :A;
     select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A into :PAPERS;
     while (I < TICKMARKS) do
     begin
@@ -150,6 +153,13 @@ struct Data
         const qint64 method = test::addSampleMethodology();
         large = std::make_unique<Return>(db, test::addBareEngagement(db, method), kChanges);
         small = std::make_unique<Return>(db, test::addBareEngagement(db, method), kChanges / 10);
+        // The package is that of the administrator, who merges its returns.
+        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+                   "values (:D, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+                   {{"D", kPackage}});
+        for (const Return* engagement : {large.get(), small.get()})
+            db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+                       {{"D", kPackage}, {"A", engagement->audit}});
     }
 
     test::TestServices services;

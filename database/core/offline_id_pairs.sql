@@ -10,15 +10,53 @@ create global temporary table GTT_ID_PAIRS (
     primary key (OLD_ID, OBJECT)
 ) on commit delete rows;
 
--- Records the pair, replacing one recorded for the same old key and object, and returns the new key.
-@rights all
+-- The server's keys that the return's own code drew or found in this transaction for the rows of a copy, and those
+-- that the package's earlier returns gave: the only keys whose pairs the return keeps for the package's next return.
+-- No login writes here, so a pair that points a copy's key at a row of someone's choosing is never kept.
+@rights none @stamps none @log none
+create global temporary table GTT_OFFLINE_MERGE_KEYS (
+    OBJECT DOM_OBJECT_NAME not null,
+    NEW_ID DOM_ID not null,
+    primary key (OBJECT, NEW_ID)
+) on commit delete rows;
+
+-- Records the pair, replacing one recorded for the same old key and object, and returns the new key. Only the return's
+-- procedures call it, each with a key that it drew itself or found as the server's own row of the copy's.
+@rights none
 create procedure ADD_GTT_ID_PAIR (AOLD_ID DOM_ID, ANEW_ID DOM_ID, AOBJECT DOM_OBJECT_NAME)
 returns (NEW_ID DOM_ID)
 as
 begin
     update or insert into GTT_ID_PAIRS (OLD_ID, NEW_ID, OBJECT) values (:AOLD_ID, :ANEW_ID, :AOBJECT)
     matching (OLD_ID, OBJECT);
+    update or insert into GTT_OFFLINE_MERGE_KEYS (OBJECT, NEW_ID) values (:AOBJECT, :ANEW_ID) matching (OBJECT, NEW_ID);
     NEW_ID = ANEW_ID;
+    suspend;
+end
+
+-- The server's key of a row that the copy made under OLD_ID in the table OBJECT: the one recorded for it in this
+-- transaction, which the package's earlier returns gave (KNOWN = 1), else a new one from the table's own generator,
+-- recorded as its pair. The key is always one that the server drew for the copy's row, never one that names a row
+-- there already.
+@rights all
+create procedure OFFLINE_MERGE_NEW_KEY (OLD_ID DOM_ID, OBJECT DOM_OBJECT_NAME)
+returns (NEW_ID DOM_ID, KNOWN smallint)
+as
+declare GENERATOR DOM_OBJECT_NAME;
+begin
+    if (OLD_ID is null) then
+        exit;
+    NEW_ID = null;
+    select P.NEW_ID from GTT_ID_PAIRS P where P.OLD_ID = :OLD_ID and P.OBJECT = :OBJECT into :NEW_ID;
+    KNOWN = iif(NEW_ID is null, 0, 1);
+    if (KNOWN = 0) then
+    begin
+        select G.GENERATOR_NAME from CORE_TABLE_GENERATORS G where G.TABLE_NAME = :OBJECT into :GENERATOR;
+        if (GENERATOR is null) then
+            exit;
+        execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR) || ', 1) from RDB$DATABASE' into :NEW_ID;
+        select P.NEW_ID from ADD_GTT_ID_PAIR(:OLD_ID, :NEW_ID, :OBJECT) P into :NEW_ID;
+    end
     suspend;
 end
 

@@ -73,11 +73,25 @@ create table CORE_OFFLINE_ID_PAIRS (
     primary key (AUDIT_ID, PACKAGE_ID, OBJECT, OLD_ID)
 );
 
+-- The rows without a key of their own (a link, a row of a trial balance, a paper's difference, a sample's mark) that
+-- the returns of a package brought into the engagement, each by the columns that name it on the server's keys
+-- (ROW_KEY): a copy returns what it made at every preparation, and a row that an earlier return brought and that the
+-- server no longer has was deleted there meanwhile, so it is not made again.
+@rights none
+create table CORE_OFFLINE_RETURNED_ROWS (
+    AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
+    PACKAGE_ID integer not null,
+    OBJECT     DOM_OBJECT_NAME not null,
+    ROW_KEY    varchar(120) not null,
+    primary key (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
+);
+
 -- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
--- engagement that this database does not hold, gets no row. MERGED_ON tells when the same return was merged before,
--- and then nothing is recorded; else the return is recorded as merged by the caller, the keys that earlier returns of
--- the package gave are the transaction's pairs, and MAY_CHANGE tells whether the engagement still takes changes at
--- all.
+-- engagement that this database does not hold, gets no row. Only the member who took the package offline, holding
+-- "Offline data" at write level, merges its returns, for the keys that they record steer his next ones: anyone else is
+-- refused. MERGED_ON tells when the same return was merged before, and then nothing is recorded; else the return is
+-- recorded as merged by the caller, the keys that earlier returns of the package gave are the transaction's pairs, and
+-- MAY_CHANGE tells whether the engagement still takes changes at all.
 @rights Audits
 create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
 returns (MAY_CHANGE smallint, MERGED_ON timestamp)
@@ -86,6 +100,11 @@ begin
     if (coalesce(RETURN_ID, '') = '' or not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)
         or not @is_team_member(:AUDIT_ID)) then
         exit;
+    execute procedure CORE_OFFLINE_DATA_CHECK_RIGHTS;
+    if (not exists (select 1 from CORE_OFFLINE_DATA D
+                    join CORE_OFFLINE_DATA_AUDITS A on A.DATA_ID = D.DATA_ID and A.AUDIT_ID = :AUDIT_ID
+                    where D.DATA_ID = :PACKAGE_ID and D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
+        exception ERRNOPERMISSIONS;
     MAY_CHANGE = 0;
     select R.MERGED_ON from CORE_OFFLINE_RETURNS R where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID
     into :MERGED_ON;
@@ -102,18 +121,36 @@ begin
     end
     insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN)
     values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction);
-    if (PACKAGE_ID is not null) then
-        merge into GTT_ID_PAIRS G
-        using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
-            where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
-        on G.OLD_ID = P.OLD_ID and G.OBJECT = P.OBJECT
-        when matched then update set NEW_ID = P.NEW_ID
-        when not matched then insert (OLD_ID, NEW_ID, OBJECT) values (P.OLD_ID, P.NEW_ID, P.OBJECT);
+    merge into GTT_ID_PAIRS G
+    using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
+        where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
+    on G.OLD_ID = P.OLD_ID and G.OBJECT = P.OBJECT
+    when matched then update set NEW_ID = P.NEW_ID
+    when not matched then insert (OLD_ID, NEW_ID, OBJECT) values (P.OLD_ID, P.NEW_ID, P.OBJECT);
+    merge into GTT_OFFLINE_MERGE_KEYS K
+    using (select distinct P.OBJECT, P.NEW_ID from CORE_OFFLINE_ID_PAIRS P
+        where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
+    on K.OBJECT = P.OBJECT and K.NEW_ID = P.NEW_ID
+    when not matched then insert (OBJECT, NEW_ID) values (P.OBJECT, P.NEW_ID);
     suspend;
 end
 
--- Keeps the pairs of the return that this transaction merges into the engagement for the package's later returns;
--- nothing for a return that was not opened in this transaction.
+-- The package whose return this transaction merges into the engagement, opened by OFFLINE_MERGE_START; null outside a
+-- merge.
+@rights none
+create function OFFLINE_MERGE_PACKAGE (AUDIT_ID DOM_ID) returns integer
+as
+declare PACKAGE_ID integer;
+begin
+    select first 1 R.PACKAGE_ID from CORE_OFFLINE_RETURNS R
+    where R.AUDIT_ID = :AUDIT_ID and R.MERGED_IN = current_transaction
+    into :PACKAGE_ID;
+    return PACKAGE_ID;
+end
+
+-- Keeps the pairs of the return that this transaction merges into the engagement for the package's later returns:
+-- only those whose server key the return's own code drew or found, or an earlier return gave. Nothing for a return
+-- that was not opened in this transaction.
 @rights Audits
 create procedure OFFLINE_MERGE_FINISH (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
 as
@@ -125,11 +162,43 @@ begin
     if (PACKAGE_ID is null or not @is_team_member(:AUDIT_ID)) then
         exit;
     merge into CORE_OFFLINE_ID_PAIRS P
-    using GTT_ID_PAIRS G
+    using (select G.OLD_ID, G.NEW_ID, G.OBJECT from GTT_ID_PAIRS G
+        where exists (select 1 from GTT_OFFLINE_MERGE_KEYS K where K.OBJECT = G.OBJECT and K.NEW_ID = G.NEW_ID)) G
     on P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID and P.OBJECT = G.OBJECT and P.OLD_ID = G.OLD_ID
     when matched then update set NEW_ID = G.NEW_ID
     when not matched then insert (AUDIT_ID, PACKAGE_ID, OBJECT, OLD_ID, NEW_ID)
         values (:AUDIT_ID, :PACKAGE_ID, G.OBJECT, G.OLD_ID, G.NEW_ID);
+end
+
+-- 1 when a return of the package that this transaction merges brought the row of OBJECT named ROW_KEY before: one that
+-- the server does not have now was deleted there since, and is not made again. No row outside a merge.
+@rights all
+create procedure OFFLINE_MERGE_BROUGHT_BEFORE (AUDIT_ID DOM_ID, OBJECT DOM_OBJECT_NAME, ROW_KEY varchar(120))
+returns (BROUGHT smallint)
+as
+declare PACKAGE_ID integer;
+begin
+    PACKAGE_ID = OFFLINE_MERGE_PACKAGE(AUDIT_ID);
+    if (PACKAGE_ID is null) then
+        exit;
+    BROUGHT = iif(exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID
+        and B.PACKAGE_ID = :PACKAGE_ID and B.OBJECT = :OBJECT and B.ROW_KEY = :ROW_KEY), 1, 0);
+    suspend;
+end
+
+-- Records that the return that this transaction merges brought the row of OBJECT named ROW_KEY, which the server has
+-- now; nothing outside a merge. It stands exactly when the merge does.
+@rights all
+create procedure OFFLINE_MERGE_BROUGHT (AUDIT_ID DOM_ID, OBJECT DOM_OBJECT_NAME, ROW_KEY varchar(120))
+as
+declare PACKAGE_ID integer;
+begin
+    PACKAGE_ID = OFFLINE_MERGE_PACKAGE(AUDIT_ID);
+    if (PACKAGE_ID is null or coalesce(OBJECT, '') = '' or coalesce(ROW_KEY, '') = '') then
+        exit;
+    update or insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
+    values (:AUDIT_ID, :PACKAGE_ID, :OBJECT, :ROW_KEY)
+    matching (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY);
 end
 
 -- 1 when the member may still write the paper's comment and number: the engagement is open and he has full access to
@@ -459,11 +528,13 @@ begin
 end
 
 -- A link of a tickmark (the copy's key) to a paper that the copy made (IS_DELETE = 0) or deleted (1), through the
--- member's view of the links.
+-- member's view of the links. A link that an earlier return of the package brought and that the server no longer has
+-- was deleted there meanwhile: it is not made again, and counted.
 @rights Audits
 create procedure OFFLINE_MERGE_TICKMARK_LINK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_DELETE smallint)
 as
 declare MAPPED DOM_ID;
+declare BROUGHT smallint = 0;
 begin
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
     if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
@@ -475,11 +546,25 @@ begin
             delete from VIEW_USER_AD_TICKMARKS_ITEMS_S
             where TICKMARK_ID = :MAPPED and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID;)
     end
-    else if (not exists (select 1 from AD_TICKMARKS_ITEMS L where L.TICKMARK_ID = :MAPPED and L.AUDIT_ID = :AUDIT_ID
-        and L.ITEM_ID = :ITEM_ID)) then
+    else
     begin
-        @merge_or_skip(AD_TICKMARKS_ITEMS,
-            insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID)
-            values (:MAPPED, :AUDIT_ID, :ITEM_ID);)
+        if (not exists (select 1 from AD_TICKMARKS_ITEMS L where L.TICKMARK_ID = :MAPPED and L.AUDIT_ID = :AUDIT_ID
+            and L.ITEM_ID = :ITEM_ID)) then
+        begin
+            select B.BROUGHT
+            from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'AD_TICKMARKS_ITEMS', :MAPPED || '|' || :ITEM_ID) B
+            into :BROUGHT;
+            if (BROUGHT = 1) then
+            begin
+                execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS_ITEMS');
+                exit;
+            end
+            @merge_or_skip(AD_TICKMARKS_ITEMS,
+                insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID)
+                values (:MAPPED, :AUDIT_ID, :ITEM_ID);)
+        end
+        if (exists (select 1 from AD_TICKMARKS_ITEMS L where L.TICKMARK_ID = :MAPPED and L.AUDIT_ID = :AUDIT_ID
+            and L.ITEM_ID = :ITEM_ID)) then
+            execute procedure OFFLINE_MERGE_BROUGHT(AUDIT_ID, 'AD_TICKMARKS_ITEMS', MAPPED || '|' || ITEM_ID);
     end
 end

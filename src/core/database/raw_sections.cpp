@@ -23,10 +23,12 @@ const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY
                       "left join IBE$LOG_KEYS K2 on K2.LOG_TABLES_ID = T.ID and K2.KEY_FIELD = :KEY2 "
                       "left join IBE$LOG_KEYS K3 on K3.LOG_TABLES_ID = T.ID and K3.KEY_FIELD = :KEY3 "
                       "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'D') order by T.ID"};
-const Sql kAddIdPair{"select NEW_ID from ADD_GTT_ID_PAIR(:OLD_ID, :NEW_ID, :OBJECT)"};
+const Sql kNewKey{"select NEW_ID, KNOWN from OFFLINE_MERGE_NEW_KEY(:OLD_ID, :OBJECT)"};
 const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :OLD_ID)"};
 const Sql kKnownPair{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, null)"};
 const Sql kNotApplied{"execute procedure OFFLINE_MERGE_NOT_APPLIED(:OBJECT)"};
+const Sql kBroughtBefore{"select BROUGHT from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, :OBJECT, :ROW_KEY)"};
+const Sql kBrought{"execute procedure OFFLINE_MERGE_BROUGHT(:AUDIT_ID, :OBJECT, :ROW_KEY)"};
 
 QString Tr(const char* text)
 {
@@ -234,11 +236,6 @@ const TRawFileFamily* FindRawFileFamily(const QString& name)
     return found == Families().end() ? nullptr : &*found;
 }
 
-void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& object)
-{
-    write.scalar(kAddIdPair, {{"OLD_ID", oldID}, {"NEW_ID", newID}, {"OBJECT", object}});
-}
-
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object)
 {
     return write.scalar(kPairedID, {{"OLD_ID", oldID}, {"OBJECT", object}}).toInt64();
@@ -290,13 +287,33 @@ bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& 
     return false;
 }
 
-TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object, const SqlText& newKey)
+TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object)
 {
-    if (const Value known = write.scalar(kKnownPair, {{"OLD_ID", oldID}, {"OBJECT", object}}); !known.isNull())
-        return {.ID = known.toInt64(), .Known = true};
-    const qint64 id = write.scalar(newKey).toInt64();
-    AddIdPair(write, oldID, id, object);
-    return {.ID = id};
+    const std::optional<Record> key = write.row(kNewKey, {{"OLD_ID", oldID}, {"OBJECT", object}});
+    if (!key || (*key)["NEW_ID"].isNull())
+        throw Error(Tr("The server draws no key for %1.").arg(object));
+    return {.ID = (*key)["NEW_ID"].toInt64(), .Known = (*key)["KNOWN"].toInt() == 1};
+}
+
+bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row)
+{
+    QStringList values;
+    for (const QString& column : kind.Key)
+        values << row[column].orElse(QString()).toString();
+    const Params named{
+        {"AUDIT_ID", row["AUDIT_ID"]}, {"OBJECT", QString::fromLatin1(kind.Object)}, {"ROW_KEY", values.join('|')}};
+    const auto present = [&] { return write.scalar(kind.Present, row).toInt64() > 0; };
+    bool there = present();
+    if (!there && write.scalar(kBroughtBefore, named).toInt() == 1) {
+        CountNotApplied(write, kind.Counted);
+        return false;
+    }
+    apply.execute(row);
+    if (!there)
+        there = present();
+    if (there)
+        write.execute(kBrought, named);
+    return true;
 }
 
 } // namespace quenley

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "platform/data/sql.h"
 #include "platform/data/value.h"
 
 #include <QString>
@@ -13,8 +14,6 @@
 namespace quenley {
 
 class Query;
-class Sql;
-class SqlText;
 class Transaction;
 
 /// One full section of an engagement's data: the suffix of its file, the engagement's rows (:AUDIT_ID), and the
@@ -154,20 +153,36 @@ TRawFileFamily RawFileFamilyOfPart(QString name, int order, int returnOrder)
             .ImportDeleted = step(&Part::ImportOfflineDataFromRawFileDeleted)};
 }
 
-/// The key pairs of an offline return, which live as long as its transaction: `newID` is the server's key of the row
-/// that the copy made under `oldID`.
-void AddIdPair(Transaction& write, qint64 oldID, qint64 newID, const QString& object);
-/// The server's key of the row the copy made under `oldID`; `oldID` for a row that was there before.
+/// The server's key of the row the copy made under `oldID`, as the return's transaction paired them; `oldID` for a row
+/// that was there before.
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object);
 
-/// The server's key of a row that the copy made under `oldID` and returns as new: the one that an earlier return of
-/// the same copy gave it (`Known`, so the row is changed rather than made again, with UpdateReturnedRow, and stays
-/// deleted where a colleague deleted it meanwhile), else one that `newKey` draws now, paired.
+/// The server's key of a row of the table `object` that the copy made under `oldID` and returns as new: the one that an
+/// earlier return of the same copy gave it (`Known`, so the row is changed rather than made again, with
+/// UpdateReturnedRow, and stays deleted where a colleague deleted it meanwhile), else a new one that the server draws
+/// from the table's generator and pairs with `oldID`. Only the server draws and pairs keys, so a return never points a
+/// copy's key at a row that is there already.
 struct TReturnedRowKey
 {
     qint64 ID = 0;
     bool Known = false;
 };
-TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object, const SqlText& newKey);
+TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object);
+
+/// A kind of row without a key of its own (a link, a row of a trial balance, a paper's difference, a sample's mark),
+/// which the copy returns at every preparation once it made it: the table that it is recorded under (`Object`), the
+/// columns that name it on the server's keys (`Key`), a statement that counts the server's rows of that name as the
+/// member sees them (`Present`), and the name that a row not applied is counted under (`Counted`).
+struct TRowWithoutKey
+{
+    const char* Object;
+    QStringList Key;
+    SqlText Present;
+    QString Counted;
+};
+/// Applies such a row with `apply`, unless the server lacks it and an earlier return of the same package brought it,
+/// for then a colleague deleted it meanwhile: it is not made again but counted. A row that the server has afterwards
+/// is recorded as brought by this return. False for a row not applied.
+bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row);
 
 } // namespace quenley

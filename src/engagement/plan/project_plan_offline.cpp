@@ -66,7 +66,6 @@ const Sql kChangedRows{
 
 const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY) "
                      "values (:AUDIT_ID, :PLAN_CREATED, :PLAN_CREATED_ON, :PLAN_CREATED_BY)"};
-const Sql kNewTaskID{"select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE"};
 const Sql kInsertTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, "
                       "DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, "
                       "TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY) "
@@ -183,7 +182,7 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
         for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague
             // deleted it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["TASK_ID"].toInt64(), kTaskPairs, kNewTaskID);
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["TASK_ID"].toInt64(), kTaskPairs);
             row.set("TASK_ID", key.ID).set("AUDIT_ID", audit);
             if (!key.Known)
                 insert.execute(row);

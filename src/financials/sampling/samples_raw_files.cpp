@@ -64,7 +64,6 @@ const Sql kDeletedRecords{
                                 "and I.OPERATION = 'I' and I.ID > T.ID)"};
 #undef SAMPLE_RECORD_KEYS
 
-const Sql kNewSampleID{"select gen_id(GEN_AD_SAMPLES_ID, 1) from RDB$DATABASE"};
 const Sql kInsertSample{"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, "
                         "SAMPLE_DESCRIPTION, BUILDIN_TABLE, SAMPLE_TYPE) values (:SAMPLE_ID, :AUDIT_ID, :TABLE_ID, "
                         ":SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
@@ -81,6 +80,8 @@ const Sql kUpdateRecord{"update VIEW_USER_AD_SAMPLES_RECS_S set IN_SAMPLE = :IN_
                         "REVIEWED_BY = :REVIEWED_BY, REVIEWED_ON = :REVIEWED_ON, ERROR_FOUND = :ERROR_FOUND, "
                         "ERROR_DESC = :ERROR_DESC where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
                         "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
+const Sql kRecordPresent{"select count(*) from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :SAMPLE_ID "
+                         "and AUDIT_ID = :AUDIT_ID and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
 const Sql kDeleteRecord{"delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
                         "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
 
@@ -167,7 +168,7 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
     // A sample that an earlier return of the copy brought is changed under the key it got then.
     // One that a colleague deleted on the server meanwhile stays deleted.
     for (Record row : Read(base + "-i")) {
-        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs, kNewSampleID);
+        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs);
         FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
         row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (key.Known)
@@ -175,9 +176,16 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
         else
             write.execute(kInsertSample, row);
     }
+    // A sample's mark is named by its sample and record: one that an earlier return brought stays deleted where a
+    // colleague deleted it meanwhile.
+    const TRowWithoutKey mark{.Object = "AD_SAMPLES_RECORDS",
+                              .Key = {"SAMPLE_ID", "AUDIT_ID", "TABLE_NAME", "RECORD_ID"},
+                              .Present = kRecordPresent,
+                              .Counted = "VIEW_USER_AD_SAMPLES_RECS_S"};
+    Query insert(write, kInsertRecord);
     for (Record row : Read(base + "-recs-i")) {
         row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
-        write.execute(kInsertRecord, row);
+        ApplyReturnedRow(write, mark, insert, row);
     }
 }
 

@@ -34,6 +34,9 @@ const Sql kUpdateInitialNotes{"update VIEW_USER_AD_TB_INITIAL_S set NOTES = :NOT
 const Sql kDeleteVersionRow{"delete from &view where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID "
                             "and REPORT_ID = :REPORT_ID",
                             kVersionViews};
+const Sql kVersionRowPresent{"select count(*) from &view where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID "
+                             "and REPORT_ID = :REPORT_ID",
+                             kVersionViews};
 
 // What an offline copy changed, read as the copy's owner: rows created there have their creation stamp, those that
 // came with the engagement and were changed only their change stamp.
@@ -54,8 +57,6 @@ const Sql kCreated{"/* owner */ select &columns from &table where AUDIT_ID = :AU
 const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                    "and MODIFIEDON is not null order by 1",
                    kTables};
-const Sql kNewAccountID{"select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE"};
-const Sql kNewGroupID{"select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE"};
 const Sql kInsertAccount{"insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
                          "ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE) values "
                          "(:ACCOUNT_ID, :AUDIT_ID, :ACCOUNT_SHIF, :ACCOUNT_NAME, :ACCOUNTITEM_ID, :ACCOUNTISITEM_ID, "
@@ -211,7 +212,7 @@ void TTrialBalanceReturn::NewGroups()
         const qint64 offline = row["ITEM_ID"].toInt64();
         // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted it
         // meanwhile.
-        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs, kNewGroupID);
+        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs);
         FGroups[offline] = key.ID;
         row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (!row["PARENT_ID"].isNull())
@@ -229,7 +230,7 @@ void TTrialBalanceReturn::NewAccounts()
         // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
         // that an earlier return brought is changed under its key.
         const TReturnedRowKey key =
-            ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs, kNewAccountID);
+            ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
         FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
         row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (key.Known)
@@ -241,6 +242,14 @@ void TTrialBalanceReturn::NewAccounts()
 
 void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
 {
+    // A row of a version is named by its account and group: one that an earlier return brought stays deleted where a
+    // colleague deleted it meanwhile.
+    const int version = VersionOf(section);
+    const TRowWithoutKey kind{.Object = kTables[int(section)][1].second,
+                              .Key = {"ACCOUNT_ID", "AUDIT_ID", "REPORT_ID"},
+                              .Present = kVersionRowPresent.variant(version),
+                              .Counted = kVersionViews[version][0].second};
+    Query insert(FTransaction, kInsertVersionRow.variant(version));
     for (Record row : Read(File(section, "-i"))) {
         row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
             .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
@@ -249,7 +258,7 @@ void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
         if (FTransaction.scalar(kHasAccount, row).toInt() == 0 ||
             FTransaction.scalar(kHasGroup, {{"ITEM_ID", row["REPORT_ID"]}, {"AUDIT_ID", FAuditID}}).toInt() == 0)
             continue;
-        FTransaction.execute(kInsertVersionRow.variant(VersionOf(section)), row);
+        ApplyReturnedRow(FTransaction, kind, insert, row);
     }
 }
 

@@ -61,7 +61,6 @@ const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID =
                        "and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 
-const Sql kNewActionID{"select gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1) from RDB$DATABASE"};
 const Sql kInsertAction{"insert into VIEW_USER_AUDIT_CA_S (" OFFLINE_CA_COLUMNS
                         ") values (:ACTION_ID, :AUDIT_ID, :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, "
                         ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :AFFECTS_IMPACT, "
@@ -96,6 +95,8 @@ const Sql kInsertLink{"insert into &view (ACTION_ID, AUDIT_ID, &key) values (:AC
                       kLinkVariants};
 const Sql kDeleteLink{"delete from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
                       kLinkVariants};
+const Sql kLinkPresent{
+    "select count(*) from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and &key = :&key", kLinkVariants};
 
 constexpr const char* kActionPairs = "AUDIT_CONTROL_ACTIONS";
 constexpr const char* kActionsView = "VIEW_USER_AUDIT_CA_S";
@@ -136,7 +137,7 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
             const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS", kNewActionID);
+                ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS");
             row.set("ACTION_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateAction, row, kActionsView);
@@ -145,14 +146,25 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
         }
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the
-    // risk's; the views skip a row whose activity or target is missing.
+    // risk's; the views skip a row whose activity or target is missing. A link that an earlier return brought stays
+    // deleted where a colleague deleted it meanwhile.
     for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kAssessment, kRisks, kIdentified}) {
-        Query insert(write, table == kAssessment ? kInsertAssessment : kInsertLink.variant(LinkVariant(table)));
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
+        const TOfflineTable& offline = kTables[table];
+        const bool isLink = table != kAssessment;
+        const TRowWithoutKey link{.Object = offline.Table,
+                                  .Key = isLink ? QStringList{"ACTION_ID", "AUDIT_ID", offline.Target} : QStringList{},
+                                  .Present = isLink ? kLinkPresent.variant(LinkVariant(table)) : SqlText{},
+                                  .Counted = isLink ? kLinkVariants[LinkVariant(table)][0].second : ""};
+        Query insert(write, isLink ? kInsertLink.variant(LinkVariant(table)) : SqlText{kInsertAssessment});
+        for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
             row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
             if (table == kRisks)
                 row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
-            insert.execute(row.set("AUDIT_ID", audit));
+            row.set("AUDIT_ID", audit);
+            if (isLink)
+                ApplyReturnedRow(write, link, insert, row);
+            else
+                insert.execute(row);
         }
     }
 }

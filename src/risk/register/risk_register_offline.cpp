@@ -53,7 +53,6 @@ const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID =
                        "and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 
-const Sql kNewRiskID{"select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1) from RDB$DATABASE"};
 const Sql kInsertRisk{
     "insert into VIEW_USER_RISK_REGISTER_S (" OFFLINE_RISK_COLUMNS
     ") values (:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, "
@@ -78,6 +77,8 @@ const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_RISK_ASSERTS_S"}
 const Sql kInsertLink{"insert into &view (RISK_ID, AUDIT_ID, &key) values (:RISK_ID, :AUDIT_ID, :&key)", kLinkVariants};
 const Sql kDeleteLink{"delete from &view where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
                       kLinkVariants};
+const Sql kLinkPresent{"select count(*) from &view where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
+                       kLinkVariants};
 
 constexpr int kLinkTables = 5;
 constexpr const char* kRiskPairs = "AUDIT_RISK_REGISTER";
@@ -108,7 +109,7 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
             const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER", kNewRiskID);
+                ServerKeyOfNewRow(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER");
             row.set("RISK_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateRisk, row, kRegisterView);
@@ -116,12 +117,18 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
                 insert.execute(row);
         }
     }
-    // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing.
+    // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing, and
+    // one that an earlier return brought stays deleted where a colleague deleted it meanwhile.
     for (int table = 1; table <= kLinkTables; ++table) {
+        const TOfflineTable& offline = kTables[table];
+        const TRowWithoutKey link{.Object = offline.Table,
+                                  .Key = offline.Keys,
+                                  .Present = kLinkPresent.variant(table - 1),
+                                  .Counted = offline.View};
         Query insert(write, kInsertLink.variant(table - 1));
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
+        for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
             row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
-            insert.execute(row.set("AUDIT_ID", audit));
+            ApplyReturnedRow(write, link, insert, row.set("AUDIT_ID", audit));
         }
     }
 }

@@ -185,13 +185,70 @@ TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarl
     Transaction back(db.admin());
     back.start();
     // What the merge's start puts back of the package's earlier returns.
-    AddIdPair(back, made, returned, "AS_AUDIT_ACCOUNTCHART");
+    back.execute(Sql{"insert into GTT_ID_PAIRS (OLD_ID, NEW_ID, OBJECT) values (:O, :N, 'AS_AUDIT_ACCOUNTCHART')"},
+                 {{"O", made}, {"N", returned}});
     TTrialBalanceReturn(back, audit, folder.path()).Apply();
     back.commit();
     EXPECT_THAT(db.rows("select ACCOUNT_SHIF from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF in "
                         "('624', '999')",
                         a),
                 ElementsAre("999"));
+}
+
+// A row of a version has no key of its own, and the copy returns those it made at every preparation. The first merge
+// brings Sales in Branch; the administrator deletes it on the server; the second return, which brings Sales in the
+// trial balance besides, leaves his deletion standing and counts it as not applied.
+TEST_F(TrialBalanceRawFiles, AVersionRowThatAnEarlierReturnBroughtStaysDeletedWhereAColleagueDeletedIt)
+{
+    const Params a{{"A", audit}};
+    {
+        Transaction read(db.admin(), Transaction::ReadOnly);
+        TTrialBalanceRawFiles::ExportVersion(read, tbrInitial, audit, file("initial"));
+    }
+    {
+        Transaction write(second.admin());
+        write.start();
+        TTrialBalanceRawFiles::ImportVersion(write, tbrInitial, file("initial"));
+        write.commit();
+    }
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    // The package is the administrator's, who merges its returns.
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+               "values (5, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)");
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (5, :A)", a);
+    const auto returnOf = [&](const QString& returnID) {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            TTrialBalanceRawFiles::ExportChanges(read, Initial, audit, file(TTrialBalanceRawFiles::BaseName(Initial)));
+        }
+        Transaction back(db.admin());
+        back.start();
+        const Params merging{{"A", audit}, {"R", returnID}};
+        EXPECT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 5)"}, merging).toInt(), 1);
+        TTrialBalanceReturn(back, audit, folder.path()).Apply();
+        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
+        const Value skipped =
+            back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_TB_INITIAL_S') "
+                            "from RDB$DATABASE"});
+        back.commit();
+        return skipped.orElse(0).toInt();
+    };
+    const auto add = [&](qint64 group) {
+        second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 11, 0)",
+                       {{"ACC", sales}, {"A", audit}, {"R", group}});
+    };
+
+    add(branch);
+    EXPECT_EQ(returnOf("first"), 0);
+    ASSERT_THAT(versions(db, audit), testing::Contains("S|702|Branch|11.00|0.00|-"));
+    db.execute("delete from VIEW_USER_AD_TB_INITIAL_S where ACCOUNT_ID = :ACC and AUDIT_ID = :A and REPORT_ID = :R",
+               {{"ACC", sales}, {"A", audit}, {"R", branch}});
+    add(root);
+    EXPECT_EQ(returnOf("second"), 1);
+    EXPECT_THAT(versions(db, audit),
+                testing::AllOf(testing::Contains("S|702|Trial balance|11.00|0.00|-"),
+                               testing::Not(testing::Contains("S|702|Branch|11.00|0.00|-"))));
 }
 
 } // namespace

@@ -133,9 +133,16 @@ protected:
     }
 
     /// The return of an offline copy that every merge brings: a note on B21, and a tickmark made there with a file of
-    /// its own, under the copy's keys, which the server replaces by its own each time.
+    /// its own, under the copy's keys, which the server replaces by its own each time. Each merge's package is the
+    /// administrator's, who merges them all.
     void writeReturn()
     {
+        const Value administrator = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
+        for (int number = 0; number < kOperations; ++number) {
+            const Params package{{"D", kFirstReturnPackage + number}, {"E", administrator}, {"A", auditID}};
+            db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (:D, :E, 1)", package);
+            db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)", package);
+        }
         const QString folder = returns.filePath("template");
         QDir().mkpath(folder);
         const Value b21 = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A",

@@ -8,6 +8,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/offline/exchange/working_paper_changes.h"
 #include "methodology/xml/offline_engagements.h"
+#include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
@@ -348,7 +349,16 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             Transaction write(VelDM->cnVel);
             write.start();
             const Params merging{{"AUDIT_ID", id}, {"RETURN_ID", returnID}, {"PACKAGE_ID", packageID}};
-            const std::optional<Record> start = write.row(kMergeStart, merging);
+            std::optional<Record> start;
+            try {
+                start = write.row(kMergeStart, merging);
+            } catch (const DatabaseError& error) {
+                if (error.exceptionName() != "ERRNOPERMISSIONS")
+                    throw;
+                throw Error(tr("Only the member who took the package offline, with the right to work offline, merges "
+                               "its return: nothing of %1 was merged.")
+                                .arg(item->Name()));
+            }
             if (!start)
                 throw Error(tr("%1 is not in this database, or you are not on its team: nothing of it was merged.")
                                 .arg(item->Name()));

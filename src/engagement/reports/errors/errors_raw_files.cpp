@@ -92,12 +92,7 @@ const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID =
                        "and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 
-// The return on the server. A row that the copy made takes a key from the server's generator.
-const std::vector<Macros> kGenerators{{{"generator", "GEN_AD_ADJUSTMENTS_ID"}},
-                                      {{"generator", "GEN_AD_ADJUSTMENT_ENTRIES_ID"}},
-                                      {{"generator", "GEN_AD_ACCOUNTITEM_ERRORS_ID"}},
-                                      {{"generator", "GEN_AD_INCOMESTATEMENT_ERRS_ID"}}};
-const Sql kNewID{"select gen_id(&generator, 1) from RDB$DATABASE", kGenerators};
+// The return on the server. A row that the copy made takes a key that the server draws from its table's generator.
 const Sql kUpdateAdjustment{
     "update VIEW_USER_AD_ADJUSTMENTS_S set ADJUSTMENT_TYPE = :ADJUSTMENT_TYPE, ADJUSTMENT_FIXED = :ADJUSTMENT_FIXED, "
     "ADJUSTMENT_NOTE = :ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT = :ADJUSTMENT_FIN_RESULT, "
@@ -122,6 +117,8 @@ const Sql kUpdateInfoError{"update VIEW_USER_AD_DOC_INFOERRORS_S set INFOERROR =
 // A difference made offline for a paper that has one on the server replaces it.
 const Sql kPutInfoError{"update or insert into VIEW_USER_AD_DOC_INFOERRORS_S (" INFO_COLUMNS
                         ") values (:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED) matching (ITEM_ID, AUDIT_ID)"};
+const Sql kInfoErrorPresent{
+    "select count(*) from VIEW_USER_AD_DOC_INFOERRORS_S where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const std::vector<Macros> kDeleteVariants{{{"view", "VIEW_USER_AD_ADJUSTMENTS_S"}, {"key", "ADJUSTMENT_ID"}},
                                           {{"view", "VIEW_USER_AD_ADJUSTMENT_ENTR_S"}, {"key", "ENTRY_ID"}},
                                           {{"view", "VIEW_USER_AD_SFP_ERRORS_S"}, {"key", "ERROR_ID"}},
@@ -168,8 +165,7 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
             // deleted where a colleague deleted it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS",
-                                                          kNewID.variant(kAdjustments));
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS");
             row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
             row.set("ADJUSTMENT_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
@@ -185,7 +181,7 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
             const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES", kNewID.variant(kEntries));
+                ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES");
             row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
             row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
             row.set("ENTRY_ID", key.ID).set("AUDIT_ID", audit);
@@ -199,7 +195,7 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
             const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table, kNewID.variant(table));
+                ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table);
             row.set("ERROR_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row, kViews[table]);
@@ -207,9 +203,15 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
                 insert.execute(row);
         }
     }
+    // A paper's difference is named by the paper: one that an earlier return brought stays deleted where a colleague
+    // deleted it meanwhile.
+    const TRowWithoutKey info{.Object = kTables[kInfoTable].Table,
+                              .Key = {"ITEM_ID", "AUDIT_ID"},
+                              .Present = kInfoErrorPresent,
+                              .Counted = kViews[kInfoTable]};
     Query put(write, kPutInfoError);
     for (Record row : ReadRawSection(base + "-info-i"))
-        put.execute(row.set("AUDIT_ID", audit));
+        ApplyReturnedRow(write, info, put, row.set("AUDIT_ID", audit));
 }
 
 void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)

@@ -113,8 +113,6 @@ const Sql kUpdateDetail{"update VIEW_USER_AD_DOC_ASCERTS_DAT_S set ASCERT_STATE 
                         "ASCERT_EFFECT = :ASCERT_EFFECT where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteDetail{"delete from VIEW_USER_AD_DOC_ASCERTS_DAT_S where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
 
-const Sql kNewFindingID{"select gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, 1) from RDB$DATABASE"};
-const Sql kNewDetailID{"select gen_id(GEN_AD_DOCUMENT_ASCR_DATA_ID, 1) from RDB$DATABASE"};
 
 const char* const kFindingsObject = "AD_DOCUMENT_ASCERTAINMENTS";
 const char* const kDetailsObject = "AD_DOCUMENT_ASCERTAINMENTS_DATA";
@@ -179,7 +177,7 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         Query insert(write, kInsertFinding);
         for (Record row : findings) {
             const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject, kNewFindingID);
+                ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject);
             Completed(row).set("ASCERTAINMENT_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateFinding, row, kFindingsView);
@@ -192,7 +190,7 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         return;
     Query insert(write, kInsertDetail);
     for (Record row : ReadRawSection(base + "-details-i")) {
-        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["DATA_ID"].toInt64(), kDetailsObject, kNewDetailID);
+        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["DATA_ID"].toInt64(), kDetailsObject);
         row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
         row.set("DATA_ID", key.ID).set("AUDIT_ID", audit);
         if (key.Known)

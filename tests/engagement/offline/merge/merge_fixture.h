@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rights/acl_dm.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/exchange/offline_return.h"
 #include "risk/container/risks.h"
@@ -14,7 +15,7 @@ namespace quenley::test {
 /// The engagement on the server, where Anna and Ben work, and on Anna's offline copy: a second database made from the
 /// server's as taking it offline leaves one, without stamps or logged changes, stamping and logging what Anna does
 /// there, its keys far above the server's. Before it went offline, B11 had a state row with a folder and a file, B21
-/// one without a folder, C1 was completed, and Ben had put a tickmark on B11.
+/// one without a folder, C1 was completed, and Ben had put a tickmark on B11. The package is Anna's.
 class OfflineMergeFixture : public FilesFixture
 {
 protected:
@@ -53,6 +54,13 @@ protected:
                 .toInt64();
         work.commit();
         makeCopy();
+        // Anna took the package that carries the engagement, so she alone merges its returns.
+        TVelACLDM(db.admin()).SaveLevels(anna, {{"OfflineData", aclWrite}});
+        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_TAKEN, DATA_STATUS, DATA_NAME) "
+                   "values (:D, :E, current_timestamp, 1, 'Laptop')",
+                   {{"D", kPackage}, {"E", anna}});
+        db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+                   {{"D", kPackage}, {"A", auditID}});
         services.restart("ANNA");
     }
 

@@ -202,6 +202,135 @@ TEST_F(OfflineMerge, ASecondReturnDeletesWhatTheCopyDeletedAndBringsBackNothingA
     EXPECT_THAT(summary.Text().toStdString(), HasSubstr("not applied"));
 }
 
+// Ben, who may only read the engagement now, tries to steer Anna's next return onto a risk of his: he opens a merge of
+// her package under a return of his own naming, pairs her copy's key of a risk with his risk's, and finishes it; Anna,
+// in a merge of her own package, tries the same. Ben is refused at the start, in the program too, neither pair is
+// kept, and her next return changes her own risk.
+TEST_F(OfflineMerge, OnlyThePackagesMemberOpensItsMergeAndNoReturnPointsTheCopysRowsAtAnothersRow)
+{
+    workOffline();
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    const Value annasRisk = copy->scalar("select RISK_ID from AUDIT_RISK_REGISTER where RISK_CODE = 'R-9'");
+    Value bensRisk;
+    {
+        Connection ben(db.options("BEN"));
+        bensRisk = ben.defaultTransaction().scalar(
+            Sql{"select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :A, 'R-BEN', 'Ben''s own', null, 1, 1, 0, 0, 0, "
+                "0, 0, 0, 0, 0, null, null)"},
+            {{"A", auditID}});
+        ben.defaultTransaction().commit();
+    }
+    db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
+               "2, 1, 1)",
+               {{"A", auditID}, {"E", ben}});
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Cash theft at the till' where RISK_CODE = 'R-9'");
+    prepare();
+
+    const auto succeeds = [](const std::function<void()>& statement) {
+        try {
+            statement();
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    for (const char* login : {"BEN", "ANNA"}) {
+        Connection forger(db.options(login));
+        Transaction forged(forger);
+        forged.start();
+        const Params opening{{"A", auditID}, {"R", QString("forged by %1").arg(login)}, {"P", kPackage}};
+        const bool opened = succeeds(
+            [&] { forged.row(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :P)"}, opening); });
+        EXPECT_EQ(opened, QString(login) == "ANNA") << login;
+        EXPECT_FALSE(succeeds([&] {
+            forged.scalar(Sql{"select NEW_ID from ADD_GTT_ID_PAIR(:O, :N, 'AUDIT_RISK_REGISTER')"},
+                          {{"O", annasRisk}, {"N", bensRisk}});
+        })) << login;
+        // The server hands out a key for a copy's row, but only the one it drew for it.
+        std::optional<Record> drawn;
+        EXPECT_TRUE(succeeds([&] {
+            drawn = forged.row(Sql{"select NEW_ID, KNOWN from OFFLINE_MERGE_NEW_KEY(:O, 'AUDIT_RISK_REGISTER')"},
+                               {{"O", annasRisk}});
+        })) << login;
+        EXPECT_TRUE(drawn && (*drawn)["NEW_ID"] != bensRisk) << login;
+        forged.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, opening);
+        forged.commit();
+    }
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_ID_PAIRS where NEW_ID = :R "
+                        "and OBJECT = 'AUDIT_RISK_REGISTER'", {{"R", bensRisk}}).toInt(), 0);
+
+    services.restart("BEN");
+    EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr("Only the member who took the package offline"));
+    EXPECT_TRUE(QFile::exists(listFile()));
+    services.restart("ANNA");
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows("select RISK_CODE, RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A order by 1",
+                      {{"A", auditID}}),
+              (QStringList{"R-9|Cash theft at the till", "R-BEN|Ben's own"}));
+}
+
+// Links have no key of their own, and a copy returns those it made at every preparation. After Anna's first return Ben
+// deletes on the server the link of her risk to her control activity and that of her tickmark on B12 to B21; her
+// second return, which links the risk to a new activity and the tickmark to B22 besides, leaves his deletions standing,
+// says so, and adds the new links.
+TEST_F(OfflineMerge, ASecondReturnMakesNoLinkAgainThatAColleagueDeletedAndAddsTheNewOnes)
+{
+    workOffline();
+    const Params a{{"A", auditID}};
+    const Value footed =
+        copy->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Footed')",
+                     {{"A", auditID}, {"I", b12}});
+    const auto link = [&](const Value& tickmark, qint64 item) {
+        copy->execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                      {{"T", tickmark}, {"A", auditID}, {"I", item}});
+    };
+    link(footed, b21);
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    const auto links = [&] {
+        return db.rows("select R.RISK_CODE, C.ACTION_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R "
+                       "on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID join AUDIT_CONTROL_ACTIONS C "
+                       "on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A "
+                       "union all select T.TICKMARK_TEXT, I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AD_TICKMARKS T "
+                       "on T.TICKMARK_ID = L.TICKMARK_ID and T.AUDIT_ID = L.AUDIT_ID join AS_AUDIT_STEP_ITEMS I "
+                       "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A order by 1, 2",
+                       {{"A", auditID}});
+    };
+    ASSERT_EQ(links(), (QStringList{"Footed|B21", "R-9|Count the till", "Seen|B12"}));
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        work.execute(
+            Sql{"execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"},
+            {{"A", auditID},
+             {"R", db.scalar("select RISK_ID from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = 'R-9'", a)},
+             {"C", db.scalar("select ACTION_ID from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A", a)}});
+        work.execute(Sql{"delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where AUDIT_ID = :A and ITEM_ID = :I"},
+                     {{"A", auditID}, {"I", b21}});
+        work.commit();
+    }
+    ASSERT_EQ(links(), QStringList{"Seen|B12"});
+
+    const Value risk = copy->scalar("select RISK_ID from AUDIT_RISK_REGISTER where RISK_CODE = 'R-9'");
+    const Value control =
+        copy->scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Lock the till')", {{"A", auditID}});
+    copy->execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                  {{"R", risk}, {"C", control}, {"A", auditID}});
+    link(footed, itemID("B22"));
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+
+    EXPECT_EQ(links(), (QStringList{"Footed|B22", "R-9|Lock the till", "Seen|B12"}));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    EXPECT_EQ(notApplied.count("Control activities") ? notApplied.at("Control activities") : 0, 1)
+        << summary.Text().toStdString();
+    EXPECT_EQ(notApplied.count("Links of tickmarks") ? notApplied.at("Links of tickmarks") : 0, 1)
+        << summary.Text().toStdString();
+}
+
 // The engagement was locked on the server while the laptop was away.
 TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
 {
