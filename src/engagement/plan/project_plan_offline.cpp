@@ -107,6 +107,10 @@ const Sql kInsertPaper{"insert into VIEW_USER_AD_AUDIT_SCH_TIT_S (ITEM_ID, AUDIT
                        "values (:ITEM_ID, :AUDIT_ID, :TASK_ID)"};
 const Sql kDeletePaper{"delete from VIEW_USER_AD_AUDIT_SCH_TIT_S "
                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+const Sql kSectionPresent{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TST_S "
+                          "where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+const Sql kPaperPresent{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TIT_S "
+                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
 
 constexpr const char* kTaskPairs = "PM_TASKS";
 constexpr const char* kTasksView = "VIEW_USER_AUDIT_PM_TASKS_S";
@@ -127,6 +131,21 @@ void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qi
             if (!row[column].isNull())
                 row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
         statement.execute(row.set("AUDIT_ID", audit));
+    }
+}
+
+/// The same for the new links of tasks to sections or papers (`table`), which have no key of their own: one that an
+/// earlier return brought stays deleted where a colleague deleted it meanwhile, and is counted under `view`.
+void ApplyNewLinks(Transaction& write, const SqlText& apply, const Sql& present, const QString& fileName, qint64 audit,
+                   int table, const char* view)
+{
+    const TRowWithoutKey link{
+        .Object = kTables[table].Table, .Key = kTables[table].Keys, .Present = present, .Counted = view};
+    Query statement(write, apply);
+    for (Record row : ReadRawSection(fileName)) {
+        if (!row["TASK_ID"].isNull())
+            row.set("TASK_ID", PairedID(write, row["TASK_ID"].toInt64(), kTaskPairs));
+        ApplyReturnedRow(write, link, statement, row.set("AUDIT_ID", audit));
     }
 }
 
@@ -199,8 +218,10 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
             parent.execute(
                 {{"TASK_ID", task}, {"AUDIT_ID", audit}, {"PARENT_TASK_ID", PairedID(write, copyParent, kTaskPairs)}});
     }
-    Apply(write, kInsertSection, SectionOf(base, kSections, "-i"), audit);
-    Apply(write, kInsertPaper, SectionOf(base, kPapers, "-i"), audit);
+    ApplyNewLinks(write, kInsertSection, kSectionPresent, SectionOf(base, kSections, "-i"), audit, kSections,
+                  "VIEW_USER_AD_AUDIT_SCH_TST_S");
+    ApplyNewLinks(write, kInsertPaper, kPaperPresent, SectionOf(base, kPapers, "-i"), audit, kPapers,
+                  "VIEW_USER_AD_AUDIT_SCH_TIT_S");
 }
 
 void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)

@@ -107,6 +107,10 @@ TEST_F(OfflineWindows, TheReturnWindowListsOnlyPackagesWithPreparedEngagementsAn
             item.SetName(name);
         }
     returns.Element().document().save(base + kReturnListFile);
+    // Package 3 is the administrator's, who merges its return.
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+               "values (3, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)");
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (3, :A)", {{"A", interim}});
 
     ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
         EXPECT_EQ(GridDriver(window.tlOfflineData).rows({"OFFLINE_NAME"}), QStringList{"Stocktaking"});
