@@ -229,8 +229,7 @@ void TTrialBalanceReturn::NewAccounts()
     for (Record row : Read(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
         // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
         // that an earlier return brought is changed under its key.
-        const TReturnedRowKey key =
-            ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
+        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
         FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
         row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (key.Known)

@@ -136,8 +136,7 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
-            const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS");
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS");
             row.set("ACTION_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateAction, row, kActionsView);

@@ -246,9 +246,8 @@ TEST_F(TrialBalanceRawFiles, AVersionRowThatAnEarlierReturnBroughtStaysDeletedWh
                {{"ACC", sales}, {"A", audit}, {"R", branch}});
     add(root);
     EXPECT_EQ(returnOf("second"), 1);
-    EXPECT_THAT(versions(db, audit),
-                testing::AllOf(testing::Contains("S|702|Trial balance|11.00|0.00|-"),
-                               testing::Not(testing::Contains("S|702|Branch|11.00|0.00|-"))));
+    EXPECT_THAT(versions(db, audit), testing::AllOf(testing::Contains("S|702|Trial balance|11.00|0.00|-"),
+                                                    testing::Not(testing::Contains("S|702|Branch|11.00|0.00|-"))));
 }
 
 } // namespace

@@ -180,8 +180,7 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
-            const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES");
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES");
             row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
             row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
             row.set("ENTRY_ID", key.ID).set("AUDIT_ID", audit);
@@ -194,8 +193,7 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-            const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table);
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table);
             row.set("ERROR_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row, kViews[table]);

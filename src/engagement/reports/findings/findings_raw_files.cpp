@@ -113,7 +113,6 @@ const Sql kUpdateDetail{"update VIEW_USER_AD_DOC_ASCERTS_DAT_S set ASCERT_STATE 
                         "ASCERT_EFFECT = :ASCERT_EFFECT where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteDetail{"delete from VIEW_USER_AD_DOC_ASCERTS_DAT_S where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
 
-
 const char* const kFindingsObject = "AD_DOCUMENT_ASCERTAINMENTS";
 const char* const kDetailsObject = "AD_DOCUMENT_ASCERTAINMENTS_DATA";
 const char* const kFindingsView = "VIEW_USER_AD_DOC_ASCERTAINMEN_S";
@@ -176,8 +175,7 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         // colleague deleted it meanwhile.
         Query insert(write, kInsertFinding);
         for (Record row : findings) {
-            const TReturnedRowKey key =
-                ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject);
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject);
             Completed(row).set("ASCERTAINMENT_ID", key.ID).set("AUDIT_ID", audit);
             if (key.Known)
                 UpdateReturnedRow(write, kUpdateFinding, row, kFindingsView);

@@ -240,8 +240,8 @@ TEST_F(OfflineMerge, OnlyThePackagesMemberOpensItsMergeAndNoReturnPointsTheCopys
         Transaction forged(forger);
         forged.start();
         const Params opening{{"A", auditID}, {"R", QString("forged by %1").arg(login)}, {"P", kPackage}};
-        const bool opened = succeeds(
-            [&] { forged.row(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :P)"}, opening); });
+        const bool opened =
+            succeeds([&] { forged.row(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :P)"}, opening); });
         EXPECT_EQ(opened, QString(login) == "ANNA") << login;
         EXPECT_FALSE(succeeds([&] {
             forged.scalar(Sql{"select NEW_ID from ADD_GTT_ID_PAIR(:O, :N, 'AUDIT_RISK_REGISTER')"},
@@ -258,7 +258,10 @@ TEST_F(OfflineMerge, OnlyThePackagesMemberOpensItsMergeAndNoReturnPointsTheCopys
         forged.commit();
     }
     EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_ID_PAIRS where NEW_ID = :R "
-                        "and OBJECT = 'AUDIT_RISK_REGISTER'", {{"R", bensRisk}}).toInt(), 0);
+                        "and OBJECT = 'AUDIT_RISK_REGISTER'",
+                        {{"R", bensRisk}})
+                  .toInt(),
+              0);
 
     services.restart("BEN");
     EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr("Only the member who took the package offline"));
