@@ -1,6 +1,6 @@
 #include "engagement_file_fixture.h"
-#include "headless_browser.h"
 #include "platform/system/files.h"
+#include "support/browser/headless_browser.h"
 
 #include <QThread>
 #include <QUrl>

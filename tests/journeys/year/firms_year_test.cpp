@@ -1,6 +1,8 @@
 #include "app/sample/sample_file.h"
 #include "core/database/db_connection.h"
+#include "core/database/vel_dm.h"
 #include "core/services/vel_services.h"
+#include "engagement/archive/create_archive_form.h"
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/findings/finding_edit_form.h"
 #include "engagement/findings/findings_frame.h"
@@ -28,10 +30,15 @@
 #include "planning/universe/universe_forms.h"
 #include "planning/yearplan/year_plan_form.h"
 #include "planning/yearplan/year_plans_form.h"
+#include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "practice/people/employees/employees_form.h"
 #include "practice/people/tickmarks/tickmarks_form.h"
+#include "practice/timesheet/activities_form.h"
+#include "practice/timesheet/engagement/engagement_timesheet.h"
+#include "practice/timesheet/invoicing.h"
+#include "practice/timesheet/report/timesheet_report.h"
 #include "risk/catalogue/ra_risks_form.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
@@ -39,11 +46,17 @@
 #include "risk/register/risk_register_form.h"
 #include "services/import/data_import_form.h"
 #include "services/import/import_wizard.h"
+#include "services/messaging/compose/send_mail_form.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/firm_steps.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
+#include "support/browser/headless_browser.h"
 #include "support/grid/grid_driver.h"
+#include "support/mail/mail_sink.h"
+#include "support/report/printed_pdf.h"
+#include "ui/options/settings_form.h"
 
 #include <QAbstractButton>
 #include <QProcess>
@@ -58,6 +71,7 @@ using testing::ElementsAre;
 
 const char* const kClient = "Calder Mills Ltd";
 const char* const kEngagement = "Calder Mills Ltd, year ended 31 December 2025";
+const char* const kClientEmail = "helen.royd@caldermills.example";
 
 /// The client's trial balance at the year end as its ledger exports it: code, name and the six amounts.
 const char* const kTrialBalance = "Code,Name,OB Dr,OB Cr,TO Dr,TO Cr,CB Dr,CB Cr\n"
@@ -92,17 +106,22 @@ protected:
         for (const Auditor& auditor : {kPartner, kManager, kAssistant})
             steps.employ(staff, auditor);
         const QStringList engagements{"Audits", "AuditEdit", "Contractors", "Timesheet"};
-        steps.giveAccount(staff, kPartner, engagements + QStringList{"Planning", "Messaging"});
+        steps.giveAccount(staff, kPartner, engagements + QStringList{"Planning", "Messaging", "TimesheetInvoicing"},
+                          {"TimesheetReports"});
         steps.giveAccount(staff, kManager, engagements + QStringList{"AuditMethods", "OfflineData"});
         steps.giveAccount(staff, kAssistant, engagements + QStringList{"OfflineData"});
         staff.close();
-        steps.addClient(kClient, "GB193847562");
+        steps.addClient(kClient, "GB193847562", kClientEmail);
         steps.importMethodology(package);
         auto& tickmarks = app.open<TNomTickmarksFormEdit>("acNomTickmarks");
         GridDriver(tickmarks, "dgMainGrid")
             .append({{"TICKMARK_SYMBOLS", "✓"}, {"TICKMARK_CODE", "Agreed"}, {"TICKMARK_DESCRIPTION", "Agreed"}});
         ui.expectMessage("Apply updates?", "Yes");
         tickmarks.close();
+        auto& activities = app.open<TTimesheetFormActivities>("acTimesheetActivities");
+        GridDriver(activities, "dgMainGrid").append({{"ACTIVITY_CODE", "AUD"}, {"ACTIVITY_NAME", "Audit work"}});
+        ui.expectMessage("Apply updates?", "Yes");
+        activities.close();
 
         auto& universes = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
         GridDriver(universes.dgMainGrid).append({{"UNIVERSE_CODE", "HF"}, {"UNIVERSE_NAME", "Clients of the firm"}});
@@ -343,6 +362,133 @@ protected:
         });
     }
 
+    /// The manager prints the engagement's summary and writes the engagement file, which Chromium opens from disk.
+    QString reportAndEngagementFile()
+    {
+        openEngagement();
+        const QString summary =
+            PrintedToPdf(ui, app.mainWindow(), "acAuditPrintTemplates", folder.filePath("summary.pdf"));
+        const QString target = folder.filePath("Calder Mills 2025");
+        DesktopInterceptor desktop;
+        ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+            ui.type(dialog, "edFolder", target);
+            ui.trigger(dialog, "acCreate");
+        });
+        app.trigger("acCreateAuditArchive");
+        EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(target + "/index.html")});
+
+        HeadlessBrowser browser;
+        browser.open(QUrl::fromLocalFile(target + "/index.html"));
+        EXPECT_EQ(browser.run("return document.body.getAttribute('data-ready');").toString(), "true");
+        const QString papers = browser
+                                   .run("return Array.from(document.querySelectorAll('#tree li.paper'))"
+                                        ".map(function (p) { return p.textContent.trim(); }).join('|');")
+                                   .toString();
+        for (const char* paper : {"B11", "B12", "B21", "C1"})
+            EXPECT_THAT(papers.toStdString(), testing::HasSubstr(paper)) << papers.toStdString();
+        EXPECT_THAT(browser.errors(), testing::IsEmpty());
+        return summary;
+    }
+
+    /// The partner records her review in the engagement's timesheet.
+    void recordTime()
+    {
+        openEngagement();
+        app.trigger("acAuditTimesheet");
+        TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+        GridDriver(window, "dgMainGrid")
+            .append({{"DURATION_TIME", "2.30"},
+                     {"ACTIVITY_ID", "Audit work"},
+                     {"WORK_DESCRIPTION", "Partner's review of the file"}});
+        const QPointer<QWidget> open = &window;
+        ui.trigger(window, "acSave");
+        if (open)
+            open->close();
+    }
+
+    /// The partner's own mail account, which sends through the firm's mail server; then the engagement's summary to
+    /// the client, from the list of its reports.
+    void mailTheReport(int port)
+    {
+        ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
+            form.SelectPage("Messaging", "Accounts");
+            GridDriver(form, "grAccounts").append({{"ACCOUNT_NAME", "Office"}});
+            ui.type(form, "ACCOUNT_SENDER_NAME", "Harlow & Finch");
+            ui.type(form, "ACCOUNT_SENDER_ADDRESS", "office@harlowfinch.example");
+            ui.type(form, "ACCOUNT_SERVER", "localhost");
+            ui.type(form, "ACCOUNT_SERVER_SMTP_PORT", QString::number(port));
+            ui.check(form, "ACCOUNT_SERVER_USE_LOGIN", false);
+            // The firm's own mail server shows a certificate of its own making.
+            ui.check(form, "ACCOUNT_SERVER_ACCEPT_ALL_CRTS");
+            ui.trigger(form, "acClose");
+        });
+        app.trigger("acServiceOptions");
+
+        openEngagement();
+        ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+            ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& mail) {
+                ui.type(mail, "edSubject", "Calder Mills: engagement summary 2025");
+                ui.type(mail, "Editor", "Dear Helen, the summary of our audit of 2025 is attached.");
+                ui.expectMessage("Done");
+                ui.trigger(mail, "acSend");
+            });
+            ui.trigger(chooser, "acSendEmail");
+            ui.trigger(chooser, "acClose");
+        });
+        app.trigger("acAuditPrintTemplates");
+    }
+
+    /// The partner invoices the client's time of the year from the report of all records.
+    void invoiceTheTime()
+    {
+        auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+        report.edFrom.setDate(QDate::currentDate().addMonths(-1));
+        report.edTo.setDate(QDate::currentDate().addDays(1));
+        ui.trigger(report, "acAll");
+        ui.trigger(report, "acReport");
+        GridDriver(report.dgRecords).click(0);
+        ui.expectDialog<TTimesheetFormInvoiceRecords>([&](TTimesheetFormInvoiceRecords& invoice) {
+            ui.type(invoice, "INVOICE_NUMBER", "2026014");
+            ui.type(invoice, "INVOICE_DESCRIPTION", "Audit of 2025");
+            ui.click(invoice, "Save");
+        });
+        const QPointer<QWidget> open = &report;
+        ui.trigger(report, "acInvoiceRecords");
+        if (open)
+            open->close();
+    }
+
+    /// What the year left in a database, by codes and names, so that two databases compare.
+    static QStringList yearOf(Connection& connection)
+    {
+        QStringList lines;
+        for (const char* sql :
+             {"select P.PLAN_CODE, A.AUDIT_PLANNED_HOURS, A.AUDIT_STAGE, N.AUDIT_PERIOD from AUDIT_AUDITS A "
+              "join RA_PLANS P on P.PLAN_ID = A.AUDIT_ANNUAL_PLAN_ID join AUDIT_AUDITS N on N.AUDIT_PREVIOUS_ID = "
+              "A.AUDIT_ID",
+              "select C.ACCOUNT_SHIF, T.KS_DT, T.KS_KT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on "
+              "C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID order by 1",
+              "select USED_MATERIALITY, MATERIALITY_BASE from AD_AUDIT_MATERIALITY",
+              "select RISK_CODE, RISK_SCORE from AUDIT_RISK_REGISTER where RISK_CODE in ('R3', 'R4', 'R5') "
+              "order by 1",
+              "select count(*), sum(REVIEWED) from AD_SAMPLES_RECORDS where IN_SAMPLE = 1",
+              "select TICKMARK_SYMBOLS, TICKMARK_TEXT from AD_TICKMARKS",
+              "select ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS",
+              "select I.ITEM_SHIF, D.CHECKED_BY_PARTNER_BY from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I "
+              "on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID where D.COMPLETED = 1 order by 1",
+              "select R.DURATION_TIME, V.INVOICE_NUMBER from TIMESHEET_WORKRECORDS R "
+              "join TIMESHEET_INVOICED_RECORDS V on V.RECORD_ID = R.RECORD_ID",
+              "select EMAIL_TO, EMAIL_SUBJECT from MESSAGE_EMAIL_SENT"}) {
+            for (const Query& row : connection.defaultTransaction().query(SqlText::dynamic(sql))) {
+                QStringList values;
+                for (int i = 0; i < std::ssize(row.columns()); ++i)
+                    values << row[i].orElse("-").toString();
+                lines << values.join('|');
+            }
+        }
+        return lines;
+    }
+
     /// The assistant imports the year's sales journal and draws a monetary-unit sample over it at an interval of
     /// 25,000, then marks the first invoice drawn as reviewed.
     void sampleTheJournal()
@@ -471,9 +617,9 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
 {
     setTheFirmUp();
     EXPECT_EQ(db.rows("select trim(A.EMPLOYEE_ACCOUNT) || ' ' || count(*) from EMPLOYEE_ACCOUNTS A "
-                      "join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.USERACL_TYPE = 'W' "
+                      "join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.USERACL_TYPE in ('W', 'R') "
                       "group by A.EMPLOYEE_ACCOUNT order by 1"),
-              QStringList({"HARLOW 6", "NAIR 5", "OKAFOR 6"}));
+              QStringList({"HARLOW 8", "NAIR 5", "OKAFOR 6"}));
 
     app.restart(kPartner.login);
     planTheYear();
@@ -586,6 +732,37 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
                       {{"A", audit}}),
               QStringList({"B11|Nair|Okafor|Harlow", "B12|Nair|Okafor|Harlow", "B21|Nair|Okafor|Harlow",
                            "C1|Nair|Okafor|Harlow"}));
+
+    app.restart(kManager.login);
+    const std::string summary = reportAndEngagementFile().toStdString();
+    for (const char* printed : {"Engagement summary", "Name Calder Mills Ltd, year ended 31 December 2025",
+                                "Audit firm Name Harlow & Finch", "Manager Daniel Okafor Partner Margaret Harlow"})
+        EXPECT_THAT(summary, testing::HasSubstr(printed));
+
+    app.restart(kPartner.login);
+    recordTime();
+    MailSink sink;
+    mailTheReport(sink.port());
+    ASSERT_TRUE(sink.waitFor(1));
+    const QByteArray mail = sink.messages().at(0);
+    EXPECT_TRUE(mail.startsWith(QByteArray("X-Envelope-To: ") + kClientEmail)) << mail.left(200).toStdString();
+    EXPECT_TRUE(mail.contains("application/pdf")) << mail.left(2000).toStdString();
+
+    app.restart(kManager.login);
+    steps.completeEngagement(kClient, kEngagement);
+    app.restart(kPartner.login);
+    invoiceTheTime();
+
+    // The restored backup holds the whole year.
+    const QStringList year = yearOf(db.admin());
+    EXPECT_EQ(year.mid(0, 1), QStringList{"Y26|120|4|2026"});
+    EXPECT_THAT(year, testing::IsSupersetOf(QStringList{"150|2026014", QString(kClientEmail) +
+                                                                           "|Calder Mills: engagement summary 2025"}));
+    const QString restored = folder.filePath("restored.fdb");
+    steps.backUpAndRestore(folder.filePath("firm.fbk"), restored, folder.path(), kPartner);
+    ASSERT_EQ(VelDM->cnVel.options().database, restored);
+    Connection copy(app.server().options(restored));
+    EXPECT_EQ(yearOf(copy), year);
 }
 
 } // namespace

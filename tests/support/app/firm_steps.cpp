@@ -45,7 +45,8 @@ void FirmSteps::employ(THREmployeesFormEdit& list, const Auditor& auditor)
     ui.trigger(list, "acNew");
 }
 
-void FirmSteps::giveAccount(THREmployeesFormEdit& list, const Auditor& auditor, const QStringList& areas)
+void FirmSteps::giveAccount(THREmployeesFormEdit& list, const Auditor& auditor, const QStringList& writes,
+                            const QStringList& reads)
 {
     GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", auditor.firstName);
     ui.click(list, "User accounts");
@@ -58,8 +59,10 @@ void FirmSteps::giveAccount(THREmployeesFormEdit& list, const Auditor& auditor, 
     });
     ui.trigger(list, "acAccountAdd");
     ui.expectDialog<TVelACLFormUserAccountPermissions>([&](QWidget& form) {
-        for (const QString& code : areas)
+        for (const QString& code : writes)
             chooseLevel(form, code, "W");
+        for (const QString& code : reads)
+            chooseLevel(form, code, "R");
         ui.trigger(form, "acSave");
     });
     ui.trigger(list, "acAccountPermissions");
@@ -76,12 +79,14 @@ void FirmSteps::chooseLevel(QWidget& form, const QString& code, const QString& l
     ui.press(form, "Space");
 }
 
-void FirmSteps::addClient(const QString& name, const QString& vatID)
+void FirmSteps::addClient(const QString& name, const QString& vatID, const QString& email)
 {
     auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
     ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
         ui.type(editor, "CONTRACTOR_NAME", name);
         ui.type(editor, "CONTRACTOR_VATID", vatID);
+        if (!email.isEmpty())
+            ui.type(editor, "CONTRACTOR_EMAIL", email);
         ui.trigger(editor, "acSave");
     });
     ui.trigger(clients, "acAdd");

@@ -36,9 +36,11 @@ public:
 
     void enterOrganisation(const QString& name);
     void employ(THREmployeesFormEdit& list, const Auditor& auditor);
-    /// A login of the employee's own, with the write level of each area named.
-    void giveAccount(THREmployeesFormEdit& list, const Auditor& auditor, const QStringList& areas);
-    void addClient(const QString& name, const QString& vatID);
+    /// A login of the employee's own, with the write level of the areas in `writes` and the read level of those in
+    /// `reads`.
+    void giveAccount(THREmployeesFormEdit& list, const Auditor& auditor, const QStringList& writes,
+                     const QStringList& reads = {});
+    void addClient(const QString& name, const QString& vatID, const QString& email = {});
     /// Imports the method package, as Settings ▸ Library does it.
     void importMethodology(const QString& package);
     /// The leader gives the members full access to every section and all below it, in the engagement window's

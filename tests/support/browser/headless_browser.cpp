@@ -1,4 +1,4 @@
-#include "headless_browser.h"
+#include "support/browser/headless_browser.h"
 
 #include "platform/system/error.h"
 #include "platform/system/http.h"
