@@ -196,9 +196,6 @@ protected:
             ui.type(dialog, "AUDIT_PARTNER", kPartner.name());
             ui.expectMessage("Add all employees to the team?", "Yes");
             ui.trigger(dialog, "acTeamMembersAddAll");
-            // The assistant will take the engagement to her laptop, which asks for the right to its approach.
-            GridDriver team(dialog, "grTeam");
-            team.clickCheckBox(team.rowOf("EMPLOYEE_NAME", kAssistant.name()), "EDIT_METHOD");
             ui.trigger(dialog, "acSave");
         });
         ui.trigger(all, "acNewAudit");
@@ -319,6 +316,22 @@ protected:
     /// prepares the return, and back on the server merges her work.
     void workOfflineAndMerge()
     {
+        // Taking an engagement offline asks for the right to its approach, which the leader gives her in its team.
+        app.restart(kManager.login);
+        auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
+        GridDriver(all, "grContractors").select("CONTRACTOR_NAME", kClient);
+        GridDriver(all, "grAudits").select("AUDIT_NAME", kEngagement);
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            ui.click(dialog, "Team");
+            GridDriver team(dialog, "grTeam");
+            team.clickCheckBox(team.rowOf("EMPLOYEE_NAME", kAssistant.name()), "EDIT_METHOD");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(all, "acEditAudit");
+        all.close();
+        // Saving the team sets the members' own level at the root back to denied; he gives hers again.
+        steps.grantAccess(openEngagement(), {kAssistant});
+
         app.restart(kAssistant.login);
         const int package = WorkOffline(app, kAssistant.login, {0}, "Calder Mills fieldwork");
         if (!VelServices->GetDBConnection().IsOffline())
