@@ -8,6 +8,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
+#include "services/messaging/messaging_service.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
@@ -15,6 +16,8 @@
 #include "util/databases/dialogs/logon_dialog.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -223,6 +226,10 @@ protected:
         if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
             EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
         }
+        // Qt's own dialogs, for files, colours and the like, bring their own help.
+        const QString kind = window.metaObject()->className();
+        EXPECT_TRUE(helpContext(&window) != 0 || kind.startsWith('Q'))
+            << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
         EXPECT_EQ(frame.size().boundedTo(kSmallestScreen), frame.size()) << "It does not fit a small screen";
         for (const QWidget* part : window.findChildren<QWidget*>() + QList{&window}) {
             const int context = helpContext(part);
@@ -368,6 +375,19 @@ TEST_P(Tour, TheLogOnAndTheDatabaseDialogs)
 
     // The configured database makes its own commands available.
     visit(main(), UiDriver::action(main(), "acServiceDatabases"));
+}
+
+TEST_P(Tour, TheMessageQueueWithAMessageWaiting)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    // The sample firm has sent all it wrote; one reminder waits, so that the queue opens rather than saying so.
+    VelMessaging().SendMessage("The signed letter of representation is due by Friday.", "Letter of representation",
+                               {"accounts@caldermills.example"}, {}, false, {.AddToQueue = true});
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    visit(main(), UiDriver::action(main(), "acMessagingShowQueue"));
+    const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/tour_" +
+                            QString(GetParam()).toLower() + "_acMessagingShowQueue.png");
+    EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << "the queue's window is pictured";
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),
