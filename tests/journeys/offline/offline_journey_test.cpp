@@ -178,17 +178,7 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     }
 
     // She prepares the return on the laptop.
-    ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
-        EXPECT_EQ(window.windowTitle(), "Prepare for return data");
-        GridDriver audits(window.tlAudits);
-        audits.clickIndicator(0);
-        audits.clickIndicator(1, Qt::ControlModifier);
-        ui.expectMessage("Prepare data for returning to the database?", "Yes");
-        ui.expectMessage("Please restart the program to complete the operation.");
-        ui.trigger(window, "acPrepare");
-        ui.trigger(window, "acClose");
-    });
-    app.trigger("acExportOfflineData");
+    PrepareReturn(app, {0, 1});
 
     // Back on the server she is asked to merge, and merges the package in the return window.
     app.offlineCopy = 0;

@@ -32,17 +32,9 @@ const char* const kEngagement = "Calder Mills Ltd, year ended 31 December 2025";
 /// A firm starts on an empty database on its server: the administrator enters the firm, its staff and a client and
 /// imports the firm's methodology; the staff then work an engagement through to its end under their own logins; and
 /// the database is backed up and restored with all of it. Every step goes through the windows.
-class MainRoad : public testing::Test
+class MainRoad : public FirmOnServer
 {
 protected:
-    MainRoad()
-    {
-        // The methodology comes as the sample firm's package, written by the program as a user would write it.
-        const QString sample = folder.filePath("sample/Harlow.fdb");
-        EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + sample}), 0);
-        package = SamplePackageOf(sample);
-    }
-
     /// The manager opens the year's engagement on the firm's methodology, with the partner and the assistant.
     void createEngagement()
     {
@@ -178,13 +170,6 @@ protected:
 
     static constexpr char kFeeNote[] = "Fee of 14,500 pounds agreed with Helen Royd on 9 January.";
     static constexpr char kConfirmation[] = "Northern Bank plc confirms a balance of 48,213.55 pounds at 31.12.2025.";
-
-    QTemporaryDir folder;
-    QString package;
-    TestApp app{TestApp::Server};
-    UiDriver& ui = app.ui;
-    TestDatabase& db = app.database();
-    FirmSteps steps{app};
 };
 
 TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)

@@ -85,17 +85,10 @@ const char* const kTrialBalance = "Code,Name,OB Dr,OB Cr,TO Dr,TO Cr,CB Dr,CB Cr
 /// methodology; the partner plans the year; the manager opens the engagement from the plan and the team works it
 /// through, each under their own login. Every step goes through the windows, and what each stores is read back from
 /// a second connection before the next step relies on it.
-class FirmsYear : public testing::Test
+class FirmsYear : public FirmOnServer
 {
 protected:
-    FirmsYear()
-    {
-        app.databaseID = "firm";
-        // The methodology comes as the sample firm's package, written by the program as a user would write it.
-        const QString sample = folder.filePath("sample/Harlow.fdb");
-        EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + sample}), 0);
-        package = SamplePackageOf(sample);
-    }
+    FirmsYear() { app.databaseID = "firm"; }
 
     /// The firm, its three auditors with their logins and their areas, the client, the methodology, and the universe
     /// that the firm's audits are planned on.
@@ -355,14 +348,7 @@ protected:
         app.restart(kAssistant.login);
         openEngagement();
         addRisk("R5", "Stock held for customers", "Possible", "Moderate");
-        ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
-            GridDriver(window.tlAudits).clickIndicator(0);
-            ui.expectMessage("Prepare data for returning to the database?", "Yes");
-            ui.expectMessage("Please restart the program to complete the operation.");
-            ui.trigger(window, "acPrepare");
-            ui.trigger(window, "acClose");
-        });
-        app.trigger("acExportOfflineData");
+        PrepareReturn(app, {0});
 
         app.offlineCopy = 0;
         app.restart(kAssistant.login, [&] {
@@ -617,13 +603,6 @@ protected:
     {
         return db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_NAME = :N", {{"N", kEngagement}}).toInt64();
     }
-
-    QTemporaryDir folder;
-    QString package;
-    TestApp app{TestApp::Server};
-    UiDriver& ui = app.ui;
-    TestDatabase& db = app.database();
-    FirmSteps steps{app};
 };
 
 TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryLogins)

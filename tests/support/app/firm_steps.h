@@ -1,8 +1,14 @@
 #pragma once
 
+#include "app/sample/sample_file.h"
+#include "platform/system/folders.h"
 #include "support/app/test_app.h"
 
+#include <gtest/gtest.h>
+
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <initializer_list>
 
@@ -61,6 +67,26 @@ private:
     TestApp& app;
     UiDriver& ui;
     TestDatabase& db;
+};
+
+/// A firm on an empty database on its server, with the sample firm's method package beside it to import, written by
+/// the program as a user would write it.
+class FirmOnServer : public testing::Test
+{
+protected:
+    FirmOnServer()
+    {
+        const QString sample = folder.filePath("sample/Harlow.fdb");
+        EXPECT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + sample}), 0);
+        package = SamplePackageOf(sample);
+    }
+
+    QTemporaryDir folder;
+    QString package;
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    FirmSteps steps{app};
 };
 
 } // namespace quenley::test

@@ -31,4 +31,24 @@ int WorkOffline(TestApp& app, const QString& login, std::initializer_list<int> r
     return package;
 }
 
+void PrepareReturn(TestApp& app, std::initializer_list<int> rows)
+{
+    UiDriver& ui = app.ui;
+    ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
+        if (window.windowTitle() != "Prepare for return data")
+            throw Error("The offline copy's window is \"" + window.windowTitle() + "\"");
+        GridDriver audits(window.tlAudits);
+        Qt::KeyboardModifiers modifiers;
+        for (const int row : rows) {
+            audits.clickIndicator(row, modifiers);
+            modifiers = Qt::ControlModifier;
+        }
+        ui.expectMessage("Prepare data for returning to the database?", "Yes");
+        ui.expectMessage("Please restart the program to complete the operation.");
+        ui.trigger(window, "acPrepare");
+        ui.trigger(window, "acClose");
+    });
+    app.trigger("acExportOfflineData");
+}
+
 } // namespace quenley::test

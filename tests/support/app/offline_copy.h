@@ -11,4 +11,8 @@ namespace quenley::test {
 /// restarts. Returns the package's key.
 int WorkOffline(TestApp& app, const QString& login, std::initializer_list<int> rows, const QString& name);
 
+/// On the offline copy, prepares the engagements in those rows of the window for their return, as the logged-on user
+/// does it.
+void PrepareReturn(TestApp& app, std::initializer_list<int> rows);
+
 } // namespace quenley::test
