@@ -152,10 +152,12 @@ AttachedEngagement& engagement()
     return *instance;
 }
 
+/// LZMA at level 5 packs bytes that do not compress at one to two megabytes a second, 7-Zip's own encoder the faster:
+/// each side takes a quarter of an hour or more on the 2 GB, so one sample a side, ours first.
 Measurement exporting()
 {
     AttachedEngagement& data = engagement();
-    return compare(data.ours(), data.sevenZip(), 3);
+    return compare(data.ours(), data.sevenZip(), 1);
 }
 
 /// The most that taking it offline held at once, against 300 MB.
