@@ -58,6 +58,13 @@ Value decodeCell(qint64 cell, FieldType type, int scale)
     }
 }
 
+Value StoredValue::toValue() const
+{
+    if (isNull)
+        return {};
+    return type == FieldType::String ? Value(QString::fromUtf8(text)) : decodeCell(cell, type, scale);
+}
+
 qsizetype utf8Prefix(const QByteArray& text, qsizetype characters)
 {
     if (text.size() <= characters)

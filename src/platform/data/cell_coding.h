@@ -11,6 +11,19 @@ inline constexpr qint64 kMillisecondsPerDay = 86'400'000;
 qint64 encodeCell(const Value& value, FieldType type, int scale);
 Value decodeCell(qint64 cell, FieldType type, int scale);
 
+/// A value as a row in memory holds it: the cell of a fixed-size type, or the UTF-8 of a String. A statement takes it as
+/// it is where its parameter has the same type and scale, so that writing rows converts nothing there.
+struct StoredValue
+{
+    FieldType type = FieldType::Unknown;
+    int scale = 0;
+    bool isNull = true;
+    qint64 cell = 0;
+    QByteArray text; ///< of a String
+
+    Value toValue() const;
+};
+
 /// The length in bytes of the first `characters` characters of UTF-8 text.
 qsizetype utf8Prefix(const QByteArray& text, qsizetype characters);
 

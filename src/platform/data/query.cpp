@@ -4,6 +4,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/firebird/statement.h"
 #include "platform/data/firebird/transaction_handle.h"
+#include "platform/data/rows/row_table.h"
 
 #include <QIODevice>
 
@@ -17,6 +18,7 @@ struct Query::Private
     struct Parameter
     {
         std::optional<Value> value;
+        std::optional<StoredValue> stored;
         QIODevice* stream = nullptr;
     };
 
@@ -130,6 +132,8 @@ void Query::Private::bind()
             statement->bind(marker, *std::exchange(parameter.stream, nullptr), *running);
         else if (parameter.value)
             statement->bind(marker, *parameter.value, *running);
+        else if (parameter.stored)
+            statement->bind(marker, *parameter.stored, *running);
         else
             throw DataError(QString("Parameter \"%1\" has no value in: %2").arg(parsed.names[index], sql.text()));
     }
@@ -221,8 +225,18 @@ Query& Query::set(const FieldRef& parameter, Value value)
 {
     Private::Parameter& target = d->parameters[d->parameterIndex(parameter)];
     target.value = std::move(value);
+    target.stored.reset();
     target.stream = nullptr;
     return *this;
+}
+
+// Beside Query, whose parameters it reaches as a friend.
+void RowTable::setStored(Query& query, int parameter, StoredValue value)
+{
+    Query::Private::Parameter& target = query.d->parameters[query.d->parameterIndex(parameter)];
+    target.value.reset();
+    target.stored = std::move(value);
+    target.stream = nullptr;
 }
 
 Query& Query::set(const Params& params)
@@ -242,7 +256,8 @@ Query& Query::setStream(const FieldRef& parameter, QIODevice& source)
 
 Value Query::parameter(const FieldRef& parameter) const
 {
-    return d->parameters[d->parameterIndex(parameter)].value;
+    const Private::Parameter& given = d->parameters[d->parameterIndex(parameter)];
+    return given.stored ? given.stored->toValue() : given.value.value_or(Value());
 }
 
 void Query::prepare()

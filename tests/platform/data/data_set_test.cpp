@@ -254,6 +254,55 @@ TEST_F(StoredDataSet, ATextTooLongForItsColumnOrArgumentIsRefusedWholeWithItsLab
     EXPECT_EQ(storedNames(), QStringList({"first", "second"}));
 }
 
+/// Rows go to the server as the data set stores them where a column has its field's type and scale, and are converted
+/// where it has another: both must store what the server's own conversion stores.
+TEST_F(StoredDataSet, WritesEveryTypeAsStoredOrConvertedToItsColumn)
+{
+    const QString types = "I integer, B bigint, N numeric(18, 2), X double precision, D date, TM time, TS timestamp, "
+                          "F boolean, S varchar(12)";
+    const QString others = "I smallint, B numeric(18, 4), N numeric(18, 4), X double precision, D timestamp, TM time, "
+                           "TS timestamp, F boolean, S varchar(6)";
+    for (const char* table : {"SOURCE", "SAME", "SAME_BY_SERVER"})
+        database.execute(QString("create table %1 (K integer primary key, %2)").arg(table, types));
+    for (const char* table : {"OTHER", "OTHER_BY_SERVER"})
+        database.execute(QString("create table %1 (K integer primary key, %2)").arg(table, others));
+    database.execute("insert into SOURCE values (1, 7, 9000000000, 1.37, 0.1, '2024-02-29', '13:45:12.3450', "
+                     "'2024-02-29 23:59:59.9990', true, 'Счёт 1')");
+    database.execute("insert into SOURCE (K) values (2)");
+    database.execute("insert into SOURCE values (3, -32768, -1, -0.01, -1e300, '0001-01-01', '00:00:00', "
+                     "'9999-12-31 00:00:00', false, '')");
+    database.execute("insert into SAME_BY_SERVER select * from SOURCE");
+    database.execute("insert into OTHER_BY_SERVER select * from SOURCE");
+
+    DataSet source(transaction);
+    source.define({.select = sql("select * from SOURCE order by K")});
+    source.open();
+    const auto copy = [&](const QString& table, const QString& select) {
+        DataSet target(transaction);
+        target.define({.select = SqlText::dynamic(select), .writeTo = table, .key = {"K"}, .cached = true});
+        target.open();
+        for (const Row& row : source.rows())
+            target.append(row.record());
+        SaveScope scope(transaction);
+        target.applyUpdates();
+    };
+    copy("SAME", "select * from SAME");
+    // Read with the source's types, written to columns of others.
+    const QString asSource = "select K, cast(I as integer) I, cast(B as bigint) B, cast(N as numeric(18, 2)) N, X, "
+                             "cast(D as date) D, TM, TS, F, cast(S as varchar(12)) S from OTHER";
+    copy("OTHER", asSource);
+    for (const QString table : {"SAME", "OTHER"})
+        EXPECT_EQ(database.rows("select * from " + table + " order by K"),
+                  database.rows("select * from " + table + "_BY_SERVER order by K"))
+            << table.toStdString();
+
+    database.execute("update SOURCE set K = 4, S = 'Счёт №12' where K = 1");
+    database.execute("delete from SOURCE where K <> 4");
+    source.refresh();
+    EXPECT_THROW(copy("OTHER", asSource), ValidationError);
+    EXPECT_EQ(database.rows("select K from OTHER order by K"), QStringList({"1", "2", "3"}));
+}
+
 TEST_F(StoredDataSet, ReadsABlobOnlyWhenAskedAndLeavesItAloneOtherwise)
 {
     database.execute("update ORDERS set SCAN = 'early', NOTE = 'memo'");

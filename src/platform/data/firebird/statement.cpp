@@ -61,6 +61,22 @@ void Statement::bind(int marker, const Value& value, TransactionHandle& transact
     }
 }
 
+void Statement::bind(int marker, const StoredValue& value, TransactionHandle& transaction)
+{
+    const ColumnInfo& column = m_input.columns()[marker];
+    const bool fixedSize = value.type != FieldType::String && value.type != FieldType::Memo &&
+                           value.type != FieldType::Blob && value.type != FieldType::Unknown;
+    const bool asStored = !value.isNull && value.type == column.type && !m_input.isBlobId(marker) &&
+                          (value.type == FieldType::String || (fixedSize && value.scale == column.scale));
+    if (!asStored)
+        return bind(marker, value.toValue(), transaction);
+    m_input.setNull(marker, false);
+    if (fixedSize)
+        m_input.setCell(marker, value.cell);
+    else if (!m_input.setBytes(marker, value.text))
+        throw TextTooLongError(m_sql.names[m_sql.nameOfMarker[marker]], column.size);
+}
+
 void Statement::bind(int marker, QIODevice& source, TransactionHandle& transaction)
 {
     if (!m_input.isBlobId(marker))

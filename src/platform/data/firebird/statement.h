@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/cell_coding.h"
 #include "platform/data/firebird/message.h"
 #include "platform/data/sql_parser.h"
 
@@ -25,6 +26,7 @@ public:
     int columnIndex(const QString& name) const;
 
     void bind(int marker, const Value& value, TransactionHandle& transaction);
+    void bind(int marker, const StoredValue& value, TransactionHandle& transaction);
     void bind(int marker, QIODevice& source, TransactionHandle& transaction);
     /// Runs it, or opens its cursor.
     void execute(TransactionHandle& transaction);

@@ -30,6 +30,8 @@ public:
     /// A column of the type Unknown holds nothing, and reads as null.
     void addColumn(FieldType type, int scale);
     int columnCount() const { return static_cast<int>(m_columns.size()); }
+    FieldType type(int column) const { return m_columns[column].type; }
+    int scale(int column) const { return m_columns[column].scale; }
     int rowCount() const { return m_rowCount; }
     RowId addRow();
 

@@ -118,6 +118,23 @@ Value RowTable::value(RowId id, int column)
     return store.value(cell, column);
 }
 
+std::optional<StoredValue> RowTable::storedValue(RowId id, int column) const
+{
+    const FieldType type = store.type(column);
+    if (!isOpen || type == FieldType::Unknown || type == FieldType::Memo || type == FieldType::Blob)
+        return std::nullopt;
+    StoredValue stored{.type = type, .scale = store.scale(column), .isNull = store.isNull(id, column)};
+    if (stored.isNull)
+        return stored;
+    if (type == FieldType::String) {
+        const std::string_view text = store.text(id, column);
+        stored.text = QByteArray(text.data(), std::ssize(text));
+    } else {
+        stored.cell = store.bits(id, column);
+    }
+    return stored;
+}
+
 Value RowTable::oldValue(RowId id, int column, const RowImage* edited)
 {
     const ChangeLog::Entry* change = changes.find(id);

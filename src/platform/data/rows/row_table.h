@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/cell_coding.h"
 #include "platform/data/data_set.h"
 #include "platform/data/rows/change_log.h"
 #include "platform/data/rows/row_indexes.h"
@@ -37,6 +38,12 @@ public:
     bool isLive(RowId id) const { return id >= 0 && id < std::ssize(m_live) && m_live[id]; }
     /// Reads a blob that is not yet in memory.
     Value value(RowId id, int column);
+    /// The value as the store holds it, for a column whose cells hold it whole: not for a calculated field, a memo or
+    /// a blob.
+    std::optional<StoredValue> storedValue(RowId id, int column) const;
+    /// Sets a parameter, by position, to a value as stored: the statement takes it as it is where its parameter has the
+    /// same type and scale, and converts it like any other value otherwise.
+    static void setStored(Query& query, int parameter, StoredValue value);
     /// From the row's image before its pending change, or else from `edited`, if given.
     Value oldValue(RowId id, int column, const RowImage* edited = nullptr);
     /// Placed before the row `before`, or last.

@@ -40,7 +40,12 @@ void RowParameters::bind(RowId id, Query& query, bool oldKey) const
         query.set(parameter, value);
     for (const auto& [parameter, column, isOld, isKey] : m_sources) {
         const bool old = isOld || (oldKey && isKey);
-        query.set(parameter, old ? m_table.oldValue(id, column) : m_table.owner->value(id, column));
+        // A row's own values go as they are stored: a text is not turned into a string and back to UTF-8.
+        std::optional<StoredValue> stored = old ? std::nullopt : m_table.storedValue(id, column);
+        if (stored)
+            RowTable::setStored(query, parameter, std::move(*stored));
+        else
+            query.set(parameter, old ? m_table.oldValue(id, column) : m_table.owner->value(id, column));
     }
 }
 
