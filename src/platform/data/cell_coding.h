@@ -11,8 +11,8 @@ inline constexpr qint64 kMillisecondsPerDay = 86'400'000;
 qint64 encodeCell(const Value& value, FieldType type, int scale);
 Value decodeCell(qint64 cell, FieldType type, int scale);
 
-/// A value as a row in memory holds it: the cell of a fixed-size type, or the UTF-8 of a String. A statement takes it as
-/// it is where its parameter has the same type and scale, so that writing rows converts nothing there.
+/// A value as a row in memory holds it: the cell of a fixed-size type, or the UTF-8 of a String. A statement takes it
+/// as it is where its parameter has the same type and scale, so that writing rows converts nothing there.
 struct StoredValue
 {
     FieldType type = FieldType::Unknown;
