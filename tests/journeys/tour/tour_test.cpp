@@ -6,6 +6,7 @@
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "services/messaging/messaging_service.h"
@@ -56,6 +57,7 @@ protected:
         app.ui.onOtherDialog([this](QWidget& dialog) {
             if (auto* message = qobject_cast<QMessageBox*>(&dialog))
                 return answer(*message);
+            ++m_shown;
             look(dialog, dialog, m_path);
             visitInside(dialog);
             close(dialog);
@@ -102,6 +104,8 @@ protected:
         SCOPED_TRACE(qPrintable(path));
 
         const QList<QWidget*> before = openWindows();
+        const int shownBefore = m_shown;
+        const qsizetype handedBefore = desktop.opened.size();
         if (&owner == &main()) {
             app.trigger(command.objectName());
         } else {
@@ -110,6 +114,11 @@ protected:
         }
         // Closing one window may take others with it.
         const QList<QWidget*> opened = openWindows();
+        const bool showed = m_shown > shownBefore || desktop.opened.size() > handedBefore ||
+                            std::ranges::any_of(opened, [&](QWidget* window) { return !before.contains(window); });
+        // A command of the main window that is offered does something that the user sees; the head of a sub-menu
+        // only drops its menu down.
+        EXPECT_TRUE(showed || &owner != &main() || isMenuHead(command)) << qPrintable(path) << " shows nothing";
         for (const QPointer<QWidget>& alive : QList<QPointer<QWidget>>(opened.begin(), opened.end())) {
             if (!alive || before.contains(alive))
                 continue;
@@ -120,6 +129,21 @@ protected:
                 close(*alive);
         }
         UiDriver::settle();
+    }
+
+    /// Whether the command's button on the ribbon, or on a bar of the main window, drops its sub-menu down.
+    bool isMenuHead(const QAction& command)
+    {
+        const QList<RibbonButton*> buttons = main().findChildren<RibbonButton*>();
+        if (std::ranges::any_of(buttons, [&](const RibbonButton* button) { return button->menuHead() == &command; }))
+            return true;
+        // The tabs of an engagement hold theirs whether or not they are built now.
+        const std::function<bool(const RibbonItems&)> holds = [&](const RibbonItems& items) {
+            return std::ranges::any_of(items, [&](const RibbonItem& item) {
+                return (item.menuOnly && item.action == &command) || holds(item.children);
+            });
+        };
+        return holds(main().findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly)->availableItems());
     }
 
     /// The commands of a window that the tour has opened, each kind of window once.
@@ -201,6 +225,7 @@ protected:
     /// there is nothing to do. Warnings and errors are faults.
     void answer(QMessageBox& message)
     {
+        ++m_shown;
         screenshot(message, m_path + "_message");
         const bool fault =
             message.icon() == QMessageBox::Critical || (!m_closing && message.icon() == QMessageBox::Warning);
@@ -288,6 +313,8 @@ private:
     QString m_path;
     int m_depth = 0;
     bool m_closing = false;
+    /// The dialogs and messages that have been shown.
+    int m_shown = 0;
     std::set<QString> m_tried;
 };
 
