@@ -140,7 +140,7 @@ protected:
     {
         FFilter = AuditApp->Get<ICRMProducts>().ProductsDepartmentFilter();
         return Column{Radio("rgDepartmentFilter", tr("Filtering products by department"),
-                            {tr("Without filtering"), tr("Selected department"), tr("Selected and parent departments")},
+                            {tr("Without filtering"), tr("Slected department"), tr("Slected and parent departments")},
                             FFilter)
                           .enabledWhen(IsAdministrator),
                       Stretch{}};
