@@ -332,11 +332,15 @@ struct TImportEngine::Private
         int Field;
         QString Name;
         int Column; // from 0
+        /// A value computed from the row's columns in place of one column's cell.
+        script::Expression Formula;
     };
 
     const TImportSpecification& Spec;
     DataSet& Data;
     std::vector<Target> Targets;
+    /// The mappings whose column is "=" and an expression, compiled once the names of the row are known.
+    std::vector<std::pair<std::size_t, QString>> Formulas;
     std::vector<QString> Keys;
     script::Engine Script;
     script::Expression LoadWhen, SkipIf;
@@ -449,6 +453,23 @@ struct TImportEngine::Private
         return number;
     }
 
+    /// A formula's value as a cell: a number keeps its exact digits, a date its day, and null is empty.
+    static sheet::Cell cellOf(const script::Variant& value)
+    {
+        using sheet::CellKind;
+        if (script::isNull(value))
+            return {};
+        if (script::typeOf(value) == script::Type::Boolean)
+            return {CellKind::Boolean, value.toBool() ? "1" : "0"};
+        if (script::typeOf(value) == script::Type::Float)
+            return {CellKind::Number, QString::number(value.toDouble(), 'g', 15)};
+        if (script::isNumber(value))
+            return {CellKind::Number, script::toDecimal(value).toString()};
+        if (script::typeOf(value) == script::Type::DateTime)
+            return {CellKind::Date, script::toDateTime(value).toString(Qt::ISODate)};
+        return {CellKind::Text, script::toText(value)};
+    }
+
     bool test(const script::Expression& expression) const { return !expression || script::toBoolean(expression()); }
 };
 
@@ -467,6 +488,11 @@ TImportEngine::TImportEngine(const TImportSpecification& Specification, DataSet&
                             .arg(Mapping.Field));
         if (Target.field(field).isReadOnly())
             continue;
+        if (const QString Text = Mapping.Column.trimmed(); Text.startsWith('=')) {
+            d->Targets.push_back({field, Target.field(field).name(), -1, {}});
+            d->Formulas.push_back({d->Targets.size() - 1, Text.mid(1)});
+            continue;
+        }
         bool isNumber = false;
         int column = Mapping.Column.trimmed().toInt(&isNumber);
         if (!isNumber)
@@ -474,7 +500,7 @@ TImportEngine::TImportEngine(const TImportSpecification& Specification, DataSet&
         if (column < 1)
             throw Error(tr("The column \"%1\" of the field \"%2\" is neither letters from A to XFD nor a number.")
                             .arg(Mapping.Column, Target.field(field).label()));
-        d->Targets.push_back({field, Target.field(field).name(), column - 1});
+        d->Targets.push_back({field, Target.field(field).name(), column - 1, {}});
     }
     if (d->Targets.empty())
         throw Error(tr("The specification maps no column onto a field."));
@@ -510,6 +536,15 @@ TImportEngine::TImportEngine(const TImportSpecification& Specification, DataSet&
             d->SkipIf = d->Script.compileExpression(Specification.SkipIf);
     } catch (const Error& Fault) {
         throw Error(tr("A load condition of the specification is wrong: %1").arg(Fault.message()));
+    }
+    for (const auto& [Index, Text] : d->Formulas) {
+        Private::Target& Each = d->Targets[Index];
+        try {
+            Each.Formula = d->Script.compileExpression(Text);
+        } catch (const Error& Fault) {
+            throw Error(tr("The formula of the field \"%1\" is wrong: %2")
+                            .arg(Target.field(Each.Field).label(), Fault.message()));
+        }
     }
 }
 
@@ -599,15 +634,18 @@ TImportResult TImportEngine::Run(const QString& FileName)
             try {
                 d->Current = &Source;
                 Record Values;
+                // A formula reads the row's columns; a field named in it is still empty for this row.
+                d->Converted = {};
                 for (const Private::Target& Each : d->Targets) {
-                    const sheet::Cell Cell =
-                        Each.Column < int(Source.cells.size()) ? Source.cells[Each.Column] : sheet::Cell{};
                     try {
+                        const sheet::Cell Cell = Each.Formula ? Private::cellOf(Each.Formula())
+                                                 : Each.Column < int(Source.cells.size()) ? Source.cells[Each.Column]
+                                                                                          : sheet::Cell{};
                         Values.set(Each.Name, d->convert(Cell, Data.field(Each.Field)));
                     } catch (const Error& Fault) {
                         throw Error(tr("column %1 (%2): %3")
-                                        .arg(sheet::columnLetters(Each.Column + 1), Data.field(Each.Field).label(),
-                                             Fault.message()));
+                                        .arg(Each.Formula ? tr("formula") : sheet::columnLetters(Each.Column + 1),
+                                             Data.field(Each.Field).label(), Fault.message()));
                     }
                 }
                 if (d->LoadWhen || d->SkipIf)

@@ -30,7 +30,9 @@ enum class TImportMode {
 struct TImportMapping
 {
     QString Field;
-    /// Letters as in spreadsheets ("A", "AB"), or the column's number from 1; for text too.
+    /// Letters as in spreadsheets ("A", "AB"), or the column's number from 1; for text too. Or "=" and an expression
+    /// over the row's columns by their letters, such as "=Copy(E, 1, Pos('/', E) - 1)", whose value is converted as a
+    /// cell would be.
     QString Column;
 
     bool operator==(const TImportMapping&) const = default;

@@ -186,6 +186,17 @@ QWizardPage* TImportWizard::RowsPage()
     return Page;
 }
 
+namespace {
+
+/// What a mapping's box names: a column ("B", or "B - Title" as the list offers it), or "=" and a formula.
+QString MappedColumn(const QString& Text)
+{
+    const QString Trimmed = Text.trimmed();
+    return Trimmed.startsWith('=') ? Trimmed : Trimmed.section(' ', 0, 0);
+}
+
+} // namespace
+
 QWizardPage* TImportWizard::MappingPage()
 {
     auto* Page = new QWizardPage;
@@ -323,7 +334,7 @@ TImportSpecification TImportWizard::Specification() const
     for (int Row = 0; Row < FFields.size(); ++Row) {
         const QString Name = FTarget.field(FFields[Row]).name();
         const QString Column =
-            static_cast<QComboBox*>(tbMapping->cellWidget(Row, 1))->currentText().section(' ', 0, 0).trimmed();
+            MappedColumn(static_cast<QComboBox*>(tbMapping->cellWidget(Row, 1))->currentText());
         if (!Column.isEmpty())
             Spec.Mappings.push_back({Name, Column});
         if (tbMapping->item(Row, 2)->checkState() == Qt::Checked)
@@ -424,7 +435,7 @@ void TImportWizard::FillPreview()
     tbPreview->setHorizontalHeaderLabels(Headers);
     for (int Row = 0; Row < FFields.size(); ++Row) {
         auto* Combo = static_cast<QComboBox*>(tbMapping->cellWidget(Row, 1));
-        const QString Current = Combo->currentText().section(' ', 0, 0);
+        const QString Current = MappedColumn(Combo->currentText());
         Combo->clear();
         Combo->addItem(QString());
         for (int Column = 1; Column <= std::max<int>(int(tbPreview->columnCount()), 1); ++Column) {

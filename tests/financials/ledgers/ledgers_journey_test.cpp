@@ -630,5 +630,71 @@ TEST(LedgerPresets, EachFitsItsLedger)
     }
 }
 
+/// The two chronologies whose columns need working out: one keeps the document's number and date in one column,
+/// "number/date", the other gives one row per side of an entry, column C telling which (2 debit, 1 credit). Read here
+/// from text with the presets' own mappings, so that only their formulas are tried.
+TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
+{
+    const QDir presets(test::sourcePath("resources/import"));
+    const auto journal = [] {
+        std::vector<Field> fields;
+        for (const TLedgerColumn& column : LedgerInfo(TLedgerKind::OperationsLog).Columns)
+            fields.push_back(column.MakeField());
+        auto target = std::make_unique<DataSet>();
+        target->createTable(std::move(fields));
+        return target;
+    };
+    const auto run = [&](const QString& preset, const QStringList& lines, const QString& columns) {
+        TImportSpecification spec =
+            TImportSpecification::read(readFile(presets.filePath(preset)), preset);
+        spec.Source = TImportSource::Text;
+        spec.FieldDelimiter = ";";
+        QTemporaryDir folder;
+        const QString path = folder.filePath("chronology.csv");
+        replaceFile(path, lines.join("\r\n").toUtf8());
+        const std::unique_ptr<DataSet> target = journal();
+        const TImportResult result = TImportEngine(spec, *target, TAllowedImportOperation::aioAppend).Run(path);
+        EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+        QStringList rows;
+        for (const Row& row : target->rows()) {
+            QStringList cells;
+            for (const QString& name : columns.split(','))
+                cells << row[name.trimmed()].toString();
+            rows << cells.join('|');
+        }
+        return rows;
+    };
+    for (const char* language : {"en", "bg"}) {
+        SCOPED_TRACE(language);
+        // Column E: "number/date"; a number without a date keeps the whole text and no date.
+        QStringList split{"titles"};
+        for (const char* e : {"ФК-17/02.12.2025", "ПКО 5/31.12.2025 12:00", "Memo-9"}) {
+            QStringList cells(31);
+            cells[2] = "03.12.2025";
+            cells[4] = QString::fromUtf8(e);
+            cells[6] = "601";
+            cells[15] = "401";
+            cells[24] = "1\u00a0250.50"; // grouped by a no-break space
+            split << cells.join(';');
+        }
+        EXPECT_EQ(run(QString("import1001_%1.smi").arg(language), split,
+                      "DOC_NUMBER, DOC_DATE, DOC_DATE_ACCOUNT, KONT_DT_SMETKA, KONT_KT_SMETKA, KONT_SUM"),
+                  (QStringList{"ФК-17|2025-12-02|2025-12-03|601|401|1250.50",
+                               "ПКО 5|2025-12-31|2025-12-03|601|401|1250.50",
+                               "Memo-9||2025-12-03|601|401|1250.50"}));
+        // Debit rows fill the debit side, credit rows the credit side; the sum is the two amounts together.
+        const QStringList sides{"titles",
+                                "01.12.2025;D-1;2;601;P1;Прежди;100.25;;4;2.5;kg",
+                                "01.12.2025;D-1;1;401;S7;Доставчик;;100.25;;;",
+                                "02.12.2025;D-2; 2 ;602;;;0.10;0.20;;;"};
+        EXPECT_EQ(run(QString("import1004_%1.smi").arg(language), sides,
+                      "DOC_NUMBER, KONT_SMETKA, KONT_DT_SMETKA, KONT_DT_PARTIDA_SHIF, KONT_DT_PARTIDA, KONT_KT_SMETKA, "
+                      "KONT_KT_PARTIDA_SHIF, KONT_KT_PARTIDA, KONT_SUM, KONT_SUM_DT, KONT_SUM_KT"),
+                  (QStringList{"D-1|601|601|P1|Прежди||||100.25|100.25|",
+                               "D-1|401||||401|S7|Доставчик|100.25||100.25",
+                               "D-2|602|602||||||0.30|0.10|0.20"}));
+    }
+}
+
 } // namespace
 } // namespace quenley::test

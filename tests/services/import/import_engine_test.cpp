@@ -220,6 +220,27 @@ TEST_F(ImportEngine, ConditionsAndTheRowRangeChooseTheRows)
     EXPECT_EQ(result.Skipped, 3);
 }
 
+TEST_F(ImportEngine, AFormulaInPlaceOfAColumnComputesTheFieldFromTheRowsCells)
+{
+    // The formula reads the cells as text, and its value is converted as a cell of the row would be: a number
+    // exactly, a text by the specification's formats; a value that does not fit is the row's error.
+    const QString path = file("tb.csv", "head\n601/Goods,2,0.10,0.20,2024-01-31\n602,,,,\n");
+    TImportSpecification spec = tb();
+    spec.Mappings = {{"ACCOUNT_SHIF", "=IIF(Pos('/', A) > 0, Copy(A, 1, Pos('/', A) - 1), A)"},
+                     {"ACCOUNT_NAME", " = UpperCase(Copy(A, Pos('/', A) + 1, 20)) + ' ' + B "},
+                     {"NS_DT", "=IIF(C = '', 0, StrToFloat(C)) + IIF(D = '', 0, StrToFloat(D))"},
+                     {"CHECKED_ON", "=IIF(E = '', '', Copy(E, 1, 7) + '-01')"}};
+    EXPECT_EQ(run(spec, path).Appended, 2);
+    EXPECT_EQ(rows(), (QStringList{"601|GOODS 2|0.30||2024-01-01", "602|602|0.00||"}));
+
+    target.clear();
+    spec.Mappings.push_back({"KS_KT", "='x' + A"});
+    EXPECT_THAT(run(spec, path).Errors,
+                ElementsAre("row: 2, error: column formula (Closing Cr): \"x601/Goods\" is not a number",
+                            "row: 3, error: column formula (Closing Cr): \"x602\" is not a number"));
+    EXPECT_EQ(target.rowCount(), 0);
+}
+
 TEST_F(ImportEngine, RefusesWhatCannotBeRunWithAClearMessage)
 {
     TImportSpecification unknownField = tb();
@@ -230,11 +251,14 @@ TEST_F(ImportEngine, RefusesWhatCannotBeRunWithAClearMessage)
     noKeys.Mode = TImportMode::Update;
     TImportSpecification badCondition = tb();
     badCondition.LoadWhen = "A <>";
+    TImportSpecification badFormula = tb();
+    badFormula.Mappings.push_back({"ACCOUNT_NAME", "=Copy(B, 1"});
     const std::vector<std::pair<TImportSpecification, std::string>> cases{
         {unknownField, "maps the field \"NO_SUCH\""},
         {badColumn, "neither letters from A to XFD nor a number"},
         {noKeys, "needs key fields"},
-        {badCondition, "load condition of the specification is wrong"}};
+        {badCondition, "load condition of the specification is wrong"},
+        {badFormula, "formula of the field \"Name\" is wrong"}};
     for (const auto& [spec, message] : cases)
         EXPECT_THAT(test::errorOf([&] { TImportEngine(spec, target); }), HasSubstr(message));
     EXPECT_THAT(test::errorOf([&] { TImportEngine(tb(), target, TAllowedImportOperation::aioUpdate); }),
