@@ -89,12 +89,12 @@ TEST_F(DataImportStorage, PresetsComeFirstAndStoredSpecificationsKeepTheirIds)
     again->Delete(*again->FindItem("Empty"));
     again->Save();
     EXPECT_EQ(stored("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
-    EXPECT_THAT(trialBalance("TrialBalanceImport")->Names(), testing::IsEmpty());
+    EXPECT_THAT(trialBalance("TrialBalanceDraft")->Names(), testing::IsEmpty());
 }
 
 TEST_F(DataImportStorage, TheMenuOffersTheFirstFifteen)
 {
-    const auto import = trialBalance("TrialBalanceImport");
+    const auto import = trialBalance("TrialBalanceDraft");
     import->Load();
     for (int number = 1; number <= 20; ++number)
         add(*import, QString("Layout & %1").arg(number));
@@ -108,7 +108,7 @@ TEST_F(DataImportStorage, TheMenuOffersTheFirstFifteen)
 
 TEST_F(DataImportStorage, AFailedSaveStoresNothingAndKeepsTheChanges)
 {
-    const auto import = trialBalance("TrialBalanceImport");
+    const auto import = trialBalance("TrialBalanceDraft");
     add(*import, "Good", "<import-specification/>");
     TDataImportItem& bad = add(*import, QString(151, 'x'));
     EXPECT_THAT(test::errorOf([&] { import->Save(); }), HasSubstr("150"));
@@ -119,7 +119,7 @@ TEST_F(DataImportStorage, AFailedSaveStoresNothingAndKeepsTheChanges)
     bad.SetName("Fixed");
     import->Save();
     EXPECT_EQ(stored("select count(*) from SMI_SPECIFICATIONS").toInt(), 2);
-    EXPECT_EQ(trialBalance("TrialBalanceImport")->FindItem("Good")->ImportData(), "<import-specification/>");
+    EXPECT_EQ(trialBalance("TrialBalanceDraft")->FindItem("Good")->ImportData(), "<import-specification/>");
 }
 
 TEST_F(DataImportStorage, APresetRunsOnAFileAndABadFileIsRefusedWhole)
