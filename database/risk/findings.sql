@@ -382,3 +382,6 @@ begin
         order by DATA_ID;
     end
 end
+
+-- Merged clients leave their findings of a subsidiary to the client that remains.
+@merge_clients_in('AD_DOCUMENT_ASCERTAINMENTS', 'SUBSIDARY_ID')

@@ -482,3 +482,6 @@ begin
         delete from DISCUSSION_SUBSCRIPTIONS S where S.THREAD_ID = :THREAD_ID and S.EMPLOYEE_ID = :AREA_MANAGER_ID
             and S.IS_CLIENT_EMPLOYEE = 1;
 end
+
+-- Merged clients leave their archived findings of a subsidiary to the client that remains.
+@merge_clients_in('AD_DOCUMENT_ASCERTAINMENTS_OLD', 'SUBSIDARY_ID')

@@ -48,3 +48,6 @@ select O.ORDER_ID, O.ORDER_DATE, O.ORDER_NO, O.CONTRACTOR_ID, O.CONTRACTOR_EMPLO
 from FDOCS_ORDERS O;
 
 @fdocs_key_guard(VIEW_FDOCS_ORDERS, ORDER_ID)
+
+-- Merged clients leave their orders to the client that remains.
+@merge_clients_in('FDOCS_ORDERS', 'CONTRACTOR_ID')

@@ -165,3 +165,6 @@ select Q.QUOTE_ID, Q.QUOTE_DATE, Q.QUOTE_VALID_TO, Q.CONTRACTOR_ID, Q.EMPLOYEE_I
 from FDOCS_QUOTES Q;
 
 @fdocs_key_guard(VIEW_FDOCS_QUOTES, QUOTE_ID)
+
+-- Merged clients leave their quotes to the client that remains.
+@merge_clients_in('FDOCS_QUOTES', 'CONTRACTOR_ID')

@@ -200,3 +200,6 @@ begin
     execute procedure CHECK_OWN_PM_EVENT(:EVENT_ID);
     delete from PM_EVENTS where EVENT_ID = :EVENT_ID;
 end
+
+-- Merged clients leave their events to the client that remains.
+@merge_clients_in('PM_EVENTS', 'CONTRACTOR_ID')

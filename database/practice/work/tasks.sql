@@ -157,3 +157,7 @@ from PM_TASKS T
 @task_column_joins(T)
 where CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY)
     or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = T.TASK_ID and @is_team_member(S.AUDIT_ID));
+
+-- Merged clients leave their tasks, as client and as subcontractor, to the client that remains.
+@merge_clients_in('PM_TASKS', 'CONTRACTOR_ID')
+@merge_clients_in('PM_TASKS', 'SUBCONTRACTOR_ID')

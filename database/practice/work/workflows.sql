@@ -470,3 +470,6 @@ begin
     where N.WORKFLOW_ID = :WORKFLOW_ID;
     suspend;
 end
+
+-- Merged clients leave their workflow tasks assigned to a subcontractor to the client that remains.
+@merge_clients_in('PM_WORKFLOW_TASKS', 'ASSIGNEE_SUBCONTRACTOR_ID')

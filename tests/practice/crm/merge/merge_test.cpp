@@ -31,6 +31,12 @@ QStringList References(TestDatabase& db)
                    "union all select 'product', CONTRACTOR_ID, PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS "
                    "union all select 'child', PARENT_ID, CONTRACTOR_NAME from CRM_CONTRACTORS where PARENT_ID > 0 "
                    "union all select 'timesheet', CONTRACTOR_ID, WORK_DESCRIPTION from TIMESHEET_WORKRECORDS "
+                   "union all select 'quote', CONTRACTOR_ID, QUOTE_NOTES from FDOCS_QUOTES "
+                   "union all select 'order', CONTRACTOR_ID, ORDER_TITLE from FDOCS_ORDERS "
+                   "union all select 'task', CONTRACTOR_ID, TASK_TITLE from PM_TASKS "
+                   "union all select 'subcontracted', SUBCONTRACTOR_ID, TASK_TITLE from PM_TASKS "
+                   "union all select 'event', CONTRACTOR_ID, EVENT_CAPTION from PM_EVENTS "
+                   "union all select 'template', ASSIGNEE_SUBCONTRACTOR_ID, TASK_TITLE from PM_WORKFLOW_TASKS "
                    "order by 1, 2, 3");
 }
 
@@ -55,6 +61,22 @@ struct Duplicates
             db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
                        "ACTIVITY_ID, WORK_DESCRIPTION) values (90, current_date, 60, :C, 1, :N)",
                        {{"C", client}, {"N", QString("Hours in ") + name}});
+        // The commercial documents and the work of the duplicate, which must not lose their client.
+        db.execute("insert into FDOCS_QUOTES (QUOTE_DATE, EMPLOYEE_ID, CONTRACTOR_ID, QUOTE_NOTES) "
+                   "values (current_date, 90, :C, 'Quote to Varna')",
+                   {{"C", twin}});
+        db.execute("insert into FDOCS_ORDERS (ORDER_DATE, EMPLOYEE_ID, CONTRACTOR_ID, ORDER_TITLE) "
+                   "values (current_date, 90, :C, 'Order from Varna')",
+                   {{"C", twin}});
+        db.execute("insert into PM_TASKS (TASK_TITLE, CONTRACTOR_ID, SUBCONTRACTOR_ID) values ('Visit Varna', :C, :C)",
+                   {{"C", twin}});
+        db.execute("insert into PM_EVENTS (EMPLOYEE_ID, EVENT_START, EVENT_FINISH, CONTRACTOR_ID, EVENT_CAPTION) "
+                   "values (90, current_timestamp, current_timestamp, :C, 'Meeting in Varna')",
+                   {{"C", twin}});
+        db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (5, 'Year end')");
+        db.execute("insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_TITLE, ASSIGNEE_SUBCONTRACTOR_ID) "
+                   "values (5, 'Stocktake by Varna', :C)",
+                   {{"C", twin}});
         db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (7, 'Key account')");
         db.execute("insert into CRM_MARKET_TYPE (MARKET_ID, MARKET_NAME) values (1, 'Retail')");
         db.execute("insert into CRM_MARKET_TYPE (MARKET_ID, MARKET_NAME) values (2, 'Energy')");
@@ -111,10 +133,13 @@ TEST(MergeClients, OneRemainsWithEverythingOfTheOthers)
     EXPECT_EQ(References(app.database()),
               QStringList({"child|" + kept + "|Acme Subsidiary", "contact|" + kept + "|Clerk in Sofia",
                            "contact|" + kept + "|Clerk in Varna", "engagement|" + kept + "|Audit Sofia",
-                           "engagement|" + kept + "|Audit Varna", "market|" + kept + "|1", "market|" + kept + "|2",
+                           "engagement|" + kept + "|Audit Varna", "event|" + kept + "|Meeting in Varna",
+                           "market|" + kept + "|1", "market|" + kept + "|2", "order|" + kept + "|Order from Varna",
                            "premise|" + kept + "|Sofia", "premise|" + kept + "|Varna", "product|" + kept + "|11",
-                           "product|" + kept + "|12", "tag|" + kept + "|7", "timesheet|" + kept + "|Hours in Sofia",
-                           "timesheet|" + kept + "|Hours in Varna"}));
+                           "product|" + kept + "|12", "quote|" + kept + "|Quote to Varna",
+                           "subcontracted|" + kept + "|Visit Varna", "tag|" + kept + "|7",
+                           "task|" + kept + "|Visit Varna", "template|" + kept + "|Stocktake by Varna",
+                           "timesheet|" + kept + "|Hours in Sofia", "timesheet|" + kept + "|Hours in Varna"}));
 }
 
 TEST(MergeClients, CancelOrNoTargetChangesNothing)
