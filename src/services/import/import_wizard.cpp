@@ -333,8 +333,7 @@ TImportSpecification TImportWizard::Specification() const
     Spec.KeyFields.clear();
     for (int Row = 0; Row < FFields.size(); ++Row) {
         const QString Name = FTarget.field(FFields[Row]).name();
-        const QString Column =
-            MappedColumn(static_cast<QComboBox*>(tbMapping->cellWidget(Row, 1))->currentText());
+        const QString Column = MappedColumn(static_cast<QComboBox*>(tbMapping->cellWidget(Row, 1))->currentText());
         if (!Column.isEmpty())
             Spec.Mappings.push_back({Name, Column});
         if (tbMapping->item(Row, 2)->checkState() == Qt::Checked)

@@ -645,8 +645,7 @@ TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
         return target;
     };
     const auto run = [&](const QString& preset, const QStringList& lines, const QString& columns) {
-        TImportSpecification spec =
-            TImportSpecification::read(readFile(presets.filePath(preset)), preset);
+        TImportSpecification spec = TImportSpecification::read(readFile(presets.filePath(preset)), preset);
         spec.Source = TImportSource::Text;
         spec.FieldDelimiter = ";";
         QTemporaryDir folder;
@@ -680,18 +679,15 @@ TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
         EXPECT_EQ(run(QString("import1001_%1.smi").arg(language), split,
                       "DOC_NUMBER, DOC_DATE, DOC_DATE_ACCOUNT, KONT_DT_SMETKA, KONT_KT_SMETKA, KONT_SUM"),
                   (QStringList{"ФК-17|2025-12-02|2025-12-03|601|401|1250.50",
-                               "ПКО 5|2025-12-31|2025-12-03|601|401|1250.50",
-                               "Memo-9||2025-12-03|601|401|1250.50"}));
+                               "ПКО 5|2025-12-31|2025-12-03|601|401|1250.50", "Memo-9||2025-12-03|601|401|1250.50"}));
         // Debit rows fill the debit side, credit rows the credit side; the sum is the two amounts together.
-        const QStringList sides{"titles",
-                                "01.12.2025;D-1;2;601;P1;Прежди;100.25;;4;2.5;kg",
+        const QStringList sides{"titles", "01.12.2025;D-1;2;601;P1;Прежди;100.25;;4;2.5;kg",
                                 "01.12.2025;D-1;1;401;S7;Доставчик;;100.25;;;",
                                 "02.12.2025;D-2; 2 ;602;;;0.10;0.20;;;"};
         EXPECT_EQ(run(QString("import1004_%1.smi").arg(language), sides,
                       "DOC_NUMBER, KONT_SMETKA, KONT_DT_SMETKA, KONT_DT_PARTIDA_SHIF, KONT_DT_PARTIDA, KONT_KT_SMETKA, "
                       "KONT_KT_PARTIDA_SHIF, KONT_KT_PARTIDA, KONT_SUM, KONT_SUM_DT, KONT_SUM_KT"),
-                  (QStringList{"D-1|601|601|P1|Прежди||||100.25|100.25|",
-                               "D-1|401||||401|S7|Доставчик|100.25||100.25",
+                  (QStringList{"D-1|601|601|P1|Прежди||||100.25|100.25|", "D-1|401||||401|S7|Доставчик|100.25||100.25",
                                "D-2|602|602||||||0.30|0.10|0.20"}));
     }
 }

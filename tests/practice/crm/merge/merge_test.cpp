@@ -130,16 +130,26 @@ TEST(MergeClients, OneRemainsWithEverythingOfTheOthers)
     const QString kept = QString::number(clients.kept);
     EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
               QStringList({"Acme Subsidiary", "Acme Trading"}));
-    EXPECT_EQ(References(app.database()),
-              QStringList({"child|" + kept + "|Acme Subsidiary", "contact|" + kept + "|Clerk in Sofia",
-                           "contact|" + kept + "|Clerk in Varna", "engagement|" + kept + "|Audit Sofia",
-                           "engagement|" + kept + "|Audit Varna", "event|" + kept + "|Meeting in Varna",
-                           "market|" + kept + "|1", "market|" + kept + "|2", "order|" + kept + "|Order from Varna",
-                           "premise|" + kept + "|Sofia", "premise|" + kept + "|Varna", "product|" + kept + "|11",
-                           "product|" + kept + "|12", "quote|" + kept + "|Quote to Varna",
-                           "subcontracted|" + kept + "|Visit Varna", "tag|" + kept + "|7",
-                           "task|" + kept + "|Visit Varna", "template|" + kept + "|Stocktake by Varna",
-                           "timesheet|" + kept + "|Hours in Sofia", "timesheet|" + kept + "|Hours in Varna"}));
+    EXPECT_EQ(References(app.database()), QStringList({"child|" + kept + "|Acme Subsidiary",
+                                                       "contact|" + kept + "|Clerk in Sofia",
+                                                       "contact|" + kept + "|Clerk in Varna",
+                                                       "engagement|" + kept + "|Audit Sofia",
+                                                       "engagement|" + kept + "|Audit Varna",
+                                                       "event|" + kept + "|Meeting in Varna",
+                                                       "market|" + kept + "|1",
+                                                       "market|" + kept + "|2",
+                                                       "order|" + kept + "|Order from Varna",
+                                                       "premise|" + kept + "|Sofia",
+                                                       "premise|" + kept + "|Varna",
+                                                       "product|" + kept + "|11",
+                                                       "product|" + kept + "|12",
+                                                       "quote|" + kept + "|Quote to Varna",
+                                                       "subcontracted|" + kept + "|Visit Varna",
+                                                       "tag|" + kept + "|7",
+                                                       "task|" + kept + "|Visit Varna",
+                                                       "template|" + kept + "|Stocktake by Varna",
+                                                       "timesheet|" + kept + "|Hours in Sofia",
+                                                       "timesheet|" + kept + "|Hours in Varna"}));
 }
 
 TEST(MergeClients, CancelOrNoTargetChangesNothing)
