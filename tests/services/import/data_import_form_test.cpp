@@ -148,6 +148,25 @@ TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
     EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 1);
 }
 
+TEST_F(ImportListWindow, TheWizardKeepsAFormulaInPlaceOfAColumnWholeThroughItsPages)
+{
+    TestServices services;
+    const QString file = csv("tb.csv", "Code;Name;Dr;Cr\n601/7;Materials;1;0\n");
+    TImportSpecification spec;
+    spec.SourceFileName = file;
+    spec.FirstRow = 2;
+    spec.FieldNamesRow = 1;
+    spec.Mappings = {{"ACCOUNT_SHIF", "=Copy(A, 1, Pos('/', A) - 1)"}, {"ACCOUNT_NAME", "B - Name"}};
+    TImportWizard wizard(spec, target, TAllowedImportOperation::aioAppend, TImportWizard::Edit);
+    wizard.show();
+    for (int page = 0; page < 3; ++page)
+        wizard.next();
+    QStringList mapped;
+    for (const TImportMapping& each : wizard.Specification().Mappings)
+        mapped << each.Field + '=' + each.Column;
+    EXPECT_EQ(mapped, (QStringList{"ACCOUNT_SHIF==Copy(A, 1, Pos('/', A) - 1)", "ACCOUNT_NAME=B"}));
+}
+
 TEST_F(ImportListWindow, AnOwnerWithoutTheErrorLogIsToldTheFirstRefusedRowInAMessage)
 {
     TestServices services;
