@@ -11,7 +11,25 @@ std::map<TItemOutputPart, TItemOutputWriter>& Writers()
     return writers;
 }
 
+std::vector<TArchiveReading>& Readings()
+{
+    static std::vector<TArchiveReading> readings;
+    return readings;
+}
+
 } // namespace
+
+void RegisterArchiveReading(TArchiveReading reading)
+{
+    std::vector<TArchiveReading>& readings = Readings();
+    std::erase_if(readings, [&](const TArchiveReading& known) { return known.Paper == reading.Paper; });
+    readings.push_back(std::move(reading));
+}
+
+const std::vector<TArchiveReading>& ArchiveReadings()
+{
+    return Readings();
+}
 
 void RegisterItemOutputWriter(TItemOutputPart part, TItemOutputWriter writer)
 {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/modules/engagement_elements.h"
+#include "platform/data/sql.h"
 #include "platform/xml/xml.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace quenley {
 
@@ -62,5 +64,20 @@ struct TItemOutputWriter
 void RegisterItemOutputWriter(TItemOutputPart part, TItemOutputWriter writer);
 /// Null when no feature has registered the part.
 const TItemOutputWriter* ItemOutputWriter(TItemOutputPart part);
+
+/// A statement that each paper runs as the engagement file is written, read instead for the whole engagement by one
+/// statement through the same views (`PrefetchedRows`): `Engagement` has the parameter `AUDIT_ID` and gives `Key`
+/// among its columns; `Paper` has `Key` and may have `AUDIT_ID`. Without `Engagement`, only a null `Key`, which finds
+/// no rows, is answered without a statement. Without a `Key`, `Paper` itself, which then has only `AUDIT_ID`, is read
+/// once for the run. Each feature registers its own; the same `Paper` twice is one.
+struct TArchiveReading
+{
+    SqlText Paper;
+    SqlText Engagement = {};
+    QString Key = QStringLiteral("ITEM_ID");
+};
+
+void RegisterArchiveReading(TArchiveReading reading);
+const std::vector<TArchiveReading>& ArchiveReadings();
 
 } // namespace quenley

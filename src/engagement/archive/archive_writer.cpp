@@ -1,6 +1,8 @@
 #include "engagement/archive/archive_writer.h"
 
+#include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_office.h"
 #include "core/modules/engagement_parts.h"
 #include "core/modules/report_data.h"
@@ -9,6 +11,7 @@
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/output_text.h"
 #include "platform/archive/archive.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "services/reports/report_template.h"
@@ -253,8 +256,14 @@ QStringList WriteAuditArchive(TAuditDataMethod& engagement, const TAuditArchiveO
                 if (HasEngagementPart<IOleObjectList>())
                     engagement.Part<IOleObjectList>().CloseAll();
             });
-            // Every paper's texts are written, so they are read for all papers at once.
+            // Every paper's texts are written, so they are read for all papers at once; so are the rows that each
+            // paper reads of its own, each kind by one statement for the whole engagement.
             const TAuditDataInfoTexts texts(engagement.AuditID());
+            std::vector<std::unique_ptr<PrefetchedRows>> readings;
+            for (const TArchiveReading& reading : ArchiveReadings())
+                readings.push_back(std::make_unique<PrefetchedRows>(VelDM->cnVel, reading.Paper, reading.Engagement,
+                                                                    reading.Key,
+                                                                    Params{{"AUDIT_ID", engagement.AuditID()}}));
             // The checklists print one template each, and the reports more: each is read once for the run.
             const TReportTemplateRun templates;
             TAuditArchiveWriter writer(engagement, settings, progress);

@@ -4,9 +4,11 @@
 #include "engagement/checklists/checklist_report.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_archive.h"
 #include "engagement/model/element_base.h"
 #include "engagement/model/item_classes.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/widgets/busy.h"
 
 namespace quenley {
@@ -17,6 +19,12 @@ const Sql kAccess{"select ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_CHECKLIST
 const Sql kQuestions{"select * from GET_USER_IT_CHECKLIST_ITEMS(:AUDIT_ID, :STEPITEM_ID)"};
 const Sql kConclusions{"select CONCLUSION_POINTS, CONCLUSION_DESC from TM_IT_CHKLIST_CONCLUSIONS "
                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by CONCLUSION_POINTS"};
+
+// Those of every checklist, for a run that writes them all.
+const Sql kEngagementAccess{"select ITEM_ID, ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_CHECKLIST_DETAILS "
+                            "where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementConclusions{"select ITEM_ID, CONCLUSION_POINTS, CONCLUSION_DESC from TM_IT_CHKLIST_CONCLUSIONS "
+                                 "where AUDIT_ID = :AUDIT_ID order by CONCLUSION_POINTS"};
 
 #define CHECKLIST_REF_COLUMNS                                                                                          \
     "select i.ITEM_ID, i.STEPITEM_ID, i.ITEM_ACTIVATED_ON, i.ITEM_READONLY, i.ITEM_SHIF, i.ITEM_NAME, i.ITEM_TYPE, "   \
@@ -86,7 +94,7 @@ void TAuditDataItemChecklist::DoLoad()
         return BuildChecklistTree(rows, FMethod.DisabledActivators());
     });
     FConclusions = {};
-    for (const Query& row : read.query(kConclusions, key))
+    for (const Record& row : readRecords(read, kConclusions, key))
         FConclusions.Add(row["CONCLUSION_POINTS"].toInt(), row["CONCLUSION_DESC"].toString());
 }
 
@@ -123,6 +131,9 @@ Params TAuditDataItemChecklist::AddReferenceParams() const
 
 void RegisterChecklistItem()
 {
+    RegisterArchiveReading({.Paper = kAccess, .Engagement = kEngagementAccess});
+    RegisterArchiveReading({.Paper = kConclusions, .Engagement = kEngagementConclusions});
+    RegisterChecklistReportArchiveReadings();
     RegisterAuditDataItemClass<TAuditDataItemChecklist>(sitChecklist);
 }
 

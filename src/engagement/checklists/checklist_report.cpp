@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
 #include "engagement/checklists/checklist_item.h"
 #include "engagement/files/item_report_dm.h"
 #include "engagement/reports/audit_report_template.h"
@@ -28,6 +29,18 @@ const Sql kRefItems{"select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, 
                     "COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, "
                     "CHECKED_BY_INITIALS, COMMENT, IS_SWITCHED_ON from VIEW_REP_CHECKLIST_REFS "
                     "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID order by ITEM_NO"};
+// Those of every checklist, for a run that writes them all.
+const Sql kEngagementChecklists{
+    "select AUDIT_ID, ITEM_ID, CHECKLIST_ITEM, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_VISIBLE, "
+    "ITEM_EXPECTED_DURATION, ITEM_ACTIVE, COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, "
+    "COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, COMMENT, FOLDER_ID "
+    "from VIEW_REP_CHECKLIST_DETAILS where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementRefItems{
+    "select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_VISIBLE, ITEM_EXPECTED_DURATION, "
+    "ITEM_ACTIVE, ITEM_ACTIVATED_ON, COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, "
+    "CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, COMMENT, IS_SWITCHED_ON "
+    "from VIEW_REP_CHECKLIST_REFS where AUDIT_ID = :AUDIT_ID order by ITEM_NO"};
+
 /// A mark with its date, the employee and his name and initials.
 void AddMarkFields(std::vector<Field>& fields, const char* mark, const QString& label, const QString& dateFormat)
 {
@@ -161,6 +174,12 @@ std::unique_ptr<TReportTemplate> TAuditDataItemChecklistDM::GetReportTemplate()
     report->Params.AddParam("Score", FItem.Score());
     report->Params.AddParam("Conclusion", FItem.Conclusion());
     return report;
+}
+
+void RegisterChecklistReportArchiveReadings()
+{
+    RegisterArchiveReading({.Paper = kChecklist, .Engagement = kEngagementChecklists});
+    RegisterArchiveReading({.Paper = kRefItems, .Engagement = kEngagementRefItems});
 }
 
 } // namespace quenley

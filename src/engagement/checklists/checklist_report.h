@@ -46,4 +46,7 @@ private:
     std::map<qint64, QString> FNumbers;
 };
 
+/// Has the engagement file read the checklists and their references for its reports by one statement each.
+void RegisterChecklistReportArchiveReadings();
+
 } // namespace quenley

@@ -5,6 +5,7 @@
 #include "engagement/model/access_rules.h"
 #include "engagement/model/element_base.h"
 #include "platform/data/errors.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/widgets/busy.h"
 
 namespace quenley {
@@ -244,13 +245,10 @@ void TAuditDataTreeItem::LoadTree(
     Transaction& read, const Params& key, const Sql& access, const Sql& elements, const Sql& references,
     const std::function<std::unique_ptr<TAuditDataTreeElement>(const std::vector<Record>&)>& build)
 {
-    {
-        Query row = read.query(access, key);
-        if (row.next())
-            ReadAccess(row);
-        else if (EngagementAccessChecked())
-            FACL = {aalDenied, false};
-    }
+    if (const std::vector<Record> rows = readRecords(read, access, key); !rows.empty())
+        ReadAccess(rows.front());
+    else if (EngagementAccessChecked())
+        FACL = {aalDenied, false};
     std::vector<Record> rows;
     for (const Query& row : read.query(elements, key))
         rows.push_back(row.record());

@@ -7,6 +7,7 @@
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
 #include "engagement/common/audit_data_info.h"
+#include "engagement/files/attachments_dm.h"
 #include "engagement/files/attachments_form.h"
 #include "engagement/model/audit_data_item.h"
 #include "engagement/views/info_frame.h"
@@ -618,6 +619,7 @@ private:
 
 void RegisterEngagementAttachments()
 {
+    RegisterAttachmentsArchiveReadings();
     TAuditDataItemPages::Register({.Order = 2,
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Information"),
                                    .Name = "fraInfo",

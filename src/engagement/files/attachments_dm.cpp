@@ -1,6 +1,7 @@
 #include "engagement/files/attachments_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_archive.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
 #include "platform/system/files.h"
@@ -311,6 +312,12 @@ void TAuditDataAttachmentsTemplateDM::UnlockAttachments()
 bool TAuditDataAttachmentsTemplateDM::AttachmentLocked(qint64 fileID) const
 {
     return FLocks.contains(fileID) || TObjectLock::LockedByOther(AttachmentLockKey(fileID));
+}
+
+void RegisterAttachmentsArchiveReadings()
+{
+    // Most owners have no folder: their lists are empty without a statement.
+    RegisterArchiveReading({.Paper = kFolderFiles, .Key = "FOLDER_ID"});
 }
 
 } // namespace quenley

@@ -110,4 +110,7 @@ private:
     std::map<qint64, std::unique_ptr<TObjectLock>> FLocks;
 };
 
+/// The folders' lists that owners read as the engagement file is written.
+void RegisterAttachmentsArchiveReadings();
+
 } // namespace quenley

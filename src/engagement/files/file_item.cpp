@@ -1,7 +1,9 @@
 #include "engagement/files/file_item.h"
+#include "engagement/files/item_report_dm.h"
 
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_manager.h"
 #include "core/settings/temp_folder.h"
 #include "engagement/files/file_item_form.h"
@@ -10,6 +12,7 @@
 #include "engagement/model/script_objects.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/data_set.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
@@ -29,6 +32,10 @@ namespace {
 const Sql kFileDetails{"select FILE_NAME, FILE_TYPE, FILE_READONLY, iif(FILE_DATA is null, 0, 1) as HAS_FILE, "
                        "FILE_ISTEMPLATE, SHOW_PARAMS_DIALOG, ACTUAL_ACCESS_LEVEL, CAN_SAVE "
                        "from VIEW_USER_FILE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// Those of every document, for a run that writes them all.
+const Sql kEngagementFileDetails{"select ITEM_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, "
+                                 "iif(FILE_DATA is null, 0, 1) as HAS_FILE, FILE_ISTEMPLATE, SHOW_PARAMS_DIALOG, "
+                                 "ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"};
 const Sql kFileData{"select FILE_DATA from VIEW_USER_FILE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kStoreFile{"update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
                      "values (:ITEM_ID, :AUDIT_ID, :FILE_DATA) matching (ITEM_ID, AUDIT_ID)"};
@@ -81,8 +88,10 @@ void TAuditDataItemFile::DoLoad()
     FPlugin.reset();
     {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        Query row = read.query(kFileDetails, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
-        if (row.next()) {
+        const std::vector<Record> rows =
+            readRecords(read, kFileDetails, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+        if (!rows.empty()) {
+            const Record& row = rows.front();
             FDefaultFileName = row["FILE_NAME"].toString();
             FFileType = FileTypeNamed(row["FILE_TYPE"].toString());
             FIsReadOnly = row["FILE_READONLY"].toBool();
@@ -323,6 +332,8 @@ void TAuditDataItemFile::Print()
 
 void RegisterFileItems()
 {
+    RegisterItemReportArchiveReadings();
+    RegisterArchiveReading({.Paper = kFileDetails, .Engagement = kEngagementFileDetails});
     RegisterAuditDataItemClass<TAuditDataItemFile>(sitFile);
     const auto menu = [](IAuditDataItem& item) -> std::unique_ptr<QMenu> {
         return std::make_unique<TAuditDataItemPopupMenuFile>(item);

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_parts.h"
 #include "core/services/vel_services.h"
 #include "core/types/audit_types.h"
@@ -70,6 +71,55 @@ const Sql kAdjustmentEntries{
     "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR "
     "from VIEW_REP_ALL_TB_ADJ_ENTRIES where ADJUSTMENT_ID = :ADJUSTMENT_ID "
     "and AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
+
+// The same for every paper of the engagement at once, for a run that writes them all.
+const Sql kEngagementDocuments{
+    "select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_EXPECTED_DURATION, COMPLETED, "
+    "COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, "
+    "CHECKED_BY_NAME, CHECKED_BY_INITIALS, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, "
+    "CHECKED_BY_MANAGER_BY_NAME, CHECKED_BY_MANAGER_BY_INITIALS, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, "
+    "CHECKED_BY_PARTNER_BY, CHECKED_BY_PARTNER_BY_NAME, CHECKED_BY_PARTNER_BY_INITIALS, COMMENT, FOLDER_ID "
+    "from VIEW_REP_AUDIT_DOCUMENTS where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementDocData{"select ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION, CONTROLLER_COMMENT, CUSTOMER_QUESTIONS, "
+                             "CUSTOMER_QUESTIONS_DISCUSSED, DOCUMENT_MORE_INFO, NEXTAUDIT_NOTE, DOCUMENT_NOTE, "
+                             "PREVAUDIT_QUESTIONS, PREVAUDIT_QUESTIONS_DISCUSSED, DOCUMENT_REFERENCES, TEAM_QUESTIONS, "
+                             "TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO, DOCUMENT_PROCEDURES "
+                             "from VIEW_AD_DOCUMENT_DATA where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementAscertainments{
+    "select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT, "
+    "ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT, "
+    "RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, "
+    "AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE, "
+    "IDENTIFIED_ON, IDENTIFIED_BY, IDENTIFIED_BY_NAME, REVIEWED_DATE, CLOSED_DATE, RESPONSIBLE_EMPLOYEE_NAME, "
+    "SHOW_IN_TRACKING_SYSTEM, FOLDER_ID, HAS_ATTACHMENTS, EXPIRATION_STATUS "
+    "from VIEW_ENGAGEMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID"};
+const Sql kEngagementDetails{
+    "select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
+    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID in "
+    "(select ASCERTAINMENT_ID from VIEW_ENGAGEMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID) order by DATA_ID"};
+const Sql kEngagementIdentifiedRisks{
+    "select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_DESCRIPTION, IS_FRAUD_RISK, "
+    "AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT from VIEW_USER_AUDIT_STEPITEM_RISKS "
+    "where AUDIT_ID = :AUDIT_ID order by RISK_ID"};
+const Sql kEngagementInfoErrors{"select ITEM_ID, INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY_NAME "
+                                "from VIEW_REP_ALL_INFOERRORS where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementSFPErrors{
+    "select ITEM_ID, ERROR_ID, ACCOUNTITEM_ID, ERROR_VALUE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, ACCOUNTITEM_SHIF, "
+    "ACCOUNTITEM_NAME, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, ERROR_NOTE, EXTRAPOLATED_VALUE "
+    "from VIEW_REP_ALL_AIERRORS where AUDIT_ID = :AUDIT_ID order by ERROR_ID"};
+const Sql kEngagementISErrors{
+    "select ITEM_ID, ERROR_ID, ACCOUNTISITEM_ID, ERROR_VALUE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, ACCOUNTISITEM_SHIF, "
+    "ACCOUNTISITEM_NAME, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, ERROR_NOTE, EXTRAPOLATED_VALUE "
+    "from VIEW_REP_ALL_ISERRORS where AUDIT_ID = :AUDIT_ID order by ERROR_ID"};
+const Sql kEngagementAdjustments{
+    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
+    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, "
+    "ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
+    "where AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
+const Sql kEngagementAdjustmentEntries{
+    "select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_NO, "
+    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR "
+    "from VIEW_REP_ALL_TB_ADJ_ENTRIES where AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
 
 /// The columns of the errors in the lines of one statement, whose line columns begin with `line`.
 std::vector<Field> LineErrorFields(const QString& line)
@@ -333,6 +383,24 @@ std::unique_ptr<TReportTemplate> TAuditDataItemTemplateDM::GetReportTemplate()
 void TAuditDataItemTemplateDM::ShowReports()
 {
     GetReportTemplate()->ShowReports();
+}
+
+void RegisterItemReportArchiveReadings()
+{
+    RegisterArchiveReading({.Paper = kDocument, .Engagement = kEngagementDocuments});
+    RegisterArchiveReading({.Paper = kDocData, .Engagement = kEngagementDocData});
+    RegisterArchiveReading({.Paper = kAttachments, .Key = "FOLDER_ID"});
+    RegisterArchiveReading({.Paper = kAscertainments, .Engagement = kEngagementAscertainments});
+    RegisterArchiveReading({.Paper = kDetails, .Engagement = kEngagementDetails, .Key = "ASCERTAINMENT_ID"});
+    RegisterArchiveReading({.Paper = kIdentifiedRisks, .Engagement = kEngagementIdentifiedRisks});
+    for (const Sql* bearing : {&kRiskSFPItems, &kRiskISItems, &kRiskAssertions})
+        RegisterArchiveReading({.Paper = *bearing, .Key = "RISK_ID"});
+    RegisterArchiveReading({.Paper = kInfoError, .Engagement = kEngagementInfoErrors});
+    RegisterArchiveReading({.Paper = kSFPErrors, .Engagement = kEngagementSFPErrors});
+    RegisterArchiveReading({.Paper = kISErrors, .Engagement = kEngagementISErrors});
+    RegisterArchiveReading({.Paper = kAdjustments, .Engagement = kEngagementAdjustments});
+    RegisterArchiveReading(
+        {.Paper = kAdjustmentEntries, .Engagement = kEngagementAdjustmentEntries, .Key = "ADJUSTMENT_ID"});
 }
 
 } // namespace quenley

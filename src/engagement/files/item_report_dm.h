@@ -57,4 +57,7 @@ void DefineDocumentData(DataSet& data);
 /// The files of an attachment folder, by the master's FOLDER_ID, by name.
 void DefineAttachmentList(DataSet& data);
 
+/// What each document reads for its merge data, read for the whole engagement as its file is written.
+void RegisterItemReportArchiveReadings();
+
 } // namespace quenley

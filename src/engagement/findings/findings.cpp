@@ -133,6 +133,7 @@ std::unique_ptr<TReportTemplate> TAuditDataAscertainments::GetReportTemplate()
 void RegisterFindings()
 {
     RegisterItemPart<IAuditDataAscertainments, TAuditDataAscertainments>();
+    RegisterFindingsArchiveReadings();
     TAuditCopyOptions::RegisterOption(
         "DOCASC", "TAuditDataAscertainments",
         QT_TRANSLATE_NOOP("TAuditDataAscertainments", "Documents: Findings and recommendations"));

@@ -51,4 +51,7 @@ private:
 std::vector<Field> FindingFields();
 std::vector<Field> FindingDetailFields();
 
+/// The findings and their details that each paper reads, read for the whole engagement as its file is written.
+void RegisterFindingsArchiveReadings();
+
 } // namespace quenley

@@ -1,6 +1,7 @@
 #include "engagement/items/built_in_items.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/template_data.h"
 #include "core/services/vel_services.h"
 #include "engagement/file_plugins/office_document_plugin.h"
@@ -8,6 +9,7 @@
 #include "engagement/model/output_text.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/office/office_serializers.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/internal_error.h"
@@ -42,6 +44,11 @@ const std::vector<Macros> kKinds{{{"view", "VIEW_USER_DOCUMENT_DETAILS"},
 const Sql kDetails{"select &readonly as IS_READONLY, &istemplate as IS_TEMPLATE, iif(&data is null, 0, 1) as HAS_DATA, "
                    "IS_OWN, ACTUAL_ACCESS_LEVEL, CAN_SAVE from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
                    kKinds};
+// Those of every paper of the kind, for a run that writes them all.
+const Sql kEngagementDetails{"select ITEM_ID, &readonly as IS_READONLY, &istemplate as IS_TEMPLATE, "
+                             "iif(&data is null, 0, 1) as HAS_DATA, IS_OWN, ACTUAL_ACCESS_LEVEL, CAN_SAVE from &view "
+                             "where AUDIT_ID = :AUDIT_ID",
+                             kKinds};
 const Sql kData{"select &data from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kKinds};
 const Sql kStore{"update or insert into &view (ITEM_ID, AUDIT_ID, &data) values (:ITEM_ID, :AUDIT_ID, :DATA) "
                  "matching (ITEM_ID, AUDIT_ID)",
@@ -88,9 +95,11 @@ void TAuditDataItemBuiltIn::DoLoad()
 {
     FData.reset();
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    Query row = read.query(kDetails.with(MacrosOf(FKind.View)), {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
-    if (!row.next())
+    const std::vector<Record> rows =
+        readRecords(read, kDetails.with(MacrosOf(FKind.View)), {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (rows.empty())
         return;
+    const Record& row = rows.front();
     FHasData = row["HAS_DATA"].toBool();
     FHasOwnData = row["IS_OWN"].toBool();
     FReadOnly = row["IS_READONLY"].toBool();
@@ -298,6 +307,8 @@ void TAuditDataItemHTML::DoEdit()
 
 void RegisterBuiltInItems()
 {
+    for (int kind = 0; kind < std::ssize(kKinds); ++kind)
+        RegisterArchiveReading({.Paper = kDetails.variant(kind), .Engagement = kEngagementDetails.variant(kind)});
     RegisterAuditDataItemClass<TAuditDataItemDocument>(sitDocument);
     RegisterAuditDataItemClass<TAuditDataItemSpreadsheet>(sitSpreadSheet);
     RegisterAuditDataItemClass<TAuditDataItemHTML>(sitHTML);

@@ -1,11 +1,13 @@
 #include "engagement/model/audit_data_item.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_manager.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/item_classes.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 
@@ -21,6 +23,15 @@ const Sql kItemRow{
     "CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACTUAL_ACCESS_LEVEL, CAN_SAVE, HAS_COMMENT, "
     "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE, "
     "ITEM_EXPECTED_DURATION from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+
+// Those of every paper, for a run that writes them all.
+const Sql kEngagementItemRows{
+    "select ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_ACTIVE, ITEM_VISIBLE, ITEM_TBC, ITEM_TBD, "
+    "ITEM_HIDE_PARAMS, NAMESPACE_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, CHECKED, CHECKED_ON, "
+    "CHECKED_BY, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, CHECKED_BY_PARTNER, "
+    "CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACTUAL_ACCESS_LEVEL, CAN_SAVE, HAS_COMMENT, "
+    "FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, ACT_IS_VISIBLE, "
+    "ITEM_EXPECTED_DURATION from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
 
 const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
                      "values (:ITEM_ID, :AUDIT_ID, :FLAG, :MARKED_ON) matching (ITEM_ID, AUDIT_ID)",
@@ -50,6 +61,11 @@ TAuditDataInfoFactory& InfoFactory()
 }
 
 } // namespace
+
+void RegisterItemArchiveReadings()
+{
+    RegisterArchiveReading({.Paper = kItemRow, .Engagement = kEngagementItemRows});
+}
 
 void RegisterAuditDataInfo(TAuditDataInfoFactory factory)
 {
@@ -163,6 +179,17 @@ void TAuditDataItem::Write(const SqlText& sql, const Params& params)
 
 void TAuditDataItem::Fill(const Query& row)
 {
+    FillFrom(row);
+}
+
+void TAuditDataItem::Fill(const Record& row)
+{
+    FillFrom(row);
+}
+
+template <class Row>
+void TAuditDataItem::FillFrom(const Row& row)
+{
     FShif = row["ITEM_SHIF"].toString();
     FName = row["ITEM_NAME"].toString();
     FDescription = row["ITEM_DESC"].toString();
@@ -212,9 +239,9 @@ void TAuditDataItem::BaseLoad()
 {
     const WaitCursor wait;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    Query row = read.query(kItemRow, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
-    if (row.next())
-        Fill(row);
+    const std::vector<Record> rows = readRecords(read, kItemRow, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (!rows.empty())
+        Fill(rows.front());
 }
 
 void TAuditDataItem::Load()

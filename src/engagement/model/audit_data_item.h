@@ -31,6 +31,8 @@ public:
 
 using TAuditDataInfoFactory = std::function<std::unique_ptr<IAuditDataItemInfo>(TAuditDataItem&)>;
 void RegisterAuditDataInfo(TAuditDataInfoFactory factory);
+/// Has the engagement file read every paper's own row by one statement.
+void RegisterItemArchiveReadings();
 
 /// The objects that a paper keeps for the templates that it fills, by a key of the template's making. An object put
 /// in with `free` belongs to the cache, which unloads a paper among them before it lets it go.
@@ -112,6 +114,9 @@ public:
     void BaseLoad();
     /// Takes a row of the papers' user view, as a section's list reads them.
     void Fill(const Query& row);
+    void Fill(const Record& row);
+    template <class Row>
+    void FillFrom(const Row& row);
     /// Takes a row of a view of references to papers (a checklist question's, a procedure's): the paper's columns as
     /// the member sees them, of which the count of attachments, the hidden pages and the document number may be left
     /// out.

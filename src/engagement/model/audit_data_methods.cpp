@@ -4,6 +4,7 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "engagement/model/audit_data_item.h"
 #include "engagement/model/script_objects.h"
 #include "platform/widgets/guard.h"
 
@@ -293,6 +294,7 @@ void TAuditDataMethods::EditAuditMethod(qint64 auditID)
 
 void RegisterEngagementModel()
 {
+    RegisterItemArchiveReadings();
     RegisterModule<IAuditDataMethods, TAuditDataMethods>();
     RegisterEngagementScriptObjects();
 }

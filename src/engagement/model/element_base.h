@@ -71,7 +71,9 @@ protected:
     virtual const Sql& MarkStatement() const = 0;
     virtual const char* KeyColumn() const = 0;
 
-    void ReadMarks(const Query& row)
+    /// From a query's row or a record.
+    template <class Row>
+    void ReadMarks(const Row& row)
     {
         const auto read = [&row](const QString& prefix) {
             return TReviewMark{row[prefix].toBool(), row[prefix + "_ON"].toDateTime(), row[prefix + "_BY"].toId()};
@@ -79,7 +81,8 @@ protected:
         FMarks = {read("COMPLETED"), read("CHECKED"), read("CHECKED_BY_MANAGER"), read("CHECKED_BY_PARTNER")};
     }
 
-    void ReadAccess(const Query& row, int lowest = aalRead)
+    template <class Row>
+    void ReadAccess(const Row& row, int lowest = aalRead)
     {
         if (!EngagementAccessChecked()) {
             FACL = {aalController, true};

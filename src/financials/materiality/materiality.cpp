@@ -216,6 +216,7 @@ void TAuditDataGlobalParameters::Unload()
 
 void RegisterGlobalParameters()
 {
+    RegisterMaterialityArchiveReading();
     TAuditCopyOptions::RegisterOption("PARMAT", "TAuditDataGlobalParameters",
                                       QT_TRANSLATE_NOOP("TAuditDataGlobalParameters", "Parameters: Materiality"));
     RegisterEngagementPart<IAuditDataGlobalParameters, TAuditDataGlobalParameters>();

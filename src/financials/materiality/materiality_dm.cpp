@@ -1,6 +1,7 @@
 #include "financials/materiality/materiality_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/risks.h"
 #include "core/types/captions.h"
 #include "platform/script/script_error.h"
@@ -373,6 +374,12 @@ void TAuditDataGlobalParametersMaterialityDM::Save()
         return;
     SaveScope save(WriteTransaction);
     mtMateriality.applyUpdates();
+}
+
+void RegisterMaterialityArchiveReading()
+{
+    // Every document's merge data reads the engagement's materiality; the engagement file reads it once.
+    RegisterArchiveReading({.Paper = kMateriality, .Key = {}});
 }
 
 } // namespace quenley

@@ -63,4 +63,7 @@ private:
     bool FUpdatingPerformance = false;
 };
 
+/// Has the engagement file read the engagement's materiality once.
+void RegisterMaterialityArchiveReading();
+
 } // namespace quenley

@@ -126,6 +126,7 @@ void TAuditDataErrors::WriteXML(const xml::Element& parent)
 void RegisterMisstatements()
 {
     RegisterItemPart<IAuditDataErrors, TAuditDataErrors>();
+    RegisterErrorsArchiveReadings();
     TAuditCopyOptions::RegisterOption("ERRORS", "TAuditDataErrors",
                                       QT_TRANSLATE_NOOP("TAuditDataErrors", "Adjustments"));
     RegisterItemOutputWriter(TItemOutputPart::Errors, {.WriteXML = [](IAuditDataItem& item, const xml::Element& node) {

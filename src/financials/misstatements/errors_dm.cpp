@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 #include "core/types/captions.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/data/value_format.h"
@@ -58,6 +59,33 @@ const Sql kAdjustmentEntries{
     "left join TM_AUDIT_ACCOUNT_ISITEMS INC on INC.ITEM_ID = C.ACCOUNTISITEM_ID and INC.AUDIT_ID = E.AUDIT_ID "
     "left join VIEW_USER_AUDIT_FS_ITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = E.AUDIT_ID "
     "where E.AUDIT_ID = :AUDIT_ID and E.ADJUSTMENT_ID = :ADJUSTMENT_ID order by E.ENTRY_NO"};
+
+// The same for every paper of the engagement at once, for a run that writes them all.
+const Sql kEngagementLineErrors{
+    "select ERROR_ID, ITEM_ID, &line_id, AUDIT_ID, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, "
+    "ERROR_FIXED_BY_NAME, ERROR_VALUE, ERROR_NOTE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, "
+    "EXTRAPOLATED_VALUE from &view where AUDIT_ID = :AUDIT_ID order by ERROR_ID",
+    {{{"line_id", "ACCOUNTITEM_ID"}, {"view", "VIEW_REP_ALL_AIERRORS"}},
+     {{"line_id", "ACCOUNTISITEM_ID"}, {"view", "VIEW_REP_ALL_ISERRORS"}}}};
+const Sql kEngagementInfoErrors{
+    "select ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY, "
+    "INFOERROR_FIXED_BY_NAME from VIEW_REP_ALL_INFOERRORS where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementAdjustments{
+    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
+    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, "
+    "ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
+    "where AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
+const Sql kEngagementAdjustmentEntries{
+    "select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ACCOUNT_SHIF, E.ACCOUNT_NAME, E.ENTRY_NO, "
+    "E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, E.ENTRY_CB_CR, "
+    "SFP.ITEM_SHIF as ACCOUNTITEM_SHIF, SFP.ITEM_NAME as ACCOUNTITEM_NAME, INC.ITEM_SHIF as ACCOUNTISITEM_SHIF, "
+    "INC.ITEM_NAME as ACCOUNTISITEM_NAME, FS.ITEM_CODE as ACCOUNTFSITEM_CODE, FS.ITEM_NAME as ACCOUNTFSITEM_NAME "
+    "from VIEW_REP_ALL_TB_ADJ_ENTRIES E "
+    "left join VIEW_AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID "
+    "left join TM_AUDIT_ACCOUNT_ITEMS SFP on SFP.ITEM_ID = C.ACCOUNTITEM_ID and SFP.AUDIT_ID = E.AUDIT_ID "
+    "left join TM_AUDIT_ACCOUNT_ISITEMS INC on INC.ITEM_ID = C.ACCOUNTISITEM_ID and INC.AUDIT_ID = E.AUDIT_ID "
+    "left join VIEW_USER_AUDIT_FS_ITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = E.AUDIT_ID "
+    "where E.AUDIT_ID = :AUDIT_ID order by E.ENTRY_NO"};
 
 const char* const kEntryAmounts[] = {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR",
                                      "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"};
@@ -380,6 +408,19 @@ void TAuditDataErrorsDM::WriteXML(const xml::Element& errors)
         info.setAttribute("fixed", Flag(mtInfoError["INFOERROR_FIXED"]));
         info.appendCData(mtInfoError["INFOERROR"].toString());
     }
+}
+
+void RegisterErrorsArchiveReadings()
+{
+    for (int statement = 0; statement < 2; ++statement) {
+        RegisterArchiveReading({.Paper = kLines.variant(statement), .Key = {}});
+        RegisterArchiveReading(
+            {.Paper = kLineErrors.variant(statement), .Engagement = kEngagementLineErrors.variant(statement)});
+    }
+    RegisterArchiveReading({.Paper = kInfoError, .Engagement = kEngagementInfoErrors});
+    RegisterArchiveReading({.Paper = kAdjustments, .Engagement = kEngagementAdjustments});
+    RegisterArchiveReading(
+        {.Paper = kAdjustmentEntries, .Engagement = kEngagementAdjustmentEntries, .Key = "ADJUSTMENT_ID"});
 }
 
 } // namespace quenley

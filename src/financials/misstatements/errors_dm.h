@@ -58,4 +58,8 @@ private:
     bool FOneColumn;
 };
 
+/// The statement lines, errors and adjustments that each paper reads, read for the whole engagement as its file is
+/// written.
+void RegisterErrorsArchiveReadings();
+
 } // namespace quenley

@@ -106,6 +106,7 @@ bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementRefere
 
 void RegisterTrialBalance()
 {
+    RegisterTrialBalanceSettingsReading();
     TAuditCopyOptions::RegisterOption("RDTB", "TAuditReportDataTrialBalance",
                                       QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements: Trial balance"));
     RegisterEngagementPart<IAuditReportDataTrialBalance, TAuditReportDataTrialBalance>();

@@ -1,6 +1,8 @@
 #include "financials/trial_balance/trial_balance_settings.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_archive.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/data/transaction.h"
 
 namespace quenley {
@@ -21,7 +23,7 @@ TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement)
 {
     TTrialBalanceSettings settings{.AuditID = engagement.AuditID()};
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    for (const Query& row : read.query(kSettings, {{"AUDIT_ID", settings.AuditID}})) {
+    for (const Record& row : readRecords(read, kSettings, {{"AUDIT_ID", settings.AuditID}})) {
         settings.OneColumn = row["AUDIT_ACCOUNTING_TYPE"].toInt() == 1;
         settings.UsesControl = row["AUDIT_ACC_USE_CONTROLTB"].toInt() == 1;
         settings.Completed = row["AUDIT_COMPLETED"].toInt() == 1;
@@ -30,6 +32,12 @@ TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement)
     read.commit();
     settings.MayChangeAccounts = engagement.HasManagementRights() || engagement.CanEditMethod();
     return settings;
+}
+
+void RegisterTrialBalanceSettingsReading()
+{
+    // Every paper's adjustments ask for them; they are read once as the engagement file is written.
+    RegisterArchiveReading({.Paper = kSettings, .Key = {}});
 }
 
 QString VersionCaption(TTrialBalanceReport version)

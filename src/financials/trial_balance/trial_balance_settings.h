@@ -27,6 +27,8 @@ struct TTrialBalanceSettings
 };
 
 TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement);
+/// Has the engagement file read the settings once for all its papers.
+void RegisterTrialBalanceSettingsReading();
 
 /// The caption of a version, as the menus and titles show it.
 QString VersionCaption(TTrialBalanceReport version);

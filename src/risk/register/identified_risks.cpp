@@ -2,7 +2,9 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 #include "engagement/reports/audit_report_template.h"
+#include "platform/data/prefetched_rows.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_fields.h"
 
@@ -24,6 +26,12 @@ const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NA
 const Sql kRiskScores{"select round(avg(RISK_LIKELIHOOD * RISK_IMPACT)) as RISK_SCORE, "
                       "max(RISK_LIKELIHOOD * RISK_IMPACT) as MAX_RISK_SCORE "
                       "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// Those of every paper the member reads, for a run that writes them all: a paper without risks has its row of nulls.
+const Sql kEngagementRiskScores{
+    "select P.ITEM_ID, round(avg(R.RISK_LIKELIHOOD * R.RISK_IMPACT)) as RISK_SCORE, "
+    "max(R.RISK_LIKELIHOOD * R.RISK_IMPACT) as MAX_RISK_SCORE from VIEW_USER_AUDIT_STEP_ITEMS_NC P "
+    "left join VIEW_USER_AUDIT_STEPITEM_RISKS R on R.ITEM_ID = P.ITEM_ID and R.AUDIT_ID = P.AUDIT_ID "
+    "where P.AUDIT_ID = :AUDIT_ID group by P.ITEM_ID"};
 
 std::vector<Field> LineFields()
 {
@@ -98,9 +106,9 @@ TAuditDataItemIdentifiedRisks::~TAuditDataItemIdentifiedRisks() = default;
 int TAuditDataItemIdentifiedRisks::Score(const char* field)
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    const std::optional<Record> scores =
-        read.row(kRiskScores, {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}});
-    return scores ? (*scores)[field].toInt() : 0;
+    const std::vector<Record> scores =
+        readRecords(read, kRiskScores, {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}});
+    return scores.empty() ? 0 : scores.front()[field].toInt();
 }
 
 TAuditDataRiskItemIdentifiedDM& TAuditDataItemIdentifiedRisks::DM()
@@ -141,6 +149,11 @@ std::unique_ptr<TReportTemplate> TAuditDataItemIdentifiedRisks::GetReportTemplat
     report->DatasetList.AddDataSet(dm.qryISItems, tr("IS Items"), "ISItems");
     report->DatasetList.AddDataSet(dm.qryAssertions, tr("Assertions"), "Assertions");
     return report;
+}
+
+void RegisterRiskScoresArchiveReading()
+{
+    RegisterArchiveReading({.Paper = kRiskScores, .Engagement = kEngagementRiskScores});
 }
 
 } // namespace quenley

@@ -70,4 +70,7 @@ private:
     std::unique_ptr<TAuditDataRiskItemIdentifiedDM> FDM;
 };
 
+/// Has the engagement file read every paper's risk scores by one statement.
+void RegisterRiskScoresArchiveReading();
+
 } // namespace quenley

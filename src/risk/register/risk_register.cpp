@@ -10,6 +10,7 @@
 #include "engagement/reports/audit_report_template.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/widgets/busy.h"
+#include "risk/register/identified_risks.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_fields.h"
@@ -356,6 +357,7 @@ void RegisterRiskRegister()
     TAuditCopyOptions::RegisterOption("RARR", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Risk register"));
     RegisterItemPart<IAuditDataItemIdentifiedRisks, TAuditDataItemIdentifiedRisks>();
+    RegisterRiskScoresArchiveReading();
     TAuditDataItemPages::Register({.Order = 50,
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Identified risks"),
                                    .Name = "fraIdentifiedRisks",

@@ -80,6 +80,81 @@ TEST_F(EngagementFileRun, TheXMLFileKeepsItsStyleSheetsAndAnotherReaderTurnsItsP
     EXPECT_THAT(file.listedFiles(), Contains("common.xml"));
 }
 
+/// The papers of the section and below it, by their keys.
+void collectPapers(TAuditDataStep& step, std::map<qint64, TAuditDataItem*>& papers)
+{
+    for (int i = 0; i < step.ItemCount(); ++i)
+        papers[step.Item(i).ID()] = &step.Item(i);
+    for (int i = 0; i < step.Count(); ++i)
+        collectPapers(step.Child(i), papers);
+}
+
+// A run reads what each paper has of its own for the whole engagement at once; each page still says what the paper
+// says of itself alone: findings with their details, adjustments with their entries, a difference in disclosure and
+// the writer's timesheet, on two papers, and nothing on the others.
+TEST_F(EngagementFileRun, EachPageSaysWhatItsPaperReadsAlone)
+{
+    TestDatabase& db = app.database();
+    const qint64 audit = engagement().AuditID();
+    const Value account = db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                                    "values (:A, '1200', 'Bank') returning ACCOUNT_ID",
+                                    {{"A", audit}});
+    const Value activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) "
+                                     "values ('AUD', 'Fieldwork') returning ACTIVITY_ID");
+    const Value writer = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
+    const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
+    for (const char* code : {"A2", "B11"}) {
+        const Params keys{{"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID "
+                                          "= :A",
+                                          {{"C", code}, {"A", audit}})},
+                          {"A", audit},
+                          {"T", QString("Found on ") + code}};
+        for (int finding = 0; finding < 2; ++finding) {
+            const Value id = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
+                                       "ASCERTAINMENT_IN_REPORT) values (:I, :A, :T, 1) returning ASCERTAINMENT_ID",
+                                       keys);
+            db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, :T)",
+                       Params(keys).set("F", id));
+        }
+        const Value adjustment = db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) values "
+                                           "(:A, :I, :T) returning ADJUSTMENT_ID",
+                                           keys);
+        for (const int line : {1, 2})
+            db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_DR) "
+                       "values (:A, :ADJ, :ACC, :N, 100)",
+                       Params(keys).set("ADJ", adjustment).set("ACC", account).set("N", line));
+        db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, :T)", keys);
+        const Value record = db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
+                                       "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:E, "
+                                       "'2025-03-03', '09:00', '11:00', :CL, :ACT, :T) returning RECORD_ID",
+                                       Params(keys).set("E", writer).set("CL", client).set("ACT", activity));
+        db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+                   Params(keys).set("R", record));
+        db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
+                   Params(keys).set("R", record));
+    }
+    const WrittenFile file = write({.CreateHTMLFiles = false});
+
+    std::map<qint64, TAuditDataItem*> papers;
+    collectPapers(engagement().LoadRootStep(), papers);
+    QString all;
+    int compared = 0;
+    for (const QJsonObject& listed : file.papers()) {
+        TAuditDataItem* paper = papers[listed["ID"].toString().toLongLong()];
+        ASSERT_TRUE(paper) << listed["Name"].toString().toStdString();
+        const QString page = file.read("items/Item_" + listed["ID"].toString() + ".xml");
+        paper->Unload();
+        const QString alone = root.filePath("alone.xml");
+        paper->SaveToXML(alone);
+        EXPECT_EQ(page, QString::fromUtf8(readFile(alone))) << paper->ShifName().toStdString();
+        all += page;
+        ++compared;
+    }
+    EXPECT_GE(compared, 5);
+    for (const char* part : {"Found on A2", "Found on B11", "<Adjustment ", "<Entry ", "<Record "})
+        EXPECT_THAT(all.toStdString(), HasSubstr(part));
+}
+
 // A new file takes the place of the old one only once it is whole; a folder that holds other files, or a file in
 // place of the folder, is refused with a message and left as it was.
 TEST_F(EngagementFileRun, ANewFileReplacesTheOldOneAndNothingElse)

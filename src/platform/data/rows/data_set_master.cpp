@@ -1,4 +1,5 @@
 #include "platform/data/errors.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/data/rows/data_set_view.h"
 
 namespace quenley {
@@ -58,6 +59,18 @@ void DataSet::Private::select()
     for (int i = 0; i < std::ssize(link.key); ++i)
         table->masterParams.set(link.masterFields[i], link.key[i]).set(link.detailFields[i], link.key[i]);
 
+    // Rows read for many values of a parameter at once stand for the select's own.
+    if (const std::optional<PrefetchedRows::Result> prefetched =
+            PrefetchedRows::find(table->source.select, table->selectParams())) {
+        link.selectsPerMaster = std::ranges::any_of(table->masterParams, [&](const auto& entry) {
+            return prefetched->parameters.contains(entry.first, Qt::CaseInsensitive);
+        });
+        table->adopt(prefetched->columns, true);
+        unread.reset();
+        table->appendRecords(prefetched->rows);
+        link.selected.insert(link.key);
+        return;
+    }
     Query query(table->reading(), table->source.select);
     link.selectsPerMaster =
         std::ranges::any_of(table->masterParams, [&](const auto& entry) { return query.hasParameter(entry.first); });

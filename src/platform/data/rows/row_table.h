@@ -66,6 +66,8 @@ public:
     Transaction& reading() const;
     Transaction& writing() const;
     Params selectParams() const;
+    /// Rows given by column name, as a select would have given them.
+    void appendRecords(const std::vector<Record>& records);
     /// Adds the rest of the query's rows. Blobs can wait only when the query is the table's own select.
     /// At most `limit` rows when it is positive; answers whether the result has more.
     bool appendRows(Query& query, bool blobsCanWait, int limit = 0);

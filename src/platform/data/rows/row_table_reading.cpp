@@ -106,6 +106,18 @@ bool RowTable::appendRows(Query& query, bool blobsCanWait, int limit)
     return true;
 }
 
+void RowTable::appendRecords(const std::vector<Record>& records)
+{
+    for (const Record& record : records) {
+        const RowId id = addRow();
+        for (const auto& [name, value] : record) {
+            const int to = fieldIndex(name);
+            if (to >= 0 && !fields[to].isCalculated() && !value.isNull())
+                store.setValue(id, to, fields[to].coerce(value));
+        }
+    }
+}
+
 std::optional<Query> RowTable::selectRow(RowId id, bool byOldKey)
 {
     Query query(reading(), source.refresh);

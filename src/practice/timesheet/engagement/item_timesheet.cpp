@@ -7,6 +7,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/access_rules.h"
+#include "platform/data/prefetched_rows.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
@@ -27,6 +28,11 @@ const Sql kItemRecords{"select RECORD_ID, ITEM_ID, AUDIT_ID, RECORD_DATE, START_
                        {{{"order", "order by RECORD_DATE desc, START_TIME desc, END_TIME desc, ACTIVITY_NAME"}},
                         {{"order", "and RECORD_ID = :OLD_RECORD_ID"}}}};
 // The server draws the key of a new record and returns it; an update keeps a time to bill set elsewhere.
+// Those of every paper of the engagement, for a run that writes them all.
+const Sql kEngagementItemRecords{
+    "select RECORD_ID, ITEM_ID, AUDIT_ID, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, CONTRACTOR_ID, "
+    "ACTIVITY_ID, ACTIVITY_NAME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED from VIEW_AD_ITEM_TIMESHEET_USER "
+    "where AUDIT_ID = :AUDIT_ID order by RECORD_DATE desc, START_TIME desc, END_TIME desc, ACTIVITY_NAME"};
 const Sql kAddItemRecord{"select NEW_RECORD_ID as RECORD_ID from TIMESHEET_ADD_AD_ITEM_REC(null, :ITEM_ID, "
                          ":AUDIT_ID, :RECORD_DATE, :START_TIME, :END_TIME, :DURATION_TIME, :CONTRACTOR_ID, "
                          ":ACTIVITY_ID, :WORK_DESCRIPTION, :WORK_NOTES, :TO_BE_INVOICED)"};
@@ -115,8 +121,8 @@ void TAuditDataItemTimesheet::WriteXML(const xml::Element& parent)
     if (!KeepsTimesheet())
         return;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    for (const Query& row :
-         read.query(kItemRecords.variant(0), {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}})) {
+    for (const Record& row :
+         readRecords(read, kItemRecords.variant(0), {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}})) {
         const xml::Element record = timesheet.appendChild("Record");
         record.setAttribute("ID", row["RECORD_ID"].toString());
         record.setAttribute("Date", formatValue(row["RECORD_DATE"]));
@@ -283,6 +289,7 @@ Layout TAuditDataFrameTimesheet::BuildLayout()
 void RegisterItemTimesheet()
 {
     RegisterItemPart<IAuditDataItemTimesheet, TAuditDataItemTimesheet>(KeepsTimesheet);
+    RegisterArchiveReading({.Paper = kItemRecords.variant(0), .Engagement = kEngagementItemRecords});
     RegisterItemOutputWriter(
         TItemOutputPart::Timesheet, {.WriteXML = [](IAuditDataItem& item, const xml::Element& node) {
             static_cast<TAuditDataItemTimesheet&>(item.Part<IAuditDataItemTimesheet>()).WriteXML(node);
