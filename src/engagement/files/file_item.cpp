@@ -33,9 +33,10 @@ const Sql kFileDetails{"select FILE_NAME, FILE_TYPE, FILE_READONLY, iif(FILE_DAT
                        "FILE_ISTEMPLATE, SHOW_PARAMS_DIALOG, ACTUAL_ACCESS_LEVEL, CAN_SAVE "
                        "from VIEW_USER_FILE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 // Those of every document, for a run that writes them all.
-const Sql kEngagementFileDetails{"select ITEM_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, "
-                                 "iif(FILE_DATA is null, 0, 1) as HAS_FILE, FILE_ISTEMPLATE, SHOW_PARAMS_DIALOG, "
-                                 "ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"};
+const Sql kEngagementFileDetails{
+    "select ITEM_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, "
+    "iif(FILE_DATA is null, 0, 1) as HAS_FILE, FILE_ISTEMPLATE, SHOW_PARAMS_DIALOG, "
+    "ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"};
 const Sql kFileData{"select FILE_DATA from VIEW_USER_FILE_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kStoreFile{"update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
                      "values (:ITEM_ID, :AUDIT_ID, :FILE_DATA) matching (ITEM_ID, AUDIT_ID)"};

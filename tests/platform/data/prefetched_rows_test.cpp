@@ -85,7 +85,7 @@ TEST_F(Prefetched, OtherStatementsAndOtherValuesAreReadFromTheDatabase)
     std::optional<PrefetchedRows> prefetched(std::in_place, connection, single, all, "ORDER_ID", Params{{"MOST", 50}});
     EXPECT_EQ(lines(readRecords(transaction, single, {{"ORDER_ID", 1}, {"MOST", 100}})), "12:99.00 11:10.50 13:5.00");
     EXPECT_EQ(lines(readRecords(transaction, sql("select LINE_ID, AMOUNT from LINES where ORDER_ID = :ORDER_ID"),
-                                        {{"ORDER_ID", 2}, {"MOST", 50}})),
+                                {{"ORDER_ID", 2}, {"MOST", 50}})),
               "21:20.00");
     EXPECT_FALSE(prefetched->isRead());
     EXPECT_EQ(lines(readRecords(transaction, single, {{"ORDER_ID", 1}, {"MOST", 50}})), "11:10.50 13:5.00");
@@ -116,7 +116,9 @@ TEST_F(Prefetched, AnUnkeyedStatementIsReadOnceAndANullKeyNeedsNoStatement)
     EXPECT_EQ(nulls.answered(), 2);
 
     PrefetchedRows unsaid(connection, single, all, "ORDER_ID", {});
-    EXPECT_THAT(errorOf([&] { readRecords(transaction, single, {{"ORDER_ID", 1}, {"MOST", 50}}); }),
+    EXPECT_THAT(errorOf([&] {
+                    readRecords(transaction, single, {{"ORDER_ID", 1}, {"MOST", 50}});
+                }),
                 HasSubstr("\"MOST\""));
 }
 

@@ -121,8 +121,8 @@ void TAuditDataItemTimesheet::WriteXML(const xml::Element& parent)
     if (!KeepsTimesheet())
         return;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    for (const Record& row :
-         readRecords(read, kItemRecords.variant(0), {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}})) {
+    for (const Record& row : readRecords(read, kItemRecords.variant(0),
+                                         {{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FItem.Method().AuditID()}})) {
         const xml::Element record = timesheet.appendChild("Record");
         record.setAttribute("ID", row["RECORD_ID"].toString());
         record.setAttribute("Date", formatValue(row["RECORD_DATE"]));
