@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include <cmath>
+
 namespace quenley {
 namespace {
 
@@ -16,7 +18,8 @@ struct Tr
     Q_DECLARE_TR_FUNCTIONS(TMapGeocoder)
 };
 
-/// A JSON number, or a text that holds one in the C notation whatever the user's locale.
+/// A JSON number, or a text that holds one in the C notation whatever the user's locale. A text reads "nan" and "inf"
+/// too, which are no place on the globe.
 std::optional<double> NumberOf(const QJsonValue& value)
 {
     if (value.isDouble())
@@ -25,7 +28,7 @@ std::optional<double> NumberOf(const QJsonValue& value)
         return std::nullopt;
     bool ok = false;
     const double number = value.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional(number) : std::nullopt;
+    return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
 }
 
 } // namespace

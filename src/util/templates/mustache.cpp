@@ -31,12 +31,15 @@ QString TMustacheParser::Parse(const QString& text) const
 
 QString TMustacheParser::ExpandSections(const QString& text) const
 {
-    static const QRegularExpression section(R"(\{\{#(.*?)\}\}(.*?)\{\{/\1\}\})",
+    // Blanks inside the braces are allowed, as the template check allows them.
+    static const QRegularExpression section(R"(\{\{#\s*(.*?)\s*\}\}(.*?)\{\{/\s*\1\s*\}\})",
                                             QRegularExpression::DotMatchesEverythingOption);
     return ReplaceMatches(text, section, [this](const QRegularExpressionMatch& match) -> std::optional<QString> {
         TMustacheObject* object = FList.GetItemByName(match.captured(1));
+        // The section of an object that is not there stays, and so do its tags; the sections inside it are filled.
         if (!object)
-            return std::nullopt;
+            return "{{#" + match.captured(1) + "}}" + ExpandSections(match.captured(2)) + "{{/" + match.captured(1) +
+                   "}}";
         QString rows;
         object->ForEach([&] { rows += Parse(match.captured(2)); });
         return rows;

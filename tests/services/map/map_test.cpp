@@ -125,6 +125,8 @@ TEST(Geocoding, AnswersAreReadByTheirServicesPathsWhateverTheLocale)
         {mlsOpenStreetMap, 200, R"([{"lon":"23,32","lat":"42,69"}])", std::nullopt},
         {mlsOpenStreetMap, 200, R"([{"lat":"42.6977"}])", std::nullopt},
         {mlsOpenStreetMap, 200, R"([{"lon":"200","lat":"42"}])", std::nullopt},
+        {mlsOpenStreetMap, 200, R"([{"lon":"nan","lat":"nan"}])", std::nullopt},
+        {mlsOpenStreetMap, 200, R"([{"lon":"inf","lat":"42"}])", std::nullopt},
         {mlsBingMaps, 200, R"({"resourceSets":[{"resources":[{"point":{"coordinates":[42.69,23.32]}}]}]})",
          std::pair(23.32, 42.69)},
         {mlsBingMaps, 200, R"({"resourceSets":[{"resources":[]}]})", std::nullopt},

@@ -44,6 +44,9 @@ TEST_F(Templates, FillWhatTheyKnowAndLeaveTheRest)
         {"{{Tasks.name}} {{Tasks.HOURS}}", "Plan 2"},
         {"{{#Tasks}}open. {{Tasks.NAME}}", "{{#Tasks}}open. Plan"},
         {"{{#Other}}{{Tasks.NAME}}{{/Other}}", "{{#Other}}Plan{{/Other}}"},
+        // Inside a section of no object, the sections of those that are there are filled all the same.
+        {"{{#Other}}[{{#Tasks}}{{Tasks.NAME}};{{/Tasks}}]{{/Other}}", "{{#Other}}[Plan;Count;]{{/Other}}"},
+        {"{{# Tasks }}{{Tasks.NAME}} {{/ Tasks }}", "Plan Count "},
         {"{{Tasks.NAME}}: {{#Tasks}}{{Tasks.NAME}}({{Tasks.HOURS}})\n{{/Tasks}}", "Count: Plan(2)\nCount()\n"}};
     for (const auto& [text, filled] : cases)
         EXPECT_EQ(parser->Parse(text), filled);

@@ -518,6 +518,8 @@ TEST(MessageEditors, ThePlainBodyEndsEachLineWithCrLfAndThePlaceholderLandsAtThe
         EXPECT_FALSE(MessageBodyHasContent(empty)) << empty;
     EXPECT_TRUE(MessageBodyHasContent("<p>x</p>"));
     EXPECT_NO_THROW(CheckMessageTemplate("{{#Client}}{{Client.NAME}} {{/Client}} and {{User.Name}}"));
+    // The filler cannot repeat a section inside itself: its tags would go out in the text.
+    EXPECT_THROW(CheckMessageTemplate("{{#Client}}a{{# Client }}b{{/Client}}c{{/Client}}"), Error);
 }
 
 } // namespace
