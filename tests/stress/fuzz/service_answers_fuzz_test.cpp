@@ -1,0 +1,98 @@
+#include "platform/data/data_set.h"
+#include "platform/system/error.h"
+#include "services/legal_database/company_register.h"
+#include "services/map/geocoder.h"
+#include "stress/fuzz/fuzzer.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace quenley::test {
+namespace {
+
+/// What the address search services answer, and what a proxy or a service that changed may answer instead: a point
+/// on the globe, nothing, or an error that says the answer is no JSON.
+TEST(ServiceAnswersFuzz, GeocoderAnswersGiveAPointOnTheGlobeOrNothing)
+{
+    const QByteArrayList seeds{
+        R"([{"place_id":1,"lat":"42.6977","lon":"23.3219","display_name":"Vitosha 1, Sofia","importance":0.6}])",
+        R"([{"lat":-42.25,"lon":23.5},{"lat":"1","lon":"1"}])",
+        R"({"resourceSets":[{"estimatedTotal":1,"resources":[{"point":{"type":"Point","coordinates":[42.69,23.32]}}]}]})",
+        R"({"resourceSets":[{"resources":[{"point":{"coordinates":["43.2","27.9"]}}]}],"statusCode":200})"};
+    Fuzzer fuzzer("geocoder answers", seeds);
+    // Most byte mutations break the JSON; some inputs keep it and change one value to another.
+    fuzzer.mutation = [](Mutator& mutator, const QByteArray& seed) {
+        static const QRegularExpression value(R"((?<=[:\[,])\s*("[^"]*"|-?[0-9][0-9.eE+-]*))");
+        QList<QRegularExpressionMatch> values;
+        for (const QRegularExpressionMatch& match : value.globalMatch(QString::fromUtf8(seed)))
+            values << match;
+        if (values.isEmpty() || !mutator.chance(40) || mutator.dictionary.isEmpty())
+            return mutator.mutate(seed);
+        const QRegularExpressionMatch& chosen = values[mutator.below(quint32(values.size()))];
+        QString text = QString::fromUtf8(seed);
+        text.replace(chosen.capturedStart(1), chosen.capturedLength(1),
+                     QString::fromUtf8(mutator.dictionary[mutator.below(quint32(mutator.dictionary.size()))]));
+        return text.toUtf8();
+    };
+    fuzzer.dictionary = {
+        "\"nan\"", "\"inf\"",  "\"-inf\"", "\"1e308\"",        "1e999",          "-0",      "\"\"",     "null", "[]",
+        "{}",      "\"lat\":", "\"lon\":", "\"coordinates\":", "\"resources\":", "\\u0000", "\"42,69\""};
+    const Fuzzer::Summary summary = fuzzer.run([](const QByteArray& input) {
+        int found = 0;
+        for (const TMapLocationService service : {mlsOpenStreetMap, mlsBingMaps}) {
+            const std::optional<TGPSCoordinates> point = ParseGeocodingAnswer(service, 200, input);
+            if (!point)
+                continue;
+            ++found;
+            if (!std::isfinite(point->Lon) || !std::isfinite(point->Lat) || std::abs(point->Lon) > 180 ||
+                std::abs(point->Lat) > 90)
+                ADD_FAILURE() << "An answer gives the point " << point->Lon << ", " << point->Lat;
+        }
+        if (found == 0)
+            throw Error("No point");
+    });
+    EXPECT_GT(summary.results, 0);
+    EXPECT_GT(summary.errors, 0);
+}
+
+/// The companies that the register answers, loaded into the results of the search window as it loads them: every
+/// field a text of at most 255 characters.
+TEST(ServiceAnswersFuzz, CompanyRegisterAnswersAreListedOrRefused)
+{
+    const QByteArrayList seeds{
+        R"([{"id":"1","companyName":"Acme","uic":"121212121","legalForm":"Ltd","seat":{"addressCountryCode":"BGR",)"
+        R"("addressSettlement":"Sofia","addressStreet":"Vitosha","addressStreetNumber":"1","deeper":{"x":"y"}}},)"
+        R"({"id":2,"companyName":"Acme Trading","uic":"131313131","seat":{"addressPostCode":9000}}])",
+        R"({"id":"3","companyName":"Шумен АД","deedStatus":"E","seat":null,"contacts":[1,2]})", "[]"};
+    Fuzzer fuzzer("company register answers", seeds);
+    fuzzer.dictionary = {"{\"seat\":{\"seat\":{\"seat\":{}}}}",
+                         "\"companyName\":",
+                         "\"seat.addressLine\":",
+                         "1e308",
+                         "null",
+                         "true",
+                         "[",
+                         "]",
+                         "\\ud800",
+                         "\"\""};
+    const Fuzzer::Summary summary = fuzzer.run([](const QByteArray& input) {
+        DataSet companies;
+        companies.createTable({Field{"id", FieldType::String, 255}, Field{"companyName", FieldType::String, 255},
+                               Field{"uic", FieldType::String, 255}, Field{"seat.addressLine", FieldType::String, 255},
+                               Field{"seat.addressPostCode", FieldType::String, 255}});
+        const DataSet::Batch batch(companies);
+        for (const TRegisterRecord& company : TCompanyRegister::Companies(input)) {
+            Record values;
+            for (auto field = company.begin(); field != company.end(); ++field)
+                if (companies.hasField(field.key()))
+                    values.set(field.key(), field.value());
+            companies.load(values);
+        }
+    });
+    EXPECT_GT(summary.results, 0);
+    EXPECT_GT(summary.errors, 0);
+}
+
+} // namespace
+} // namespace quenley::test
