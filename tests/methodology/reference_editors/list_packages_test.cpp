@@ -254,6 +254,36 @@ TEST_F(ListPackages, AnImportedMethodologyHasTheSameListsUnderNewIDs)
               0);
 }
 
+TEST_F(ListPackages, AnEngagementsCopyIsInstalledUnderTheIDsOfItsPackage)
+{
+    fill();
+    fillTheRest();
+    const QString path = folder.filePath("method.brm");
+    method->ExportMethod(path);
+    auditID = addBareEngagement(db, -1);
+    ASSERT_EQ(TAuditStructMethods::ImportMethodFromFile(path, {}, auditID), methodID);
+
+    // The rows of the copy refer to one another, and the engagement's own rows to them, by these IDs.
+    const auto ids = [&](const QString& table, const QString& key, const QString& owner, qint64 id) {
+        return db.rows(QString("select %1 from %2 where %3 = :ID order by 1").arg(key, table, owner), {{"ID", id}});
+    };
+    for (const auto& [table, key] : std::initializer_list<std::pair<QString, QString>>{
+             {"AUDIT_TB_REPORTS", "ITEM_ID || ' ' || coalesce(PARENT_ID, 0)"},
+             {"AUDIT_ACCOUNT_ITEMS", "ITEM_ID || ' ' || coalesce(PARENT_ID, 0)"},
+             {"AUDIT_ACCOUNT_ISITEMS", "ITEM_ID"},
+             {"AUDIT_ACCOUNTCHART", "ACCOUNT_ID || ' ' || coalesce(ACCOUNTITEM_ID, ACCOUNTISITEM_ID, 0)"},
+             {"AUDIT_RISK_ASSERTIONS", "ASSERTION_ID"},
+             {"AUDIT_METHOD_SECTOR_TYPE", "SECTOR_ID"},
+             {"AUDIT_METHOD_AUDIT_TYPE", "TYPE_ID"},
+             {"AUDIT_MATERIALITY_INDICATORS", "FORMULA_ID"},
+             {"AUDIT_FINANCIAL_INDICATORS", "FORMULA_ID"},
+             {"AUDIT_SCHEDULE_TASK", "TASK_ID || ' ' || coalesce(PARENT_TASK_ID, 0)"}}) {
+        const QStringList original = ids(table, key, "STEP_ID", methodID);
+        EXPECT_FALSE(original.isEmpty()) << table.toStdString();
+        EXPECT_EQ(ids("AS_" + table, key, "AUDIT_ID", auditID), original) << table.toStdString();
+    }
+}
+
 TEST_F(ListPackages, EveryListRefusesItsEditorOnACompletedEngagement)
 {
     switchToEngagement();

@@ -243,6 +243,10 @@ void TAuditTBReports::LoadFromXMLDocument(const xml::Document& document, TImport
     const TXMLBRMPTBReportType root = GetTBReport(document);
     const RowId rootRow = data.Root();
     Record values{{"ITEM_NAME", root.Name().left(60)}, {"CHILD_TYPE", root.ChildType()}};
+    // An engagement's copy keeps the root's ID too, which its trial balances and adjustments refer to. A root that
+    // is stored already keeps its own.
+    if (import.KeepsIDs && data.Groups.changeOf(rootRow) == ChangeKind::Insert)
+        values.set("ITEM_ID", root.ID());
     data.Groups.update(rootRow, values);
     ReadGroups(data, rootRow, root, import.KeepsIDs);
 }
