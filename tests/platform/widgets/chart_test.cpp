@@ -5,6 +5,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalPercentBarSeries>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -104,6 +106,45 @@ TEST(Charts, PercentBarsLieAcrossWithTheCategoriesDownTheLeft)
     EXPECT_EQ(chart.legend()->alignment(), Qt::AlignTop);
     for (QLegendMarker* marker : chart.legend()->markers())
         EXPECT_NE(marker->pen().style(), Qt::NoPen);
+}
+
+// Too narrow for one line of keys or for names beside the bars: the keys take two lines and each name stands whole
+// above its bar, the first category on top; the chart's own legend and labels, which would shorten them, are hidden.
+TEST(Charts, AWrappedLegendAndNamesAboveTheBarsKeepEveryNameWhole)
+{
+    ChartView view;
+    view.resize(320, 300);
+    const QStringList statuses{"Cancelled", "Completed", "In progress", "Waiting", "Deferred", "Not started"};
+    Chart chart{.categories = {"Calder Mills / Year ended 2025", "Brightwater Foods / Interim review"},
+                .legendAlignment = Qt::AlignTop,
+                .legendWraps = true,
+                .categoriesAboveBars = true};
+    for (const QString& status : statuses)
+        chart.series.push_back({.kind = Kind::PercentBars, .name = status, .values = {1, 2}});
+    view.setChart(chart);
+    view.show();
+    QCoreApplication::processEvents();
+
+    QChart& shown = shownChart(view);
+    EXPECT_FALSE(shown.legend()->isVisible());
+    EXPECT_FALSE(shown.axes(Qt::Vertical).value(0)->labelsVisible());
+    std::map<QString, QPointF> drawn;
+    for (QGraphicsItem* item : shown.childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
+            drawn[text->text()] = text->pos();
+    std::set<qreal> keyLines;
+    for (const QString& status : statuses) {
+        ASSERT_TRUE(drawn.contains(status)) << status.toStdString();
+        keyLines.insert(drawn[status].y());
+        EXPECT_LT(drawn[status].y(), shown.plotArea().top()) << status.toStdString();
+    }
+    EXPECT_EQ(keyLines.size(), 2U);
+    const QPointF first = drawn[chart.categories[0]];
+    const QPointF second = drawn[chart.categories[1]];
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_LT(first.y(), second.y());
+    EXPECT_GE(first.y(), *keyLines.rbegin());
 }
 
 TEST(Charts, APaintedChartDrawsItsBarsIntoTheAreaOnly)

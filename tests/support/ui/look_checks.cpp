@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -25,6 +29,26 @@ QString describe(const QWidget& widget, const QString& text)
 bool showsAmpersands(const QLabel& label)
 {
     return !label.buddy() && label.textFormat() != Qt::RichText && !Qt::mightBeRichText(label.text());
+}
+
+/// The texts of a picture drawn in a scene, such as a chart's legend and labels, that were shortened to fit and do not
+/// show whole as their tooltip either.
+QStringList cutShortTexts(const QGraphicsView& view)
+{
+    QStringList cut;
+    if (!view.scene())
+        return cut;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        QString text;
+        if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            text = simple->text();
+        else if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+            text = rich->toPlainText();
+        text = text.trimmed();
+        if (item->isVisible() && item->toolTip().isEmpty() && (text.endsWith(QChar(0x2026)) || text.endsWith("...")))
+            cut << text;
+    }
+    return cut;
 }
 
 } // namespace
@@ -99,6 +123,10 @@ QStringList lookFaults(QWidget& window)
             continue;
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
+        } else if (auto* view = qobject_cast<QGraphicsView*>(widget)) {
+            for (const QString& cut : cutShortTexts(*view))
+                faults << describe(*widget, cut) + " is cut short";
+            continue;
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             int width = 0;
             for (int i = 0; i < tabs->count(); ++i) {

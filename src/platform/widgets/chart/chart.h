@@ -43,6 +43,12 @@ struct Chart
     bool legend = true;
     Qt::Alignment legendAlignment = Qt::AlignBottom;
     bool legendOutlined = false; ///< The legend's keys are outlined.
+    /// A legend on top or at the bottom takes as many lines as its keys need, each name whole, where the chart's own
+    /// would shorten the names to fit one line.
+    bool legendWraps = false;
+    /// Of PercentBars: each category's name stands above its bar, across the whole width of the bars, rather than
+    /// beside it in a margin of its own; a name longer than that width ends in "…" and shows whole as its tooltip.
+    bool categoriesAboveBars = false;
     bool axesVisible = true;
     bool categoryGridLines = true;
     int categoryLabelAngle = 0;

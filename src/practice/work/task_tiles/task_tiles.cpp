@@ -448,7 +448,13 @@ std::vector<std::pair<QString, std::vector<double>>> TAuditDashboardEngagementTa
 Chart TAuditDashboardEngagementTasksSummaryFrame::Shown() const
 {
     const std::vector<std::pair<QString, std::vector<double>>> bars = Bars();
-    Chart chart{.legendAlignment = Qt::AlignTop, .legendOutlined = true, .margins = QMargins()};
+    // A tile is narrow: the legend takes the lines it needs and each engagement's name the whole width above its bar,
+    // so that neither is cut to a few letters.
+    Chart chart{.legendAlignment = Qt::AlignTop,
+                .legendOutlined = true,
+                .legendWraps = true,
+                .categoriesAboveBars = true,
+                .margins = QMargins()};
     for (const SummarySeries& series : kSummarySeries)
         chart.series.push_back({.kind = Chart::Series::Kind::PercentBars,
                                 .name = tr(series.caption),

@@ -19,7 +19,7 @@ const char* const kStatusCaptions[][2] = {{"PLANNED", QT_TRANSLATE_NOOP("TPMWork
 
 TPMWorkflowsEditForm::TPMWorkflowsEditForm(qint64 workflowID)
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Edit workflow"), .Icon = "workflow", .HelpContext = 400361, .Size = {134, 42}}),
+          {.Caption = tr("Edit workflow"), .Icon = "workflow", .HelpContext = 400361, .Size = {170, 42}}),
       DM(workflowID),
       acAddDefaultStatuses(
           this, "acAddDefaultStatuses", tr("Add default statuses"), "add",
@@ -125,7 +125,10 @@ Layout TPMWorkflowsEditForm::BuildLayout()
                      .draggable()
                      .onDrop([this](const GridDrop& drop) { return CanDrop(drop); },
                              [this](const GridDrop& drop) { Drop(drop); })
-                     .columns({GridColumn{"TASK_TITLE"}.stretch(), GridColumn{"TASK_NO"}.sorted()})
+                     // A title's column of usual width, which takes the pane's room beside the number: from its
+                     // field's length it would need more than the pane and push the number out of sight.
+                     .columns({GridColumn{"TASK_TITLE"}.width(24 * fontMetrics().horizontalAdvance(u'0')).stretch(),
+                               GridColumn{"TASK_NO"}.sorted()})
                      .width(60),
                  Tabs{TaskOptionsPage(),
                       Page{tr("Details"), Input{DM.fbqTasks, "TASK_DESCRIPTION"}.memo().captionAbove(),

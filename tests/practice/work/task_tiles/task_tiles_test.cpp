@@ -1,19 +1,26 @@
 // The dashboard's tasks summary of the engagements a user leads, through its real frame on the server.
 
+#include "platform/widgets/theme/theme.h"
 #include "practice/work/task_tiles/task_tiles.h"
 #include "practice/work/tasks/task_properties.h"
 #include "support/app/test_app.h"
 #include "support/sample/sample_rows.h"
+#include "support/ui/look_checks.h"
 
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QScrollBar>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace quenley::test {
 namespace {
 
 // ANNA leads seven open engagements, each with a completed task of two hours and an open one without hours; a frame
-// of 259 pixels shows four of them, and the scroll bar pages to the rest. Summed, the open task counts one.
+// of 259 pixels shows four of them, from the top, and the scroll bar pages to the rest. Summed, the open task counts
+// one. At a tile's width of 400 pixels the legend and the names stand whole, in either palette; only a name wider than
+// the bars is shortened, and shows whole as its tooltip.
 TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
 {
     TestApp app(TestApp::Server);
@@ -22,9 +29,11 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
     const Value client = insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
     db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_SCHEDULE_TASK_GUARD inactive");
     db.admin().defaultTransaction().commit();
+    const QString longest = "Year ended 31 December 2027, with the consolidation of the group's subsidiaries";
     for (int number = 1; number <= 7; ++number) {
         const Value audit = insertRow(db, "AUDIT_AUDITS",
-                                      {{"AUDIT_NAME", QString("Year end %1").arg(2020 + number)},
+                                      {{"AUDIT_NAME", number == 7 ? longest
+                                                                  : QString("Year ended 31 December %1").arg(2020 + number)},
                                        {"CONTRACTOR_ID", client},
                                        {"AUDIT_TEAM_LEADER", anna}},
                                       "AUDIT_ID");
@@ -46,8 +55,9 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
     auto* view = frame.findChild<ChartView*>("chTasksSummary");
     ASSERT_TRUE(view);
     const Chart& shown = view->chart();
-    EXPECT_EQ(shown.categories, (QStringList{"Calder Mills / Year end 2021", "Calder Mills / Year end 2022",
-                                             "Calder Mills / Year end 2023", "Calder Mills / Year end 2024"}));
+    EXPECT_EQ(shown.categories,
+              (QStringList{"Calder Mills / Year ended 31 December 2021", "Calder Mills / Year ended 31 December 2022",
+                           "Calder Mills / Year ended 31 December 2023", "Calder Mills / Year ended 31 December 2024"}));
     QStringList series;
     for (const Chart::Series& each : shown.series) {
         EXPECT_EQ(each.kind, Chart::Series::Kind::PercentBars);
@@ -65,8 +75,8 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
     EXPECT_TRUE(pages->isVisible());
     EXPECT_EQ(pages->maximum(), 3);
     pages->setValue(3);
-    EXPECT_EQ(view->chart().categories.first(), "Calder Mills / Year end 2024");
-    EXPECT_EQ(view->chart().categories.last(), "Calder Mills / Year end 2027");
+    EXPECT_EQ(view->chart().categories.first(), "Calder Mills / Year ended 31 December 2024");
+    EXPECT_EQ(view->chart().categories.last(), "Calder Mills / " + longest);
 
     // Counted, each task is one; reading again returns to the first page.
     app.ui.trigger(frame, "acSummaryCount");
@@ -78,7 +88,18 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
     frame.resize(400, 400);
     EXPECT_EQ(view->chart().categories.size(), 7);
     EXPECT_FALSE(pages->isVisible());
-    app.ui.screenshot(frame, "dashboard_tasks_summary");
+    for (const QString palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        EXPECT_THAT(lookFaults(frame), testing::IsEmpty()) << palette.toStdString();
+        app.ui.screenshot(frame, "dashboard_tasks_summary_" + palette);
+    }
+    auto* drawn = frame.findChild<QGraphicsView*>();
+    ASSERT_TRUE(drawn && drawn->scene());
+    QStringList shortened;
+    for (const QGraphicsItem* item : drawn->scene()->items())
+        if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item); text && !item->toolTip().isEmpty())
+            shortened << item->toolTip();
+    EXPECT_EQ(shortened, QStringList{"Calder Mills / " + longest});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "engagement/files/attachments_dm.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/crm/products/products_form.h"
 #include "practice/work/workflows/workflow_edit_form.h"
 #include "practice/work/workflows/workflows_form.h"
@@ -193,6 +195,14 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
             app.ui.trigger(editor, "acSelectProducts");
         }
         app.ui.screenshot(editor, "workflow_editor");
+        // The tree shows its titles whole and its numbers beside them, without scrolling sideways.
+        const GridGeometry& tree = editor.tlTasks.view().places();
+        EXPECT_EQ(tree.maximumScrollX(), 0);
+        ASSERT_EQ(tree.columnSlots().size(), 2U);
+        EXPECT_GE(tree.columnSlots()[0].width, tree.fittingWidth(0));
+        Theme::instance().setPaletteName("Dark");
+        app.ui.screenshot(editor, "workflow_editor_dark");
+        Theme::instance().setPaletteName("Default");
         app.ui.click(editor, "Save");
     });
     EXPECT_EQ(fixture.Tasks(), QStringList({"7 Onboard client < -", "8 Collect documents < Onboard client",

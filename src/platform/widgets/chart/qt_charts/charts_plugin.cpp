@@ -1,7 +1,10 @@
 #include "platform/widgets/chart/chart.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -21,6 +24,153 @@ namespace quenley {
 namespace {
 
 using Kind = Chart::Series::Kind;
+
+/// Above the chart's own items.
+constexpr qreal kOnTop = 10;
+
+/// The legend's keys in as many lines across the chart as they need, on top or at the bottom, in place of the chart's
+/// own legend, which shortens every name to keep to one line. They are laid out again whenever the chart is resized,
+/// and the chart's margin on their side makes room for them. Only a key too wide for a line of its own is shortened,
+/// and then shows its whole name as its tooltip.
+class WrappedLegend : public QObject
+{
+public:
+    WrappedLegend(QChart& chart, bool onTop) : QObject(&chart), m_chart(chart), m_onTop(onTop), m_margins(chart.margins())
+    {
+        QLegend& legend = *chart.legend();
+        m_font = legend.font();
+        for (QLegendMarker* marker : legend.markers()) {
+            Key key{new QGraphicsRectItem(&chart), new QGraphicsSimpleTextItem(&chart), marker->label()};
+            key.box->setBrush(marker->brush());
+            key.box->setPen(marker->pen());
+            key.text->setFont(m_font);
+            key.text->setBrush(legend.labelColor());
+            key.box->setZValue(kOnTop);
+            key.text->setZValue(kOnTop);
+            m_keys.push_back(key);
+        }
+        legend.setVisible(false);
+        connect(&chart, &QGraphicsWidget::geometryChanged, this, &WrappedLegend::arrange);
+        arrange();
+    }
+
+private:
+    struct Key
+    {
+        QGraphicsRectItem* box;
+        QGraphicsSimpleTextItem* text;
+        QString name;
+    };
+
+    void arrange()
+    {
+        qreal left = 0, top = 0, right = 0, bottom = 0;
+        m_chart.layout()->getContentsMargins(&left, &top, &right, &bottom);
+        const QRectF inner = m_chart.rect()
+                                 .adjusted(left, top, -right, -bottom)
+                                 .adjusted(m_margins.left(), m_margins.top(), -m_margins.right(), -m_margins.bottom());
+        const QFontMetricsF metrics(m_font);
+        const qreal line = std::ceil(metrics.height());
+        const qreal side = std::round(line * 0.6);
+        const qreal gap = metrics.horizontalAdvance(' ');
+        const qreal room = std::max(inner.width() - side - gap, line);
+        // Each line's keys and width; a key starts a new line when it would pass the right edge.
+        std::vector<std::pair<std::vector<size_t>, qreal>> lines;
+        std::vector<qreal> widths;
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            const QString shown = metrics.elidedText(m_keys[i].name, Qt::ElideRight, room);
+            m_keys[i].text->setText(shown);
+            m_keys[i].text->setToolTip(shown == m_keys[i].name ? QString() : m_keys[i].name);
+            widths.push_back(side + gap + metrics.horizontalAdvance(shown));
+            if (lines.empty() || lines.back().second + line + widths[i] > inner.width())
+                lines.push_back({{i}, widths[i]});
+            else {
+                lines.back().first.push_back(i);
+                lines.back().second += line + widths[i];
+            }
+        }
+        // A quarter of a line from the chart's edge.
+        const qreal height = qreal(lines.size()) * line;
+        qreal y = m_onTop ? inner.top() + line / 4 : inner.bottom() - line / 4 - height;
+        for (const auto& [keys, width] : lines) {
+            qreal x = inner.left() + std::max(0.0, (inner.width() - width) / 2);
+            for (const size_t i : keys) {
+                m_keys[i].box->setRect(x, y + (line - side) / 2, side, side);
+                m_keys[i].text->setPos(x + side + gap, y);
+                x += widths[i] + line;
+            }
+            y += line;
+        }
+        // The room of the keys, and half a line between them and the plot.
+        const int taken = lines.empty() ? 0 : int(std::ceil(height + line * 3 / 4));
+        QMargins wanted = m_margins;
+        if (m_onTop)
+            wanted.setTop(wanted.top() + taken);
+        else
+            wanted.setBottom(wanted.bottom() + taken);
+        if (m_chart.margins() != wanted)
+            m_chart.setMargins(wanted);
+    }
+
+    QChart& m_chart;
+    const bool m_onTop;
+    const QMargins m_margins;
+    QFont m_font;
+    std::vector<Key> m_keys;
+};
+
+/// The names of the categories of bars that lie across, each above its bar from the bars' left edge, in place of the
+/// axis's labels beside them, which have only a share of the chart's width. The bars are made thin enough to leave a
+/// line for the names. A name longer than the bars are wide ends in "…" and shows whole as its tooltip.
+class NamesAboveBars : public QObject
+{
+public:
+    NamesAboveBars(QChart& chart, QAbstractBarSeries& bars, QBarCategoryAxis& axis)
+        : QObject(&chart), m_bars(bars), m_font(axis.labelsFont())
+    {
+        for (const QString& name : axis.categories()) {
+            auto* text = new QGraphicsSimpleTextItem(&chart);
+            text->setFont(m_font);
+            text->setBrush(axis.labelsColor());
+            text->setZValue(kOnTop);
+            m_names.emplace_back(text, name);
+        }
+        // Read from the top, as a list is; the names stand where the axis's line and the lines between the bars
+        // would cross them.
+        axis.setLabelsVisible(false);
+        axis.setLineVisible(false);
+        axis.setGridLineVisible(false);
+        axis.setReverse(true);
+        connect(&chart, &QChart::plotAreaChanged, this, &NamesAboveBars::arrange);
+        arrange(chart.plotArea());
+    }
+
+private:
+    /// The first category is the highest.
+    void arrange(const QRectF& plot)
+    {
+        if (m_names.empty() || plot.height() <= 0)
+            return;
+        const QFontMetricsF metrics(m_font);
+        const qreal line = std::ceil(metrics.height());
+        const qreal band = plot.height() / qreal(m_names.size());
+        const qreal share = std::clamp((band - line - 2) / band, 0.2, 0.6);
+        if (!qFuzzyCompare(m_bars.barWidth(), share))
+            m_bars.setBarWidth(share);
+        for (size_t i = 0; i < m_names.size(); ++i) {
+            const auto& [text, name] = m_names[i];
+            const QString shown = metrics.elidedText(name, Qt::ElideRight, plot.width());
+            text->setText(shown);
+            text->setToolTip(shown == name ? QString() : name);
+            const qreal barTop = plot.top() + (qreal(i) + 0.5) * band - share * band / 2;
+            text->setPos(plot.left(), barTop - line - 1);
+        }
+    }
+
+    QAbstractBarSeries& m_bars;
+    const QFont m_font;
+    std::vector<std::pair<QGraphicsSimpleTextItem*, QString>> m_names;
+};
 
 void addPie(QChart& chart, const Chart& from, const Chart::Series& series)
 {
@@ -105,6 +255,8 @@ void addAlongAxes(QChart& chart, const Chart& from)
         across->setLabelsFont(*from.categoryFont);
     if (from.categoryLabelAngle != 0)
         across->setLabelsAngle(from.categoryLabelAngle);
+    if (percent && from.categoriesAboveBars && from.axesVisible)
+        new NamesAboveBars(chart, *percent, *across);
     if (from.valueRange)
         up->setRange(from.valueRange->first, from.valueRange->second);
     if (from.niceNumbers)
@@ -143,6 +295,8 @@ QChart* chartOf(const Chart& from)
     if (from.legendOutlined)
         for (QLegendMarker* marker : chart->legend()->markers())
             marker->setPen(QPen(chart->legend()->labelColor()));
+    if (from.legend && from.legendWraps && (from.legendAlignment & (Qt::AlignTop | Qt::AlignBottom)))
+        new WrappedLegend(*chart, from.legendAlignment & Qt::AlignTop);
     return chart;
 }
 
