@@ -48,11 +48,12 @@ from PM_TASKS T
 where T.TASK_VISIBILITY is distinct from 2 or CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY);
 
 -- The tasks of the clients in which the current employee takes part: he does, created or completed them, or reviews
--- them in an engagement's plan.
+-- them in an engagement's plan that he may read, unless they are private to another.
 @rights PMTasks read
 create view VIEW_USER_CRM_CONTRACTOR_TASKS as
 select @client_task_columns(T), T.FOLDER_ID, T.THREAD_ID, T_LW.WORKFLOW_ID, T_W.WORKFLOW_CODE, T_W.WORKFLOW_NAME,
     @client_task_names(T)
 from PM_TASKS T
 @client_task_joins(T)
-where CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY, S.REVIEWER_ID);
+where CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY)
+    or S.REVIEWER_ID = CURRENT_EMPLOYEE_ID() and T.TASK_VISIBILITY is distinct from 2 and @plan_readable(S.AUDIT_ID);

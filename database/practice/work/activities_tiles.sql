@@ -24,7 +24,7 @@
 @end
 
 -- His own tasks are found by his key through the indexes of the three references; those he reviews, which are not
--- private to another, through the plan's reviewer.
+-- private to another, through the plan's reviewer, while he may read that plan.
 @rights PMTasks read
 create view VIEW_USER_CRM_TASKS as
 select @crm_task_columns(T)
@@ -37,7 +37,7 @@ from VIEW_CURRENT_EMPLOYEE ME
 join AD_AUDIT_SCHEDULE_TASK R on R.REVIEWER_ID = ME.EMPLOYEE_ID
 join PM_TASKS T on T.TASK_ID = R.TASK_ID
 @crm_task_joins(T)
-where S.AUDIT_ID = R.AUDIT_ID and T.TASK_VISIBILITY <> 2
+where S.AUDIT_ID = R.AUDIT_ID and T.TASK_VISIBILITY <> 2 and @plan_readable(R.AUDIT_ID)
     and ME.EMPLOYEE_ID not in (coalesce(T.ASSIGNEE_ID, 0), coalesce(T.CREATOR_ID, 0), coalesce(T.COMPLETED_BY, 0));
 
 -- The tasks of the plans of the engagements that the current employee leads, manages or is partner of, while they are

@@ -148,15 +148,15 @@ select OBJECTIVE_ID, OBJECTIVE_NAME from PM_TASK_OBJECTIVES;
     left join PM_WORKFLOWS ${T}_W on ${T}_W.WORKFLOW_ID = ${T}_LW.WORKFLOW_ID
 @end
 
--- The tasks that concern the current employee: his own, those he created or completed, and those of the plans of the
--- engagements on whose team he is.
+-- The tasks that concern the current employee: his own, those he created or completed, and those of the plans that he
+-- may read, as the plan shows them. A member denied the engagement does not read its plan, and so not its tasks.
 @rights all read
 create view VIEW_PM_TASKS as
 select @task_columns(T), T.CREATEDBY, T.CREATEDON, T.MODIFIEDBY, T.MODIFIEDON
 from PM_TASKS T
 @task_column_joins(T)
 where CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY)
-    or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = T.TASK_ID and @is_team_member(S.AUDIT_ID));
+    or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = T.TASK_ID and @plan_readable(S.AUDIT_ID));
 
 -- Merged clients leave their tasks, as client and as subcontractor, to the client that remains.
 @merge_clients_in('PM_TASKS', 'CONTRACTOR_ID')

@@ -50,6 +50,8 @@ RightsSweepOnServer::RightsSweepOnServer()
     addOtherEngagement();
     addAccounts();
     signOff();
+    addTasks();
+    addChecklistReferences();
     objects = catalogue(db.admin());
 }
 
@@ -226,6 +228,75 @@ void RightsSweepOnServer::signOff()
          at(2, 6, 17, 0));
 }
 
+/// As the administrator, straight into the tables: the rules of the task views are what the sweep tries.
+void RightsSweepOnServer::addTasks()
+{
+    services.addUser("TASKER", {{"PMTasks", aclWrite}});
+    services.addUser("TASKREADER", {{"PMTasks", aclRead}});
+    const Value client = db.scalar("select CONTRACTOR_ID from CRM_CONTRACTORS where CONTRACTOR_CODE = 'CALDER'");
+    const auto task = [&](const char* title, int visibility) {
+        return insertRow(db, "PM_TASKS",
+                         {{"TASK_TITLE", title},
+                          {"TASK_STATUS", 2},
+                          {"TASK_VISIBILITY", visibility},
+                          {"ASSIGNEE_ID", staff.manager},
+                          {"CREATOR_ID", staff.manager},
+                          {"CONTRACTOR_ID", client}},
+                         "TASK_ID")
+            .toInt64();
+    };
+    privateTask = task("Chase the bank letter", 2);
+    ownTask = task("Book the stock count", 0);
+    publicTask = task("Agree the fee", 1);
+    // Each kind with its own row, as its view writes it.
+    const std::pair<const char*, const char*> kinds[] = {
+        {"PHONECALL", "insert into PM_TASK_ACTIVITY_PHONECALL (ACTIVITY_ID, CONTACT_PHONE) values (:ID, '0207')"},
+        {"MEETING", "insert into PM_TASK_ACTIVITY_MEETING (ACTIVITY_ID, MEETING_LOCATION) values (:ID, 'Mill')"},
+        {"EMAIL", "insert into PM_TASK_ACTIVITY_EMAIL (ACTIVITY_ID, RECIPIENT_EMAIL) values (:ID, 'cfo@calder.test')"},
+        {"REMINDER", "insert into PM_TASK_ACTIVITY_REMINDER (ACTIVITY_ID, REMIND_DATE) values (:ID, '2026-03-02')"},
+        {"FEEDBACK", "insert into PM_TASK_ACTIVITY_FEEDBACK (ACTIVITY_ID, FEEDBACK_UNTIL) values (:ID, '2026-03-09')"},
+        {"CONTRACT", "insert into PM_TASK_ACTIVITY_CONTRACT (ACTIVITY_ID, ENGAGEMENT_ID) values (:ID, null)"},
+        {"QUOTE", "insert into PM_TASK_ACTIVITY_QUOTE (ACTIVITY_ID, QUOTE_ID) values (:ID, null)"},
+        {"PHONECALLEXT", "insert into PM_TASK_ACTIVITY_PHONECALL_EXT (ACTIVITY_ID, TALKED_ABOUT) values (:ID, 'Stock')"},
+        {"COMPLETE", "insert into PM_TASK_ACTIVITY_COMPLETE (ACTIVITY_ID, FINAL_RESOLUTION) values (:ID, 0)"}};
+    for (const qint64 owner : {privateTask, ownTask, publicTask}) {
+        for (const auto& [kind, own] : kinds) {
+            const Value activity = insertRow(db, "PM_TASK_ACTIVITY",
+                                             {{"TASK_ID", owner},
+                                              {"ACTIVITY_TYPE", kind},
+                                              {"EMPLOYEE_ID", staff.manager},
+                                              {"ACTIVITY_NOTE", "Ask for the signed copy"}},
+                                             "ACTIVITY_ID");
+            db.execute(own, {{"ID", activity}});
+            taskActivities[owner].push_back(activity.toInt64());
+        }
+        taskFolders[owner] = db.scalar("select FOLDER_ID from PM_TASKS where TASK_ID = :T", {{"T", owner}}).toInt64();
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'bank.pdf', 'x')",
+                   {{"F", taskFolders[owner]}});
+    }
+
+    const Value workflow = insertRow(db, "PM_WORKFLOWS", {{"WORKFLOW_NAME", "New client take-on"}}, "WORKFLOW_ID");
+    const Value first = insertRow(db, "PM_WORKFLOW_TASKS",
+                                  {{"WORKFLOW_ID", workflow}, {"TASK_NO", 1}, {"TASK_TITLE", "Collect documents"}},
+                                  "TASK_ID");
+    const Value second = insertRow(
+        db, "PM_WORKFLOW_TASKS",
+        {{"WORKFLOW_ID", workflow}, {"TASK_NO", 2}, {"TASK_TITLE", "Check identity"}, {"PARENT_TASK_ID", first}},
+        "TASK_ID");
+    templateTasks = {first.toInt64(), second.toInt64()};
+    db.execute("insert into PM_WORKFLOW_TASK_FILES (TASK_ID, FILE_NAME, FILE_DATA) values (:T, 'checklist.txt', 'x')",
+               {{"T", first}});
+}
+
+void RightsSweepOnServer::addChecklistReferences()
+{
+    for (const auto& [checklist, referred] : {std::pair{"C1", "A2"}, std::pair{"A1", "B11"}})
+        for (const qint64 question : questionsOf(engagement, checklist))
+            db.execute("update or insert into AS_IT_CHKLIST_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO) "
+                       "values (:Q, :A, :P, 0) matching (ITEM_ID, AUDIT_ID, STEPITEM_ID)",
+                       {{"Q", question}, {"A", engagement}, {"P", paper(engagement, referred)}});
+}
+
 std::vector<qint64> RightsSweepOnServer::ids(const QString& sql, const Params& params)
 {
     std::vector<qint64> keys;
@@ -383,6 +454,41 @@ SweepTarget RightsSweepOnServer::argumentsFor(qint64 audit, qint64 item, qint64 
                           {"AAUDIT_ID", audit},
                           {"AITEM_ID", item},
                           {"ASTEP_ID", step}}};
+}
+
+SweepTarget RightsSweepOnServer::tasksOf(bool openToAll)
+{
+    std::vector<qint64> tasks{privateTask, ownTask};
+    if (openToAll)
+        tasks.push_back(publicTask);
+    std::vector<qint64> activities, folders;
+    for (const qint64 task : tasks) {
+        activities.insert(activities.end(), taskActivities[task].begin(), taskActivities[task].end());
+        folders.push_back(taskFolders[task]);
+    }
+    // A template task is the folder of its files.
+    if (openToAll) {
+        tasks.insert(tasks.end(), templateTasks.begin(), templateTasks.end());
+        folders.insert(folders.end(), templateTasks.begin(), templateTasks.end());
+    }
+    const qint64 workflow =
+        db.scalar("select WORKFLOW_ID from PM_WORKFLOW_TASKS where TASK_ID = :T", {{"T", templateTasks.front()}})
+            .toInt64();
+    const qint64 client =
+        db.scalar("select CONTRACTOR_ID from PM_TASKS where TASK_ID = :T", {{"T", privateTask}}).toInt64();
+    // The engagement's procedures are pointed at Brightwater Foods, which none of the logins swept here is on.
+    SweepTarget target = argumentsFor(other, paper(other, "A2").toInt64(), section(other, "A").toInt64(), partner);
+    target.rows = {{"TASK_ID", tasks}, {"ACTIVITY_ID", activities}, {"FOLDER_ID", folders}};
+    target.onlyListed = true;
+    target.arguments.insert({{"TASK_ID", privateTask},
+                             {"ROOT_TASK_ID", privateTask},
+                             {"ACTIVITY_ID", taskActivities[privateTask].front()},
+                             {"FOLDER_ID", taskFolders[privateTask]},
+                             {"WORKFLOW_ID", workflow},
+                             {"OLD_ID", workflow},
+                             {"CONTRACTOR_ID", client},
+                             {"ENGAGEMENT_ID", engagement}});
+    return target;
 }
 
 SweepResult RightsSweepOnServer::sweepAs(const QString& login, SweepTarget target)

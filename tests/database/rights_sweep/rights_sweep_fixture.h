@@ -34,6 +34,12 @@ namespace quenley::test {
 ///
 /// Four more logins stand outside: NOBODY (no employee's), NEWCOMER (no permission at all), and OUTSIDER (who may
 /// manage engagements and edit their approach, on no team).
+///
+/// OKAFOR has tasks of Calder Mills, in no plan: a private one (`privateTask`), one of default visibility
+/// (`ownTask`) and a public one (`publicTask`), each with activities of several kinds (`taskActivities`) and a file in
+/// its folder (`taskFolders`). A workflow template has two tasks (`templateTasks`), the first with a file. The
+/// questions of C1 refer to the letter A2 and those of A1 to B11. TASKER works with tasks ("PMTasks" at write) and
+/// with nothing else, and TASKREADER only reads them.
 class RightsSweepOnServer : public testing::Test
 {
 protected:
@@ -83,6 +89,10 @@ protected:
     SweepTarget arguments() const;
     /// As arguments(), pointing at `audit` and its paper `item` and section `step`.
     static SweepTarget argumentsFor(qint64 audit, qint64 item, qint64 step, qint64 employee);
+    /// A target at the rows of OKAFOR's private and own tasks, with their activities and files, and with `openToAll`
+    /// also his public one and the files of the template's tasks. Procedures get the private task, its first activity
+    /// and folder, the template, Calder Mills and its engagement.
+    SweepTarget tasksOf(bool openToAll);
     /// Sweeps as `login`; with QUENLEY_RIGHTS_SWEEP=FILE set, writes the whole table to FILE.LOGIN.
     SweepResult sweepAs(const QString& login, SweepTarget target);
 
@@ -99,6 +109,11 @@ protected:
     /// The first question of A1 and the first procedures of B11 and B21 in `engagement`, signed as above.
     qint64 question = -1, procedure = -1, checkedProcedure = -1;
     std::vector<qint64> denied, deniedSections, deniedPapers, deniedFolders, engagementFolders;
+    qint64 privateTask = -1, ownTask = -1, publicTask = -1;
+    /// Of the private, own and public task, in that order, each of its own kinds.
+    std::map<qint64, std::vector<qint64>> taskActivities;
+    std::map<qint64, qint64> taskFolders;
+    std::vector<qint64> templateTasks;
     std::vector<SweptObject> objects;
 
 private:
@@ -107,6 +122,8 @@ private:
     void addOtherEngagement();
     void addAccounts();
     void signOff();
+    void addTasks();
+    void addChecklistReferences();
 };
 
 } // namespace quenley::test

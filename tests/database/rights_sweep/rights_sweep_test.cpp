@@ -21,8 +21,20 @@ const QStringList kEveryEmployee{
     "VIEW_EMPLOYEE_WITH_POSITION select", "EMPLOYEE_OFFICES select", "HR_POSITIONS select", "VIEW_HR_POSITIONS select",
     "HR_WORKCALENDAR select", "VIEW_HR_WORKCALENDAR select", "HR_PLANNED_LEAVE select", "VIEW_HR_PLANNED_LEAVE select",
     "HR_WORKCALENDAR_* select", "WORKCALENDAR_WORKDAYS_BETWEEN", "CRM_* select", "VIEW_CRM_PRICELISTS select",
-    "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "PM_WORKFLOW* select",
+    "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select",
     "CIELA_NORM_ID select", "VIEW_PM_TASK_OBJECTIVES select",
+    // The workflow templates, which every window that starts a workflow offers: their groups, modules and departments,
+    // their tasks with their options and events. The files of their tasks are for those who work with tasks.
+    "PM_WORKFLOW_GROUPS select", "VIEW_PM_WORKFLOW_GROUPS select", "PM_WORKFLOWS select", "VIEW_PM_WORKFLOWS select",
+    "PM_WORKFLOW_MODULES select", "VIEW_PM_WORKFLOW_MODULES select", "VIEW_PM_WORKFLOWS_FOR_MODULE select",
+    "PM_WORKFLOW_DEPARTMENTS select", "VIEW_PM_WORKFLOW_DEPARTMENTS select", "PM_WORKFLOW_CUSTOM_ACTIONS select",
+    "VIEW_PM_WORKFLOW_CUSTOM_ACTIONS select", "PM_WORKFLOW_TASKS select", "VIEW_PM_WORKFLOW_TASKS select",
+    "PM_WORKFLOW_TASK_CUSTOM_ACTIONS select", "VIEW_PM_WORKFLOW_TASK_CUST_ACT select", "PM_WORKFLOW_TASK_ORDER select",
+    "VIEW_PM_WORKFLOW_TASK_ORDER select", "PM_WORKFLOW_TASK_PRODUCTS select", "VIEW_PM_WORKFLOW_TASK_PROD select",
+    "PM_WORKFLOW_TASK_CHARACTIC select", "VIEW_PM_WORKFLOW_TASK_CHARACTC select", "PM_WORKFLOW_TASK_CHR_FLT select",
+    "VIEW_PM_WORKFLOW_TASK_CHR_FLT select", "PM_WORKFLOW_TASK_STATUSES select", "VIEW_PM_WORKFLOW_TASK_STATUSES select",
+    "PM_WORKFLOW_TASKS_TAG select", "VIEW_PM_WORKFLOW_TASKS_TAG select", "PM_WORKFLOW_EVENTS select",
+    "VIEW_PM_WORKFLOW_EVENTS select", "PM_WORKFLOW_TASK_EVENTS select", "VIEW_PM_WORKFLOW_TASK_EVENTS select",
     // The resources that tasks book, and the catalogue of what a workflow's tasks may run and offer, which every task
     // window names.
     "PM_RESOURCE* select", "CP_* select", "VIEW_CP_* select",
@@ -67,6 +79,19 @@ const QStringList kEveryEmployee{
     // The languages that names are kept in, which any window may offer.
     "CORE_LANGUAGES select"};
 
+/// What working with tasks gives, whoever's tasks he meets: he reads the templates' files, edits and copies the
+/// templates, makes tasks of his own, and is told whether he may write a task's activities or hand the task over,
+/// which changes nothing.
+const QStringList kTasksRight{"PM_WORKFLOW* insert update delete", "VIEW_PM_WORKFLOW* insert update delete",
+                              "PM_WORKFLOW_TASK_FILES select", "VIEW_PM_WORKFLOW_TASK_FILES select",
+                              "COPY_PM_WORKFLOW", "VIEW_USER_TASKS* insert", "PM_TASK_CAN_EDIT_ACTIVITY",
+                              "PM_TASK_CAN_CHANGE_ASSIGNMENT"};
+
+/// The tasks of an engagement's plan, which every member who may read the plan sees in it.
+const QStringList kPlanTasks{"VIEW_PM_TASKS select", "VIEW_USER_ENGAGEMENT_TASKS select",
+                             "VIEW_USER_AUDIT_PM_TASKS_S select", "VIEW_USER_AD_AUDIT_SCH_TASK_S select",
+                             "VIEW_REP_AUDIT_PLAN select"};
+
 /// What an auditor who may manage engagements and edit their approach reaches of an engagement he is not on.
 const QStringList kEngagementManager{
     // Managing engagements is managing all of them: the row, its team, contract, options and folder, new ones,
@@ -95,7 +120,7 @@ const QStringList kDeniedMember{
     "GET_USER_IT_CHECKLIST_ITEMS",
     // The references of a checklist's questions belong to the engagement's copy of the methodology, and show the paper
     // that they name as the lists do.
-    "VIEW_USER_IT_CHECKLIST_REFS_NC select",
+    "VIEW_USER_IT_CHECKLIST_REFS_NC select", "VIEW_USER_CHECKLIST_PAPER_REFS select",
     // The engagement's copy of the methodology is the whole team's to read, through the team's views of its tables.
     // Changing it needs the team row's right to edit the method and full access to the section. The statement lines
     // that a lead schedule covers are a part of it.
@@ -571,6 +596,86 @@ TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
         setLevel(read.code, 2);
         EXPECT_THAT(contentOf(read.code, read.content), testing::SizeIs(1));
     }
+}
+
+/// OKAFOR's tasks that are not public, with their activities of every kind and their files, under a login that works
+/// with tasks and logins that do not: engagement members who read its papers or are denied them (the private task
+/// stands in its plan), and a newcomer. Those without the tasks' right meet the public task and the template's files
+/// as well. Each procedure is run on the private task, its activity and folder, the template, the client and the
+/// engagement.
+TEST_F(RightsSweepOnServer, NobodyReachesAnotherEmployeesTasksThatAreNotOpenToHim)
+{
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID) values (:T, :A, :R)",
+               {{"T", privateTask}, {"A", engagement}, {"R", staff.partner}});
+    const struct
+    {
+        const char* login;
+        QStringList allowed;
+        bool withTasksRight;
+    } logins[] = {{"TASKER", kEveryEmployee + kEngagementLists + kTasksRight, true},
+                  {"TASKREADER", kEveryEmployee + kEngagementLists + kTasksRight, true},
+                  {"READER", kEveryEmployee + kEngagementLists + kPlanTasks, false},
+                  {"DENIED", kEveryEmployee + kEngagementLists, false},
+                  {"NEWCOMER", kEveryEmployee, false}};
+    for (const auto& [login, allowed, withTasksRight] : logins) {
+        SCOPED_TRACE(login);
+        const SweepResult result = sweepAs(login, tasksOf(!withTasksRight));
+        const QStringList open = unexpected(result, allowed);
+        EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+    }
+}
+
+/// A reviewer named in a plan sees the task in "My tasks" and in the client's tab while he may read that plan, never
+/// when it is private to another. A task's folder is given to whoever may change the task, and never at read level.
+TEST_F(RightsSweepOnServer, APlansReviewerSeesItsTasksWhileHeMayReadThePlan)
+{
+    const qint64 tasker = employeeOf("TASKER");
+    for (const qint64 task : {ownTask, privateTask})
+        db.execute("update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID) values (:T, :A, :R) "
+                   "matching (TASK_ID, AUDIT_ID)",
+                   {{"T", task}, {"A", engagement}, {"R", tasker}});
+    const auto shown = [&](qint64 task) {
+        QStringList views;
+        for (const char* view : {"VIEW_USER_CRM_TASKS", "VIEW_USER_CRM_CONTRACTOR_TASKS", "VIEW_PM_TASKS"})
+            if (scalarAs("TASKER", QString("select count(*) from %1 where TASK_ID = :T").arg(view), {{"T", task}}) !=
+                "0")
+                views << view;
+        return views;
+    };
+    const QStringList all{"VIEW_USER_CRM_TASKS", "VIEW_USER_CRM_CONTRACTOR_TASKS", "VIEW_PM_TASKS"};
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    const auto setLevel = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, 0, 1)",
+                   {{"ID", root}, {"A", engagement}, {"E", tasker}, {"L", level}});
+    };
+    const struct
+    {
+        const char* state;
+        std::function<void()> make;
+        QStringList own, privateOne;
+    } states[] = {
+        {"off the team", [] {}, {}, {}},
+        {"on the team, reading the plan",
+         [&] {
+             db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                        {{"A", engagement}, {"E", tasker}});
+             setLevel(2);
+         },
+         all,
+         {"VIEW_PM_TASKS"}},
+        {"denied the engagement", [&] { setLevel(1); }, {}, {}},
+    };
+    for (const auto& [state, make, own, privateOne] : states) {
+        SCOPED_TRACE(state);
+        make();
+        EXPECT_EQ(shown(ownTask), own);
+        EXPECT_EQ(shown(privateTask), privateOne);
+    }
+
+    const QString folder = "select AFOLDER_ID from PM_TASK_GET_FOLDER_ID(:T)";
+    EXPECT_EQ(scalarAs("TASKER", folder, {{"T", publicTask}}), QString::number(taskFolders[publicTask]));
+    EXPECT_THAT(runAs("TASKER", folder, {{"T", ownTask}}), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(runAs("TASKREADER", folder, {{"T", publicTask}}), HasSubstr("no permission"));
 }
 
 } // namespace

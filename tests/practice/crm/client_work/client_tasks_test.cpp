@@ -10,6 +10,7 @@
 #include "support/app/client_tabs.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/sample/sample_methodology.h"
 #include "util/templates/mustache.h"
 
 namespace quenley::test {
@@ -18,7 +19,7 @@ namespace {
 using testing::HasSubstr;
 
 /// Acme (1) and Brill (2); ANNA and BOB work with tasks and events. Acme's engagement plans BOB's task that carries
-/// Brill, which ANNA, on its team, reviews, and ANNA's own that carries no client.
+/// Brill, which ANNA, on its team and reading it, reviews, and ANNA's own that carries no client.
 struct TClientWork
 {
     explicit TClientWork(TestApp& app) : db(app.database())
@@ -41,15 +42,18 @@ struct TClientWork
         task(10, "Inventory", anna, anna, 0);
         // Tasks that the windows add draw their keys after these.
         db.execute("alter sequence GEN_PM_TASKS_TASK_ID restart with 100");
-        db.execute("insert into AUDIT_AUDITS (AUDIT_ID, CONTRACTOR_ID, AUDIT_SHIF, AUDIT_NAME, AUDIT_IS_PLANNED) "
-                   "values (1, 1, 'AC-2026', 'Annual audit', 0)");
-        // The plan is written by the engagement's team, which the administrator joins for it.
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select 1, EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
-                   "where EMPLOYEE_ACCOUNT = current_user");
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (1, :E)", {{"E", anna}});
-        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) values (9, 1, :E, 4)",
-                   {{"E", anna}});
-        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (10, 1, 5)");
+        // The plan is written by the engagement's team, which the administrator leads; ANNA reads the engagement.
+        const Value audit = addBareEngagement(
+            db, addSampleMethodology(),
+            {{"CONTRACTOR_ID", 1}, {"AUDIT_SHIF", "AC-2026"}, {"AUDIT_NAME", "Annual audit"}, {"AUDIT_IS_PLANNED", 0}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", audit}, {"E", anna}});
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, 2, 0, 1)",
+                   {{"A", audit}, {"E", anna}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) values (9, :A, :E, 4)",
+                   {{"A", audit}, {"E", anna}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (10, :A, 5)",
+                   {{"A", audit}});
     }
 
     void task(int id, const QString& title, qint64 creator, qint64 assignee, int client, int type = 0, int status = 1,
