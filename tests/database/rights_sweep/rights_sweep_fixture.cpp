@@ -257,7 +257,8 @@ void RightsSweepOnServer::addTasks()
         {"FEEDBACK", "insert into PM_TASK_ACTIVITY_FEEDBACK (ACTIVITY_ID, FEEDBACK_UNTIL) values (:ID, '2026-03-09')"},
         {"CONTRACT", "insert into PM_TASK_ACTIVITY_CONTRACT (ACTIVITY_ID, ENGAGEMENT_ID) values (:ID, null)"},
         {"QUOTE", "insert into PM_TASK_ACTIVITY_QUOTE (ACTIVITY_ID, QUOTE_ID) values (:ID, null)"},
-        {"PHONECALLEXT", "insert into PM_TASK_ACTIVITY_PHONECALL_EXT (ACTIVITY_ID, TALKED_ABOUT) values (:ID, 'Stock')"},
+        {"PHONECALLEXT",
+         "insert into PM_TASK_ACTIVITY_PHONECALL_EXT (ACTIVITY_ID, TALKED_ABOUT) values (:ID, 'Stock')"},
         {"COMPLETE", "insert into PM_TASK_ACTIVITY_COMPLETE (ACTIVITY_ID, FINAL_RESOLUTION) values (:ID, 0)"}};
     for (const qint64 owner : {privateTask, ownTask, publicTask}) {
         for (const auto& [kind, own] : kinds) {
@@ -276,9 +277,9 @@ void RightsSweepOnServer::addTasks()
     }
 
     const Value workflow = insertRow(db, "PM_WORKFLOWS", {{"WORKFLOW_NAME", "New client take-on"}}, "WORKFLOW_ID");
-    const Value first = insertRow(db, "PM_WORKFLOW_TASKS",
-                                  {{"WORKFLOW_ID", workflow}, {"TASK_NO", 1}, {"TASK_TITLE", "Collect documents"}},
-                                  "TASK_ID");
+    const Value first =
+        insertRow(db, "PM_WORKFLOW_TASKS",
+                  {{"WORKFLOW_ID", workflow}, {"TASK_NO", 1}, {"TASK_TITLE", "Collect documents"}}, "TASK_ID");
     const Value second = insertRow(
         db, "PM_WORKFLOW_TASKS",
         {{"WORKFLOW_ID", workflow}, {"TASK_NO", 2}, {"TASK_TITLE", "Check identity"}, {"PARENT_TASK_ID", first}},

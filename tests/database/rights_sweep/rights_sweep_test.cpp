@@ -21,8 +21,8 @@ const QStringList kEveryEmployee{
     "VIEW_EMPLOYEE_WITH_POSITION select", "EMPLOYEE_OFFICES select", "HR_POSITIONS select", "VIEW_HR_POSITIONS select",
     "HR_WORKCALENDAR select", "VIEW_HR_WORKCALENDAR select", "HR_PLANNED_LEAVE select", "VIEW_HR_PLANNED_LEAVE select",
     "HR_WORKCALENDAR_* select", "WORKCALENDAR_WORKDAYS_BETWEEN", "CRM_* select", "VIEW_CRM_PRICELISTS select",
-    "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select",
-    "CIELA_NORM_ID select", "VIEW_PM_TASK_OBJECTIVES select",
+    "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "CIELA_NORM_ID select",
+    "VIEW_PM_TASK_OBJECTIVES select",
     // The workflow templates, which every window that starts a workflow offers: their groups, modules and departments,
     // their tasks with their options and events. The files of their tasks are for those who work with tasks.
     "PM_WORKFLOW_GROUPS select", "VIEW_PM_WORKFLOW_GROUPS select", "PM_WORKFLOWS select", "VIEW_PM_WORKFLOWS select",
@@ -82,9 +82,13 @@ const QStringList kEveryEmployee{
 /// What working with tasks gives, whoever's tasks he meets: he reads the templates' files, edits and copies the
 /// templates, makes tasks of his own, and is told whether he may write a task's activities or hand the task over,
 /// which changes nothing.
-const QStringList kTasksRight{"PM_WORKFLOW* insert update delete", "VIEW_PM_WORKFLOW* insert update delete",
-                              "PM_WORKFLOW_TASK_FILES select", "VIEW_PM_WORKFLOW_TASK_FILES select",
-                              "COPY_PM_WORKFLOW", "VIEW_USER_TASKS* insert", "PM_TASK_CAN_EDIT_ACTIVITY",
+const QStringList kTasksRight{"PM_WORKFLOW* insert update delete",
+                              "VIEW_PM_WORKFLOW* insert update delete",
+                              "PM_WORKFLOW_TASK_FILES select",
+                              "VIEW_PM_WORKFLOW_TASK_FILES select",
+                              "COPY_PM_WORKFLOW",
+                              "VIEW_USER_TASKS* insert",
+                              "PM_TASK_CAN_EDIT_ACTIVITY",
                               "PM_TASK_CAN_CHANGE_ASSIGNMENT"};
 
 /// The tasks of an engagement's plan, which every member who may read the plan sees in it.

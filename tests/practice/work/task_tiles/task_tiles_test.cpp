@@ -31,12 +31,12 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
     db.admin().defaultTransaction().commit();
     const QString longest = "Year ended 31 December 2027, with the consolidation of the group's subsidiaries";
     for (int number = 1; number <= 7; ++number) {
-        const Value audit = insertRow(db, "AUDIT_AUDITS",
-                                      {{"AUDIT_NAME", number == 7 ? longest
-                                                                  : QString("Year ended 31 December %1").arg(2020 + number)},
-                                       {"CONTRACTOR_ID", client},
-                                       {"AUDIT_TEAM_LEADER", anna}},
-                                      "AUDIT_ID");
+        const Value audit =
+            insertRow(db, "AUDIT_AUDITS",
+                      {{"AUDIT_NAME", number == 7 ? longest : QString("Year ended 31 December %1").arg(2020 + number)},
+                       {"CONTRACTOR_ID", client},
+                       {"AUDIT_TEAM_LEADER", anna}},
+                      "AUDIT_ID");
         for (const auto& [status, hours] : {std::pair{3, Value(2)}, {1, Value()}}) {
             const Value task = insertRow(
                 db, "PM_TASKS",
@@ -55,9 +55,10 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
     auto* view = frame.findChild<ChartView*>("chTasksSummary");
     ASSERT_TRUE(view);
     const Chart& shown = view->chart();
-    EXPECT_EQ(shown.categories,
-              (QStringList{"Calder Mills / Year ended 31 December 2021", "Calder Mills / Year ended 31 December 2022",
-                           "Calder Mills / Year ended 31 December 2023", "Calder Mills / Year ended 31 December 2024"}));
+    EXPECT_EQ(
+        shown.categories,
+        (QStringList{"Calder Mills / Year ended 31 December 2021", "Calder Mills / Year ended 31 December 2022",
+                     "Calder Mills / Year ended 31 December 2023", "Calder Mills / Year ended 31 December 2024"}));
     QStringList series;
     for (const Chart::Series& each : shown.series) {
         EXPECT_EQ(each.kind, Chart::Series::Kind::PercentBars);

@@ -35,7 +35,8 @@ constexpr qreal kOnTop = 10;
 class WrappedLegend : public QObject
 {
 public:
-    WrappedLegend(QChart& chart, bool onTop) : QObject(&chart), m_chart(chart), m_onTop(onTop), m_margins(chart.margins())
+    WrappedLegend(QChart& chart, bool onTop)
+        : QObject(&chart), m_chart(chart), m_onTop(onTop), m_margins(chart.margins())
     {
         QLegend& legend = *chart.legend();
         m_font = legend.font();
