@@ -454,7 +454,10 @@ SweepTarget RightsSweepOnServer::argumentsFor(qint64 audit, qint64 item, qint64 
                           {"EMPLOYEE_ID", employee},
                           {"AAUDIT_ID", audit},
                           {"AITEM_ID", item},
-                          {"ASTEP_ID", step}}};
+                          {"ASTEP_ID", step},
+                          // A return from an offline copy of the engagement, which its merge opens and closes.
+                          {"RETURN_ID", 4242},
+                          {"PACKAGE_ID", 1}}};
 }
 
 SweepTarget RightsSweepOnServer::tasksOf(bool openToAll)
