@@ -7,7 +7,9 @@
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QLabel>
 #include <QLocale>
+#include <QStackedWidget>
 
 namespace quenley {
 
@@ -27,7 +29,8 @@ TAuditReportBenford::TAuditReportBenford(DataGrid& grid)
               {.run = [this] { Print(); }, .enabled = [this] { return !mtData.isEmpty(); }}),
       acClose(this, "acClose", tr("Close"), "close", [this] { Close(mrCancel); }),
       FData(grid.dataSet()),
-      FChart(new ChartView)
+      FChart(new ChartView),
+      FChartPane(new QStackedWidget)
 {
     mtFields.createTable({Field{"FIELD_NAME", FieldType::String, 63}.hidden(),
                           Field{"FIELD_LABEL", tr("Field"), FieldType::String, 255}});
@@ -59,6 +62,14 @@ TAuditReportBenford::TAuditReportBenford(DataGrid& grid)
     mtData.setReadOnly(true);
     FChart->setObjectName("chBenford");
     FChart->setMinimumHeight(160);
+    // Until the first count the chart has nothing to draw: a blank pane there reads as a broken window.
+    auto* notice = new QLabel(tr("Choose a field and press Calculate to compare its leading digits with Benford's law."));
+    notice->setObjectName("lblNoCount");
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setForegroundRole(QPalette::PlaceholderText);
+    FChartPane->addWidget(notice);
+    FChartPane->addWidget(FChart);
 }
 
 TAuditReportBenford::~TAuditReportBenford() = default;
@@ -84,7 +95,7 @@ Layout TAuditReportBenford::BuildLayout()
                                     if (cell.row["DEVIATION"].toDouble() > mtParams["DEVIATION"].toDouble())
                                         style.color = error;
                                 }),
-                            Item{FChart}}
+                            Item{FChartPane}}
                        .vertical()}}
             .stretch(1),
         Buttons{acCalculate, acPrint, Stretch{}, acClose}};
@@ -134,8 +145,11 @@ void TAuditReportBenford::Calculate()
 
 void TAuditReportBenford::ShowChart()
 {
-    Chart chart{
-        .legend = false, .axesVisible = false, .background = QColor(242, 243, 244), .margins = QMargins{2, 2, 2, 2}};
+    // The window's own base colour, so that the chart is no bright patch in the dark palette.
+    Chart chart{.legend = false,
+                .axesVisible = false,
+                .background = FChartPane->palette().color(QPalette::Base),
+                .margins = QMargins{2, 2, 2, 2}};
     // One set per group, each with its value at its own place only, gives every bar a colour of its own.
     Chart::Series expected{.kind = Chart::Series::Kind::Line, .color = Qt::red, .lineWidth = 2};
     const std::vector<Row> rows = mtData.rows();
@@ -154,6 +168,7 @@ void TAuditReportBenford::ShowChart()
     chart.series.push_back(std::move(expected));
     chart.valueRange = {0, highest * 1.05 + 0.01};
     FChart->setChart(std::move(chart));
+    FChartPane->setCurrentWidget(FChart);
 }
 
 void TAuditReportBenford::Print()

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+class QStackedWidget;
+
 namespace quenley {
 class ChartView;
 class TReportTemplate;
@@ -50,6 +52,7 @@ private:
     QString FSelectedField;
     TBenfordTest FTest;
     ChartView* FChart;
+    QStackedWidget* FChartPane; ///< A notice until the first count, the chart after it.
 };
 
 /// Opens the analysis modally on the grid's data.

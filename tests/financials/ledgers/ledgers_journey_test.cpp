@@ -290,6 +290,12 @@ TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
 
     ui.expectDialog<TAuditReportBenford>([&](TAuditReportBenford& benford) {
         ASSERT_EQ(benford.mtFields["FIELD_NAME"].toString(), "KONT_SUM");
+        // Before the first count a notice says what to do, where the chart would be an empty pane.
+        auto* notice = benford.findChild<QWidget*>("lblNoCount");
+        auto* chart = benford.findChild<QWidget*>("chBenford");
+        ASSERT_TRUE(notice && chart);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_FALSE(chart->isVisible());
         for (const auto& [position, digits] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
             SCOPED_TRACE(testing::Message() << position << " of " << digits);
             benford.SetTest(position, digits);
@@ -305,6 +311,8 @@ TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
                                      QString::number(position), QString::number(digits)});
             ASSERT_TRUE(script.waitForFinished(60000));
             EXPECT_EQ(ours, QString::fromUtf8(script.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts));
+            EXPECT_TRUE(chart->isVisible());
+            EXPECT_FALSE(notice->isVisible());
             if (position == 1 && digits == 1) {
                 ui.screenshot(benford, "benford-first-digit");
                 // Both shipped templates print these rows.
