@@ -1,5 +1,8 @@
 """The statements that create the database, in an order in which any object may refer to any other."""
 
+import os
+import time
+
 import rights
 from statements import in_dependency_order
 from tokens import find, generated, words_of
@@ -77,6 +80,10 @@ def _catalogue_rows(schema):
 
     yield insert("CORE_PARAMETERS", "PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE",
                  "SYSTEM", "DB_VERSION", "Quenley version", schema.version)
+    # A new database is a copy of this one: it came to its version on the day it was made, as the program records
+    # the day of every later update.
+    yield insert("CORE_PARAMETERS", "PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE",
+                 "SYSTEM", "DB_UPDATED", "DB Update date", _made_on())
     for permission in rights.permissions(schema):
         yield insert("ACL", "ACL_SHIF, ACL_N, ACL_R, ACL_W, AVAILABLE_IN",
                      permission.code, *(level in permission.levels for level in "NRW"), permission.available_in)
@@ -92,6 +99,12 @@ def _catalogue_rows(schema):
             switched += [(name, _STAMP_TRIGGER) for name in stamp_trigger_names(table)]
     for name, kind in switched:
         yield insert("CORE_OFFLINE_TRIGGERS", "TRIGGER_NAME, TRIGGER_TYPE", name, kind)
+
+
+def _made_on():
+    """The day, as the program writes it; a fixed build time is honoured so that builds stay the same."""
+    stamp = os.environ.get("SOURCE_DATE_EPOCH")
+    return time.strftime("%d.%m.%Y", time.gmtime(int(stamp)) if stamp else time.localtime())
 
 
 def _literal(value):

@@ -41,6 +41,7 @@ TEST_F(DatabaseUpdateOnServer, TheAdministratorUpdatesAfterABackupAndResumesAfte
     services.addUser("ANNA", {{"Contractors", aclRead}});
     db.execute("revoke all on CRM_CONTRACTORS from ANNA");
     setSystemParam("DB_VERSION", "2.5.3.38");
+    setSystemParam("DB_UPDATED", "01.02.2024");
     addScript("Version 2.5.3", "Quenley", "2.5.3.38", "2.5.3.39",
               {"create procedure ADD_MARK (NAME varchar(20)) as begin insert into MARKS (NAME) values (:NAME); end",
                "execute procedure ADD_MARK('first')"});
@@ -62,7 +63,7 @@ TEST_F(DatabaseUpdateOnServer, TheAdministratorUpdatesAfterABackupAndResumesAfte
     EXPECT_FALSE(logOn());
     EXPECT_GT(QFileInfo(folder.filePath("before.fbk")).size(), 0);
     EXPECT_EQ(systemParam("DB_VERSION"), "2.5.3.39");
-    EXPECT_EQ(systemParam("DB_UPDATED"), "");
+    EXPECT_EQ(systemParam("DB_UPDATED"), "01.02.2024");
 
     db.execute("create table LATE (ID integer)");
     answer(kMustUpdate, "Yes");
@@ -72,6 +73,7 @@ TEST_F(DatabaseUpdateOnServer, TheAdministratorUpdatesAfterABackupAndResumesAfte
     EXPECT_THAT(marks(), ElementsAre("first", "second", "second"));
     EXPECT_EQ(systemParam("DB_VERSION"), "2.5.4.10");
     EXPECT_THAT(systemParam("DB_UPDATED").toStdString(), testing::MatchesRegex("[0-9]{2}.[0-9]{2}.[0-9]{4}"));
+    EXPECT_NE(systemParam("DB_UPDATED"), "01.02.2024");
 
     EXPECT_TRUE(logOn("ANNA"));
     Connection anna(db.options("ANNA"));

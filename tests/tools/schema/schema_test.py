@@ -4,6 +4,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from pathlib import Path
 from xml.etree import ElementTree
@@ -189,7 +190,11 @@ class SchemaTool(unittest.TestCase):
             self.assertEqual(self.sql("select REL_TYPE, coalesce(ACL_SHIF, '-'), DEFAULT_SHIF, ACL_RW from ACL_REL"
                                       f" where ACL_REL = '{name}'"), row)
         self.assertEqual(self.sql("select * from ACL"), "Lists 1 1 1 3 Open 0 1 1 1")
-        self.assertEqual(self.sql("select PARAM_VALUE from CORE_PARAMETERS"), "1.2.3.4")
+        self.assertEqual(self.sql("select PARAM_VALUE from CORE_PARAMETERS where PARAM_NAME = 'DB_VERSION'"),
+                         "1.2.3.4")
+        # The day it was made stands as its last update until the program updates it.
+        made = self.sql("select PARAM_VALUE from CORE_PARAMETERS where PARAM_NAME = 'DB_UPDATED'")
+        self.assertEqual(made, time.strftime("%d.%m.%Y"))
         self.assertEqual(ElementTree.parse(self.folder / "database.xml").find("*/Version").get("MaxVersion"), "1.2.3.4")
 
     def test_errors_name_the_file_and_the_line(self):
