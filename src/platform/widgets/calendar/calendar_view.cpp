@@ -844,9 +844,11 @@ void CalendarView::paintEvent(QPaintEvent*)
 void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const QRectF& rect) const
 {
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
-    // A label colour of the user's suits the dark palettes too.
-    const QColor base =
-        themedBackground(event.color.isValid() ? event.color : palette().color(QPalette::Highlight).lighter(170));
+    // A label colour of the user's suits the dark palettes too. An event of no colour takes the soft accent there:
+    // the light one fitted to the dark palette is hardly apart from the free time around it.
+    const QColor base = event.color.isValid() ? themedBackground(event.color)
+                        : Theme::instance().isDark() ? themeColor(Tone::Selection)
+                                                     : palette().color(QPalette::Highlight).lighter(170);
     const bool isSelected = m_selected && *m_selected == placed.occurrence;
     painter.setPen(isSelected ? QPen(palette().color(QPalette::Highlight), 2) : QPen(base.darker(140)));
     painter.setBrush(base);

@@ -141,8 +141,14 @@ TEST_F(Calendar, AShortEventShowsItsCaptionWholeAndAnEventOfNoColourSuitsThePale
         view.show();
         QApplication::processEvents();
         const QRect box = view.placed().front().second;
-        const QColor fill = view.viewport()->grab().toImage().pixelColor(box.right() - 4, box.center().y());
+        const QImage picture = view.viewport()->grab().toImage();
+        const QColor fill = picture.pixelColor(box.right() - 4, box.center().y());
         EXPECT_EQ(fill.lightness() < 128, dark) << fill.name().toStdString();
+        // The box stands out from the free time around it, in the dark palette as well.
+        const QColor free = picture.pixelColor(box.center().x(), box.bottom() + 4 * view.fontMetrics().height());
+        const int apart = std::abs(fill.red() - free.red()) + std::abs(fill.green() - free.green()) +
+                          std::abs(fill.blue() - free.blue());
+        EXPECT_GE(apart, 60) << fill.name().toStdString() << " on " << free.name().toStdString();
     }
     Theme::instance().setPaletteName("Default");
 }
