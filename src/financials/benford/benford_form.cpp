@@ -63,7 +63,8 @@ TAuditReportBenford::TAuditReportBenford(DataGrid& grid)
     FChart->setObjectName("chBenford");
     FChart->setMinimumHeight(160);
     // Until the first count the chart has nothing to draw: a blank pane there reads as a broken window.
-    auto* notice = new QLabel(tr("Choose a field and press Calculate to compare its leading digits with Benford's law."));
+    auto* notice =
+        new QLabel(tr("Choose a field and press Calculate to compare its leading digits with Benford's law."));
     notice->setObjectName("lblNoCount");
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);

@@ -846,7 +846,7 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
     // A label colour of the user's suits the dark palettes too. An event of no colour takes the soft accent there:
     // the light one fitted to the dark palette is hardly apart from the free time around it.
-    const QColor base = event.color.isValid() ? themedBackground(event.color)
+    const QColor base = event.color.isValid()        ? themedBackground(event.color)
                         : Theme::instance().isDark() ? themeColor(Tone::Selection)
                                                      : palette().color(QPalette::Highlight).lighter(170);
     const bool isSelected = m_selected && *m_selected == placed.occurrence;
