@@ -56,7 +56,14 @@ public:
     }
     SheetParser(const SheetParser&) = delete;
     SheetParser& operator=(const SheetParser&) = delete;
-    ~SheetParser() { xmlFreeParserCtxt(m_context); }
+    ~SheetParser()
+    {
+        // A part that declares an entity gets a document of its own even from a SAX parser, which the context does
+        // not free.
+        if (m_context && m_context->myDoc)
+            xmlFreeDoc(m_context->myDoc);
+        xmlFreeParserCtxt(m_context);
+    }
 
     bool next(Row& row)
     {
