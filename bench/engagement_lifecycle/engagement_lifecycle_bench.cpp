@@ -356,9 +356,14 @@ Measurement selecting()
                             list->grab();
                             if (list->fbdsAudits.rowCount() != listed)
                                 throw Error(QString("The list shows %1 engagements").arg(list->fbdsAudits.rowCount()));
-                            list->Close();
                         },
-                    .after = [&firm] { firm.ui().settle(); }};
+                    // Closing the list is not part of reaching its first paint.
+                    .after =
+                        [&firm] {
+                            if (auto* list = TFormUtils::FindForm<TAuditDataMethodsUserAudits>())
+                                list->Close();
+                            firm.ui().settle();
+                        }};
     // Each side takes some hundredths of a second, which a burst of the machine's load moves by half: nine samples a
     // side keep one burst out of the medians.
     return compare(ours, {.work = fetchBare, .enter = [&firm] { firm.enter(); }}, 9);
