@@ -10,6 +10,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/wrapped_rows.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -56,7 +57,6 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     vtlSections->setObjectName("vtlSections");
     vtlSections->setHeaderLabels({tr("Sections")});
     vtlSections->header()->setStretchLastSection(true);
-    vtlSections->setTextElideMode(Qt::ElideNone);
     vtlSections->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vtlSections, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { guard([&] { SectionMenu(at); }); });
@@ -313,10 +313,7 @@ void TAuditDataStepsForm::ShowAccess(TAuditAccessLevel level, bool known)
 
 void TAuditDataStepsForm::ApplyWordWrap()
 {
-    const bool wrap = acStepsWordWrap.isChecked();
-    vtlSections->setWordWrap(wrap);
-    vtlSections->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
-    vtlSections->setUniformRowHeights(!wrap);
+    setWrappedRows(*vtlSections, acStepsWordWrap.isChecked());
 }
 
 void RegisterEngagementViews()

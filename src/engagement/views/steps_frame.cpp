@@ -6,6 +6,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/wrapped_rows.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QHeaderView>
@@ -403,9 +404,7 @@ void TAuditDataStepsFrame::ContextMenu(const QPoint& at)
 
 void TAuditDataStepsFrame::ApplyWordWrap()
 {
-    const bool wrap = acWordWrap.isChecked();
-    tlSteps->setWordWrap(wrap);
-    tlSteps->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
+    setWrappedRows(*tlSteps, acWordWrap.isChecked());
 }
 
 } // namespace quenley

@@ -1,5 +1,6 @@
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/wrapped_rows.h"
 #include "support/ui/look_checks.h"
 
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -97,6 +99,48 @@ TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFo
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString() << "\na long name may scroll in its editor";
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dpTo\": \"30 Sep 2026\" is cut"));
+}
+
+TEST(LookChecks, ATreeThatWrapsItsCellsShowsEachWholeOrIsFound)
+{
+    QTreeWidget tree;
+    tree.setHeaderLabels({"Sections"});
+    auto* root = new QTreeWidgetItem(&tree, {"Calder Mills Ltd, year ended 31 December 2025"});
+    new QTreeWidgetItem(root, {"B.2 Receivables, trade and other, and their allowance for expected losses"});
+    new QTreeWidgetItem(root, {"C Completion"});
+    root->setExpanded(true);
+    tree.resize(220, 300);
+    tree.show();
+
+    // Qt breaks the lines but leaves each row one line high.
+    tree.setWordWrap(true);
+    tree.setUniformRowHeights(false);
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(tree);
+    ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Calder Mills Ltd, year ended 31 December 2025\" is cut short"));
+    EXPECT_THAT(faults[1].toStdString(), HasSubstr("B.2 Receivables"));
+
+    setWrappedRows(tree, true);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(tree), IsEmpty());
+    const int wrapped = tree.visualItemRect(root).height();
+    EXPECT_GT(wrapped, tree.visualItemRect(root->child(1)).height() / 2);
+
+    // A wider column needs fewer lines, and the rows follow it.
+    tree.resize(900, 300);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_LT(tree.visualItemRect(root).height(), wrapped);
+    EXPECT_THAT(lookFaults(tree), IsEmpty());
+
+    // Unwrapped, a long name ends in an ellipsis by choice, which is no fault.
+    tree.resize(220, 300);
+    setWrappedRows(tree, false);
+    QApplication::processEvents();
+    EXPECT_FALSE(tree.wordWrap());
+    EXPECT_EQ(tree.textElideMode(), Qt::ElideRight);
+    EXPECT_THAT(lookFaults(tree), IsEmpty());
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

@@ -13,9 +13,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace quenley::test {
 namespace {
@@ -47,6 +51,38 @@ QStringList cutShortTexts(const QGraphicsView& view)
         text = text.trimmed();
         if (item->isVisible() && item->toolTip().isEmpty() && (text.endsWith(QChar(0x2026)) || text.endsWith("...")))
             cut << text;
+    }
+    return cut;
+}
+
+/// The texts of the rows in sight of a tree that wraps its cells' text but keeps a row too low for all its lines, so
+/// that the cell shows its text cut short.
+QStringList cutShortCells(const QTreeView& view)
+{
+    QStringList cut;
+    if (!view.wordWrap() || !view.model())
+        return cut;
+    const QRect sight = view.viewport()->rect();
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    for (QModelIndex row = view.indexAt(sight.topLeft() + QPoint(1, 1)); row.isValid(); row = view.indexBelow(row)) {
+        if (view.visualRect(row).top() > sight.bottom())
+            break;
+        for (int column = 0; column < view.model()->columnCount(row.parent()); ++column) {
+            const QModelIndex cell = row.siblingAtColumn(column);
+            const QString text = cell.data(Qt::DisplayRole).toString();
+            const QRect rect = view.visualRect(cell);
+            if (view.isColumnHidden(column) || text.isEmpty() || rect.isEmpty())
+                continue;
+            int width = rect.width() - 2 * margin;
+            if (!cell.data(Qt::DecorationRole).isNull())
+                width -= view.iconSize().isValid() ? view.iconSize().width() + 2 * margin
+                                                   : view.style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * margin;
+            const QVariant font = cell.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+            if (metrics.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap, text).height() >
+                rect.height())
+                cut << text;
+        }
     }
     return cut;
 }
@@ -123,6 +159,10 @@ QStringList lookFaults(QWidget& window)
             continue;
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
+        } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
+            for (const QString& cut : cutShortCells(*tree))
+                faults << describe(*widget, cut) + " is cut short in its row";
+            continue;
         } else if (auto* view = qobject_cast<QGraphicsView*>(widget)) {
             for (const QString& cut : cutShortTexts(*view))
                 faults << describe(*widget, cut) + " is cut short";
