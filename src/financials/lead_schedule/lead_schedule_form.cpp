@@ -223,6 +223,9 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                      .flush()
                      .named("tsPostedAdjustments"),
                  quenley::Page{tr("Tickmarks"), Layout(fraTickmarksLS)}.flush().named("tsTickmarks")}
+                // The schedule is what the window is for: the details start at the height of the tickmark list, and
+                // the schedule's rows take the rest of the room.
+                .lines(12)
                 .named("lgDetails")}
             .vertical()
             .named("spLeadSchedule")

@@ -5,6 +5,8 @@
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 
+#include <QSplitter>
+
 namespace quenley::test {
 namespace {
 
@@ -75,6 +77,10 @@ TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
         GridDriver rows(form.dgLeadSchedule);
         form.tcNoteLines.setCurrentIndex(2);
         EXPECT_EQ(rows.cell(rows.rowOf("ITEM_CODE", "503"), "ADJUSTED_CB_DR"), "320.00");
+        // The schedule, not its details, has the most of the window.
+        const auto* panes = form.findChild<QSplitter*>("spLeadSchedule");
+        ASSERT_TRUE(panes);
+        EXPECT_GT(form.dgLeadSchedule.height(), panes->height() / 2);
         ui.screenshot(form, "lead_schedule_6c");
         ui.trigger(form, "acClose");
     });
