@@ -1,5 +1,7 @@
 #include "methodology/item_editors/questionnaire/questionnaire_form.h"
 #include "methodology/item_editors/questionnaire/questionnaire_item.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
@@ -330,6 +332,14 @@ TEST_F(Questionnaires, AreEditedInTheirWindowAndSaved)
             questions.doubleClick(2, "Informational");
             questions.doubleClick(3, "Informational");
             app.ui.type(form, "dxiBorderValue", "15");
+            // The questions' texts, not their identifiers, have the most of the row.
+            const auto widthOf = [&form](const QString& column) {
+                for (const GridGeometry::Slot& slot : form.vst.view().places().columnSlots())
+                    if (slot.column->name() == column)
+                        return slot.width;
+                return 0;
+            };
+            EXPECT_GT(widthOf("Text"), widthOf("ID"));
             app.ui.screenshot(form, "questionnaire_editor");
             app.ui.trigger(form, "acSave");
         });

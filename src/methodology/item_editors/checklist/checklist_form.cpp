@@ -25,7 +25,7 @@ TAuditStructChecklistForm::TAuditStructChecklistForm(TAuditStructChecklist& item
           {.Caption = ItemEditorCaption(item, item.Name()),
            .Icon = "checklist",
            .HelpContext = 303020,
-           .Size = {110, 40}},
+           .Size = {150, 40}},
           tr("Items"), AppProperties().ChecklistProperties),
       FItem(item)
 {

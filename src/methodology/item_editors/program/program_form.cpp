@@ -11,7 +11,7 @@ TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
           {.Caption = ItemEditorCaption(item, item.Name()),
            .Icon = "list-numbered",
            .HelpContext = 303030,
-           .Size = {110, 40}},
+           .Size = {150, 40}},
           tr("Item"), AppProperties().ProgramProperties),
       Objectives({.roots =
                       [this] {

@@ -14,7 +14,7 @@ TAuditStructQuestionnaireForm::TAuditStructQuestionnaireForm(TAuditStructQuestio
     : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()),
                         .Icon = "question",
                         .HelpContext = 303060,
-                        .Size = {110, 40}}),
+                        .Size = {150, 40}}),
       Questions({.roots = [this] { return std::vector<xml::Element>{Top()}; },
                  .children =
                      [](const xml::Element& node) {
