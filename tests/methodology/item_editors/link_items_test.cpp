@@ -79,6 +79,8 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
         app.ui.type(form, "edLinkUrl", "https://example.com/guide");
         UiDriver::settle();
         app.ui.trigger(form, "acViewLink");
+        // The objective is read beside the common values, not squeezed into a strip.
+        EXPECT_GE(UiDriver::find<QWidget>(form, "meDescription").width(), form.width() / 3);
         app.ui.screenshot(form, "link_item_editor");
         app.ui.trigger(form, "acSave");
     });

@@ -8,7 +8,7 @@ TAuditStructTextDocumentForm::TAuditStructTextDocumentForm(TAuditStructTextDocum
     : TTemplateSDIForm({.Caption = ItemEditorCaption(item, item.Name()),
                         .Icon = texts.Icon,
                         .HelpContext = 303070,
-                        .Size = {90, 32}}),
+                        .Size = {120, 36}}),
       fraGeneral(new TInstance<TAuditMethodFrameStepItemGeneral>()),
       chFileReadOnly("chFileReadOnly", texts.ReadOnly),
       chFileIsTemplate("chFileIsTemplate", texts.IsTemplate),

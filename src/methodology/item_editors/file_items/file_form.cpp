@@ -35,7 +35,7 @@ struct TTemporaryFile
 
 TAuditStructFilesForm::TAuditStructFilesForm(TAuditStructFile& item)
     : TTemplateSDIForm(
-          {.Caption = ItemEditorCaption(item, item.Name()), .Icon = "file", .HelpContext = 303040, .Size = {90, 32}}),
+          {.Caption = ItemEditorCaption(item, item.Name()), .Icon = "file", .HelpContext = 303040, .Size = {120, 36}}),
       fraGeneral(new TInstance<TAuditMethodFrameStepItemGeneral>()),
       FItem(item),
       fraActivator(new TInstance<TAuditMethodFrameStepItemActivator>(item.Store()))

@@ -7,7 +7,7 @@ namespace quenley {
 
 TAuditStructLinkForm::TAuditStructLinkForm(TAuditStructLink& item)
     : TTemplateSDIForm(
-          {.Caption = ItemEditorCaption(item, item.Name()), .Icon = "link", .HelpContext = 303010, .Size = {90, 32}}),
+          {.Caption = ItemEditorCaption(item, item.Name()), .Icon = "link", .HelpContext = 303010, .Size = {120, 36}}),
       fraGeneral(new TInstance<TAuditMethodFrameStepItemGeneral>()),
       FItem(item),
       fraActivator(new TInstance<TAuditMethodFrameStepItemActivator>(item.Store()))
