@@ -66,6 +66,29 @@ begin
     post_event 'ORGANISATION_CHANGED_' || coalesce(new.ORGANISATION_ID, old.ORGANISATION_ID);
 end
 
+-- Its member's own name, contacts and qualifications, which its documents sign with.
+create trigger EMPLOYEE_ANNOUNCE_ALL for EMPLOYEE after update or delete
+as
+begin
+    post_event 'USER_CHANGED_' || old.EMPLOYEE_ID;
+end
+
+create trigger EMPLOYEE_AUDIT_ANNOUNCE_ALL for EMPLOYEE_AUDIT after insert or update or delete
+as
+begin
+    post_event 'USER_CHANGED_' || coalesce(new.EMPLOYEE_ID, old.EMPLOYEE_ID);
+end
+
+-- The firm's head office is the firm's, whichever office holds the mark.
+create trigger ORGANISATION_OFFICES_ANNOUNCE for ORGANISATION_OFFICES after insert or update or delete
+as
+declare ORGANISATION_ID DOM_ID;
+begin
+    if (new.HEAD_OFFICE = 1 or old.HEAD_OFFICE = 1) then
+        for select ORGANISATION_ID from ORGANISATIONS into :ORGANISATION_ID do
+            post_event 'ORGHEADOFFICE_CHANGED_' || ORGANISATION_ID;
+end
+
 create trigger CRM_CONTRACTORS_ANNOUNCE_ALL for CRM_CONTRACTORS after insert or update or delete
 as
 begin

@@ -1,5 +1,8 @@
 #include "platform/data/errors.h"
+#include "platform/data/event_listener.h"
 #include "support/database/test_database.h"
+
+#include <QTest>
 
 namespace quenley::test {
 namespace {
@@ -150,6 +153,44 @@ TEST_F(CoreSchema, ImportedRowsStayUnstampedAndNewKeysFollowThem)
 
     EXPECT_THAT(db.rows("select EMPLOYEE_ID, CREATEDBY, MODIFIEDBY from EMPLOYEE where EMPLOYEE_ID > 1 order by 1"),
                 ElementsAre("500|<null>|SYSDBA", "501|SYSDBA|<null>"));
+}
+
+TEST_F(CoreSchema, AnOpenEngagementHearsEveryChangeOfWhatItShowsOfItsFirmClientAndTeam)
+{
+    db.execute("insert into ORGANISATIONS (ORGANISATION_NAME) values ('Morvell Audit')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_NAME) values ('Acme')");
+    db.execute("insert into AUDIT_AUDITS (ORGANISATION_ID, CONTRACTOR_ID, ENGAGEMENT_TYPE) values (1, 1, 0)");
+    db.execute("insert into ORGANISATION_OFFICES (OFFICE_NAME, HEAD_OFFICE) values ('Branch', 0)");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (1, 1)", "TEAM_CHANGED_1"},
+        {"update AUDIT_AUDITS set AUDIT_TEAM_LEADER = 1", "TEAMLEADER_CHANGED_1"},
+        {"update AUDIT_AUDITS set AUDIT_MANAGER = 1", "MANAGER_CHANGED_1"},
+        {"update AUDIT_AUDITS set AUDIT_PARTNER = 1", "PARTNER_CHANGED_1"},
+        {"update AUDIT_AUDITS set AUDIT_NAME = 'Year end'", "AUDIT_CHANGED_1"},
+        {"update ORGANISATIONS set ORGANISATION_NAME = 'Morvell & Co'", "ORGANISATION_CHANGED_1"},
+        {"update CRM_CONTRACTORS set CONTRACTOR_NAME = 'Acme Ltd'", "CONTRACTOR_CHANGED_1"},
+        {"update EMPLOYEE set EMPLOYEE_LASTNAME = 'Bergh'", "USER_CHANGED_1"},
+        {"insert into EMPLOYEE_AUDIT (EMPLOYEE_ID, SIGN_INITIALS) values (1, 'AB')", "USER_CHANGED_1"},
+        {"insert into ORGANISATION_OFFICES (OFFICE_NAME, HEAD_OFFICE) values ('Head', 1)", "ORGHEADOFFICE_CHANGED_1"},
+        {"update ORGANISATION_OFFICES set OFFICE_WEB = 'morvell.example' where HEAD_OFFICE = 1",
+         "ORGHEADOFFICE_CHANGED_1"},
+        {"update ORGANISATION_OFFICES set HEAD_OFFICE = 1 where OFFICE_NAME = 'Branch'", "ORGHEADOFFICE_CHANGED_1"},
+    };
+    Connection connection(db.options());
+    EventListener listener(connection);
+    QStringList heard;
+    QObject::connect(&listener, &EventListener::posted, [&](const QString& name) { heard << name; });
+    QStringList names;
+    for (const auto& [change, name] : cases)
+        names << name;
+    listener.listen(names);
+
+    for (const auto& [change, name] : cases) {
+        heard.clear();
+        db.execute(change);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heard.contains(name); }, 20'000)) << change;
+    }
 }
 
 } // namespace
