@@ -2,6 +2,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/value_format.h"
 #include "platform/system/files.h"
+#include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/editors.h"
 #include "platform/widgets/editors/spelling.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -280,6 +281,17 @@ TEST_F(Editors, APictureKeepsTheBytesOfItsFileAndOtherFilesAreRefused)
     EXPECT_EQ(orders["LOGO"].toBytes(), readFile(folder.filePath("logo.jpg")));
     ui.trigger(form, "acPictureClear");
     EXPECT_TRUE(orders["LOGO"].isNull());
+
+    // Paste is offered only while the clipboard holds a picture.
+    QAction& paste = UiDriver::action(form, "acPicturePaste");
+    QGuiApplication::clipboard()->setText("no picture");
+    Action::updateAll();
+    EXPECT_FALSE(paste.isEnabled());
+    QGuiApplication::clipboard()->setImage(logo);
+    Action::updateAll();
+    ASSERT_TRUE(paste.isEnabled());
+    ui.trigger(form, "acPicturePaste");
+    EXPECT_EQ(QImage::fromData(orders["LOGO"].toBytes()).size(), logo.size());
 }
 
 TEST(EditorKinds, ATimeAButtonAndAnImageComboEditTheirField)

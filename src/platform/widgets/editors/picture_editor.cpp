@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMimeData>
 #include <QPainter>
 
 namespace quenley {
@@ -38,7 +39,11 @@ PictureEditor::PictureEditor(Field field, EditorOptions options, QWidget* parent
                                "acPictureCopy", tr("Copy"), "copy", [this] { qGuiApp->clipboard()->setImage(m_image); },
                                hasPicture),
                            command(
-                               "acPicturePaste", tr("Paste"), "paste", [this] { paste(); }, canChange),
+                               "acPicturePaste", tr("Paste"), "paste", [this] { paste(); },
+                               [this] {
+                                   const QMimeData* data = qGuiApp->clipboard()->mimeData();
+                                   return !isLocked() && data && data->hasImage();
+                               }),
                            command(
                                "acPictureClear", tr("Delete"), "delete", [this] { enter({}); },
                                [this] { return !isLocked() && !m_bytes.isNull(); })});
