@@ -872,6 +872,7 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
     const QPen faint(colours.color(QPalette::Midlight));
     const QColor text = colours.color(QPalette::Text);
     const QColor header = colours.color(QPalette::Button);
+    // Today is marked with the soft accent, under which the palette's text stays readable, dark or light.
     const QDate today = QDate::currentDate();
 
     painter.save();
@@ -914,7 +915,7 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
         break;
     case ViewKind::Agenda:
         for (const auto& [rect, day] : m_dayCells)
-            painter.fillRect(rect, day == today ? colours.color(QPalette::Highlight).lighter(180) : header);
+            painter.fillRect(rect, day == today ? themeColor(Tone::Selection) : header);
         break;
     default:
         break;
@@ -955,7 +956,7 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
             if (day == today)
                 painter.fillRect(
                     QRectF(rect.x(), rect.y(), rect.width(), m_kind == ViewKind::Month ? kLine : rect.height()),
-                    colours.color(QPalette::Highlight).lighter(170));
+                    themeColor(Tone::Selection));
             painter.setPen(text);
             if (m_kind == ViewKind::Month) {
                 painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignTop,

@@ -153,6 +153,24 @@ TEST_F(Calendar, AShortEventShowsItsCaptionWholeAndAnEventOfNoColourSuitsThePale
     Theme::instance().setPaletteName("Default");
 }
 
+TEST_F(Calendar, TodaysHeadingInTheAgendaKeepsThePalettesTextReadable)
+{
+    const QDate today = QDate::currentDate();
+    model.setEvents({{.id = 5, .start = At(today, 9), .finish = At(today, 9, 15), .caption = "Morning briefing"}});
+    view.setViewKind(ViewKind::Agenda);
+    view.setDate(today);
+    for (const bool dark : {false, true}) {
+        Theme::instance().setPaletteName(dark ? "Dark" : "Default");
+        view.show();
+        QApplication::processEvents();
+        const QColor heading = view.viewport()->grab().toImage().pixelColor(view.viewport()->width() - 5, 3);
+        const QColor text = view.palette().color(QPalette::Text);
+        EXPECT_GE(std::abs(heading.lightness() - text.lightness()), 100)
+            << heading.name().toStdString() << " under " << text.name().toStdString();
+    }
+    Theme::instance().setPaletteName("Default");
+}
+
 TEST_F(Calendar, DraggingMovesAndResizesByTimeSlotsAndTheVetoHolds)
 {
     view.setTimeScale(15);
