@@ -166,7 +166,7 @@ Layout TTrialBalanceImportForm::BuildLayout()
                          Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")),
                          Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")),
                          Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")),
-                         Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).width(9).enabledWhen([this] {
+                         Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).enabledWhen([this] {
                              return mtOptions.isOpen() && Option("GROUP_ACCOUNTS");
                          }),
                          Stretch{}}

@@ -13,6 +13,7 @@
 #include "platform/system/folders.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/help_context.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/test_app.h"
@@ -413,6 +414,29 @@ TEST_P(EngagementTour, ItsReports)
                                 "acReportUncompletedDocuments", "acReportNextAuditNotes", "acReportConclusions",
                                 "acReportNotes", "acReportControllerComment", "acReportTeamQuestions",
                                 "acReportsCustomerQuestions", "acReportPrevAuditQuestions", "acShowAllMistakes"})
+        open(command, [&] { app->trigger(command); });
+}
+
+TEST_P(EngagementTour, ItsTabsOnTheMainWindowAndTheCommandsOnThemThatNoOtherTourOpens)
+{
+    Ribbon& ribbon = *main().findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly);
+    QStringList tabs = ribbon.shownTabs();
+    tabs.removeIf([](const QString& tab) { return !tab.startsWith("rtAudit"); });
+    EXPECT_EQ(tabs.join(' '), "rtAudit rtAuditRisks rtAuditReports rtAuditReportData");
+    for (const QString& tab : tabs) {
+        ribbon.setActiveTab(tab);
+        UiDriver::settle();
+        screenshot(main(), "main_" + tab);
+        EXPECT_THAT(lookFaults(main()), IsEmpty()) << qPrintable(tab);
+    }
+
+    // Save and Cancel close a window before the rest of its commands are toured; a grid's page and printer set-up
+    // need a printer of the system, which the test machine has not.
+    m_leftOut = {"acSave", "acCancel", "acPageSetup", "acPrinterSetup"};
+    for (const char* command :
+         {"acAuditEditOrganisation", "acAuditEditContractor", "acAuditAuditees", "acReportTickmarks",
+          "acReportAuditData", "acReportAuditDocuments", "acReportAuditDocumentsExt", "acReportAscertainments",
+          "acRDTrialBalance", "acRDSubTrialBalance", "acRDTrialBalanceNoteLines", "acRDTrialBalanceFSLines"})
         open(command, [&] { app->trigger(command); });
 }
 
