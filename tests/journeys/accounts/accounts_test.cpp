@@ -7,8 +7,11 @@
 #include "core/rights/acl_users.h"
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
+#include "support/ui/look_checks.h"
 #include "ui/dialogs/set_password_dialog.h"
 #include "ui/dialogs/user_details_form.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -228,6 +231,32 @@ TEST_F(Accounts, TheAddAccountWindowStaysOpenOnBadInput)
         ui.trigger(form, "acCancel");
     });
     EXPECT_FALSE(manager().AddAccount(employee));
+}
+
+TEST_F(Accounts, EachAccountWindowReadsWholeInBothPalettesAndHasItsHelp)
+{
+    addAccount("Firebird", "anna", "anna's");
+    const auto look = [this](const QString& name) {
+        return [this, name](QWidget& window) {
+            ui.screenshot(window, QString("accounts_%1_%2").arg(Theme::instance().paletteName().toLower(), name));
+            EXPECT_THAT(lookFaults(window), IsEmpty()) << qPrintable(name);
+            EXPECT_NE(helpContext(&window), 0) << qPrintable(name);
+            EXPECT_EQ(window.size().boundedTo({1366, 768}), window.size()) << qPrintable(name);
+            window.close();
+        };
+    };
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        ui.expectDialog<TVelACLFormUserAccountAdd>(look("add"));
+        EXPECT_FALSE(manager().AddAccount(employee));
+        ui.expectDialog<TVelACLFormSelectAccount>(look("select"));
+        EXPECT_FALSE(manager().LinkAccount(employee));
+        ui.expectDialog<TPermissionsForm>(look("permissions"));
+        manager().EditUserPermissions(employee);
+        ui.expectDialog<TVelDialogSetPassword>(look("password"));
+        EXPECT_FALSE(manager().ChangePassword("anna"));
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 TEST_F(Accounts, LevelsAreSetOnlyAsFarAsEachCodeAllows)
