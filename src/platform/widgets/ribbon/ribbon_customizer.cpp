@@ -74,10 +74,10 @@ RibbonCustomizer::RibbonCustomizer(Ribbon& ribbon, Subject subject)
 
     auto* transfer = new QVBoxLayout;
     transfer->addStretch();
-    transfer->addWidget(commandButton("btAdd", tr("&Add"), &RibbonCustomizer::addCommand, [this] {
+    transfer->addWidget(commandButton("btAdd", tr("&Add"), "add", &RibbonCustomizer::addCommand, [this] {
         return m_commands->currentItem() && (m_subject == Subject::QuickAccess || selected(kGroupNode));
     }));
-    transfer->addWidget(commandButton("btRemove", tr("&Remove"), &RibbonCustomizer::removeNode,
+    transfer->addWidget(commandButton("btRemove", tr("&Remove"), "remove", &RibbonCustomizer::removeNode,
                                       [this] { return canRemove(m_tree->currentItem()); }));
     transfer->addStretch();
 
@@ -88,6 +88,8 @@ RibbonCustomizer::RibbonCustomizer(Ribbon& ribbon, Subject subject)
     auto* rows = new QVBoxLayout(this);
     rows->addLayout(panes);
     rows->addWidget(m_buttons);
+    m_buttons->button(QDialogButtonBox::Ok)->setIcon(icon("ok"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setIcon(icon("cancel"));
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -122,14 +124,16 @@ QLayout* RibbonCustomizer::buildArrangementPane()
     const auto anySelected = [this] { return m_tree->currentItem() != nullptr; };
     auto* buttons = new QHBoxLayout;
     if (m_subject == Subject::Tabs) {
-        buttons->addWidget(commandButton("btNewTab", tr("New &tab"), &RibbonCustomizer::addTab, [] { return true; }));
-        buttons->addWidget(commandButton("btNewGroup", tr("New &group"), &RibbonCustomizer::addGroup, anySelected));
-        buttons->addWidget(commandButton("btRename", tr("Re&name"), &RibbonCustomizer::rename,
+        buttons->addWidget(
+            commandButton("btNewTab", tr("New &tab"), "new", &RibbonCustomizer::addTab, [] { return true; }));
+        buttons->addWidget(
+            commandButton("btNewGroup", tr("New &group"), "group", &RibbonCustomizer::addGroup, anySelected));
+        buttons->addWidget(commandButton("btRename", tr("Re&name"), "rename", &RibbonCustomizer::rename,
                                          [=, this] { return anySelected() && !selected(kItemNode); }));
     }
     buttons->addStretch();
-    buttons->addWidget(commandButton("btUp", tr("&Up"), &RibbonCustomizer::moveUp, anySelected));
-    buttons->addWidget(commandButton("btDown", tr("&Down"), &RibbonCustomizer::moveDown, anySelected));
+    buttons->addWidget(commandButton("btUp", tr("&Up"), "up", &RibbonCustomizer::moveUp, anySelected));
+    buttons->addWidget(commandButton("btDown", tr("&Down"), "down", &RibbonCustomizer::moveDown, anySelected));
 
     auto* pane = new QVBoxLayout;
     pane->addWidget(new QLabel(m_subject == Subject::Tabs ? tr("Ribbon") : tr("Quick access toolbar")));
@@ -138,10 +142,10 @@ QLayout* RibbonCustomizer::buildArrangementPane()
     return pane;
 }
 
-QWidget* RibbonCustomizer::commandButton(const QString& name, const QString& caption,
+QWidget* RibbonCustomizer::commandButton(const QString& name, const QString& caption, const QString& iconName,
                                          void (RibbonCustomizer::*handler)(), std::function<bool()> enabled)
 {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new QPushButton(icon(iconName), caption, this);
     button->setObjectName(name);
     button->setAutoDefault(false);
     const auto update = [button, enabled] { button->setEnabled(enabled()); };

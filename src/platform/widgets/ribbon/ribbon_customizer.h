@@ -37,8 +37,8 @@ public:
 private:
     QLayout* buildCommandPane();
     QLayout* buildArrangementPane();
-    QWidget* commandButton(const QString& name, const QString& caption, void (RibbonCustomizer::*handler)(),
-                           std::function<bool()> enabled);
+    QWidget* commandButton(const QString& name, const QString& caption, const QString& iconName,
+                           void (RibbonCustomizer::*handler)(), std::function<bool()> enabled);
     void filterCommands();
 
     QTreeWidgetItem* tabNode(const RibbonTab& tab, bool visible);

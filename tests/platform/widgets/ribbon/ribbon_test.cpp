@@ -6,6 +6,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -225,6 +226,8 @@ TEST_F(RibbonTest, ACustomisedArrangementIsStoredAndKeepsUpWithNewCommands)
     ui.screenshot(dialog, "ribbon_customizer");
     for (int row = 0; row < commands.count(); ++row)
         EXPECT_FALSE(commands.item(row)->icon().isNull()) << commands.item(row)->text().toStdString();
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
     ui.click(dialog, "OK");
 
     HostWindow newer;
