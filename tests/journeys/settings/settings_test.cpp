@@ -174,7 +174,13 @@ TEST(Settings, AColourRepaintsAnOpenListAndSurvivesARestart)
 
         onPage(app, "General", "Colours", [&](QWidget& form) {
             GridDriver colours(form, "Properties");
-            colours.select("Caption", "Audit completed");
+            const QStringList captions = colours.rows({"Caption"});
+            for (const char* group : {"Planning", "Risk levels", "Engagements", "Misstatements and adjustments", "Samples",
+                                      "Risk scores", "Risks", "Assertions covered by control activities", "Common"})
+                EXPECT_TRUE(captions.contains(group)) << group;
+            for (const QString& caption : captions)
+                EXPECT_FALSE(caption.endsWith(" colors")) << caption.toStdString();
+            colours.select("Caption", "Completed");
             colours->writeCell(colours->column("Value"), colorToValue(Qt::magenta));
             EXPECT_TRUE(UiDriver::waitUntil([&] { return painted == Qt::magenta; }));
         });
