@@ -175,8 +175,9 @@ TEST(Settings, AColourRepaintsAnOpenListAndSurvivesARestart)
         onPage(app, "General", "Colours", [&](QWidget& form) {
             GridDriver colours(form, "Properties");
             const QStringList captions = colours.rows({"Caption"});
-            for (const char* group : {"Planning", "Risk levels", "Engagements", "Misstatements and adjustments", "Samples",
-                                      "Risk scores", "Risks", "Assertions covered by control activities", "Common"})
+            for (const char* group :
+                 {"Planning", "Risk levels", "Engagements", "Misstatements and adjustments", "Samples", "Risk scores",
+                  "Risks", "Assertions covered by control activities", "Common"})
                 EXPECT_TRUE(captions.contains(group)) << group;
             for (const QString& caption : captions)
                 EXPECT_FALSE(caption.endsWith(" colors")) << caption.toStdString();
