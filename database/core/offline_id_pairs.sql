@@ -20,6 +20,28 @@ create global temporary table GTT_OFFLINE_MERGE_KEYS (
     primary key (OBJECT, NEW_ID)
 ) on commit delete rows;
 
+-- The merges that this transaction opened with OFFLINE_MERGE_START, by engagement and return, with the package
+-- whose return it is. The helpers that a merge calls, open to all, do their work only in such a transaction; since the
+-- rows vanish with it, no other transaction, not even a later one that the server numbers the same after a restore,
+-- passes for the merge. No login writes here.
+@rights none @stamps none @log none
+create global temporary table GTT_OFFLINE_MERGES (
+    AUDIT_ID   DOM_ID not null,
+    RETURN_ID  varchar(40) not null,
+    PACKAGE_ID integer,
+    primary key (AUDIT_ID, RETURN_ID)
+) on commit delete rows;
+
+-- Refuses a caller whose transaction merges no return into the engagement (AUDIT_ID), or none at all when AUDIT_ID is
+-- null.
+@rights none
+create procedure OFFLINE_MERGE_CHECK_OPEN (AUDIT_ID DOM_ID)
+as
+begin
+    if (not exists (select 1 from GTT_OFFLINE_MERGES M where M.AUDIT_ID = :AUDIT_ID or :AUDIT_ID is null)) then
+        exception ERRNOPERMISSIONS;
+end
+
 -- Records the pair, replacing one recorded for the same old key and object, and returns the new key. Only the return's
 -- procedures call it, each with a key that it drew itself or found as the server's own row of the copy's.
 @rights none
@@ -37,13 +59,14 @@ end
 -- The server's key of a row that the copy made under OLD_ID in the table OBJECT: the one recorded for it in this
 -- transaction, which the package's earlier returns gave (KNOWN = 1), else a new one from the table's own generator,
 -- recorded as its pair. The key is always one that the server drew for the copy's row, never one that names a row
--- there already.
+-- there already. Only a transaction that merges a return draws keys.
 @rights all
 create procedure OFFLINE_MERGE_NEW_KEY (OLD_ID DOM_ID, OBJECT DOM_OBJECT_NAME)
 returns (NEW_ID DOM_ID, KNOWN smallint)
 as
 declare GENERATOR DOM_OBJECT_NAME;
 begin
+    execute procedure OFFLINE_MERGE_CHECK_OPEN(null);
     if (OLD_ID is null) then
         exit;
     NEW_ID = null;

@@ -26,11 +26,12 @@ begin
 end
 
 -- The same for a row that the merge's own code leaves out, such as the change of one that a colleague deleted on the
--- server meanwhile. It only counts: the login's own summary is all it touches.
+-- server meanwhile. It only counts: the login's own summary is all it touches, and only in a merge.
 @rights Audits
 create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME)
 as
 begin
+    execute procedure OFFLINE_MERGE_CHECK_OPEN(null);
     if (coalesce(OBJECT, '') <> '') then
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
 end
@@ -121,6 +122,7 @@ begin
     end
     insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN)
     values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction);
+    insert into GTT_OFFLINE_MERGES (AUDIT_ID, RETURN_ID, PACKAGE_ID) values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID);
     merge into GTT_ID_PAIRS G
     using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
         where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
@@ -142,9 +144,7 @@ create function OFFLINE_MERGE_PACKAGE (AUDIT_ID DOM_ID) returns integer
 as
 declare PACKAGE_ID integer;
 begin
-    select first 1 R.PACKAGE_ID from CORE_OFFLINE_RETURNS R
-    where R.AUDIT_ID = :AUDIT_ID and R.MERGED_IN = current_transaction
-    into :PACKAGE_ID;
+    select first 1 M.PACKAGE_ID from GTT_OFFLINE_MERGES M where M.AUDIT_ID = :AUDIT_ID into :PACKAGE_ID;
     return PACKAGE_ID;
 end
 
@@ -156,8 +156,7 @@ create procedure OFFLINE_MERGE_FINISH (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
 as
 declare PACKAGE_ID integer;
 begin
-    select R.PACKAGE_ID from CORE_OFFLINE_RETURNS R
-    where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID and R.MERGED_IN = current_transaction
+    select M.PACKAGE_ID from GTT_OFFLINE_MERGES M where M.AUDIT_ID = :AUDIT_ID and M.RETURN_ID = :RETURN_ID
     into :PACKAGE_ID;
     if (PACKAGE_ID is null or not @is_team_member(:AUDIT_ID)) then
         exit;
@@ -171,7 +170,7 @@ begin
 end
 
 -- 1 when a return of the package that this transaction merges brought the row of OBJECT named ROW_KEY before: one that
--- the server does not have now was deleted there since, and is not made again. No row outside a merge.
+-- the server does not have now was deleted there since, and is not made again. Refused outside a merge.
 @rights all
 create procedure OFFLINE_MERGE_BROUGHT_BEFORE (AUDIT_ID DOM_ID, OBJECT DOM_OBJECT_NAME, ROW_KEY varchar(120))
 returns (BROUGHT smallint)
@@ -180,21 +179,23 @@ declare PACKAGE_ID integer;
 begin
     PACKAGE_ID = OFFLINE_MERGE_PACKAGE(AUDIT_ID);
     if (PACKAGE_ID is null) then
-        exit;
+        exception ERRNOPERMISSIONS;
     BROUGHT = iif(exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID
         and B.PACKAGE_ID = :PACKAGE_ID and B.OBJECT = :OBJECT and B.ROW_KEY = :ROW_KEY), 1, 0);
     suspend;
 end
 
 -- Records that the return that this transaction merges brought the row of OBJECT named ROW_KEY, which the server has
--- now; nothing outside a merge. It stands exactly when the merge does.
+-- now; refused outside a merge. It stands exactly when the merge does.
 @rights all
 create procedure OFFLINE_MERGE_BROUGHT (AUDIT_ID DOM_ID, OBJECT DOM_OBJECT_NAME, ROW_KEY varchar(120))
 as
 declare PACKAGE_ID integer;
 begin
     PACKAGE_ID = OFFLINE_MERGE_PACKAGE(AUDIT_ID);
-    if (PACKAGE_ID is null or coalesce(OBJECT, '') = '' or coalesce(ROW_KEY, '') = '') then
+    if (PACKAGE_ID is null) then
+        exception ERRNOPERMISSIONS;
+    if (coalesce(OBJECT, '') = '' or coalesce(ROW_KEY, '') = '') then
         exit;
     update or insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
     values (:AUDIT_ID, :PACKAGE_ID, :OBJECT, :ROW_KEY)

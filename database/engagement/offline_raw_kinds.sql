@@ -152,7 +152,7 @@ where USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
 -- The server's folder of a question's (sitChecklist) or a procedure's (sitProgram) row to which a copy attached
 -- files in its folder OFFLINE_FOLDER_ID: the row's own, made now when it has none, also for a row that the server
 -- does not have yet; the pair of the two keys is recorded for the files that follow. Nothing when the copy's row
--- has no folder, or when the member may not change the row's paper now.
+-- has no folder, or when the member may not change the row's paper now. Refused outside a merge of the engagement.
 @rights all
 create procedure OFFLINE_MAP_ELEMENT_FOLDER (KIND DOM_OBJECT_NAME, ITEM_ID DOM_ID, AUDIT_ID DOM_ID,
     OFFLINE_FOLDER_ID DOM_ID)
@@ -160,6 +160,7 @@ returns (FOLDER_ID DOM_ID)
 as
 declare PAPER_ID DOM_ID;
 begin
+    execute procedure OFFLINE_MERGE_CHECK_OPEN(coalesce(AUDIT_ID, -1));
     FOLDER_ID = null;
     if (KIND = 'sitChecklist') then
         select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID

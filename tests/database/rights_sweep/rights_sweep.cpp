@@ -202,7 +202,7 @@ void sweepProcedure(Transaction& work, const SweptObject& object, const SweepTar
     for (int i = 0; i < std::ssize(object.inputs); ++i) {
         markers << QString(":A%1").arg(i);
         const auto argument = target.arguments.find(object.inputs[i]);
-        arguments.set(QString("A%1").arg(i), argument == target.arguments.end() ? Value() : Value(argument->second));
+        arguments.set(QString("A%1").arg(i), argument == target.arguments.end() ? Value() : argument->second);
     }
     const QString call = quoted(object.name) + (markers.isEmpty() ? QString() : "(" + markers.join(", ") + ")");
     result[object.name + " execute"].outcome = attempt(work, [&] {

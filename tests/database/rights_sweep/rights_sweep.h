@@ -48,7 +48,7 @@ struct SweepTarget
     std::map<QString, qint64> alsoEqual;
     bool onlyListed = false;
     /// Procedure arguments by parameter name; any other parameter is null.
-    std::map<QString, qint64> arguments;
+    std::map<QString, Value> arguments;
 };
 
 /// The outcome of each statement, keyed "OBJECT select", "OBJECT insert", "OBJECT update", "OBJECT delete" and

@@ -455,9 +455,16 @@ SweepTarget RightsSweepOnServer::argumentsFor(qint64 audit, qint64 item, qint64 
                           {"AAUDIT_ID", audit},
                           {"AITEM_ID", item},
                           {"ASTEP_ID", step},
-                          // A return from an offline copy of the engagement, which its merge opens and closes.
+                          // A return from an offline copy of the engagement, which its merge opens and closes, and
+                          // what the helpers of a merge are called with: a key of the copy's with the table it is
+                          // of, a row without a key of its own, a kind of paper's lines and a folder of the copy's.
                           {"RETURN_ID", 4242},
-                          {"PACKAGE_ID", 1}}};
+                          {"PACKAGE_ID", 1},
+                          {"OLD_ID", 900001},
+                          {"OBJECT", "AUDIT_RISK_REGISTER"},
+                          {"ROW_KEY", QString("%1|%2").arg(item).arg(step)},
+                          {"KIND", "sitChecklist"},
+                          {"OFFLINE_FOLDER_ID", 900002}}};
 }
 
 SweepTarget RightsSweepOnServer::tasksOf(bool openToAll)
@@ -484,14 +491,15 @@ SweepTarget RightsSweepOnServer::tasksOf(bool openToAll)
     SweepTarget target = argumentsFor(other, paper(other, "A2").toInt64(), section(other, "A").toInt64(), partner);
     target.rows = {{"TASK_ID", tasks}, {"ACTIVITY_ID", activities}, {"FOLDER_ID", folders}};
     target.onlyListed = true;
-    target.arguments.insert({{"TASK_ID", privateTask},
-                             {"ROOT_TASK_ID", privateTask},
-                             {"ACTIVITY_ID", taskActivities[privateTask].front()},
-                             {"FOLDER_ID", taskFolders[privateTask]},
-                             {"WORKFLOW_ID", workflow},
-                             {"OLD_ID", workflow},
-                             {"CONTRACTOR_ID", client},
-                             {"ENGAGEMENT_ID", engagement}});
+    for (const auto& [name, value] : std::map<QString, Value>{{"TASK_ID", privateTask},
+                                                              {"ROOT_TASK_ID", privateTask},
+                                                              {"ACTIVITY_ID", taskActivities[privateTask].front()},
+                                                              {"FOLDER_ID", taskFolders[privateTask]},
+                                                              {"WORKFLOW_ID", workflow},
+                                                              {"OLD_ID", workflow},
+                                                              {"CONTRACTOR_ID", client},
+                                                              {"ENGAGEMENT_ID", engagement}})
+        target.arguments[name] = value;
     return target;
 }
 

@@ -57,9 +57,9 @@ const QStringList kEveryEmployee{
     // Document numbers, the telephone hook (empty here), namespaces by name, and the connection's own scratch table.
     "CORE_COUNTER* select", "CORE_COUNTER_GET_VALUE", "CORE_COUNTER_RELEASE_VALUE", "GET_CURRENT_CALLER_CONTRACTOR",
     "ADD_NAMESPACE", "GTT_ID",
-    // The key pairs of a return from offline, which only the transaction that records them sees; the server pairs a
-    // copy's key only with one that it draws itself, which names no row that is there.
-    "OFFLINE_MERGE_NEW_KEY", "GET_GTT_ID_PAIR_DEF",
+    // The key pairs of a return from offline, which only the transaction that records them sees. Only the transaction
+    // that merges a return draws keys or records what it brought.
+    "GET_GTT_ID_PAIR_DEF",
     // A new folder has no owner yet: the window of the record that will own it makes it before the record's first
     // save. The key of a paper's folder tells nothing without the files, which only the team sees.
     "VIEW_AD_ATTACHMENT_FOLDERS insert", "GET_FOLDER_ID_STEP_ITEM",

@@ -411,6 +411,7 @@ protected:
         }
         Transaction back(VelDM->cnVel);
         back.start();
+        openOfflineMerge(db, back, auditID);
         plan().ImportOfflineDataFromRawFileNew(back, base);
         plan().ImportOfflineDataFromRawFileUpdated(back, base);
         plan().ImportOfflineDataFromRawFileDeleted(back, base);

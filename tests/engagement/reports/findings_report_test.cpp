@@ -235,6 +235,7 @@ protected:
     {
         Transaction back(VelDM->cnVel);
         back.start();
+        openOfflineMerge(db, back, auditID);
         registered().ImportOfflineDataFromRawFileNew(back, base);
         registered().ImportOfflineDataFromRawFileUpdated(back, base);
         registered().ImportOfflineDataFromRawFileDeleted(back, base);

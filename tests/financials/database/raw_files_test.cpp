@@ -140,6 +140,7 @@ TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOw
 
     Transaction back(db.admin());
     back.start();
+    openOfflineMerge(db, back, audit);
     TTrialBalanceReturn ret(back, audit, folder.path());
     ret.Apply();
     // The parts of the return applied after it in the same transaction find the new keys.
@@ -184,6 +185,7 @@ TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarl
 
     Transaction back(db.admin());
     back.start();
+    openOfflineMerge(db, back, audit);
     // What the merge's start puts back of the package's earlier returns.
     back.execute(Sql{"insert into GTT_ID_PAIRS (OLD_ID, NEW_ID, OBJECT) values (:O, :N, 'AS_AUDIT_ACCOUNTCHART')"},
                  {{"O", made}, {"N", returned}});

@@ -195,6 +195,7 @@ protected:
         }
         Transaction back(db.admin());
         back.start();
+        openOfflineMerge(db, back, audit);
         files.ImportOfflineDataFromRawFileNew(back, base());
         files.ImportOfflineDataFromRawFileUpdated(back, base());
         files.ImportOfflineDataFromRawFileDeleted(back, base());

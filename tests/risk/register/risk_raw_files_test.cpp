@@ -224,6 +224,7 @@ protected:
         }
         Transaction back(VelDM->cnVel);
         back.start();
+        openOfflineMerge(db, back, auditID);
         reg().ImportOfflineDataFromRawFileNew(back, base);
         controls().ImportOfflineDataFromRawFileNew(back, controlsBase());
         reg().ImportOfflineDataFromRawFileUpdated(back, base);

@@ -101,4 +101,24 @@ QStringList TestDatabase::rows(const QString& sql, const Params& params)
     return lines;
 }
 
+void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID)
+{
+    const QString login = merging.scalar(Sql{"select current_user from RDB$DATABASE"}).toString();
+    Value employee = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :L", {{"L", login}});
+    if (employee.isNull())
+        employee = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
+    db.execute("update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values ('OfflineData', :E, 'W') "
+               "matching (ACL_SHIF, EMPLOYEE_ID)",
+               {{"E", employee}});
+    const Value package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA");
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (:D, :E, 1)",
+               {{"D", package}, {"E", employee}});
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+               {{"D", package}, {"A", auditID}});
+    const std::optional<Record> opened =
+        merging.row(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"},
+                    {{"A", auditID}, {"R", "return of package " + package.toString()}, {"D", package}});
+    ASSERT_TRUE(opened.has_value()) << login.toStdString() << " opens no merge of engagement " << auditID;
+}
+
 } // namespace quenley::test

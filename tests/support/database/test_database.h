@@ -62,4 +62,9 @@ private:
     std::unique_ptr<Connection> m_admin;
 };
 
+/// Opens in `merging` the merge of a return into the engagement, as the program opens it before it applies what an
+/// offline copy returned: on `db` the login of `merging` is given the right to work offline and a package of its own
+/// that carries the engagement. The return's helpers work only in such a transaction.
+void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID);
+
 } // namespace quenley::test

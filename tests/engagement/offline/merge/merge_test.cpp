@@ -1,5 +1,8 @@
 #include "merge_fixture.h"
 
+#include "core/database/raw_sections.h"
+#include "platform/data/errors.h"
+
 #include "methodology/xml/offline_engagements.h"
 #include "util/databases/offline/offline_data_list.h"
 
@@ -247,13 +250,16 @@ TEST_F(OfflineMerge, OnlyThePackagesMemberOpensItsMergeAndNoReturnPointsTheCopys
             forged.scalar(Sql{"select NEW_ID from ADD_GTT_ID_PAIR(:O, :N, 'AUDIT_RISK_REGISTER')"},
                           {{"O", annasRisk}, {"N", bensRisk}});
         })) << login;
-        // The server hands out a key for a copy's row, but only the one it drew for it.
+        // In a merge the server hands out a key for a copy's row, but only the one it drew for it; outside one, none.
         std::optional<Record> drawn;
-        EXPECT_TRUE(succeeds([&] {
-            drawn = forged.row(Sql{"select NEW_ID, KNOWN from OFFLINE_MERGE_NEW_KEY(:O, 'AUDIT_RISK_REGISTER')"},
-                               {{"O", annasRisk}});
-        })) << login;
-        EXPECT_TRUE(drawn && (*drawn)["NEW_ID"] != bensRisk) << login;
+        EXPECT_EQ(succeeds([&] {
+                      drawn =
+                          forged.row(Sql{"select NEW_ID, KNOWN from OFFLINE_MERGE_NEW_KEY(:O, 'AUDIT_RISK_REGISTER')"},
+                                     {{"O", annasRisk}});
+                  }),
+                  opened)
+            << login;
+        EXPECT_TRUE(opened ? drawn && (*drawn)["NEW_ID"] != bensRisk : !drawn) << login;
         forged.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, opening);
         forged.commit();
     }
@@ -271,6 +277,82 @@ TEST_F(OfflineMerge, OnlyThePackagesMemberOpensItsMergeAndNoReturnPointsTheCopys
     EXPECT_EQ(db.rows("select RISK_CODE, RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A order by 1",
                       {{"A", auditID}}),
               (QStringList{"R-9|Cash theft at the till", "R-BEN|Ben's own"}));
+}
+
+// While Anna's merge stands open on her connection, Ben, who may only read the engagement, and Cara, who is denied it,
+// call each helper that the merge's code calls, with the arguments that her merge passes: each is refused, draws no
+// key from the generator, records no row, and Anna's merge then finishes with all of her work.
+TEST_F(OfflineMerge, TheMergesHelpersRefuseEveryTransactionButTheOneThatMergesAndLeaveItWhole)
+{
+    const qint64 cara = services.addUser("CARA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", cara}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const auto& [employee, level] : {std::pair{ben, 2}, {cara, 1}})
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, :L, 1, 1)",
+                   {{"S", root}, {"A", auditID}, {"E", employee}, {"L", level}});
+    workOffline();
+    prepare();
+    const Value annasRisk = copy->scalar("select RISK_ID from AUDIT_RISK_REGISTER where RISK_CODE = 'R-9'");
+    const Value checklistLine =
+        db.scalar("select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A", {{"A", auditID}});
+    const auto generatorOf = [&](const char* table) {
+        const QString name =
+            db.scalar("select GENERATOR_NAME from CORE_TABLE_GENERATORS where TABLE_NAME = :T", {{"T", table}})
+                .toString();
+        return db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(name)).toInt64();
+    };
+    const auto returnedRows = [&] {
+        return db.rows("select OBJECT || ' ' || ROW_KEY from CORE_OFFLINE_RETURNED_ROWS");
+    };
+    const QStringList calls{"select NEW_ID from OFFLINE_MERGE_NEW_KEY(:RISK, 'AUDIT_RISK_REGISTER')",
+                            "select BROUGHT from OFFLINE_MERGE_BROUGHT_BEFORE(:A, 'AD_TICKMARKS_ITEMS', :ROW_KEY)",
+                            "execute procedure OFFLINE_MERGE_BROUGHT(:A, 'AD_TICKMARKS_ITEMS', :ROW_KEY)",
+                            "execute procedure OFFLINE_MERGE_NOT_APPLIED('AD_TICKMARKS')",
+                            "execute procedure OFFLINE_MAP_ELEMENT_FOLDER('sitChecklist', :LINE, :A, 900123)"};
+    bool merging = false;
+    const TRawFileFamily::TStep intrude = [&](IAuditDataMethod&, Transaction&, const QString&) {
+        merging = true;
+        const qint64 risks = generatorOf("AUDIT_RISK_REGISTER");
+        const QStringList rows = returnedRows();
+        const Params arguments{{"RISK", annasRisk}, {"A", auditID}, {"ROW_KEY", "1|2"}, {"LINE", checklistLine}};
+        for (const char* login : {"BEN", "CARA"}) {
+            Connection intruder(db.options(login));
+            Transaction work(intruder);
+            work.start();
+            for (const QString& call : calls) {
+                QString outcome = "ran";
+                try {
+                    // A selectable procedure runs as its rows are fetched.
+                    if (call.startsWith("select"))
+                        work.scalar(SqlText::dynamic(call), arguments);
+                    else
+                        work.execute(SqlText::dynamic(call), arguments);
+                } catch (const DatabaseError& error) {
+                    outcome = error.exceptionName();
+                }
+                EXPECT_EQ(outcome, "ERRNOPERMISSIONS") << login << ": " << call.toStdString();
+            }
+            EXPECT_TRUE(
+                work.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED') from RDB$DATABASE"}).isNull())
+                << login;
+            work.commit();
+        }
+        EXPECT_EQ(generatorOf("AUDIT_RISK_REGISTER"), risks);
+        EXPECT_EQ(returnedRows(), rows);
+    };
+    RegisterRawFileFamily({.Name = "Intruders", .ReturnOrder = 100000, .ImportNew = intrude});
+
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_TRUE(merging);
+    EXPECT_EQ(db.rows("select R.RISK_NAME, C.ACTION_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R "
+                      "on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID join AUDIT_CONTROL_ACTIONS C "
+                      "on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A",
+                      {{"A", auditID}}),
+              QStringList{"Cash theft|Count the till"});
+    EXPECT_THAT(serverWork(), testing::Contains("tickmark ◊ Seen|B12|count.txt"));
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_RETURNS where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_RETURNED_ROWS where ROW_KEY = '1|2'").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(listFile()));
 }
 
 // Links have no key of their own, and a copy returns those it made at every preparation. After Anna's first return Ben

@@ -424,6 +424,7 @@ protected:
         }
         Transaction back(VelDM->cnVel);
         back.start();
+        openOfflineMerge(db, back, auditID);
         for (TRawFileFamily::TStep TRawFileFamily::*step :
              {&TRawFileFamily::ImportNew, &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
             for (const TRawFileFamily* family : kinds)

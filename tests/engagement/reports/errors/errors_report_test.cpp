@@ -404,6 +404,7 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
     // Another engagement holds an error of its own, which a deletion of its key must not reach.
     const auto returnCopy = [&] {
         Transaction back(VelDM->cnVel);
+        openOfflineMerge(db, back, auditID);
         report().ImportOfflineDataFromRawFileNew(back, base);
         report().ImportOfflineDataFromRawFileUpdated(back, base);
         report().ImportOfflineDataFromRawFileDeleted(back, base);
@@ -446,6 +447,7 @@ TEST_F(ErrorsReport, LinesComeBackOnlyWithTheEntriesFile)
     };
     const auto returnCopy = [&] {
         Transaction back(VelDM->cnVel);
+        openOfflineMerge(db, back, auditID);
         report().ImportOfflineDataFromRawFileNew(back, base);
         back.commit();
     };
