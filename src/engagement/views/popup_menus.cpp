@@ -308,7 +308,7 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
         [this] {
             if (!FStep.ACL().CanSave)
                 throw Error(tr("You have no permission to perform this action."));
-            const QString folder = askFolder(tr("Save to folder"));
+            const QString folder = askFolder(tr("Save files"));
             if (folder.isEmpty())
                 return false;
             FStep.SaveFilesToFolder(folder);
