@@ -60,11 +60,11 @@ void addStatementFormulas(SampleDatabase& db, qint64 engagement)
 }
 
 /// Overall materiality on 1.5% of turnover, three quarters of it for performance, in thousands as the statements are;
-/// misstatements below 300 pounds are clearly trivial.
+/// misstatements below 300 pounds, 0.3 thousand, are clearly trivial.
 void addMateriality(SampleDatabase& db, qint64 engagement)
 {
     db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:AUDIT_ID, 6, :REASON, null, 5, 75, 1.5, "
-               "'Turnover', :DISCLOSURES, 300)",
+               "'Turnover', :DISCLOSURES, 0.3)",
                {{"AUDIT_ID", engagement},
                 {"REASON", "Turnover is steady from year to year and is what the lender watches; profit swings with "
                            "the price of yarn."},

@@ -112,6 +112,8 @@ TEST_F(SampleAreas, MaterialityIsDecidedOnTurnover)
     ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>([&](TAuditDataGlobalParametersMaterialityForm& window) {
         EXPECT_EQ(window.DM.mtMateriality["USED_MATERIALITY"].toInt64(), 6);
         EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 5);
+        // In thousands too: 300 pounds, far below the performance materiality, not 300 thousand far above it.
+        EXPECT_EQ(window.DM.mtMateriality["MATERIAL_MISSTATEMENTS"].toDecimal(), Decimal::fromUnits(3, 1));
         EXPECT_EQ(window.DM.mtMateriality["MATERIALITY_BASE"].toString(), "Turnover");
         EXPECT_THAT(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "MATERIALITY_PERCENT", "MATERIALITY_VALUE"}),
                     ElementsAre("M1|1.5|6", "M2|7.5|13"));
