@@ -1,6 +1,7 @@
 #include "engagement/views/grid_items_frame.h"
 
 #include "core/database/vel_dm.h"
+#include "engagement/common/data_set_helper.h"
 #include "engagement/model/access_rules.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/general_frame.h"
@@ -69,9 +70,7 @@ TAuditDataGridTemplateDM::~TAuditDataGridTemplateDM()
 void TAuditDataGridTemplateDM::Define(const Sql& select, const Sql& refresh, std::vector<Field> more)
 {
     const auto flag = [](const char* name, const QString& label) { return Field{name, label}.boolean(); };
-    const auto date = [](const char* name, const QString& label) {
-        return Field{name, label, FieldType::DateTime}.format("dd.MM.yyyy");
-    };
+    const auto date = [](const char* name, const QString& label) { return Field{name, label, FieldType::DateTime}; };
     const auto name = [](const char* field, const QString& label) {
         return Field{field, label, FieldType::String, 92};
     };
@@ -110,6 +109,9 @@ void TAuditDataGridTemplateDM::Define(const Sql& select, const Sql& refresh, std
     for (Field& field : more)
         fields.push_back(std::move(field));
     mtItems.define({.select = select.variant(0), .refresh = refresh}, std::move(fields));
+    // The dates of the marks show as the user's short dates.
+    const FieldType dates[] = {FieldType::DateTime};
+    TDataSetHelper::SetShortDateFormats(mtItems, dates);
     mtItems.setTree("ITEM_ID", "PARENT_ID");
     mtItems.setReadOnly(true);
 }

@@ -1,6 +1,7 @@
 #include "engagement/views/steps_grid_form.h"
 
 #include "core/database/vel_dm.h"
+#include "engagement/common/data_set_helper.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/access_look.h"
 #include "engagement/views/item_kind_choices.h"
@@ -127,10 +128,10 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
          flag("ITEM_ACTIVE", tr("Active")),
          flag("ITEM_VISIBLE", tr("Visible")),
          flag("COMPLETED", tr("Completed")),
-         Field{"COMPLETED_ON", tr("Completed on")}.readOnly(),
+         Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime}.readOnly(),
          Field{"COMPLETED_BY", tr("Completed by")}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
          flag("CHECKED", tr("Checked")),
-         Field{"CHECKED_ON", tr("Checked on")}.readOnly(),
+         Field{"CHECKED_ON", tr("Checked on"), FieldType::DateTime}.readOnly(),
          Field{"CHECKED_BY", tr("Checked by")}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
          Field{"ACTUAL_ACCESS_LEVEL", FieldType::Integer}.readOnly(),
          flag("CAN_SAVE", tr("Save")),
@@ -150,8 +151,9 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
          Field{"ItemCheck", tr("Checked"), FieldType::Integer}.calculated([](const Row& row) {
              return Value(row["CHECKED"].toBool() ? 2 : row["ITEM_TBC"].toBool() ? 1 : 0);
          })});
-    for (const char* date : {"COMPLETED_ON", "CHECKED_ON"})
-        mtItems.field(date).format("dd.MM.yyyy");
+    // The dates of the marks show as the user's short dates.
+    const FieldType dates[] = {FieldType::DateTime};
+    TDataSetHelper::SetShortDateFormats(mtItems, dates);
     mtItems.setTree("ITEM_ID", "PARENT_ID");
 
     const std::vector<GridChoice> doneChoices{

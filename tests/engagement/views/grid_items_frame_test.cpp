@@ -10,6 +10,7 @@
 #include "engagement/views/steps_window.h"
 #include "platform/grid/model/grid_selection.h"
 #include "support/grid/grid_driver.h"
+#include "ui/settings/vel_properties.h"
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -71,6 +72,31 @@ TEST_F(GridItems, TheStateSaysCompletedThenChecked)
     EXPECT_EQ(stateOf("B21"), "Checked");
     frame.resize(1300, 520);
     services.ui.screenshot(frame, "engagement/grid-items");
+}
+
+// The dates of the marks show as the user has chosen to see short dates, in the engagement's grid layout as in the
+// grids of sections and papers.
+TEST_F(GridItems, TheMarksDatesFollowTheUsersShortDate)
+{
+    TLocaleFormatSettings& formats = VelProperties->LocaleFormatSettings;
+    formats.Custom.DateSeparator = '-';
+    formats.Custom.ShortDateFormat = "YYYY/MM/DD";
+    formats.SetOverrideSystemSettings(true);
+    paper("B.1", "B11").DoComplete(true, QDateTime(QDate(2026, 1, 14), QTime(10, 30)));
+
+    TInstance<TAuditDataGridItemsFrame> frame(std::make_unique<TAuditDataGridItemsDM>());
+    frame.DM().SetMethod(&engagement());
+    services.ui.show(frame);
+    const GridDriver items(frame.Grid());
+    EXPECT_EQ(items.cell(items.rowOf("ITEM_SHIF", "B11"), "COMPLETED_ON"), "2026-01-14");
+
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* layout = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(layout);
+    services.ui.trigger(*layout, "acExpandAll");
+    const GridDriver grid(layout->Grid());
+    EXPECT_EQ(grid.cell(grid.rowOf("ITEM_SHIF", "B11"), "COMPLETED_ON"), "2026-01-14");
+    formats.SetOverrideSystemSettings(false);
 }
 
 TEST_F(GridItems, TellsTheMarkedSectionsAndPapersApartOrTheCurrentRowWithoutMarks)
