@@ -317,7 +317,9 @@ void PrepareSettingsFrame(TAuditDataFrameSettings*& frame, QWidget& panel, qint6
         frame->setObjectName("aclf");
         frame->SetSettingsShown(settingsShown);
         panel.layout()->addWidget(frame);
-        frame->show();
+        // Of the grid, which sets the flags in its own columns, an embedded file with no team leaves nothing: the
+        // panel is then its bar alone, not a bar above an empty pane.
+        frame->setVisible(frame->ShowsAnything());
     }
     frame->SetAuditID(auditID);
 }

@@ -45,6 +45,8 @@ public:
 
     /// Where a window edits the flags itself, the panel shows only the team.
     void SetSettingsShown(bool shown) { FSettingsShown = shown; }
+    /// Whether the panel has anything to show: the team's levels on a server, or the element's flags.
+    bool ShowsAnything() const { return !FEmbedded || FSettingsShown; }
 
     DataSet& Team() { return ibdsPTeam; }
     DataSet& Settings() { return ibdsPSettings; }

@@ -1,4 +1,5 @@
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_grid_form.h"
 #include "support/error_text.h"
@@ -125,6 +126,8 @@ TEST_F(StepsGridForm, PropertiesModeListsHiddenRowsAndStoresTheirFlagsOnlyOnSave
 
     services.ui.trigger(form, "acEditPropertiesMode");
     ASSERT_TRUE(form.Permissions());
+    EXPECT_FALSE(form.Permissions()->isVisibleTo(&form))
+        << "the flags are the grid's columns and an embedded file keeps no team: nothing is left to show below";
     EXPECT_TRUE(form.Items().find("ITEM_SHIF", "B.2")) << "the leader sees the hidden section";
     EXPECT_TRUE(form.Grid().column("ITEM_VISIBLE").isVisible());
     hide("A2");
