@@ -90,10 +90,18 @@ void fillCompletion(TAuditStructChecklist& checklist, TBasicStepItem& representa
         .RefElements.Add(TAuditRefStepItem::To(representation));
 }
 
-void fillProgram(TAuditStructProgram& program, std::initializer_list<const char*> procedures)
+/// The objectives, then the procedures, each with the position of the objective it serves.
+void fillProgram(TAuditStructProgram& program, std::initializer_list<const char*> objectives,
+                 std::initializer_list<std::pair<const char*, int>> procedures)
 {
-    for (const char* procedure : procedures)
-        program.Program().Add().Name = procedure;
+    std::vector<qint64> served;
+    for (const char* objective : objectives)
+        served.push_back(program.Objectives().New(objective));
+    for (const auto& [procedure, objective] : procedures) {
+        TAuditStructProgramItem& step = program.Program().Add();
+        step.Name = procedure;
+        step.ItemObjectives = {served.at(objective)};
+    }
 }
 
 void fillQuestionnaire(TAuditStructQuestionnaire& questionnaire)
@@ -170,16 +178,23 @@ void fillSampleMethodology(SampleDatabase& db, qint64 methodID)
         review.Save();
 
         auto& cash = loaded<TAuditStructProgram>(*method, "B11");
-        fillProgram(cash, {"Obtain a bank confirmation for every account open during the year.",
-                           "Agree the year-end bank reconciliations to the confirmations and the ledger.",
-                           "Trace the reconciling items to the bank statements after the year end.",
-                           "Count the petty cash on the last day of the year and agree it to the ledger."});
+        fillProgram(cash,
+                    {"Existence: every balance is held at the bank at the year end.",
+                     "Completeness: every account and the cash in hand are recorded.",
+                     "Cut-off: receipts and payments fall in the year they belong to."},
+                    {{"Obtain a bank confirmation for every account open during the year.", 0},
+                     {"Agree the year-end bank reconciliations to the confirmations and the ledger.", 1},
+                     {"Trace the reconciling items to the bank statements after the year end.", 2},
+                     {"Count the petty cash on the last day of the year and agree it to the ledger.", 0}});
         cash.Save();
         auto& receivables = loaded<TAuditStructProgram>(*method, "B21");
-        fillProgram(receivables, {"Send confirmation requests for the ten largest balances.",
-                                  "Agree the ageing analysis to the sales ledger and test its buckets.",
-                                  "Vouch receipts after the year end to the balances they clear.",
-                                  "Assess the provision for doubtful debts against the balances over 90 days."});
+        fillProgram(receivables,
+                    {"Existence: the debtors owe the balances at the year end.",
+                     "Valuation: the balances are stated at what will be received."},
+                    {{"Send confirmation requests for the ten largest balances.", 0},
+                     {"Agree the ageing analysis to the sales ledger and test its buckets.", 1},
+                     {"Vouch receipts after the year end to the balances they clear.", 0},
+                     {"Assess the provision for doubtful debts against the balances over 90 days.", 1}});
         receivables.Save();
 
         auto& environment = loaded<TAuditStructQuestionnaire>(*method, "A11");

@@ -111,6 +111,10 @@ QStringList ContentOf(Connection& connection)
              "on I.ITEM_ID = Q.STEPITEM_ID group by 1 order by 1"),
         rows("select I.ITEM_SHIF, count(*) from IT_PROGRAM_ITEMS Q join AUDIT_STEP_ITEMS I "
              "on I.ITEM_ID = Q.STEPITEM_ID group by 1 order by 1"),
+        // The programs' objectives, and in the engagement's copy the procedures that serve each.
+        rows("select I.ITEM_SHIF, T.TARGET_NO, (select count(*) from AS_IT_PROGRAM_ITEM_TARGETS S "
+             "where S.AUDIT_ID = T.AUDIT_ID and S.TARGET_ID = T.TARGET_ID) from AS_IT_PROGRAM_TARGETS T "
+             "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = T.ITEM_ID and I.AUDIT_ID = T.AUDIT_ID order by 1, 2"),
         // The acceptance checklist: answers, and the notes on them.
         rows("select sum(iif(D.ITEM_VALUE = 1, 1, 0)), sum(iif(D.ITEM_VALUE = 0, 1, 0)), "
              "sum(iif(D.ITEM_VALUE = -1 and D.ITEM_NOTE is not null, 1, 0)), count(D.ITEM_NOTE) "
@@ -129,6 +133,7 @@ const QStringList kContent{
     "3 2 5 5 3 2 3 2 1 4 2 2 1",
     "A1|10, C1|7",
     "B11|5, B21|5",
+    "B11|0|2, B11|1|1, B11|2|1, B21|0|2, B21|1|2",
     "4|1|1|3",
     "9|3",
     "with content|https://www.legislation.gov.uk/ukpga/2006/46/contents",
