@@ -185,7 +185,7 @@ void RegisterItemControlActions()
 {
     RegisterItemPart<IAuditDataItemControlActions, TAuditDataItemControlActions>();
     TAuditDataItemPages::Register({.Order = 60,
-                                   .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Control activities"),
+                                   .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Identified CAs"),
                                    .Name = "fraIdentifiedCAs",
                                    .HideBit = 32,
                                    .AuditEngagementsOnly = true,

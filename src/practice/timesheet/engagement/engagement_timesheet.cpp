@@ -3,11 +3,15 @@
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement.h"
 #include "engagement/reports/audit_report_template.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/widgets/messages.h"
 #include "practice/timesheet/timesheet_fields.h"
 #include "practice/timesheet/timesheet_properties.h"
 #include "practice/timesheet/timesheet_rules.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QCursor>
+#include <QMenu>
 
 namespace quenley {
 namespace {
@@ -44,14 +48,18 @@ void TAuditDataMethodTimesheet::Edit()
 
 void TAuditDataMethodTimesheet::Unload()
 {
-    if (QPointer<TAuditDataMethodsTimesheet> form = std::exchange(FEditForm, nullptr))
+    if (QPointer<TAuditDataMethodsTimesheet> form = std::exchange(FEditForm, nullptr)) {
+        // The papers go with their engagement, which may be freed before the window is.
+        form->FDataItems.Clear();
         form->CancelAndClose();
+    }
 }
 
 TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet& timesheet)
     : TTemplateDBGridForm({.Caption = tr("Engagement timesheet - %1").arg(timesheet.GetMethod().Caption()),
                            .Icon = "timesheet",
                            .HelpContext = 702020,
+                           .Size = {120, 34},
                            .Context = tr("Timesheet"),
                            .Permission = "Timesheet"}),
       acPrint(this, "acPrint", tr("Print"), "print",
@@ -67,6 +75,7 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
                        report.ShowReports();
                    }}),
       FTimesheet(timesheet),
+      FDataItems(timesheet.GetMethod()),
       FLastDate(QDate::currentDate())
 {
     IAuditDataMethod& engagement = timesheet.GetMethod();
@@ -121,9 +130,11 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
     ibdsMain.beforePost.add([this] {
         const Value start = ibdsMain["START_TIME"], end = ibdsMain["END_TIME"];
         const QScopedValueRollback<bool> updating(InUpdate, true);
+        // A time left empty is midnight here: a start with no end is a day that has not ended yet.
+        const QTime midnight(0, 0);
+        if ((start.isNull() ? midnight : start.toTime()) > (end.isNull() ? midnight : end.toTime()))
+            throw ValidationError(tr("Start must be before end!"), {"END_TIME"});
         if (!start.isNull() && !end.isNull()) {
-            if (start.toTime() > end.toTime())
-                throw ValidationError(tr("Start must be before end!"), {"END_TIME"});
             ibdsMain.set("DURATION_TIME", MinutesBetween(start.toTime(), end.toTime()));
         } else if (ibdsMain["DURATION_TIME"].isNull()) {
             ibdsMain.set("DURATION_TIME", 0);
@@ -133,10 +144,37 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
 
 Grid TAuditDataMethodsTimesheet::MainGrid()
 {
-    return TTemplateDBGridForm::MainGrid().newItemRow().searchPanel().columns(
-        {GridColumn{"ITEM_CAPTION"}.width(200), "RECORD_DATE", "START_TIME", "END_TIME",
-         GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()), GridColumn{"ACTIVITY_ID"}.width(160),
-         GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), "TO_BE_INVOICED"});
+    return TTemplateDBGridForm::MainGrid()
+        .newItemRow()
+        .searchPanel()
+        .columns({GridColumn{"ITEM_CAPTION"}.width(200), "RECORD_DATE", "START_TIME", "END_TIME",
+                  GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()), GridColumn{"ACTIVITY_ID"}.width(160),
+                  GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), "TO_BE_INVOICED"})
+        .onContextMenu([this] { return PaperMenu(); });
+}
+
+Layout TAuditDataMethodsTimesheet::BuildLayout()
+{
+    return Column{MainGrid().stretch(1), Group{tr("Notes"), Input{ibdsMain, "WORK_NOTES"}.memo().noCaption().lines(4)}}
+        .flush();
+}
+
+// A record of a paper offers that paper's own menu on its Document; the list's own menu is not shown there, even when
+// the paper is gone, and everywhere else it is.
+MenuItems TAuditDataMethodsTimesheet::PaperMenu()
+{
+    const GridColumn* clicked = dgMainGrid.currentColumn();
+    if (!clicked || clicked->name() != "ITEM_CAPTION" || !ibdsMain.isOpen() || ibdsMain.isEmpty() ||
+        ibdsMain["ITEM_ID"].isNull()) {
+        if (QMenu* own = dgMainGrid.makeCornerMenu()) {
+            own->setAttribute(Qt::WA_DeleteOnClose);
+            own->popup(QCursor::pos());
+        }
+        return {};
+    }
+    if (IAuditDataItem* paper = FDataItems.GetItem(ibdsMain["ITEM_ID"].toInt64()))
+        ShowItemMenu(*paper, QCursor::pos(), &dgMainGrid, {});
+    return {};
 }
 
 std::vector<RibbonGroup> TAuditDataMethodsTimesheet::RibbonGroups()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement_parts.h"
+#include "engagement/model/cached_lists.h"
 #include "ui/templates/grid/grid_form.h"
 
 #include <QPointer>
@@ -44,10 +45,16 @@ protected:
     explicit TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet& timesheet);
 
     Grid MainGrid() override;
+    Layout BuildLayout() override;
     std::vector<RibbonGroup> RibbonGroups() override;
 
 private:
+    friend class TAuditDataMethodTimesheet;
+
+    MenuItems PaperMenu();
+
     TAuditDataMethodTimesheet& FTimesheet;
+    TAuditDataCachedItemsList FDataItems;
     Value FLastDate, FLastTime;
     bool InUpdate = false;
 };

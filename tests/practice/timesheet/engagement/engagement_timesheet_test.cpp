@@ -1,10 +1,14 @@
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/views/popup_menus.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/engagement/item_timesheet.h"
 #include "practice/timesheet/timesheet.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QApplication>
+#include <QMenu>
 
 namespace quenley::test {
 namespace {
@@ -26,6 +30,7 @@ protected:
         RegisterTimesheet();
         RegisterItemTimesheet();
         RegisterEngagementTimesheet();
+        RegisterEngagementMenus();
         services.restart("ANNA");
     }
 
@@ -118,6 +123,65 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowKeepsTheTimeToBillAndStaysOpenWh
     ui.trigger(window, "acSave");
     EXPECT_EQ(stored(), QStringList({"<null>|600|720|Planning", "<null>|120|<null>|<null>"}))
         << "the time to bill that the timesheet set stays";
+}
+
+TEST_F(EngagementTimesheet, TheEngagementsWindowTakesNotesOffersThePapersMenuAndRefusesAStartWithoutAnEnd)
+{
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+               "ACTIVITY_ID) values (:E, '2025-03-03', 60, :C, (select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES))",
+               {{"E", anna}, {"C", client}});
+    db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) "
+               "select max(RECORD_ID), :A from TIMESHEET_WORKRECORDS",
+               {{"A", auditID}});
+    db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) "
+               "select max(RECORD_ID), :A, :I from TIMESHEET_WORKRECORDS",
+               {{"A", auditID}, {"I", itemID("B11")}});
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+    ui.show(window);
+    GridDriver grid(window, "dgMainGrid");
+
+    // The paper's own menu on its Document, and the list's own menu on the other columns.
+    const auto popupEntries = [] {
+        UiDriver::settle();
+        QStringList entries;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* entry : menu->actions())
+                if (entry->isVisible() && !entry->isSeparator())
+                    entries << entry->text();
+            menu->close();
+            UiDriver::settle();
+        }
+        return entries;
+    };
+    grid.rightClick(0, "RECORD_DATE");
+    const QStringList own = popupEntries();
+    EXPECT_TRUE(own.contains("Export")) << own.join(", ").toStdString();
+    grid.rightClick(0, "ITEM_CAPTION");
+    const QStringList papers = popupEntries();
+    EXPECT_TRUE(papers.contains("General settings")) << papers.join(", ").toStdString();
+    EXPECT_FALSE(papers.contains("Export"));
+    grid.rightClick(0, "WORK_DESCRIPTION");
+    EXPECT_EQ(popupEntries(), own);
+
+    // The notes of the current record are written under the list.
+    ASSERT_TRUE(UiDriver::isShown(window, "WORK_NOTES"));
+    ui.type(window, "WORK_NOTES", "Met the controller");
+    grid.post();
+    ui.screenshot(window, "engagement-timesheet-notes");
+
+    // A start without an end ends at midnight, before it began.
+    ui.expectError("Start must be before end!");
+    grid.append({{"START_TIME", "9:00"}, {"ACTIVITY_ID", "Audit work"}});
+    grid.type("START_TIME", "");
+    grid.type("DURATION_TIME", "0:30");
+    grid.post();
+    ui.trigger(window, "acSave");
+    EXPECT_EQ(db.rows("select R.DURATION_TIME, R.WORK_NOTES from TIMESHEET_WORKRECORDS R "
+                      "join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID where L.AUDIT_ID = :A "
+                      "order by R.RECORD_ID",
+                      {{"A", auditID}}),
+              QStringList({"60|Met the controller", "30|<null>"}));
 }
 
 TEST_F(EngagementTimesheet, APaperThatAnotherCheckedShowsItsTimeReadOnly)
