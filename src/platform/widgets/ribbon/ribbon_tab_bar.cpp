@@ -12,6 +12,9 @@ using namespace ribbon::look;
 namespace {
 
 constexpr int kMargin = 12;
+/// A window names its tab by its caption, which can run long, such as a list of one engagement that carries the
+/// engagement's name: beyond this many average characters it is shortened, so that the other tabs stay in view.
+constexpr int kLongestCaption = 30;
 
 } // namespace
 
@@ -31,15 +34,26 @@ void RibbonTabBar::setEntries(const QList<Entry>& entries, int current)
         m_entries = entries;
         while (count() > 0)
             removeTab(0);
-        for (const Entry& entry : entries)
-            setTabToolTip(addTab(entry.caption), entry.contextCaption);
+        for (const Entry& entry : entries) {
+            const int index = addTab(entry.caption);
+            QStringList hint{entry.contextCaption};
+            if (shownCaption(index) != entry.caption)
+                hint << entry.caption;
+            hint.removeAll(QString());
+            setTabToolTip(index, hint.join('\n'));
+        }
     }
     setCurrentIndex(current);
 }
 
+QString RibbonTabBar::shownCaption(int index) const
+{
+    return fontMetrics().elidedText(tabText(index), Qt::ElideRight, fontMetrics().averageCharWidth() * kLongestCaption);
+}
+
 QSize RibbonTabBar::tabSizeHint(int index) const
 {
-    return {fontMetrics().horizontalAdvance(tabText(index)) + 2 * kMargin, rowHeight(fontMetrics()) + kPadding};
+    return {fontMetrics().horizontalAdvance(shownCaption(index)) + 2 * kMargin, rowHeight(fontMetrics()) + kPadding};
 }
 
 QSize RibbonTabBar::minimumTabSizeHint(int index) const
@@ -88,7 +102,7 @@ void RibbonTabBar::paintTab(QPainter& painter, int index) const
     }
     const QColor text = palette().color(QPalette::WindowText);
     painter.setPen(current ? text : faded(text, 0.8F));
-    painter.drawText(box, Qt::AlignCenter, entry.caption);
+    painter.drawText(box, Qt::AlignCenter, shownCaption(index));
 }
 
 } // namespace quenley

@@ -30,6 +30,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    /// The caption as the tab shows it: a long one shortened, and whole in the tab's tooltip.
+    QString shownCaption(int index) const;
     void paintTab(QPainter& painter, int index) const;
 
     QList<Entry> m_entries;

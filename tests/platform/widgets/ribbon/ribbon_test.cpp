@@ -2,6 +2,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/ribbon/ribbon_customizer.h"
+#include "platform/widgets/ribbon/ribbon_tab_bar.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
@@ -207,6 +208,28 @@ TEST_F(RibbonTest, TheActiveWindowsTabsAreMergedUntilItGoes)
     ui.settle();
     EXPECT_EQ(ribbon.activeTab(), "rtView");
     EXPECT_TRUE(shownButton(ribbon, "Zoom in"));
+}
+
+// A window of one engagement is captioned with the engagement's name; its tab must not push the others out of view.
+TEST_F(RibbonTest, AWindowsLongCaptionIsShortenedOnItsTabAndWholeInItsTooltip)
+{
+    const QString title = "Engagement timesheet - Calder Mills Ltd, year ended 31 December 2025 (2025) CM-2025";
+    host.resize(640, 400);
+    auto* timesheet = new ChildWindow(title);
+    host.tabs.showWindow(timesheet);
+    ui.settle();
+    ASSERT_EQ(ribbon.activeTab(), "rt" + title);
+    auto* bar = ribbon.findChild<RibbonTabBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->count(), 4);
+    EXPECT_LE(bar->tabRect(3).right(), bar->width()) << "all tabs in view, Home among them";
+    EXPECT_GE(bar->tabRect(0).left(), 0);
+    EXPECT_LT(bar->tabRect(3).width(), bar->fontMetrics().horizontalAdvance(title));
+    EXPECT_EQ(bar->tabText(3), title);
+    EXPECT_TRUE(bar->tabToolTip(3).contains(title)) << bar->tabToolTip(3).toStdString();
+    EXPECT_EQ(bar->tabToolTip(1), QString()) << "a short caption has nothing to add";
+    ui.screenshot(host, "ribbon_long_caption");
+    delete timesheet;
 }
 
 TEST_F(RibbonTest, ACustomisedArrangementIsStoredAndKeepsUpWithNewCommands)
