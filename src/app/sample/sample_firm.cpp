@@ -263,7 +263,9 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                            {"AUDIT_TEAM_LEADER", firm.staff.manager},
                                            {"AUDIT_MANAGER", firm.staff.manager},
                                            {"AUDIT_PARTNER", firm.staff.partner},
-                                           {"DEPARTMENT_ID", firm.organisation.assurance}});
+                                           {"DEPARTMENT_ID", firm.organisation.assurance},
+                                           {"AUDIT_ACCOUNTING_TYPE", aatTB6Cols},
+                                           {"AUDIT_REPORTING_CURRENCY", "GBP"}});
     addTeamMember(db, firm.engagement, firm.staff.partner);
     addTeamMember(db, firm.engagement, firm.staff.assistant);
     // Whoever opens the file as its administrator works in the engagement too, and controls it as its manager does.

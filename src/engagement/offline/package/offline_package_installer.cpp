@@ -183,6 +183,7 @@ private:
         RunCommitted(kUpdateActivation, {{"AUDIT_ID", auditID}});
         FProgress.NewStep(TOfflinePackageInstaller::tr("Cleaning up"));
         audits.CloseCurrent();
+        FProgress.NewStep(TOfflinePackageInstaller::tr("Engagement imported"));
         FProgress.CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage);
     }
 
