@@ -12,7 +12,10 @@
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <gmock/gmock.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -264,6 +267,8 @@ TEST_F(AuditLists, CopiesToAnotherClientAndDeletesTheCopyWithoutTouchingTheOrigi
     TAuditDataMethodsAllAudits& again = allAudits(copy);
     ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](auto& dialog) {
         ui.check(dialog, "chDelete");
+        ui.screenshot(dialog, "delete-engagement");
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
         ui.expectMessage("Delete selected engagement?", "Yes");
         ui.trigger(dialog, "acDelete");
     });
