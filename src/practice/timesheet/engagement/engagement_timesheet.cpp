@@ -4,6 +4,7 @@
 #include "core/modules/engagement.h"
 #include "engagement/reports/audit_report_template.h"
 #include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/widgets/messages.h"
 #include "practice/timesheet/timesheet_fields.h"
 #include "practice/timesheet/timesheet_properties.h"
@@ -95,8 +96,9 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
          .refreshAfterWrite = true},
         {Field{"RECORD_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"ITEM_ID"}.hidden(),
          Field{"CONTRACTOR_ID"}.hidden(), Field{"ITEM_CAPTION", tr("Document")}.readOnly(),
-         Field{"ITEM_TYPE", tr("Document type")}.hidden().readOnly(), Field{"RECORD_DATE", tr("Date")}.required(),
-         TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
+         Field{"ITEM_TYPE", tr("Document type")}.choices(StepItemKindChoices()).hidden().readOnly(),
+         Field{"RECORD_DATE", tr("Date")}.required(), TimesheetTimeField("START_TIME", tr("Start")),
+         TimesheetTimeField("END_TIME", tr("End")),
          TimesheetMinutesField("DURATION_TIME", tr("Duration")).onValidate([this](const Value& minutes) {
              CheckTypedDuration(ibdsMain, minutes, InUpdate);
          }),

@@ -1,5 +1,6 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/views/popup_menus.h"
+#include "methodology/model/item_kinds.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/engagement/item_timesheet.h"
 #include "practice/timesheet/timesheet.h"
@@ -140,6 +141,11 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowTakesNotesOffersThePapersMenuAnd
     TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
     ui.show(window);
     GridDriver grid(window, "dgMainGrid");
+
+    const QString kind = db.scalar("select ITEM_TYPE from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                                   {{"I", itemID("B11")}, {"A", auditID}})
+                             .toString();
+    EXPECT_EQ(window.ibdsMain.text("ITEM_TYPE"), StepItemsFactory().TypeByID(kind).Name()) << "its name, not its key";
 
     // The paper's own menu on its Document, and the list's own menu on the other columns.
     const auto popupEntries = [] {
