@@ -5,6 +5,7 @@
 #include "core/services/vel_services.h"
 #include "platform/system/files.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_designer.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -12,6 +13,9 @@
 
 namespace quenley {
 namespace {
+
+constexpr int kHelpRibbonCustomisation = 132;
+constexpr int kHelpLayoutDesign = 133;
 
 FileRequest LayoutFile(const QString& title)
 {
@@ -115,6 +119,7 @@ void TVelDMLayoutControlCustomize::ToggleDesigner()
     }
     auto* designer = new LayoutDesigner(FLayoutControl);
     designer->setAttribute(Qt::WA_DeleteOnClose);
+    setHelpContext(*designer, kHelpLayoutDesign);
     designer->setStorageCommands(
         {acSave, acLoad, acReset, SubMenu{tr("File"), "file", {acImportFromFile, acExportToFile}}});
     designer->show();
@@ -132,6 +137,7 @@ bool TVelDMBarManagerCustomize::ShowCustomizationForm(bool forQuickAccessToolbar
 {
     using Subject = RibbonCustomizer::Subject;
     RibbonCustomizer customizer(FRibbon, forQuickAccessToolbar ? Subject::QuickAccess : Subject::Tabs);
+    setHelpContext(customizer, kHelpRibbonCustomisation);
     if (CanCustomize())
         customizer.setStorageMenu(acCustomization.text(), acCustomization.icon(),
                                   makeMenu(&customizer, StorageCommands()));

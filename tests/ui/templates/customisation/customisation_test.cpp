@@ -1,5 +1,6 @@
 #include "platform/grid/grid.h"
 #include "platform/system/files.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_designer.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_customizer.h"
@@ -81,6 +82,7 @@ TEST(LayoutJourney, AnAdministratorsLayoutReachesEveryoneAndResetBringsTheBuiltI
         ui.screenshot(dialog, "customisation/form_customisation");
         ui.trigger(dialog, "acDesignMode");
         auto& designer = ui.find<LayoutDesigner>(card);
+        EXPECT_NE(helpContext(&designer), 0) << "F1 has a page to show";
         designer.select("NAME");
         ui.trigger(designer, "acMoveUp");
         ui.find<QTreeWidget>(designer).findItems("Fax", Qt::MatchRecursive).first()->setCheckState(0, Qt::Unchecked);
@@ -194,6 +196,7 @@ TEST_F(Customisation, SavingFromTheRibbonsWindowIncludesItsPendingChanges)
     TCard card;
     ui.show(card);
     ui.expectDialog<RibbonCustomizer>([&](QWidget& customizer) {
+        EXPECT_NE(helpContext(&customizer), 0) << "F1 has a page to show";
         ui.find<QTreeWidget>(customizer).topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         ui.trigger(customizer, "acSave");
         ui.click(customizer, "Cancel");
