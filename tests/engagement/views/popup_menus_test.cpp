@@ -8,9 +8,12 @@
 #include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/data_set.h"
+#include "support/ui/look_checks.h"
 
 #include <QApplication>
 #include <QMenu>
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -268,6 +271,39 @@ TEST_F(Menus, AReferenceListsMenuRefersToThePickedPaperAndTellsTheWindowEvenWhen
     EXPECT_EQ(holder.added, QList<qint64>{Picker::chosen});
     EXPECT_EQ(told.size(), 2);
     menu.hide();
+}
+
+// Every entry that a paper's, a section's or a reference list's menu offers, each kind of the new paper among them,
+// has an icon and words, as the commands of the windows do.
+TEST_F(Menus, EveryEntryHasAnIconAndWords)
+{
+    registerCompanions();
+    RegisterEngagementPart<IAuditDataProjectPlan, Plan>();
+    RegisterEngagementPart<IAuditDataSearch, Picker>();
+    auditID = addBareEngagement(db, methodID);
+    ReferenceHolder holder(engagement(), paper("B.1", "B11"));
+    TAuditDataRefItems references(holder);
+    const std::pair<const char*, QMenu*> menus[] = {{"paper", paper("B.1", "B11").PopupMenu()},
+                                                    {"section", section("B").PopupMenu()},
+                                                    {"references", references.PopupMenu()}};
+    QStringList looked;
+    for (const auto& [name, menu] : menus) {
+        std::vector<QAction*> shown;
+        for (QAction* entry : prepared(menu).actions())
+            shown.push_back(entry);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QAction& entry = *shown[i];
+            if (entry.isSeparator() || !entry.isVisible())
+                continue;
+            if (entry.menu())
+                for (QAction* kind : entry.menu()->actions())
+                    shown.push_back(kind);
+            EXPECT_THAT(commandFaults(entry), testing::IsEmpty()) << name;
+            looked << entry.objectName();
+        }
+    }
+    for (const char* entry : {"miItemEdit", "miItemTimesheet", "miAddStep", "miDocItemNewsitChecklist", "miAddRef"})
+        EXPECT_TRUE(looked.contains(entry)) << entry << " in " << looked.join(' ').toStdString();
 }
 
 // A list of the papers that something was found in opens the paper's own menu, except for a paper that the
