@@ -65,9 +65,13 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
 
     lbAccess->setObjectName("lbAccess");
     fraItems->setObjectName("fraItems");
+    // Without a paper the status shows the level of the section whose papers the list holds, as it does when the list
+    // is filled; entering and leaving properties mode fills it again.
     fraItems->OnItemChanged = [this](IAuditDataItem* item) {
         if (item)
             ShowAccess(item->AccessLevel(), true);
+        else if (const IAuditDataStep* step = FocusedStep())
+            ShowAccess(step->AccessLevel(), true);
         else
             ShowAccess(aalDenied, false);
     };

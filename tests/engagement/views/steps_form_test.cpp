@@ -5,6 +5,7 @@
 #include "engagement/views/steps_window.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -131,8 +132,11 @@ TEST_F(StepsForm, PropertiesModeOpensASectionWhoseSubsectionsAreAllHidden)
     TAuditDataStepsForm& form = open();
     EXPECT_EQ(node(form, "B")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
     EXPECT_EQ(children(node(form, "B")), QStringList());
+    const QLabel& access = *form.findChild<QLabel*>("lbAccess");
+    EXPECT_FALSE(access.toolTip().isEmpty()) << "the engagement's level, which holds no papers of its own";
 
     services.ui.trigger(form, "acEditPropertiesMode");
+    EXPECT_EQ(access.toolTip(), "Controller") << "the level of the section still focused, its list of papers empty";
     EXPECT_EQ(children(node(form, "B")), QStringList({"B.1", "B.2"}));
     node(form, "B")->setExpanded(false);
     EXPECT_EQ(node(form, "B")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
