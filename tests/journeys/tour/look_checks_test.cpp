@@ -143,6 +143,25 @@ TEST(LookChecks, ATreeThatWrapsItsCellsShowsEachWholeOrIsFound)
     EXPECT_THAT(lookFaults(tree), IsEmpty());
 }
 
+TEST(LookChecks, ATabThatOpensOntoAPageSwitchedOffIsFound)
+{
+    QWidget window;
+    window.setWindowTitle("Section details");
+    auto* tabs = new QTabWidget(&window);
+    auto* dependencies = new QWidget;
+    tabs->addTab(new QWidget, "General");
+    tabs->addTab(dependencies, "Dependencies");
+    dependencies->setEnabled(false);
+    window.show();
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Dependencies\" opens onto a page that is switched off"));
+
+    tabs->setTabEnabled(1, false);
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)
 {
     QWidget window;

@@ -40,9 +40,10 @@ const QStringList kLeftOut{"acServiceExit", "acServiceRestartApp", "acAuditClose
                            "acHelpSupport", "acRemoteSupport",     "acCheck"};
 
 /// Inside a window, the commands that close it, change or destroy data, send mail, and the editors' own buttons are
-/// not tried: the tour looks, it does not edit.
+/// not tried: the tour looks, it does not edit. A window's Save and OK would also close it before its other commands
+/// were tried.
 const QRegularExpression kNotTriedInside("Close|Exit|Cancel|Delete|Remove|Merge|Restart|Clear|Reset|Append|Insert|Post|"
-                                         "Paste|^acGridEdit$|^acDS|^acSend$|:",
+                                         "Paste|^acGridEdit$|^acDS|^acSend$|^acSave$|^acOK$|:",
                                          QRegularExpression::CaseInsensitiveOption);
 
 const QString kSampleMethod = "Financial statement audit";

@@ -123,6 +123,29 @@ TEST_F(Layouts, TabsComeAndGoAtRunTime)
     EXPECT_EQ(announced, (QStringList{"tsFrame", "tsTwo", "tsOne"}));
 }
 
+TEST_F(Layouts, APageThatMayNotBeUsedHasItsTabGreyedWhereverItStands)
+{
+    bool stored = false;
+    show(Column{Tabs{
+        Page{"General", "A"}.named("tsGeneral"), Page{"Dependencies", "B"}.named("tsDependencies").enabledWhen([&] {
+            return stored;
+        })}.named("tabs")});
+    const QTabWidget& tabs = form.widget<QTabWidget>("tabs");
+    EXPECT_FALSE(tabs.isTabEnabled(1));
+
+    stored = true;
+    UiDriver::settle();
+    EXPECT_TRUE(tabs.isTabEnabled(1));
+    EXPECT_TRUE(form.widget("B").isEnabled());
+
+    // A tab set anew, when the pages before it come and go, keeps the state of its page.
+    stored = false;
+    UiDriver::settle();
+    form.item("tsGeneral").setVisible(false);
+    ASSERT_EQ(tabs.tabText(0), "Dependencies");
+    EXPECT_FALSE(tabs.isTabEnabled(0));
+}
+
 TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)
 {
     const Layout layout =

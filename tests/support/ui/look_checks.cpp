@@ -167,6 +167,14 @@ QStringList lookFaults(QWidget& window)
             for (const QString& cut : cutShortTexts(*view))
                 faults << describe(*widget, cut) + " is cut short";
             continue;
+        } else if (auto* pages = qobject_cast<QTabWidget*>(widget)) {
+            // A tab that opens onto a page switched off as a whole shows the user nothing that works.
+            for (int i = 0; i < pages->count(); ++i) {
+                if (pages->isTabEnabled(i) && pages->isTabVisible(i) && pages->widget(i) &&
+                    pages->widget(i)->testAttribute(Qt::WA_ForceDisabled))
+                    faults << describe(*widget, pages->tabText(i)) + " opens onto a page that is switched off";
+            }
+            continue;
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             int width = 0;
             for (int i = 0; i < tabs->count(); ++i) {

@@ -32,13 +32,16 @@ TAuditStructDialogItemsBrowser::TAuditStructDialogItemsBrowser(TAuditMethod& met
     Tree.field(Field{"No", tr("№"), FieldType::Integer}, [](const TBrowserNode& node) -> Value {
         return node.Step ? node.Step->No() : node.Item ? node.Item->No() : 0;
     });
+    // The search and clear buttons sit inside the filter edit, at either end.
+    bteFilter.addAction(&acApplyFilter, QLineEdit::LeadingPosition);
+    bteFilter.addAction(&acClearFilter, QLineEdit::TrailingPosition);
     connect(&bteFilter, &QLineEdit::returnPressed, this, [this] { ApplyFilter(); });
 }
 
 Layout TAuditStructDialogItemsBrowser::BuildLayout()
 {
     return Column{
-        Across{Button{acApplyFilter}.iconOnly(), Item{bteFilter}.stretch(1), Button{acClearFilter}.iconOnly()},
+        Item{bteFilter},
         Grid{vst, Tree}
             .columns({GridColumn{"Item"}.stretch(), GridColumn{"Type"}.width(130), GridColumn{"No"}.width(50)})
             .readOnly()

@@ -299,6 +299,7 @@ void LayoutTabs::arrange()
         }
         if (m_tabs->indexOf(page) < 0)
             m_tabs->insertTab(position, page, icon(child->m_spec.icon), {});
+        m_tabs->setTabEnabled(position, !page->testAttribute(Qt::WA_ForceDisabled));
         m_tabs->setTabText(position++, child->caption());
     }
     if (m_tabs->indexOf(current) >= 0 && m_view.isVisible())

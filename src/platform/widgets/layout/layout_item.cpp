@@ -1,5 +1,7 @@
 #include "platform/widgets/layout/layout_view.h"
 
+#include <QTabWidget>
+
 #include <algorithm>
 
 namespace quenley {
@@ -43,6 +45,14 @@ bool LayoutItem::isShown() const
 void LayoutItem::setEnabled(bool enabled)
 {
     m_frame->setEnabled(enabled);
+    // A page that may not be used has its tab greyed, so that nobody opens it to find it dead.
+    for (QWidget* up = m_frame->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+            if (const int index = tabs->indexOf(m_frame); index >= 0)
+                tabs->setTabEnabled(index, enabled);
+            break;
+        }
+    }
 }
 
 void LayoutItem::setHint(const QString& hint)
