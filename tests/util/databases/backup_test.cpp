@@ -2,6 +2,7 @@
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/help_context.h"
 #include "support/database/test_database.h"
 #include "support/database/test_server.h"
 #include "support/file_size_limit.h"
@@ -53,6 +54,8 @@ struct Backup : ListFixture
     {
         ui.expectDialog<TFDLogResult>([=, this](TFDLogResult& log) {
             EXPECT_THAT(log.Text().toStdString(), content);
+            // F1 in the log opens the topic of its run.
+            EXPECT_EQ(helpContext(&log), log.Text().startsWith("Creating backup") ? 9103 : 9104);
             ui.screenshot(log, "backup_log");
             ui.trigger(log, "acClose");
         });

@@ -1,10 +1,16 @@
 #include "platform/system/files.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/theme/theme.h"
+#include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
 #include "util/databases/backup/create_database_dialog.h"
+#include "util/databases/backup/log_window.h"
+#include "util/databases/dialogs/credential_prompt.h"
 #include "util/databases/dialogs/database_edit_dialog.h"
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/databases/list_fixture.h"
+#include "util/databases/offline/offline_list_dialog.h"
 
 #include <gmock/gmock.h>
 
@@ -156,6 +162,37 @@ TEST_F(Logon, CreatingReplacesAFileOnlyOnAnExplicitYesAndNeverAnOpenOne)
 
     const Connection open(item.GetConnectionOptions());
     EXPECT_THROW(item.CreateLocalDatabaseFromFDB(item.DatabaseName), Error);
+}
+
+TEST_F(Logon, TheToolsWindowsReadWholeInBothPalettesAndHaveTheirHelp)
+{
+    TDatabaseItem& entry = add("Firm");
+    entry.LocalConnection = false;
+    entry.ServerName = "audit-server";
+    entry.Port = "3051";
+    entry.DatabaseID = "firm";
+    QMap<QString, QString> login{{"user_name", "SYSDBA"}};
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        TFDCreateDatabaseDialog create(entry);
+        TFDLogonLTDlg prompt(login);
+        TFDOfflineDBListDialog offline(entry);
+        TFDLogResult log(9103);
+        log.AppendString("gbak:readied database audit-server/3051:/data/firm.fdb for backup");
+        log.Flush();
+        const std::pair<const char*, QDialog*> windows[] = {
+            {"create", &create}, {"credentials", &prompt}, {"offline", &offline}, {"log", &log}};
+        for (const auto& [name, window] : windows) {
+            SCOPED_TRACE(name);
+            ui.show(*window);
+            ui.screenshot(*window, QString("tools_%1_%2").arg(QString(palette).toLower(), name));
+            EXPECT_THAT(lookFaults(*window), testing::IsEmpty());
+            EXPECT_NE(helpContext(window), 0);
+            EXPECT_EQ(window->size().boundedTo({1366, 768}), window->size());
+            window->close();
+        }
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 } // namespace

@@ -33,6 +33,9 @@ struct BackupTool
 };
 
 constexpr auto kPageSize = "16384";
+// The topics of the backup and restore dialogs, which the log of each run follows.
+constexpr int kBackupHelp = 9103;
+constexpr int kRestoreHelp = 9104;
 
 template <class Option>
 QStringList SwitchesFor(QFlags<Option> options, std::initializer_list<std::pair<Option, const char*>> table)
@@ -146,7 +149,7 @@ bool ReplaceThroughServer(const QString& target, const std::function<bool(const 
 class TLoggedRun
 {
 public:
-    explicit TLoggedRun(const QString& firstLine)
+    TLoggedRun(const QString& firstLine, int helpContext) : FLog(helpContext)
     {
         FLog.AppendString(firstLine);
         FLog.show();
@@ -270,7 +273,7 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     if (fileName.isEmpty())
         return false;
 
-    TLoggedRun run(tr("Creating backup..."));
+    TLoggedRun run(tr("Creating backup..."), kBackupHelp);
     const auto showLog = qScopeGuard([&] { run.Show(); });
     const auto backUpTo = [&](const QString& file) {
         if (LocalConnection) {
@@ -305,7 +308,7 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
 {
     Command command = PrepareTool(*this);
     command.arguments = RestoreArguments(*this, fileName, options, verbose, localBackup);
-    TLoggedRun run(tr("Restoring backup..."));
+    TLoggedRun run(tr("Restoring backup..."), kRestoreHelp);
     const bool restored = run.Tool(command);
     run.Show();
     return restored;

@@ -10,7 +10,7 @@ constexpr int kBatchMs = 100;
 
 } // namespace
 
-TFDLogResult::TFDLogResult() : TFDToolsDialog(tr("Log"), 0)
+TFDLogResult::TFDLogResult(int helpContext) : TFDToolsDialog(tr("Log"), helpContext)
 {
     memLog.setObjectName("memLog");
     memLog.setReadOnly(true);

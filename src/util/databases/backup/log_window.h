@@ -15,7 +15,8 @@ class TFDLogResult : public TFDToolsDialog
     Q_DECLARE_TR_FUNCTIONS(TFDLogResult)
 
 public:
-    TFDLogResult();
+    /// `helpContext` is the topic of the run that the log follows.
+    explicit TFDLogResult(int helpContext);
 
     void AppendString(const QString& line);
     /// Shows the lines that wait at once.
