@@ -4,6 +4,7 @@
 #include "core/errors/send_report_dialog.h"
 #include "platform/system/code_pages.h"
 #include "platform/system/files.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
@@ -40,6 +41,7 @@ QString Shortened(QString text, const QFontMetrics& metrics)
 TVelExceptionsDialog::TVelExceptionsDialog(TExceptionText text) : QDialog(dialogParent()), FText(std::move(text))
 {
     setWindowTitle(tr("Error"));
+    setHelpContext(*this, 122);
     meDetails.setObjectName("meDetails");
     meDetails.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     meDetails.setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -4,6 +4,7 @@
 #include "core/services/vel_services.h"
 #include "platform/system/http.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/messages.h"
 #include "util/procs/text_procs.h"
@@ -16,6 +17,7 @@ namespace quenley {
 TVelExceptionsDialogSend::TVelExceptionsDialogSend(const QString& report) : QDialog(dialogParent())
 {
     setWindowTitle(tr("Send exception report"));
+    setHelpContext(*this, 122);
     meLog.setValue(report);
     if (VelServices)
         edEmail.setValue(VelServices->GetUser().GetEmail());

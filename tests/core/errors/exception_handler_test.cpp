@@ -5,6 +5,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/value.h"
 #include "platform/system/internal_error.h"
+#include "platform/widgets/help_context.h"
 #include "platform/xml/xml.h"
 #include "support/http/http_server.h"
 #include "support/ui/ui_driver.h"
@@ -129,6 +130,7 @@ TEST(ExceptionDialog, ShowsAnyErrorButAnAbortAndStaysWithinBounds)
     ui.expectDialog<TVelExceptionsDialog>([&](TVelExceptionsDialog& dialog) {
         const int closedHeight = dialog.height();
         EXPECT_LE(closedHeight, 470);
+        EXPECT_EQ(helpContext(&dialog), 122) << "F1 tells what the buttons do";
         EXPECT_TRUE(ui.text(dialog, "lbMessage").endsWith(u'…'));
         ui.trigger(dialog, "acDetails");
         EXPECT_THAT(ui.text(dialog, "meDetails").toStdString(), HasSubstr("word the end"));
@@ -187,6 +189,7 @@ TEST(SendDialog, StaysOpenUnlessTheServiceAnswers200)
     service.serve("/v1/Report", test::ServedAnswer{.status = 201});
     TVelExceptionsDialogSend dialog("log");
     ui.show(dialog);
+    EXPECT_EQ(helpContext(&dialog), 122);
 
     QSettings().remove(kExceptionReportAddress);
     ui.expectMessage("No address is set");
