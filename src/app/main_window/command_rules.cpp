@@ -20,6 +20,12 @@ bool MayEditMethod(IAuditDataMethod& engagement)
            (engagement.CanEditMethod() || VelServices->GetUser().IsDBOwner()) && !engagement.Completed();
 }
 
+// The engagement file holds every paper, so it is written by those who may change the engagement's root.
+bool MayWriteEngagementFile(IAuditDataMethod& engagement)
+{
+    return !engagement.IsPlanned() && engagement.RootStep().ACL().CanSave;
+}
+
 QString ActiveAuditCaption(IAuditDataMethod* engagement)
 {
     const QString kind =
@@ -113,6 +119,7 @@ void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMet
                     "acReportAuditData", "acReportAuditDocuments", "acReportAuditDocumentsExt", "acReportConclusions",
                     "acCreateAuditArchive"},
                    audit);
+    commands.Enable({"acCreateAuditArchive"}, audit && work && MayWriteEngagementFile(*engagement));
     commands.Offer({"acRDTrialBalanceNoteLines", "acRDTrialBalance", "acRDOperationsLog", "acRDSubTrialBalance",
                     "acRDVatSellsLog", "acRDVatPurchasesLog", "acRDVatDocumentsLog", "acRDTrialBalanceFSLines",
                     "acRDIncomeStatement", "acRDStatementFP"},

@@ -401,20 +401,23 @@ void TPropertiesModeCommands::ShowPanel()
 }
 
 TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod& engagement, bool auditsOnly)
-    : acCreateAuditArchive(owner, "acCreateAuditArchive", tr("Create engagement file"), "engagement-file",
-                           {.hint = tr("Create engagement file"),
-                            .run =
-                                [owner, &engagement] {
-                                    QWidget* main = owner->window();
-                                    main->hide();
-                                    const auto showAgain = qScopeGuard([main] { main->show(); });
-                                    engagement.Part<IAuditDataArchive>().CreateAuditArchive();
-                                },
-                            .visible =
-                                [&engagement, auditsOnly] {
-                                    return HasEngagementPart<IAuditDataArchive>() &&
-                                           (!auditsOnly || IsAuditKind(engagement.EngagementKind()));
-                                }})
+    : acCreateAuditArchive(
+          owner, "acCreateAuditArchive", tr("Create engagement file"), "engagement-file",
+          {.hint = tr("Create engagement file"),
+           .run =
+               [owner, &engagement] {
+                   QWidget* main = owner->window();
+                   main->hide();
+                   const auto showAgain = qScopeGuard([main] { main->show(); });
+                   engagement.Part<IAuditDataArchive>().CreateAuditArchive();
+               },
+           // The file holds every paper: it is for those who may change the engagement's root.
+           .enabled = [&engagement] { return !engagement.IsPlanned() && engagement.RootStep().ACL().CanSave; },
+           .visible =
+               [&engagement, auditsOnly] {
+                   return HasEngagementPart<IAuditDataArchive>() &&
+                          (!auditsOnly || IsAuditKind(engagement.EngagementKind()));
+               }})
 {
 }
 

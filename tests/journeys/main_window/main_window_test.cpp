@@ -215,6 +215,8 @@ struct MainWindow : testing::Test
     {
         ON_CALL(engagement, EngagementKind).WillByDefault(Return(kind));
         ON_CALL(engagement, IsProject).WillByDefault(Return(kind == ekProject));
+        // An engagement without its method yet, whose sections are not asked for.
+        ON_CALL(engagement, RootStepID).WillByDefault(Return(-1));
         manager().open(&engagement);
     }
 

@@ -1,3 +1,7 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/audit_app.h"
+#include "core/modules/engagement_manager.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
@@ -11,6 +15,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "services/messaging/messaging_service.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
 #include "ui/options/settings_form.h"
@@ -416,6 +421,62 @@ TEST_P(Tour, TheMessageQueueWithAMessageWaiting)
     const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/tour_" +
                             QString(GetParam()).toLower() + "_acMessagingShowQueue.png");
     EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << "the queue's window is pictured";
+}
+
+/// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
+/// window offers her, before and after she chooses her engagement, opens what it opens without an error, so that
+/// nothing is offered to her that the server then refuses.
+TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
+{
+    TestApp app(TestApp::Server);
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    app.restart("NAIR");
+    QStringList warnings;
+    app.ui.onOtherDialog([&](QWidget& dialog) {
+        auto* message = qobject_cast<QMessageBox*>(&dialog);
+        if (!message) {
+            dialog.close();
+            return;
+        }
+        if (message->icon() == QMessageBox::Critical || message->icon() == QMessageBox::Warning)
+            warnings << message->text();
+        for (const char* refusal : {"No", "Cancel", "OK", "Close"}) {
+            for (QAbstractButton* button : message->buttons()) {
+                if (button->text().remove('&') == refusal)
+                    return button->click();
+            }
+        }
+        message->close();
+    });
+    TMain& main = app.mainWindow();
+    const auto tryEach = [&](const QStringList& tried) {
+        QStringList offered;
+        for (QAction* command : main.findChildren<Action*>(Qt::FindDirectChildrenOnly)) {
+            const QString name = command->objectName();
+            if (!command->isVisible() || !command->isEnabled() || command->isCheckable() || command->menu() ||
+                kLeftOut.contains(name) || tried.contains(name))
+                continue;
+            SCOPED_TRACE(qPrintable(name));
+            offered << name;
+            const QList<QWidget*> before = main.findChild<WindowTabs*>()->windows() + QApplication::topLevelWidgets();
+            warnings.clear();
+            app.trigger(name);
+            EXPECT_THAT(warnings, testing::IsEmpty());
+            for (QWidget* window : main.findChild<WindowTabs*>()->windows() + QApplication::topLevelWidgets()) {
+                if (window != &main && window->isVisible() && !before.contains(window))
+                    window->close();
+            }
+            UiDriver::settle();
+        }
+        return offered;
+    };
+    const QStringList firmWide = tryEach({});
+    EXPECT_THAT(firmWide, testing::IsSupersetOf({"acNomCustomers", "acTimesheetAllRecords", "acChooseAudit"}));
+    EXPECT_THAT(firmWide, testing::Not(testing::Contains("acRAStrategicPlans"))) << "planning is not hers";
+
+    AuditApp->Audits().OpenAudit(firm.engagement);
+    UiDriver::settle();
+    EXPECT_THAT(tryEach(firmWide), testing::IsSupersetOf({"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),
