@@ -480,14 +480,19 @@ protected:
         work.commitRetaining();
     }
 
-    /// A sheet "Cash" with the lead schedule's range: the line's code, name and final value, and a column for notes.
+    /// A sheet of the lead schedule's range for each layout, that of the engagement shown: the line's code, name and
+    /// final value, on each side in six columns, and a column for notes.
     static QByteArray leadScheduleWorkbook()
     {
         Workbook book;
-        Worksheet sheet = book.sheet(1);
-        sheet.setName("Cash");
-        sheet.range({1, 1, 1, 5}).setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"}});
-        book.defineName("Document.LeadSchedule", sheet.range({1, 1, 2, 5}));
+        Worksheet oneColumn = book.sheet(1);
+        oneColumn.setName("Cash");
+        oneColumn.range({1, 1, 1, 5}).setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"}});
+        book.defineName("Document.LeadSchedule1C", oneColumn.range({1, 1, 2, 5}));
+        Worksheet sixColumns = book.addSheet("Cash, six columns");
+        sixColumns.range({1, 1, 1, 6})
+            .setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_CB_DR", "FINAL_CB_CR", "Note"}});
+        book.defineName("Document.LeadSchedule6C", sixColumns.range({1, 1, 2, 6}));
         return book.save(OfficeFormat::Xlsx);
     }
 };
