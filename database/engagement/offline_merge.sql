@@ -290,8 +290,24 @@ begin
                 iif(:P = 1, new.CHECKED_BY_PARTNER_ON, null));)
 end
 
--- A paper's text as a return writes it, through the member's view of the text (USER_VIEW); a text of a paper that he
--- may no longer change is skipped.
+-- The writing trigger of a view of a paper's text as a return writes it: the statements (COLUMNS) write the text
+-- through the member's own view of it; a text of a paper that he may no longer change is skipped.
+@macro merge_text_trigger(TRIGGER, VIEW, TABLE, COLUMNS)
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+begin
+    if (not inserting) then
+        exit;
+    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}');
+        exit;
+    end
+    @merge_or_skip(${TABLE}, ${COLUMNS})
+end
+@end
+
+-- A paper's text as a return writes it, through the member's view of the text (USER_VIEW).
 @macro merge_text_view(VIEW, TRIGGER, TABLE, USER_VIEW, COLUMN)
 @rights Audits
 create view ${VIEW} as
@@ -299,24 +315,14 @@ select T.ITEM_ID, T.AUDIT_ID, T.${COLUMN}
 from ${TABLE} T
 where @is_team_member(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
-create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
-as
-begin
-    if (not inserting) then
-        exit;
-    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
-    begin
-        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}');
-        exit;
-    end
-    @merge_or_skip(${TABLE},
-        if (exists (select 1 from ${TABLE} T where T.ITEM_ID = new.ITEM_ID and T.AUDIT_ID = new.AUDIT_ID)) then
-            update ${USER_VIEW} set ${COLUMN} = new.${COLUMN} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
-        else
-            insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, ${COLUMN}) values (new.ITEM_ID, new.AUDIT_ID, new.${COLUMN});)
-end
+@merge_text_trigger(${TRIGGER}, ${VIEW}, ${TABLE},
+    if (exists (select 1 from ${TABLE} T where T.ITEM_ID = new.ITEM_ID and T.AUDIT_ID = new.AUDIT_ID)) then
+        update ${USER_VIEW} set ${COLUMN} = new.${COLUMN} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+    else
+        insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, ${COLUMN}) values (new.ITEM_ID, new.AUDIT_ID, new.${COLUMN});)
 @end
 
+-- The same for questions, whose mark of having been discussed stays as the server has it when the copy gives none.
 @macro merge_questions_view(VIEW, TRIGGER, TABLE, USER_VIEW)
 @rights Audits
 create view ${VIEW} as
@@ -324,25 +330,14 @@ select T.ITEM_ID, T.AUDIT_ID, T.QUESTIONS, T.QUESTIONS_DISCUSSED
 from ${TABLE} T
 where @is_team_member(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
-create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
-as
-begin
-    if (not inserting) then
-        exit;
-    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
-    begin
-        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}');
-        exit;
-    end
-    @merge_or_skip(${TABLE},
-        if (exists (select 1 from ${TABLE} T where T.ITEM_ID = new.ITEM_ID and T.AUDIT_ID = new.AUDIT_ID)) then
-            update ${USER_VIEW} set QUESTIONS = new.QUESTIONS,
-                QUESTIONS_DISCUSSED = coalesce(new.QUESTIONS_DISCUSSED, QUESTIONS_DISCUSSED)
-            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
-        else
-            insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED)
-            values (new.ITEM_ID, new.AUDIT_ID, new.QUESTIONS, coalesce(new.QUESTIONS_DISCUSSED, 0));)
-end
+@merge_text_trigger(${TRIGGER}, ${VIEW}, ${TABLE},
+    if (exists (select 1 from ${TABLE} T where T.ITEM_ID = new.ITEM_ID and T.AUDIT_ID = new.AUDIT_ID)) then
+        update ${USER_VIEW} set QUESTIONS = new.QUESTIONS,
+            QUESTIONS_DISCUSSED = coalesce(new.QUESTIONS_DISCUSSED, QUESTIONS_DISCUSSED)
+        where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+    else
+        insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED)
+        values (new.ITEM_ID, new.AUDIT_ID, new.QUESTIONS, coalesce(new.QUESTIONS_DISCUSSED, 0));)
 @end
 
 @merge_text_view(VIEW_USER_AD_DOC_CONCLUSIONS_S, OFFLINE_MERGE_CONCLUSIONS, AD_DOCUMENT_CONCLUSIONS,

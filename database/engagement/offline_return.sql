@@ -57,6 +57,30 @@ begin
     select LOG_TABLES_ID, FIELD_NAME, NEW_VALUE from IBE$LOG_FIELDS;
 end
 
+-- The logged value of a mark or its date (FIELD, also the output's name, of TYPE) in the change being read (cursor F),
+-- unless a newer change gave one already (FOUND).
+@macro newest_logged_mark(FIELD, FOUND, TYPE)
+    if (F.FIELD_NAME = '${FIELD}' and ${FOUND} = 0) then
+    begin
+        ${FIELD} = cast(F.NEW_VALUE as ${TYPE});
+        ${FOUND} = 1;
+    end
+@end
+
+-- The paper's row of OFFLINE_CHANGED_MARKS, when a mark or a date of it was logged at all; a date found counts as its
+-- mark found.
+@macro suspend_logged_marks()
+    if (ITEM_ID is not null and (COMPLETED_FOUND + COMPLETED_ON_FOUND + CHECKED_FOUND + CHECKED_ON_FOUND
+        + CHECKED_BY_MANAGER_FOUND + MANAGER_ON_FOUND + CHECKED_BY_PARTNER_FOUND + PARTNER_ON_FOUND > 0)) then
+    begin
+        COMPLETED_FOUND = maxvalue(COMPLETED_FOUND, COMPLETED_ON_FOUND);
+        CHECKED_FOUND = maxvalue(CHECKED_FOUND, CHECKED_ON_FOUND);
+        CHECKED_BY_MANAGER_FOUND = maxvalue(CHECKED_BY_MANAGER_FOUND, MANAGER_ON_FOUND);
+        CHECKED_BY_PARTNER_FOUND = maxvalue(CHECKED_BY_PARTNER_FOUND, PARTNER_ON_FOUND);
+        suspend;
+    end
+@end
+
 -- The completion and review marks that the copy set or cleared on the engagement's papers, from its prepared log: for
 -- each mark and its date, the newest logged value, where one was logged at all (the *_FOUND flags). A mark set and
 -- cleared again offline so comes back as cleared, and the server's mark stays as it is.
@@ -86,15 +110,7 @@ begin
     begin
         if (C.ITEM_ID is distinct from ITEM_ID) then
         begin
-            if (ITEM_ID is not null and (COMPLETED_FOUND + COMPLETED_ON_FOUND + CHECKED_FOUND + CHECKED_ON_FOUND
-                + CHECKED_BY_MANAGER_FOUND + MANAGER_ON_FOUND + CHECKED_BY_PARTNER_FOUND + PARTNER_ON_FOUND > 0)) then
-            begin
-                COMPLETED_FOUND = maxvalue(COMPLETED_FOUND, COMPLETED_ON_FOUND);
-                CHECKED_FOUND = maxvalue(CHECKED_FOUND, CHECKED_ON_FOUND);
-                CHECKED_BY_MANAGER_FOUND = maxvalue(CHECKED_BY_MANAGER_FOUND, MANAGER_ON_FOUND);
-                CHECKED_BY_PARTNER_FOUND = maxvalue(CHECKED_BY_PARTNER_FOUND, PARTNER_ON_FOUND);
-                suspend;
-            end
+            @suspend_logged_marks()
             ITEM_ID = C.ITEM_ID;
             COMPLETED = null; COMPLETED_ON = null; COMPLETED_FOUND = 0; COMPLETED_ON_FOUND = 0;
             CHECKED = null; CHECKED_ON = null; CHECKED_FOUND = 0; CHECKED_ON_FOUND = 0;
@@ -103,47 +119,15 @@ begin
         end
         for select F.FIELD_NAME, F.NEW_VALUE from GTT_OFFLINE_CHANGE_FLD F where F.ID = C.ID as cursor F do
         begin
-            if (F.FIELD_NAME = 'COMPLETED' and COMPLETED_FOUND = 0) then
-            begin
-                COMPLETED = cast(F.NEW_VALUE as smallint); COMPLETED_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'COMPLETED_ON' and COMPLETED_ON_FOUND = 0) then
-            begin
-                COMPLETED_ON = cast(F.NEW_VALUE as timestamp); COMPLETED_ON_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'CHECKED' and CHECKED_FOUND = 0) then
-            begin
-                CHECKED = cast(F.NEW_VALUE as smallint); CHECKED_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'CHECKED_ON' and CHECKED_ON_FOUND = 0) then
-            begin
-                CHECKED_ON = cast(F.NEW_VALUE as timestamp); CHECKED_ON_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'CHECKED_BY_MANAGER' and CHECKED_BY_MANAGER_FOUND = 0) then
-            begin
-                CHECKED_BY_MANAGER = cast(F.NEW_VALUE as smallint); CHECKED_BY_MANAGER_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'CHECKED_BY_MANAGER_ON' and MANAGER_ON_FOUND = 0) then
-            begin
-                CHECKED_BY_MANAGER_ON = cast(F.NEW_VALUE as timestamp); MANAGER_ON_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'CHECKED_BY_PARTNER' and CHECKED_BY_PARTNER_FOUND = 0) then
-            begin
-                CHECKED_BY_PARTNER = cast(F.NEW_VALUE as smallint); CHECKED_BY_PARTNER_FOUND = 1;
-            end
-            else if (F.FIELD_NAME = 'CHECKED_BY_PARTNER_ON' and PARTNER_ON_FOUND = 0) then
-            begin
-                CHECKED_BY_PARTNER_ON = cast(F.NEW_VALUE as timestamp); PARTNER_ON_FOUND = 1;
-            end
+            @newest_logged_mark(COMPLETED, COMPLETED_FOUND, smallint)
+            @newest_logged_mark(COMPLETED_ON, COMPLETED_ON_FOUND, timestamp)
+            @newest_logged_mark(CHECKED, CHECKED_FOUND, smallint)
+            @newest_logged_mark(CHECKED_ON, CHECKED_ON_FOUND, timestamp)
+            @newest_logged_mark(CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_FOUND, smallint)
+            @newest_logged_mark(CHECKED_BY_MANAGER_ON, MANAGER_ON_FOUND, timestamp)
+            @newest_logged_mark(CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_FOUND, smallint)
+            @newest_logged_mark(CHECKED_BY_PARTNER_ON, PARTNER_ON_FOUND, timestamp)
         end
     end
-    if (ITEM_ID is not null and (COMPLETED_FOUND + COMPLETED_ON_FOUND + CHECKED_FOUND + CHECKED_ON_FOUND
-        + CHECKED_BY_MANAGER_FOUND + MANAGER_ON_FOUND + CHECKED_BY_PARTNER_FOUND + PARTNER_ON_FOUND > 0)) then
-    begin
-        COMPLETED_FOUND = maxvalue(COMPLETED_FOUND, COMPLETED_ON_FOUND);
-        CHECKED_FOUND = maxvalue(CHECKED_FOUND, CHECKED_ON_FOUND);
-        CHECKED_BY_MANAGER_FOUND = maxvalue(CHECKED_BY_MANAGER_FOUND, MANAGER_ON_FOUND);
-        CHECKED_BY_PARTNER_FOUND = maxvalue(CHECKED_BY_PARTNER_FOUND, PARTNER_ON_FOUND);
-        suspend;
-    end
+    @suspend_logged_marks()
 end

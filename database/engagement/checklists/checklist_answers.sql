@@ -66,6 +66,41 @@ end
     ITEM_WEIGHT_ON_Y integer, ITEM_WEIGHT_ON_N integer, ITEM_DEFAULT_VALUE smallint, ITEM_ACTIVE smallint
 @end
 
+-- What the lists of a checklist's questions and a program's procedures give of each line's marks and activation: its
+-- outputs, the columns that give them from its stored working data (D) and its activation (A), and the variables
+-- that they go into.
+@macro line_marks_outputs()
+    COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_BY DOM_ID,
+    CHECKED smallint, CHECKED_ON timestamp, CHECKED_BY DOM_ID,
+    CHECKED_BY_MANAGER smallint, CHECKED_BY_MANAGER_ON timestamp, CHECKED_BY_MANAGER_BY DOM_ID,
+    CHECKED_BY_PARTNER smallint, CHECKED_BY_PARTNER_ON timestamp, CHECKED_BY_PARTNER_BY DOM_ID,
+    ACT_IS_ACTIVE smallint, ACT_IS_VISIBLE smallint
+@end
+
+@macro line_marks_selected()
+    coalesce(D.COMPLETED, 0), D.COMPLETED_ON, D.COMPLETED_BY, coalesce(D.CHECKED, 0), D.CHECKED_ON,
+    D.CHECKED_BY, coalesce(D.CHECKED_BY_MANAGER, 0), D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
+    coalesce(D.CHECKED_BY_PARTNER, 0), D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY,
+    iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE), iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE)
+@end
+
+@macro line_marks_into()
+            :COMPLETED, :COMPLETED_ON, :COMPLETED_BY, :CHECKED, :CHECKED_ON, :CHECKED_BY,
+            :CHECKED_BY_MANAGER, :CHECKED_BY_MANAGER_ON, :CHECKED_BY_MANAGER_BY,
+            :CHECKED_BY_PARTNER, :CHECKED_BY_PARTNER_ON, :CHECKED_BY_PARTNER_BY, :ACT_IS_ACTIVE, :ACT_IS_VISIBLE
+@end
+
+-- The lines of one paper (STEPITEM_ID) of the engagement in the table of its lines, each with its depth (ITEM_LEVEL),
+-- the roots at 0.
+@macro line_tree(TABLE)
+with recursive TREE as (
+        select R.ITEM_ID, 0 as ITEM_LEVEL from ${TABLE} R
+        where R.AUDIT_ID = :AUDIT_ID and R.STEPITEM_ID = :STEPITEM_ID and R.PARENT_ID is null
+        union all
+        select C.ITEM_ID, P.ITEM_LEVEL + 1 from ${TABLE} C
+        join TREE P on C.PARENT_ID = P.ITEM_ID and C.AUDIT_ID = :AUDIT_ID)
+@end
+
 -- The questions of one checklist as a member of the team reads them, parents before children. HAS_NOTE stands for
 -- the note, which is read one question at a time. A member who may not read the checklist gets the questions without
 -- their answers and marks.
@@ -74,31 +109,19 @@ create procedure GET_USER_IT_CHECKLIST_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_I
 returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     @question_structure_outputs(),
     ITEM_VALUE smallint, HAS_NOTE smallint, FOLDER_ID DOM_ID,
-    COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_BY DOM_ID,
-    CHECKED smallint, CHECKED_ON timestamp, CHECKED_BY DOM_ID,
-    CHECKED_BY_MANAGER smallint, CHECKED_BY_MANAGER_ON timestamp, CHECKED_BY_MANAGER_BY DOM_ID,
-    CHECKED_BY_PARTNER smallint, CHECKED_BY_PARTNER_ON timestamp, CHECKED_BY_PARTNER_BY DOM_ID,
-    ACT_IS_ACTIVE smallint, ACT_IS_VISIBLE smallint)
+    @line_marks_outputs())
 as
 declare READS smallint;
 begin
     if (not @is_team_member(:AUDIT_ID)) then
         exit;
     READS = iif(USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) > 1, 1, 0);
-    for with recursive TREE as (
-            select R.ITEM_ID, 0 as ITEM_LEVEL from AS_IT_CHECKLIST_ITEMS R
-            where R.AUDIT_ID = :AUDIT_ID and R.STEPITEM_ID = :STEPITEM_ID and R.PARENT_ID is null
-            union all
-            select C.ITEM_ID, P.ITEM_LEVEL + 1 from AS_IT_CHECKLIST_ITEMS C
-            join TREE P on C.PARENT_ID = P.ITEM_ID and C.AUDIT_ID = :AUDIT_ID)
+    for @line_tree(AS_IT_CHECKLIST_ITEMS)
         select Q.ITEM_ID, Q.PARENT_ID, T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
             Q.ITEM_INFO_CAPTION, Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE,
             Q.ITEM_ACTIVATION_ON, Q.ITEM_WEIGHT_ON_Y, Q.ITEM_WEIGHT_ON_N, Q.ITEM_DEFAULT_VALUE, Q.ITEM_ACTIVE,
             D.ITEM_VALUE, iif(D.ITEM_NOTE is null or D.ITEM_NOTE = '', 0, 1), D.FOLDER_ID,
-            coalesce(D.COMPLETED, 0), D.COMPLETED_ON, D.COMPLETED_BY, coalesce(D.CHECKED, 0), D.CHECKED_ON,
-            D.CHECKED_BY, coalesce(D.CHECKED_BY_MANAGER, 0), D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
-            coalesce(D.CHECKED_BY_PARTNER, 0), D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY,
-            iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE), iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE)
+            @line_marks_selected()
         from TREE T
         join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
         left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID and :READS = 1
@@ -108,9 +131,7 @@ begin
             :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE,
             :ITEM_ACTIVATION_ON, :ITEM_WEIGHT_ON_Y, :ITEM_WEIGHT_ON_N, :ITEM_DEFAULT_VALUE, :ITEM_ACTIVE,
             :ITEM_VALUE, :HAS_NOTE, :FOLDER_ID,
-            :COMPLETED, :COMPLETED_ON, :COMPLETED_BY, :CHECKED, :CHECKED_ON, :CHECKED_BY,
-            :CHECKED_BY_MANAGER, :CHECKED_BY_MANAGER_ON, :CHECKED_BY_MANAGER_BY,
-            :CHECKED_BY_PARTNER, :CHECKED_BY_PARTNER_ON, :CHECKED_BY_PARTNER_BY, :ACT_IS_ACTIVE, :ACT_IS_VISIBLE
+            @line_marks_into()
     do
         suspend;
 end

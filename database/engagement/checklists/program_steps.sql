@@ -61,30 +61,18 @@ returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
     ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
     ITEM_ACTIVE smallint, HAS_NOTE smallint, FOLDER_ID DOM_ID,
-    COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_BY DOM_ID,
-    CHECKED smallint, CHECKED_ON timestamp, CHECKED_BY DOM_ID,
-    CHECKED_BY_MANAGER smallint, CHECKED_BY_MANAGER_ON timestamp, CHECKED_BY_MANAGER_BY DOM_ID,
-    CHECKED_BY_PARTNER smallint, CHECKED_BY_PARTNER_ON timestamp, CHECKED_BY_PARTNER_BY DOM_ID,
-    ACT_IS_ACTIVE smallint, ACT_IS_VISIBLE smallint)
+    @line_marks_outputs())
 as
 declare READS smallint;
 begin
     if (not @is_team_member(:AUDIT_ID)) then
         exit;
     READS = iif(USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) > 1, 1, 0);
-    for with recursive TREE as (
-            select R.ITEM_ID, 0 as ITEM_LEVEL from AS_IT_PROGRAM_ITEMS R
-            where R.AUDIT_ID = :AUDIT_ID and R.STEPITEM_ID = :STEPITEM_ID and R.PARENT_ID is null
-            union all
-            select C.ITEM_ID, P.ITEM_LEVEL + 1 from AS_IT_PROGRAM_ITEMS C
-            join TREE P on C.PARENT_ID = P.ITEM_ID and C.AUDIT_ID = :AUDIT_ID)
+    for @line_tree(AS_IT_PROGRAM_ITEMS)
         select Q.ITEM_ID, Q.PARENT_ID, T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
             Q.ITEM_INFO_CAPTION, Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE, Q.ITEM_ACTIVE,
             iif(D.ITEM_NOTE is null or D.ITEM_NOTE = '', 0, 1), D.FOLDER_ID,
-            coalesce(D.COMPLETED, 0), D.COMPLETED_ON, D.COMPLETED_BY, coalesce(D.CHECKED, 0), D.CHECKED_ON,
-            D.CHECKED_BY, coalesce(D.CHECKED_BY_MANAGER, 0), D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_MANAGER_BY,
-            coalesce(D.CHECKED_BY_PARTNER, 0), D.CHECKED_BY_PARTNER_ON, D.CHECKED_BY_PARTNER_BY,
-            iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE), iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE)
+            @line_marks_selected()
         from TREE T
         join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
         left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID and :READS = 1
@@ -93,9 +81,7 @@ begin
         into :ITEM_ID, :PARENT_ID, :ITEM_LEVEL, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION,
             :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET, :ITEM_REF_TYPE, :ITEM_ACTIVE,
             :HAS_NOTE, :FOLDER_ID,
-            :COMPLETED, :COMPLETED_ON, :COMPLETED_BY, :CHECKED, :CHECKED_ON, :CHECKED_BY,
-            :CHECKED_BY_MANAGER, :CHECKED_BY_MANAGER_ON, :CHECKED_BY_MANAGER_BY,
-            :CHECKED_BY_PARTNER, :CHECKED_BY_PARTNER_ON, :CHECKED_BY_PARTNER_BY, :ACT_IS_ACTIVE, :ACT_IS_VISIBLE
+            @line_marks_into()
     do
         suspend;
 end

@@ -295,6 +295,19 @@ TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QStrin
     return {.ID = (*key)["NEW_ID"].toInt64(), .Known = (*key)["KNOWN"].toInt() == 1};
 }
 
+TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const SqlText& update, Record& row,
+                                    const QString& keyColumn, const QString& object, qint64 auditID,
+                                    const QString& counted)
+{
+    TNewReturnedRow applied{.Key = ServerKeyOfNewRow(write, row[keyColumn].toInt64(), object)};
+    row.set(keyColumn, applied.Key.ID).set("AUDIT_ID", auditID);
+    if (applied.Key.Known)
+        applied.Written = UpdateReturnedRow(write, update, row, counted);
+    else
+        insert.execute(row);
+    return applied;
+}
+
 bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row)
 {
     QStringList values;

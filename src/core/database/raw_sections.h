@@ -169,6 +169,19 @@ struct TReturnedRowKey
 };
 TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QString& object);
 
+/// Writes a row of the table `object` that the copy made, whose own key is in `keyColumn`: under the server's key for
+/// it (ServerKeyOfNewRow) and in the engagement `auditID`, which `row` then holds, it is made by `insert`, or, when an
+/// earlier return brought it, changed by `update` as UpdateReturnedRow changes it, counted under `counted` where a
+/// colleague deleted it meanwhile. `Written` is false for that one.
+struct TNewReturnedRow
+{
+    TReturnedRowKey Key;
+    bool Written = true;
+};
+TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const SqlText& update, Record& row,
+                                    const QString& keyColumn, const QString& object, qint64 auditID,
+                                    const QString& counted);
+
 /// A kind of row without a key of its own (a link, a row of a trial balance, a paper's difference, a sample's mark),
 /// which the copy returns at every preparation once it made it: the table that it is recorded under (`Object`), the
 /// columns that name it on the server's keys (`Key`), a statement that counts the server's rows of that name as the

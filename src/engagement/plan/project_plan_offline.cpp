@@ -201,14 +201,12 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
         for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague
             // deleted it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["TASK_ID"].toInt64(), kTaskPairs);
-            row.set("TASK_ID", key.ID).set("AUDIT_ID", audit);
-            if (!key.Known)
-                insert.execute(row);
-            else if (!UpdateReturnedRow(write, kChangeReturnedTask, row, kTasksView))
+            const TNewReturnedRow task =
+                ApplyNewReturnedRow(write, insert, kChangeReturnedTask, row, "TASK_ID", kTaskPairs, audit, kTasksView);
+            if (!task.Written)
                 continue;
             if (!row["PARENT_TASK_ID"].isNull())
-                parents.emplace_back(key.ID, row["PARENT_TASK_ID"].toInt64());
+                parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());
         }
     }
     Apply(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit);

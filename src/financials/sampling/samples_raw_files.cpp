@@ -2,13 +2,9 @@
 
 #include "core/database/raw_sections.h"
 #include "platform/data/query.h"
-#include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
-#include "platform/system/error.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 namespace quenley {
 namespace {
@@ -88,53 +84,23 @@ const Sql kDeleteRecord{"delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID
 constexpr const char* kSamplePairs = "AD_SAMPLES";
 constexpr const char* kSamplesView = "VIEW_USER_AD_SAMPLES_S";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TSamplesRawFiles", text);
-}
-
-void Write(Query& rows, const QString& fileName)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    writeTableFile(rows, file);
-    if (!file.commit())
-        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-}
-
-/// Every row of the file, or none when there is no file.
-std::vector<Record> Read(const QString& fileName)
-{
-    std::vector<Record> rows;
-    QFile file(fileName);
-    if (!file.exists())
-        return rows;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    TableFileReader reader(file);
-    while (reader.next())
-        rows.push_back(reader.record());
-    return rows;
-}
-
 } // namespace
 
 void TSamplesRawFiles::ExportToRawFile(Transaction& read, const QString& base)
 {
     const Params audit{{"AUDIT_ID", FAuditID}};
     Query samples = read.query(kSamples, audit);
-    Write(samples, base);
+    WriteRawSection(samples, base);
     Query records = read.query(kRecords, audit);
-    Write(records, base + "-recs");
+    WriteRawSection(records, base + "-recs");
 }
 
 void TSamplesRawFiles::ImportFromRawFile(Transaction& write, const QString& base)
 {
     // Into a fresh copy of the engagement: the keys stay as they are.
-    for (const Record& row : Read(base))
+    for (const Record& row : ReadRawSection(base))
         write.execute(kInsertSample, row);
-    for (const Record& row : Read(base + "-recs"))
+    for (const Record& row : ReadRawSection(base + "-recs"))
         write.execute(kInsertRecord, row);
 }
 
@@ -144,15 +110,15 @@ void TSamplesRawFiles::ExportOfflineDataToRawFile(Transaction& read, const QStri
     for (int table = 0; table < 2; ++table) {
         const QString name = table == 0 ? base : base + "-recs";
         Query created = read.query(kCreated.variant(table), audit);
-        Write(created, name + "-i");
+        WriteRawSection(created, name + "-i");
         Query changed = read.query(kChanged.variant(table), audit);
-        Write(changed, name + "-u");
+        WriteRawSection(changed, name + "-u");
     }
     // The keys of samples name no engagement; those made there too, which the server deletes where an earlier return
     // brought them.
     WriteDeletedKeysSection(read, "AD_SAMPLES", {"SAMPLE_ID"}, FAuditID, base + "-d");
     Query records = read.query(kDeletedRecords, {{"AUDIT_TEXT", QString::number(FAuditID)}});
-    Write(records, base + "-recs-d");
+    WriteRawSection(records, base + "-recs-d");
 }
 
 qint64 TSamplesRawFiles::SampleID(qint64 offline) const
@@ -167,7 +133,7 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
         return;
     // A sample that an earlier return of the copy brought is changed under the key it got then.
     // One that a colleague deleted on the server meanwhile stays deleted.
-    for (Record row : Read(base + "-i")) {
+    for (Record row : ReadRawSection(base + "-i")) {
         const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs);
         FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
         row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
@@ -183,7 +149,7 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
                               .Present = kRecordPresent,
                               .Counted = "VIEW_USER_AD_SAMPLES_RECS_S"};
     Query insert(write, kInsertRecord);
-    for (Record row : Read(base + "-recs-i")) {
+    for (Record row : ReadRawSection(base + "-recs-i")) {
         row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
         ApplyReturnedRow(write, mark, insert, row);
     }
@@ -192,11 +158,11 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
 void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
     // One that a colleague deleted on the server meanwhile is not made again.
-    for (Record row : Read(base + "-u")) {
+    for (Record row : ReadRawSection(base + "-u")) {
         row.set("AUDIT_ID", FAuditID);
         UpdateReturnedRow(write, kUpdateSample, row, kSamplesView);
     }
-    for (Record row : Read(base + "-recs-u")) {
+    for (Record row : ReadRawSection(base + "-recs-u")) {
         row.set("AUDIT_ID", FAuditID);
         UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S");
     }

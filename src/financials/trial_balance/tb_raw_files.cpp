@@ -3,12 +3,8 @@
 #include "core/database/raw_sections.h"
 
 #include "platform/data/query.h"
-#include "platform/data/table_file.h"
-#include "platform/system/error.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace quenley {
 namespace {
@@ -92,34 +88,6 @@ int VersionOf(TTrialBalanceSection section)
                                                       : tbrPrevious;
 }
 
-void Write(Query& query, const QString& fileName)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QCoreApplication::translate("TTrialBalanceRawFiles", "Cannot write %1: %2")
-                        .arg(fileName, file.errorString()));
-    writeTableFile(query, file);
-    if (!file.commit())
-        throw Error(QCoreApplication::translate("TTrialBalanceRawFiles", "Cannot write %1: %2")
-                        .arg(fileName, file.errorString()));
-}
-
-/// Every row of the file, or none when there is no file.
-std::vector<Record> Read(const QString& fileName)
-{
-    std::vector<Record> rows;
-    QFile file(fileName);
-    if (!file.exists())
-        return rows;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QCoreApplication::translate("TTrialBalanceRawFiles", "Cannot read %1: %2")
-                        .arg(fileName, file.errorString()));
-    TableFileReader reader(file);
-    while (reader.next())
-        rows.push_back(reader.record());
-    return rows;
-}
-
 } // namespace
 
 QString TTrialBalanceRawFiles::BaseName(TTrialBalanceSection section)
@@ -143,12 +111,12 @@ void TTrialBalanceRawFiles::ExportVersion(Transaction& read, TTrialBalanceReport
                                           const QString& fileName)
 {
     Query rows = read.query(kVersionRows.variant(version), {{"AUDIT_ID", auditID}});
-    Write(rows, fileName);
+    WriteRawSection(rows, fileName);
 }
 
 void TTrialBalanceRawFiles::ImportVersion(Transaction& write, TTrialBalanceReport version, const QString& fileName)
 {
-    for (const Record& row : Read(fileName))
+    for (const Record& row : ReadRawSection(fileName))
         write.execute(kInsertVersionRow.variant(version), row);
 }
 
@@ -158,9 +126,9 @@ void TTrialBalanceRawFiles::ExportChanges(Transaction& read, TTrialBalanceSectio
     const int table = int(section);
     const Params audit{{"AUDIT_ID", auditID}};
     Query created = read.query(kCreated.variant(table), audit);
-    Write(created, base + "-i");
+    WriteRawSection(created, base + "-i");
     Query changed = read.query(kChanged.variant(table), audit);
-    Write(changed, base + "-u");
+    WriteRawSection(changed, base + "-u");
     const QString tableName = QString::fromUtf8(kTables[table][1].second);
     // Those made there too, which the server deletes where an earlier return brought them.
     const QStringList keys = section == TTrialBalanceSection::ChartOfAccounts ? QStringList{"ACCOUNT_ID", "AUDIT_ID"}
@@ -208,7 +176,7 @@ void TTrialBalanceReturn::Apply()
 void TTrialBalanceReturn::NewGroups()
 {
     // Parents were made before their children, so their keys come first.
-    for (Record row : Read(File(TTrialBalanceSection::Groups, "-i"))) {
+    for (Record row : ReadRawSection(File(TTrialBalanceSection::Groups, "-i"))) {
         const qint64 offline = row["ITEM_ID"].toInt64();
         // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted it
         // meanwhile.
@@ -226,7 +194,7 @@ void TTrialBalanceReturn::NewGroups()
 
 void TTrialBalanceReturn::NewAccounts()
 {
-    for (Record row : Read(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
+    for (Record row : ReadRawSection(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
         // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
         // that an earlier return brought is changed under its key.
         const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
@@ -249,7 +217,7 @@ void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
                               .Present = kVersionRowPresent.variant(version),
                               .Counted = kVersionViews[version][0].second};
     Query insert(FTransaction, kInsertVersionRow.variant(version));
-    for (Record row : Read(File(section, "-i"))) {
+    for (Record row : ReadRawSection(File(section, "-i"))) {
         row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
             .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
             .set("AUDIT_ID", FAuditID);
@@ -263,7 +231,7 @@ void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
 
 void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 {
-    for (Record row : Read(File(section, "-u"))) {
+    for (Record row : ReadRawSection(File(section, "-u"))) {
         row.set("AUDIT_ID", FAuditID);
         // One that a colleague deleted on the server meanwhile is not made again.
         switch (section) {

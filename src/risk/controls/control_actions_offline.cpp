@@ -136,12 +136,8 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS");
-            row.set("ACTION_ID", key.ID).set("AUDIT_ID", audit);
-            if (key.Known)
-                UpdateReturnedRow(write, kUpdateAction, row, kActionsView);
-            else
-                insert.execute(row);
+            ApplyNewReturnedRow(write, insert, kUpdateAction, row, "ACTION_ID", "AUDIT_CONTROL_ACTIONS", audit,
+                                kActionsView);
         }
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the

@@ -108,12 +108,8 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER");
-            row.set("RISK_ID", key.ID).set("AUDIT_ID", audit);
-            if (key.Known)
-                UpdateReturnedRow(write, kUpdateRisk, row, kRegisterView);
-            else
-                insert.execute(row);
+            ApplyNewReturnedRow(write, insert, kUpdateRisk, row, "RISK_ID", "AUDIT_RISK_REGISTER", audit,
+                                kRegisterView);
         }
     }
     // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing, and

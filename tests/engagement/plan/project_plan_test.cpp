@@ -10,7 +10,6 @@
 
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
-#include "platform/data/table_file.h"
 #include "support/error_text.h"
 
 #include <QBuffer>
@@ -436,24 +435,6 @@ protected:
             {{"A", auditID}});
     }
 
-    /// The keys that a section file names, as "key:key".
-    static QStringList keys(const QString& fileName)
-    {
-        QStringList found;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return {"<missing>"};
-        TableFileReader reader(file);
-        while (reader.next()) {
-            QStringList key;
-            for (const auto& [name, value] : reader.record())
-                if (name != "AUDIT_ID")
-                    key << value.toString();
-            found << key.join(':');
-        }
-        return found;
-    }
-
     /// What the copy does: "Planning" renamed, started and reviewed by Anna, its section reaching all below it and its
     /// paper unlinked; "Inventory count" deleted and its template pointing at a new task below "Fieldwork", which has
     /// one of its own below it and a paper; and a task made and deleted again.
@@ -490,12 +471,12 @@ TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNe
     returnCopy();
     // The links of a deleted task are in no file of deletions; the task made and deleted again offline is named as made
     // there (the last column), and the server, which no earlier return gave it, leaves it alone.
-    const QStringList tasks = keys(base + "-t-d");
+    const QStringList tasks = sectionKeys(base + "-t-d");
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_EQ(tasks[0], inventory.toString() + ":0");
     EXPECT_TRUE(tasks[1].endsWith(":1")) << tasks[1].toStdString();
     EXPECT_THAT(
-        keys(base + "-adtsi-d"),
+        sectionKeys(base + "-adtsi-d"),
         testing::ElementsAre(QString("%1:%2:0").arg(itemID("B11")).arg(taskOf(db, "Planning and risk").toString())));
 
     EXPECT_THAT(planOnServer(),

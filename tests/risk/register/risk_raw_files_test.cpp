@@ -1,6 +1,5 @@
 #include "core/database/vel_dm.h"
 #include "engagement/files/files_fixture.h"
-#include "platform/data/table_file.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
 #include "risk/register/risk_register.h"
@@ -260,24 +259,6 @@ protected:
                        {{"A", auditID}});
     }
 
-    /// The keys that a section file names, as "key:key".
-    static QStringList keys(const QString& fileName)
-    {
-        QStringList found;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return {"<missing>"};
-        TableFileReader reader(file);
-        while (reader.next()) {
-            QStringList key;
-            for (const auto& [name, value] : reader.record())
-                if (name != "AUDIT_ID")
-                    key << value.toString();
-            found << key.join(':');
-        }
-        return found;
-    }
-
     TestDatabase second;
     qint64 gone = -1;
     qint64 control = -1;
@@ -325,11 +306,13 @@ TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithT
     returnCopy();
     // The link ticked again is in no file of deletions; what was made and deleted again offline is named as made there
     // (the last column), and the server, which no earlier return gave it, leaves it alone.
-    EXPECT_THAT(keys(base + "-d"), testing::ElementsAre(QString::number(gone) + ":0", QString::number(passing) + ":1"));
-    EXPECT_THAT(keys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002:0"));
-    EXPECT_THAT(keys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011:0"));
-    EXPECT_THAT(keys(base + "-isitems-d"), testing::ElementsAre(QString::number(risk) + ":990021:0"));
-    EXPECT_THAT(keys(controlsBase() + "-risks-d"), testing::ElementsAre(QString("%1:%2:0").arg(risk).arg(control)));
+    EXPECT_THAT(sectionKeys(base + "-d"),
+                testing::ElementsAre(QString::number(gone) + ":0", QString::number(passing) + ":1"));
+    EXPECT_THAT(sectionKeys(base + "-asserts-d"), testing::ElementsAre(QString::number(gone) + ":990002:0"));
+    EXPECT_THAT(sectionKeys(base + "-sfpitems-d"), testing::ElementsAre(QString::number(risk) + ":990011:0"));
+    EXPECT_THAT(sectionKeys(base + "-isitems-d"), testing::ElementsAre(QString::number(risk) + ":990021:0"));
+    EXPECT_THAT(sectionKeys(controlsBase() + "-risks-d"),
+                testing::ElementsAre(QString("%1:%2:0").arg(risk).arg(control)));
 
     EXPECT_THAT(risks(), testing::ElementsAre("Inventory obsolete|N-1|342211|990001 990002|<null>|<null>",
                                               "Stock overstated|R-8|532114|990001|990022|<null>"));

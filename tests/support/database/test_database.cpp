@@ -1,6 +1,7 @@
 #include "support/database/test_database.h"
 
 #include "platform/data/errors.h"
+#include "platform/data/table_file.h"
 #include "support/database/test_server.h"
 
 #include <QFile>
@@ -119,6 +120,23 @@ void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID)
         merging.row(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"},
                     {{"A", auditID}, {"R", "return of package " + package.toString()}, {"D", package}});
     ASSERT_TRUE(opened.has_value()) << login.toStdString() << " opens no merge of engagement " << auditID;
+}
+
+QStringList sectionKeys(const QString& fileName)
+{
+    QStringList found;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {"<missing>"};
+    TableFileReader reader(file);
+    while (reader.next()) {
+        QStringList key;
+        for (const auto& [name, value] : reader.record())
+            if (name != "AUDIT_ID")
+                key << value.toString();
+        found << key.join(':');
+    }
+    return found;
 }
 
 } // namespace quenley::test

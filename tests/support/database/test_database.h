@@ -67,4 +67,8 @@ private:
 /// that carries the engagement. The return's helpers work only in such a transaction.
 void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID);
 
+/// The keys that each row of a raw-file section names, its columns but AUDIT_ID joined as "key:key";
+/// {"<missing>"} when there is no such file.
+QStringList sectionKeys(const QString& fileName);
+
 } // namespace quenley::test

@@ -165,13 +165,9 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
             // deleted where a colleague deleted it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS");
             row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-            row.set("ADJUSTMENT_ID", key.ID).set("AUDIT_ID", audit);
-            if (key.Known)
-                UpdateReturnedRow(write, kUpdateAdjustment, row, kViews[kAdjustments]);
-            else
-                insert.execute(row);
+            ApplyNewReturnedRow(write, insert, kUpdateAdjustment, row, "ADJUSTMENT_ID", "AD_ADJUSTMENTS", audit,
+                                kViews[kAdjustments]);
         }
     }
     // A line follows its entry to the entry's new key, or stays with an entry that was there before; the view skips a
@@ -180,25 +176,17 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ENTRY_ID"].toInt64(), "AD_ADJUSTMENT_ENTRIES");
             row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
             row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-            row.set("ENTRY_ID", key.ID).set("AUDIT_ID", audit);
-            if (key.Known)
-                UpdateReturnedRow(write, kUpdateEntry, row, kViews[kEntries]);
-            else
-                insert.execute(row);
+            ApplyNewReturnedRow(write, insert, kUpdateEntry, row, "ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", audit,
+                                kViews[kEntries]);
         }
     }
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ERROR_ID"].toInt64(), kTables[table].Table);
-            row.set("ERROR_ID", key.ID).set("AUDIT_ID", audit);
-            if (key.Known)
-                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row, kViews[table]);
-            else
-                insert.execute(row);
+            ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
+                                kTables[table].Table, audit, kViews[table]);
         }
     }
     // A paper's difference is named by the paper: one that an earlier return brought stays deleted where a colleague

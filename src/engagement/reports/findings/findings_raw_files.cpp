@@ -175,12 +175,8 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         // colleague deleted it meanwhile.
         Query insert(write, kInsertFinding);
         for (Record row : findings) {
-            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject);
-            Completed(row).set("ASCERTAINMENT_ID", key.ID).set("AUDIT_ID", audit);
-            if (key.Known)
-                UpdateReturnedRow(write, kUpdateFinding, row, kFindingsView);
-            else
-                insert.execute(row);
+            ApplyNewReturnedRow(write, insert, kUpdateFinding, Completed(row), "ASCERTAINMENT_ID", kFindingsObject,
+                                audit, kFindingsView);
         }
     }
     // Details made offline follow their finding to its new key; without the findings' file there are none to follow.
@@ -188,13 +184,8 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         return;
     Query insert(write, kInsertDetail);
     for (Record row : ReadRawSection(base + "-details-i")) {
-        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["DATA_ID"].toInt64(), kDetailsObject);
         row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
-        row.set("DATA_ID", key.ID).set("AUDIT_ID", audit);
-        if (key.Known)
-            UpdateReturnedRow(write, kUpdateDetail, row, kDetailsView);
-        else
-            insert.execute(row);
+        ApplyNewReturnedRow(write, insert, kUpdateDetail, row, "DATA_ID", kDetailsObject, audit, kDetailsView);
     }
 }
 
