@@ -1,4 +1,5 @@
 #include "platform/data/errors.h"
+#include "platform/data/field.h"
 #include "platform/data/value_format.h"
 #include "support/database/test_database.h"
 
@@ -72,6 +73,23 @@ TEST(ValueFormat, ReadsTypedValues)
     EXPECT_EQ(parseValue("1'234,5", FieldType::Decimal), Value(Decimal("1234.5")));
     EXPECT_EQ(formatValue(QTime(15, 0), "h AP"), "3 later");
     EXPECT_EQ(parseValue("3 later", FieldType::Time, "h AP"), Value(QTime(15, 0)));
+    displayFormats() = {};
+}
+
+TEST(ValueFormat, ARefusedDateOrTimeSaysTheFormThatIsTaken)
+{
+    displayFormats().date = "d MMM yyyy";
+    const QString today = formatValue(QDate::currentDate(), "d MMM yyyy");
+    const std::pair<Field, QString> refused[] = {
+        {Field{"APPOINTED", "Employed from", FieldType::Date},
+         "Employed from: \"01/01/2026\" is not a valid value: type it as " + today + "."},
+        {Field{"HOURS", "Hours", FieldType::Integer}, "Hours: \"01/01/2026\" is not a valid value."},
+    };
+    for (const auto& [field, message] : refused)
+        EXPECT_THAT([&] { field.parse("01/01/2026"); },
+                    testing::ThrowsMessage<ValidationError>(testing::StrEq(message.toStdString())))
+            << field.name().toStdString();
+    EXPECT_EQ(Field("APPOINTED", "Employed from", FieldType::Date).parse("1 Jan 2026"), Value(QDate(2026, 1, 1)));
     displayFormats() = {};
 }
 

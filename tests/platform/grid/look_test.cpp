@@ -3,6 +3,9 @@
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/grid/sample_ledger.h"
+#include "support/ui/look_checks.h"
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -180,6 +183,26 @@ TEST_P(GridLook, ATreeGivesHeadingsTheirRoom)
 
 INSTANTIATE_TEST_SUITE_P(Palettes, GridLook, testing::Bool(),
                          [](const auto& each) { return each.param ? "Dark" : "Light"; });
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+using GridHeadings = LedgerTest;
+
+TEST_F(GridHeadings, AColumnWithoutACaptionOfItsOwnIsReportedByItsFieldName)
+{
+    show(Grid{"grKinds", kinds});
+    const QStringList faults = lookFaults(*window);
+    // "ID" reads as a word; "KIND_NAME" does not.
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), testing::HasSubstr("\"KIND_NAME\" heads a column with an internal name"));
+
+    show(ledgerGrid());
+    EXPECT_TRUE(lookFaults(*window).isEmpty()) << lookFaults(*window).join('\n').toStdString();
+}
 
 } // namespace
 } // namespace quenley::test

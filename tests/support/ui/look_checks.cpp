@@ -1,5 +1,7 @@
 #include "support/ui/look_checks.h"
 
+#include "platform/grid/data_grid.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
 
 #include <QAbstractButton>
@@ -159,6 +161,12 @@ QStringList lookFaults(QWidget& window)
             continue;
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
+        } else if (auto* grid = qobject_cast<GridView*>(widget)) {
+            // A column without a caption of its own shows its field's name.
+            for (const GridColumn* column : grid->grid().columns().visible())
+                if (isRawCaption(column->caption()))
+                    faults << describe(*widget, column->caption()) + " heads a column with an internal name";
+            continue;
         } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
             for (const QString& cut : cutShortCells(*tree))
                 faults << describe(*widget, cut) + " is cut short in its row";

@@ -127,6 +127,11 @@ void TOrgChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().base());
+    if (FNodes.isEmpty()) {
+        painter.setPen(palette().placeholderText().color());
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, tr("No departments yet: Add makes the first"));
+        return;
+    }
     painter.scale(scale(), scale());
     // Lines from each parent's foot to its children's heads.
     painter.setPen(QPen(palette().mid().color(), 1.5));

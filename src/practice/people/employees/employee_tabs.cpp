@@ -374,9 +374,8 @@ public:
                                                                    {"IN_OFFICE", change.row["IN_OFFICE"]}});
                              },
                          .cached = true},
-                        {Field{"IN_OFFICE", QString()}.boolean().width(3),
-                         Field{"OFFICE_NAME", tr("Office")}.readOnly(), Field{"OFFICE_ID"}.hidden(),
-                         Field{"HEAD_OFFICE"}.hidden()});
+                        {Field{"IN_OFFICE", tr("In office")}.boolean(), Field{"OFFICE_NAME", tr("Office")}.readOnly(),
+                         Field{"OFFICE_ID"}.hidden(), Field{"HEAD_OFFICE"}.hidden()});
         DataSetList.push_back(&FOffices);
     }
 

@@ -6,6 +6,9 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_organisation.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace quenley::test {
 namespace {
 
@@ -29,6 +32,11 @@ TEST(Organisation, TheChartIsDrawnAndEditedAndNeverMadeARing)
         EXPECT_EQ(app.ui.text(form, "ORGANISATION_NAME"), "My organisation");
         app.ui.type(form, "ORGANISATION_NAME", "Harlow & Finch");
         app.ui.click(form, "Organisation chart");
+        // A firm without departments is told how to begin, not shown a blank pane.
+        const QImage blank = form.ocChart.grab().toImage();
+        EXPECT_TRUE(std::ranges::any_of(std::views::iota(0, blank.width() * blank.height()), [&](int pixel) {
+            return blank.pixelColor(pixel % blank.width(), pixel / blank.width()) != form.ocChart.palette().base();
+        }));
         app.ui.trigger(form, "acChartAdd");
         EXPECT_EQ(form.fbqOrgChart["DEPARTMENT_NAME"], "Department");
         EXPECT_EQ(form.fbqOrgChart["DEPARTMENT_TYPE"], -1);

@@ -7,6 +7,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_staff.h"
+#include "support/ui/look_checks.h"
 
 #include <QFileDialog>
 
@@ -62,6 +63,7 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
         app.ui.click(editor, "Offices");
         GridDriver offices(editor, "grOffices");
         offices.clickCheckBox(offices.rowOf("OFFICE_NAME", "Sofia branch"), "IN_OFFICE");
+        EXPECT_TRUE(lookFaults(editor).isEmpty()) << lookFaults(editor).join('\n').toStdString();
 
         app.ui.click(editor, "Planned leave");
         GridDriver leave(editor, "grLeave");
