@@ -95,7 +95,8 @@
   <xsl:template name="row">
     <xsl:param name="label"/>
     <xsl:param name="value"/>
-    <xsl:if test="normalize-space($value) != ''">
+    <!-- A date that is not there comes as the zero date, which is no date to show. -->
+    <xsl:if test="normalize-space($value) != '' and not(starts-with(normalize-space($value), '1899/12/30'))">
       <tr><td class="label"><xsl:value-of select="$label"/></td><td><xsl:value-of select="$value"/></td></tr>
     </xsl:if>
   </xsl:template>

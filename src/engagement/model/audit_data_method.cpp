@@ -167,6 +167,8 @@ TAuditDataStep& TAuditDataMethod::LoadRootStep()
         if (IsPlanned())
             throw Error(tr("No method is attached"));
         FRootStep = std::make_unique<TAuditDataStep>(*this, nullptr, FRootStepID);
+        // With its row, and so the user's access to it, also when no window of the engagement is open yet.
+        FRootStep->Load();
     }
     return *FRootStep;
 }

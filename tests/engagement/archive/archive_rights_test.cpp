@@ -1,4 +1,5 @@
 #include "engagement_file_fixture.h"
+#include "engagement/model/audit_data_method.h"
 #include "platform/system/files.h"
 #include "support/file_size_limit.h"
 #include "support/folder_listing.h"
@@ -81,6 +82,17 @@ TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessA
         EXPECT_EQ(error.message(), "You have no permission to create engagement file.");
     }
     EXPECT_FALSE(QFileInfo::exists(other));
+}
+
+// The main window's command works on the chosen engagement before any of its windows has read its sections: the
+// member's access to the root is read for it, not taken as none.
+TEST_F(EngagementFileOnServer, TheChosenEngagementIsWrittenBeforeAWindowOfItReadsIt)
+{
+    giveAssistant("", 3);
+    app.restart("NAIR");
+    TAuditDataMethod chosen(firm.engagement, [](IAuditDataMethod*) {});
+    EXPECT_THAT(WriteAuditArchive(chosen, {.Folder = target}, nullptr), testing::IsEmpty());
+    EXPECT_TRUE(WrittenFile(target).has("items/common.html"));
 }
 
 // A file that does not fit stops the run with what did not fit; the file written before stays whole, and nothing of the

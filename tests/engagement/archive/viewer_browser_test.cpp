@@ -22,6 +22,9 @@ protected:
     ViewerInBrowser()
     {
         TestDatabase& db = app.database();
+        // An engagement whose start is not yet known.
+        db.execute("update AUDIT_AUDITS set AUDIT_START_DATE = null where AUDIT_ID = :AUDIT_ID",
+                   {{"AUDIT_ID", firm.engagement}});
         db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_NAME = :NAME where AUDIT_ID = :AUDIT_ID and ITEM_SHIF = :SHIF",
                    {{"NAME", "../../" + QString(244, u'p')}, {"AUDIT_ID", firm.engagement}, {"SHIF", "A2"}});
         db.execute(
@@ -86,6 +89,9 @@ TEST_F(ViewerInBrowser, ShowsTheTreeTheSearchListAndEveryPageFromDisk)
         browser.open(QUrl(page));
         ++opened;
         EXPECT_THAT(browser.errors(), IsEmpty()) << page.toStdString();
+        // A date that is not there reads as nothing, not as the zero date the pages' data carry for it.
+        EXPECT_THAT(browser.run("return document.body ? document.body.innerText : '';").toString().toStdString(),
+                    testing::Not(testing::HasSubstr("1899"))) << page.toStdString();
         for (const QJsonValue& value : browser.run(links).toArray()) {
             const QUrl address(value.toString());
             if (address.scheme() != "file")
