@@ -102,10 +102,13 @@ bool TLogonLoop::Run()
 /// Throws Abort when the user gives up.
 TLogon TLogonLoop::AskForLogon()
 {
+    const QByteArray before = DatabaseList->SaveToStream();
     TFDLogonDialog dialog(*DatabaseList);
     const TDatabaseItem* entry = dialog.exec() == QDialog::Accepted ? DatabaseList->DefaultDatabase() : nullptr;
     if (!entry) {
-        DatabaseList->Save();
+        // Given up: what the dialog changed is kept, and a list it left as it was is not written over the files.
+        if (DatabaseList->SaveToStream() != before)
+            DatabaseList->Save();
         throw Abort();
     }
 
@@ -193,8 +196,8 @@ void TLogonLoop::OfferTools(const TLogon& logon, const DatabaseError& error)
     if (std::ranges::any_of(entries, [&](const TDatabaseItem* entry) {
             return entry->LocalConnection && QFileInfo(entry->DatabaseName) == QFileInfo(logon.DatabaseName);
         })) {
-        DatabaseList->Edit();
-        DatabaseList->Save();
+        if (DatabaseList->Edit())
+            DatabaseList->Save();
         return;
     }
     TDatabaseList alone("Default");

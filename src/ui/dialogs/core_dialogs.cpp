@@ -21,8 +21,8 @@ void TVelCoreDialogs::ShowOptions(const QString& group, const QString& item)
 
 void TVelCoreDialogs::Databases()
 {
-    DatabaseList->Edit();
-    DatabaseList->Save();
+    if (DatabaseList->Edit())
+        DatabaseList->Save();
 }
 
 void TVelCoreDialogs::ShowUserDetails()

@@ -73,8 +73,9 @@ public:
     bool CanEdit(TConfigLocation location) const;
     void CheckConfigPermissions();
 
-    /// Shows the list dialog. The caller saves the list afterwards.
-    void Edit();
+    /// Shows the list dialog; says whether anything of the list was changed, so that the caller saves it. Only a
+    /// changed list is written: the files may meanwhile hold entries that another running program added.
+    bool Edit();
 
     void describe(reflect::Properties& p) override;
 

@@ -1,5 +1,5 @@
-#include "engagement_file_fixture.h"
 #include "engagement/model/audit_data_method.h"
+#include "engagement_file_fixture.h"
 #include "platform/system/files.h"
 #include "support/file_size_limit.h"
 #include "support/folder_listing.h"

@@ -91,7 +91,8 @@ TEST_F(ViewerInBrowser, ShowsTheTreeTheSearchListAndEveryPageFromDisk)
         EXPECT_THAT(browser.errors(), IsEmpty()) << page.toStdString();
         // A date that is not there reads as nothing, not as the zero date the pages' data carry for it.
         EXPECT_THAT(browser.run("return document.body ? document.body.innerText : '';").toString().toStdString(),
-                    testing::Not(testing::HasSubstr("1899"))) << page.toStdString();
+                    testing::Not(testing::HasSubstr("1899")))
+            << page.toStdString();
         for (const QJsonValue& value : browser.run(links).toArray()) {
             const QUrl address(value.toString());
             if (address.scheme() != "file")

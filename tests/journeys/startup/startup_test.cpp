@@ -12,6 +12,7 @@
 #include "ui/help/help_system.h"
 #include "ui/settings/vel_properties.h"
 #include "util/databases/backup/backup_dialogs.h"
+#include "util/databases/database_list.h"
 #include "util/databases/dialogs/database_edit_dialog.h"
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -138,6 +139,41 @@ TEST(FirstStart, TheUsersOwnDatabaseIsInTheListOfDatabasesAndBacksUpWhileItIsOpe
         app.stop();
         ASSERT_TRUE(app.startWith({"--standalone"}));
     }
+}
+
+// Two programs share the list of databases: one that only looks at the list, or gives up at the logon dialog, leaves
+// what the other added since in the file.
+TEST(FirstStart, AnEntryThatAnotherProgramAddedOutlivesTheListLookedAtAndClosed)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    ASSERT_TRUE(app.startWith({"--standalone"}));
+    const auto sameFiles = [] {
+        auto list = std::make_unique<TDatabaseList>("Default");
+        list->AppName = DatabaseList->AppName;
+        list->AppConfigName = DatabaseList->AppConfigName;
+        list->AppConfigSuffix = DatabaseList->AppConfigSuffix;
+        list->Load();
+        return list;
+    };
+    {
+        const auto other = sameFiles();
+        TDatabaseItem& added = other->Add();
+        added.Name = "Firm server";
+        added.DatabaseName = "/srv/firm.fdb";
+        added.ServerName = "firm";
+        added.LocalConnection = false;
+        other->Save();
+    }
+    app.ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) { app.ui.trigger(list, "acClose"); });
+    app.trigger("acServiceDatabases");
+    app.ui.verify();
+
+    QStringList names;
+    const auto written = sameFiles();
+    for (const TDatabaseItem* entry : written->Items())
+        names << entry->Name;
+    EXPECT_TRUE(names.contains("Firm server")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("My database")) << names.join(", ").toStdString();
 }
 
 TEST(Program, UpdatesItsOwnDatabaseAndEndsWhenAskedToUpdateOnly)

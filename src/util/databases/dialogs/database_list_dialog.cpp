@@ -4,9 +4,11 @@
 
 namespace quenley {
 
-void TDatabaseList::Edit()
+bool TDatabaseList::Edit()
 {
+    const QByteArray before = SaveToStream();
     TFDDatabaseListDialog(*this).exec();
+    return SaveToStream() != before;
 }
 
 TFDDatabaseListDialog::TFDDatabaseListDialog(TDatabaseList& databaseList)

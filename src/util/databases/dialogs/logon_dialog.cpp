@@ -107,9 +107,10 @@ void TFDLogonDialog::Configure()
 {
     cbDatabases.setValue({});
     cbDatabases.setChoices({});
-    FDatabaseList.Edit();
+    const bool changed = FDatabaseList.Edit();
     FillDatabases();
-    FDatabaseList.Save();
+    if (changed)
+        FDatabaseList.Save();
     ShowEntry();
 }
 
