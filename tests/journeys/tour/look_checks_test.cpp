@@ -170,14 +170,20 @@ TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)
         tabs->addTab(new QWidget, page);
     tabs->setTabVisible(1, false);
     tabs->setTabEnabled(3, false);
+    // A page with tabs of its own, as the dependencies of a paper have.
+    auto* inner = new QTabWidget(tabs->widget(4));
+    for (const char* page : {"Engagement", "Statement items", "Sectors of economy"})
+        inner->addTab(new QWidget, page);
     window.show();
     QStringList shown;
     forEachOtherPage(window, [&](QTabWidget& set, int page) {
         EXPECT_EQ(set.currentIndex(), page);
         shown << set.tabText(page);
     });
-    EXPECT_EQ(shown, QStringList({"Files", "Tickmarks"})) << "neither the current, the hidden nor the disabled page";
+    EXPECT_EQ(shown, QStringList({"Files", "Tickmarks", "Statement items", "Sectors of economy"}))
+        << "neither the current, the hidden nor the disabled page";
     EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(inner->currentIndex(), 0);
 }
 
 } // namespace

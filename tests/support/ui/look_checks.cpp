@@ -114,6 +114,8 @@ void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs
                 continue;
             tabs->setCurrentIndex(i);
             shown(*tabs, i);
+            if (QWidget* page = tabs->widget(i))
+                forEachOtherPage(*page, shown);
         }
         tabs->setCurrentIndex(current);
     }

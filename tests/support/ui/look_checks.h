@@ -23,7 +23,8 @@ QStringList commandFaults(const QAction& command);
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor
-/// hidden by the window, calls `shown` on each, and puts the current pages back.
+/// hidden by the window, and those of the tab sets on each such page, calls `shown` on each, and puts the current
+/// pages back.
 void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs, int page)>& shown);
 
 /// Whether a caption, mnemonics aside, is an internal name rather than words.
