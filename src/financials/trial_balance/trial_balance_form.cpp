@@ -19,6 +19,10 @@ namespace {
 // The panes of posted entries below the adjusted and the final version; their folded state is kept with the window.
 const QString kAdjustmentsPane = "lgPostedAdjustments";
 const QString kReclassificationsPane = "lgPostedReclassifications";
+/// The pages in the order of the window's tabs and of its tables. A version that the engagement does not keep has no
+/// page on screen, so the place of a page among the tabs says nothing of its version.
+const QStringList kPages{"tsInitial", "tsAdjusted", "tsFinal", "tsControl", "tsPrevious", "tsCheckPrevious",
+                         "tsCheckFinal"};
 
 const QStringList kAccountColumns{"ACCOUNT_SHIF",       "ACCOUNT_NAME",       "ACCOUNTITEM_SHIF",
                                   "ACCOUNTITEM_NAME",   "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME",
@@ -182,7 +186,8 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
                           .stretch(1)}
                  .vertical()
                  .named("spNotes")}
-            .flush(),
+            .flush()
+            .named(kPages[Initial]),
         Page{tr("Adjusted"), Splitter{VersionGrid(dgTBFixed, FDM.mtTBFixed, false).stretch(3),
                                       Group{tr("Posted adjustments"), EntriesGrid(dgAdjustments, tr("Misstatement"))}
                                           .collapsible(true)
@@ -190,7 +195,8 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
                                           .named(kAdjustmentsPane)}
                                  .vertical()
                                  .named("spAdjusted")}
-            .flush(),
+            .flush()
+            .named(kPages[Adjusted]),
         Page{tr("Final"),
              Splitter{VersionGrid(dgTBFinal, FDM.mtTBFinal, false).stretch(3),
                       Group{tr("Posted reclassifications"), EntriesGrid(dgReclassifications, tr("Reclassification"))}
@@ -199,14 +205,19 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
                           .named(kReclassificationsPane)}
                  .vertical()
                  .named("spFinal")}
-            .flush(),
-        Page{tr("Control"), VersionGrid(dgTBControl, FDM.mtTBControl, false)}.flush().visibleWhen(
-            [this] { return FDM.Settings().UsesControl; }),
-        Page{tr("Previous"), VersionGrid(dgTBPrevious, FDM.mtTBPrevious, false)}.flush(),
+            .flush()
+            .named(kPages[Final]),
+        Page{tr("Control"), VersionGrid(dgTBControl, FDM.mtTBControl, false)}
+            .flush()
+            .named(kPages[Control])
+            .visibleWhen([this] { return FDM.Settings().UsesControl; }),
+        Page{tr("Previous"), VersionGrid(dgTBPrevious, FDM.mtTBPrevious, false)}.flush().named(kPages[Previous]),
         Page{tr("Check previous"), CheckGrid(dgTBCheckPY, FDM.mtTBCheckPY, checkPrevious, checkPreviousDifferences)}
-            .flush(),
+            .flush()
+            .named(kPages[CheckPrevious]),
         Page{tr("Check final"), CheckGrid(dgTBCheckFinal, FDM.mtTBCheckFinal, checkFinal, checkFinalDifferences)}
             .flush()
+            .named(kPages[CheckFinal])
             .visibleWhen([this] { return FDM.Settings().UsesControl; })};
     return Column{tabs.named("lgVersions")}.flush();
 }
@@ -232,7 +243,7 @@ void TTrialBalanceSixColsForm::AfterConstruction()
     TVelTemplateFormRibbon::AfterConstruction();
     FTabs = dynamic_cast<QTabWidget*>(LayoutControl().item("lgVersions").widget());
     if (FTabs)
-        connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) { guard([&] { ShowTab(index); }); });
+        connect(FTabs, &QTabWidget::currentChanged, this, [this] { guard([&] { ShowTab(CurrentTab()); }); });
     for (DataSet* master : {&FDM.mtTBFixed, &FDM.mtTBFinal})
         connect(master, &DataSet::currentChanged, this, [this] { guard([&] { ShowPostedEntries(); }); });
     connect(&LayoutControl(), &LayoutView::collapsedChanged, this, [this] { guard([&] { ShowPostedEntries(); }); });
@@ -241,13 +252,18 @@ void TTrialBalanceSixColsForm::AfterConstruction()
 
 int TTrialBalanceSixColsForm::CurrentTab() const
 {
-    return FTabs ? FTabs->currentIndex() : Initial;
+    if (!FTabs)
+        return Initial;
+    for (int tab = 0; tab < kPages.size(); ++tab)
+        if (LayoutControl().item(kPages[tab]).frame() == FTabs->currentWidget())
+            return tab;
+    return Initial;
 }
 
 void TTrialBalanceSixColsForm::ShowTab(int index)
 {
-    if (FTabs && FTabs->currentIndex() != index)
-        return FTabs->setCurrentIndex(index);
+    if (FTabs && index >= 0 && index < kPages.size() && CurrentTab() != index)
+        return FTabs->setCurrentWidget(LayoutControl().item(kPages[index]).frame());
     const std::vector<DataSet*> tables = FDM.Tables();
     if (index < 0 || index >= std::ssize(tables))
         return;

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QStringEncoder>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -207,6 +208,37 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     EXPECT_EQ(GridDriver(window.dgTBStart).footer("KS_DT"),
               formatValue(Value(debits), window.DM().mtTBStart.field("KS_DT").displayFormat()));
     ui.screenshot(app.mainWindow(), "trial-balance-initial");
+}
+
+TEST_F(TrialBalanceJourney, EachTabThatTheUserPicksShowsItsOwnVersionWithoutTheHiddenControlOne)
+{
+    // Calder Mills keeps no control trial balance, so its Control and Check final tabs are not there at all.
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    ASSERT_FALSE(window.DM().Settings().UsesControl);
+    Decimal debits;
+    const QString ledger = writeLedger(2, debits);
+    ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        EXPECT_THAT(runSpecification(dialog, ledger).Errors, testing::IsEmpty());
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acImportPrevious");
+
+    auto* tabs = window.findChild<QTabWidget*>("lgVersions");
+    ASSERT_NE(tabs, nullptr);
+    const auto pick = [&](const QString& caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&') == caption)
+                return tabs->setCurrentIndex(i);
+        FAIL() << caption.toStdString();
+    };
+    pick("Previous");
+    EXPECT_FALSE(window.DM().mtTBControl.isOpen());
+    EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}),
+                ElementsAre("1100|15.50", "7000|123.45", "7001|124.46"));
+    pick("Check previous");
+    EXPECT_TRUE(window.DM().mtTBCheckPY.isOpen());
+    EXPECT_THAT(GridDriver(window.dgTBCheckPY).rows({"ACCOUNT_SHIF"}), Contains("7001"));
 }
 
 TEST_F(TrialBalanceJourney, TheImportStagesItsRowsInBlocksWithEveryColumnInItsPlace)
