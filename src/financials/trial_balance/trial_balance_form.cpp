@@ -21,8 +21,8 @@ const QString kAdjustmentsPane = "lgPostedAdjustments";
 const QString kReclassificationsPane = "lgPostedReclassifications";
 /// The pages in the order of the window's tabs and of its tables. A version that the engagement does not keep has no
 /// page on screen, so the place of a page among the tabs says nothing of its version.
-const QStringList kPages{"tsInitial", "tsAdjusted", "tsFinal", "tsControl", "tsPrevious", "tsCheckPrevious",
-                         "tsCheckFinal"};
+const QStringList kPages{"tsInitial",  "tsAdjusted",      "tsFinal",     "tsControl",
+                         "tsPrevious", "tsCheckPrevious", "tsCheckFinal"};
 
 const QStringList kAccountColumns{"ACCOUNT_SHIF",       "ACCOUNT_NAME",       "ACCOUNTITEM_SHIF",
                                   "ACCOUNTITEM_NAME",   "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME",
