@@ -12,35 +12,42 @@
 namespace quenley {
 namespace {
 
-const Sql kDocument{
-    "select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_EXPECTED_DURATION, COMPLETED, "
-    "COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, "
-    "CHECKED_BY_NAME, CHECKED_BY_INITIALS, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, "
-    "CHECKED_BY_MANAGER_BY_NAME, CHECKED_BY_MANAGER_BY_INITIALS, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, "
-    "CHECKED_BY_PARTNER_BY, CHECKED_BY_PARTNER_BY_NAME, CHECKED_BY_PARTNER_BY_INITIALS, COMMENT, FOLDER_ID "
-    "from VIEW_REP_AUDIT_DOCUMENTS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// Where a statement has `&rows`, its first variant reads one paper's rows and its second the whole engagement's, for
+// a run that writes all its papers.
+const Sql kDocument{"select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_EXPECTED_DURATION, "
+                    "COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, "
+                    "CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, CHECKED_BY_MANAGER, "
+                    "CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, CHECKED_BY_MANAGER_BY_NAME, "
+                    "CHECKED_BY_MANAGER_BY_INITIALS, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, "
+                    "CHECKED_BY_PARTNER_BY_NAME, CHECKED_BY_PARTNER_BY_INITIALS, COMMENT, FOLDER_ID from "
+                    "VIEW_REP_AUDIT_DOCUMENTS where &rows",
+                    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 const Sql kDocData{"select ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION, CONTROLLER_COMMENT, CUSTOMER_QUESTIONS, "
                    "CUSTOMER_QUESTIONS_DISCUSSED, DOCUMENT_MORE_INFO, NEXTAUDIT_NOTE, DOCUMENT_NOTE, "
                    "PREVAUDIT_QUESTIONS, PREVAUDIT_QUESTIONS_DISCUSSED, DOCUMENT_REFERENCES, TEAM_QUESTIONS, "
-                   "TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO, DOCUMENT_PROCEDURES "
-                   "from VIEW_AD_DOCUMENT_DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+                   "TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO, DOCUMENT_PROCEDURES from VIEW_AD_DOCUMENT_DATA where "
+                   "&rows",
+                   {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 const Sql kAttachments{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED, FOLDER_ID "
                        "from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
 
 const Sql kAscertainments{
     "select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT, "
-    "ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT, "
-    "RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, "
-    "AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE, "
-    "IDENTIFIED_ON, IDENTIFIED_BY, IDENTIFIED_BY_NAME, REVIEWED_DATE, CLOSED_DATE, RESPONSIBLE_EMPLOYEE_NAME, "
-    "SHOW_IN_TRACKING_SYSTEM, FOLDER_ID, HAS_ATTACHMENTS, EXPIRATION_STATUS "
-    "from VIEW_ENGAGEMENT_ASCERTAINMENTS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID"};
+    "ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, "
+    "CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, "
+    "AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, "
+    "FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY, "
+    "IDENTIFIED_BY_NAME, REVIEWED_DATE, CLOSED_DATE, RESPONSIBLE_EMPLOYEE_NAME, SHOW_IN_TRACKING_SYSTEM, "
+    "FOLDER_ID, HAS_ATTACHMENTS, EXPIRATION_STATUS from VIEW_ENGAGEMENT_ASCERTAINMENTS where &rows order "
+    "by ASCERTAINMENT_ID",
+    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
                    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};
-const Sql kIdentifiedRisks{"select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
-                           "RISK_DESCRIPTION, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
-                           "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
-                           "order by RISK_ID"};
+const Sql kIdentifiedRisks{
+    "select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_DESCRIPTION, "
+    "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT from "
+    "VIEW_USER_AUDIT_STEPITEM_RISKS where &rows order by RISK_ID",
+    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 // What the current risk bears on.
 const Sql kRiskSFPItems{"select ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
                         "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF, ITEM_NAME"};
@@ -61,46 +68,23 @@ const Sql kISErrors{
     "EXTRAPOLATED_VALUE from VIEW_REP_ALL_ISERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
     "order by ERROR_ID"};
 
-const Sql kAdjustments{"select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, "
-                       "ADJUSTMENT_FIXED_DATE, ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, "
-                       "EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, "
-                       "ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
-                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
+const Sql kAdjustments{
+    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
+    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, "
+    "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from "
+    "VIEW_REP_ALL_TB_ADJUSTMENTS where &rows order by ADJUSTMENT_TYPE, ADJUSTMENT_ID",
+    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 const Sql kAdjustmentEntries{
     "select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_NO, "
-    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR "
-    "from VIEW_REP_ALL_TB_ADJ_ENTRIES where ADJUSTMENT_ID = :ADJUSTMENT_ID "
-    "and AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
+    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR from "
+    "VIEW_REP_ALL_TB_ADJ_ENTRIES where &rows order by ENTRY_NO",
+    {{{"rows", "ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 
 // The same for every paper of the engagement at once, for a run that writes them all.
-const Sql kEngagementDocuments{
-    "select AUDIT_ID, ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_EXPECTED_DURATION, COMPLETED, "
-    "COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, "
-    "CHECKED_BY_NAME, CHECKED_BY_INITIALS, CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_BY, "
-    "CHECKED_BY_MANAGER_BY_NAME, CHECKED_BY_MANAGER_BY_INITIALS, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, "
-    "CHECKED_BY_PARTNER_BY, CHECKED_BY_PARTNER_BY_NAME, CHECKED_BY_PARTNER_BY_INITIALS, COMMENT, FOLDER_ID "
-    "from VIEW_REP_AUDIT_DOCUMENTS where AUDIT_ID = :AUDIT_ID"};
-const Sql kEngagementDocData{"select ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION, CONTROLLER_COMMENT, CUSTOMER_QUESTIONS, "
-                             "CUSTOMER_QUESTIONS_DISCUSSED, DOCUMENT_MORE_INFO, NEXTAUDIT_NOTE, DOCUMENT_NOTE, "
-                             "PREVAUDIT_QUESTIONS, PREVAUDIT_QUESTIONS_DISCUSSED, DOCUMENT_REFERENCES, TEAM_QUESTIONS, "
-                             "TEAM_QUESTIONS_DISCUSSED, DOCUMENT_TYPE_INFO, DOCUMENT_PROCEDURES "
-                             "from VIEW_AD_DOCUMENT_DATA where AUDIT_ID = :AUDIT_ID"};
-const Sql kEngagementAscertainments{
-    "select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, ASCERTAINMENT, "
-    "ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, CONCLUSION_IN_REPORT, "
-    "RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, CORRECTIVE_MEASURES, "
-    "AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, REQUESTED_NEW_DEADLINE, "
-    "IDENTIFIED_ON, IDENTIFIED_BY, IDENTIFIED_BY_NAME, REVIEWED_DATE, CLOSED_DATE, RESPONSIBLE_EMPLOYEE_NAME, "
-    "SHOW_IN_TRACKING_SYSTEM, FOLDER_ID, HAS_ATTACHMENTS, EXPIRATION_STATUS "
-    "from VIEW_ENGAGEMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID order by ASCERTAINMENT_ID"};
 const Sql kEngagementDetails{
     "select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
     "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID in "
     "(select ASCERTAINMENT_ID from VIEW_ENGAGEMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID) order by DATA_ID"};
-const Sql kEngagementIdentifiedRisks{
-    "select ITEM_ID, AUDIT_ID, RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_DESCRIPTION, IS_FRAUD_RISK, "
-    "AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT from VIEW_USER_AUDIT_STEPITEM_RISKS "
-    "where AUDIT_ID = :AUDIT_ID order by RISK_ID"};
 const Sql kEngagementInfoErrors{
     "select ITEM_ID, INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY_NAME "
     "from VIEW_REP_ALL_INFOERRORS where AUDIT_ID = :AUDIT_ID"};
@@ -112,15 +96,6 @@ const Sql kEngagementISErrors{
     "select ITEM_ID, ERROR_ID, ACCOUNTISITEM_ID, ERROR_VALUE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, ACCOUNTISITEM_SHIF, "
     "ACCOUNTISITEM_NAME, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, ERROR_NOTE, EXTRAPOLATED_VALUE "
     "from VIEW_REP_ALL_ISERRORS where AUDIT_ID = :AUDIT_ID order by ERROR_ID"};
-const Sql kEngagementAdjustments{
-    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
-    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, "
-    "ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
-    "where AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
-const Sql kEngagementAdjustmentEntries{
-    "select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_NO, "
-    "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR "
-    "from VIEW_REP_ALL_TB_ADJ_ENTRIES where AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
 
 /// The columns of the errors in the lines of one statement, whose line columns begin with `line`.
 std::vector<Field> LineErrorFields(const QString& line)
@@ -148,7 +123,7 @@ std::vector<Field> LineErrorFields(const QString& line)
 void DefineDocumentData(DataSet& data)
 {
     using DM = TAuditDataItemTemplateDM;
-    data.define({.select = kDocData},
+    data.define({.select = kDocData.variant(0)},
                 {Field{"ITEM_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(),
                  Field{"DOCUMENT_CONCLUSION", DM::tr("Findings"), FieldType::Memo},
                  Field{"CONTROLLER_COMMENT", DM::tr("Reviewer's comments"), FieldType::Memo},
@@ -213,7 +188,7 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     }
     document.push_back(Field{"COMMENT", tr("Comment"), FieldType::Memo});
     document.push_back(Field{"FOLDER_ID"}.hidden());
-    fbdsDocument.define({.select = kDocument}, std::move(document));
+    fbdsDocument.define({.select = kDocument.variant(0)}, std::move(document));
     fbdsDocument.setParams({{"ITEM_ID", item.ID()}, {"AUDIT_ID", item.Method().AuditID()}});
 
     DefineDocumentData(fbdsDocData);
@@ -223,7 +198,7 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
 
     const Params paper{{"ITEM_ID", item.ID()}, {"AUDIT_ID", item.Method().AuditID()}};
     fbdsAscertainments.define(
-        {.select = kAscertainments},
+        {.select = kAscertainments.variant(0)},
         {Field{"ASCERTAINMENT_ID", tr("ID")}.hidden(),
          Field{"ITEM_ID"}.hidden(),
          Field{"AUDIT_ID"}.hidden(),
@@ -267,7 +242,7 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     fbdsDetails.setMaster(&fbdsAscertainments, "ASCERTAINMENT_ID");
 
     qryIdentifiedRisks.define(
-        {.select = kIdentifiedRisks},
+        {.select = kIdentifiedRisks.variant(0)},
         {Field{"ITEM_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(), Field{"RISK_ID", tr("Risk ID")}.hidden(),
          Field{"RISK_NAME", tr("Risk")}, Field{"RISK_LIKELIHOOD", tr("Likelihood")}, Field{"RISK_IMPACT", tr("Impact")},
          Field{"RISK_DESCRIPTION", tr("Description")}.hidden(), Field{"IS_FRAUD_RISK", tr("Fraud risk")}.boolean(),
@@ -306,7 +281,7 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
     mtISErrors.setParams(paper);
 
     mtAdjustments.define(
-        {.select = kAdjustments},
+        {.select = kAdjustments.variant(0)},
         {Field{"ADJUSTMENT_ID", tr("Adjustment ID")}, Field{"AUDIT_ID"}.hidden(), Field{"ITEM_ID"}.hidden(),
          Field{"ADJUSTMENT_TYPE", tr("Type")}.choicesFrom(TCaptions::Of(TAdjustmentKind{}).Captions),
          Field{"ADJUSTMENT_FIXED", tr("Posted")}.boolean(), Field{"ADJUSTMENT_FIXED_DATE", tr("Posted on")},
@@ -329,7 +304,7 @@ TAuditDataItemTemplateDM::TAuditDataItemTemplateDM(IAuditDataItem& item)
         entries.push_back(Field{QString("SUM_") + column, label}.money().aggregate(Aggregate::Sum, column));
     }
     entries.push_back(Field{"COUNT_ENTRIES", tr("Entries")}.aggregate(Aggregate::Count, "ENTRY_ID"));
-    mtAdjustmentEntries.define({.select = kAdjustmentEntries}, std::move(entries));
+    mtAdjustmentEntries.define({.select = kAdjustmentEntries.variant(0)}, std::move(entries));
     mtAdjustmentEntries.setMaster(&mtAdjustments, "ADJUSTMENT_ID;AUDIT_ID");
 
     for (DataSet* data : {&fbdsDocument, &fbdsDocData, &fbdsAttachments, &fbdsAscertainments, &fbdsDetails,
@@ -388,20 +363,20 @@ void TAuditDataItemTemplateDM::ShowReports()
 
 void RegisterItemReportArchiveReadings()
 {
-    RegisterArchiveReading({.Paper = kDocument, .Engagement = kEngagementDocuments});
-    RegisterArchiveReading({.Paper = kDocData, .Engagement = kEngagementDocData});
+    RegisterArchiveReading({.Paper = kDocument.variant(0), .Engagement = kDocument.variant(1)});
+    RegisterArchiveReading({.Paper = kDocData.variant(0), .Engagement = kDocData.variant(1)});
     RegisterArchiveReading({.Paper = kAttachments, .Key = "FOLDER_ID"});
-    RegisterArchiveReading({.Paper = kAscertainments, .Engagement = kEngagementAscertainments});
+    RegisterArchiveReading({.Paper = kAscertainments.variant(0), .Engagement = kAscertainments.variant(1)});
     RegisterArchiveReading({.Paper = kDetails, .Engagement = kEngagementDetails, .Key = "ASCERTAINMENT_ID"});
-    RegisterArchiveReading({.Paper = kIdentifiedRisks, .Engagement = kEngagementIdentifiedRisks});
+    RegisterArchiveReading({.Paper = kIdentifiedRisks.variant(0), .Engagement = kIdentifiedRisks.variant(1)});
     for (const Sql* bearing : {&kRiskSFPItems, &kRiskISItems, &kRiskAssertions})
         RegisterArchiveReading({.Paper = *bearing, .Key = "RISK_ID"});
     RegisterArchiveReading({.Paper = kInfoError, .Engagement = kEngagementInfoErrors});
     RegisterArchiveReading({.Paper = kSFPErrors, .Engagement = kEngagementSFPErrors});
     RegisterArchiveReading({.Paper = kISErrors, .Engagement = kEngagementISErrors});
-    RegisterArchiveReading({.Paper = kAdjustments, .Engagement = kEngagementAdjustments});
+    RegisterArchiveReading({.Paper = kAdjustments.variant(0), .Engagement = kAdjustments.variant(1)});
     RegisterArchiveReading(
-        {.Paper = kAdjustmentEntries, .Engagement = kEngagementAdjustmentEntries, .Key = "ADJUSTMENT_ID"});
+        {.Paper = kAdjustmentEntries.variant(0), .Engagement = kAdjustmentEntries.variant(1), .Key = "ADJUSTMENT_ID"});
 }
 
 } // namespace quenley

@@ -36,29 +36,33 @@ const Sql kUpdateError{"execute procedure &procedure(:ERROR_ID, :ITEM_ID, :&line
 const Sql kDeleteError{
     "execute procedure &procedure(:OLD_ERROR_ID, :AUDIT_ID)",
     {{{"procedure", "DELETE_AD_ACCOUNTITEM_ERRORS"}}, {{"procedure", "DELETE_AD_INCOMESTATEMENT_ERR"}}}};
-const Sql kInfoError{
-    "select ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY, "
-    "INFOERROR_FIXED_BY_NAME from VIEW_REP_ALL_INFOERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// Where a statement has `&rows`, its first variant reads one paper's rows and its second the whole engagement's, for
+// a run that writes all its papers.
+const Sql kInfoError{"select ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY, "
+                     "INFOERROR_FIXED_BY_NAME from VIEW_REP_ALL_INFOERRORS where &rows",
+                     {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 const Sql kAddInfoError{
     "execute procedure ADD_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
 const Sql kUpdateInfoError{
     "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
-const Sql kAdjustments{"select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, "
-                       "ADJUSTMENT_FIXED_DATE, ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, "
-                       "EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, "
-                       "ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
-                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
+const Sql kAdjustments{
+    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
+    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, "
+    "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from "
+    "VIEW_REP_ALL_TB_ADJUSTMENTS where &rows order by ADJUSTMENT_TYPE, ADJUSTMENT_ID",
+    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
 const Sql kAdjustmentEntries{
-    "select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ACCOUNT_SHIF, E.ACCOUNT_NAME, E.ENTRY_NO, "
-    "E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, E.ENTRY_CB_CR, "
-    "SFP.ITEM_SHIF as ACCOUNTITEM_SHIF, SFP.ITEM_NAME as ACCOUNTITEM_NAME, INC.ITEM_SHIF as ACCOUNTISITEM_SHIF, "
-    "INC.ITEM_NAME as ACCOUNTISITEM_NAME, FS.ITEM_CODE as ACCOUNTFSITEM_CODE, FS.ITEM_NAME as ACCOUNTFSITEM_NAME "
-    "from VIEW_REP_ALL_TB_ADJ_ENTRIES E "
-    "left join VIEW_AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID "
-    "left join TM_AUDIT_ACCOUNT_ITEMS SFP on SFP.ITEM_ID = C.ACCOUNTITEM_ID and SFP.AUDIT_ID = E.AUDIT_ID "
-    "left join TM_AUDIT_ACCOUNT_ISITEMS INC on INC.ITEM_ID = C.ACCOUNTISITEM_ID and INC.AUDIT_ID = E.AUDIT_ID "
-    "left join VIEW_USER_AUDIT_FS_ITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = E.AUDIT_ID "
-    "where E.AUDIT_ID = :AUDIT_ID and E.ADJUSTMENT_ID = :ADJUSTMENT_ID order by E.ENTRY_NO"};
+    "select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ACCOUNT_SHIF, E.ACCOUNT_NAME, "
+    "E.ENTRY_NO, E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, "
+    "E.ENTRY_CB_CR, SFP.ITEM_SHIF as ACCOUNTITEM_SHIF, SFP.ITEM_NAME as ACCOUNTITEM_NAME, INC.ITEM_SHIF "
+    "as ACCOUNTISITEM_SHIF, INC.ITEM_NAME as ACCOUNTISITEM_NAME, FS.ITEM_CODE as ACCOUNTFSITEM_CODE, "
+    "FS.ITEM_NAME as ACCOUNTFSITEM_NAME from VIEW_REP_ALL_TB_ADJ_ENTRIES E left join "
+    "VIEW_AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID left join "
+    "TM_AUDIT_ACCOUNT_ITEMS SFP on SFP.ITEM_ID = C.ACCOUNTITEM_ID and SFP.AUDIT_ID = E.AUDIT_ID left join "
+    "TM_AUDIT_ACCOUNT_ISITEMS INC on INC.ITEM_ID = C.ACCOUNTISITEM_ID and INC.AUDIT_ID = E.AUDIT_ID left "
+    "join VIEW_USER_AUDIT_FS_ITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = E.AUDIT_ID "
+    "where &rows order by E.ENTRY_NO",
+    {{{"rows", "E.AUDIT_ID = :AUDIT_ID and E.ADJUSTMENT_ID = :ADJUSTMENT_ID"}}, {{"rows", "E.AUDIT_ID = :AUDIT_ID"}}}};
 
 // The same for every paper of the engagement at once, for a run that writes them all.
 const Sql kEngagementLineErrors{
@@ -67,25 +71,6 @@ const Sql kEngagementLineErrors{
     "EXTRAPOLATED_VALUE from &view where AUDIT_ID = :AUDIT_ID order by ERROR_ID",
     {{{"line_id", "ACCOUNTITEM_ID"}, {"view", "VIEW_REP_ALL_AIERRORS"}},
      {{"line_id", "ACCOUNTISITEM_ID"}, {"view", "VIEW_REP_ALL_ISERRORS"}}}};
-const Sql kEngagementInfoErrors{
-    "select ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED, INFOERROR_FIXED_ON, INFOERROR_FIXED_BY, "
-    "INFOERROR_FIXED_BY_NAME from VIEW_REP_ALL_INFOERRORS where AUDIT_ID = :AUDIT_ID"};
-const Sql kEngagementAdjustments{
-    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
-    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, ADJUSTMENT_FIN_RESULT, "
-    "ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from VIEW_REP_ALL_TB_ADJUSTMENTS "
-    "where AUDIT_ID = :AUDIT_ID order by ADJUSTMENT_TYPE, ADJUSTMENT_ID"};
-const Sql kEngagementAdjustmentEntries{
-    "select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ACCOUNT_SHIF, E.ACCOUNT_NAME, E.ENTRY_NO, "
-    "E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, E.ENTRY_CB_CR, "
-    "SFP.ITEM_SHIF as ACCOUNTITEM_SHIF, SFP.ITEM_NAME as ACCOUNTITEM_NAME, INC.ITEM_SHIF as ACCOUNTISITEM_SHIF, "
-    "INC.ITEM_NAME as ACCOUNTISITEM_NAME, FS.ITEM_CODE as ACCOUNTFSITEM_CODE, FS.ITEM_NAME as ACCOUNTFSITEM_NAME "
-    "from VIEW_REP_ALL_TB_ADJ_ENTRIES E "
-    "left join VIEW_AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID "
-    "left join TM_AUDIT_ACCOUNT_ITEMS SFP on SFP.ITEM_ID = C.ACCOUNTITEM_ID and SFP.AUDIT_ID = E.AUDIT_ID "
-    "left join TM_AUDIT_ACCOUNT_ISITEMS INC on INC.ITEM_ID = C.ACCOUNTISITEM_ID and INC.AUDIT_ID = E.AUDIT_ID "
-    "left join VIEW_USER_AUDIT_FS_ITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = E.AUDIT_ID "
-    "where E.AUDIT_ID = :AUDIT_ID order by E.ENTRY_NO"};
 
 const char* const kEntryAmounts[] = {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR",
                                      "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"};
@@ -137,13 +122,14 @@ TAuditDataErrorsDM::TAuditDataErrorsDM(IAuditDataItem& item)
     DefineLineErrors(mtSFPErrors, mtSFPItems, "ACCOUNTITEM_ID", "ACCOUNTITEM", 0);
     DefineLineErrors(mtISErrors, mtISItems, "ACCOUNTISITEM_ID", "ACCOUNTISITEM", 1);
 
-    mtInfoError.define({.select = kInfoError, .key = {"ITEM_ID"}, .insert = kAddInfoError, .update = kUpdateInfoError},
-                       {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-                        Field{"INFOERROR", tr("Informational error"), FieldType::Memo},
-                        Field{"INFOERROR_FIXED", tr("Adjusted"), FieldType::Integer}.boolean(),
-                        Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime}.readOnly(),
-                        Field{"INFOERROR_FIXED_BY", FieldType::BigInt}.hidden(),
-                        Field{"INFOERROR_FIXED_BY_NAME", tr("Adjusted by")}.readOnly()});
+    mtInfoError.define(
+        {.select = kInfoError.variant(0), .key = {"ITEM_ID"}, .insert = kAddInfoError, .update = kUpdateInfoError},
+        {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"INFOERROR", tr("Informational error"), FieldType::Memo},
+         Field{"INFOERROR_FIXED", tr("Adjusted"), FieldType::Integer}.boolean(),
+         Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime}.readOnly(),
+         Field{"INFOERROR_FIXED_BY", FieldType::BigInt}.hidden(),
+         Field{"INFOERROR_FIXED_BY_NAME", tr("Adjusted by")}.readOnly()});
     mtInfoError.setParams(paper);
     mtInfoError.newRow.add([this] {
         mtInfoError.set("ITEM_ID", FItem.ID());
@@ -153,7 +139,7 @@ TAuditDataErrorsDM::TAuditDataErrorsDM(IAuditDataItem& item)
     const Field kind =
         Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(TCaptions::Of(TAdjustmentKind{}).Captions);
     mtAdjustments.define(
-        {.select = kAdjustments},
+        {.select = kAdjustments.variant(0)},
         {Field{"ADJUSTMENT_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
          Field{"ITEM_ID", FieldType::BigInt}.hidden(), kind,
          Field{"ADJUSTMENT_FIXED", tr("Posted"), FieldType::Integer}.boolean(),
@@ -193,7 +179,7 @@ TAuditDataErrorsDM::TAuditDataErrorsDM(IAuditDataItem& item)
         entries.push_back(Field{QString("SUM_") + kEntryAmounts[i], FieldType::Decimal, 2}.money().aggregate(
             Aggregate::Sum, kEntryAmounts[i]));
     entries.push_back(Field{"COUNT_ENTRIES", FieldType::Integer}.aggregate(Aggregate::Count, "ENTRY_ID"));
-    mtAdjustmentEntries.define({.select = kAdjustmentEntries}, std::move(entries));
+    mtAdjustmentEntries.define({.select = kAdjustmentEntries.variant(0)}, std::move(entries));
     mtAdjustmentEntries.setMaster(&mtAdjustments, "ADJUSTMENT_ID;AUDIT_ID");
     mtAdjustmentEntries.setReadOnly(true);
 
@@ -417,10 +403,10 @@ void RegisterErrorsArchiveReadings()
         RegisterArchiveReading(
             {.Paper = kLineErrors.variant(statement), .Engagement = kEngagementLineErrors.variant(statement)});
     }
-    RegisterArchiveReading({.Paper = kInfoError, .Engagement = kEngagementInfoErrors});
-    RegisterArchiveReading({.Paper = kAdjustments, .Engagement = kEngagementAdjustments});
+    RegisterArchiveReading({.Paper = kInfoError.variant(0), .Engagement = kInfoError.variant(1)});
+    RegisterArchiveReading({.Paper = kAdjustments.variant(0), .Engagement = kAdjustments.variant(1)});
     RegisterArchiveReading(
-        {.Paper = kAdjustmentEntries, .Engagement = kEngagementAdjustmentEntries, .Key = "ADJUSTMENT_ID"});
+        {.Paper = kAdjustmentEntries.variant(0), .Engagement = kAdjustmentEntries.variant(1), .Key = "ADJUSTMENT_ID"});
 }
 
 } // namespace quenley
