@@ -1,5 +1,6 @@
 #include "app/sample/sample_fieldwork.h"
 
+#include "core/modules/report_data.h"
 #include "platform/data/decimal.h"
 #include "platform/system/error.h"
 
@@ -223,6 +224,27 @@ void addSubBalances(SampleDatabase& db, qint64 engagement)
     }
 }
 
+/// Last year's figures, in thousands from last year's closing balances, entered as period -1 of the initial version
+/// and copied into the final one: a total line holds its own, as the figures were published.
+void addLastYearFigures(SampleDatabase& db, qint64 engagement)
+{
+    const std::tuple<bool, const char*, int> figures[] = {
+        {false, "A", 62}, {false, "A1", 42}, {false, "A2", 20}, {true, "R", 388}, {true, "K", -221}};
+    for (const auto& [income, code, value] : figures) {
+        db.execute(QString("execute procedure UPDATE_RD_%1_ROW(:ITEM_ID, :AUDIT_ID, %2, null, :VALUE, null)")
+                       .arg(income ? "IS" : "SFP")
+                       .arg(int(TRDType::rdtInitial)),
+                   {{"ITEM_ID", income ? incomeLineOf(db, engagement, code) : lineOf(db, engagement, code)},
+                    {"AUDIT_ID", engagement},
+                    {"VALUE", value}});
+    }
+    for (const char* statement : {"STATEMENTFP", "INCOMESTATEMENT"})
+        db.execute(QString("execute procedure COPY_RD_%1_INITIAL(:AUDIT_ID, %2, 0, 1)")
+                       .arg(QLatin1String(statement))
+                       .arg(int(TRDType::rdtFinal)),
+                   {{"AUDIT_ID", engagement}});
+}
+
 /// The final statements, from the trial balance and its posted entries.
 void calculateStatements(SampleDatabase& db, qint64 engagement)
 {
@@ -340,6 +362,7 @@ void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm)
     addMateriality(db, firm.engagement);
     addMisstatements(db, firm.engagement);
     addFindings(db, firm.engagement);
+    addLastYearFigures(db, firm.engagement);
     calculateStatements(db, firm.engagement);
 }
 

@@ -56,19 +56,24 @@ protected:
 };
 
 // The lines take the trial balance in thousands: the initial version as the client sent it, the final one after the
-// posted cut-off entry of 1,850, which lowers the debtors and the turnover; the petty cash entry is not posted.
+// posted cut-off entry of 1,850, which lowers the debtors and the turnover; the petty cash entry is not posted. Both
+// versions compare the year with last year's figures, period -1; there are none before it, which the initial version,
+// as computed, shows as 0 and the final one, as stored, leaves empty.
 TEST_F(SampleAreas, TheStatementsShowTheirLinesFromTheTrialBalanceAndTheFinalOneHoldsThePostedEntry)
 {
+    const QStringList columns{"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE", "CURRENT_VARIANCE_V",
+                                       "PREPREVIOUS_VALUE"};
     auto& position = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
-    EXPECT_THAT(GridDriver(position.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
-                ElementsAre("A|72", "A1|48", "A2|24"));
-    EXPECT_THAT(GridDriver(position.dgFinal).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
-                ElementsAre("A|70", "A1|46", "A2|24"));
+    EXPECT_THAT(GridDriver(position.dgInitial).rows(columns),
+                ElementsAre("A|72|62|10|0", "A1|48|42|6|0", "A2|24|20|4|0"));
+    EXPECT_THAT(GridDriver(position.dgFinal).rows(columns),
+                ElementsAre("A|70|62|8|", "A1|46|42|4|", "A2|24|20|4|"));
     position.close();
     UiDriver::settle();
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    EXPECT_THAT(GridDriver(income.dgInitial).rows(columns), ElementsAre("R|413|388|25|0", "K|-236|-221|-15|0"));
     // Its final version is in the order of the codes.
-    EXPECT_THAT(GridDriver(income.dgFinal).rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("K|-236", "R|411"));
+    EXPECT_THAT(GridDriver(income.dgFinal).rows(columns), ElementsAre("K|-236|-221|-15|", "R|411|388|23|"));
 }
 
 // Each group below the trial balance holds the sub-balance of its ledger, which adds up to the whole.
