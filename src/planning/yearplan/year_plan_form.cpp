@@ -102,7 +102,7 @@ std::optional<QColor> PlannedHoursColor(const TAllocatedResources& planned, cons
 } // namespace
 
 TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
-    : TPlanGridForm({.Caption = tr("Annual plan"), .Icon = "plan", .HelpContext = 600110, .Size = {170, 40}}, planID),
+    : TPlanGridForm({.Caption = tr("Annual plan"), .Icon = "plan", .HelpContext = 600110, .Size = {190, 40}}, planID),
       acAudit(this, "acAudit", TypeCaptions()[phtAudit], "flag", [this] { SetType(phtAudit); }),
       acFollowUp(this, "acFollowUp", TypeCaptions()[phtFollowUp], "history", [this] { SetType(phtFollowUp); }),
       acPrevAudit(this, "acPrevAudit", TypeCaptions()[phtPrevAudit], "calendar", [this] { SetType(phtPrevAudit); }),
@@ -183,8 +183,7 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
                                     style.bold = cell.row["IS_TOTAL"].toBool() || mark != 0;
                                     if (mark != 0)
                                         style.color = mark < 0 ? Colors().HoursLower : Colors().HoursGreater;
-                                })}
-            .width(40);
+                                })};
     };
     const QStringList captions = TypeCaptions();
     const std::array<QColor, kHoursTypes> colors{Colors().TypeInitial, Colors().TypeFollowUp,
@@ -193,10 +192,12 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
     std::vector<std::pair<QString, QColor>> types;
     for (int type = 0; type < kHoursTypes; ++type)
         types.emplace_back(captions[type], colors[type]);
-    return Column{header, grid,
-                  Across{Legend(types), hours("grPlannedHours", tr("Planned hours"), "PLANNED"),
-                         hours("grAllocatedHours", tr("Allocated hours"), "ALLOCATED"), Stretch{}}
-                      .lines(9),
+    // The hours stand beside the plan, so that on a laptop's screen the plan shows its entities above its footers
+    // and each list below the legend shows its types whole.
+    return Column{header,
+                  Across{grid, Column{Legend(types), hours("grPlannedHours", tr("Planned hours"), "PLANNED"),
+                                      hours("grAllocatedHours", tr("Allocated hours"), "ALLOCATED")}
+                                   .width(38)},
                   SaveCancelButtons()};
 }
 

@@ -3,6 +3,8 @@
 #include "planning/yearplan/year_plans_form.h"
 
 #include "core/types/acl_types.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
@@ -154,6 +156,33 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
     EXPECT_EQ(weeks(), QStringList({"E1|2|8|0", "E1|3|8|1", "E1|4|8|0", "E2|2|8|0", "E2|3|8|0", "E2|4|0|0"}));
     EXPECT_EQ(
         db.scalar("select HOURS_FOR_AUDIT from AUDITED_ENTITY_PLAN where ENTITY_ID = :E", {{"E", stores}}).toInt(), 16);
+}
+
+// On the smallest screen the plan, as it opens, shows every row of its own and of its two lists of hours in sight,
+// the lists' type names whole, without scrolling any of them.
+TEST_F(YearPlan, OnASmallScreenEachPaneShowsItsRowsWhole)
+{
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        ASSERT_EQ(form.window()->size().boundedTo({1366, 768}), form.window()->size());
+        for (const char* name : {"grPlan", "grPlannedHours", "grAllocatedHours"}) {
+            GridDriver grid(form, name);
+            const GridGeometry& places = grid->view().places();
+            const int rows = static_cast<int>(grid->model().rows().size());
+            ASSERT_GE(rows, 3) << name;
+            for (int row = 0; row < rows; ++row) {
+                const QRect line = places.rowRect(row);
+                EXPECT_TRUE(!line.isEmpty() && line.bottom() <= places.bodyArea().bottom())
+                    << name << " row " << row << " is out of sight";
+            }
+            if (QString(name) != "grPlan") {
+                for (int row = 0; row < rows; ++row)
+                    EXPECT_TRUE(grid.showsWhole(row, "TYPE_NAME")) << name << " row " << row;
+            }
+        }
+        form.close();
+    });
+    EditYearPlan(plan.toInt64());
 }
 
 TEST_F(YearPlan, AFailedSaveWritesNothingAndKeepsTheEditsOpen)
