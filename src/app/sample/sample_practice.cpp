@@ -169,6 +169,56 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
     return products;
 }
 
+/// The lists by which the firm classifies its clients and its services, its tickmarks and the tags of its tasks.
+void addClassifications(SampleDatabase& db)
+{
+    const std::tuple<const char*, const char*, std::vector<std::pair<const char*, const char*>>> lists[] = {
+        {"VIEW_CRM_ACTIVITY_TYPES",
+         "TYPE",
+         {{"MAN", "Manufacturing"}, {"RET", "Retail"}, {"SRV", "Services"}, {"CHA", "Charity"}}},
+        {"VIEW_CRM_SECTORS_OF_ECONOMY",
+         "SECTOR",
+         {{"C13", "Manufacture of textiles"}, {"G47", "Retail trade"}, {"M69", "Legal and accounting activities"}}},
+        {"VIEW_CRM_OWNERSHIP_TYPE",
+         "OWNERSHIP",
+         {{"LTD", "Private limited company"}, {"PLC", "Public limited company"}, {"LLP", "Limited liability partnership"}}},
+        {"VIEW_CRM_MARKET_TYPE", "MARKET", {{"UK", "Domestic"}, {"EU", "European Union"}, {"EXP", "Export"}}}};
+    for (const auto& [view, prefix, rows] : lists) {
+        for (const auto& [code, name] : rows)
+            insertRow(db, view,
+                      {{QString("%1_CODE").arg(QLatin1String(prefix)), code},
+                       {QString("%1_NAME").arg(QLatin1String(prefix)), name}},
+                      QString("%1_ID").arg(QLatin1String(prefix)));
+    }
+    const std::tuple<const char*, const char*, std::vector<std::pair<const char*, const char*>>> characteristics[] = {
+        {"SIZE", "Size of the client", {{"S", "Small company"}, {"M", "Medium-sized company"}, {"L", "Large company"}}},
+        {"BASIS", "Basis of the fee", {{"FIX", "Fixed fee"}, {"HRS", "By the hour"}}}};
+    for (const auto& [code, name, values] : characteristics) {
+        const Value characteristic =
+            insertRow(db, "VIEW_CRM_NOM_PRODUCT_CHARACT", {{"CHARACTERISTICS_CODE", code}, {"CHARACTERISTICS_NAME", name}},
+                      "CHARACTERISTICS_ID");
+        for (const auto& [valueCode, valueName] : values)
+            insertRow(db, "VIEW_CRM_NOM_PRODUCT_CHARAC_IT",
+                      {{"CHARACTERISTICS_ID", characteristic},
+                       {"CHARACTERISTIC_CODE", valueCode},
+                       {"CHARACTERISTIC_NAME", valueName}},
+                      "CHARACTERISTIC_ID");
+    }
+    for (const char* name : {"Head office", "Factory", "Warehouse", "Shop"})
+        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICE_TYPE", {{"TYPE_NAME", name}}, "TYPE_ID");
+    for (const char* name : {"Urgent", "Waiting for the client", "Year end", "Review"})
+        insertRow(db, "VIEW_NOM_TAGS", {{"TAG_NAME", name}}, "TAG_ID");
+    for (const auto& [symbols, code, description] :
+         {std::tuple{"V", "VCH", "Vouched to the invoice or another source document"},
+          {"A", "ADD", "Added and agreed: the total is right"},
+          {"TB", "TB", "Agreed to the trial balance"},
+          {"C", "CNF", "Agreed to a confirmation from a third party"},
+          {"PY", "PY", "Agreed to last year's working papers"}})
+        db.execute("insert into VIEW_NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+                   "values (:SYMBOLS, :CODE, :DESCRIPTION)",
+                   {{"SYMBOLS", symbols}, {"CODE", code}, {"DESCRIPTION", description}});
+}
+
 void addLines(SampleDatabase& db, const char* view, const char* key, const Value& document,
               const std::vector<std::tuple<qint64, int, const char*>>& lines)
 {
@@ -280,6 +330,7 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
     addEvents(db, firm);
     addPlan(db, firm);
     addWorkflows(db, firm);
+    addClassifications(db);
     const std::map<QString, qint64> products = addProducts(db, firm);
     addMailAccount(db);
     const Value audit = insertRow(db, "VIEW_TIMESHEET_ACTIVITIES",

@@ -88,7 +88,14 @@ QStringList FirmOf(Connection& connection)
              "join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = R.ENTITY_ID order by R.ASSESSMENT_SCORE desc"),
         rows("select S.SPLAN_NAME, P.PLAN_NAME, (select count(*) from AUDITED_ENTITY_WEEK_PLAN W where "
              "W.PLAN_ID = P.PLAN_ID), (select sum(HOURS_FOR_AUDIT) from AUDITED_ENTITY_PLAN A where "
-             "A.PLAN_ID = P.PLAN_ID) from RA_STRATEGIC_PLAN S join RA_PLANS P on P.STRATEGIC_PLAN_ID = S.SPLAN_ID")};
+             "A.PLAN_ID = P.PLAN_ID) from RA_STRATEGIC_PLAN S join RA_PLANS P on P.STRATEGIC_PLAN_ID = S.SPLAN_ID"),
+        // Every list of the firm's own has rows: the clients' classifications, the characteristics of its services
+        // with their values, its tickmarks and the tags of its tasks.
+        rows("select (select count(*) from CRM_ACTIVITY_TYPES) || ' ' || (select count(*) from "
+             "CRM_SECTORS_OF_ECONOMY) || ' ' || (select count(*) from CRM_OWNERSHIP_TYPE) || ' ' || (select count(*) "
+             "from CRM_MARKET_TYPE) || ' ' || (select count(*) from CRM_CONTRACTOR_OFFICE_TYPES) || ' ' || (select "
+             "count(*) from CRM_NOM_PRODUCT_CHARACT) || ' ' || (select count(*) from CRM_NOM_PRODUCT_CHARACT_IT) || "
+             "' ' || (select count(*) from NOM_TICKMARKS) || ' ' || (select count(*) from NOM_TAGS) from RDB$DATABASE")};
 }
 
 /// The methodology and the work done on it, beyond the outline.
@@ -152,6 +159,7 @@ const QStringList kFirm{
     "Signed engagement letter.txt|with content|Returned by the client on 21 January|2026-01-22",
     "BIL|6.8000|5, QC|6.2000|5, ENG|4.7000|3, IT|4.3000|3, HR|2.5000|1",
     "Internal audit 2026-2028|Annual plan 2026|6|200",
+    "4 3 3 3 4 2 5 5 4",
 };
 
 /// What a full validation of the file reports; nothing when it is sound.
