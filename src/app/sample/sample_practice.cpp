@@ -181,7 +181,9 @@ void addClassifications(SampleDatabase& db)
          {{"C13", "Manufacture of textiles"}, {"G47", "Retail trade"}, {"M69", "Legal and accounting activities"}}},
         {"VIEW_CRM_OWNERSHIP_TYPE",
          "OWNERSHIP",
-         {{"LTD", "Private limited company"}, {"PLC", "Public limited company"}, {"LLP", "Limited liability partnership"}}},
+         {{"LTD", "Private limited company"},
+          {"PLC", "Public limited company"},
+          {"LLP", "Limited liability partnership"}}},
         {"VIEW_CRM_MARKET_TYPE", "MARKET", {{"UK", "Domestic"}, {"EU", "European Union"}, {"EXP", "Export"}}}};
     for (const auto& [view, prefix, rows] : lists) {
         for (const auto& [code, name] : rows)
@@ -195,8 +197,8 @@ void addClassifications(SampleDatabase& db)
         {"BASIS", "Basis of the fee", {{"FIX", "Fixed fee"}, {"HRS", "By the hour"}}}};
     for (const auto& [code, name, values] : characteristics) {
         const Value characteristic =
-            insertRow(db, "VIEW_CRM_NOM_PRODUCT_CHARACT", {{"CHARACTERISTICS_CODE", code}, {"CHARACTERISTICS_NAME", name}},
-                      "CHARACTERISTICS_ID");
+            insertRow(db, "VIEW_CRM_NOM_PRODUCT_CHARACT",
+                      {{"CHARACTERISTICS_CODE", code}, {"CHARACTERISTICS_NAME", name}}, "CHARACTERISTICS_ID");
         for (const auto& [valueCode, valueName] : values)
             insertRow(db, "VIEW_CRM_NOM_PRODUCT_CHARAC_IT",
                       {{"CHARACTERISTICS_ID", characteristic},

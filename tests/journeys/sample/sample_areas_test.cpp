@@ -62,12 +62,11 @@ protected:
 TEST_F(SampleAreas, TheStatementsShowTheirLinesFromTheTrialBalanceAndTheFinalOneHoldsThePostedEntry)
 {
     const QStringList columns{"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE", "CURRENT_VARIANCE_V",
-                                       "PREPREVIOUS_VALUE"};
+                              "PREPREVIOUS_VALUE"};
     auto& position = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
     EXPECT_THAT(GridDriver(position.dgInitial).rows(columns),
                 ElementsAre("A|72|62|10|0", "A1|48|42|6|0", "A2|24|20|4|0"));
-    EXPECT_THAT(GridDriver(position.dgFinal).rows(columns),
-                ElementsAre("A|70|62|8|", "A1|46|42|4|", "A2|24|20|4|"));
+    EXPECT_THAT(GridDriver(position.dgFinal).rows(columns), ElementsAre("A|70|62|8|", "A1|46|42|4|", "A2|24|20|4|"));
     position.close();
     UiDriver::settle();
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
