@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -344,6 +347,31 @@ TEST(UnboundEditors, ReportConfirmedChangesButNotTheProgramsOwn)
     EXPECT_EQ(count.value(), 1);
     ui.press(count, "Return");
     EXPECT_EQ(changes, (QStringList{"3", "1"}));
+}
+
+// A field that offers suggestions, as the server of a database entry does: clicking the next field while the list of
+// suggestions is open moves there, so that the port typed next is not added to the server's name.
+TEST(UnboundEditors, AClickOnTheNextFieldWhileSuggestionsShowMovesThere)
+{
+    UiDriver ui;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* server = new TextEditor{"edServer", "Server", {.suggestions = {"localhost", "127.0.0.1"}}};
+    auto* port = new TextEditor{"edPort", "Port"};
+    layout->addWidget(server);
+    layout->addWidget(port);
+    ui.show(window);
+    server->setFocus();
+    ui.press(*server, "1, 2, 7");
+    QWidget* list = server->completer()->popup();
+    ASSERT_TRUE(list->isVisible());
+    QTest::mousePress(list, Qt::LeftButton, {}, list->mapFromGlobal(port->mapToGlobal(port->rect().center())));
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(port->hasFocus());
+    ui.press(*port, "3, 3, 9, 2");
+    EXPECT_EQ(server->text(), "127");
+    EXPECT_EQ(port->text(), "3392");
 }
 
 TEST(Spelling, MarksWhatNoUsableDictionaryKnowsAndOffersCorrections)

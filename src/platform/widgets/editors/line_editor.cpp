@@ -8,14 +8,43 @@
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QValidator>
 
 namespace quenley {
 namespace {
+
+/// The list of suggestions, open while the user types, takes the click that closes it; this one passes the click's
+/// focus on to the field clicked, so that what is typed next goes there and not on to the end of this one.
+class ClickThrough : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* popup = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::MouseButtonPress || !popup)
+            return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (popup->rect().contains(popup->mapFromGlobal(at)))
+            return false;
+        popup->hide();
+        QWidget* clicked = QApplication::widgetAt(at);
+        while (clicked && !(clicked->focusPolicy() & Qt::ClickFocus) && !clicked->isWindow())
+            clicked = clicked->parentWidget();
+        if (clicked && (clicked->focusPolicy() & Qt::ClickFocus))
+            clicked->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+};
 
 class UpperCase : public QValidator
 {
@@ -60,6 +89,8 @@ void LineEditor::setSuggestions(const QStringList& suggestions)
         list->setCaseSensitivity(Qt::CaseInsensitive);
         list->setFilterMode(Qt::MatchContains);
         setCompleter(list);
+        // Filters run last installed first: this one before the list's own, which would swallow the click.
+        list->popup()->installEventFilter(new ClickThrough(list));
         connect(list, qOverload<const QString&>(&QCompleter::activated), this, [this] { userPicked(); });
     }
     redisplay();
