@@ -2,6 +2,8 @@
 
 #include "core/modules/engagement.h"
 #include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
@@ -42,7 +44,17 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                       if (FOwner.EditTask(task))
                           Reopen(task);
                   },
-              .enabled = [this] { return DM.CurrentTask() > 0; },
+              .enabled =
+                  [this] {
+                      if (DM.CurrentTask() < 1)
+                          return false;
+                      if (OwnsTask(DM.fbqProjectPlan["CREATOR_ID"], DM.fbqProjectPlan["ASSIGNEE_ID"]))
+                          return true;
+                      // Whoever sees more than his own tasks may change in the task editor those of others that his
+                      // wider view shows; which they are the server knows.
+                      return HasModule<ITasks>() &&
+                             AuditApp->Get<ITasks>().UserTasksView() != QStringLiteral("VIEW_USER_TASKS");
+                  },
               .visible = [this] { return HasModule<ITasks>() && !FOwner.Method().Completed(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
                {.run =
@@ -60,7 +72,7 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                         }
                         Reopen();
                     },
-                .enabled = [this] { return DM.CurrentTask() > 0; },
+                .enabled = [this] { return DM.CurrentTask() > 0 && MayWritePlan(); },
                 .visible = [this] { return !FOwner.Method().Completed(); }}),
       acDetails(this, "acDetails", tr("Details"), "details",
                 {.run =
@@ -155,6 +167,20 @@ std::vector<qint64> TAuditDataProjectPlanForm::SelectedTasks() const
     return tasks;
 }
 
+bool TAuditDataProjectPlanForm::MayWritePlan() const
+{
+    IAuditDataMethod& engagement = FOwner.Method();
+    return VelServices->GetUser().IsDBOwner() || engagement.IsTeamLeader() || engagement.IsManager();
+}
+
+bool TAuditDataProjectPlanForm::OwnsTask(const Value& creator, const Value& assignee)
+{
+    const IVelACLUser& user = VelServices->GetUser();
+    const qint64 me = user.GetID();
+    const auto is = [me](const Value& employee) { return me > 0 && !employee.isNull() && employee.toInt64() == me; };
+    return user.IsDBOwner() || is(creator) || is(assignee);
+}
+
 void TAuditDataProjectPlanForm::Reopen(const Value& task)
 {
     const Value remembered = task.isNull() && DM.CurrentTask() > 0 ? Value(DM.CurrentTask()) : task;
@@ -182,7 +208,11 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
                                 GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(60)})
                       .multiSelect()
                       .expanded()
-                      .canEdit([this](const GridCell&) { return FAutoEdit && !FOwner.Method().Completed(); })
+                      // The plan's view takes a change of a task only from its team leader or manager who also made or does it.
+                      .canEdit([this](const GridCell& cell) {
+                          return FAutoEdit && !FOwner.Method().Completed() && MayWritePlan() &&
+                                 (cell.row["TASK_ID"].isNull() || OwnsTask(cell.row["CREATOR_ID"], cell.row["ASSIGNEE_ID"]));
+                      })
                       .contextMenu(tasks)}
                 .stretch(3),
             Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},

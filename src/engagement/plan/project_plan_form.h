@@ -39,6 +39,10 @@ private:
     /// Reads the tasks again and goes to `task`, or to the one that was current.
     void Reopen(const Value& task = {});
     std::vector<qint64> SelectedTasks() const;
+    /// Whether the current user leads or manages the team, whom the server lets write the plan.
+    bool MayWritePlan() const;
+    /// Whether the current user made or does the task of these creator and assignee, whom the server lets change it.
+    static bool OwnsTask(const Value& creator, const Value& assignee);
 
     TAuditDataProjectPlan& FOwner;
     bool FAutoEdit = false;

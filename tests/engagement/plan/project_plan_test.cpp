@@ -5,6 +5,7 @@
 #include "engagement/model/archive_settings.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/plan/project_plan_form.h"
+#include "practice/work/tasks/tasks.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 
@@ -228,6 +229,65 @@ TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
             VelDM->fdtVel.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 1, 1)"), {{"A", auditID}});
         }),
         HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+// The window offers Edit on a task only to whoever made it or does it, and Delete only to the team's leader or manager,
+// as the server allows; an ordinary member is not offered what would then be refused.
+TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
+{
+    RegisterTasks();
+    const qint64 nair = services.addUser("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const qint64 okafor = services.addUser("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 member : {nair, okafor}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", member}});
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :M where AUDIT_ID = :A", {{"M", okafor}, {"A", auditID}});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const auto assign = [&](const QString& title, qint64 employee) {
+        db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_TITLE = :T and TASK_ID in "
+                   "(select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A)",
+                   {{"E", employee}, {"T", title}, {"A", auditID}});
+    };
+    assign("Inventory count", nair);
+    assign("Fieldwork", okafor);
+    // Planning is the partner's.
+    const struct
+    {
+        const char* login;
+        const char* task;
+        bool edit, remove;
+    } cases[] = {
+        {"NAIR", "Inventory count", true, false},
+        {"NAIR", "Planning", false, false},
+        {"OKAFOR", "Fieldwork", true, true},
+        {"OKAFOR", "Planning", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 on %2").arg(c.login, c.task).toStdString());
+        services.restart(c.login);
+        plan().Edit();
+        auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+        ASSERT_NE(window, nullptr);
+        ui.show(*window);
+        ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", c.task));
+        UiDriver::settle();
+        EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), c.edit);
+        EXPECT_EQ(UiDriver::isEnabled(*window, "acDelete"), c.remove);
+        if (QString(c.task) == "Planning" && QString(c.login) == "NAIR")
+            UiDriver::screenshot(*window, "plan-assistant");
+        window->close();
+        plan().Unload();
+    }
+    // The server's own check stands: the assistant's delete of another's task is still refused there.
+    services.restart("NAIR");
+    EXPECT_THAT(errorOf([&] {
+                    VelDM->fdtVel.execute(
+                        SqlText::dynamic("delete from VIEW_USER_ENGAGEMENT_TASKS where AUDIT_ID = :A"),
+                        {{"A", auditID}});
+                }),
+                HasSubstr("ERRNOTATEAMLEADER"));
 }
 
 // A task deleted from the plan's window leaves its template task without a task, so that creating the plan again
