@@ -208,10 +208,12 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
                                 GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(60)})
                       .multiSelect()
                       .expanded()
-                      // The plan's view takes a change of a task only from its team leader or manager who also made or does it.
+                      // The plan's view takes a change of a task only from its team leader or manager who also made or
+                      // does it.
                       .canEdit([this](const GridCell& cell) {
                           return FAutoEdit && !FOwner.Method().Completed() && MayWritePlan() &&
-                                 (cell.row["TASK_ID"].isNull() || OwnsTask(cell.row["CREATOR_ID"], cell.row["ASSIGNEE_ID"]));
+                                 (cell.row["TASK_ID"].isNull() ||
+                                  OwnsTask(cell.row["CREATOR_ID"], cell.row["ASSIGNEE_ID"]));
                       })
                       .contextMenu(tasks)}
                 .stretch(3),

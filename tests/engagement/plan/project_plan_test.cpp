@@ -241,7 +241,8 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
     for (const qint64 member : {nair, okafor}) {
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", member}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", member}});
     }
     db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :M where AUDIT_ID = :A", {{"M", okafor}, {"A", auditID}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
