@@ -35,6 +35,9 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                                     GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(140),
                                     GridColumn{"ItemState"}.choices(states).width(90),
                                     GridColumn{"HAS_COMMENT"}
+                                        .title({})
+                                        .titleIcon(icon("comment"))
+                                        .titleHint(tr("Comments"))
                                         .choices({{0, tr("Without comment")}, {1, tr("With comment"), icon("comment")}})
                                         .iconOnly()
                                         .width(28),

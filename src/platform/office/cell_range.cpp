@@ -476,6 +476,16 @@ void Worksheet::setColumnHidden(int column, bool hidden)
     this->column(column).set("IsVisible", !hidden);
 }
 
+bool Worksheet::isRowHidden(int row) const
+{
+    return !cellsOf(m_sheet, {row, 1}).object("getRows").at(0).get("IsVisible").toBool();
+}
+
+void Worksheet::setRowHidden(int row, bool hidden)
+{
+    cellsOf(m_sheet, {row, 1}).object("getRows").at(0).set("IsVisible", !hidden);
+}
+
 void Worksheet::protect()
 {
     m_sheet.call("protect", {QString()});

@@ -129,6 +129,8 @@ public:
     void fitColumnWidths(int first, int last);
     bool isColumnHidden(int column) const;
     void setColumnHidden(int column, bool hidden);
+    bool isRowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
     /// Keeps the locked cells from being changed, as long as the sheet stays protected.
     void protect();
     void unprotect();

@@ -3,8 +3,11 @@
 #include "platform/widgets/theme/icons.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,6 +97,21 @@ void dropWildcardsFromName(QFileDialog& dialog)
         name->setText(text);
 }
 
+/// The dialog gives a proposed name the extension of the filter's first pattern; a name that the filter accepts as it
+/// is keeps its own, as "ledger.xlsm" under "*.xls*".
+void keepAcceptedName(QFileDialog& dialog, const QString& proposed)
+{
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    const QString fileName = QFileInfo(proposed).fileName();
+    if (!name || fileName.isEmpty() || name->text() == fileName)
+        return;
+    static const QRegularExpression listed(R"(\(([^()]*)\)$)");
+    const QStringList patterns =
+        listed.match(dialog.selectedNameFilter()).captured(1).split(' ', Qt::SkipEmptyParts);
+    if (QDir::match(patterns, fileName))
+        name->setText(fileName);
+}
+
 QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
 {
     static QString lastFolder = QDir::homePath();
@@ -108,6 +126,8 @@ QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
     if (request.filterIndex)
         dialog.selectNameFilter(filters.value(*request.filterIndex));
     dropWildcardsFromName(dialog);
+    if (mode == QFileDialog::AnyFile)
+        keepAcceptedName(dialog, request.fileName);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
         if (!request.extension.isEmpty() && !extensionOf(chosen).isEmpty())
             dialog.setDefaultSuffix(extensionOf(chosen));

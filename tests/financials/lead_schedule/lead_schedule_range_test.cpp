@@ -148,6 +148,21 @@ TEST_F(LeadScheduleRange, ARefillWritesOverWhatDiffersKeepsTheAuditorsFormulasAn
     EXPECT_EQ(sheet.cell(4, 6).formula(), "=E4+1") << "the auditor's own formula stays a formula";
 }
 
+TEST_F(LeadScheduleRange, AHeaderRowAndKeyColumnThatTheTemplateHidesStayHiddenWhileTheFilledRowsShow)
+{
+    Worksheet sheet = book.sheet(1);
+    sheet.setRowHidden(2, true);
+    sheet.setColumnHidden(2, true);
+    fill(kFirst);
+    fill({kFirst[0], kFirst[1], kFirst[3]});
+    EXPECT_TRUE(sheet.isRowHidden(2));
+    EXPECT_TRUE(sheet.isColumnHidden(2));
+    for (int row = 3; row <= 6; ++row)
+        EXPECT_FALSE(sheet.isRowHidden(row)) << row;
+    EXPECT_THAT(shown(6), ElementsAre("|A|Cash||", "501|501|Cash in hand|100|", "-7|A|Total: Cash|120|",
+                                      "~503|503|Bank|20|"));
+}
+
 TEST_F(LeadScheduleRange, ARangeThatIsNotMarkedStaysAsItIs)
 {
     book.sheet(1).cell(2, 2).setValue("Lead schedule");

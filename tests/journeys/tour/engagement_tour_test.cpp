@@ -481,18 +481,28 @@ protected:
     }
 
     /// A sheet of the lead schedule's range for each layout, that of the engagement shown: the line's code, name and
-    /// final value, on each side in six columns, and a column for notes.
+    /// final value, on each side in six columns, and a column for notes. As a firm's template does, each heads its
+    /// columns in words and hides the range's header row of field names and its column of accounts.
     static QByteArray leadScheduleWorkbook()
     {
         Workbook book;
+        const auto layout = [&](Worksheet sheet, const QString& name, const QVariantList& headings,
+                                const QVariantList& fields) {
+            const int last = int(fields.size());
+            sheet.range({1, 2, 1, last}).setValues({headings});
+            sheet.range({1, 2, 1, last}).setFormat({.bold = true});
+            sheet.range({2, 1, 2, last}).setValues({fields});
+            sheet.setRowHidden(2, true);
+            sheet.setColumnHidden(1, true);
+            sheet.setColumnWidth(3, 36);
+            book.defineName(name, sheet.range({2, 1, 3, last}));
+        };
         Worksheet oneColumn = book.sheet(1);
         oneColumn.setName("Cash");
-        oneColumn.range({1, 1, 1, 5}).setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"}});
-        book.defineName("Document.LeadSchedule1C", oneColumn.range({1, 1, 2, 5}));
-        Worksheet sixColumns = book.addSheet("Cash, six columns");
-        sixColumns.range({1, 1, 1, 6})
-            .setValues({{true, "ITEM_CODE", "ITEM_NAME", "FINAL_CB_DR", "FINAL_CB_CR", "Note"}});
-        book.defineName("Document.LeadSchedule6C", sixColumns.range({1, 1, 2, 6}));
+        layout(oneColumn, "Document.LeadSchedule1C", {"Code", "Name", "Final", "Note"},
+               {true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"});
+        layout(book.addSheet("Cash, six columns"), "Document.LeadSchedule6C", {"Code", "Name", "Final Dr", "Final Cr", "Note"},
+               {true, "ITEM_CODE", "ITEM_NAME", "FINAL_CB_DR", "FINAL_CB_CR", "Note"});
         return book.save(OfficeFormat::Xlsx);
     }
 };

@@ -11,6 +11,9 @@
 #include "ui/editors/html/html_editor.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+
 namespace quenley::test {
 namespace {
 
@@ -309,6 +312,29 @@ TEST_F(FileEditor, AnAutomaticFileIsEditedInTheWordContainerByItsStoredName)
     const QByteArray stored = DecompressStream(db.scalar(kFileData, {{"ID", file.ID()}}).toBytes());
     EXPECT_NE(stored, letter) << "the word processor wrote the letter anew";
     EXPECT_FALSE(packagePart(stored, "word/document.xml").isEmpty());
+}
+
+TEST_F(FileEditor, AnAutomaticFileIsSavedUnderItsStoredNameWithTheFilterOfItsKind)
+{
+    const auto method = reread();
+    for (const auto& [code, name, filter] :
+         {std::tuple{"F1", "letter.txt", "All files (*)"}, {"F2", "ledger.xlsm", "Excel files"}}) {
+        auto& file = addItem<TAuditStructFile>(*method, "C", sitFile, code);
+        file.LoadFromFile(write(name, "content"));
+        file.SetFileName(name);
+        file.SetFileType(aftAuto);
+        file.Save();
+        file.Unload();
+        EXPECT_FALSE(edit<TAuditStructFilesForm>(file, [&](TAuditStructFilesForm& form) {
+            app.ui.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
+                EXPECT_EQ(UiDriver::find<QLineEdit>(dialog, "fileNameEdit").text(), QString(name));
+                EXPECT_TRUE(dialog.selectedNameFilter().startsWith(filter)) << dialog.selectedNameFilter().toStdString();
+                dialog.reject();
+            });
+            app.ui.trigger(form, "acFileSave");
+            app.ui.trigger(form, "acCancel");
+        }));
+    }
 }
 
 TEST_F(FileEditor, APdfIsEditedOutsideWithTheTwoQuestions)

@@ -46,6 +46,7 @@ TEST(Workbook, FormatsReachTheFile)
     sheet.cell(2, 2).copyFormatsTo(sheet.range({3, 2, 4, 2}));
     sheet.setColumnWidth(3, 50);
     sheet.setColumnHidden(4, true);
+    sheet.setRowHidden(3, true);
     sheet.activate();
     book.sheet(1).setVisible(false);
 
@@ -54,6 +55,7 @@ TEST(Workbook, FormatsReachTheFile)
     EXPECT_EQ(query("//x:mergeCell/@ref"), "B1:E1");
     EXPECT_NEAR(query("//x:col[@min=3]/@width").toDouble(), 50, 1.5);
     EXPECT_EQ(query("//x:col[@min=4]/@hidden"), "true");
+    EXPECT_EQ(query("//x:row[@r=3]/@hidden"), "true");
     EXPECT_EQ(query("//x:c[@r='B4']/@s"), query("//x:c[@r='B2']/@s"));
     EXPECT_EQ(queryPart(file, "xl/workbook.xml", "//x:sheet[1]/@state"), "hidden");
     EXPECT_EQ(queryPart(file, "xl/styles.xml", "count(//x:border[x:top/@style='thin'][x:left/@style='thin'])"), "1");

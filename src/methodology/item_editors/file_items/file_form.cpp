@@ -111,8 +111,11 @@ void TAuditStructFilesForm::FileSave()
 {
     if (!FItem.HasFile())
         return;
+    // An automatic file is of the kind its stored name tells; the dialog would otherwise give it the extension of
+    // the first kind listed.
     FileRequest request{.fileName = FItem.FileName()};
-    if (const TFilePluginClass* plugin = TAuditDataFilePlugins::GetItemByType(ShownType())) {
+    if (const TFilePluginClass* plugin =
+            TAuditDataFilePlugins::GetItemByType(EditingType(ShownType(), FItem.FileName()))) {
         request.filter = plugin->Filter();
         request.extension = plugin->DefaultFileExtension.mid(1);
     } else {
