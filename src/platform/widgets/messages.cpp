@@ -106,8 +106,7 @@ void keepAcceptedName(QFileDialog& dialog, const QString& proposed)
     if (!name || fileName.isEmpty() || name->text() == fileName)
         return;
     static const QRegularExpression listed(R"(\(([^()]*)\)$)");
-    const QStringList patterns =
-        listed.match(dialog.selectedNameFilter()).captured(1).split(' ', Qt::SkipEmptyParts);
+    const QStringList patterns = listed.match(dialog.selectedNameFilter()).captured(1).split(' ', Qt::SkipEmptyParts);
     if (QDir::match(patterns, fileName))
         name->setText(fileName);
 }

@@ -159,8 +159,8 @@ TEST_F(LeadScheduleRange, AHeaderRowAndKeyColumnThatTheTemplateHidesStayHiddenWh
     EXPECT_TRUE(sheet.isColumnHidden(2));
     for (int row = 3; row <= 6; ++row)
         EXPECT_FALSE(sheet.isRowHidden(row)) << row;
-    EXPECT_THAT(shown(6), ElementsAre("|A|Cash||", "501|501|Cash in hand|100|", "-7|A|Total: Cash|120|",
-                                      "~503|503|Bank|20|"));
+    EXPECT_THAT(shown(6),
+                ElementsAre("|A|Cash||", "501|501|Cash in hand|100|", "-7|A|Total: Cash|120|", "~503|503|Bank|20|"));
 }
 
 TEST_F(LeadScheduleRange, ARangeThatIsNotMarkedStaysAsItIs)

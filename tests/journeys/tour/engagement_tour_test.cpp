@@ -501,7 +501,8 @@ protected:
         oneColumn.setName("Cash");
         layout(oneColumn, "Document.LeadSchedule1C", {"Code", "Name", "Final", "Note"},
                {true, "ITEM_CODE", "ITEM_NAME", "FINAL_VALUE", "Note"});
-        layout(book.addSheet("Cash, six columns"), "Document.LeadSchedule6C", {"Code", "Name", "Final Dr", "Final Cr", "Note"},
+        layout(book.addSheet("Cash, six columns"), "Document.LeadSchedule6C",
+               {"Code", "Name", "Final Dr", "Final Cr", "Note"},
                {true, "ITEM_CODE", "ITEM_NAME", "FINAL_CB_DR", "FINAL_CB_CR", "Note"});
         return book.save(OfficeFormat::Xlsx);
     }

@@ -328,7 +328,8 @@ TEST_F(FileEditor, AnAutomaticFileIsSavedUnderItsStoredNameWithTheFilterOfItsKin
         EXPECT_FALSE(edit<TAuditStructFilesForm>(file, [&](TAuditStructFilesForm& form) {
             app.ui.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
                 EXPECT_EQ(UiDriver::find<QLineEdit>(dialog, "fileNameEdit").text(), QString(name));
-                EXPECT_TRUE(dialog.selectedNameFilter().startsWith(filter)) << dialog.selectedNameFilter().toStdString();
+                EXPECT_TRUE(dialog.selectedNameFilter().startsWith(filter))
+                    << dialog.selectedNameFilter().toStdString();
                 dialog.reject();
             });
             app.ui.trigger(form, "acFileSave");
