@@ -73,14 +73,27 @@ public:
             return la_ssize_t(size);
         if (device->write(static_cast<const char*>(block), qint64(size)) == qint64(size))
             return la_ssize_t(size);
-        ARCHIVE_FUNCTION(archive_set_error)(library, EIO, "%s", qUtf8Printable(device->errorString()));
+        const QString cause = device->errorString();
+        ARCHIVE_FUNCTION(archive_set_error)(library, writeFailure({}, cause).isDiskFull() ? ENOSPC : EIO, "%s",
+                                            qUtf8Printable(cause));
         return ARCHIVE_FATAL;
     }
 
     void check(la_ssize_t status) const
     {
-        if (status < ARCHIVE_OK)
-            fail(QString::fromUtf8(ARCHIVE_FUNCTION(archive_error_string)(handle.get())));
+        if (status >= ARCHIVE_OK)
+            return;
+        // The library words a full disk by the call that failed, such as "fwrite function failed", in the scratch
+        // files of a 7z archive too; its error number tells.
+        if (isNoRoomError(ARCHIVE_FUNCTION(archive_errno)(handle.get())))
+            throw WriteError::diskFull(nameOf(target));
+        fail(QString::fromUtf8(ARCHIVE_FUNCTION(archive_error_string)(handle.get())));
+    }
+
+    static QString nameOf(const QIODevice* device)
+    {
+        const auto* named = qobject_cast<const QFileDevice*>(device);
+        return named ? named->fileName() : QString();
     }
 
     [[noreturn]] void fail(const QString& cause) const

@@ -1,16 +1,10 @@
 #include "platform/archive/zipped_xml.h"
 
 #include "platform/archive/archive.h"
-
-#include <QCoreApplication>
+#include "platform/system/files.h"
 
 namespace quenley {
 namespace {
-
-struct Tr
-{
-    Q_DECLARE_TR_FUNCTIONS(ZippedXml)
-};
 
 constexpr qsizetype kKept = 512;
 
@@ -59,8 +53,7 @@ void checkZippedXmlWhole(const QString& path)
             tail = (tail + got).right(kKept);
         }
         if (!closesRoot(head, tail))
-            throw ArchiveError(Tr::tr("\"%1\" was not written whole: its part \"%2\" ends short. The disk may be full.")
-                                   .arg(path, entry->name));
+            throw WriteError::diskFull(path);
     }
 }
 

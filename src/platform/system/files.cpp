@@ -43,7 +43,23 @@ QString nameOf(const QIODevice& device)
 
 [[noreturn]] void throwWriteError(const QIODevice& device)
 {
-    throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(nameOf(device), device.errorString()));
+    // A write that the file system cuts short, at the end of the disk or of the largest file allowed, fails in Qt
+    // without a cause: a file takes less than it was given only where there is no room.
+    if (qobject_cast<const QFileDevice*>(&device) &&
+        device.errorString() == QCoreApplication::translate("QIODevice", "Unknown error"))
+        throw WriteError::diskFull(nameOf(device));
+    throw writeFailure(nameOf(device), device.errorString());
+}
+
+/// Whether the system's words for a failed write mean that the file system has no room: the disk is full, the
+/// user's quota is spent, or the file would grow past the largest that it, or the process, allows. Qt words some of
+/// them itself, translated.
+bool meansNoRoom(const QString& reason)
+{
+    for (const int code : {ENOSPC, EDQUOT, EFBIG})
+        if (reason == QString::fromLocal8Bit(strerror(code)))
+            return true;
+    return reason == QCoreApplication::translate("QIODevice", "No space left on device");
 }
 
 QString shortened(const QString& name)
@@ -57,6 +73,26 @@ QString shortened(const QString& name)
 }
 
 } // namespace
+
+WriteError WriteError::diskFull(const QString& path)
+{
+    WriteError error(path.isEmpty() ? Files::tr("The disk is full.")
+                                    : Files::tr("Cannot write \"%1\": the disk is full.").arg(path));
+    error.m_diskFull = true;
+    return error;
+}
+
+bool isNoRoomError(int code)
+{
+    return code == ENOSPC || code == EDQUOT || code == EFBIG;
+}
+
+WriteError writeFailure(const QString& path, const QString& reason)
+{
+    if (meansNoRoom(reason))
+        return WriteError::diskFull(path);
+    return WriteError(Files::tr("Cannot write \"%1\": %2").arg(path, reason));
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -81,11 +117,24 @@ void replaceFile(const QString& path, const std::function<void(QIODevice&)>& wri
     commitFile(file);
 }
 
+void replaceFileWith(const QString& path, const std::function<QByteArray()>& make)
+{
+    QByteArray content;
+    try {
+        content = make();
+    } catch (const WriteError& error) {
+        if (!error.isDiskFull())
+            throw;
+        throw WriteError::diskFull(path);
+    }
+    replaceFile(path, content);
+}
+
 QString partialNameBeside(const QString& target)
 {
     QTemporaryFile reserved(target + ".XXXXXX.partial");
     if (!reserved.open())
-        throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, reserved.errorString()));
+        throw writeFailure(target, reserved.errorString());
     const QString name = reserved.fileName();
     reserved.close();
     reserved.remove();
@@ -102,7 +151,7 @@ bool replaceFileBy(const QString& path, const std::function<bool(const QString& 
     if (!QFileInfo(partial).isFile())
         throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, Files::tr("nothing was written")));
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
-        throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(strerror(errno))));
+        throw writeFailure(target, QString::fromLocal8Bit(strerror(errno)));
     return true;
 }
 

@@ -21,13 +21,30 @@ class WriteError : public Error
 {
 public:
     using Error::Error;
+
+    /// The disk, or the user's share of it, has no room for the file at `path`, or the file grew past the largest it
+    /// allows: told in those plain words, with the file's name where it is one that the user knows.
+    static WriteError diskFull(const QString& path = {});
+    bool isDiskFull() const { return m_diskFull; }
+
+private:
+    bool m_diskFull = false;
 };
+
+/// The error of a write to `path` that failed for `reason`, the system's words for it; a full disk says so plainly.
+WriteError writeFailure(const QString& path, const QString& reason);
+
+/// Whether the `errno` of a failed write means that the file system had no room for it.
+bool isNoRoomError(int code);
 
 QByteArray readFile(const QString& path);
 
 /// Creates or replaces a file atomically: after an error or a crash it has its old content, never part of the new.
 void replaceFile(const QString& path, const QByteArray& content);
 void replaceFile(const QString& path, const std::function<void(QIODevice&)>& write);
+/// Replaces `path` with what `make` returns. A full disk that `make` meets on the way, in a scratch file whose name the
+/// user never saw, is told as the failure to write `path`.
+void replaceFileWith(const QString& path, const std::function<QByteArray()>& make);
 
 /// For a file that another program writes in place, such as a backup tool: `write` is handed the name of a new file
 /// beside `path`, and on success that file takes the place of `path` in one step. When `write` fails or throws, the

@@ -54,7 +54,7 @@ void AskAndExport(DataGrid& grid, const std::vector<TFileType>& types)
 
     const GridTable table(grid);
     const WaitCursor busy;
-    replaceFile(path, ExportGrid(table, type.Format));
+    replaceFileWith(path, [&] { return ExportGrid(table, type.Format); });
 }
 
 } // namespace

@@ -246,7 +246,7 @@ TEST_F(SearchItems, AFoundFileIsSavedWholeOrTheOldFileStays)
         const FileSizeLimit full(64 * 1024);
         services.ui.expectFile(target);
         services.ui.expectMessage("already exists", "Yes");
-        services.ui.expectError("File too large");
+        services.ui.expectError(QString("Cannot write \"%1\": the disk is full.").arg(target));
         services.ui.trigger(*form, "acFileSave");
     }
     EXPECT_EQ(readFile(target), "signed copy");

@@ -3,6 +3,7 @@
 #include "support/error_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/file.h>
@@ -36,7 +37,28 @@ TEST(Files, ErrorsNameTheFile)
 
     QFile full("/dev/full");
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    EXPECT_THAT(errorOf([&] { writeAll(full, "x"); }), HasSubstr("/dev/full"));
+    EXPECT_EQ(errorOf([&] { writeAll(full, "x"); }), "Cannot write \"/dev/full\": the disk is full.");
+}
+
+/// What fills a scratch file on the way to the user's file is told by the name that the user gave.
+TEST(Files, AFullDiskMetOnTheWayIsToldByTheFileThatTheUserNamed)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("report.xlsx");
+    const auto scratch = [] {
+        QFile full("/dev/full");
+        EXPECT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        writeAll(full, "x");
+        return QByteArray();
+    };
+    EXPECT_EQ(errorOf([&] { replaceFileWith(path, scratch); }),
+              QString("Cannot write \"%1\": the disk is full.").arg(path).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // Other failures keep their own words.
+    EXPECT_EQ(errorOf([&] { replaceFileWith(path, []() -> QByteArray { throw WriteError("refused"); }); }),
+              "refused");
+    replaceFileWith(path, [] { return QByteArray("made"); });
+    EXPECT_EQ(readFile(path), "made");
 }
 
 TEST(Files, ASafeNameStaysInsideItsFolder)

@@ -98,7 +98,7 @@ TEST_F(SaveToFile, APaperThatDoesNotFitSaysSoAndLeavesTheOldFile)
     const Target target("confirmation.bin");
     {
         const FileSizeLimit full(kRoomLeft);
-        ui.expectError("File too large");
+        ui.expectError(QString("Cannot write \"%1\": the disk is full.").arg(target.path));
         saveTo(target.path);
         ui.verify();
     }
@@ -140,7 +140,7 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
         const Target target(name);
         {
             const FileSizeLimit full(kExportRoom);
-            app.ui.expectError("");
+            app.ui.expectError(QString("Cannot write \"%1\": the disk is full.").arg(target.path));
             exportTo(target.path, type);
             app.ui.verify();
         }
@@ -199,6 +199,7 @@ TEST_F(SampleFirmOnServer, AnEngagementFileThatDoesNotFitSaysSoAndLeavesTheOldOn
             ADD_FAILURE() << "The engagement file was written whole on a full disk";
         } catch (const Error& error) {
             EXPECT_THAT(error.message().toStdString(), HasSubstr("stays as it was"));
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
         }
     }
     EXPECT_EQ(folderContents(target), old);
@@ -229,7 +230,7 @@ TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
             TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path);
             ADD_FAILURE() << "The package was made on a full disk";
         } catch (const Error& error) {
-            EXPECT_THAT(error.message().toStdString(), HasSubstr("Cannot write"));
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
         }
     }
     portable.expectUntouched();
@@ -270,7 +271,7 @@ TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
     };
     {
         const FileSizeLimit full(kRoomLeft);
-        EXPECT_FALSE(backUp("Process failed."));
+        EXPECT_FALSE(backUp("The disk is full: the backup does not fit on it.\nProcess failed."));
         ui.verify();
     }
     target.expectUntouched();

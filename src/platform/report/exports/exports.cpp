@@ -64,7 +64,7 @@ const ExportFormat* findExportFormat(const QString& key)
 void exportToFile(const Document& document, const ExportFormat& format, const QString& path)
 {
     if (!format.isPicture || document.pages.size() == 1)
-        return replaceFile(path, format.write(document));
+        return replaceFileWith(path, [&] { return format.write(document); });
     const QFileInfo file(path);
     for (int number = 1; const Page& page : document.pages) {
         const QString name = file.completeBaseName() + QString(".%1.").arg(number++) + format.extension;

@@ -159,14 +159,21 @@ public:
     bool Tool(const Command& command)
     {
         ProcessResult result;
+        // The backup tool asks for another volume when its file cannot grow: the disk, or the file, is full.
+        bool noRoom = false;
         try {
             const WaitCursor wait;
-            result = runProcess(command, [this](const QString& line) { FLog.AppendString(line); });
+            result = runProcess(command, [&](const QString& line) {
+                noRoom = noRoom || line.contains("Done with volume");
+                FLog.AppendString(line);
+            });
         } catch (const Error& error) {
             FLog.hide();
             showError(error.message());
             return false;
         }
+        if (noRoom && !result.succeeded())
+            FLog.AppendString(BackupTool::tr("The disk is full: the backup does not fit on it."));
         return Finish(result.succeeded());
     }
 
