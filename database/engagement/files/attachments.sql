@@ -113,9 +113,9 @@ end
 
 -- Raises unless the current employee may change what the folder holds: for each owner, the files of a paper change as
 -- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
--- its sign-off allows), those of an engagement's record without a paper by the team while the engagement is open (the
--- engagement's own also by whoever manages engagements), and those of a record outside the engagements at the write
--- level of its permission (ERRNOPERMISSIONS).
+-- its sign-off allows), those of an engagement's record without a paper by the members with full access at its root
+-- while the engagement is open (the engagement's own also by whoever manages engagements), and those of a record
+-- outside the engagements at the write level of its permission (ERRNOPERMISSIONS).
 @rights none
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
@@ -134,20 +134,26 @@ begin
             and (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION(P.PERMISSION_CODE) = 'W')) then
             execute procedure CHECK_IS_AUDIT_COMPLETED(P.AUDIT_ID);
         else if (P.ITEM_ID is null) then
+        begin
             execute procedure CHECK_IS_AUDIT_EDITABLE(P.AUDIT_ID);
+            if (USER_AUDIT_LEVEL(P.AUDIT_ID) < 3) then
+                exception ERRNOPERMISSIONS;
+        end
         else
             execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(P.AUDIT_ID, P.ITEM_ID);
     end
 end
 
--- The folders, and the files in them, of an engagement's records show only to its team, and those of a paper only to
--- the members who may at least read it; the engagement's own also to whoever may edit the engagement. Those of a record
--- outside the engagements show to whoever its permission lets read it, and to the employee whose record it is.
+-- The folders, and the files in them, of an engagement's records show only to the members of its team who may read its
+-- root, and those of a paper only to the members who may at least read it; the engagement's own also to whoever may
+-- edit the engagement. Those of a record outside the engagements show to whoever its permission lets read it, and to
+-- the employee whose record it is.
 @macro folder_is_visible(FOLDER_ID)
 not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID}
     and (O.AUDIT_ID is not null
-            and (not @is_team_member(O.AUDIT_ID) and (O.PERMISSION_CODE is null
-                    or USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) <> 'W')
+            and ((not @is_team_member(O.AUDIT_ID) or O.ITEM_ID is null and USER_AUDIT_LEVEL(O.AUDIT_ID) < 2)
+                    and (O.PERMISSION_CODE is null
+                        or USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) <> 'W')
                 or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2)
         or O.AUDIT_ID is null and USER_IS_DATABASE_ADMIN() = 0
             and (USER_PERMISSION(O.PERMISSION_CODE) = 'N' or O.PERMISSION_CODE = 'PMTasks')

@@ -271,6 +271,35 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNot
     }
 }
 
+/// What a member denied the engagement's root still meets of the whole engagement, beyond its sections and papers.
+const QStringList kDeniedEngagement{
+    // The team's levels on the sections and papers, which the team list shows, his own team rows, and whether he may
+    // open the trial balance.
+    "VIEW_ACL_STEPS select", "VIEW_ACL_STEP_ITEMS select", "VIEW_CURRENT_EMPLOYEE_TEAMS select",
+    "VIEW_USER_TB_ACCESS select",
+    // The engagement's copy of the methodology's lists, which is the whole team's to read as TM_* is.
+    "VIEW_AS_AUDIT_* select", "VIEW_USER_AS_AUDIT_* select", "VIEW_AUDIT_CONTROL_ACTION_AS_W select",
+    // The auditees that the engagement covers are its team's to set while it is open.
+    "AUDIT_AUDITEES insert"};
+
+/// Every row of the engagement in every area, whatever its columns: its trial balance, statements, materiality,
+/// ledgers and samples, risk register and control activities, misstatements, findings, plan, time and the files of
+/// the engagement and of its records. The member who may read changes none of it, and the denied one reads none of it.
+TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingOfTheEngagementAndADeniedOneReadsNothing)
+{
+    const SweepTarget target = wholeEngagement(engagement);
+    for (const auto& [login, allowed] :
+         {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                                  kTeamEngagementCommands + kCopyOfAReadableEngagement + kDeniedEngagement},
+          std::pair{"DENIED",
+                    kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands + kDeniedEngagement}}) {
+        SCOPED_TRACE(login);
+        const SweepResult result = sweepAs(login, target);
+        const QStringList open = unexpected(result, allowed);
+        EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+    }
+}
+
 /// NAIR has full access to the whole engagement, but A1 and its questions are checked, A2 was completed by the
 /// administrator, B21 and its procedures by OKAFOR, and section B.2 too: she reads them and changes nothing of them.
 TEST_F(RightsSweepOnServer, AMemberWithFullAccessChangesNothingThatAnotherCompletedOrThatIsChecked)
