@@ -83,7 +83,7 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
             guard([this] { RefreshSettingsTarget(); });
         }
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!FEditProps || (now != vtlSections && now != &fraItems->Tree()))
             return;
         FUseItems = now == &fraItems->Tree();
@@ -108,6 +108,11 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
                     toggle->trigger();
             });
     LoadEngagement();
+}
+
+TAuditDataStepsForm::~TAuditDataStepsForm()
+{
+    disconnect(FFocusWatch);
 }
 
 Layout TAuditDataStepsForm::BuildLayout()

@@ -24,6 +24,7 @@ class TAuditDataStepsForm : public TTemplateForm
 
 public:
     explicit TAuditDataStepsForm(IAuditDataMethod& method);
+    ~TAuditDataStepsForm() override;
     const std::type_info& Class() const override { return typeid(TAuditDataStepsForm); }
 
     qint64 AuditID() const { return FMethod.AuditID(); }
@@ -68,6 +69,8 @@ private:
     bool FEditProps = false;
     bool FUseItems = false;
     TSectionNodes FNodes;
+    /// The application's focus, which moves while the window's widgets are destroyed, after this object is gone.
+    QMetaObject::Connection FFocusWatch;
 
 public:
     Action acStepsExpandAll;
