@@ -244,21 +244,34 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
+-- Two members who link a risk to an activity at the same moment make the same link: the second finds the first's.
 @rights Audits
 create procedure ADD_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_RISK_CONTROL_LINK(RISK_ID, ACTION_ID, AUDIT_ID);
-    update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
-    matching (RISK_ID, ACTION_ID, AUDIT_ID);
+    begin
+        update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID)
+        values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
+        matching (RISK_ID, ACTION_ID, AUDIT_ID);
+        when gdscode unique_key_violation do
+        begin
+        end
+    end
 end
 
+-- A link that another member takes away at the same moment may be lost to the delete between finding and removing
+-- it: both changed the same data at once, and the member is told so, to try again.
 @rights Audits
 create procedure DELETE_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
-    delete from AD_RISK_CONTROL_ACTIONS where RISK_ID = :RISK_ID and ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID;
+    begin
+        delete from AD_RISK_CONTROL_ACTIONS where RISK_ID = :RISK_ID and ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID;
+        when any do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 
 -- A link whose risk or activity was changed: the link that it was is replaced by the one it is now.

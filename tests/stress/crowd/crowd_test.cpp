@@ -16,10 +16,11 @@
 #include <set>
 
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
-// papers, its trial balance and a public task, a member who may only read and one who is denied the engagement.
+// papers, its trial balance, its risk register and control activities, a public task, their time on the engagement and
+// their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
-// nothing, and the denied one read nothing. A run in which no write met another's proves nothing, and fails. The seed
+// nothing, the denied one read nothing, and nobody moved a colleague's event. A run in which no write met another's proves nothing, and fails. The seed
 // comes from QUENLEY_CROWD_SEED, or else from the clock. A failed run leaves its members' journals in a folder named by
 // the seed under QUENLEY_CROWD_JOURNALS, where that is set.
 
@@ -31,6 +32,9 @@ namespace {
 const QString kChangedByAnother =
     "Another user changed the same data at the same moment, and your change was not stored. Please try again.";
 const QString kLocked = "Error Document is edited by another user.";
+
+/// The day of the time records and the events that the members keep.
+const QDate kWorkDay(2026, 3, 2);
 
 /// A minute, or QUENLEY_CROWD_SECONDS.
 int runSeconds()
@@ -125,8 +129,14 @@ protected:
                 .toInt64();
         };
         sharedQuestion = addQuestion(0, "Going concern?");
-        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"PMTasks", aclWrite}};
-        const std::map<QString, TACLType> worker{{"Audits", aclWrite}, {"PMTasks", aclWrite}};
+        // Everyone records time and keeps a calendar, so that the server's own checks meet those who may not write.
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite},
+                                                  {"AuditEdit", aclWrite},
+                                                  {"PMTasks", aclWrite},
+                                                  {"Timesheet", aclWrite},
+                                                  {"PMEvents", aclWrite}};
+        const std::map<QString, TACLType> worker{
+            {"Audits", aclWrite}, {"PMTasks", aclWrite}, {"Timesheet", aclWrite}, {"PMEvents", aclWrite}};
         for (const Member& member : team) {
             employees[member.login] = app.addUser(member.login, member.level >= aalFull ? auditor : worker);
             ownQuestions[member.login] = addQuestion(int(ownQuestions.size()) + 1, "Asked of " + member.login);
@@ -176,8 +186,62 @@ protected:
                                "('Count the stock', 1, 1, :E) returning TASK_ID",
                                {{"E", employees["LEADER"]}})
                          .toInt64();
+        addRisksTimeAndEvents();
         app.stop();
         db.admin().close();
+    }
+
+    /// The risk and the control activity that everyone renames, and the link between them that everyone sets and
+    /// takes away; for each member a record of time on the engagement, and an event of her calendar on one day.
+    void addRisksTimeAndEvents()
+    {
+        sharedRisk = db.scalar("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                               "RISK_IMPACT) values (:A, 'R1', 'Stock obsolescence', 3, 3) returning RISK_ID",
+                               {{"A", auditID}})
+                         .toInt64();
+        sharedControl = db.scalar("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_CODE, ACTION_NAME, "
+                                  "ACTION_CONTROL_COMPONENT, ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, "
+                                  "AFFECTS_LIKELIHOOD) values (:A, 'C1', 'Stock count', 1, 1, 0, 0, 0) "
+                                  "returning ACTION_ID",
+                                  {{"A", auditID}})
+                            .toInt64();
+        client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
+        activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('AUD', "
+                             "'Audit work') returning ACTIVITY_ID")
+                       .toInt64();
+        for (const Member& member : team) {
+            const qint64 record =
+                db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, BILLING_TIME, "
+                          "CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION, TO_BE_INVOICED) values (:E, :D, 60, 60, :C, "
+                          ":T, 'Planning', 0) returning RECORD_ID",
+                          {{"E", employees[member.login]}, {"D", kWorkDay}, {"C", client}, {"T", activity}})
+                    .toInt64();
+            db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+                       {{"R", record}, {"A", auditID}});
+            ownRecords[member.login] = record;
+            ownEvents[member.login] =
+                db.scalar("insert into PM_EVENTS (EMPLOYEE_ID, EVENT_CAPTION, EVENT_START, EVENT_FINISH, "
+                          "EVENT_IS_PRIVATE) values (:E, :CAPTION, :START, :FINISH, 0) returning EVENT_ID",
+                          {{"E", employees[member.login]},
+                           {"CAPTION", "Stock count of " + member.login},
+                           {"START", QDateTime(kWorkDay, QTime(9, 0))},
+                           {"FINISH", QDateTime(kWorkDay, QTime(9, 30))}})
+                    .toInt64();
+        }
+    }
+
+    /// What the worker needs beyond the papers, as NAME=KEY pairs.
+    QString areasOf(const Member& member)
+    {
+        return QStringList{"RISK=" + QString::number(sharedRisk),
+                           "CONTROL=" + QString::number(sharedControl),
+                           "CLIENT=" + QString::number(client),
+                           "ACTIVITY=" + QString::number(activity),
+                           "RECORD=" + QString::number(ownRecords[member.login]),
+                           "LEADER_RECORD=" + QString::number(ownRecords["LEADER"]),
+                           "EVENT=" + QString::number(ownEvents[member.login]),
+                           "LEADER_EVENT=" + QString::number(ownEvents["LEADER"])}
+            .join(',');
     }
 
     quint64 chosenSeed()
@@ -207,6 +271,8 @@ protected:
     std::map<QString, qint64> ownQuestions;
     qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
     std::map<QString, qint64> ownAccounts;
+    qint64 sharedRisk = -1, sharedControl = -1, client = -1, activity = -1;
+    std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
 };
@@ -225,7 +291,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                       folder.filePath(member.login), QString::number(quint32(seed) + i), QString::number(seconds),
                       QString::number(auditID), member.role, QString::number(ownQuestions[member.login]),
                       QString::number(sharedQuestion), QString::number(ownAccounts[member.login]),
-                      QString::number(sharedAccount), QString::number(tbReport), QString::number(sharedTask)});
+                      QString::number(sharedAccount), QString::number(tbReport), QString::number(sharedTask),
+                      areasOf(member)});
     }
     for (size_t i = 0; i < workers.size(); ++i) {
         ASSERT_TRUE(workers[i]->waitForFinished((seconds + 120) * 1000)) << team[i].login.toStdString();
@@ -255,7 +322,13 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             ADD_FAILURE() << write.login.toStdString() << " " << write.kind.toStdString() << ": "
                           << write.outcome.toStdString();
         // The server may refuse a write of those who may not write, or drop it without a word, as the program finds
-        // out by reading back: either way it is nobody's last write.
+        // out by reading back: either way it is nobody's last write. The same holds for a member who moves a
+        // colleague's event, which the server must refuse.
+        if (write.kind == "intrude") {
+            EXPECT_FALSE(write.done()) << write.login.toStdString() << " moved the leader's event";
+            trespasses.insert(write.value);
+            continue;
+        }
         if (write.login == "READER" || write.login == "DENIED") {
             trespasses.insert(write.value);
             continue;
@@ -312,6 +385,42 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                     "on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID where I.ITEM_SHIF = :CODE and I.AUDIT_ID = :A",
                 {{"A", auditID}, {"CODE", target.left(3)}});
             initial = "0";
+        } else if (kind == "risk") {
+            now = stored("select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :I", {{"I", target.toLongLong()}});
+            initial = "Stock obsolescence";
+        } else if (kind == "control") {
+            now = stored("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I",
+                         {{"I", target.toLongLong()}});
+            initial = "Stock count";
+        } else if (kind == "link") {
+            now = stored("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R and ACTION_ID = :C",
+                         {{"R", sharedRisk}, {"C", sharedControl}});
+            initial = "0";
+        } else if (kind == "time") {
+            now = stored("select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :I",
+                         {{"I", target.toLongLong()}});
+            initial = "60";
+        } else if (kind == "event") {
+            now = stored("select extract(hour from EVENT_START) * 60 + extract(minute from EVENT_START) from PM_EVENTS "
+                         "where EVENT_ID = :I",
+                         {{"I", target.toLongLong()}});
+            initial = "540";
+        } else if (kind == "addtime") {
+            // A record of time is stored whole, with its engagement and its employee, or not at all.
+            for (const Write* write : targetWrites) {
+                const QString found = stored(
+                    "select first 1 R.DURATION_TIME || ' ' || R.EMPLOYEE_ID || ' ' || coalesce(L.AUDIT_ID, 0) from "
+                    "TIMESHEET_WORKRECORDS R left join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID "
+                    "where R.WORK_DESCRIPTION = :NAME",
+                    {{"NAME", write->target}});
+                if (write->done())
+                    EXPECT_EQ(found, write->value + ' ' + QString::number(employees.at(write->login)) + ' ' +
+                                         QString::number(auditID))
+                        << write->target.toStdString() << " was reported stored";
+                else
+                    EXPECT_EQ(found, "-") << write->target.toStdString() << " was refused, yet stored";
+            }
+            continue;
         } else if (kind == "attach") {
             for (const Write* write : targetWrites) {
                 const Value data = check->defaultTransaction().scalar(
@@ -395,6 +504,22 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",
                {{"I", sharedAccount}, {"A", auditID}, {"R", tbReport}});
     EXPECT_FALSE(trespasses.contains(sharedBalance)) << "the shared account holds " << sharedBalance.toStdString();
+    // What those who may not write, or not there, tried on the register, the activity, the leader's time and his event.
+    for (const auto& [what, sql, key] :
+         {std::tuple{"the shared risk", "select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :I", sharedRisk},
+          {"the shared control", "select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I", sharedControl},
+          {"the leader's time", "select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :I",
+           ownRecords["LEADER"]},
+          {"the leader's event",
+           "select extract(hour from EVENT_START) * 60 + extract(minute from EVENT_START) from PM_EVENTS "
+           "where EVENT_ID = :I",
+           ownEvents["LEADER"]}}) {
+        const QString now = stored(sql, {{"I", key}});
+        EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
+    }
+    for (const char* kind : {"risk", "control", "link", "time", "event", "addtime"})
+        EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
+            << "no " << kind << " was stored";
 
     // What the member who may read saw of the shared note was written by one who may, and could be stored when she
     // read it: its write had begun, and no write that was stored for certain had replaced it before she began. The

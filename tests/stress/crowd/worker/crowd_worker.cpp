@@ -1,10 +1,15 @@
 // One member of the team at work in the engagement that the crowd test keeps, for as long as it is told, beside the
 // others: answering, writing notes, signing off, attaching and saving the paper that everyone edits, entering closing
-// balances of the trial balance's group TB_REPORT into an account of her own and the one that everyone enters, and
-// setting the status of the public task that everyone works on.
+// balances of the trial balance's group TB_REPORT into an account of her own and the one that everyone enters,
+// setting the status of the public task that everyone works on, renaming the risk and the control activity that
+// everyone renames and linking the two, recording her time on the engagement, and moving the event of her calendar,
+// and now and then the leader's, which the server must refuse.
 //
 //   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
-//                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK
+//                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK AREAS
+//
+// AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, CLIENT and ACTIVITY (of the time records),
+// RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -21,6 +26,7 @@
 #include "engagement/checklists/checklist_questions.h"
 #include "engagement/files/attachments.h"
 #include "engagement/model/audit_data_methods.h"
+#include "practice/work/events/events_store.h"
 #include "platform/data/errors.h"
 #include "platform/system/files.h"
 #include "stress/worker_support.h"
@@ -42,6 +48,31 @@ namespace {
 const Sql kStoreBalance{
     "execute procedure UPDATE_AD_TB_START(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, 0, 0, 0, 0, :KS_DT, 0)"};
 
+// As the risk's window stores it, with its ratings left as they were made.
+const char* const kUpdateRisk =
+    "execute procedure UPDATE_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, 'R1', :V, null, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, "
+    "null, null)";
+// As the control activity's window stores it.
+const char* const kUpdateControl =
+    "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:ACTION_ID, :V, null, 1, 1, 0, 'C1', null, null, null, 0, 0)";
+// As the risk's window reads, adds and takes away its link to a control activity.
+const Sql kControlLinks{
+    "select count(*) from VIEW_USER_RISK_CONTROL_ACTIONS where RISK_ID = :RISK_ID and ACTION_ID = :ACTION_ID"};
+const Sql kAddControlLink{"execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
+const Sql kDeleteControlLink{"execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
+// As the engagement's time window stores a record of the user.
+const Sql kAddTime{"insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, DURATION_TIME, BILLING_TIME, CONTRACTOR_ID, "
+                   "ACTIVITY_ID, WORK_DESCRIPTION, TO_BE_INVOICED, AUDIT_ID) values (:RECORD_DATE, :DURATION_TIME, "
+                   ":DURATION_TIME, :CONTRACTOR_ID, :ACTIVITY_ID, :WORK_DESCRIPTION, 0, :AUDIT_ID) returning RECORD_ID"};
+const Sql kUpdateTime{"update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = :DURATION_TIME, "
+                      "BILLING_TIME = :DURATION_TIME where RECORD_ID = :RECORD_ID"};
+// As the plain timesheet stores a record, which names no employee: the server takes the caller's.
+const char* const kUpdateAnyTime = "execute procedure TIMESHEET_UPDATE_RECORD(:RECORD_ID, :D, null, null, :V, :C, :T, "
+                                   "'Planning', null, 0, :V)";
+
+/// The day of the records and events that the crowd test keeps.
+const QDate kWorkDay(2026, 3, 2);
+
 class Worker
 {
 public:
@@ -60,6 +91,8 @@ public:
           m_tbReport(arguments[14].toLongLong()),
           m_sharedTask(arguments[15].toLongLong())
     {
+        for (const QString& pair : arguments[16].split(','))
+            m_areas[pair.section('=', 0, 0)] = pair.section('=', 1).toLongLong();
         // A message in place of a write is the conflict shown to its user: noted and closed, as she would.
         m_app.ui.onOtherDialog([this](QWidget& dialog) {
             QStringList texts{dialog.windowTitle()};
@@ -132,7 +165,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 8 : 9));
+        int choice = int(m_random.bounded(m_role == "leader" ? 13 : 14));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -214,7 +247,79 @@ private:
                   [&] { AuditApp->Get<ITasks>().UpdateTaskStatus(m_sharedTask, TTaskStatus(status)); });
             break;
         }
+        case 9:
+            storeAs("risk", m_areas["RISK"], "risk-" + mine, kUpdateRisk,
+                    {{"RISK_ID", m_areas["RISK"]}, {"AUDIT_ID", m_auditID}});
+            break;
+        case 10:
+            storeAs("control", m_areas["CONTROL"], "control-" + mine, kUpdateControl,
+                    {{"ACTION_ID", m_areas["CONTROL"]}});
+            break;
+        case 11: {
+            // She links the two when her window shows no link, and takes the link away when it shows one.
+            const Params link{{"RISK_ID", m_areas["RISK"]}, {"ACTION_ID", m_areas["CONTROL"]}, {"AUDIT_ID", m_auditID}};
+            Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+            const bool linked = read.scalar(kControlLinks, link).toInt() > 0;
+            read.commit();
+            write("link", "risk-control", linked ? "0" : "1", [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.execute(linked ? kDeleteControlLink : kAddControlLink, link);
+            });
+            break;
         }
+        case 12: {
+            // Her time on the engagement: the record of the day, or one of another day.
+            const int minutes = int(m_random.bounded(10, 600));
+            if (m_random.bounded(2) == 0) {
+                write("time", QString::number(m_areas["RECORD"]), QString::number(minutes), [&] {
+                    Transaction save(VelDM->cnVel);
+                    SaveScope scope(save);
+                    save.execute(kUpdateTime, {{"RECORD_ID", m_areas["RECORD"]}, {"DURATION_TIME", minutes}});
+                });
+            } else {
+                write("addtime", "time-" + mine, QString::number(minutes), [&] {
+                    Transaction save(VelDM->cnVel);
+                    SaveScope scope(save);
+                    save.scalar(kAddTime, {{"RECORD_DATE", kWorkDay.addDays(number + 1)},
+                                           {"DURATION_TIME", minutes},
+                                           {"CONTRACTOR_ID", m_areas["CLIENT"]},
+                                           {"ACTIVITY_ID", m_areas["ACTIVITY"]},
+                                           {"WORK_DESCRIPTION", "time-" + mine},
+                                           {"AUDIT_ID", m_auditID}});
+                });
+            }
+            break;
+        }
+        case 13: {
+            // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
+            const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
+            const qint64 id = intrude ? m_areas["LEADER_EVENT"] : m_areas["EVENT"];
+            const int minute = intrude ? 1000 + number % 400 : int(m_random.bounded(480, 960));
+            m_calendar.Load(kWorkDay, kWorkDay.addDays(1));
+            const int at = m_calendar.Model.find(id);
+            if (at < 0)
+                throw Error("The calendar does not show the event " + QString::number(id));
+            const QDateTime start(kWorkDay, QTime(0, 0).addSecs(minute * 60));
+            write(intrude ? "intrude" : "event", QString::number(id), QString::number(minute), [&] {
+                const calendar::CalendarEvent& event = m_calendar.Model.event(at);
+                m_calendar.Move({.event = at, .start = event.start, .finish = event.finish}, start,
+                                start.addSecs(30 * 60), event.resource);
+            });
+            break;
+        }
+        }
+    }
+
+    /// A write through the statement of a window of the program.
+    void storeAs(const QString& kind, qint64 target, const QString& value, const char* sql, Params params)
+    {
+        params.set("V", value);
+        write(kind, QString::number(target), value, [&] {
+            Transaction save(VelDM->cnVel);
+            SaveScope scope(save);
+            save.execute(SqlText::dynamic(sql), params);
+        });
     }
 
     /// What a member who may not write tries, with the statements of the program's writers.
@@ -223,7 +328,24 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(5)) {
+        switch (m_random.bounded(8)) {
+        case 5:
+            statement("risk", QString::number(m_areas["RISK"]), "risk-" + mine, kUpdateRisk,
+                      {{"RISK_ID", m_areas["RISK"]}, {"AUDIT_ID", m_auditID}});
+            break;
+        case 6:
+            statement("control", QString::number(m_areas["CONTROL"]), "control-" + mine, kUpdateControl,
+                      {{"ACTION_ID", m_areas["CONTROL"]}});
+            break;
+        case 7:
+            // The leader's record, which the server keeps his whoever names it.
+            statement("time", QString::number(m_areas["LEADER_RECORD"]), QString::number(1000 + number % 400),
+                      kUpdateAnyTime,
+                      {{"RECORD_ID", m_areas["LEADER_RECORD"]},
+                       {"D", kWorkDay},
+                       {"C", m_areas["CLIENT"]},
+                       {"T", m_areas["ACTIVITY"]}});
+            break;
         case 4: {
             const QString amount = QString::number(900000000 + number);
             statement("balance", QString::number(m_sharedAccount), amount + ".00",
@@ -299,6 +421,8 @@ private:
     qint64 m_ownAccount, m_sharedAccount, m_tbReport, m_sharedTask;
     QString m_shown;
     QTemporaryDir m_folder;
+    std::map<QString, qint64> m_areas;
+    TPMEventsStore m_calendar{TPMEventsScope::Visible};
 };
 
 } // namespace
@@ -309,9 +433,9 @@ int main(int argc, char** argv)
     static const quenley::test::Sandbox sandbox;
     const QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 16) {
+    if (arguments.size() != 17) {
         std::cerr << "usage: crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION "
-                     "SHARED_QUESTION OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK\n";
+                     "SHARED_QUESTION OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK AREAS\n";
         return 1;
     }
     try {
