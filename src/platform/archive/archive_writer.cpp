@@ -74,8 +74,8 @@ public:
         if (device->write(static_cast<const char*>(block), qint64(size)) == qint64(size))
             return la_ssize_t(size);
         const QString cause = device->errorString();
-        ARCHIVE_FUNCTION(archive_set_error)(library, writeFailure({}, cause).isDiskFull() ? ENOSPC : EIO, "%s",
-                                            qUtf8Printable(cause));
+        const int code = writeFailure({}, cause).isDiskFull() ? ENOSPC : EIO;
+        ARCHIVE_FUNCTION(archive_set_error)(library, code, "%s", qUtf8Printable(cause));
         return ARCHIVE_FATAL;
     }
 

@@ -55,8 +55,7 @@ TEST(Files, AFullDiskMetOnTheWayIsToldByTheFileThatTheUserNamed)
               QString("Cannot write \"%1\": the disk is full.").arg(path).toStdString());
     EXPECT_FALSE(QFileInfo::exists(path));
     // Other failures keep their own words.
-    EXPECT_EQ(errorOf([&] { replaceFileWith(path, []() -> QByteArray { throw WriteError("refused"); }); }),
-              "refused");
+    EXPECT_EQ(errorOf([&] { replaceFileWith(path, []() -> QByteArray { throw WriteError("refused"); }); }), "refused");
     replaceFileWith(path, [] { return QByteArray("made"); });
     EXPECT_EQ(readFile(path), "made");
 }

@@ -20,9 +20,9 @@
 // their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
-// nothing, the denied one read nothing, and nobody moved a colleague's event. A run in which no write met another's proves nothing, and fails. The seed
-// comes from QUENLEY_CROWD_SEED, or else from the clock. A failed run leaves its members' journals in a folder named by
-// the seed under QUENLEY_CROWD_JOURNALS, where that is set.
+// nothing, the denied one read nothing, and nobody moved a colleague's event. A run in which no write met another's
+// proves nothing, and fails. The seed comes from QUENLEY_CROWD_SEED, or else from the clock. A failed run leaves its
+// members' journals in a folder named by the seed under QUENLEY_CROWD_JOURNALS, where that is set.
 
 namespace quenley::test::crowd {
 namespace {
@@ -205,7 +205,8 @@ protected:
                                   "returning ACTION_ID",
                                   {{"A", auditID}})
                             .toInt64();
-        client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
+        client =
+            insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
         activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('AUD', "
                              "'Audit work') returning ACTIVITY_ID")
                        .toInt64();

@@ -41,7 +41,7 @@ void check(lxw_error error)
     if (isNoRoomError(errno))
         throw WriteError::diskFull();
     throw Error(QCoreApplication::translate("Grid", "The workbook cannot be written: %1")
-                        .arg(XLSX_FUNCTION(lxw_strerror)(error)));
+                    .arg(XLSX_FUNCTION(lxw_strerror)(error)));
 }
 
 lxw_color_t colorOf(const QColor& color)

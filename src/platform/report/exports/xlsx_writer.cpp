@@ -44,7 +44,7 @@ void check(lxw_error result)
     if (isNoRoomError(errno))
         throw WriteError::diskFull();
     throw Error(QCoreApplication::translate("report::Exports", "The workbook could not be written: %1")
-                        .arg(XLSX_FUNCTION(lxw_strerror)(result)));
+                    .arg(XLSX_FUNCTION(lxw_strerror)(result)));
 }
 
 lxw_color_t rgbOf(const QColor& color)

@@ -26,9 +26,9 @@
 #include "engagement/checklists/checklist_questions.h"
 #include "engagement/files/attachments.h"
 #include "engagement/model/audit_data_methods.h"
-#include "practice/work/events/events_store.h"
 #include "platform/data/errors.h"
 #include "platform/system/files.h"
+#include "practice/work/events/events_store.h"
 #include "stress/worker_support.h"
 #include "support/app/test_app.h"
 #include "support/sandbox.h"
@@ -61,9 +61,10 @@ const Sql kControlLinks{
 const Sql kAddControlLink{"execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
 const Sql kDeleteControlLink{"execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:RISK_ID, :ACTION_ID, :AUDIT_ID)"};
 // As the engagement's time window stores a record of the user.
-const Sql kAddTime{"insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, DURATION_TIME, BILLING_TIME, CONTRACTOR_ID, "
-                   "ACTIVITY_ID, WORK_DESCRIPTION, TO_BE_INVOICED, AUDIT_ID) values (:RECORD_DATE, :DURATION_TIME, "
-                   ":DURATION_TIME, :CONTRACTOR_ID, :ACTIVITY_ID, :WORK_DESCRIPTION, 0, :AUDIT_ID) returning RECORD_ID"};
+const Sql kAddTime{
+    "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, DURATION_TIME, BILLING_TIME, CONTRACTOR_ID, "
+    "ACTIVITY_ID, WORK_DESCRIPTION, TO_BE_INVOICED, AUDIT_ID) values (:RECORD_DATE, :DURATION_TIME, "
+    ":DURATION_TIME, :CONTRACTOR_ID, :ACTIVITY_ID, :WORK_DESCRIPTION, 0, :AUDIT_ID) returning RECORD_ID"};
 const Sql kUpdateTime{"update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = :DURATION_TIME, "
                       "BILLING_TIME = :DURATION_TIME where RECORD_ID = :RECORD_ID"};
 // As the plain timesheet stores a record, which names no employee: the server takes the caller's.
