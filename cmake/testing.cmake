@@ -16,11 +16,13 @@ target_link_libraries(precompiled_tests PUBLIC Qt6::Test GTest::gmock)
 # program's own objects keep their flags, and so their place in the shared cache.
 target_compile_options(precompiled_tests PUBLIC $<$<CONFIG:Release>:-Wno-array-bounds$<SEMICOLON>-Wno-stringop-overflow>)
 
-# Under the sanitizers, leaks of outside libraries are not ours to report.
+# Under the sanitizers, leaks and reads of outside libraries are not ours to report.
 set(QUENLEY_TEST_PROPERTIES TIMEOUT 600)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     list(APPEND QUENLEY_TEST_PROPERTIES ENVIRONMENT
-         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/leaks.supp:print_suppressions=0")
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/leaks.supp:print_suppressions=0"
+         ENVIRONMENT_MODIFICATION
+         "ASAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/addresses.supp")
 endif()
 
 # Each test runs in a process of its own. STRESS marks tests too long for every run: `scripts/test --stress` runs
