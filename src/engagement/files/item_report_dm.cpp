@@ -7,6 +7,7 @@
 #include "core/services/vel_services.h"
 #include "core/types/audit_types.h"
 #include "core/types/captions.h"
+#include "engagement/reports/adjustment_readings.h"
 #include "engagement/reports/audit_report_template.h"
 
 namespace quenley {
@@ -68,12 +69,7 @@ const Sql kISErrors{
     "EXTRAPOLATED_VALUE from VIEW_REP_ALL_ISERRORS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
     "order by ERROR_ID"};
 
-const Sql kAdjustments{
-    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
-    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, "
-    "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from "
-    "VIEW_REP_ALL_TB_ADJUSTMENTS where &rows order by ADJUSTMENT_TYPE, ADJUSTMENT_ID",
-    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
+const Sql& kAdjustments = kReportAdjustments;
 const Sql kAdjustmentEntries{
     "select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_NO, "
     "ENTRY_OB_DR, ENTRY_OB_CR, ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR from "

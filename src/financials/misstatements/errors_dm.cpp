@@ -4,6 +4,7 @@
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "core/types/captions.h"
+#include "engagement/reports/adjustment_readings.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
@@ -45,12 +46,7 @@ const Sql kAddInfoError{
     "execute procedure ADD_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
 const Sql kUpdateInfoError{
     "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
-const Sql kAdjustments{
-    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
-    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, "
-    "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from "
-    "VIEW_REP_ALL_TB_ADJUSTMENTS where &rows order by ADJUSTMENT_TYPE, ADJUSTMENT_ID",
-    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
+const Sql& kAdjustments = kReportAdjustments;
 const Sql kAdjustmentEntries{
     "select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ACCOUNT_SHIF, E.ACCOUNT_NAME, "
     "E.ENTRY_NO, E.ENTRY_OB_DR, E.ENTRY_OB_CR, E.ENTRY_TO_DR, E.ENTRY_TO_CR, E.ENTRY_CB_DR, "

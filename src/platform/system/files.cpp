@@ -87,6 +87,13 @@ bool isNoRoomError(int code)
     return code == ENOSPC || code == EDQUOT || code == EFBIG;
 }
 
+void throwFailedWrite(const QString& otherwise)
+{
+    if (isNoRoomError(errno))
+        throw WriteError::diskFull();
+    throw Error(otherwise);
+}
+
 WriteError writeFailure(const QString& path, const QString& reason)
 {
     if (meansNoRoom(reason))

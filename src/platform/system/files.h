@@ -37,6 +37,11 @@ WriteError writeFailure(const QString& path, const QString& reason);
 /// Whether the `errno` of a failed write means that the file system had no room for it.
 bool isNoRoomError(int code);
 
+/// Throws for a write through a library's own stdio that has just failed: a full disk in those plain words, which the
+/// library's own ("fwrite function failed") do not give, and without the name of its scratch file, which whoever
+/// writes the user's file replaces with its own; else `otherwise`.
+[[noreturn]] void throwFailedWrite(const QString& otherwise);
+
 QByteArray readFile(const QString& path);
 
 /// Creates or replaces a file atomically: after an error or a crash it has its old content, never part of the new.

@@ -34,14 +34,9 @@ const QColor kShade(0xf0, 0xf1, 0xf3);
 
 void check(lxw_error error)
 {
-    if (error == LXW_NO_ERROR)
-        return;
-    // On a full disk the writer's stdio fails, and its own words for that ("fwrite function failed") tell the user
-    // nothing; the scratch file's name neither, which whoever writes the user's file replaces with its own.
-    if (isNoRoomError(errno))
-        throw WriteError::diskFull();
-    throw Error(QCoreApplication::translate("Grid", "The workbook cannot be written: %1")
-                    .arg(XLSX_FUNCTION(lxw_strerror)(error)));
+    if (error != LXW_NO_ERROR)
+        throwFailedWrite(QCoreApplication::translate("Grid", "The workbook cannot be written: %1")
+                             .arg(XLSX_FUNCTION(lxw_strerror)(error)));
 }
 
 lxw_color_t colorOf(const QColor& color)

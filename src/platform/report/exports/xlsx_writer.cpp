@@ -37,14 +37,9 @@ constexpr double tallestRow = 409;
 
 void check(lxw_error result)
 {
-    if (result == LXW_NO_ERROR)
-        return;
-    // On a full disk the writer's stdio fails, and its own words for that ("fwrite function failed") tell the user
-    // nothing; the scratch file's name neither, which whoever writes the user's file replaces with its own.
-    if (isNoRoomError(errno))
-        throw WriteError::diskFull();
-    throw Error(QCoreApplication::translate("report::Exports", "The workbook could not be written: %1")
-                    .arg(XLSX_FUNCTION(lxw_strerror)(result)));
+    if (result != LXW_NO_ERROR)
+        throwFailedWrite(QCoreApplication::translate("report::Exports", "The workbook could not be written: %1")
+                             .arg(XLSX_FUNCTION(lxw_strerror)(result)));
 }
 
 lxw_color_t rgbOf(const QColor& color)

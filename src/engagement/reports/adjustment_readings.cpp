@@ -1,0 +1,12 @@
+#include "engagement/reports/adjustment_readings.h"
+
+namespace quenley {
+
+const Sql kReportAdjustments{
+    "select ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_DATE, "
+    "ADJUSTMENT_FIXED_BY, ADJUSTMENT_FIXED_BY_NAME, ADJUSTMENT_NOTE, EXTRAPOLATED_VALUES, "
+    "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from "
+    "VIEW_REP_ALL_TB_ADJUSTMENTS where &rows order by ADJUSTMENT_TYPE, ADJUSTMENT_ID",
+    {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
+
+} // namespace quenley
