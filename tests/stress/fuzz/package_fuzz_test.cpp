@@ -64,12 +64,7 @@ protected:
     PackageFuzz()
     {
         // Whatever an import has to say to the user is answered, and damaged input may well make Qt complain.
-        app.ui.onOtherDialog([](QWidget& dialog) {
-            if (auto* const modal = qobject_cast<QDialog*>(&dialog))
-                modal->reject();
-            else
-                dialog.close();
-        });
+        app.ui.dismissOtherDialogs();
         app.ui.allowWarning("");
     }
 

@@ -35,12 +35,7 @@ TEST(ReportFuzz, DamagedTemplatesAreRefusedOrPrinted)
 {
     UiDriver ui;
     // A template may ask its dialog; damage may well make Qt complain.
-    ui.onOtherDialog([](QWidget& dialog) {
-        if (auto* const modal = qobject_cast<QDialog*>(&dialog))
-            modal->reject();
-        else
-            dialog.close();
-    });
+    ui.dismissOtherDialogs();
     ui.allowWarning("");
     SampleLedger ledger(8);
     report::Environment environment = ledger.environment();

@@ -124,12 +124,7 @@ class TrialBalanceImportFuzz : public testing::Test
 protected:
     TrialBalanceImportFuzz()
     {
-        app.ui.onOtherDialog([](QWidget& dialog) {
-            if (auto* const modal = qobject_cast<QDialog*>(&dialog))
-                modal->reject();
-            else
-                dialog.close();
-        });
+        app.ui.dismissOtherDialogs();
         app.ui.allowWarning("");
         app.database().execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", engagement}});
     }

@@ -141,6 +141,16 @@ void UiDriver::onOtherDialog(std::function<void(QWidget&)> handler)
     m_otherDialog = std::move(handler);
 }
 
+void UiDriver::dismissOtherDialogs()
+{
+    onOtherDialog([](QWidget& dialog) {
+        if (auto* const modal = qobject_cast<QDialog*>(&dialog))
+            modal->reject();
+        else
+            dialog.close();
+    });
+}
+
 void UiDriver::verify()
 {
     for (const Expectation& missed : std::exchange(m_dialogs, {}))

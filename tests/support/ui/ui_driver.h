@@ -57,6 +57,9 @@ public:
     void allowWarning(const QString& text);
     /// Receives every modal dialog for which nothing is expected, in place of the failure.
     void onOtherDialog(std::function<void(QWidget&)> handler);
+    /// Rejects every modal dialog for which nothing is expected and closes every other such window: for damaged
+    /// input, whatever the program has to say of it is answered.
+    void dismissOtherDialogs();
     /// Fails for the expectations not met so far, and forgets them.
     void verify();
 
