@@ -7,6 +7,8 @@
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement.h"
 #include "core/modules/work_management.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "engagement/plan/project_plan_form.h"
 #include "engagement/reports/audit_report_template.h"
 #include "platform/widgets/messages.h"
@@ -180,7 +182,12 @@ void TAuditDataProjectPlan::AddTaskToPlan(qint64 taskID, const std::vector<qint6
 
 bool TAuditDataProjectPlan::MayUpdatePermissions() const
 {
-    return FMethod.IsTeamLeader() || FMethod.IsManager() || FMethod.IsPartner() || FMethod.IsSmallTeam();
+    return MayCreatePlan() || FMethod.IsPartner();
+}
+
+bool TAuditDataProjectPlan::MayCreatePlan() const
+{
+    return VelServices->GetUser().IsDBOwner() || FMethod.IsTeamLeader() || FMethod.IsManager() || FMethod.IsSmallTeam();
 }
 
 void TAuditDataProjectPlan::UpdatePlanACLs()

@@ -50,8 +50,11 @@ public:
     /// papers, of every task or of these.
     void UpdatePlanACLs();
     void UpdateTaskACL(const std::vector<qint64>& taskIDs) override;
-    /// Whether the current user may grant that: the team leader, the manager, the partner, or a small team's member.
+    /// Whether the current user may grant that: the database's owner, the team leader, the manager, the partner, or a
+    /// small team's member, as the server's own check has it.
     bool MayUpdatePermissions() const;
+    /// Whether the server lets the current user create or reset the plan: as above but for the partner.
+    bool MayCreatePlan() const;
 
     /// "Audit.ProjectPlan": the tasks, and the current task's documents.
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;

@@ -92,18 +92,18 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                                     FOwner.UpdateTaskACL(SelectedTasks());
                             },
                         .enabled = [this] { return !SelectedTasks().empty(); },
-                        .visible = [this] { return FOwner.MayUpdatePermissions(); }}),
+                        .visible = [this] { return !FOwner.Method().Completed() && FOwner.MayUpdatePermissions(); }}),
       acUpdateAll(this, "acUpdateAll", tr("Entire plan"), "permissions",
                   {.run =
                        [this] {
                            if (confirm(tr("Update team member permissions for entire plan?")))
                                FOwner.UpdatePlanACLs();
                        },
-                   .visible = [this] { return FOwner.MayUpdatePermissions(); }}),
+                   .visible = [this] { return !FOwner.Method().Completed() && FOwner.MayUpdatePermissions(); }}),
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
                  {.hint = tr("Edit the tasks in the tree"),
                   .run = [this] { FAutoEdit = !FAutoEdit; },
-                  .visible = [this] { return !FOwner.Method().Completed(); },
+                  .visible = [this] { return !FOwner.Method().Completed() && MayWritePlan(); },
                   .checked = [this] { return FAutoEdit; }}),
       acResetPlan(this, "acResetPlan", tr("Reset plan"), "reset",
                   {.run =
@@ -119,7 +119,7 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                            }
                            Reopen();
                        },
-                   .visible = [this] { return !FOwner.Method().Completed(); }}),
+                   .visible = [this] { return !FOwner.Method().Completed() && FOwner.MayCreatePlan(); }}),
       FOwner(owner)
 {
     setHelpContext(*this, 201126);
@@ -216,11 +216,13 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
                                   OwnsTask(cell.row["CREATOR_ID"], cell.row["ASSIGNEE_ID"]));
                       })
                       .contextMenu(tasks)}
-                .stretch(3),
+                .lines(11)
+                .stretch(1),
             Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},
                  Page{tr("Documents"), Item{fraDocuments}.noCaption().stretch(1)},
                  Page{tr("Files"), Item{fraFiles}.noCaption().stretch(1)}}
-                .stretch(2)}
+                // Room at first for the documents' bar, search and titles, and a few of their rows.
+                .lines(17)}
             .vertical()
             .stretch(1)}
         .flush();

@@ -115,7 +115,9 @@ TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
         label->setFont(font);
     }
     DefineTable();
+    // Each list names its total row after its own figures; the types' rows read alike in both.
     mtHours.createTable({Field{"TYPE_NAME", tr("Hours"), FieldType::String, 40},
+                         Field{"ALLOCATED_NAME", tr("Hours"), FieldType::String, 40},
                          Field{"PLANNED", tr("Planned hours"), FieldType::Integer},
                          Field{"ALLOCATED", tr("Allocated hours"), FieldType::Integer},
                          Field{"IS_TOTAL", FieldType::Integer}.hidden(), Field{"MARK", FieldType::Integer}.hidden()});
@@ -169,14 +171,14 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
                                 return {acAudit, acFollowUp, acPrevAudit, acPrevFollowUp, Separator{}, acSetValue};
                             });
     // The current row's planned and allocated hours by type, each a list of its own whose rows are the types.
-    const auto hours = [this](const char* name, const QString& title, const char* field) {
+    const auto hours = [this](const char* name, const QString& title, const char* caption, const char* field) {
         return Group{title, Grid{name, mtHours}
                                 .readOnly()
                                 .unsortable()
                                 .autoWidth()
                                 .option(&GridOptions::titles, false)
                                 .option(&GridOptions::indicator, false)
-                                .columns({GridColumn{"TYPE_NAME"}.stretch(), field})
+                                .columns({GridColumn{caption}.stretch(), field})
                                 .style([](const GridCell& cell, CellStyle& style) {
                                     // Allocated below or beyond what is planned, compared in hours.
                                     const int mark = cell.row["MARK"].toInt();
@@ -194,11 +196,12 @@ Layout TAuditPlanningYearPlanForm::BuildLayout()
         types.emplace_back(captions[type], colors[type]);
     // The hours stand beside the plan, so that on a laptop's screen the plan shows its entities above its footers
     // and each list below the legend shows its types whole.
-    return Column{header,
-                  Across{grid, Column{Legend(types), hours("grPlannedHours", tr("Planned hours"), "PLANNED"),
-                                      hours("grAllocatedHours", tr("Allocated hours"), "ALLOCATED")}
-                                   .width(38)},
-                  SaveCancelButtons()};
+    return Column{
+        header,
+        Across{grid, Column{Legend(types), hours("grPlannedHours", tr("Planned hours"), "TYPE_NAME", "PLANNED"),
+                            hours("grAllocatedHours", tr("Allocated hours"), "ALLOCATED_NAME", "ALLOCATED")}
+                         .width(38)},
+        SaveCancelButtons()};
 }
 
 void TAuditPlanningYearPlanForm::DoLoadData()
@@ -454,12 +457,14 @@ void TAuditPlanningYearPlanForm::RefreshHours()
         planned += typePlanned;
         allocated += typeAllocated;
         mtHours.load({{"TYPE_NAME", captions[type]},
+                      {"ALLOCATED_NAME", captions[type]},
                       {"PLANNED", FUnits.Shown(typePlanned)},
                       {"ALLOCATED", FUnits.Shown(typeAllocated)},
                       {"IS_TOTAL", 0},
                       {"MARK", (typeAllocated > typePlanned) - (typeAllocated < typePlanned)}});
     }
     mtHours.load({{"TYPE_NAME", tr("Planned hours")},
+                  {"ALLOCATED_NAME", tr("Allocated hours")},
                   {"PLANNED", FUnits.Shown(planned)},
                   {"ALLOCATED", FUnits.Shown(allocated)},
                   {"IS_TOTAL", 1},

@@ -14,6 +14,7 @@
 #include "support/error_text.h"
 
 #include <QBuffer>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -253,17 +254,28 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
     };
     assign("Inventory count", nair);
     assign("Fieldwork", okafor);
-    // Planning is the partner's.
+    // Planning is the partner's. Only the leader, the manager and the partner may grant the plan's access, and the
+    // partner may neither edit the plan's tree nor make the plan anew; the server refuses the others all three.
+    const QStringList planCommands{"Update permissions", "Auto edit", "Reset plan"};
     const struct
     {
         const char* login;
         const char* task;
         bool edit, remove;
+        QStringList plan;
     } cases[] = {
-        {"NAIR", "Inventory count", true, false},
-        {"NAIR", "Planning", false, false},
-        {"OKAFOR", "Fieldwork", true, true},
-        {"OKAFOR", "Planning", false, true},
+        {"NAIR", "Inventory count", true, false, {}},
+        {"NAIR", "Planning", false, false, {}},
+        {"OKAFOR", "Fieldwork", true, true, planCommands},
+        {"OKAFOR", "Planning", false, true, planCommands},
+        {"CARL", "Planning", true, false, {"Update permissions"}},
+    };
+    const auto offered = [&](QWidget& window) {
+        QStringList shown;
+        for (const QToolButton* button : window.findChildren<QToolButton*>())
+            if (button->isVisibleTo(&window) && planCommands.contains(button->text()))
+                shown << button->text();
+        return shown;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 on %2").arg(c.login, c.task).toStdString());
@@ -276,6 +288,7 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
         UiDriver::settle();
         EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), c.edit);
         EXPECT_EQ(UiDriver::isEnabled(*window, "acDelete"), c.remove);
+        EXPECT_EQ(offered(*window), c.plan);
         if (QString(c.task) == "Planning" && QString(c.login) == "NAIR")
             UiDriver::screenshot(*window, "plan-assistant");
         window->close();

@@ -1,3 +1,6 @@
+#include "platform/data/data_set.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/wrapped_rows.h"
@@ -99,6 +102,31 @@ TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFo
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString() << "\na long name may scroll in its editor";
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dpTo\": \"30 Sep 2026\" is cut"));
+}
+
+TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
+{
+    DataSet papers;
+    papers.createTable({Field{"NAME", "Name", FieldType::String, 60}});
+    for (const char* name : {"B11 Bank letters", "B12 Cash count", "B13 Petty cash"})
+        papers.load({{"NAME", name}});
+    QWidget window;
+    window.setWindowTitle("Project plan");
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid("dgItems");
+    grid->setDataSet(&papers);
+    layout->addWidget(grid);
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+
+    // Its titles take all the height that a crowded pane leaves it.
+    grid->setFixedHeight(grid->view().places().titleArea().height() + 4);
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
 }
 
 TEST(LookChecks, ATreeThatWrapsItsCellsShowsEachWholeOrIsFound)

@@ -126,7 +126,7 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
         GridDriver allocated(form, "grAllocatedHours");
         EXPECT_EQ(planned.rows({"TYPE_NAME", "PLANNED"}).mid(4),
                   QStringList({"Other activities|4", "Planned hours|4"}));
-        EXPECT_EQ(allocated.rows({"ALLOCATED"}).mid(4), QStringList({"30", "30"}));
+        EXPECT_EQ(allocated.rows().mid(4), QStringList({"Other activities|30", "Allocated hours|30"}));
         EXPECT_FALSE(allocated.style(0, "ALLOCATED").color.isValid());
         EXPECT_EQ(allocated.style(4, "ALLOCATED").color, AppProperties().ColorsProperties.PlanningColors.HoursGreater);
         EXPECT_TRUE(planned.style(4, "PLANNED").bold);
@@ -177,7 +177,9 @@ TEST_F(YearPlan, OnASmallScreenEachPaneShowsItsRowsWhole)
             }
             if (QString(name) != "grPlan") {
                 for (int row = 0; row < rows; ++row)
-                    EXPECT_TRUE(grid.showsWhole(row, "TYPE_NAME")) << name << " row " << row;
+                    EXPECT_TRUE(
+                        grid.showsWhole(row, QString(name) == "grPlannedHours" ? "TYPE_NAME" : "ALLOCATED_NAME"))
+                        << name << " row " << row;
             }
         }
         form.close();

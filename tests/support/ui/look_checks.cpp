@@ -1,6 +1,7 @@
 #include "support/ui/look_checks.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
 
@@ -168,6 +169,15 @@ QStringList lookFaults(QWidget& window)
             for (const GridColumn* column : grid->grid().columns().visible())
                 if (isRawCaption(column->caption()))
                     faults << describe(*widget, column->caption()) + " heads a column with an internal name";
+            // A list that has rows but leaves no room between its titles and its footer for one of them looks empty.
+            const GridGeometry& places = grid->places();
+            if (const int rows = grid->grid().model().rowCount();
+                rows > 0 && places.bodyArea().height() < places.plainRowHeight())
+                faults << describe(*widget, grid->grid().objectName()) +
+                              QString(" shows none of its %1 rows: %2 pixels for a row of %3")
+                                  .arg(rows)
+                                  .arg(std::max(0, places.bodyArea().height()))
+                                  .arg(places.plainRowHeight());
             continue;
         } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
             for (const QString& cut : cutShortCells(*tree))

@@ -17,9 +17,9 @@ QStringList commandFaults(const QAction& command);
 /// What an auditor would frown at in a window as it is shown: a visible caption that is an internal name (an object
 /// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands), and a label
 /// or button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
-/// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a cell of a tree that wraps
-/// its text in a row too low for it, and a tab that may be chosen although its page is switched off. Each fault names
-/// the widget and its text.
+/// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
+/// room to show one, a cell of a tree that wraps its text in a row too low for it, and a tab that may be chosen
+/// although its page is switched off. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

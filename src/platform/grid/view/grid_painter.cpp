@@ -110,8 +110,14 @@ void GridPainter::paintTitle(const TitleCell& title, bool hovered)
     m_draw.bottomLine(rect, line);
 
     CellPainter::Text text{title.text, m_font, textColor({}), Qt::AlignHCenter, true};
-    if (!title.isLeaf)
-        return m_draw.text(shown - kSides, text);
+    if (!title.isLeaf) {
+        // A band stays captioned while it scrolls partly out of sight; where the part in sight cannot hold its
+        // caption in whole lines, one line ends in an ellipsis rather than show broken pieces of words.
+        const QRect room = shown - kSides;
+        const QRect needed = QFontMetrics(m_font).boundingRect(room, Qt::TextWordWrap, title.text);
+        text.wrap = needed.height() <= room.height() && needed.width() <= room.width();
+        return m_draw.text(room, text);
+    }
 
     const QRect room = paintTitleMarks(column, rect, hovered);
     if (!column.spec().titleIcon.isNull())

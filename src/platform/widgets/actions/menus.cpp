@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace quenley {
 namespace {
 
@@ -37,7 +39,18 @@ QAction* actionFor(QWidget& host, const SubMenu& description)
     QMenu* menu = makeMenu(&host, description.items);
     menu->setTitle(description.caption);
     menu->setIcon(icon(description.icon));
-    return menu->menuAction();
+    // A menu whose every entry is hidden hides too, rather than open onto nothing; one filled only as it opens stays.
+    QAction* shown = menu->menuAction();
+    const auto follow = [menu, shown] {
+        const QList<QAction*> entries = menu->actions();
+        shown->setVisible(entries.isEmpty() || std::ranges::any_of(entries, [](const QAction* entry) {
+                              return !entry->isSeparator() && entry->isVisible();
+                          }));
+    };
+    for (QAction* entry : menu->actions())
+        QObject::connect(entry, &QAction::visibleChanged, menu, follow);
+    follow();
+    return shown;
 }
 
 QList<QAction*> actionsFor(QWidget& host, const MenuItems& items)
