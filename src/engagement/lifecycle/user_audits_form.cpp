@@ -42,8 +42,6 @@ const Sql kUserAudits{"select &columns "
 /// How long the announcements of a burst of changes are gathered before the list reads again.
 constexpr int kChangesGathered = 100;
 
-constexpr const char* kAuditTypeNames[] = {"atInitial", "atSubsequent", "atIntermediate", "atFollowUp", "atOther"};
-
 ActionOptions QuickFilter(bool on, std::function<void()> changed)
 {
     return {.run = std::move(changed), .toggle = true, .on = on};
@@ -64,11 +62,7 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
                          QuickFilter(false, [this] { QuickFilterChanged(); })),
       acQFStatePlanned(this, "acQFStatePlanned", tr("Planned"), "calendar",
                        QuickFilter(false, [this] { QuickFilterChanged(); })),
-      acQFTypeAll(this, "acQFTypeAll", tr("All"), "list", QuickFilter(true, [this] { QuickFilterChanged(); })),
-      acQFTypeAudits(this, "acQFTypeAudits", tr("Audits"), "engagement",
-                     QuickFilter(false, [this] { QuickFilterChanged(); })),
-      acQFTypeProjects(this, "acQFTypeProjects", tr("Projects"), "task",
-                       QuickFilter(false, [this] { QuickFilterChanged(); })),
+      Filters(*this, [this] { QuickFilterChanged(); }),
       FContractorID(contractorID),
       acEditAudit(this, "acEditAudit", tr("Open"), "open",
                   {.shortcut = "Ctrl+O", .run = [this] { OpenAudit(); }, .enabled = [this] { return CanOpen(); }}),
@@ -78,24 +72,13 @@ TAuditDataMethodsUserAudits::TAuditDataMethodsUserAudits(qint64 contractorID, bo
 {
     AskWhenClose = false;
     SaveChanges = false;
-    for (QList<QAction*> group :
-         {QList<QAction*>{&acQFStateAll, &acQFStateActive, &acQFStateCompleted, &acQFStatePlanned},
-          QList<QAction*>{&acQFTypeAll, &acQFTypeAudits, &acQFTypeProjects}}) {
-        auto* exclusive = new QActionGroup(this);
-        for (QAction* action : group) {
-            exclusive->addAction(action);
-            StoreChecked(*action);
-        }
-    }
-    const QStringList captions = TCaptions::Of(TAuditType{}).Captions;
-    for (int type = 0; type < int(std::size(kAuditTypeNames)); ++type) {
-        auto action = std::make_unique<Action>(this, QString("acQF") + kAuditTypeNames[type], captions.value(type),
-                                               QString(), QuickFilter(true, [this] { QuickFilterChanged(); }));
-        action->setIcon(IconOf(TAuditType(type)));
-        action->setToolTip(captions.value(type));
+    auto* exclusive = new QActionGroup(this);
+    for (QAction* action : {&acQFStateAll, &acQFStateActive, &acQFStateCompleted, &acQFStatePlanned}) {
+        exclusive->addAction(action);
         StoreChecked(*action);
-        AuditTypeFilters.push_back(std::move(action));
     }
+    for (QAction* toggle : Filters.Toggles())
+        StoreChecked(*toggle);
 
     fbdsAudits.define({.select = kUserAudits.with(kRows), .key = {"AUDIT_ID"}},
                       {Field{"AUDIT_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_SHIF", tr("Code")},
@@ -130,20 +113,10 @@ void TAuditDataMethodsUserAudits::BeforeOpenDatasets()
     int state = 0;
     if (!acQFStateAll.isChecked())
         state = acQFStatePlanned.isChecked() ? 3 : acQFStateCompleted.isChecked() ? 2 : 1;
-    int kind = 0;
-    if (!acQFTypeAll.isChecked())
-        kind = acQFTypeProjects.isChecked() ? 2 : 1;
-    int types = 0;
-    int checked = 0;
-    for (size_t type = 0; type < AuditTypeFilters.size(); ++type)
-        if (AuditTypeFilters[type]->isChecked()) {
-            types |= 1 << type;
-            ++checked;
-        }
-    if (checked == 0 || checked == int(AuditTypeFilters.size()))
-        types = 0;
-    fbdsAudits.setParams(
-        {{"CONTRACTOR_ID", Value::idOrNull(FContractorID)}, {"STATE", state}, {"KIND", kind}, {"TYPES", types}});
+    fbdsAudits.setParams({{"CONTRACTOR_ID", Value::idOrNull(FContractorID)},
+                          {"STATE", state},
+                          {"KIND", Filters.Kind()},
+                          {"TYPES", Filters.Types()}});
 }
 
 void TAuditDataMethodsUserAudits::RefreshChangedRows()
@@ -185,10 +158,7 @@ void TAuditDataMethodsUserAudits::QuickFilterChanged()
 
 Layout TAuditDataMethodsUserAudits::BuildLayout()
 {
-    MenuItems types{new QLabel(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects, Separator{},
-                    new QLabel(tr("Audit types:"))};
-    for (const auto& action : AuditTypeFilters)
-        types.emplace_back(*action);
+    const MenuItems types = joinGroups({Filters.KindItems(), Filters.TypeItems()});
     const auto rowColour = [](const GridCell& cell, CellStyle& style) {
         const Row& row = cell.row;
         if (row["AUDIT_HAS_METHOD"].toInt() == 0)

@@ -3,6 +3,7 @@
 #include "platform/data/event_listener.h"
 #include "platform/grid/data_grid.h"
 #include "ui/templates/data/db_form.h"
+#include "ui/templates/data/engagement_filters.h"
 
 #include <QTimer>
 
@@ -27,11 +28,7 @@ public:
     Action acQFStateActive;
     Action acQFStateCompleted;
     Action acQFStatePlanned;
-    Action acQFTypeAll;
-    Action acQFTypeAudits;
-    Action acQFTypeProjects;
-    /// One for each audit type, named after it: acQFatInitial and so on.
-    std::vector<std::unique_ptr<Action>> AuditTypeFilters;
+    TEngagementFilters Filters;
 
 protected:
     /// A client ID of -1 lists the engagements of every client.

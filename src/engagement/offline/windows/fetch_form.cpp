@@ -14,9 +14,6 @@
 #include "ui/resources/audit_resources.h"
 #include "ui/templates/base/template_control.h"
 
-#include <QActionGroup>
-#include <QLabel>
-
 namespace quenley {
 namespace {
 
@@ -32,13 +29,6 @@ const Sql kOpenAudits{
     "and (cast(:KIND as integer) = 0 or A.AUDIT_IS_PROJECT = iif(:KIND = 2, 1, 0)) "
     "and (cast(:TYPES as integer) = 0 or bin_and(:TYPES, bin_shl(1, A.AUDIT_TYPE)) <> 0) "
     "order by A.AUDIT_SHIF, A.AUDIT_NAME"};
-
-constexpr const char* kAuditTypeNames[] = {"atInitial", "atSubsequent", "atIntermediate", "atFollowUp", "atOther"};
-
-ActionOptions QuickFilter(bool on, std::function<void()> changed)
-{
-    return {.run = std::move(changed), .toggle = true, .on = on};
-}
 
 bool IsOffline()
 {
@@ -63,29 +53,13 @@ TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(T
                  .visible = [] { return IsOffline() && TAuditDataMethodsOfflineData::CanReturn(); }}),
       acClose(this, "acClose", tr("Close"), "close",
               {.run = [this] { Close(); }, .visible = [this] { return !IsMDIChild(); }}),
-      acQFTypeAll(this, "acQFTypeAll", tr("All"), "list", QuickFilter(true, [this] { QuickFilterChanged(); })),
-      acQFTypeAudits(this, "acQFTypeAudits", tr("Audits"), "engagement",
-                     QuickFilter(false, [this] { QuickFilterChanged(); })),
-      acQFTypeProjects(this, "acQFTypeProjects", tr("Projects"), "task",
-                       QuickFilter(false, [this] { QuickFilterChanged(); })),
+      Filters(*this, [this] { QuickFilterChanged(); }),
       FOffline(offline)
 {
     AskWhenClose = false;
     SaveChanges = false;
-    auto* exclusive = new QActionGroup(this);
-    for (QAction* action : {&acQFTypeAll, &acQFTypeAudits, &acQFTypeProjects}) {
-        exclusive->addAction(action);
-        StoreChecked(*action);
-    }
-    const QStringList captions = TCaptions::Of(TAuditType{}).Captions;
-    for (int type = 0; type < int(std::size(kAuditTypeNames)); ++type) {
-        auto action = std::make_unique<Action>(this, QString("acQF") + kAuditTypeNames[type], captions.value(type),
-                                               QString(), QuickFilter(true, [this] { QuickFilterChanged(); }));
-        action->setIcon(IconOf(TAuditType(type)));
-        action->setToolTip(captions.value(type));
-        StoreChecked(*action);
-        AuditTypeFilters.push_back(std::move(action));
-    }
+    for (QAction* toggle : Filters.Toggles())
+        StoreChecked(*toggle);
 
     fbdsAudits.define(
         {.select = kOpenAudits, .key = {"AUDIT_ID"}},
@@ -107,19 +81,7 @@ TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(T
 void TAuditDataMethodsOfflineDataExportForm::BeforeOpenDatasets()
 {
     TTemplateDBForm::BeforeOpenDatasets();
-    int kind = 0;
-    if (!acQFTypeAll.isChecked())
-        kind = acQFTypeProjects.isChecked() ? 2 : 1;
-    int types = 0;
-    int checked = 0;
-    for (size_t type = 0; type < AuditTypeFilters.size(); ++type)
-        if (AuditTypeFilters[type]->isChecked()) {
-            types |= 1 << type;
-            ++checked;
-        }
-    if (checked == 0 || checked == int(AuditTypeFilters.size()))
-        types = 0;
-    fbdsAudits.setParams({{"KIND", kind}, {"TYPES", types}});
+    fbdsAudits.setParams({{"KIND", Filters.Kind()}, {"TYPES", Filters.Types()}});
 }
 
 void TAuditDataMethodsOfflineDataExportForm::QuickFilterChanged()
@@ -130,19 +92,14 @@ void TAuditDataMethodsOfflineDataExportForm::QuickFilterChanged()
 
 Layout TAuditDataMethodsOfflineDataExportForm::BuildLayout()
 {
-    MenuItems types{new QLabel(tr("Audit types:"))};
-    for (const auto& action : AuditTypeFilters)
-        types.emplace_back(*action);
     const auto rowColour = [](const GridCell& cell, CellStyle& style) {
         if (cell.row["AUDIT_IS_PROJECT"].toBool())
             style = TDMResources::cxsEngagementColorProject();
         if (!cell.row["EDIT_METHOD"].toBool())
             style.greyed = true;
     };
-    return Column{ToolBar{acFetch, acPrepare, Separator{}, new QLabel(tr("Engagement type:")), acQFTypeAll,
-                          acQFTypeAudits, acQFTypeProjects}
-                      .named("tbMain"),
-                  ToolBar{types}.named("tbQuickFilters"),
+    return Column{ToolBar{joinGroups({{acFetch, acPrepare}, Filters.KindItems()})}.named("tbMain"),
+                  ToolBar{Filters.TypeItems()}.named("tbQuickFilters"),
                   Grid{tlAudits, fbdsAudits}
                       .columns({GridColumn{"HAS_OFFLINE_DATA"}
                                     .choices({{0, QString()}, {1, tr("Offline"), icon("offline")}})

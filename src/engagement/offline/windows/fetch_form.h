@@ -5,6 +5,7 @@
 #include "platform/widgets/editors/line_editor.h"
 #include "ui/templates/base/base_form.h"
 #include "ui/templates/data/db_form.h"
+#include "ui/templates/data/engagement_filters.h"
 
 #include <memory>
 
@@ -28,11 +29,7 @@ public:
     Action acFetch;
     Action acPrepare;
     Action acClose;
-    Action acQFTypeAll;
-    Action acQFTypeAudits;
-    Action acQFTypeProjects;
-    /// One for each audit type, named after it: acQFatInitial and so on.
-    std::vector<std::unique_ptr<Action>> AuditTypeFilters;
+    TEngagementFilters Filters;
 
 protected:
     explicit TAuditDataMethodsOfflineDataExportForm(TAuditDataMethodsOfflineData& offline);

@@ -28,13 +28,13 @@ TEST_F(OfflineWindows, TheFetchWindowTakesTheTickedEngagementsOfflineUnderTheNam
         GridDriver audits(window.tlAudits);
         EXPECT_EQ(audits.rows({"AUDIT_NAME"}).size(), 2);
         // Neither no audit type nor all of them filters anything; projects there are none.
-        for (const auto& type : window.AuditTypeFilters)
+        for (const auto& type : window.Filters.AuditTypeFilters)
             ui.trigger(window, type->objectName());
         EXPECT_EQ(audits.rows({"AUDIT_NAME"}).size(), 2);
         ui.trigger(window, "acQFTypeProjects");
         EXPECT_TRUE(audits.rows({"AUDIT_NAME"}).isEmpty());
         ui.trigger(window, "acQFTypeAll");
-        for (const auto& type : window.AuditTypeFilters)
+        for (const auto& type : window.Filters.AuditTypeFilters)
             ui.trigger(window, type->objectName());
 
         audits.clickIndicator(0);
