@@ -72,17 +72,26 @@ TTrialBalanceOneColDM::TTrialBalanceOneColDM(const TTrialBalanceSettings& settin
          Field{"VARIANCE_FP", tr("Var Final/Prev %"), FieldType::Decimal, 2}.format("0.00 %").calculated(
              [](const Row& row) { return Variance(row["PREVIOUS_VALUE"], row["FINAL_VALUE"]); }),
          Money("DIFF_CONTROL", tr("Diff Final-Control")).calculated(difference("FINAL_VALUE", "CONTROL_VALUE"))});
-    mtAdjErrors.define({.select = kEntries},
-                       {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
-                        Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_NAME", tr("Working paper")},
-                        Field{"ADJUSTED_DATE", tr("Adjusted on"), FieldType::DateTime},
-                        Field{"ACCOUNT_SHIF", tr("Account")}, Field{"ACCOUNT_NAME", tr("Account name")},
-                        Money("ADJUSTMENT_DR", tr("Adjustment|Dr")), Money("ADJUSTMENT_CR", tr("Adjustment|Cr")),
-                        Money("ADJUSTMENT_VALUE", tr("Adjustment")), Field{"ADJUSTMENT_NOTE", tr("Note")},
-                        Money("FINANCIAL_RESULT", tr("Financial result")), Money("TAX_RESULT", tr("Tax result")),
-                        Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
-                        Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
-                            TCaptions::Of(TAdjustmentKind{}).Captions)});
+    mtAdjErrors.define({.select = kEntries}, EntryFields());
+}
+
+std::vector<Field> TTrialBalanceOneColDM::EntryFields()
+{
+    return {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
+            Field{"ITEM_ID", FieldType::BigInt}.hidden(),
+            Field{"ITEM_NAME", tr("Working paper")},
+            Field{"ADJUSTED_DATE", tr("Adjusted on"), FieldType::DateTime},
+            Field{"ACCOUNT_SHIF", tr("Account")},
+            Field{"ACCOUNT_NAME", tr("Account name")},
+            Money("ADJUSTMENT_DR", tr("Adjustment|Dr")),
+            Money("ADJUSTMENT_CR", tr("Adjustment|Cr")),
+            Money("ADJUSTMENT_VALUE", tr("Adjustment")),
+            Field{"ADJUSTMENT_NOTE", tr("Note")},
+            Money("FINANCIAL_RESULT", tr("Financial result")),
+            Money("TAX_RESULT", tr("Tax result")),
+            Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
+            Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
+                TCaptions::Of(TAdjustmentKind{}).Captions)};
 }
 
 void TTrialBalanceOneColDM::Refresh()

@@ -21,6 +21,8 @@ public:
     /// The posted misstatements and reclassifications with a line on the current account.
     void OpenEntries();
 
+    /// The columns of the posted entries, as the one-column views show them.
+    static std::vector<Field> EntryFields();
     /// A missing amount counts as 0.
     static Decimal Amount(const Row& row, const char* name);
 

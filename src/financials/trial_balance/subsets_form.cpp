@@ -7,6 +7,7 @@
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
 #include "engagement/reports/audit_report_template.h"
+#include "financials/trial_balance/one_col_dm.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
@@ -248,17 +249,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
     for (Field& field : OneColValueFields())
         children.push_back(std::move(field));
     fbdsTBDetails.define({.select = kChildrenOneCol}, std::move(children));
-    mtAdjErrors.define({.select = kEntries},
-                       {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
-                        Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_NAME", tr("Working paper")},
-                        Field{"ADJUSTED_DATE", tr("Adjusted on"), FieldType::DateTime},
-                        Field{"ACCOUNT_SHIF", tr("Account")}, Field{"ACCOUNT_NAME", tr("Account name")},
-                        Money("ADJUSTMENT_DR", tr("Adjustment|Dr")), Money("ADJUSTMENT_CR", tr("Adjustment|Cr")),
-                        Money("ADJUSTMENT_VALUE", tr("Adjustment")), Field{"ADJUSTMENT_NOTE", tr("Note")},
-                        Money("FINANCIAL_RESULT", tr("Financial result")), Money("TAX_RESULT", tr("Tax result")),
-                        Field{"EXTRAPOLATED_VALUES", tr("Extrapolated values"), FieldType::Integer}.boolean(),
-                        Field{"ADJUSTMENT_TYPE", tr("Type"), FieldType::Integer}.choicesFrom(
-                            TCaptions::Of(TAdjustmentKind{}).Captions)});
+    mtAdjErrors.define({.select = kEntries}, TTrialBalanceOneColDM::EntryFields());
 }
 
 TTrialBalanceSubsetsForm::~TTrialBalanceSubsetsForm() = default;
