@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTest>
@@ -157,6 +158,31 @@ void UiDriver::verify()
         ADD_FAILURE() << "An expected dialog did not open: " << missed.description.toStdString();
     for (const QString& missed : std::exchange(m_errors, {}))
         ADD_FAILURE() << "An expected error was not reported: " << missed.toStdString();
+}
+
+namespace {
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+void UiDriver::clickAt(QWidget& widget, QPoint at)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, at);
+    sendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void UiDriver::dragAt(QWidget& widget, QPoint from, QPoint to)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from);
+    sendMouse(widget, QEvent::MouseMove, (from + to) / 2);
+    sendMouse(widget, QEvent::MouseMove, to);
+    sendMouse(widget, QEvent::MouseButtonRelease, to);
 }
 
 void UiDriver::settle()

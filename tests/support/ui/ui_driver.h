@@ -112,6 +112,11 @@ public:
         return found;
     }
 
+    /// Presses and lets go the left button at a point of the widget.
+    static void clickAt(QWidget& widget, QPoint at);
+    /// Presses the left button at `from`, moves through the middle to `to` and lets go there.
+    static void dragAt(QWidget& widget, QPoint from, QPoint to);
+
     /// Handles the pending events and evaluates the rules of the actions, as an idle program does.
     static void settle();
     /// Handles events until the condition holds; false when it does not in time.

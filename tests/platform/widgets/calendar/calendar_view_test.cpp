@@ -3,7 +3,6 @@
 #include "support/ui/ui_driver.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 
@@ -19,21 +18,6 @@ const QDate kMonday(2026, 3, 2);
 QDateTime At(const QDate& day, int hour, int minute = 0)
 {
     return {day, QTime(hour, minute)};
-}
-
-void Mouse(CalendarView& view, QEvent::Type type, const QPoint& at)
-{
-    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &event);
-}
-
-void Drag(CalendarView& view, const QPoint& from, const QPoint& to)
-{
-    Mouse(view, QEvent::MouseButtonPress, from);
-    Mouse(view, QEvent::MouseMove, (from + to) / 2);
-    Mouse(view, QEvent::MouseMove, to);
-    Mouse(view, QEvent::MouseButtonRelease, to);
 }
 
 // Two employees: a meeting, a colleague's read-only visit, an all-day audit over two days, a weekly series.
@@ -183,14 +167,16 @@ TEST_F(Calendar, DraggingMovesAndResizesByTimeSlotsAndTheVetoHolds)
     };
     auto [o, box] = meeting();
     // Down by an hour and a few minutes: it snaps to the quarter.
-    Drag(view, box.center(), box.center() + view.pointAt(At(kMonday, 10, 5)) - view.pointAt(At(kMonday, 9)));
+    UiDriver::dragAt(*view.viewport(), box.center(),
+                     box.center() + view.pointAt(At(kMonday, 10, 5)) - view.pointAt(At(kMonday, 9)));
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][1].toDateTime(), At(kMonday, 10));
     EXPECT_EQ(changes[0][2].toDateTime(), At(kMonday, 11));
 
     // Its lower end half an hour further.
-    Drag(view, QPoint(box.center().x(), box.bottom() - 1),
-         QPoint(box.center().x(), box.bottom() - 1) + view.pointAt(At(kMonday, 10)) - view.pointAt(At(kMonday, 9, 30)));
+    UiDriver::dragAt(*view.viewport(), QPoint(box.center().x(), box.bottom() - 1),
+                     QPoint(box.center().x(), box.bottom() - 1) + view.pointAt(At(kMonday, 10)) -
+                         view.pointAt(At(kMonday, 9, 30)));
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes[1][1].toDateTime(), At(kMonday, 9));
     EXPECT_EQ(changes[1][2].toDateTime(), At(kMonday, 10, 30));
@@ -198,19 +184,19 @@ TEST_F(Calendar, DraggingMovesAndResizesByTimeSlotsAndTheVetoHolds)
     // The read-only visit and an event the owner's rule refuses do not move; a click is no drag.
     for (const auto& [other, rect] : view.placed())
         if (model.event(other.event).caption == "Visit")
-            Drag(view, rect.center(), rect.center() + QPoint(0, 80));
+            UiDriver::dragAt(*view.viewport(), rect.center(), rect.center() + QPoint(0, 80));
     view.setCanEdit([](const CalendarEvent& event) { return event.caption != "Meeting"; });
-    Drag(view, box.center(), box.center() + QPoint(0, 80));
+    UiDriver::dragAt(*view.viewport(), box.center(), box.center() + QPoint(0, 80));
     view.setCanEdit({});
-    Mouse(view, QEvent::MouseButtonPress, box.center());
-    Mouse(view, QEvent::MouseButtonRelease, box.center());
+    UiDriver::clickAt(*view.viewport(), box.center());
     EXPECT_EQ(changes.size(), 2);
 
     // On the timeline by resource, a row down gives it to the next employee.
     view.setViewKind(ViewKind::Timeline);
     view.setGroupBy(GroupBy::Resource);
     std::tie(o, box) = meeting();
-    Drag(view, box.center(), box.center() + view.pointAt(At(kMonday, 9), 2) - view.pointAt(At(kMonday, 9), 1));
+    UiDriver::dragAt(*view.viewport(), box.center(),
+                     box.center() + view.pointAt(At(kMonday, 9), 2) - view.pointAt(At(kMonday, 9), 1));
     ASSERT_EQ(changes.size(), 3);
     EXPECT_EQ(changes[2][3].toLongLong(), 2);
     EXPECT_EQ(changes[2][1].toDateTime(), At(kMonday, 9));

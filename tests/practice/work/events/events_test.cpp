@@ -6,7 +6,6 @@
 #include "support/app/test_app.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -24,21 +23,6 @@ const QDate kMonday(2026, 3, 2);
 QDateTime At(const QDate& day, int hour, int minute = 0)
 {
     return {day, QTime(hour, minute)};
-}
-
-void Mouse(CalendarView& view, QEvent::Type type, const QPoint& at)
-{
-    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &event);
-}
-
-void Drag(CalendarView& view, const QPoint& from, const QPoint& to)
-{
-    Mouse(view, QEvent::MouseButtonPress, from);
-    Mouse(view, QEvent::MouseMove, (from + to) / 2);
-    Mouse(view, QEvent::MouseMove, to);
-    Mouse(view, QEvent::MouseButtonRelease, to);
 }
 
 std::optional<Occurrence> Find(CalendarView& view, const QString& caption, const QDate& day)
@@ -87,8 +71,7 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     view.setDate(kMonday);
 
     // A new event in the slot clicked, neither private nor visible for the client.
-    Mouse(view, QEvent::MouseButtonPress, view.pointAt(At(kMonday, 9, 5), anna));
-    Mouse(view, QEvent::MouseButtonRelease, view.pointAt(At(kMonday, 9, 5), anna));
+    UiDriver::clickAt(*view.viewport(), view.pointAt(At(kMonday, 9, 5), anna));
     app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
         EXPECT_EQ(editor.teStart.value().toTime(), QTime(9, 0));
         EXPECT_EQ(editor.chPrivate.value().toInt64(), 0);
@@ -102,15 +85,16 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     auto kickoff = Find(view, "Kickoff", kMonday);
     ASSERT_TRUE(kickoff);
     QRect box = view.rectOf(*kickoff);
-    Drag(view, box.center(),
-         box.center() + QPoint(0, view.pointAt(At(kMonday, 11), anna).y() - view.pointAt(At(kMonday, 9), anna).y()));
+    UiDriver::dragAt(*view.viewport(), box.center(),
+                     box.center() +
+                         QPoint(0, view.pointAt(At(kMonday, 11), anna).y() - view.pointAt(At(kMonday, 9), anna).y()));
     kickoff = Find(view, "Kickoff", kMonday);
     ASSERT_TRUE(kickoff);
     EXPECT_EQ(kickoff->start, At(kMonday, 11));
     box = view.rectOf(*kickoff);
-    Drag(view, QPoint(box.center().x(), box.bottom() - 1),
-         QPoint(box.center().x(), box.bottom() - 1 + view.pointAt(At(kMonday, 13), anna).y() -
-                                      view.pointAt(At(kMonday, 11, 30), anna).y()));
+    UiDriver::dragAt(*view.viewport(), QPoint(box.center().x(), box.bottom() - 1),
+                     QPoint(box.center().x(), box.bottom() - 1 + view.pointAt(At(kMonday, 13), anna).y() -
+                                                  view.pointAt(At(kMonday, 11, 30), anna).y()));
     EXPECT_EQ(Events(db),
               QStringList{QString("Kickoff %1 2026-03-02 11:00:00.0000 2026-03-02 13:30:00.0000 0 -").arg(anna)});
 
@@ -241,7 +225,7 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     app.ui.trigger(other, "acEditEvent");
     // Dragging it does nothing.
     const QRect theirBox = seen.rectOf(*theirs);
-    Drag(seen, theirBox.center(), theirBox.center() + QPoint(seen.viewport()->width() / 7, 0));
+    UiDriver::dragAt(*seen.viewport(), theirBox.center(), theirBox.center() + QPoint(seen.viewport()->width() / 7, 0));
     EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS where EVENT_START = '2026-03-09 15:00'"), 1);
 
     // One who may keep only her own events sees only those, and may choose no other scope.
@@ -274,8 +258,7 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         app.ui.trigger(editor, "acCancel");
     });
     app.ui.trigger(reader, "acEditEvent");
-    Mouse(hers, QEvent::MouseButtonPress, hers.pointAt(At(kMonday.addDays(1), 14), dora));
-    Mouse(hers, QEvent::MouseButtonRelease, hers.pointAt(At(kMonday.addDays(1), 14), dora));
+    UiDriver::clickAt(*hers.viewport(), hers.pointAt(At(kMonday.addDays(1), 14), dora));
     EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS where EMPLOYEE_ID = :E", {{"E", dora}}), 1)
         << "clicking a free slot offers no new event";
 }
