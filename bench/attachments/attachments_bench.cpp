@@ -82,12 +82,7 @@ struct Files
 
 Files& files()
 {
-    static Files* const instance = [] {
-        auto* made = new Files;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Files>();
 }
 
 /// Attaching the file: read, compressed and written with its row.

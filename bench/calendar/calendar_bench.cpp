@@ -68,12 +68,7 @@ struct Firm
 
 Firm& firm()
 {
-    static Firm* const instance = [] {
-        auto* made = new Firm;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Firm>();
 }
 
 /// Everybody's events of the month, read and laid out in the month view and painted.

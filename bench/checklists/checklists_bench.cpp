@@ -69,12 +69,7 @@ struct Checklists
 
 Checklists& checklists()
 {
-    static Checklists* const instance = [] {
-        auto* made = new Checklists;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Checklists>();
 }
 
 /// From reading the checklist to the first paint of its window.

@@ -48,12 +48,7 @@ struct Register
 
 Register& clients()
 {
-    static Register* const instance = [] {
-        auto* made = new Register;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Register>();
 }
 
 /// From the command to the list's first paint.

@@ -37,12 +37,7 @@ struct Engagements
 
 Engagements& engagements()
 {
-    static Engagements* const instance = [] {
-        auto* made = new Engagements;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Engagements>();
 }
 
 Measurement openingGrid()

@@ -88,12 +88,7 @@ struct Data
 
 Data& data()
 {
-    static Data* const instance = [] {
-        auto* made = new Data;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Data>();
 }
 
 int filesIn(const QString& folder, const QString& suffix)

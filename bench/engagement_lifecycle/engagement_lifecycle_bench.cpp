@@ -188,18 +188,6 @@ struct LargeInGrownFirm : MethodFirm
     LargeInGrownFirm() : MethodFirm(GrownFirm::copyInto, kSections) {}
 };
 
-/// Made once, when first asked, and freed when the benchmarks are done: the program must not outlive the application.
-template <class Made>
-Made& once()
-{
-    static Made* const instance = [] {
-        auto* made = new Made;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
-
 struct LargeFirm : MethodFirm
 {
     LargeFirm() : MethodFirm({}, kSections) {}
@@ -261,13 +249,13 @@ Side completing(MethodFirm& firm)
 /// Against a tenth of the methodology, in a firm of its own.
 Measurement againstTenth(Side (*side)(MethodFirm&))
 {
-    return compare(side(once<LargeFirm>()), side(once<SmallFirm>()), 3);
+    return compare(side(shared<LargeFirm>()), side(shared<SmallFirm>()), 3);
 }
 
 /// The large engagement in the grown firm, against the same in a firm of one engagement.
 Measurement againstSingle(Side (*side)(MethodFirm&))
 {
-    return compare(side(once<LargeInGrownFirm>()), side(once<LargeFirm>()), 3);
+    return compare(side(shared<LargeInGrownFirm>()), side(shared<LargeFirm>()), 3);
 }
 
 /// The sample firm, its engagement alone or among 200 copies of it: each with the papers, answers, attached files and
@@ -314,7 +302,7 @@ Measurement crowding()
                             openAsTree(firm.engagement);
                         }};
     };
-    return compare(opening(once<CrowdedFirm>()), opening(once<LoneFirm>()));
+    return compare(opening(shared<CrowdedFirm>()), opening(shared<LoneFirm>()));
 }
 
 /// What "Select engagement" selects: the yardstick, with its filters as the window starts, on active engagements.
@@ -335,7 +323,7 @@ struct UserInGrownFirm : Firm
 /// connection.
 Measurement selecting()
 {
-    UserInGrownFirm& firm = once<UserInGrownFirm>();
+    UserInGrownFirm& firm = shared<UserInGrownFirm>();
     firm.enter();
     const auto fetchBare = [] {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);

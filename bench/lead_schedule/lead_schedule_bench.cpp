@@ -104,12 +104,7 @@ struct Ledger
 
 Ledger& ledger()
 {
-    static Ledger* const instance = [] {
-        auto* made = new Ledger;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Ledger>();
 }
 
 /// The six-column window of a schedule of 300 statement lines with their 5,000 accounts to its first paint, against

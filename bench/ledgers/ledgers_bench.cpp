@@ -151,12 +151,7 @@ struct Journals
 
 Journals& journals()
 {
-    static Journals* const instance = [] {
-        auto* made = new Journals;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Journals>();
 }
 
 void clear(qint64 audit)

@@ -83,12 +83,7 @@ struct Outbox
 
 Outbox& outbox()
 {
-    static Outbox* const instance = [] {
-        auto* made = new Outbox;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Outbox>();
 }
 
 void sendQueue()

@@ -25,12 +25,7 @@ struct Methodologies
 /// Made once for all three, and freed when the benchmarks are done: the services must not outlive the application.
 Methodologies& methodologies()
 {
-    static Methodologies* const instance = [] {
-        auto* made = new Methodologies;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Methodologies>();
 }
 
 void open(qint64 id)

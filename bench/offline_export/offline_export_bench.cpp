@@ -144,12 +144,7 @@ struct AttachedEngagement
 
 AttachedEngagement& engagement()
 {
-    static AttachedEngagement* const instance = [] {
-        auto* made = new AttachedEngagement;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<AttachedEngagement>();
 }
 
 /// LZMA at level 5 packs bytes that do not compress at one to two megabytes a second, 7-Zip's own encoder the faster:

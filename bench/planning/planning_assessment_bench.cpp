@@ -102,12 +102,7 @@ struct Assessment
 
 Assessment& assessment()
 {
-    static Assessment* const instance = [] {
-        auto* made = new Assessment;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Assessment>();
 }
 
 void clear(qint64 id)

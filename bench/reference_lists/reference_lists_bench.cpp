@@ -44,12 +44,7 @@ struct Charts
 /// Made once for both, and freed when the benchmarks are done: the services must not outlive the application.
 Charts& charts()
 {
-    static Charts* const instance = [] {
-        auto* made = new Charts;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Charts>();
 }
 
 TAuditAccountChart& chartOf(TAuditMethod& method)

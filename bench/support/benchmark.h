@@ -29,6 +29,19 @@ std::vector<Benchmark> benchmarks();
 /// several benchmarks share is made once and must be freed before the database engine shuts down.
 void atFinish(std::function<void()> release);
 
+/// The data that the benchmarks of a folder stand on, made at the first call and freed once all benchmarks are done,
+/// while the database engine still stands.
+template <typename Data>
+Data& shared()
+{
+    static Data* const instance = [] {
+        auto* made = new Data;
+        atFinish([made] { delete made; });
+        return made;
+    }();
+    return *instance;
+}
+
 /// One side of a comparison: the work that is timed; untimed, what is done before and after each run of it, and before
 /// each sample of runs, such as logging on to that side's database.
 struct Side

@@ -9,19 +9,6 @@
 
 namespace quenley::bench {
 
-/// The data that the benchmarks of a folder stand on, made at the first call and freed once all benchmarks are done,
-/// while the database engine still stands.
-template <typename Data>
-Data& shared()
-{
-    static Data* const instance = [] {
-        auto* made = new Data;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
-}
-
 /// Runs a block that fills an engagement, as the database's administrator and in a transaction of its own, which it
 /// commits; gives the block's first row of outputs, when it has any.
 inline std::optional<Record> fillAsAdmin(test::TestDatabase& db, const QString& block, const Params& params)

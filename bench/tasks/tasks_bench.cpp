@@ -84,12 +84,7 @@ struct Firm
 
 Firm& firm()
 {
-    static Firm* const instance = [] {
-        auto* made = new Firm;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Firm>();
 }
 
 /// "Tasks" with its first filter, "Own", from the command to its first paint.

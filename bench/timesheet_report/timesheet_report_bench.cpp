@@ -60,12 +60,7 @@ struct Firm
 
 Firm& firm()
 {
-    static Firm* const instance = [] {
-        auto* made = new Firm;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Firm>();
 }
 
 /// The report of all records of a period, read.

@@ -49,12 +49,7 @@ struct Firm
 
 Firm& firm()
 {
-    static Firm* const instance = [] {
-        auto* made = new Firm;
-        atFinish([made] { delete made; });
-        return made;
-    }();
-    return *instance;
+    return shared<Firm>();
 }
 
 QList<qint64> Clients(int count)
