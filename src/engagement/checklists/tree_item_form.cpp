@@ -132,7 +132,7 @@ Layout TAuditDataTreeItemForm::BuildLayout()
     Grid tree = Grid{tlQuestions, Elements}
                     .readOnly()
                     .unsortable()
-                    .expanded()
+                    .alwaysExpanded()
                     .wrapText()
                     .remember({})
                     .style([this](const GridCell& cell, CellStyle& style) {

@@ -52,18 +52,11 @@ TAuditDataItemsQuestionnaireForm::TAuditDataItemsQuestionnaireForm(TAuditDataIte
                   GridColumn{"Score"}.width(70).align(Qt::AlignRight | Qt::AlignVCenter)})
         .readOnly()
         .unsortable()
-        .expanded()
+        .alwaysExpanded()
         .wrapText()
         .rowSelect()
         .remember({})
-        .style([this](const GridCell& cell, CellStyle& style) { StyleQuestionRow(Questions.node(cell.row), style); })
-        .with([](DataGrid& grid) {
-            // The tree always stays open.
-            grid.handlers().expansionChanged = [&grid](const Row& row, bool expanded) {
-                if (!expanded)
-                    grid.setExpanded(row, true);
-            };
-        });
+        .style([this](const GridCell& cell, CellStyle& style) { StyleQuestionRow(Questions.node(cell.row), style); });
 
     auto* score = new QHBoxLayout;
     auto* caption = new QLabel(edScore.field().label(), &lgQuestions);

@@ -191,7 +191,8 @@ void DataGrid::expandAll()
 
 void DataGrid::collapseAll()
 {
-    m_model->setAllExpanded(false);
+    if (options().collapsible)
+        m_model->setAllExpanded(false);
 }
 
 bool DataGrid::isExpanded(const Row& node) const
@@ -207,7 +208,7 @@ void DataGrid::setExpanded(const Row& node, bool expanded)
 void DataGrid::setRowExpanded(int row, bool expanded)
 {
     const GridRow target = m_model->rows()[row];
-    if (!target.expandable || target.expanded == expanded)
+    if (!target.expandable || target.expanded == expanded || (target.isRecord() && !options().collapsible))
         return;
     commitEditor();
     m_model->setRowExpanded(row, expanded);

@@ -48,6 +48,8 @@ public:
     Grid& unsortable() { return option(&GridOptions::sortable, false); }
     /// The nodes of a tree start expanded.
     Grid& expanded() { return option(&GridOptions::expandNodes, true); }
+    /// The tree is always whole: no node can be collapsed, and none shows an expander.
+    Grid& alwaysExpanded() { return expanded().option(&GridOptions::collapsible, false); }
     Grid& rowSelect() { return option(&GridOptions::rowSelect, true); }
     Grid& multiSelect() { return option(&GridOptions::multiSelect, true); }
     Grid& selectionCheckBoxes() { return multiSelect().option(&GridOptions::selectionCheckBoxes, true); }

@@ -80,6 +80,7 @@ struct GridOptions
     bool instantFilter = true;
     bool expandGroups = true;
     bool expandNodes = false; ///< whether tree nodes start expanded
+    bool collapsible = true;  ///< else every node of a tree stays expanded, whatever the user or the code asks
     TextMatch searchMatch = TextMatch::AnyPart;
     IncrementalSearch incrementalSearch;
 

@@ -82,6 +82,47 @@ TEST_F(ChecklistWindow, AnAnswerSwapsTheChildrenInPlaceAndTheBarGivesScoreAndCon
     window.close();
 }
 
+TEST_F(ChecklistWindow, NoGestureCollapsesTheQuestions)
+{
+    makeEngagement();
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver tree(window.tlQuestions);
+    tree.doubleClick(rowOf(window, "1. Known client?"), "Yes");
+    const QStringList whole = questions(window);
+    ASSERT_EQ(whole.size(), 6);
+    const QString answered = stored(known);
+
+    const std::vector<std::pair<QString, std::function<void(int)>>> gestures{
+        {"the expander", [&](int row) { tree.clickExpander(row); }},
+        {"Left",
+         [&](int row) {
+             tree.click(row, "Name");
+             ui.press(window, "Left");
+         }},
+        {"minus",
+         [&](int row) {
+             tree.click(row, "Name");
+             ui.press(window, "-");
+         }},
+        {"a double click", [&](int row) { tree.doubleClick(row, "Name"); }},
+    };
+    for (const auto& [gesture, apply] : gestures) {
+        for (const QString node : {"Client acceptance", "1. Acceptance", "1. Known client?"}) {
+            apply(rowOf(window, node));
+            EXPECT_EQ(questions(window), whole) << gesture.toStdString() << " on " << node.toStdString();
+        }
+    }
+    EXPECT_EQ(stored(known), answered) << "none of them answers";
+
+    tree.rightClickTitle("Name");
+    EXPECT_THROW(ui.chooseFromMenu("Collapse all"), Error);
+    QApplication::activePopupWidget()->close();
+    tree->collapseAll();
+    EXPECT_EQ(questions(window), whole);
+    window.close();
+}
+
 TEST_F(ChecklistWindow, AnAnswerFromTheKeyboardShowsAtOnceWithoutTheMouse)
 {
     makeEngagement();

@@ -54,9 +54,18 @@ TEST_F(QuestionnaireWindows, AWorkbookIsImportedAndAppraisedAndTheAnswersAreStor
                   (QStringList{"Does management set the tone?||", "  Is there a code of conduct?||", "Governance||",
                                "Does the board meet monthly?||"}));
         EXPECT_EQ(form.edScore.value(), 0);
-        // The tree stays open.
-        form.tlQuestions.setRowExpanded(0, false);
-        EXPECT_EQ(questions->shownRows().size(), 4u);
+        // The tree stays open, whatever the user does to a node that has children.
+        const QStringList whole = questions.rows({"Question"});
+        questions.clickExpander(0);
+        ui.press(form, "Left");
+        ui.press(form, "-");
+        questions.doubleClick(0, "Question");
+        EXPECT_EQ(questions.rows({"Question"}), whole);
+        questions.rightClickTitle("Question");
+        EXPECT_THROW(ui.chooseFromMenu("Collapse all"), Error);
+        QApplication::activePopupWidget()->close();
+        questions->collapseAll();
+        EXPECT_EQ(questions.rows({"Question"}), whole);
 
         ui.expectDialog<TAuditDataItemsQuestionnaireEdit>([&](TAuditDataItemsQuestionnaireEdit& edit) {
             GridDriver answers(edit.tlQuestions);

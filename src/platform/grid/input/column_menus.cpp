@@ -45,7 +45,8 @@ public:
     void addExpansion()
     {
         add("expand-all", tr("Expand all"), [this] { m_grid.expandAll(); });
-        add("collapse-all", tr("Collapse all"), [this] { m_grid.collapseAll(); });
+        if (m_grid.options().collapsible)
+            add("collapse-all", tr("Collapse all"), [this] { m_grid.collapseAll(); });
     }
 
     void addFilters(GridColumn* column)

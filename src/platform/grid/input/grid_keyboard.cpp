@@ -158,7 +158,8 @@ bool GridKeyboard::handleTreeKey(int key)
 
     if (entry.expandable && !entry.expanded && (inwards || (signsFold && key == Qt::Key_Plus))) {
         m_grid.setRowExpanded(row, true);
-    } else if (entry.expanded && (outwards || (signsFold && key == Qt::Key_Minus))) {
+    } else if (entry.expanded && (!entry.isRecord() || m_grid.options().collapsible) &&
+               (outwards || (signsFold && key == Qt::Key_Minus))) {
         m_grid.setRowExpanded(row, false);
     } else if (outwards && entry.level > 0) {
         int parent = row;

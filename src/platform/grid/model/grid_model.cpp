@@ -203,6 +203,8 @@ bool GridModel::isExpanded(RowId node) const
 {
     if (!isTree())
         return false;
+    if (!m_options.collapsible)
+        return true;
     const Value key = m_source->keyOf(node);
     if (isFiltered())
         return m_filteredNodeStates.value(key, true);

@@ -93,7 +93,8 @@ GridHit GridGeometry::hitBody(QPoint point) const
             cell.checkBox = {};
     }
     const auto isOn = [&](const QRect& part) { return !part.isEmpty() && (part + kSlack).contains(point); };
-    if (entry.expandable && isOn(cell.expander))
+    const bool folds = entry.expandable && (!entry.isRecord() || m_model.options().collapsible);
+    if (folds && isOn(cell.expander))
         hit.part = Part::Expander;
     else if (isOn(cell.checkBox))
         hit.part = Part::CheckBox;

@@ -147,7 +147,7 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
 
     CellParts parts = m_geometry.parts(entry, index, style, rect);
     const bool isCurrent = row == m_currentRow && &column == m_grid.currentColumn();
-    if (entry.expandable && index == 0)
+    if (entry.expandable && index == 0 && m_options.collapsible)
         m_draw.chevron(parts.expander, entry.expanded ? Qt::DownArrow : Qt::RightArrow, themeColor(Tone::Muted));
     if (column.spec().button && row == m_currentRow) {
         m_draw.roundedFill(parts.button, mixColors(themeColor(Tone::Surface), themeColor(Tone::Text), 0.07));
