@@ -50,11 +50,13 @@ public:
         return captions[static_cast<int>(answer)];
     }
 
-    int choose(const QStringList& captions, qsizetype escapeIndex)
+    int choose(const QStringList& captions, qsizetype escapeIndex, const QStringList& hints = {})
     {
         QList<QAbstractButton*> choices;
-        for (const QString& caption : captions)
+        for (const QString& caption : captions) {
             choices << addButton(caption, ActionRole);
+            choices.last()->setToolTip(hints.value(choices.size() - 1));
+        }
         setDefaultButton(static_cast<QPushButton*>(choices.first()));
         setEscapeButton(choices[escapeIndex]);
         runDialog(*this);
@@ -173,9 +175,9 @@ Answer ask(const QString& text, const QList<Answer>& answers, MessageKind kind)
     return answers[MessageBox(text, kind).choose(captions, answers.indexOf(escape))];
 }
 
-int askWithButtons(const QString& text, const QStringList& captions, MessageKind kind)
+int askWithButtons(const QString& text, const QStringList& captions, MessageKind kind, const QStringList& hints)
 {
-    return MessageBox(text, kind).choose(captions, captions.size() - 1);
+    return MessageBox(text, kind).choose(captions, captions.size() - 1, hints);
 }
 
 std::optional<QString> askText(const QString& title, const QString& label, const QString& initial)

@@ -26,7 +26,9 @@ Answer ask(const QString& text, const QList<Answer>& answers = {Answer::Yes, Ans
            MessageKind kind = MessageKind::Question);
 
 /// Asks with buttons of the caller's wording and returns the index of the one pressed. Esc presses the last.
-int askWithButtons(const QString& text, const QStringList& captions, MessageKind kind = MessageKind::Question);
+/// `hints` are the buttons' tooltips, in the same order; an empty or missing one gives its button none.
+int askWithButtons(const QString& text, const QStringList& captions, MessageKind kind = MessageKind::Question,
+                   const QStringList& hints = {});
 
 /// These answer nothing when the user cancels.
 std::optional<QString> askText(const QString& title, const QString& label, const QString& initial = {});

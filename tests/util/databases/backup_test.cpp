@@ -14,6 +14,7 @@
 #include "util/databases/list_fixture.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -166,6 +167,19 @@ TEST_F(Backup, AStandaloneDatabaseIsBackedUpByDefaultAndReplacedOnlyOnRequest)
     item.DatabaseID = "firm";
     item.DefaultBackupOptions.BackupFolder = folder.path();
     item.DefaultBackupOptions.UseDBIDAsName = true;
+
+    // The question's Custom button says where it leads; Cancel makes no backup.
+    ui.expectDialog<QMessageBox>([&](QMessageBox& question) {
+        EXPECT_EQ(question.text(), "Create database backup with default parameters?");
+        QStringList hints;
+        for (const QAbstractButton* button : question.buttons())
+            hints << button->text() + "=" + button->toolTip();
+        hints.sort();
+        EXPECT_EQ(hints, (QStringList{"Cancel=", "Custom=Custom backup location", "Yes="}));
+        ui.click(question, "Cancel");
+    });
+    EXPECT_FALSE(item.BackupDatabase());
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.fbk"}), QStringList());
 
     ui.expectMessage("Create database backup with default parameters?", "Yes");
     expectLog(HasSubstr("Process completed."));

@@ -24,7 +24,8 @@ bool TDatabaseItem::BackupDatabase()
     const int answer = DefaultBackupOptions.BackupFolder.isEmpty()
                            ? Custom
                            : askWithButtons(tr("Create database backup with default parameters?"),
-                                            {tr("Yes"), tr("Custom"), tr("Cancel")});
+                                            {tr("Yes"), tr("Custom"), tr("Cancel")}, MessageKind::Question,
+                                            {{}, tr("Custom backup location")});
     if (answer == Custom)
         return TFDBackupDialog(*this).exec() == QDialog::Accepted;
     return answer == Yes && DefaultBackup();
