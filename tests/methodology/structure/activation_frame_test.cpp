@@ -72,6 +72,11 @@ TEST_F(ActivationFrame, AnAssertionHasARowOfItsOwnAndClearedFlagsTakeTheRowsAway
     app.ui.click(page, "Statement items");
     GridDriver lines(page, "grSFPItems");
     const QString risk = "RS_" + QString::number(existence);
+    const QString material = "IM_" + QString::number(existence);
+    lines->column(material).hidden(false);
+    EXPECT_EQ(lines.titleHint(risk), "Is significant risk - Existence");
+    EXPECT_EQ(lines.titleHint(material), "Is material - Existence");
+    lines->column(material).hidden();
     lines.doubleClick(0, risk);
     EXPECT_EQ(lines.cell(0, risk), "Yes");
     save();

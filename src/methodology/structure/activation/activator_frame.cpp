@@ -426,7 +426,11 @@ Layout TAuditMethodFrameActivator::BuildLayout()
                                   .checkBox()
                                   .title(tr("Management assertions|Significant risk|") + assertion.Code)
                                   .titleHint(tr("Is significant risk") + " - " + assertion.Name));
-            columns.push_back(GridColumn{MaterialField(assertion.ID)}.checkBox().hidden());
+            columns.push_back(GridColumn{MaterialField(assertion.ID)}
+                                  .checkBox()
+                                  .title(tr("Management assertions|Material|") + assertion.Code)
+                                  .titleHint(tr("Is material") + " - " + assertion.Name)
+                                  .hidden());
         }
         return Grid{name, lines}
             .columns(std::move(columns))

@@ -145,7 +145,8 @@ Layout TCRMProductsForm::BuildLayout()
                 .draggable()
                 .contextMenu({acCopy})
                 .columns({"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch(), "PRODUCT_TYPE", "UNIT_ID",
-                          "DEPARTMENT_ID", "INCLUDE_ALL_OPTIONS"}),
+                          "DEPARTMENT_ID",
+                          GridColumn{"INCLUDE_ALL_OPTIONS"}.titleHint(tr("Include all options by default"))}),
             Tabs{Page{tr("Options"), Splitter{Grid{"grOptions", fbqOptions}.navigator(),
                                               characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
                  Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}

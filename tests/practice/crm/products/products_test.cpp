@@ -29,6 +29,7 @@ TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
     groups.select("GROUP_NAME", "Assurance");
 
     GridDriver products(form, "grProducts");
+    EXPECT_EQ(products.titleHint("INCLUDE_ALL_OPTIONS"), "Include all options by default");
     products.append({{"PRODUCT_CODE", "AUD"}, {"PRODUCT_NAME", "Audit of accounts"}, {"UNIT_ID", "hour"}});
     EXPECT_EQ(products.current("PRODUCT_TYPE"), "Service");
     GridDriver(form, "grOptions").append({{"OPTION_NAME", "Group reporting"}});
