@@ -13,6 +13,7 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "services/import/data_import.h"
+#include "services/import/excel_macro_kind.h"
 #include "services/import/import_engine.h"
 #include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
@@ -218,6 +219,65 @@ TEST_F(LedgersJourney, AJournalWorkbookAndASalesLedgerFileImportAndEachEngagemen
     auto& second = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     EXPECT_TRUE(second.dgMainGrid.column("DOC_DESC").isVisible());
     EXPECT_EQ(second.ibdsMain.rowCount(), 0);
+}
+
+TEST_F(LedgersJourney, AnAccountByAccountReportBecomesOneJournalRowPerEntryUnderItsAccount)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    // Titles, then each account under its heading: the number and name in the heading's cell or in the cells after
+    // it. Column headings, totals and empty rows carry no entry. Dates come as date cells or as text.
+    const QVariantList titles{"Дата", "Документ", "Контрагент", "Основание", "Вид",        "Дата на док.",
+                              "ИН",   "Код",      "Сделка",     "Сума",      "Кор. сметка"};
+    Workbook book;
+    Worksheet sheet = book.sheet(1);
+    sheet.setName("Хронология");
+    sheet.range({1, 1, 13, 11})
+        .setValues({{"Хронологична справка"},
+                    {"Период: 01.12.2025 - 31.12.2025"},
+                    {},
+                    {"Сметка: 411 Клиенти"},
+                    titles,
+                    {QDate(2025, 12, 2), "0000000017", "Текстил Русе АД", "Продажба на плат", "Фактура",
+                     QDate(2025, 12, 1), "BG123456789", "01", "Продажба", 1250.5, "702"},
+                    {"05.12.2025",
+                     "18",
+                     "Прежда ЕООД",
+                     "Услуга",
+                     "Фактура",
+                     "4.12.2025 10:30",
+                     "BG111222333",
+                     {},
+                     {},
+                     "1\u00a0080,25",
+                     "703"},
+                    {"Оборот:", {}, {}, {}, {}, {}, {}, {}, {}, 1330.5},
+                    {},
+                    {"Сметка:", "503", "- Разплащателна сметка"},
+                    titles,
+                    {"31.12.2025", "ПКО-5", {}, "Внесени пари", "Ордер", {}, {}, {}, {}, "80", "411"},
+                    {"Салдо:", {}, {}, {}, {}, {}, {}, {}, {}, 80}});
+    QFile file(folder.filePath("chronology.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(book.save(OfficeFormat::Xlsx));
+    file.close();
+
+    const TImportResult result =
+        import(journal, "OperationsLog", "Chronology account by account under \"Сметка:\" headings (Excel workbook)",
+               file.fileName());
+    ASSERT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+    ui.trigger(journal, "acApply");
+    EXPECT_EQ(
+        stored("DATA_ROW, KONT_DT_SMETKA, KONT_DT_SMETKA_NAME, DOC_DATE_ACCOUNT, DOC_NUMBER, DOC_CONTRACTOR, "
+               "DOC_DESC, DOC_TYPE, DOC_DATE, DOC_CONTRACTOR_VAT, USER_FIELD_V1, USER_FIELD_V2, KONT_SUM, "
+               "KONT_KT_SMETKA"),
+        (QStringList{"6|411|Клиенти|2025-12-02|0000000017|Текстил Русе АД|Продажба на плат|Фактура|2025-12-01|"
+                     "BG123456789|01|Продажба|1250.50|702",
+                     "7|411|Клиенти|2025-12-05|18|Прежда ЕООД|Услуга|Фактура|2025-12-04|BG111222333|<null>|<null>|"
+                     "1080.25|703",
+                     "12|503|Разплащателна сметка|2025-12-31|ПКО-5|<null>|Внесени пари|Ордер|<null>|<null>|<null>|"
+                     "<null>|80.00|411"}));
+    journal.close();
 }
 
 TEST_F(LedgersJourney, APurchasesLedgerFileInWindows1251ImportsWithItsCyrillicNamesAndSums)
@@ -627,10 +687,18 @@ TEST(LedgerPresets, EachFitsItsLedger)
             for (const QString& line : lines) {
                 if (line.trimmed().isEmpty())
                     continue;
-                const QString name = line.section('.', 0, 0) + '_' + language + ".smi";
+                const bool macro = line.section('=', 0, 0).section('.', 1) == TExcelMacroDataImportItem::ImportType;
+                const QString name = line.section('.', 0, 0) + '_' + language + (macro ? ".xml" : ".smi");
                 SCOPED_TRACE(name.toStdString());
-                const TImportSpecification spec = TImportSpecification::read(readFile(presets.filePath(name)), name);
-                EXPECT_NO_THROW(TImportEngine(spec, target, TAllowedImportOperation::aioAppend));
+                if (macro) {
+                    const auto settings = TExcelMacroImportSettings::read(readFile(presets.filePath(name)));
+                    for (const QString& entry : settings.FieldMap)
+                        EXPECT_TRUE(target.hasField(entry.section('=', 0, 0))) << entry.toStdString();
+                } else {
+                    const TImportSpecification spec =
+                        TImportSpecification::read(readFile(presets.filePath(name)), name);
+                    EXPECT_NO_THROW(TImportEngine(spec, target, TAllowedImportOperation::aioAppend));
+                }
                 ++count;
             }
             EXPECT_GT(count, 0) << index.toStdString();
