@@ -1,4 +1,5 @@
--- The auditees that an engagement covers. Only its team changes them, and only until it is completed.
+-- The auditees that an engagement covers. Only the members with full access to its root change them, as they change
+-- its trial balance, and only until it is completed.
 
 @rights Audits, all read
 create table AUDIT_AUDITEES (
@@ -7,7 +8,27 @@ create table AUDIT_AUDITEES (
     primary key (AUDIT_ID, AUDITEE_ID)
 );
 
-@guard_engagement_rows(AUDIT_AUDITEES_GUARD, AUDIT_AUDITEES)
+-- ERRNOTATEAMMEMBER off the team, ERRAUDITISCOMPLETED once the engagement is completed, ERRNOPERMISSIONS below full
+-- access to its root. The rows of an engagement that is gone follow it.
+@rights none
+create procedure CHECK_CAN_CHANGE_AUDITEES (AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID) and USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- A copy or deletion of the whole engagement passes.
+@offline suspended
+create trigger AUDIT_AUDITEES_GUARD for AUDIT_AUDITEES before insert or update or delete position 5
+as
+begin
+    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+        execute procedure CHECK_CAN_CHANGE_AUDITEES(old.AUDIT_ID);
+    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+        execute procedure CHECK_CAN_CHANGE_AUDITEES(new.AUDIT_ID);
+end
 
 -- Every auditee beside every engagement of the user's team, marked where the engagement covers it.
 @rights all read

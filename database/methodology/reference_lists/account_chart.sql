@@ -33,9 +33,17 @@ create global temporary table GTT_CHART_CHECKED_AUDITS (
     AUDIT_ID DOM_ID primary key
 ) on commit delete rows;
 
+-- The engagement's chart holds the client's accounts, which its trial balance imports: it is read as the trial balance
+-- is, by the members with at least read access to the engagement's root, and not by the rest of the team as the other
+-- copies of the methodology's lists are.
+@rights Audits @writes AS_AUDIT_ACCOUNTCHART
+create view TM_AUDIT_ACCOUNTCHART as select C.* from AS_AUDIT_ACCOUNTCHART C where @tb_readable(C.AUDIT_ID);
+
+@rights Audits read
+create view VIEW_AS_AUDIT_ACCOUNTCHART as select C.* from AS_AUDIT_ACCOUNTCHART C where @tb_readable(C.AUDIT_ID);
+
 -- The guard of the engagement's copies of its methodology (@guard_method_rows), which also lets pass the engagements of
 -- GTT_CHART_CHECKED_AUDITS.
-@team_copy(TM_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
 
 @offline suspended
 create trigger AS_AUDIT_ACCOUNTCHART_GUARD for AS_AUDIT_ACCOUNTCHART before insert or update or delete position 5
@@ -49,7 +57,6 @@ begin
         and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
         @check_method_is_editable(new.AUDIT_ID)
 end
-@users_list_view(VIEW_AS_AUDIT_ACCOUNTCHART, AS_AUDIT_ACCOUNTCHART)
 
 @rights none
 create procedure COPY_METHOD_ACCOUNT_TABLES (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <set>
 
@@ -145,11 +147,14 @@ void sweepRelation(Connection& admin, Transaction& work, const SweptObject& obje
         return query.next() || object.kind == SweptObject::Table ? QString("read") : QString("none");
     });
 
-    // A copy of a row that the administrator sees, less its key, which the key trigger draws anew.
+    // A copy of a row that the administrator sees, less its key, which the key trigger draws anew. Without it the
+    // insert would try values that the rules may refuse for a reason of their own, so a failed read fails the sweep.
     std::optional<Record> sample;
     try {
         sample = admin.defaultTransaction().row(SqlText::dynamic("select first 1 * from " + name + where));
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        ADD_FAILURE() << "The administrator cannot read a row of " << object.name.toStdString() << where.toStdString()
+                      << ": " << error.message().toStdString();
     }
     const bool copied = sample.has_value();
     if (!copied)
@@ -291,10 +296,18 @@ QStringList unexpected(const SweepResult& result, const QStringList& allowed)
         const bool named = pattern.endsWith('*') ? object.startsWith(pattern.chopped(1)) : object == pattern;
         return named && (operations.isEmpty() || operations.contains(key.section(' ', 1)));
     };
+    const auto allows = [&](const QString& key) {
+        bool open = false;
+        for (const QString& entry : allowed) {
+            if (entry.startsWith('!') && covers(entry.mid(1), key))
+                return false;
+            open = open || (!entry.startsWith('!') && covers(entry, key));
+        }
+        return open;
+    };
     QStringList keys;
     for (const auto& [key, attempt] : result)
-        if (attempt.reached() &&
-            std::none_of(allowed.begin(), allowed.end(), [&](const QString& entry) { return covers(entry, key); }))
+        if (attempt.reached() && !allows(key))
             keys << key;
     return keys;
 }

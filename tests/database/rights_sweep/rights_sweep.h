@@ -61,7 +61,8 @@ SweepResult sweep(Connection& admin, Connection& login, const std::vector<SweptO
                   const SweepTarget& target);
 
 /// The keys of what `result` reached that no entry of `allowed` names. An entry is an object's name, possibly ending
-/// in "*", followed by the operations it covers or by nothing for all of them: "NOM_* select", "VIEW_CLIENTS".
+/// in "*", followed by the operations it covers or by nothing for all of them: "NOM_* select", "VIEW_CLIENTS". An entry
+/// that starts with "!" keeps what it names closed, whatever the other entries open: "!VIEW_CLIENTS select".
 QStringList unexpected(const SweepResult& result, const QStringList& allowed);
 
 /// One line for each key: its outcome.

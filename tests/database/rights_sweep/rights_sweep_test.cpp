@@ -278,9 +278,11 @@ const QStringList kDeniedEngagement{
     "VIEW_ACL_STEPS select", "VIEW_ACL_STEP_ITEMS select", "VIEW_CURRENT_EMPLOYEE_TEAMS select",
     "VIEW_USER_TB_ACCESS select",
     // The engagement's copy of the methodology's lists, which is the whole team's to read as TM_* is.
-    "VIEW_AS_AUDIT_* select", "VIEW_USER_AS_AUDIT_* select", "VIEW_AUDIT_CONTROL_ACTION_AS_W select",
-    // The auditees that the engagement covers are its team's to set while it is open.
-    "AUDIT_AUDITEES insert"};
+    "VIEW_AS_AUDIT_* select", "VIEW_USER_AS_AUDIT_* select", "VIEW_AUDIT_CONTROL_ACTION_AS_W select"};
+
+/// Of that copy, the chart of accounts holds the client's accounts, which the trial balance imports: it is read as the
+/// trial balance is, from read access to the root up.
+const QStringList kChartOfAccounts{"!TM_AUDIT_ACCOUNTCHART select", "!VIEW_AS_AUDIT_ACCOUNTCHART select"};
 
 /// Every row of the engagement in every area, whatever its columns: its trial balance, statements, materiality,
 /// ledgers and samples, risk register and control activities, misstatements, findings, plan, time and the files of
@@ -291,8 +293,8 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingOfTheEngagementAndADe
     for (const auto& [login, allowed] :
          {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
                                   kTeamEngagementCommands + kCopyOfAReadableEngagement + kDeniedEngagement},
-          std::pair{"DENIED",
-                    kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands + kDeniedEngagement}}) {
+          std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands +
+                                  kDeniedEngagement + kChartOfAccounts}}) {
         SCOPED_TRACE(login);
         const SweepResult result = sweepAs(login, target);
         const QStringList open = unexpected(result, allowed);

@@ -233,6 +233,24 @@ TEST_F(TrialBalanceRightsOnServer, TheDerivedVersionsCountEveryPostedEntryWhileO
     EXPECT_TRUE(seen("DENIED").isEmpty());
 }
 
+/// The chart holds the client's accounts, which the trial balance imports: whoever reads the trial balance reads it,
+/// also once the engagement is completed, and a member denied the engagement reads none of it.
+TEST_F(TrialBalanceRightsOnServer, TheChartIsReadByWhoeverReadsTheTrialBalance)
+{
+    const Params on{{"A", engagement}};
+    const QString all = db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", on).toString();
+    ASSERT_NE(all, "0");
+    for (const bool completed : {false, true}) {
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on);
+        for (const auto& [login, seen] :
+             {std::pair{"NAIR", all}, {"READER", all}, {"DENIED", QString("0")}, {"OUTSIDER", QString("0")}})
+            for (const char* view : {"VIEW_AS_AUDIT_ACCOUNTCHART", "TM_AUDIT_ACCOUNTCHART"})
+                EXPECT_EQ(scalarAs(login, QString("select count(*) from %1 where AUDIT_ID = :A").arg(view), on), seen)
+                    << login << " in " << view << (completed ? ", completed" : "");
+    }
+}
+
 TEST_F(TrialBalanceRightsOnServer, AnImportCreatesTheManagersAccountsWhileTheChartStaysClosedToDirectWrites)
 {
     const Params on{{"A", engagement}, {"R", group}};

@@ -142,15 +142,22 @@ TEST_F(Auditees, ACopyCoversTheSameUnitsAndANewEngagementTakesThoseOfItsPlan)
     EXPECT_EQ(covered(auditID), QStringList{"U1"});
 }
 
-/// On the server, where Anna is on the team and Otto is not.
+/// On the server, where Anna has full access to the whole engagement, Rita may only read it, Dan is denied it, and
+/// Otto is not on the team.
 class AuditeesOnServer : public Auditees
 {
 protected:
     AuditeesOnServer() : Auditees(TestServices::Server)
     {
-        const qint64 anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
         services.addUser("OTTO", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", anna}});
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        for (const auto& [login, level] : {std::pair{"ANNA", 3}, {"RITA", 2}, {"DAN", 1}}) {
+            const qint64 member = services.addUser(login, {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", auditID}, {"E", member}});
+            db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, :L, 1, 1)",
+                       {{"S", root}, {"A", auditID}, {"E", member}, {"L", level}});
+        }
     }
 
     std::string mark(const QString& login, qint64 unit, int audited)
@@ -164,9 +171,23 @@ protected:
     }
 };
 
-TEST_F(AuditeesOnServer, OnlyTheTeamMarksThemAndOnlyWhileTheEngagementIsOpen)
+// The auditees belong to the whole engagement, as its trial balance does: only full access to its root changes them.
+TEST_F(AuditeesOnServer, OnlyTheTeamWithFullAccessMarksThemAndOnlyWhileTheEngagementIsOpen)
 {
     EXPECT_THAT(mark("OTTO", units[1], 1), testing::HasSubstr("ERRNOTATEAMMEMBER"));
+    for (const char* login : {"RITA", "DAN"}) {
+        EXPECT_THAT(mark(login, units[1], 1), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
+        EXPECT_THAT(mark(login, units[0], 0), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
+        EXPECT_THAT(errorOf([&] {
+                        Connection connection(db.options(login));
+                        connection.defaultTransaction().execute(
+                            Sql{"insert into AUDIT_AUDITEES (AUDIT_ID, AUDITEE_ID) values (:A, :U)"},
+                            {{"A", auditID}, {"U", units[2]}});
+                    }),
+                    testing::HasSubstr("ERRNOPERMISSIONS"))
+            << login;
+    }
+    EXPECT_EQ(covered(auditID), QStringList{"U1"});
     Connection otto(db.options("OTTO"));
     EXPECT_EQ(otto.defaultTransaction().scalar(Sql{"select count(*) from VIEW_AUDIT_AUDITEES"}).toInt(), 0)
         << "nor sees another team's";
