@@ -226,7 +226,8 @@ TEST_F(LedgersJourney, AnAccountByAccountReportBecomesOneJournalRowPerEntryUnder
     OpenEngagement(app, "Calder Mills Ltd");
     auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     // Titles, then each account under its heading: the number and name in the heading's cell or in the cells after
-    // it. Column headings, totals and empty rows carry no entry. Dates come as date cells or as text.
+    // it. Column headings, totals and empty rows carry no entry. Dates come as date cells or as text, and the period's
+    // date cells leave no format behind for the rows that take their place.
     const QVariantList titles{"Дата", "Документ", "Контрагент", "Основание", "Вид",        "Дата на док.",
                               "ИН",   "Код",      "Сделка",     "Сума",      "Кор. сметка"};
     Workbook book;
@@ -234,7 +235,7 @@ TEST_F(LedgersJourney, AnAccountByAccountReportBecomesOneJournalRowPerEntryUnder
     sheet.setName("Хронология");
     sheet.range({1, 1, 13, 11})
         .setValues({{"Хронологична справка"},
-                    {"Период: 01.12.2025 - 31.12.2025"},
+                    {QDate(2025, 12, 1), "-", QDate(2025, 12, 31)},
                     {},
                     {"Сметка: 411 Клиенти"},
                     titles,
