@@ -2,45 +2,28 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_parts.h"
+#include "engagement/views/grid_item_columns.h"
 #include "platform/widgets/messages.h"
 
 namespace quenley {
 namespace {
 
-#define QUENLEY_PLAN_ITEM_COLUMNS                                                                                      \
-    "S.IS_ITEM, S.ITEM_NO, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, "                                       \
-    "S.COMPLETED, S.COMPLETED_ON, S.COMPLETED_BY, E1.EMPLOYEE_NAME as COMPLETED_BY_NAME, "                             \
-    "S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, E2.EMPLOYEE_NAME as CHECKED_BY_NAME, "                                     \
-    "S.CHECKED_BY_MANAGER, S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, "                                         \
-    "E3.EMPLOYEE_NAME as CHECKED_BY_MANAGER_BY_NAME, "                                                                 \
-    "S.CHECKED_BY_PARTNER, S.CHECKED_BY_PARTNER_ON, S.CHECKED_BY_PARTNER_BY, "                                         \
-    "E4.EMPLOYEE_NAME as CHECKED_BY_PARTNER_BY_NAME, "                                                                 \
-    "S.ACTUAL_ACCESS_LEVEL, S.CAN_SAVE, S.HAS_COMMENT, S.FOLDER_ID, S.DOCUMENT_NUMBER, S.NAMESPACE_ID, "               \
-    "S.HAS_ATTACHMENTS "
-#define QUENLEY_PLAN_NAME_JOINS                                                                                        \
-    "left join VIEW_EMPLOYEE E1 on E1.EMPLOYEE_ID = S.COMPLETED_BY "                                                   \
-    "left join VIEW_EMPLOYEE E2 on E2.EMPLOYEE_ID = S.CHECKED_BY "                                                     \
-    "left join VIEW_EMPLOYEE E3 on E3.EMPLOYEE_ID = S.CHECKED_BY_MANAGER_BY "                                          \
-    "left join VIEW_EMPLOYEE E4 on E4.EMPLOYEE_ID = S.CHECKED_BY_PARTNER_BY "
-
 const Macros kAllActivations{{"ACT", ""}};
 const Macros kOnlyActivated{{"ACT", "where S.ACT_IS_ACTIVE = 1 "}};
 
 const Sql kTaskItems{
-    "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_PLAN_ITEM_COLUMNS
+    "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_ITEM_COLUMNS
     ", coalesce(T.EXPANDED, :DEFAULT_EXPANDED) as EXPANDED, S.ACT_IS_ACTIVE, S.VISIBLE_FOR_CLIENT "
     "from GET_USER_AUDIT_GRID_PLAN_ITEMS(:TASK_ID, :AUDIT_ID, 0) S "
-    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_PLAN_NAME_JOINS
+    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_GRID_ITEM_NAME_JOINS
     "%ACT%order by S.LINE",
     {kAllActivations, kOnlyActivated}};
 const Sql kTaskItemRow{
-    "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_PLAN_ITEM_COLUMNS
+    "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_ITEM_COLUMNS
     ", coalesce(T.EXPANDED, 0) as EXPANDED, S.ACT_IS_ACTIVE * S.ITEM_ACTIVE as ACT_IS_ACTIVE, "
     "cast(null as smallint) as VISIBLE_FOR_CLIENT from VIEW_USER_AUDIT_GRID_ITEMS S "
-    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = S.AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_PLAN_NAME_JOINS
+    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = S.AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_GRID_ITEM_NAME_JOINS
     "where S.ITEM_ID = abs(:ITEM_ID) and S.IS_ITEM = :IS_ITEM and S.AUDIT_ID = :AUDIT_ID"};
-#undef QUENLEY_PLAN_ITEM_COLUMNS
-#undef QUENLEY_PLAN_NAME_JOINS
 
 const Sql kAddSection{
     "execute procedure ADD_AD_AUDIT_SCHEDULE_TASK_STEP(:STEP_ID, :AUDIT_ID, :TASK_ID, :IMPACT_ON_CHILDREN)"};

@@ -5,6 +5,7 @@
 #include "engagement/model/access_rules.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/general_frame.h"
+#include "engagement/views/grid_item_columns.h"
 #include "engagement/views/item_commands.h"
 #include "engagement/views/item_kind_choices.h"
 #include "engagement/views/popup_menus.h"
@@ -19,22 +20,6 @@
 namespace quenley {
 namespace {
 
-#define QUENLEY_GRID_ITEM_COLUMNS                                                                                      \
-    "S.IS_ITEM, S.ITEM_NO, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, "                                       \
-    "S.COMPLETED, S.COMPLETED_ON, S.COMPLETED_BY, E1.EMPLOYEE_NAME as COMPLETED_BY_NAME, "                             \
-    "S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, E2.EMPLOYEE_NAME as CHECKED_BY_NAME, "                                     \
-    "S.CHECKED_BY_MANAGER, S.CHECKED_BY_MANAGER_ON, S.CHECKED_BY_MANAGER_BY, "                                         \
-    "E3.EMPLOYEE_NAME as CHECKED_BY_MANAGER_BY_NAME, "                                                                 \
-    "S.CHECKED_BY_PARTNER, S.CHECKED_BY_PARTNER_ON, S.CHECKED_BY_PARTNER_BY, "                                         \
-    "E4.EMPLOYEE_NAME as CHECKED_BY_PARTNER_BY_NAME, "                                                                 \
-    "S.ACTUAL_ACCESS_LEVEL, S.CAN_SAVE, S.HAS_COMMENT, S.FOLDER_ID, S.DOCUMENT_NUMBER, S.NAMESPACE_ID, "               \
-    "S.HAS_ATTACHMENTS "
-#define QUENLEY_GRID_NAME_JOINS                                                                                        \
-    "left join VIEW_EMPLOYEE E1 on E1.EMPLOYEE_ID = S.COMPLETED_BY "                                                   \
-    "left join VIEW_EMPLOYEE E2 on E2.EMPLOYEE_ID = S.CHECKED_BY "                                                     \
-    "left join VIEW_EMPLOYEE E3 on E3.EMPLOYEE_ID = S.CHECKED_BY_MANAGER_BY "                                          \
-    "left join VIEW_EMPLOYEE E4 on E4.EMPLOYEE_ID = S.CHECKED_BY_PARTNER_BY "
-
 const Macros kAllActivations{{"ACT", ""}};
 const Macros kOnlyActivated{{"ACT", "where S.ACT_IS_ACTIVE * S.ITEM_ACTIVE = 1 "}};
 
@@ -43,17 +28,15 @@ const Sql kGridItems{
     "iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_ITEM_COLUMNS
     ", coalesce(T.EXPANDED, :DEFAULT_EXPANDED) as EXPANDED, S.ACT_IS_ACTIVE * S.ITEM_ACTIVE as ACT_IS_ACTIVE "
     "from GET_USER_AUDIT_GRID_ITEMS(:STEP_ID, :AUDIT_ID, 0, :ONLY_VISIBLE, :ONLY_ACTIVE) S "
-    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_GRID_NAME_JOINS
+    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = :AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_GRID_ITEM_NAME_JOINS
     "%ACT%order by S.LINE",
     {kAllActivations, kOnlyActivated}};
 const Sql kGridItemRow{
     "select -S.PARENT_ID as PARENT_ID, iif(S.IS_ITEM = 1, S.ITEM_ID, -S.ITEM_ID) as ITEM_ID, " QUENLEY_GRID_ITEM_COLUMNS
     ", coalesce(T.EXPANDED, 0) as EXPANDED, S.ACT_IS_ACTIVE * S.ITEM_ACTIVE as ACT_IS_ACTIVE "
     "from VIEW_USER_AUDIT_GRID_ITEMS S "
-    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = S.AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_GRID_NAME_JOINS
+    "left join VIEW_USER_AUDIT_STEPS_TRSTATE T on T.STEP_ID = S.ITEM_ID and T.AUDIT_ID = S.AUDIT_ID and S.IS_ITEM = 0 " QUENLEY_GRID_ITEM_NAME_JOINS
     "where S.ITEM_ID = abs(:ITEM_ID) and S.IS_ITEM = :IS_ITEM and S.AUDIT_ID = :AUDIT_ID"};
-#undef QUENLEY_GRID_ITEM_COLUMNS
-#undef QUENLEY_GRID_NAME_JOINS
 
 } // namespace
 
