@@ -112,6 +112,25 @@ protected:
         import.Save();
     }
 
+    /// The engagement's whole trial balance, under which its groups stand.
+    qint64 rootGroup()
+    {
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
+                    {{"A", firm.engagement}})
+            .toInt64();
+    }
+
+    /// A group of the trial balance, of a child type, written straight into its table.
+    qint64 group(const Value& parent, int number, const QString& name, int type)
+    {
+        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE").toInt64();
+        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                   "values (:ID, :A, :P, :N, :NAME, :T)",
+                   {{"ID", id}, {"A", firm.engagement}, {"P", parent}, {"N", number}, {"NAME", name}, {"T", type}});
+        return id;
+    }
+
     /// A CSV file of `count` new accounts 7000... with Cyrillic names and closing balances, the existing account 1100,
     /// and `extra` as further lines. Returns its path; `debits` gets the total of the closing debits.
     QString writeLedger(int count, Decimal& debits, const QStringList& extra = {})
@@ -445,15 +464,7 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
 {
     OpenEngagement(app, "Calder Mills Ltd");
     const Params a{{"A", firm.engagement}};
-    const qint64 root =
-        db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null", a).toInt64();
-    const auto group = [&](const Value& parent, int number, const QString& name, int type) {
-        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE").toInt64();
-        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-                   "values (:ID, :A, :P, :N, :NAME, :T)",
-                   {{"ID", id}, {"A", firm.engagement}, {"P", parent}, {"N", number}, {"NAME", name}, {"T", type}});
-        return id;
-    };
+    const qint64 root = rootGroup();
     const Value cash =
         db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'", a);
     const qint64 quarter = group(root, 5, "First quarter", 1);
@@ -795,15 +806,7 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
 {
     const Params a{{"A", firm.engagement}};
     db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
-    const qint64 root =
-        db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null", a).toInt64();
-    const auto group = [&](const Value& parent, int number, const QString& name, int type) {
-        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE").toInt64();
-        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-                   "values (:ID, :A, :P, :N, :NAME, :T)",
-                   {{"ID", id}, {"A", firm.engagement}, {"P", parent}, {"N", number}, {"NAME", name}, {"T", type}});
-        return id;
-    };
+    const qint64 root = rootGroup();
     const qint64 companies = group(root, 7, "Companies", sctSubset);
     const qint64 north = group(companies, 1, "North", 0), south = group(companies, 2, "South", 0);
     const Value cash =
