@@ -1,9 +1,8 @@
 #include "engagement/common/audit_data_common_dm.h"
-#include "engagement/files/files_fixture.h"
 #include "engagement/model/archive_settings.h"
 #include "engagement/views/memo_frame.h"
-#include "financials/materiality/materiality.h"
 #include "financials/misstatements/errors_form.h"
+#include "financials/misstatements/misstatements_fixture.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
@@ -24,51 +23,18 @@ using testing::HasSubstr;
 
 /// Anna records the misstatements of B11 on the server, against an overall materiality of 100 thousand with 50 % as
 /// performance materiality and 2.5 thousand as the threshold of uncorrected misstatements.
-class ErrorsFrame : public FilesFixture
+class ErrorsFrame : public MisstatementsFixture
 {
 protected:
-    ErrorsFrame()
-    {
-        RegisterReports();
-        RegisterEngagementCommonData();
-        RegisterGlobalParameters();
-        RegisterMisstatements();
-        receivables = addLine("AS_AUDIT_ACCOUNT_ITEMS", "A1", "Trade receivables");
-        revenue = addLine("AS_AUDIT_ACCOUNT_ISITEMS", "R", "Turnover");
-        db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 100, null, null, null, 50, null, null, null, 2.5)",
-                   {{"A", auditID}});
-        db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
-        account = db.scalar("select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE").toInt64();
-        db.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-                   "values (:ID, :A, '411', 'Trade debtors')",
-                   {{"ID", account}, {"A", auditID}});
-        services.restart("ANNA");
-    }
-
-    qint64 addLine(const QString& table, const QString& code, const QString& name)
-    {
-        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1) from RDB$DATABASE").toInt64();
-        db.execute("insert into " + table +
-                       " (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) values (:ID, :A, 0, "
-                       ":C, :N)",
-                   {{"ID", id}, {"A", auditID}, {"C", code}, {"N", name}});
-        return id;
-    }
+    ErrorsFrame() : MisstatementsFixture("2.5") { services.restart("ANNA"); }
 
     /// An adjusting entry of B11 with one closing line, as another client of the database writes it.
     void addAdjustment(int type, bool posted, int closing)
     {
-        const qint64 id = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :T, :P, 'Found', null, "
-                                    "null, 0, null)",
-                                    {{"A", auditID}, {"ITEM", paperID}, {"T", type}, {"P", posted ? 1 : 0}})
-                              .toInt64();
-        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, 0, 0, 0, 0, 0, :CB, 0)",
-                   {{"A", auditID}, {"ADJ", id}, {"ACC", account}, {"CB", closing}});
+        MisstatementsFixture::addAdjustment(paperID, type, posted, closing);
     }
 
     TAuditDataErrors& errorsOfB11() { return static_cast<TAuditDataErrors&>(b11().Part<IAuditDataErrors>()); }
-
-    qint64 receivables = -1, revenue = -1, account = -1;
 };
 
 TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColoursOfMateriality)

@@ -2,12 +2,12 @@
 #include "core/database/vel_dm.h"
 #include "core/scripts/script_objects.h"
 #include "engagement/common/audit_data_common_dm.h"
-#include "engagement/files/files_fixture.h"
 #include "engagement/model/archive_settings.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/reports/registry/report_items.h"
 #include "financials/materiality/materiality.h"
 #include "financials/misstatements/errors.h"
+#include "financials/misstatements/misstatements_fixture.h"
 #include "platform/data/table_file.h"
 #include "platform/report/model/template_xml.h"
 #include "services/reports/built_in_templates.h"
@@ -53,32 +53,19 @@ TEST(ErrorThresholds, TheSmallerOfTheTwoThatAreSetWarns)
 /// performance materiality, and 3.5 thousand as the threshold of non-material misstatements, so that errors warn
 /// above 4 thousand and entries above 4,000. B11 raised five entries and three errors in the statement of financial
 /// position; C1 one error in the income statement and a difference in disclosure.
-class ErrorsReport : public FilesFixture
+class ErrorsReport : public MisstatementsFixture
 {
 protected:
-    ErrorsReport()
+    ErrorsReport() : MisstatementsFixture("3.5")
     {
-        RegisterReports();
-        RegisterEngagementCommonData();
-        RegisterGlobalParameters();
-        RegisterMisstatements();
         RegisterAuditReportItems();
         RegisterErrorsReport();
-        receivables = addLine("AS_AUDIT_ACCOUNT_ITEMS", "A1", "Trade receivables");
-        revenue = addLine("AS_AUDIT_ACCOUNT_ISITEMS", "R", "Turnover");
-        db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 100, null, null, null, 50, null, null, null, 3.5)",
-                   {{"A", auditID}});
-        db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
-        account = db.scalar("select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE").toInt64();
-        db.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-                   "values (:ID, :A, '411', 'Trade debtors')",
-                   {{"ID", account}, {"A", auditID}});
         c1 = itemID("C1");
-        misstatement = addAdjustment(paperID, 0, false, "4000", "Cut-off of sales");
-        overLimit = addAdjustment(paperID, 0, false, "4000.01", "Unrecorded liability");
-        addAdjustment(paperID, 1, true, "9000", "Reclassified to current");
-        addAdjustment(paperID, 2, false, "7000", "Intercompany");
-        addAdjustment(paperID, 0, true, "300", "Posted by the client");
+        misstatement = addAdjustment(paperID, 0, false, Amount("4000"), "Cut-off of sales");
+        overLimit = addAdjustment(paperID, 0, false, Amount("4000.01"), "Unrecorded liability");
+        addAdjustment(paperID, 1, true, Amount("9000"), "Reclassified to current");
+        addAdjustment(paperID, 2, false, Amount("7000"), "Intercompany");
+        addAdjustment(paperID, 0, true, Amount("300"), "Posted by the client");
         for (const auto& [value, fixed] : {std::pair{100, 0}, {-100, 0}, {3, 0}, {50, 1}})
             db.execute("execute procedure ADD_AD_ACCOUNTITEM_ERRORS(null, :I, :L, :A, :F, :V, 'Count', 1.5, -2, 0)",
                        {{"I", paperID}, {"L", receivables}, {"A", auditID}, {"F", fixed}, {"V", value}});
@@ -87,28 +74,6 @@ protected:
         db.execute("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:I, :A, 'The lease is not disclosed', 0)",
                    {{"I", c1}, {"A", auditID}});
         services.restart("ANNA");
-    }
-
-    qint64 addLine(const QString& table, const QString& code, const QString& name)
-    {
-        const qint64 id = db.scalar("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1) from RDB$DATABASE").toInt64();
-        db.execute("insert into " + table +
-                       " (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) values (:ID, :A, 0, "
-                       ":C, :N)",
-                   {{"ID", id}, {"A", auditID}, {"C", code}, {"N", name}});
-        return id;
-    }
-
-    /// An entry of the paper with one line that moves `closing` on the account's closing balance.
-    qint64 addAdjustment(qint64 paper, int type, bool posted, const char* closing, const char* note)
-    {
-        const qint64 id = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :T, :P, :N, null, null, 0, "
-                                    "null)",
-                                    {{"A", auditID}, {"ITEM", paper}, {"T", type}, {"P", posted ? 1 : 0}, {"N", note}})
-                              .toInt64();
-        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, 0, 0, 0, 0, 0, :CB, 0)",
-                   {{"A", auditID}, {"ADJ", id}, {"ACC", account}, {"CB", Amount(closing)}});
-        return id;
     }
 
     IAuditReportItems& reports() { return engagement().Part<IAuditReportItems>(); }
@@ -132,7 +97,7 @@ protected:
         return shown;
     }
 
-    qint64 receivables = -1, revenue = -1, account = -1, c1 = -1, misstatement = -1, overLimit = -1;
+    qint64 c1 = -1, misstatement = -1, overLimit = -1;
 };
 
 // Posted entries and adjusted errors show as corrected, reclassifications and eliminations in their own colours once
