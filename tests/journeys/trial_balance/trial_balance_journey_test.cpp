@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QToolButton>
@@ -204,6 +205,12 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
 
     const QString good = writeLedger(300, debits);
     ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        // Centred over the main window at the width that its options take, which a small screen holds.
+        const QRect main = app.mainWindow().geometry();
+        EXPECT_LE((dialog.geometry().center() - main.center()).manhattanLength(), 12)
+            << qPrintable(QString("%1 over %2").arg(QDebug::toString(dialog.geometry()), QDebug::toString(main)));
+        EXPECT_EQ(dialog.size().boundedTo({1366, 768}), dialog.size());
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.geometry()));
         const TImportResult result = runSpecification(dialog, good);
         EXPECT_THAT(result.Errors, testing::IsEmpty());
         EXPECT_EQ(GridDriver(dialog.dgTB).footer("KS_DT"),

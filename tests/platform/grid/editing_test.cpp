@@ -3,7 +3,12 @@
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/sample_ledger.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 namespace quenley::test {
 namespace {
@@ -320,6 +325,60 @@ TEST_F(GridEditing, OutlivesItsDataSetEvenWhileEditing)
     press("Down");
     window->repaint();
     EXPECT_TRUE(grid.rows().isEmpty());
+}
+
+TEST_F(GridEditing, AChoiceOfTheRecordBeingEditedDropsItsListFromTheMouseAsFromTheKeyboard)
+{
+    // As where a double click opens the record.
+    Action acOpen{nullptr, "acOpen", "Open", {}, [] {}};
+    GridDriver grid = show(ledgerGrid().onActivate(acOpen));
+    grid->column("CODE").choices({{401, "Trade"}, {402, "Other"}});
+    const auto listShown = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup && popup->findChild<QAbstractItemView*>() && popup->findChild<QAbstractItemView*>()->isVisible();
+    };
+    // Where the user clicks, the widget on top gets the click, as the editor does once it is open.
+    const auto clickAt = [&](QPoint point) {
+        QWidget* viewport = grid->view().viewport();
+        QWidget* target = viewport->childAt(point) ? viewport->childAt(point) : viewport;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(viewport, point));
+        UiDriver::settle();
+    };
+    const auto arrowOfEditor = [&] {
+        auto* combo = qobject_cast<QComboBox*>(grid->view().cellEditor().widget());
+        if (!combo)
+            throw Error("The cell has no list editor open");
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect arrow =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        return combo->mapTo(grid->view().viewport(), arrow.center());
+    };
+
+    grid.click(0, "NAME");
+    typeKeys("Till");
+    grid.click(0, "CODE");
+    EXPECT_FALSE(grid->view().cellEditor().isOpen()) << "The first click only moves there";
+    grid.click(0, "CODE");
+    ASSERT_TRUE(grid->view().cellEditor().isOpen()) << "A click on the current cell of the edited record edits it";
+    clickAt(arrowOfEditor());
+    ASSERT_TRUE(listShown()) << "A click on the arrow drops the list";
+    QTest::keyClick(QApplication::activePopupWidget()->findChild<QAbstractItemView*>(), Qt::Key_Down);
+    QTest::keyClick(QApplication::activePopupWidget()->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    UiDriver::settle();
+    EXPECT_FALSE(listShown());
+    ASSERT_TRUE(grid->view().cellEditor().isOpen());
+    press("Alt+Down");
+    EXPECT_TRUE(listShown()) << "Alt+Down drops it too";
+    press("Esc");
+    EXPECT_FALSE(listShown());
+    grid.post();
+    EXPECT_EQ(account(402)["NAME"], "Till");
+
+    // A record that is not being edited opens on a double click, and the click leaves it alone.
+    grid.click(1, "CODE");
+    grid.click(1, "CODE");
+    EXPECT_FALSE(grid->view().cellEditor().isOpen());
 }
 
 } // namespace

@@ -189,13 +189,23 @@ bool CellEditor::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !ownsFocus())
             commitOnLeaving();
     } else if (event->type() == QEvent::ShortcutOverride) {
         if (const auto* key = static_cast<QKeyEvent*>(event); key->key() == Qt::Key_Escape || isEnter(*key))
             event->setAccepted(key->modifiers() != Qt::ControlModifier);
     } else if (event->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
         return guardOr(true, [&] { return handleKey(*static_cast<QKeyEvent*>(event)); });
+    }
+    return false;
+}
+
+bool CellEditor::ownsFocus() const
+{
+    // A list that the editor drops down is a window of its own, which takes the focus once it is shown.
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget == m_widget)
+            return true;
     }
     return false;
 }

@@ -42,6 +42,8 @@ private:
     void watch(DataSet& dataSet);
     void store();
     void commitOnLeaving();
+    /// Whether the focus is on the editor or on a list of its own.
+    bool ownsFocus() const;
     bool handleKey(const QKeyEvent& key);
     bool isMultiLine() const;
 

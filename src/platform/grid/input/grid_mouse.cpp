@@ -253,9 +253,11 @@ void GridMouse::click()
     if (m_grid.handlers().click)
         m_grid.handlers().click(m_grid.model().cell(m_grid.model().rows()[m_grid.currentRow()], *pressedColumn()));
     const GridOptions& options = m_grid.options();
-    const bool edits =
-        m_wasCurrent && m_modifiers == Qt::NoModifier && !m_grid.handlers().activate && !options.rowSelect;
-    if (edits && m_grid.model().isOpen() && (options.autoEdit || m_grid.dataSet()->isEditing()))
+    // Where a double click opens the record, a click edits only the record that is being edited already.
+    const bool editing = m_grid.model().isOpen() && m_grid.dataSet() && m_grid.dataSet()->isEditing();
+    const bool edits = m_wasCurrent && m_modifiers == Qt::NoModifier && !options.rowSelect &&
+                       (!m_grid.handlers().activate || editing);
+    if (edits && m_grid.model().isOpen() && (options.autoEdit || editing))
         m_view.cellEditor().open();
 }
 

@@ -8,6 +8,33 @@
 #include <QStyle>
 
 namespace quenley {
+namespace {
+
+/// A drop-down's menu of its own, which goes once it is closed. It is nobody's child, and it goes only when none of
+/// its own events is being handled: a command that it runs may open a modal window, in whose event loop the ribbon may
+/// be built anew, button and all, and the menu still has work to do when the command returns.
+class DropDownMenu : public QMenu
+{
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown = true;
+        ++m_handling;
+        const bool handled = QMenu::event(event);
+        if (--m_handling == 0 && m_shown && !isVisible() && !std::exchange(m_going, true))
+            deleteLater();
+        return handled;
+    }
+
+private:
+    int m_handling = 0;
+    bool m_shown = false;
+    bool m_going = false;
+};
+
+} // namespace
+
 
 using namespace ribbon::look;
 
@@ -149,8 +176,8 @@ void RibbonButton::dropDown()
 
     QMenu* menu = m_item.action->menu();
     if (!menu) {
-        menu = new QMenu(this);
-        connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        menu = new DropDownMenu;
+        menu->setFont(font());
         for (QAction* entry : std::as_const(m_item.menu)) {
             if (entry)
                 menu->addAction(entry);

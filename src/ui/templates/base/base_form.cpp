@@ -16,6 +16,12 @@
 #include <QWindow>
 
 namespace quenley {
+namespace {
+
+/// The title bar's icon and buttons, on both sides of a centred title, in lines of text.
+constexpr int kTitleBarDecoration = 8;
+
+} // namespace
 
 TVelTemplateBaseForm::TVelTemplateBaseForm(const TWindowInfo& info) : TVelTemplateBaseForm(info, {}) {}
 
@@ -75,6 +81,7 @@ TModalResult TVelTemplateBaseForm::ShowModal()
     hide();
     setParent(nullptr, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
+    FitTitle();
     PlaceOver(parent);
 
     QEventLoop loop;
@@ -96,6 +103,8 @@ TModalResult TVelTemplateBaseForm::ShowModal()
 
 void TVelTemplateBaseForm::ShowIt()
 {
+    if (isWindow())
+        FitTitle();
     if (!isVisible() && !FPlaced)
         PlaceOver(nullptr);
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -104,15 +113,33 @@ void TVelTemplateBaseForm::ShowIt()
     activateWindow();
 }
 
-/// Keeps the window above `parent` without handing over its ownership, and centres it unless it has a place.
+/// A window standing alone opens at least as wide as the room that its title takes in the title bar, beside the icon
+/// and the buttons there, as far as the screen allows. Its layout keeps its own least size.
+void TVelTemplateBaseForm::FitTitle()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarDecoration * fontMetrics().height();
+    const int wanted = std::min(room, screen()->availableSize().width() * 95 / 100);
+    if (width() < wanted)
+        resize(wanted, height());
+}
+
+/// Keeps the window above `parent` without handing over its ownership, centres it unless it has a place, and keeps it
+/// whole on the screen.
 void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
 {
-    if (!std::exchange(FPlaced, true)) {
-        const QRect area = parent ? parent->window()->geometry() : screen()->availableGeometry();
-        const QPoint corner = area.center() - rect().center();
-        const QPoint screenCorner = (parent ? parent->screen() : screen())->availableGeometry().topLeft();
-        move(std::max(corner.x(), screenCorner.x()), std::max(corner.y(), screenCorner.y()));
-    }
+    // The size that the window takes once shown, which its layout may still widen.
+    const QRect shown({}, size().expandedTo(minimumSizeHint()).expandedTo(minimumSize()));
+    const QRect area = parent ? parent->window()->geometry() : screen()->availableGeometry();
+    const QRect screenArea = (parent ? parent->screen() : screen())->availableGeometry();
+    const QPoint corner = std::exchange(FPlaced, true) ? pos() : area.center() - shown.center();
+    // Whole on the screen where it can be, else from its top left corner.
+    const auto within = [](int start, int length, int first, int last) {
+        return std::max(first, std::min(start, last - length + 1));
+    };
+    move(within(corner.x(), shown.width(), screenArea.left(), screenArea.right()),
+         within(corner.y(), shown.height(), screenArea.top(), screenArea.bottom()));
     if (parent && parent->window() != this) {
         winId();
         windowHandle()->setTransientParent(parent->window()->windowHandle());

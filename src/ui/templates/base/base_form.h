@@ -73,6 +73,7 @@ private:
     bool Approve(TModalResult result);
     void Closed();
     void PlaceOver(QWidget* parent);
+    void FitTitle();
 
     QSize FFirstSize;
     QEventLoop* FModalLoop = nullptr;

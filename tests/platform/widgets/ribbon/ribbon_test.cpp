@@ -10,10 +10,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -179,6 +181,36 @@ TEST_F(RibbonTest, ANarrowWindowFoldsGroupsIntoDropDownsThatStillWork)
     QTest::mouseClick(shownButton(*QApplication::activePopupWidget(), "Copy"), Qt::LeftButton);
     EXPECT_THAT(host.log, ElementsAre("copy"));
     EXPECT_FALSE(QApplication::activePopupWidget());
+}
+
+TEST_F(RibbonTest, ADropDownsMenuOutlivesTheRibbonBuiltAnewWhileItsCommandRuns)
+{
+    // A command may open a modal window, and in its event loop the ribbon may be built anew; the menu that ran the
+    // command still has work to do when the command returns.
+    QPointer<QMenu> menu;
+    bool menuLived = false;
+    QObject::connect(&host.acPrint, &QAction::triggered, [&] {
+        ribbon.addTab({"rtView", "View", {{"brZoom", "Zoom", {ribbon::large(host.acPaste)}}}});
+        QEventLoop modal;
+        QTimer::singleShot(50, &modal, &QEventLoop::quit);
+        modal.exec();
+        menuLived = menu != nullptr;
+    });
+    RibbonButton* save = shownButton(host, "Save");
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(save->width() / 2, save->height() - 4));
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    // The click reaches the menu from the program's event loop, as the user's does.
+    QEventLoop program;
+    QTimer::singleShot(0, menu, [&] {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&host.acPrint).center());
+        program.quit();
+    });
+    program.exec();
+    EXPECT_TRUE(menuLived);
+    ui.settle();
+    EXPECT_TRUE(shownButton(host, "Save")) << "The ribbon is built anew";
 }
 
 TEST_F(RibbonTest, TheActiveWindowsTabsAreMergedUntilItGoes)

@@ -1,0 +1,62 @@
+#include "financials/sampling/sample_dialogs.h"
+#include "financials/sampling/sample_kinds.h"
+#include "support/sample/sample_methodology.h"
+#include "support/services/test_services.h"
+#include "support/ui/look_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+/// The room that a centred title takes in a title bar with the window's icon on one side and three buttons on the
+/// other, each about a line of text wide, and as much again on the other side to keep the title in the middle.
+int titleBarRoom(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + 2 * 4 * window.fontMetrics().height();
+}
+
+class SampleDialogs : public testing::Test
+{
+protected:
+    SampleDialogs() { source.createTable({Field{"KONT_SUM", tr("Amount"), FieldType::Decimal, 2}}); }
+
+    /// Shows the dialog of the sample's parameters and looks at it.
+    template <class Dialog>
+    void look(TCustomSample& sample)
+    {
+        bool shown = false;
+        ui.expectDialog<Dialog>([&](Dialog& dialog) {
+            shown = true;
+            EXPECT_GE(dialog.width(), titleBarRoom(dialog)) << qPrintable(dialog.windowTitle());
+            EXPECT_EQ(dialog.size().boundedTo({1366, 768}), dialog.size());
+            EXPECT_TRUE(lookFaults(dialog).isEmpty()) << qPrintable(lookFaults(dialog).join("\n"));
+            ui.trigger(dialog, "acCancel");
+        });
+        sample.EditProperties(source);
+        EXPECT_TRUE(shown);
+    }
+
+    static QString tr(const char* text) { return text; }
+
+    TestServices services;
+    TestDatabase& db = services.database();
+    qint64 audit = addBareEngagement(db, addSampleMethodology());
+    UiDriver& ui = services.ui;
+    DataSet source;
+};
+
+TEST_F(SampleDialogs, EachParametersDialogShowsItsTitleAndFieldsWholeOnASmallScreen)
+{
+    TRandomSample random(audit);
+    look<TAuditDataSamplesRandomParams>(random);
+    TMonetarySample monetary(audit);
+    look<TAuditDataSamplesMonetaryParams>(monetary);
+    TManualSample manual(audit);
+    look<TAuditDataSamplesManualParams>(manual);
+}
+
+} // namespace
+} // namespace quenley::test
