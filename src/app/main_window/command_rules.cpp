@@ -80,6 +80,9 @@ void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
     const bool returns = HasModule<IAuditDataOfflineReturn>();
     commands.Offer({"acExportOfflineData"}, Granted("OfflineData") && (!offline || returns));
     commands.Offer({"acImportOfflineData"}, Granted("OfflineData") && !offline && returns);
+    // The File menu's entry holds only these two: without them it would open nothing.
+    commands.Offer({"acOfflineData"},
+                   HasModule<IAuditDataMethodsOfflineData>() && Granted("OfflineData") && (!offline || returns));
 }
 
 void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMethod* engagement)

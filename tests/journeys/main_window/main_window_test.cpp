@@ -401,6 +401,7 @@ TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteTh
 
     app.restart("BORIS");
     EXPECT_EQ(FakeOfflineData::imports, 1);
+    EXPECT_FALSE(command("acOfflineData").isVisible()) << "Its menu would hold nothing";
 }
 
 TEST(PlanningLists, OpenForAllClientsFromTheRibbonAndForOneFromItsWindow)
