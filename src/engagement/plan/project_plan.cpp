@@ -38,7 +38,15 @@ const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREA
 #define QUENLEY_RAW_TASK_COLUMNS                                                                                       \
     "TASK_ID, AUDIT_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, "    \
     "TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY"
-const Sql kRawTasks{"select " QUENLEY_RAW_TASK_COLUMNS " from VIEW_USER_AUDIT_PM_TASKS_S where AUDIT_ID = :AUDIT_ID"};
+// A task comes after its parent, which may have been made after it: parents first, level by level.
+const Sql kRawTasks{
+    "with recursive TREE (TASK_ID, DEPTH) as (select TASK_ID, 0 from VIEW_USER_AUDIT_PM_TASKS_S "
+    "where AUDIT_ID = :AUDIT_ID and PARENT_TASK_ID is null union all select T.TASK_ID, TREE.DEPTH + 1 "
+    "from VIEW_USER_AUDIT_PM_TASKS_S T join TREE on T.PARENT_TASK_ID = TREE.TASK_ID where T.AUDIT_ID = :AUDIT_ID) "
+    "select T.TASK_ID, T.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, "
+    "T.ACTUAL_FINISH, T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, "
+    "T.PARENT_TASK_ID, T.CONTRACTOR_ID, T.TASK_PRIORITY from VIEW_USER_AUDIT_PM_TASKS_S T "
+    "left join TREE on TREE.TASK_ID = T.TASK_ID where T.AUDIT_ID = :AUDIT_ID order by TREE.DEPTH nulls last, T.TASK_ID"};
 const Sql kApplyTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (" QUENLEY_RAW_TASK_COLUMNS
                      ") values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
                      ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "

@@ -125,6 +125,15 @@ TEST_F(TakingOffline, TakesNothingWithoutEngagementsOrTheRightAndFailingLeavesNo
     EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA where DATA_NAME = 'Hers'").toInt(), 0);
 }
 
+TEST(TakingOfflineFromAnEntryWithoutID, SaysWhereTheEntryGetsOne)
+{
+    TestApp app{TestApp::Server, TestApp::NotStarted};
+    app.start();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    EXPECT_THAT(errorOf([&] { TOfflinePackageWriter::GetOfflineData("Fieldwork", {firm.engagement}, {}); }),
+                testing::HasSubstr("Give it one in File ▸ Databases ▸ Edit"));
+}
+
 /// What the windows leave to the program, the server refuses to every login by itself.
 TEST_F(TakingOffline, TheServerGivesPackagesOnlyToWhoMayTakeThemAndOnlyOfHisOwnTeams)
 {
