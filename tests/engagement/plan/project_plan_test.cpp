@@ -342,9 +342,10 @@ TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     // A task may stand under one made after it, once it is moved there: the parent must be written first.
-    db.execute("update PM_TASKS set PARENT_TASK_ID = (select max(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A) "
-               "where TASK_ID = (select min(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A)",
-               {{"A", auditID}});
+    db.execute(
+        "update PM_TASKS set PARENT_TASK_ID = (select max(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A) "
+        "where TASK_ID = (select min(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A)",
+        {{"A", auditID}});
     const QString snapshot = "select S.TASK_ID, T.TASK_TITLE, T.PARENT_TASK_ID, S.REVIEWER_ID, "
                              "(select count(*) from AD_AUDIT_SCHEDULE_TASK_STEP L where L.AUDIT_ID = S.AUDIT_ID "
                              "and L.TASK_ID = S.TASK_ID), (select count(*) from AD_AUDIT_SCHEDULE_TASK_ITEM L "

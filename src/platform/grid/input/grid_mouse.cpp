@@ -255,8 +255,8 @@ void GridMouse::click()
     const GridOptions& options = m_grid.options();
     // Where a double click opens the record, a click edits only the record that is being edited already.
     const bool editing = m_grid.model().isOpen() && m_grid.dataSet() && m_grid.dataSet()->isEditing();
-    const bool edits = m_wasCurrent && m_modifiers == Qt::NoModifier && !options.rowSelect &&
-                       (!m_grid.handlers().activate || editing);
+    const bool edits =
+        m_wasCurrent && m_modifiers == Qt::NoModifier && !options.rowSelect && (!m_grid.handlers().activate || editing);
     if (edits && m_grid.model().isOpen() && (options.autoEdit || editing))
         m_view.cellEditor().open();
 }

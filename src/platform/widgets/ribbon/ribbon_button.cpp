@@ -35,7 +35,6 @@ private:
 
 } // namespace
 
-
 using namespace ribbon::look;
 
 namespace {
