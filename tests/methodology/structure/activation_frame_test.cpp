@@ -4,6 +4,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
+#include "ui/resources/audit_resources.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +92,31 @@ TEST_F(ActivationFrame, AnAssertionHasARowOfItsOwnAndClearedFlagsTakeTheRowsAway
     lines.doubleClick(0, risk);
     save();
     EXPECT_EQ(statementRows(), QStringList{});
+}
+
+TEST_F(ActivationFrame, EachKindOfAssertionColumnStandsUnderOneBandAndIsShadedWhenSet)
+{
+    const qint64 completeness = addListEntry("AUDIT_RISK_ASSERTIONS", "ASSERTION",
+                                             {{"ASSERTION_CODE", "C"}, {"ASSERTION_NAME", "Completeness"}});
+    TAuditMethodFrameActivator& page = open();
+    app.ui.click(page, "Statement items");
+    GridDriver lines(page, "grSFPItems");
+    const auto column = [](const char* kind, qint64 assertion) { return kind + QString::number(assertion); };
+    for (qint64 assertion : {existence, completeness})
+        lines->column(column("IM_", assertion)).hidden(false);
+    const QStringList titles = lines.titles().mid(4);
+    ASSERT_EQ(titles.size(), 4) << lines.titles().join(", ").toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(titles[i].startsWith(i < 2 ? "Management assertions|Material|"
+                                               : "Management assertions|Significant risk|"))
+            << titles.join(", ").toStdString();
+
+    const QString material = column("IM_", existence);
+    const QColor plain = lines.style(0, material).background;
+    lines.doubleClick(0, material);
+    ASSERT_EQ(lines.cell(0, material), "Yes");
+    EXPECT_EQ(lines.style(0, material).background, TDMResources::cxsRiskIdentifiedRow().background);
+    EXPECT_NE(lines.style(0, material).background, plain);
 }
 
 class EngagementActivationFrame : public ActivationFrame

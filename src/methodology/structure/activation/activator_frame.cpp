@@ -421,17 +421,19 @@ Layout TAuditMethodFrameActivator::BuildLayout()
             "ITEM_SHIF", GridColumn{"ITEM_NAME"}.stretch().sorted(),
             GridColumn{"IS_MATERIAL"}.checkBox().titleHint(tr("When is material")),
             GridColumn{"IS_RISK_SIGNIFICANT"}.checkBox().titleHint(tr("When risk is significant"))};
-        for (const TActivatorDM::TAssertion& assertion : dm.Assertions) {
-            columns.push_back(GridColumn{RiskField(assertion.ID)}
-                                  .checkBox()
-                                  .title(tr("Management assertions|Significant risk|") + assertion.Code)
-                                  .titleHint(tr("Is significant risk") + " - " + assertion.Name));
+        // The hidden Material columns stand together before the Significant risk ones, so that each kind, once
+        // shown, stands under one band of its own.
+        for (const TActivatorDM::TAssertion& assertion : dm.Assertions)
             columns.push_back(GridColumn{MaterialField(assertion.ID)}
                                   .checkBox()
                                   .title(tr("Management assertions|Material|") + assertion.Code)
                                   .titleHint(tr("Is material") + " - " + assertion.Name)
                                   .hidden());
-        }
+        for (const TActivatorDM::TAssertion& assertion : dm.Assertions)
+            columns.push_back(GridColumn{RiskField(assertion.ID)}
+                                  .checkBox()
+                                  .title(tr("Management assertions|Significant risk|") + assertion.Code)
+                                  .titleHint(tr("Is significant risk") + " - " + assertion.Name));
         return Grid{name, lines}
             .columns(std::move(columns))
             .updateOnly()
@@ -441,7 +443,8 @@ Layout TAuditMethodFrameActivator::BuildLayout()
                 // What the rule depends on stands out in the user's colour for identified risks.
                 const bool marked = cell.row["IS_MATERIAL"].toBool() || cell.row["IS_RISK_SIGNIFICANT"].toBool();
                 if (((cell.is("ITEM_SHIF") || cell.is("ITEM_NAME")) && marked) ||
-                    (cell.column.name().startsWith("RS_") && cell.value().toBool()))
+                    ((cell.column.name().startsWith("RS_") || cell.column.name().startsWith("IM_")) &&
+                     cell.value().toBool()))
                     style.background = TDMResources::cxsRiskIdentifiedRow().background;
             })
             .caption(caption);
