@@ -204,8 +204,8 @@ bool TAuditDataOfflineReturn::PrepareDataForReturn(const std::vector<qint64>& au
         return false;
     IVelDBConnection& connection = VelServices->GetDBConnection();
     if (connection.ID().isEmpty())
-        throw Error(tr("Offline work needs the database's ID, and its entry has none. Give it one in File ▸ Databases "
-                       "▸ Edit, the same on every computer that works on this database."));
+        throw Error(tr("The database doesn't have an ID. Give its entry one in File ▸ Databases ▸ Edit, the same on "
+                       "every computer that works on this database."));
     return Prepare(VelDM->cnVel,
                    {.BaseOfflineFolder = connection.BaseOfflineFolder(),
                     .PackageID = int(connection.OfflineID()),

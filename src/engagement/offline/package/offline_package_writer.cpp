@@ -159,8 +159,8 @@ bool TOfflinePackageWriter::GetOfflineData(const QString& givenName, std::vector
     IVelDBConnection& connection = VelServices->GetDBConnection();
     connection.PreventOfflineFunctionality();
     if (connection.ID().isEmpty())
-        throw Error(tr("Offline work needs the database's ID, and its entry has none. Give it one in File ▸ Databases "
-                       "▸ Edit, the same on every computer that works on this database."));
+        throw Error(tr("The database doesn't have an ID. Give its entry one in File ▸ Databases ▸ Edit, the same on "
+                       "every computer that works on this database."));
     const QString base = connection.BaseOfflineFolder();
     if (base.isEmpty())
         throw Error(tr("The database ID \"%1\" cannot name a folder.").arg(connection.ID()));

@@ -131,7 +131,8 @@ TEST(TakingOfflineFromAnEntryWithoutID, SaysWhereTheEntryGetsOne)
     app.start();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     EXPECT_THAT(errorOf([&] { TOfflinePackageWriter::GetOfflineData("Fieldwork", {firm.engagement}, {}); }),
-                testing::HasSubstr("Give it one in File ▸ Databases ▸ Edit"));
+                testing::AllOf(testing::StartsWith("The database doesn't have an ID."),
+                               testing::HasSubstr("in File ▸ Databases ▸ Edit")));
 }
 
 /// What the windows leave to the program, the server refuses to every login by itself.
