@@ -107,8 +107,8 @@ TEST_F(ActivationFrame, EachKindOfAssertionColumnStandsUnderOneBandAndIsShadedWh
     const QStringList titles = lines.titles().mid(4);
     ASSERT_EQ(titles.size(), 4) << lines.titles().join(", ").toStdString();
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(titles[i].startsWith(i < 2 ? "Management assertions|Material|"
-                                               : "Management assertions|Significant risk|"))
+        EXPECT_TRUE(
+            titles[i].startsWith(i < 2 ? "Management assertions|Material|" : "Management assertions|Significant risk|"))
             << titles.join(", ").toStdString();
 
     const QString material = column("IM_", existence);
