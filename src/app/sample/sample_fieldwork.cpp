@@ -312,6 +312,7 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
 
     // Found while testing the receivables: the last week's invoices run ahead of the deliveries.
     const qint64 receivables = samplePaper(db, engagement, "B21");
+    const Record cutOffType = db.row("select CATEGORY_ID, TYPE_ID from VIEW_RISK_CATEGORY_TYPES where TYPE_CODE = 'CUT'");
     const qint64 cutOff =
         db.scalar(QString("select NEW_RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(%1, :ITEM_ID)").arg(kRiskArguments),
                   withRatings({{"RISK_ID", Value()},
@@ -323,14 +324,28 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
                                {"IS_FRAUD_RISK", 1},
                                {"AFFECT_STATEMENTS", 1},
                                {"AFFECT_MATERIALITY", 0},
-                               {"RISK_CATEGORY", Value()},
-                               {"RISK_TYPE", Value()},
+                               {"RISK_CATEGORY", cutOffType["CATEGORY_ID"]},
+                               {"RISK_TYPE", cutOffType["TYPE_ID"]},
                                {"ITEM_ID", receivables}},
                               {4, 3, 4, 3, 2, 2}))
             .toInt64();
     link(db, engagement, cutOff, {"E"}, "A1");
     db.execute("execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)",
                {{"RISK_ID", cutOff}, {"ITEM_ID", receivables}, {"AUDIT_ID", engagement}});
+
+    // What the controls bear on: the reconciliation on the cash, credit control on the value of the receivables.
+    for (const auto& [code, assertions, line] :
+         {std::tuple{"C1", QStringList{"E", "C"}, "A2"}, {"C2", QStringList{"V"}, "A1"}}) {
+        const Value control = keyOf(db, "AUDIT_CONTROL_ACTIONS", "ACTION_ID", "ACTION_CODE", engagement, code);
+        for (const QString& assertion : assertions)
+            db.execute("execute procedure UPDATE_AD_CA_ASSERTS(:ACTION_ID, :AUDIT_ID, :ASSERTION_ID, 1)",
+                       {{"ACTION_ID", control},
+                        {"AUDIT_ID", engagement},
+                        {"ASSERTION_ID", keyOf(db, "AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_CODE",
+                                               engagement, assertion)}});
+        db.execute("execute procedure UPDATE_AD_CA_SFPITEM(:AUDIT_ID, :ACTION_ID, :LINE, 1)",
+                   {{"AUDIT_ID", engagement}, {"ACTION_ID", control}, {"LINE", lineOf(db, engagement, line)}});
+    }
 
     // The preliminary assessment: the reconciliation is planned, staffed, embedded and works; credit control is
     // planned and staffed, but not done every month.

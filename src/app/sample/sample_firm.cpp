@@ -245,6 +245,17 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                       {"CONTRACTOR_STATUS", ctsActive},
                                       {"OFFICE_ID", firm.organisation.headOffice},
                                       {"ACCOUNT_MANAGER_ID", firm.staff.partner}});
+    for (const auto& [client, postalCode, city, line] :
+         {std::tuple{firm.client, "HX3 5AX", "Halifax", "Dean Clough Mills, Mill 4"},
+          {firm.otherClient, "LS27 0BN", "Morley", "Unit 9, Howley Park Road"}})
+        insertRow(db, "CRM_CONTRACTORS_EXT_ADDRESS",
+                  {{"CONTRACTOR_ID", client},
+                   {"IS_REG_ADDRESS", 1},
+                   {"ADDRESS_COUNTRY_CODE", "GB"},
+                   {"ADDRESS_CITY_NAME", city},
+                   {"ADDRESS_POSTAL_CODE", postalCode},
+                   {"ADDRESS_LINE", line}},
+                  "CONTRACTOR_ID");
     firm.method = addSampleMethodology();
     fillSampleMethodology(db, firm.method);
     firm.engagement = addSampleEngagement(db, firm.method,
@@ -252,6 +263,9 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                            {"ORGANISATION_ID", firm.organisation.id},
                                            {"AUDIT_SHIF", "CM-2025"},
                                            {"AUDIT_NAME", "Calder Mills Ltd, year ended 31 December 2025"},
+                                           {"AUDIT_NOTE", "Our second year. The directors mean to refinance the "
+                                                          "bank loan in the spring, and the lender will ask for "
+                                                          "the signed accounts by 31 March."},
                                            // The firm audited the year before too, and fieldwork is under way.
                                            {"AUDIT_TYPE", atSubsequent},
                                            {"AUDIT_STAGE", cstActive},
@@ -260,12 +274,26 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                            {"AUDIT_PERIOD_TO", QDate(2025, 12, 31)},
                                            {"AUDIT_START_DATE", QDate(2026, 1, 12)},
                                            {"AUDIT_PLANNED_END_DATE", QDate(2026, 3, 27)},
+                                           {"AUDIT_PREVIOUS_AUDITOR", "Harlow & Finch"},
+                                           {"AUDIT_PREVIOUS_PERIOD", 2024},
+                                           {"AUDIT_CONTRACTUAL_HOURS", 120},
+                                           {"AUDIT_CONTRACTUAL_AMOUNT", 14500},
+                                           {"AUDIT_PLANNED_FIELDWORK_START", QDate(2026, 2, 2)},
+                                           {"AUDIT_PLANNED_FIELDWORK_END", QDate(2026, 2, 13)},
+                                           {"OFFICE_ID", firm.organisation.headOffice},
                                            {"AUDIT_TEAM_LEADER", firm.staff.manager},
                                            {"AUDIT_MANAGER", firm.staff.manager},
                                            {"AUDIT_PARTNER", firm.staff.partner},
                                            {"DEPARTMENT_ID", firm.organisation.assurance},
                                            {"AUDIT_ACCOUNTING_TYPE", aatTB6Cols},
                                            {"AUDIT_REPORTING_CURRENCY", "GBP"}});
+    // A statutory audit of a manufacturer, by the types and sectors of the engagement's copy of the methodology.
+    db.execute("update AUDIT_AUDITS set "
+               "AUDIT_TYPE_ID = (select TYPE_ID from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :AUDIT_ID and "
+               "TYPE_CODE = 'S'), "
+               "SECTOR_ID = (select SECTOR_ID from AS_AUDIT_METHOD_SECTOR_TYPE where AUDIT_ID = :AUDIT_ID and "
+               "SECTOR_CODE = 'C') where AUDIT_ID = :AUDIT_ID",
+               {{"AUDIT_ID", firm.engagement}});
     addTeamMember(db, firm.engagement, firm.staff.partner);
     addTeamMember(db, firm.engagement, firm.staff.assistant);
     // Whoever opens the file as its administrator works in the engagement too, and controls it as its manager does.

@@ -166,6 +166,23 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
                    {{"PRODUCT_ID", product}, {"VERSION_ID", version}, {"PRICE", price}, {"CALCULATION", calculation}});
         products[code] = product;
     }
+    // What a client may add to a service, priced in the same list.
+    for (const auto& [product, code, name, description, price] :
+         {std::tuple{"SA", "GRP", "Group consolidation", "Audit of the consolidated statements and the subsidiaries' "
+                                                         "returns",
+                     4200},
+          {"SA", "LND", "Report to the lender", "Agreed-upon procedures on the covenants of a loan", 1150},
+          {"CT", "RDC", "Research and development claim", "The enhanced relief claimed with the return", 900}}) {
+        const Value option = insertRow(db, "VIEW_CRM_PRODUCT_OPTIONS",
+                                       {{"PRODUCT_ID", products.at(product)},
+                                        {"OPTION_CODE", code},
+                                        {"OPTION_NAME", name},
+                                        {"OPTION_DESCRIPTION", description}},
+                                       "OPTION_ID");
+        db.execute("update VIEW_CRM_PRODUCT_PRICES_OPTS set OPTION_PRICE = :PRICE "
+                   "where OPTION_ID = :OPTION_ID and VERSION_ID = :VERSION_ID",
+                   {{"PRICE", price}, {"OPTION_ID", option}, {"VERSION_ID", version}});
+    }
     return products;
 }
 
@@ -219,6 +236,29 @@ void addClassifications(SampleDatabase& db)
         db.execute("insert into VIEW_NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                    "values (:SYMBOLS, :CODE, :DESCRIPTION)",
                    {{"SYMBOLS", symbols}, {"CODE", code}, {"DESCRIPTION", description}});
+}
+
+/// The clients' sector, activity, ownership and markets, from the lists above.
+void classifyClients(SampleDatabase& db, const SampleFirm& firm)
+{
+    const auto key = [&](const char* table, const char* prefix, const char* code) {
+        return db.scalar(QString("select %2_ID from %1 where %2_CODE = :CODE")
+                             .arg(QLatin1String(table), QLatin1String(prefix)),
+                         {{"CODE", code}});
+    };
+    for (const auto& [client, sector, activity, markets] :
+         {std::tuple{firm.client, "C13", "MAN", std::vector<const char*>{"UK", "EXP"}},
+          {firm.otherClient, "G47", "RET", std::vector<const char*>{"UK"}}}) {
+        db.execute("insert into CRM_CONTRACTORS_ANALYTIC (CONTRACTOR_ID, SECTOR_ID, ACTIVITY_TYPE_ID, OWNERSHIP_ID) "
+                   "values (:CONTRACTOR_ID, :SECTOR_ID, :ACTIVITY_TYPE_ID, :OWNERSHIP_ID)",
+                   {{"CONTRACTOR_ID", client},
+                    {"SECTOR_ID", key("CRM_SECTORS_OF_ECONOMY", "SECTOR", sector)},
+                    {"ACTIVITY_TYPE_ID", key("CRM_ACTIVITY_TYPES", "TYPE", activity)},
+                    {"OWNERSHIP_ID", key("CRM_OWNERSHIP_TYPE", "OWNERSHIP", "LTD")}});
+        for (const char* market : markets)
+            db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:CONTRACTOR_ID, :ID)",
+                       {{"CONTRACTOR_ID", client}, {"ID", key("CRM_MARKET_TYPE", "MARKET", market)}});
+    }
 }
 
 void addLines(SampleDatabase& db, const char* view, const char* key, const Value& document,
@@ -333,6 +373,7 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
     addPlan(db, firm);
     addWorkflows(db, firm);
     addClassifications(db);
+    classifyClients(db, firm);
     const std::map<QString, qint64> products = addProducts(db, firm);
     addMailAccount(db);
     const Value audit = insertRow(db, "VIEW_TIMESHEET_ACTIVITIES",

@@ -23,6 +23,8 @@ public:
 
     void link(const QString& table, const Record& values) { insertRow(m_db, table, values, values.begin()->first); }
 
+    SampleDatabase& db() { return m_db; }
+
 private:
     SampleDatabase& m_db;
     qint64 m_method;
@@ -148,40 +150,132 @@ void addProjectPlan(ListWriter& lists, TStepNode& method)
     lists.link("AUDIT_SCHEDULE_TASK_ITEM", {{"ITEM_ID", itemWithCode(method, "B11").ID()}, {"TASK_ID", cashCount}});
 }
 
+/// The catalogue that risks and control activities are classified by: categories with their types, and the
+/// components of internal control with their principles and points of focus. Gives each entry's key by its code.
+std::map<QString, Value> addRiskCatalogue(SampleDatabase& db)
+{
+    std::map<QString, Value> keys;
+    const std::tuple<const char*, const char*, std::vector<std::pair<const char*, const char*>>> categories[] = {
+        {"FIN",
+         "Financial reporting",
+         {{"REV", "Revenue recognition"}, {"EST", "Estimates and judgements"}, {"CUT", "Cut-off"}}},
+        {"FRD", "Fraud", {{"MIS", "Misappropriation of assets"}, {"FFR", "Fraudulent financial reporting"}}},
+        {"OPS", "Operations", {{"SUP", "Supply chain"}, {"ITS", "Information systems"}}},
+        {"CMP", "Compliance", {{"TAX", "Taxation"}, {"LAW", "Laws and regulations"}}}};
+    for (const auto& [code, name, types] : categories) {
+        const Value category =
+            insertRow(db, "VIEW_RISK_CATEGORIES", {{"CATEGORY_CODE", code}, {"CATEGORY_NAME", name}}, "CATEGORY_ID");
+        keys[code] = category;
+        for (const auto& [typeCode, typeName] : types)
+            keys[typeCode] = insertRow(db, "VIEW_RISK_CATEGORY_TYPES",
+                                       {{"CATEGORY_ID", category}, {"TYPE_CODE", typeCode}, {"TYPE_NAME", typeName}},
+                                       "TYPE_ID");
+    }
+    struct Principle
+    {
+        const char* code;
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> focus;
+    };
+    const std::tuple<const char*, const char*, std::vector<Principle>> components[] = {
+        {"CE",
+         "Control environment",
+         {{"CE1",
+           "Integrity and ethical values",
+           {{"CE1a", "The directors set the tone and a code of conduct is signed each year"}}},
+          {"CE2", "Oversight by the board", {{"CE2a", "The board meets monthly and reviews the management accounts"}}}}},
+        {"RA",
+         "Risk assessment",
+         {{"RA1", "Identifying and analysing risks", {{"RA1a", "Risks are listed and scored at each year's budget"}}}}},
+        {"CA",
+         "Control activities",
+         {{"CA1",
+           "Controls over transactions",
+           {{"CA1a", "Reconciliations are prepared, reviewed and signed"},
+            {"CA1b", "Payments need the approval of two signatories"}}},
+          {"CA2", "Segregation of duties", {{"CA2a", "Who records a sale does not receive the cash"}}}}},
+        {"IC",
+         "Information and communication",
+         {{"IC1", "Quality of information", {{"IC1a", "The ledgers are closed and reported within ten days"}}}}},
+        {"MO",
+         "Monitoring",
+         {{"MO1", "Ongoing evaluations", {{"MO1a", "Credit control reviews the aged debtors every month"}}}}}};
+    for (const auto& [code, name, principles] : components) {
+        const Value component = insertRow(db, "VIEW_CONTROL_COMPONENTS",
+                                          {{"COMPONENT_CODE", code}, {"COMPONENT_NAME", name}}, "COMPONENT_ID");
+        keys[code] = component;
+        for (const Principle& principle : principles) {
+            const Value principleID = insertRow(
+                db, "VIEW_CONTROL_PRINCIPLES",
+                {{"CONTROL_ID", component}, {"PRINCIPLE_CODE", principle.code}, {"PRINCIPLE_NAME", principle.name}},
+                "PRINCIPLE_ID");
+            keys[principle.code] = principleID;
+            for (const auto& [focusCode, focusName] : principle.focus)
+                keys[focusCode] = insertRow(
+                    db, "VIEW_CONTROL_FOCUS",
+                    {{"PRINCIPLE_ID", principleID}, {"FOCUS_CODE", focusCode}, {"FOCUS_NAME", focusName}}, "FOCUS_ID");
+        }
+    }
+    return keys;
+}
+
 void addRisksAndControls(ListWriter& lists, TStepNode& method)
 {
+    const std::map<QString, Value> catalogue = addRiskCatalogue(lists.db());
     lists.add("METHOD_CONTROL_ACTIONS_AS_WEI", {{"IS_APPROPRIATELY_PLANNED_Y", 10},
                                                 {"IS_PERSON_SUITABLE_Y", 10},
                                                 {"IS_EMBEDDED_Y", 20},
                                                 {"IS_PERFORMED_IN_SERIES_Y", 20},
                                                 {"IS_EFFECTIVE_Y", 40}});
-    const auto risk = [&](const char* code, const char* name, int likelihood, int impact, bool fraud) {
+    const auto risk = [&](const char* code, const char* name, const char* description, int likelihood, int impact,
+                          bool fraud, const char* category, const char* type) {
         return lists.add("METHOD_RISK_REGISTER",
                          {{"RISK_CODE", code},
                           {"RISK_NAME", name},
+                          {"RISK_DESCRIPTION", description},
                           {"RISK_LIKELIHOOD", likelihood},
                           {"RISK_IMPACT", impact},
                           {"IS_SIGNIFICANT", impact >= 4 ? 1 : 0},
                           {"IS_FRAUD_RISK", fraud ? 1 : 0},
                           {"AFFECT_STATEMENTS", 1},
-                          {"AFFECT_MATERIALITY", 0}},
+                          {"AFFECT_MATERIALITY", 0},
+                          {"RISK_CATEGORY", catalogue.at(category)},
+                          {"RISK_TYPE", catalogue.at(type)}},
                          "RISK_ID");
     };
-    const qint64 misappropriation = risk("R1", "Cash is taken or payments are made without approval", 2, 4, true);
-    const qint64 overstatement = risk("R2", "Receivables include debts that will not be paid", 3, 3, false);
-    const auto control = [&](const char* code, const char* name, int component, int type) {
+    const qint64 misappropriation =
+        risk("R1", "Cash is taken or payments are made without approval",
+             "One person keeps the petty cash and can pay suppliers from the bank.", 2, 4, true, "FRD", "MIS");
+    const qint64 overstatement =
+        risk("R2", "Receivables include debts that will not be paid",
+             "Some customers in retail pay late; the allowance is set by the directors' judgement.", 3, 3, false, "FIN",
+             "EST");
+    const auto control = [&](const char* code, const char* name, const char* description, int component, int type,
+                             const char* focus, const char* principle, const char* catalogueComponent) {
         return lists.add("METHOD_CONTROL_ACTIONS",
                          {{"ACTION_CODE", code},
                           {"ACTION_NAME", name},
+                          {"ACTION_DESCRIPTION", description},
                           {"ACTION_CONTROL_COMPONENT", component},
                           {"ACTION_TYPE", type},
                           {"AFFECT_STATEMENTS", 1},
                           {"AFFECTS_IMPACT", 0},
-                          {"AFFECTS_LIKELIHOOD", 1}},
+                          {"AFFECTS_LIKELIHOOD", 1},
+                          {"ACTION_COMPONENT", catalogue.at(catalogueComponent)},
+                          {"ACTION_PRINCIPLE", catalogue.at(principle)},
+                          {"ACTION_FOCUS", catalogue.at(focus)}},
                          "ACTION_ID");
     };
-    const qint64 reconciliation = control("C1", "Monthly bank reconciliation reviewed by a director", 3, 2);
-    const qint64 creditReview = control("C2", "Credit control reviews the aged debtors every month", 3, 1);
+    const qint64 reconciliation =
+        control("C1", "Monthly bank reconciliation reviewed by a director",
+                "The bookkeeper reconciles each account to the statement; a director signs and dates the "
+                "reconciliation and follows up the items over a month old.",
+                3, 2, "CA1a", "CA1", "CA");
+    const qint64 creditReview =
+        control("C2", "Credit control reviews the aged debtors every month",
+                "The credit controller chases the debts over 60 days and proposes the allowance for the directors "
+                "to approve.",
+                3, 1, "MO1a", "MO1", "MO");
     lists.link("METHOD_CONTROL_ACTIONS_ASSESS",
                {{"ACTION_ID", reconciliation}, {"IS_APPROPRIATELY_PLANNED", 1}, {"IS_EFFECTIVE", 1}});
     lists.add("METHOD_RISK_CONTROL_ACTIONS", {{"RISK_ID", misappropriation}, {"ACTION_ID", reconciliation}});

@@ -96,7 +96,31 @@ QStringList FirmOf(Connection& connection)
             "CRM_SECTORS_OF_ECONOMY) || ' ' || (select count(*) from CRM_OWNERSHIP_TYPE) || ' ' || (select count(*) "
             "from CRM_MARKET_TYPE) || ' ' || (select count(*) from CRM_CONTRACTOR_OFFICE_TYPES) || ' ' || (select "
             "count(*) from CRM_NOM_PRODUCT_CHARACT) || ' ' || (select count(*) from CRM_NOM_PRODUCT_CHARACT_IT) || "
-            "' ' || (select count(*) from NOM_TICKMARKS) || ' ' || (select count(*) from NOM_TAGS) from RDB$DATABASE")};
+            "' ' || (select count(*) from NOM_TICKMARKS) || ' ' || (select count(*) from NOM_TAGS) from RDB$DATABASE"),
+        // The catalogue that risks and controls are classified by, which the methodology's risks and controls use,
+        // and the options of the services with their prices.
+        rows("select (select count(*) from RISK_CATEGORIES) || ' ' || (select count(*) from RISK_CATEGORY_TYPES) || "
+             "' ' || (select count(*) from CONTROL_COMPONENTS) || ' ' || (select count(*) from CONTROL_PRINCIPLES) || "
+             "' ' || (select count(*) from CONTROL_FOCUS) || ' ' || (select count(*) from METHOD_RISK_REGISTER where "
+             "RISK_TYPE is not null) || ' ' || (select count(*) from METHOD_CONTROL_ACTIONS where ACTION_FOCUS is not "
+             "null) || ' ' || (select count(*) from CRM_PRODUCT_OPTIONS) || ' ' || (select count(*) from "
+             "CRM_PRODUCT_PRICES_OPTIONS) from RDB$DATABASE"),
+        // The clients' addresses and how they are classified.
+        rows("select C.CONTRACTOR_CODE, A.ADDRESS_CITY_NAME, S.SECTOR_CODE, T.TYPE_CODE, W.OWNERSHIP_CODE, "
+             "(select list(MARKET_CODE) from (select M.MARKET_CODE from CRM_CONTRACTORS_MARKETS L join "
+             "CRM_MARKET_TYPE M on M.MARKET_ID = L.MARKET_ID where L.CONTRACTOR_ID = C.CONTRACTOR_ID order by 1)) "
+             "from CRM_CONTRACTORS C "
+             "left join CRM_CONTRACTORS_EXT_ADDRESS A on A.CONTRACTOR_ID = C.CONTRACTOR_ID and A.IS_REG_ADDRESS = 1 "
+             "left join CRM_CONTRACTORS_ANALYTIC N on N.CONTRACTOR_ID = C.CONTRACTOR_ID "
+             "left join CRM_SECTORS_OF_ECONOMY S on S.SECTOR_ID = N.SECTOR_ID "
+             "left join CRM_ACTIVITY_TYPES T on T.TYPE_ID = N.ACTIVITY_TYPE_ID "
+             "left join CRM_OWNERSHIP_TYPE W on W.OWNERSHIP_ID = N.OWNERSHIP_ID order by C.CONTRACTOR_CODE"),
+        // The engagement's type, sector, office, fieldwork and note, which its window shows.
+        rows("select T.TYPE_CODE, S.SECTOR_CODE, O.OFFICE_NAME, A.AUDIT_PLANNED_FIELDWORK_START, "
+             "iif(A.AUDIT_NOTE is null, 'no note', 'a note') from AUDIT_AUDITS A "
+             "left join AS_AUDIT_METHOD_AUDIT_TYPE T on T.AUDIT_ID = A.AUDIT_ID and T.TYPE_ID = A.AUDIT_TYPE_ID "
+             "left join AS_AUDIT_METHOD_SECTOR_TYPE S on S.AUDIT_ID = A.AUDIT_ID and S.SECTOR_ID = A.SECTOR_ID "
+             "left join ORGANISATION_OFFICES O on O.OFFICE_ID = A.OFFICE_ID")};
 }
 
 /// The methodology and the work done on it, beyond the outline.
@@ -161,6 +185,9 @@ const QStringList kFirm{
     "BIL|6.8000|5, QC|6.2000|5, ENG|4.7000|3, IT|4.3000|3, HR|2.5000|1",
     "Internal audit 2026-2028|Annual plan 2026|6|200",
     "4 3 3 3 4 2 5 5 4",
+    "4 9 5 7 8 2 2 3 3",
+    "BRIGHT|Morley|G47|RET|LTD|UK, CALDER|Halifax|C13|MAN|LTD|EXP,UK",
+    "S|C|Head office|2026-02-02|a note",
 };
 
 /// What a full validation of the file reports; nothing when it is sound.
