@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
 #include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "services/reports/report_data.h"
 
 namespace quenley {
@@ -43,23 +44,6 @@ const Sql kTeam{"select T.EMPLOYEE_ID, T.EMPLOYEE_CODE, T.EMPLOYEE_NAME, T.POSIT
 
 } // namespace
 
-const QStringList& TaskStatuses()
-{
-    static const QStringList statuses{
-        TAuditDataProjectPlanDM::tr("Planned"),     TAuditDataProjectPlanDM::tr("Open"),
-        TAuditDataProjectPlanDM::tr("In progress"), TAuditDataProjectPlanDM::tr("Complete"),
-        TAuditDataProjectPlanDM::tr("Waiting"),     TAuditDataProjectPlanDM::tr("Deferred"),
-        TAuditDataProjectPlanDM::tr("Cancelled")};
-    return statuses;
-}
-
-const QStringList& TaskPriorities()
-{
-    static const QStringList priorities{TAuditDataProjectPlanDM::tr("Normal"), TAuditDataProjectPlanDM::tr("High"),
-                                        TAuditDataProjectPlanDM::tr("Low")};
-    return priorities;
-}
-
 TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
     : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       WriteTransaction(VelDM->cnVel, Transaction::AutoCommit),
@@ -94,13 +78,13 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
          Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required(),
          Field{"TASK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
          Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
-         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choicesFrom(TaskStatuses()).initially(0),
+         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>()).initially(0),
          Field{"AUDIT_ID", tr("Engagement ID"), FieldType::BigInt}.hidden(),
          member("REVIEWER_ID", tr("Reviewer")),
          Field{"PARENT_TASK_ID", FieldType::BigInt}.hidden(),
          Field{"TASK_NO", tr("Task №"), FieldType::Integer},
          Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
-         Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choicesFrom(TaskPriorities()).initially(0),
+         Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>()).initially(0),
          Field{"TASK_INVOLVED", tr("Involved"), FieldType::Integer}.boolean().readOnly(),
          Field{"TASK_SUPERVISE", tr("Supervise"), FieldType::Integer}.boolean().readOnly(),
          Field{"FOLDER_ID", FieldType::BigInt}.hidden(),

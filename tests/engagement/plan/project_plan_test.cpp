@@ -12,6 +12,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "support/error_text.h"
+#include "support/grid/grid_driver.h"
 
 #include <QBuffer>
 #include <QToolButton>
@@ -113,6 +114,7 @@ protected:
 
 TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
 {
+    db.execute("update AS_AUDIT_SCHEDULE_TASK set TASK_PRIORITY = 3 where TASK_ID = :T", {{"T", planning}});
     services.restart("ANNA");
     ui.expectMessage("Create the engagement plan?", "Yes");
     ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>([&](TAuditDataProjectPlanCreatePlanForm& dialog) {
@@ -128,6 +130,9 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
 
     // "Fieldwork" and the task below it are left out; "Planning" starts three days before the fieldwork.
     EXPECT_EQ(tasks(auditID), QStringList{"Planning|CARL|BEN|2026-02-07|0|-"});
+    // Its state and priority by the names that the task's own window gives them.
+    EXPECT_EQ(GridDriver(window->dgTasks).rows({"TASK_TITLE", "TASK_STATUS", "TASK_PRIORITY"}),
+              QStringList{"Planning|Planned|High"});
     EXPECT_EQ(db.scalar("select PLAN_CREATED from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 1);
     // Its documents: B11 on its own, and section B.2 with its papers.
     TAuditDataGridProjectPlanTaskDocumentsDM& documents = window->DM.DMDocuments;
