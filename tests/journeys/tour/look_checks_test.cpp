@@ -53,6 +53,7 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     auto* fine = new QLabel("Completed by");
     auto* raw = new QLabel("DocumentScore");
     auto* amps = new QLabel("Profit && loss");
+    auto* banded = new QLabel("Residual risk|Likelihood");
     auto* clipped = new QPushButton("Attach as shortcut");
     clipped->setFixedWidth(30);
     auto* tabs = new QTabBar;
@@ -60,23 +61,25 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
         tabs->addTab(tab);
     tabs->setFixedWidth(200);
     for (QWidget* part : {static_cast<QWidget*>(fine), static_cast<QWidget*>(raw), static_cast<QWidget*>(amps),
-                          static_cast<QWidget*>(clipped), static_cast<QWidget*>(tabs)})
+                          static_cast<QWidget*>(banded), static_cast<QWidget*>(clipped), static_cast<QWidget*>(tabs)})
         layout->addWidget(part);
     window.resize(700, 300);
     window.show();
     QApplication::processEvents();
 
     const QStringList faults = lookFaults(window);
-    ASSERT_EQ(faults.size(), 4) << faults.join('\n').toStdString();
+    ASSERT_EQ(faults.size(), 5) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"DocumentScore\" is an internal name"));
     EXPECT_THAT(faults[1].toStdString(), HasSubstr("doubled ampersand"));
-    EXPECT_THAT(faults[2].toStdString(), HasSubstr("\"Attach as shortcut\" is clipped"));
-    EXPECT_THAT(faults[3].toStdString(), HasSubstr("the tabs need"));
+    EXPECT_THAT(faults[2].toStdString(), HasSubstr("\"Residual risk|Likelihood\" shows the bands"));
+    EXPECT_THAT(faults[3].toStdString(), HasSubstr("\"Attach as shortcut\" is clipped"));
+    EXPECT_THAT(faults[4].toStdString(), HasSubstr("the tabs need"));
 
     clipped->setFixedWidth(clipped->sizeHint().width());
     tabs->setFixedWidth(680);
     raw->setText("Document score");
     amps->setText("Profit & loss");
+    banded->setText("Likelihood");
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }

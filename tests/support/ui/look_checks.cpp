@@ -213,6 +213,9 @@ QStringList lookFaults(QWidget& window)
         }
         if (isRawCaption(text))
             faults << describe(*widget, text) + " is an internal name";
+        // A field's label of bands over a grid's column, shown whole.
+        else if (text.contains(u'|') && !Qt::mightBeRichText(text))
+            faults << describe(*widget, text) + " shows the bands of a grid's title";
         // Tool buttons show their text only beside an icon, if at all, and group boxes their contents.
         const bool sized = widget->inherits("QLabel") || widget->inherits("QPushButton") ||
                            widget->inherits("QCheckBox") || widget->inherits("QRadioButton");

@@ -15,7 +15,8 @@ namespace quenley::test {
 QStringList commandFaults(const QAction& command);
 
 /// What an auditor would frown at in a window as it is shown: a visible caption that is an internal name (an object
-/// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands), and a label
+/// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands, a label of a
+/// grid's title bands such as "Residual risk|Score"), and a label
 /// or button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
 /// room to show one, a cell of a tree that wraps its text in a row too low for it, and a tab that may be chosen

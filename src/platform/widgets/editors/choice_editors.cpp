@@ -40,7 +40,7 @@ CheckEditor::CheckEditor(Field field, EditorOptions editorOptions, QWidget* pare
     : QCheckBox(parent), Editor(*this, std::move(field), std::move(editorOptions))
 {
     if (!options().inPlace)
-        setText(this->field().label());
+        setText(this->field().label().section(u'|', -1));
     connect(this, &QCheckBox::toggled, this, [this] { userPicked(); });
 }
 

@@ -101,7 +101,10 @@ QString LayoutLeaf::ownCaption() const
     if (!m_spec.caption.isEmpty() || !editor)
         return m_spec.caption;
     const Field& field = editor->field();
-    return kind() == LayoutKind::Input || field.label() != field.name() ? field.label() : QString();
+    // A label of bands over a grid's column, "Residual risk|Likelihood", is captioned in a form by its last part: the
+    // form's group or tab names the others.
+    return kind() == LayoutKind::Input || field.label() != field.name() ? field.label().section(u'|', -1)
+                                                                          : QString();
 }
 
 bool LayoutLeaf::grows(Qt::Orientation along) const
