@@ -149,14 +149,16 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
                                     "VERSION_ID");
     constexpr int kByQuantity = 1, kFixed = 2;
     std::map<QString, qint64> products;
-    for (const auto& [code, name, unit, price, calculation] : {std::tuple{"SA", "Statutory audit", job, 14500, kFixed},
-                                                               {"AH", "Audit work by the hour", hour, 95, kByQuantity},
-                                                               {"CT", "Corporation tax return", job, 1800, kFixed}}) {
+    // The tax return belongs to no group, as the window first shows.
+    for (const auto& [code, name, unit, price, calculation, parent] :
+         {std::tuple{"SA", "Statutory audit", job, 14500, kFixed, group},
+          {"AH", "Audit work by the hour", hour, 95, kByQuantity, group},
+          {"CT", "Corporation tax return", job, 1800, kFixed, Value()}}) {
         const qint64 product = insertRow(db, "VIEW_CRM_PRODUCTS",
                                          {{"PRODUCT_CODE", code},
                                           {"PRODUCT_NAME", name},
                                           {"PRODUCT_TYPE", 1},
-                                          {"PARENT_ID", group},
+                                          {"PARENT_ID", parent},
                                           {"DEPARTMENT_ID", firm.organisation.assurance},
                                           {"UNIT_ID", unit}},
                                          "PRODUCT_ID")

@@ -19,8 +19,13 @@ qint64 addSampleEmployee(SampleDatabase& db, const QString& firstName, const QSt
 
 SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
 {
-    const auto employ = [&](const char* firstName, const char* lastName, const char* position, qint64 department) {
+    const auto employ = [&](const char* firstName, const char* lastName, const char* position, qint64 department,
+                            const char* phone, const char* qualification, const char* education) {
         const qint64 id = addSampleEmployee(db, firstName, lastName);
+        db.execute("update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :PHONE where EMPLOYEE_ID = :ID", {{"PHONE", phone}, {"ID", id}});
+        db.execute("update VIEW_EMPLOYEE_AUDIT set EMPLOYEE_SPECIALITY = 'Audit and assurance', "
+                   "EMPLOYEE_QUALIFICATION = :QUALIFICATION, EMPLOYEE_EDUCATION = :EDUCATION where EMPLOYEE_ID = :ID",
+                   {{"QUALIFICATION", qualification}, {"EDUCATION", education}, {"ID", id}});
         const Record shares{
             {"POSITION_NAME", position}, {"SWD_UNPLANNED", 10}, {"SWD_EDUCATION", 5}, {"SWD_SICKANDLEAVE", 3}};
         insertRow(db, "VIEW_EMPLOYEE_POSITIONS",
@@ -37,9 +42,12 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
         const Record values{{"LEAVE_CODE", code}, {"LEAVE_NAME", name}, {"REQUIRES_APPROVAL", requiresApproval}};
         return insertRow(db, "VIEW_HR_PLANNED_LEAVE", values, "LEAVE_ID").toInt64();
     };
-    return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners),
-            .manager = employ("Daniel", "Okafor", "Audit manager", firm.assurance),
-            .assistant = employ("Priya", "Nair", "Audit assistant", firm.assurance),
+    return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners, "0113 496 0211", "FCA, registered auditor",
+                              "BA Economics, University of Leeds"),
+            .manager = employ("Daniel", "Okafor", "Audit manager", firm.assurance, "0113 496 0214", "ACA",
+                              "BSc Accounting and Finance, University of Manchester"),
+            .assistant = employ("Priya", "Nair", "Audit assistant", firm.assurance, "0113 496 0217",
+                                "ACA student, second year", "BSc Mathematics, University of York"),
             .annualLeave = addLeaveType("AL", "Annual leave", true),
             .sickLeave = addLeaveType("SL", "Sick leave", false)};
 }

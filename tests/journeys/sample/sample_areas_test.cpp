@@ -218,11 +218,11 @@ TEST_F(SampleAreas, ThePlanHoldsTheTemplatesTasksAndTheCloseDownOfAWorkflow)
 {
     auto& window = app.open<TAuditDataProjectPlanForm>("acAuditPlan");
     EXPECT_THAT(GridDriver(window.dgTasks).rows({"TASK_TITLE", "ASSIGNEE_ID", "TASK_STATUS"}),
-                ElementsAre("Planning|Daniel Okafor|Complete", "Close-down of Calder Mills 2025|Daniel Okafor|Open",
+                ElementsAre("Planning|Daniel Okafor|Completed", "Close-down of Calder Mills 2025|Daniel Okafor|Open",
                             "  Letter of representation signed|Daniel Okafor|Open",
                             "  Partner's final review|Margaret Harlow|Open",
                             "  Auditor's report signed and sent|Margaret Harlow|Open",
-                            "Fieldwork|Daniel Okafor|In progress", "  Cash and bank|Priya Nair|Complete",
+                            "Fieldwork|Daniel Okafor|In progress", "  Cash and bank|Priya Nair|Completed",
                             "Completion|Margaret Harlow|Planned"));
 }
 
