@@ -66,6 +66,24 @@ void addSamplePlanning(SampleDatabase& db)
             insertRow(db, "NOM_AUDITEES", {{"AUDITEE_CODE", code}, {"AUDITEE_NAME", name}, {"STRUCTURE_ID", structure}},
                       "AUDITEE_ID");
 
+    // The firm's own processes, which its internal audits look at.
+    const Value processes = insertRow(db, "NOM_AUDITEE_PROCESSES",
+                                      {{"PROCESSES_CODE", "HF"},
+                                       {"PROCESSES_NAME", "Processes of the practice"},
+                                       {"PROCESSES_DATE", QDate(2026, 1, 1)}},
+                                      "PROCESSES_ID");
+    for (const auto& [code, name] : {std::pair{"P1", "Client acceptance and continuance"},
+                                     {"P2", "Engagement performance and review"},
+                                     {"P3", "Billing and collection"},
+                                     {"P4", "Recruitment and training"}})
+        insertRow(db, "NOM_AUDITEE_PROCESS_ITEMS",
+                  {{"PROCESS_CODE", code}, {"PROCESS_NAME", name}, {"PROCESSES_ID", processes}}, "PROCESS_ID");
+    // What the staff book with their events.
+    for (const auto& [code, name] : {std::pair{"MR1", "Meeting room, Leeds"}, {"PRJ", "Projector"}})
+        insertRow(db, "PM_RESOURCES",
+                  {{"RESOURCE_CODE", code}, {"RESOURCE_NAME", name}, {"RESOURCE_INTRODUCED", QDate(2024, 1, 1)}},
+                  "RESOURCE_ID");
+
     // The risk catalogue version: what could go wrong, and the factors that tell how likely it is.
     const Value risks = insertRow(db, "VIEW_RA_RISK_VERSIONS",
                                   {{"VERSION_CODE", "PR-26"}, {"VERSION_NAME", "Practice risks 2026"}}, "VERSION_ID");

@@ -39,7 +39,7 @@ const QStringList kEveryEmployee{
     "VIEW_PM_WORKFLOW_EVENTS select", "PM_WORKFLOW_TASK_EVENTS select", "VIEW_PM_WORKFLOW_TASK_EVENTS select",
     // The resources that tasks book, and the catalogue of what a workflow's tasks may run and offer, which every task
     // window names.
-    "PM_RESOURCE* select", "CP_* select", "VIEW_CP_* select",
+    "PM_RESOURCE* select", "VIEW_PM_RESOURCES select", "CP_* select", "VIEW_CP_* select",
     // The methodologies' names, namespaces, types of engagement and sectors, which a new engagement is chosen by, the
     // report templates that everybody prints with, the import specifications that everybody imports with, the plans and
     // their assessments with the entities that engagements

@@ -98,13 +98,14 @@ QStringList FirmOf(Connection& connection)
             "count(*) from CRM_NOM_PRODUCT_CHARACT) || ' ' || (select count(*) from CRM_NOM_PRODUCT_CHARACT_IT) || "
             "' ' || (select count(*) from NOM_TICKMARKS) || ' ' || (select count(*) from NOM_TAGS) from RDB$DATABASE"),
         // The catalogue that risks and controls are classified by, which the methodology's risks and controls use,
-        // and the options of the services with their prices.
+        // the options of the services with their prices, the firm's processes and what its events book.
         rows("select (select count(*) from RISK_CATEGORIES) || ' ' || (select count(*) from RISK_CATEGORY_TYPES) || "
              "' ' || (select count(*) from CONTROL_COMPONENTS) || ' ' || (select count(*) from CONTROL_PRINCIPLES) || "
              "' ' || (select count(*) from CONTROL_FOCUS) || ' ' || (select count(*) from METHOD_RISK_REGISTER where "
              "RISK_TYPE is not null) || ' ' || (select count(*) from METHOD_CONTROL_ACTIONS where ACTION_FOCUS is not "
              "null) || ' ' || (select count(*) from CRM_PRODUCT_OPTIONS) || ' ' || (select count(*) from "
-             "CRM_PRODUCT_PRICES_OPTIONS) from RDB$DATABASE"),
+             "CRM_PRODUCT_PRICES_OPTIONS) || ' ' || (select count(*) from NOM_AUDITEE_PROCESS_ITEMS) || ' ' || "
+             "(select count(*) from PM_RESOURCES) from RDB$DATABASE"),
         // The clients' addresses and how they are classified.
         rows("select C.CONTRACTOR_CODE, A.ADDRESS_CITY_NAME, S.SECTOR_CODE, T.TYPE_CODE, W.OWNERSHIP_CODE, "
              "(select list(MARKET_CODE) from (select M.MARKET_CODE from CRM_CONTRACTORS_MARKETS L join "
@@ -185,7 +186,7 @@ const QStringList kFirm{
     "BIL|6.8000|5, QC|6.2000|5, ENG|4.7000|3, IT|4.3000|3, HR|2.5000|1",
     "Internal audit 2026-2028|Annual plan 2026|6|200",
     "4 3 3 3 4 2 5 5 4",
-    "4 9 5 7 8 2 2 3 3",
+    "4 9 5 7 8 2 2 3 3 4 2",
     "BRIGHT|Morley|G47|RET|LTD|UK, CALDER|Halifax|C13|MAN|LTD|EXP,UK",
     "S|C|Head office|2026-02-02|a note",
 };
