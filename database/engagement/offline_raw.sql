@@ -25,6 +25,26 @@ from AUDIT_AUDITS A
 join NOM_CURRENCY C on C.CURRENCY_CODE = A.AUDIT_REPORTING_CURRENCY
 where @is_team_member(A.AUDIT_ID);
 
+-- The catalogue that the engagement's risks and control activities are classified by, whole, so that the copy keeps
+-- their classification and offers the same choices.
+@macro catalogue_view(VIEW, TABLE, COLUMNS)
+@rights Audits read
+create view ${VIEW} as
+select A.AUDIT_ID, ${COLUMNS}
+from AUDIT_AUDITS A
+cross join ${TABLE} C
+where @is_team_member(A.AUDIT_ID);
+@end
+
+@catalogue_view(VIEW_USER_AUDIT_RISK_CATEGORIES, RISK_CATEGORIES, C.CATEGORY_ID, C.CATEGORY_CODE, C.CATEGORY_NAME)
+@catalogue_view(VIEW_USER_AUDIT_RISK_CAT_TYPES, RISK_CATEGORY_TYPES,
+    C.TYPE_ID, C.CATEGORY_ID, C.TYPE_CODE, C.TYPE_NAME)
+@catalogue_view(VIEW_USER_AUDIT_CTRL_COMPONENTS, CONTROL_COMPONENTS,
+    C.COMPONENT_ID, C.COMPONENT_CODE, C.COMPONENT_NAME)
+@catalogue_view(VIEW_USER_AUDIT_CTRL_PRINCIPLES, CONTROL_PRINCIPLES,
+    C.PRINCIPLE_ID, C.CONTROL_ID, C.PRINCIPLE_CODE, C.PRINCIPLE_NAME)
+@catalogue_view(VIEW_USER_AUDIT_CTRL_FOCUS, CONTROL_FOCUS, C.FOCUS_ID, C.PRINCIPLE_ID, C.FOCUS_CODE, C.FOCUS_NAME)
+
 @rights Audits read
 create view VIEW_USER_AUDIT_FIRM_ROW as
 select A.AUDIT_ID, O.ORGANISATION_ID, O.ORGANISATION_NAME, O.ORGANISATION_BULSTAT, O.REGISTRATION_ADDRESS,

@@ -21,6 +21,43 @@ const Sql kOptions{"select AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CAL
                    "from VIEW_USER_AUDIT_AUDITS_OPTS where AUDIT_ID = :AUDIT_ID"};
 const Sql kCurrency{"select CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL from VIEW_USER_AUDIT_CURRENCY "
                     "where AUDIT_ID = :AUDIT_ID"};
+// The catalogue that risks and control activities are classified by, as name, rows and their installation on the copy:
+// parents before children.
+struct CatalogueList
+{
+    const char* suffix;
+    Sql rows;
+    Sql install;
+};
+
+const CatalogueList kCatalogue[] = {
+    {"-risk-cat",
+     Sql{"select CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME from VIEW_USER_AUDIT_RISK_CATEGORIES "
+         "where AUDIT_ID = :AUDIT_ID order by CATEGORY_ID"},
+     Sql{"/* owner */ update or insert into RISK_CATEGORIES (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) "
+         "values (:CATEGORY_ID, :CATEGORY_CODE, :CATEGORY_NAME) matching (CATEGORY_ID)"}},
+    {"-risk-type",
+     Sql{"select TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME from VIEW_USER_AUDIT_RISK_CAT_TYPES "
+         "where AUDIT_ID = :AUDIT_ID order by TYPE_ID"},
+     Sql{"/* owner */ update or insert into RISK_CATEGORY_TYPES (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) "
+         "values (:TYPE_ID, :CATEGORY_ID, :TYPE_CODE, :TYPE_NAME) matching (TYPE_ID)"}},
+    {"-ctrl-comp",
+     Sql{"select COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME from VIEW_USER_AUDIT_CTRL_COMPONENTS "
+         "where AUDIT_ID = :AUDIT_ID order by COMPONENT_ID"},
+     Sql{"/* owner */ update or insert into CONTROL_COMPONENTS (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) "
+         "values (:COMPONENT_ID, :COMPONENT_CODE, :COMPONENT_NAME) matching (COMPONENT_ID)"}},
+    {"-ctrl-princ",
+     Sql{"select PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME from VIEW_USER_AUDIT_CTRL_PRINCIPLES "
+         "where AUDIT_ID = :AUDIT_ID order by PRINCIPLE_ID"},
+     Sql{"/* owner */ update or insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, "
+         "PRINCIPLE_NAME) values (:PRINCIPLE_ID, :CONTROL_ID, :PRINCIPLE_CODE, :PRINCIPLE_NAME) "
+         "matching (PRINCIPLE_ID)"}},
+    {"-ctrl-focus",
+     Sql{"select FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME from VIEW_USER_AUDIT_CTRL_FOCUS "
+         "where AUDIT_ID = :AUDIT_ID order by FOCUS_ID"},
+     Sql{"/* owner */ update or insert into CONTROL_FOCUS (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) "
+         "values (:FOCUS_ID, :PRINCIPLE_ID, :FOCUS_CODE, :FOCUS_NAME) matching (FOCUS_ID)"}}};
+
 const Sql kOrganisation{"select ORGANISATION_ID, ORGANISATION_NAME, ORGANISATION_BULSTAT, REGISTRATION_ADDRESS, "
                         "REGISTRATION_DATA, DEFAULT_RECORD, ORGANISATION_LOGO, ORGANISATION_LOGO_MIME_TYPE, "
                         "ORGANIZATION_ZIP, ORGANIZATION_REPRESENTATIVE, ORGANIZATION_VAT, ORGANISATION_COUNTRY_CODE, "
@@ -145,6 +182,8 @@ void WriteEngagementRows(Transaction& read, qint64 auditID, const QString& base)
                                       {&kClient, "-client"},
                                       {&kContacts, "-cli-emp"}})
         WriteRawSection(read, *sql, engagement, base + suffix);
+    for (const CatalogueList& list : kCatalogue)
+        WriteRawSection(read, list.rows, engagement, base + list.suffix);
 }
 
 void WriteFolderKeys(Transaction& read, const QString& base)
@@ -160,6 +199,9 @@ void InstallEngagementRows(Transaction& write, qint64 auditID, const QString& ba
     ApplyRawSection(write, kInstallClient, base + "-client");
     ApplyRawSection(write, kInstallContact, base + "-cli-emp");
     ApplyRawSection(write, kInstallCurrency, base + "-currency");
+    // Before the risks and control activities that name them.
+    for (const CatalogueList& list : kCatalogue)
+        ApplyRawSection(write, list.install, base + list.suffix);
     ApplyRawSection(write, kInstallOrganisation, base + "-org");
     ApplyRawSection(write, kInstallEmployee, base + "-team");
     ApplyRawSection(write, kInstallEngagement, base, engagement);

@@ -70,6 +70,19 @@ TEST_F(InstallingOffline, TheFirstStartOnTheCopyInstallsThePackageSwitchesTheCha
           "select count(*) from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = F.FOLDER_ID "
           "where D.AUDIT_ID = :A"})
         EXPECT_EQ(onCopy(rows, {{"A", firm.engagement}}), serverRows(rows)) << rows;
+    // The risks and control activities keep their classification, from the catalogue that came with them.
+    for (const char* rows :
+         {"select R.RISK_CODE || '|' || C.CATEGORY_NAME || '|' || T.TYPE_NAME from AUDIT_RISK_REGISTER R "
+          "join RISK_CATEGORIES C on C.CATEGORY_ID = R.RISK_CATEGORY "
+          "join RISK_CATEGORY_TYPES T on T.TYPE_ID = R.RISK_TYPE where R.AUDIT_ID = :A order by 1",
+          "select A.ACTION_CODE || '|' || C.COMPONENT_NAME || '|' || P.PRINCIPLE_NAME || '|' || F.FOCUS_NAME "
+          "from AUDIT_CONTROL_ACTIONS A join CONTROL_COMPONENTS C on C.COMPONENT_ID = A.ACTION_COMPONENT "
+          "join CONTROL_PRINCIPLES P on P.PRINCIPLE_ID = A.ACTION_PRINCIPLE "
+          "join CONTROL_FOCUS F on F.FOCUS_ID = A.ACTION_FOCUS where A.AUDIT_ID = :A order by 1",
+          "select count(*) from RISK_CATEGORY_TYPES"}) {
+        EXPECT_EQ(onCopy(rows, {{"A", firm.engagement}}), serverRows(rows)) << rows;
+        EXPECT_FALSE(serverRows(rows).isEmpty()) << rows;
+    }
 
     // From now on the copy records what is changed on it, for the return.
     EXPECT_EQ(onCopy("select count(*) from LOG_TRIGGERS where IS_ACTIVE = 0"), QStringList{"0"});
