@@ -312,7 +312,8 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
 
     // Found while testing the receivables: the last week's invoices run ahead of the deliveries.
     const qint64 receivables = samplePaper(db, engagement, "B21");
-    const Record cutOffType = db.row("select CATEGORY_ID, TYPE_ID from VIEW_RISK_CATEGORY_TYPES where TYPE_CODE = 'CUT'");
+    const Record cutOffType =
+        db.row("select CATEGORY_ID, TYPE_ID from VIEW_RISK_CATEGORY_TYPES where TYPE_CODE = 'CUT'");
     const qint64 cutOff =
         db.scalar(QString("select NEW_RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(%1, :ITEM_ID)").arg(kRiskArguments),
                   withRatings({{"RISK_ID", Value()},

@@ -170,9 +170,8 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
     }
     // What a client may add to a service, priced in the same list.
     for (const auto& [product, code, name, description, price] :
-         {std::tuple{"SA", "GRP", "Group consolidation", "Audit of the consolidated statements and the subsidiaries' "
-                                                         "returns",
-                     4200},
+         {std::tuple{"SA", "GRP", "Group consolidation",
+                     "Audit of the consolidated statements and the subsidiaries' returns", 4200},
           {"SA", "LND", "Report to the lender", "Agreed-upon procedures on the covenants of a loan", 1150},
           {"CT", "RDC", "Research and development claim", "The enhanced relief claimed with the return", 900}}) {
         const Value option = insertRow(db, "VIEW_CRM_PRODUCT_OPTIONS",
@@ -244,9 +243,9 @@ void addClassifications(SampleDatabase& db)
 void classifyClients(SampleDatabase& db, const SampleFirm& firm)
 {
     const auto key = [&](const char* table, const char* prefix, const char* code) {
-        return db.scalar(QString("select %2_ID from %1 where %2_CODE = :CODE")
-                             .arg(QLatin1String(table), QLatin1String(prefix)),
-                         {{"CODE", code}});
+        return db.scalar(
+            QString("select %2_ID from %1 where %2_CODE = :CODE").arg(QLatin1String(table), QLatin1String(prefix)),
+            {{"CODE", code}});
     };
     for (const auto& [client, sector, activity, markets] :
          {std::tuple{firm.client, "C13", "MAN", std::vector<const char*>{"UK", "EXP"}},

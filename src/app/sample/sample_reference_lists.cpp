@@ -167,9 +167,9 @@ std::map<QString, Value> addRiskCatalogue(SampleDatabase& db)
             insertRow(db, "VIEW_RISK_CATEGORIES", {{"CATEGORY_CODE", code}, {"CATEGORY_NAME", name}}, "CATEGORY_ID");
         keys[code] = category;
         for (const auto& [typeCode, typeName] : types)
-            keys[typeCode] = insertRow(db, "VIEW_RISK_CATEGORY_TYPES",
-                                       {{"CATEGORY_ID", category}, {"TYPE_CODE", typeCode}, {"TYPE_NAME", typeName}},
-                                       "TYPE_ID");
+            keys[typeCode] =
+                insertRow(db, "VIEW_RISK_CATEGORY_TYPES",
+                          {{"CATEGORY_ID", category}, {"TYPE_CODE", typeCode}, {"TYPE_NAME", typeName}}, "TYPE_ID");
     }
     struct Principle
     {
@@ -183,7 +183,9 @@ std::map<QString, Value> addRiskCatalogue(SampleDatabase& db)
          {{"CE1",
            "Integrity and ethical values",
            {{"CE1a", "The directors set the tone and a code of conduct is signed each year"}}},
-          {"CE2", "Oversight by the board", {{"CE2a", "The board meets monthly and reviews the management accounts"}}}}},
+          {"CE2",
+           "Oversight by the board",
+           {{"CE2a", "The board meets monthly and reviews the management accounts"}}}}},
         {"RA",
          "Risk assessment",
          {{"RA1", "Identifying and analysing risks", {{"RA1a", "Risks are listed and scored at each year's budget"}}}}},

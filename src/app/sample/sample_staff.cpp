@@ -22,7 +22,8 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
     const auto employ = [&](const char* firstName, const char* lastName, const char* position, qint64 department,
                             const char* phone, const char* qualification, const char* education) {
         const qint64 id = addSampleEmployee(db, firstName, lastName);
-        db.execute("update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :PHONE where EMPLOYEE_ID = :ID", {{"PHONE", phone}, {"ID", id}});
+        db.execute("update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :PHONE where EMPLOYEE_ID = :ID",
+                   {{"PHONE", phone}, {"ID", id}});
         db.execute("update VIEW_EMPLOYEE_AUDIT set EMPLOYEE_SPECIALITY = 'Audit and assurance', "
                    "EMPLOYEE_QUALIFICATION = :QUALIFICATION, EMPLOYEE_EDUCATION = :EDUCATION where EMPLOYEE_ID = :ID",
                    {{"QUALIFICATION", qualification}, {"EDUCATION", education}, {"ID", id}});
@@ -42,8 +43,8 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
         const Record values{{"LEAVE_CODE", code}, {"LEAVE_NAME", name}, {"REQUIRES_APPROVAL", requiresApproval}};
         return insertRow(db, "VIEW_HR_PLANNED_LEAVE", values, "LEAVE_ID").toInt64();
     };
-    return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners, "0113 496 0211", "FCA, registered auditor",
-                              "BA Economics, University of Leeds"),
+    return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners, "0113 496 0211",
+                              "FCA, registered auditor", "BA Economics, University of Leeds"),
             .manager = employ("Daniel", "Okafor", "Audit manager", firm.assurance, "0113 496 0214", "ACA",
                               "BSc Accounting and Finance, University of Manchester"),
             .assistant = employ("Priya", "Nair", "Audit assistant", firm.assurance, "0113 496 0217",

@@ -23,8 +23,7 @@ const QStringList kEveryEmployee{
     "HR_WORKCALENDAR_* select", "WORKCALENDAR_WORKDAYS_BETWEEN", "CRM_* select", "VIEW_CRM_PRICELISTS select",
     "GET_CRM_PRODUCTS", "GET_CRM_CONTRACTOR_GROUPS", "RISK_CATEGOR* select", "CONTROL_* select", "CIELA_NORM_ID select",
     "VIEW_RISK_CATEGOR* select", "VIEW_CONTROL_COMPONENTS select", "VIEW_CONTROL_PRINCIPLES select",
-    "VIEW_CONTROL_FOCUS select",
-    "VIEW_PM_TASK_OBJECTIVES select",
+    "VIEW_CONTROL_FOCUS select", "VIEW_PM_TASK_OBJECTIVES select",
     // The workflow templates, which every window that starts a workflow offers: their groups, modules and departments,
     // their tasks with their options and events. The files of their tasks are for those who work with tasks.
     "PM_WORKFLOW_GROUPS select", "VIEW_PM_WORKFLOW_GROUPS select", "PM_WORKFLOWS select", "VIEW_PM_WORKFLOWS select",

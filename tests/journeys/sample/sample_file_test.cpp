@@ -91,12 +91,11 @@ QStringList FirmOf(Connection& connection)
              "A.PLAN_ID = P.PLAN_ID) from RA_STRATEGIC_PLAN S join RA_PLANS P on P.STRATEGIC_PLAN_ID = S.SPLAN_ID"),
         // Every list of the firm's own has rows: the clients' classifications, the characteristics of its services
         // with their values, its tickmarks and the tags of its tasks.
-        rows(
-            "select (select count(*) from CRM_ACTIVITY_TYPES) || ' ' || (select count(*) from "
-            "CRM_SECTORS_OF_ECONOMY) || ' ' || (select count(*) from CRM_OWNERSHIP_TYPE) || ' ' || (select count(*) "
-            "from CRM_MARKET_TYPE) || ' ' || (select count(*) from CRM_CONTRACTOR_OFFICE_TYPES) || ' ' || (select "
-            "count(*) from CRM_NOM_PRODUCT_CHARACT) || ' ' || (select count(*) from CRM_NOM_PRODUCT_CHARACT_IT) || "
-            "' ' || (select count(*) from NOM_TICKMARKS) || ' ' || (select count(*) from NOM_TAGS) from RDB$DATABASE"),
+        rows("select (select count(*) from CRM_ACTIVITY_TYPES) || ' ' || (select count(*) from "
+             "CRM_SECTORS_OF_ECONOMY) || ' ' || (select count(*) from CRM_OWNERSHIP_TYPE) || ' ' || (select count(*) "
+             "from CRM_MARKET_TYPE) || ' ' || (select count(*) from CRM_CONTRACTOR_OFFICE_TYPES) || ' ' || (select "
+             "count(*) from CRM_NOM_PRODUCT_CHARACT) || ' ' || (select count(*) from CRM_NOM_PRODUCT_CHARACT_IT) || "
+             "' ' || (select count(*) from NOM_TICKMARKS) || ' ' || (select count(*) from NOM_TAGS) from RDB$DATABASE"),
         // The catalogue that risks and controls are classified by, which the methodology's risks and controls use,
         // the options of the services with their prices, the firm's processes and what its events book.
         rows("select (select count(*) from RISK_CATEGORIES) || ' ' || (select count(*) from RISK_CATEGORY_TYPES) || "

@@ -103,8 +103,7 @@ QString LayoutLeaf::ownCaption() const
     const Field& field = editor->field();
     // A label of bands over a grid's column, "Residual risk|Likelihood", is captioned in a form by its last part: the
     // form's group or tab names the others.
-    return kind() == LayoutKind::Input || field.label() != field.name() ? field.label().section(u'|', -1)
-                                                                          : QString();
+    return kind() == LayoutKind::Input || field.label() != field.name() ? field.label().section(u'|', -1) : QString();
 }
 
 bool LayoutLeaf::grows(Qt::Orientation along) const
