@@ -91,8 +91,11 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     // On the server: she takes both engagements of the client offline.
     // The first start on the laptop's copy installs the package and restarts on it.
     app.restart("HARLOW");
+    const QSize firstSize = app.mainWindow().size();
     const int package = WorkOffline(app, "HARLOW", {0, 1}, "Calder Mills fieldwork");
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    // The start that installed the package closed the window before it was set up; it stored nothing of it.
+    EXPECT_EQ(app.mainWindow().size(), firstSize);
 
     // Offline: she answers the completion review and completes it.
     ui.expectDialog<TAuditDataItemsChecklistForm>([&](TAuditDataItemsChecklistForm& window) {

@@ -94,16 +94,24 @@ TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
 TEST_F(OfflineCopies, TheLogonOffersTheOfflineCopiesOfADatabaseThatHasThemAndOpensTheOnlineOneAtFirst)
 {
     firm.SetUserName("ana");
+    // The fields stay where they were once a copy arrives, so that a click meant for them does not land elsewhere.
+    const auto userField = [this](TFDLogonDialog& logon) {
+        return ui.find<QWidget>(logon, "edUser").mapTo(&logon, QPoint());
+    };
+    QPoint before;
     {
         TFDLogonDialog logon(*list);
         ui.show(logon);
-        EXPECT_FALSE(ui.isShown(logon, "icbOffline"));
+        EXPECT_TRUE(ui.isShown(logon, "icbOffline"));
+        EXPECT_FALSE(ui.find<QWidget>(logon, "icbOffline").isEnabled());
+        before = userField(logon);
     }
     firm.ImportOfflineData(package({kList}));
     firm.OfflineID = 7;
     TFDLogonDialog logon(*list);
     ui.show(logon);
-    EXPECT_TRUE(ui.isShown(logon, "icbOffline"));
+    EXPECT_TRUE(ui.find<QWidget>(logon, "icbOffline").isEnabled());
+    EXPECT_EQ(userField(logon), before);
     ui.trigger(logon, "acLogin");
     EXPECT_EQ(firm.OfflineID, -1);
 

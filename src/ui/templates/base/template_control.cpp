@@ -93,7 +93,9 @@ void TTemplateControl::ResetSettings()
 
 void TTemplateControl::SaveSettings()
 {
-    if (!FStored)
+    // A window closed while it is being made has not read its settings yet: writing its unset state over them would
+    // give its next opening a bare size and layout.
+    if (!FStored || !FOriginalSettings)
         return;
     CollectSettings();
     VelDM->SaveXMLAppStorage(AppStorage, GetStorageName());

@@ -39,7 +39,9 @@ Layout TFDLogonDialog::BuildLayout()
 {
     return Column{Across{Label{tr("Log in"), Label::Heading}, Stretch{}, Button{acRemoteSupport}.iconOnly()},
                   Across{cbDatabases, Button{acDatabase}.iconOnly()},
-                  Across{icbOffline, Button{acOffline}.iconOnly()}.named("lgOffline").hidden(),
+                  // Always there, so that the fields below stay in their place once a copy arrives; Manage also
+                  // imports the first copy that another computer made.
+                  Across{icbOffline, Button{acOffline}.iconOnly()}.named("lgOffline"),
                   Across{Button{acFirebird}.caption(tr("Account type")), acWindows, Stretch{}},
                   Column{edUser, edPassword}.named("lgCredentials"),
                   Stretch{},
@@ -84,7 +86,6 @@ void TFDLogonDialog::FillOfflineCopies(TDatabaseItem* database)
 {
     const bool hasCopies = database && database->HasOfflineDBs();
     icbOffline.setEnabled(hasCopies);
-    View().item("lgOffline").setVisible(hasCopies);
     icbOffline.setValue(hasCopies ? Value(kOnlineDatabase) : Value());
 
     std::vector<Choice> choices;
