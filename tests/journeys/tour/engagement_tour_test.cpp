@@ -8,6 +8,10 @@
 #include "engagement/views/steps_form.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/archive/archive.h"
+#include "platform/office/view/described_dialog.h"
+#include "platform/office/view/office_editor.h"
+#include "platform/office/view/office_session.h"
+#include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 #include "platform/system/folders.h"
@@ -168,6 +172,10 @@ protected:
         const bool showing = kShowing.contains(command.objectName());
         EXPECT_THAT(commandFaults(command), IsEmpty());
         UiDriver::settle();
+        for (QWidget* other : openWindows()) {
+            EXPECT_TRUE(before.contains(other) || other == &window)
+                << "\"" << qPrintable(other->windowTitle()) << "\" opened after its command was pictured";
+        }
         if (!alive || command.menu() || !command.isEnabled())
             return;
         const QPointer guard(&window);
@@ -176,14 +184,14 @@ protected:
         const qsizetype shownBefore = desktop.opened.size();
         const qsizetype answeredBefore = m_answered.size();
         command.trigger();
-        UiDriver::settle();
+        waitForTheOffice();
         bool showed = desktop.opened.size() > shownBefore || m_answered.size() > answeredBefore;
         if (alive && command.isCheckable()) {
             if (guard)
                 inspect(window, name);
             if (alive)
                 command.trigger();
-            UiDriver::settle();
+            waitForTheOffice();
         }
         for (const QPointer<QWidget>& opened : guarded(openWindows())) {
             if (!opened || before.contains(opened) || opened == &window)
@@ -197,6 +205,21 @@ protected:
                 close(*opened);
         }
         EXPECT_TRUE(showed || !showing) << "It shows nothing";
+    }
+
+    /// The office carries out a command in its own time and opens the command's dialog then, so what a command
+    /// opened is looked for once the office has carried it out or shows a dialog that waits for the user.
+    static void waitForTheOffice()
+    {
+        const auto shown = [](const QWidget* dialog) { return dialog->isVisible(); };
+        const auto done = [&] {
+            return std::ranges::any_of(UiDriver::windows<PaintedWindow>(), shown) ||
+                   std::ranges::any_of(UiDriver::windows<DescribedDialog>(), shown) ||
+                   std::ranges::none_of(UiDriver::windows<OfficeEditor>(), [](const OfficeEditor* editor) {
+                       return editor->session() && editor->session()->isExecuting();
+                   });
+        };
+        EXPECT_TRUE(UiDriver::waitUntil(done, 10000)) << "The office did not carry the command out";
     }
 
     void close(QWidget& window)

@@ -1,6 +1,7 @@
 #include "platform/office/bridge/office_host.h"
 #include "platform/office/conversion.h"
 #include "platform/office/text_document.h"
+#include "platform/office/view/described_dialog.h"
 #include "platform/office/view/office_canvas.h"
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
@@ -12,6 +13,8 @@
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
 #include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -91,6 +94,85 @@ TEST_F(OfficeEditors, TypedTextAndATableComeBackInTheFormatOfTheName)
         EXPECT_EQ(reopened.text().remove('\n'), "Одит note Dear client") << name.toStdString();
         EXPECT_EQ(reopened.tables().size(), 1) << name.toStdString();
     }
+}
+
+TEST_F(OfficeEditors, ACommandIsUnderWayUntilTheOfficeHasCarriedItOutAndADialogsUntilTheDialogIsOpen)
+{
+    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        const OfficeSession& session = *form.Editor().session();
+        const auto shown = [] {
+            QStringList titles;
+            for (const PaintedWindow* dialog : UiDriver::windows<PaintedWindow>()) {
+                if (dialog->isVisible())
+                    titles << dialog->windowTitle();
+            }
+            return titles;
+        };
+        for (const auto& [command, dialog] : {std::pair{"acBold", ""}, {"acFontDialog", "Character"}}) {
+            ui.trigger(form, command);
+            EXPECT_TRUE(session.isExecuting()) << command;
+            ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
+            // What the command opens is there when it is carried out, not only some time later.
+            EXPECT_EQ(shown().join(' '), dialog) << command;
+        }
+        ui.press(*UiDriver::windows<PaintedWindow>().first(), "Escape");
+        ASSERT_TRUE(ui.waitUntil([&] { return shown().isEmpty(); }));
+        ui.trigger(form, "acSave");
+    });
+    editors.RichView().EditZStream(stored, "letter.docx");
+}
+
+TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesItOnceMore)
+{
+    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        OfficeSession& session = *form.Editor().session();
+        // The office's own description of a dialog, under a number of another dialog.
+        std::optional<std::pair<int, QJsonObject>> described;
+        QObject::connect(&session, &OfficeSession::notified, &form, [&](int type, const QByteArray& payload) {
+            const QJsonObject event = QJsonDocument::fromJson(payload).object();
+            if (!described && event["jsontype"] == "dialog" && event.contains("children"))
+                described.emplace(type, event);
+        });
+        const auto shown = [] {
+            QList<QPointer<DescribedDialog>> dialogs;
+            for (DescribedDialog* dialog : UiDriver::windows<DescribedDialog>()) {
+                if (dialog->isVisible())
+                    dialogs << dialog;
+            }
+            return dialogs;
+        };
+        const auto closeShown = [&] {
+            for (const QPointer<DescribedDialog>& dialog : shown())
+                dialog->close();
+            EXPECT_TRUE(ui.waitUntil([&] { return UiDriver::windows<DescribedDialog>().isEmpty(); }));
+        };
+        ui.trigger(form, "acSearchDialog");
+        ASSERT_TRUE(ui.waitUntil([&] { return shown().size() == 1; }));
+        ASSERT_TRUE(described);
+        closeShown();
+        const auto send = [&](QJsonObject event) {
+            event["id"] = "9000";
+            emit session.notified(described->first, QJsonDocument(event).toJson());
+            UiDriver::settle();
+        };
+
+        send(described->second);
+        ASSERT_EQ(shown().size(), 1);
+        closeShown();
+        // The office may describe it again before it has read that the user closed it.
+        send(described->second);
+        EXPECT_THAT(shown(), testing::IsEmpty());
+        send({{"jsontype", "dialog"}, {"action", "close"}});
+        send(described->second);
+        EXPECT_EQ(shown().size(), 1) << "A dialog opened after the office closed the one before";
+        closeShown();
+        ui.trigger(form, "acSave");
+    });
+    editors.RichView().EditZStream(stored, "letter.docx");
 }
 
 TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)

@@ -234,10 +234,10 @@ QVariant HostedDocument::mouse(Arguments arguments)
     return {};
 }
 
-/// command, its arguments as JSON
+/// command, its arguments as JSON. The office reports when it has carried the command out.
 QVariant HostedDocument::command(Arguments arguments)
 {
-    m_document->postUnoCommand(arguments[0].toByteArray(), arguments[1].toByteArray());
+    m_document->postUnoCommand(arguments[0].toByteArray(), arguments[1].toByteArray(), true);
     return {};
 }
 

@@ -82,12 +82,16 @@ void OfficeDialogs::dialogEvent(const QJsonObject& event)
 {
     const unsigned id = idOf(event["id"]);
     DescribedDialog* dialog = m_dialogs.value(id);
-    // Drop-down lists are described as well as painted.
-    if (!dialog && event.contains("children") && event["type"] != "modalpopup" && !m_windows.contains(id)) {
+    // A dialog that the user has closed stays known until the office has closed it too: it may describe it again
+    // before it reads the close, and that must not bring it back. Drop-down lists are described as well as painted.
+    if (event["action"] == "close") {
+        if (dialog)
+            dialog->dismiss();
+        m_dialogs.remove(id);
+    } else if (!m_dialogs.contains(id) && event.contains("children") && event["type"] != "modalpopup" &&
+               !m_windows.contains(id)) {
         m_dialogs[id] = new DescribedDialog(m_session, event, &m_canvas);
         m_dialogs[id]->show();
-    } else if (dialog && event["action"] == "close") {
-        m_dialogs.take(id)->dismiss();
     } else if (dialog && event["action"] == "action") {
         dialog->perform(event["data"].toObject());
     } else if (dialog) {

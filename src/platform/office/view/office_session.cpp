@@ -168,6 +168,7 @@ void OfficeSession::execute(const QString& command, const QVariantMap& arguments
     }
     if (command.startsWith("Paste"))
         importClipboard();
+    m_executing << command;
     post("command", {kCommandPrefix + command, typedArguments(arguments)});
     if (command == "Copy" || command == "Cut")
         exportClipboard();
@@ -179,6 +180,11 @@ bool OfficeSession::isEnabled(const QString& command) const
         return false;
     // The office cannot see the desktop's clipboard before it is asked to paste.
     return command.startsWith("Paste") || state(command) != "disabled" || protectedFormatting(command);
+}
+
+bool OfficeSession::isExecuting() const
+{
+    return !m_executing.isEmpty() && !isStopped();
 }
 
 QJsonObject OfficeSession::query(const QString& command)
@@ -284,6 +290,9 @@ void OfficeSession::receive(int type, const QByteArray& payload)
         const QString command = text.section('=', 0, 0).mid(kCommandPrefix.size());
         m_states[command] = text.section('=', 1);
         emit stateChanged(command);
+    } else if (type == LOK_CALLBACK_UNO_COMMAND_RESULT) {
+        // Every command sent is reported, also those that did not come through here.
+        m_executing.removeOne(QJsonDocument::fromJson(payload)["commandName"].toString().mid(kCommandPrefix.size()));
     } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
         followLink(payload);
     } else {

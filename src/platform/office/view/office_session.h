@@ -44,6 +44,9 @@ public:
     bool isEnabled(const QString& command) const;
     QString state(const QString& command) const { return m_states.value(command); }
     QJsonObject query(const QString& command);
+    /// True while a command that was executed has not yet been carried out: the office works through them in its own
+    /// time, and one that opens a dialog is carried out once the dialog is open.
+    bool isExecuting() const;
 
     /// False for a key that is not the office's to handle.
     bool sendKey(unsigned window, const QKeyEvent& event);
@@ -72,6 +75,8 @@ private:
     OfficeDocument& m_document;
     std::shared_ptr<RemoteDocument> m_remote;
     QHash<QString, QString> m_states;
+    /// The commands executed and not yet reported carried out, once for each time.
+    QStringList m_executing;
     QByteArray m_lastCopy;
     qsizetype m_stepsBeforeClick = 0;
     int m_clicks = 1;
