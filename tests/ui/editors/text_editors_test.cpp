@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QTextEdit>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -158,6 +159,22 @@ TEST_F(TextEditors, TheHtmlEditorAddsTextATableAndAListAndEditsItsSource)
     EXPECT_TRUE(html.contains("<ol")) << html.toStdString();
     EXPECT_TRUE(html.contains("First point")) << html.toStdString();
     EXPECT_EQ(html.count("<td"), 6) << html.toStdString();
+}
+
+TEST_F(TextEditors, TheHtmlEditorShowsATemplatesVariablesByTheirSamplesAndKeepsThem)
+{
+    QByteArray stream = "<p>Dear <CLIENT></CLIENT>, <CLIENT:Name></CLIENT:Name>, <CLIENT_Name></CLIENT_Name></p>";
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        // A sample reads as the name that the variable stands for, with no doubled stop.
+        EXPECT_EQ(UiDriver::find<QTextEdit>(form).toPlainText(), "Dear Sample Ltd, Sample Ltd:Name, Sample Ltd.Name");
+        ui.press(form, "Ctrl+End");
+        ui.typeKeys(form, ".");
+        ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(editors.HTML().EditStream(stream, {}));
+    const QString html = QString::fromUtf8(stream.mid(3));
+    EXPECT_TRUE(html.contains("Dear <CLIENT></CLIENT>, <CLIENT:Name></CLIENT:Name>, <CLIENT_Name></CLIENT_Name>."))
+        << html.toStdString();
 }
 
 TEST_F(TextEditors, TheHtmlEditorPastesAPictureOnlyWhenTheClipboardHoldsOne)
