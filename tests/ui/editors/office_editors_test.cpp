@@ -12,6 +12,7 @@
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,6 +171,40 @@ TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesI
         send(described->second);
         EXPECT_EQ(shown().size(), 1) << "A dialog opened after the office closed the one before";
         closeShown();
+        ui.trigger(form, "acSave");
+    });
+    editors.RichView().EditZStream(stored, "letter.docx");
+}
+
+TEST_F(OfficeEditors, ADialogClosedUnderTheOfficesMessageTakesTheMessageWithItAndTheOfficeGoesOn)
+{
+    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        const OfficeSession& session = *form.Editor().session();
+        const auto shown = [] {
+            QStringList titles;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && (qobject_cast<PaintedWindow*>(window) || qobject_cast<DescribedDialog*>(window)))
+                    titles << window->windowTitle();
+            }
+            titles.sort();
+            return titles;
+        };
+        // The spelling of a short letter is complete at once, and the office says so over its dialog.
+        ui.trigger(form, "acSpellingAndGrammarDialog");
+        ASSERT_TRUE(ui.waitUntil([&] { return shown().size() == 2; })) << shown().join(", ").toStdString();
+        for (PaintedWindow* spelling : UiDriver::windows<PaintedWindow>()) {
+            if (spelling->isVisible())
+                spelling->close();
+        }
+        EXPECT_TRUE(ui.waitUntil([&] { return shown().isEmpty(); })) << shown().join(", ").toStdString();
+        ui.trigger(form, "acWordCountDialog");
+        ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); }));
+        EXPECT_FALSE(session.isStopped());
+        EXPECT_EQ(shown().join(", "), "Word Count");
+        for (PaintedWindow* count : UiDriver::windows<PaintedWindow>())
+            count->close();
         ui.trigger(form, "acSave");
     });
     editors.RichView().EditZStream(stored, "letter.docx");

@@ -6,6 +6,7 @@
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -74,8 +75,33 @@ void OfficeDialogs::openWindow(unsigned id, const QJsonObject& event)
         window->move(owner->mapToGlobal(parsePoint(event["position"].toString())));
     else if (!isDialog)
         window->move(m_canvas.popupPosition());
+    opened(*window);
     window->show();
     window->setFocus();
+}
+
+void OfficeDialogs::opened(QWidget& window)
+{
+    m_opened.removeAll(nullptr);
+    m_opened << &window;
+    window.installEventFilter(this);
+}
+
+/// The office opens a dialog over the one that asked for it, and ends when one is closed under another that is still
+/// open, as the spelling dialog under its message that the check is complete. The dialogs opened after the one that
+/// closes are closed first, the newest first.
+bool OfficeDialogs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        qsizetype at = m_opened.size();
+        while (at > 0 && m_opened[at - 1] != watched)
+            --at;
+        for (qsizetype later = m_opened.size() - 1; at > 0 && later >= at; --later) {
+            if (QWidget* window = m_opened[later]; window && window->isVisible())
+                window->close();
+        }
+    }
+    return false;
 }
 
 void OfficeDialogs::dialogEvent(const QJsonObject& event)
@@ -91,6 +117,7 @@ void OfficeDialogs::dialogEvent(const QJsonObject& event)
     } else if (!m_dialogs.contains(id) && event.contains("children") && event["type"] != "modalpopup" &&
                !m_windows.contains(id)) {
         m_dialogs[id] = new DescribedDialog(m_session, event, &m_canvas);
+        opened(*m_dialogs[id]);
         m_dialogs[id]->show();
     } else if (dialog && event["action"] == "action") {
         dialog->perform(event["data"].toObject());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -17,8 +18,13 @@ class OfficeDialogs : public QObject
 public:
     OfficeDialogs(OfficeSession& session, OfficeCanvas& canvas);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void receive(int type, const QByteArray& payload);
+    /// Keeps the order in which the office opened its windows.
+    void opened(QWidget& window);
     void windowEvent(const QJsonObject& event);
     void openWindow(unsigned id, const QJsonObject& event);
     void dialogEvent(const QJsonObject& event);
@@ -27,6 +33,7 @@ private:
     OfficeCanvas& m_canvas;
     QHash<unsigned, QPointer<PaintedWindow>> m_windows;
     QHash<unsigned, QPointer<DescribedDialog>> m_dialogs;
+    QList<QPointer<QWidget>> m_opened;
 };
 
 } // namespace quenley
