@@ -236,7 +236,9 @@ protected:
     {
         if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
             screenshot(*message, m_command + "_message");
-            EXPECT_NE(message->icon(), QMessageBox::Critical) << qPrintable(m_command + ": " + message->text());
+            // The program's messages show their kind by a picture of their own and name it in their title.
+            EXPECT_FALSE(message->icon() == QMessageBox::Critical || message->windowTitle() == "Error")
+                << qPrintable(m_command + ": " + message->text());
             // Editing a paper that is done is worth seeing; anything else is left as it was.
             const bool edit = message->text().contains("want to edit it?");
             for (const char* button : {edit ? "Yes" : "No", "Cancel", "OK", "Close"}) {

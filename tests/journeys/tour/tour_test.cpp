@@ -233,8 +233,10 @@ protected:
     {
         ++m_shown;
         screenshot(message, m_path + "_message");
-        const bool fault =
-            message.icon() == QMessageBox::Critical || (!m_closing && message.icon() == QMessageBox::Warning);
+        // The program's messages show their kind by a picture of their own and name it in their title.
+        const bool error = message.icon() == QMessageBox::Critical || message.windowTitle() == "Error";
+        const bool warning = message.icon() == QMessageBox::Warning || message.windowTitle() == "Warning";
+        const bool fault = error || (!m_closing && warning);
         EXPECT_FALSE(fault) << qPrintable(m_path + ": " + message.text());
         for (const char* refusal : {"No", "Cancel", "OK", "Close"}) {
             for (QAbstractButton* button : message.buttons()) {
@@ -438,7 +440,8 @@ TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
             dialog.close();
             return;
         }
-        if (message->icon() == QMessageBox::Critical || message->icon() == QMessageBox::Warning)
+        if (message->icon() == QMessageBox::Critical || message->icon() == QMessageBox::Warning ||
+            message->windowTitle() == "Error" || message->windowTitle() == "Warning")
             warnings << message->text();
         for (const char* refusal : {"No", "Cancel", "OK", "Close"}) {
             for (QAbstractButton* button : message->buttons()) {
