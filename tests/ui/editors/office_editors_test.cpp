@@ -14,9 +14,9 @@
 #include "util/procs/compression.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -185,7 +185,8 @@ TEST_F(OfficeEditors, ADialogClosedUnderTheOfficesMessageTakesTheMessageWithItAn
         const auto shown = [] {
             QStringList titles;
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && (qobject_cast<PaintedWindow*>(window) || qobject_cast<DescribedDialog*>(window)))
+                if (window->isVisible() &&
+                    (qobject_cast<PaintedWindow*>(window) || qobject_cast<DescribedDialog*>(window)))
                     titles << window->windowTitle();
             }
             titles.sort();

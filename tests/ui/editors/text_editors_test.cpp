@@ -15,8 +15,8 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QTextEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 namespace quenley::test {
 namespace {
