@@ -169,7 +169,9 @@ TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesI
         EXPECT_THAT(shown(), testing::IsEmpty());
         send({{"jsontype", "dialog"}, {"action", "close"}});
         send(described->second);
-        EXPECT_EQ(shown().size(), 1) << "A dialog opened after the office closed the one before";
+        EXPECT_THAT(shown(), testing::IsEmpty()) << "nor once the office has closed it";
+        ui.trigger(form, "acSearchDialog");
+        EXPECT_TRUE(ui.waitUntil([&] { return shown().size() == 1; })) << "The command opens it again";
         closeShown();
         ui.trigger(form, "acSave");
     });

@@ -108,14 +108,17 @@ void OfficeDialogs::dialogEvent(const QJsonObject& event)
 {
     const unsigned id = idOf(event["id"]);
     DescribedDialog* dialog = m_dialogs.value(id);
-    // A dialog that the user has closed stays known until the office has closed it too: it may describe it again
-    // before it reads the close, and that must not bring it back. Drop-down lists are described as well as painted.
+    // The office may describe a dialog again after the user has closed it, before it reads the close and also after
+    // it has closed it; that must not bring it back. A closed dialog opens again only from a command under way.
+    // Drop-down lists are described as well as painted.
+    const bool opening = !m_dialogs.contains(id) && (!m_closed.contains(id) || m_session.isExecuting());
     if (event["action"] == "close") {
         if (dialog)
             dialog->dismiss();
         m_dialogs.remove(id);
-    } else if (!m_dialogs.contains(id) && event.contains("children") && event["type"] != "modalpopup" &&
-               !m_windows.contains(id)) {
+        m_closed << id;
+    } else if (opening && event.contains("children") && event["type"] != "modalpopup" && !m_windows.contains(id)) {
+        m_closed.remove(id);
         m_dialogs[id] = new DescribedDialog(m_session, event, &m_canvas);
         opened(*m_dialogs[id]);
         m_dialogs[id]->show();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 
@@ -34,6 +35,8 @@ private:
     QHash<unsigned, QPointer<PaintedWindow>> m_windows;
     QHash<unsigned, QPointer<DescribedDialog>> m_dialogs;
     QList<QPointer<QWidget>> m_opened;
+    /// The dialogs that the office has closed.
+    QSet<unsigned> m_closed;
 };
 
 } // namespace quenley
