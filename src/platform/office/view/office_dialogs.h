@@ -2,9 +2,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 namespace quenley {
 
