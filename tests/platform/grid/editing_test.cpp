@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
@@ -175,6 +176,32 @@ TEST_F(GridEditing, WithoutAutomaticEditingOnlyF2Starts)
     grid->setOption(&GridOptions::editModeOnF2, true);
     press("F2");
     EXPECT_TRUE(grid->view().cellEditor().isOpen());
+}
+
+// A cell draws no arrow before its editor opens, so the user clicks where it is going to be.
+TEST_F(GridEditing, AClickWhereTheEditorsButtonComesOpensTheEditorWithItsList)
+{
+    // On a record the first click makes the cell current and the second opens it; on the new row one click does.
+    for (const bool onNewRow : {false, true}) {
+        GridDriver grid = show(ledgerGrid().option(&GridOptions::newItemRow, true));
+        const int row = onNewRow ? grid->model().rowCount() - 1 : 1;
+        if (!onNewRow)
+            grid.click(row, "KIND");
+        grid.clickEnd(row, "KIND");
+        EXPECT_TRUE(grid->view().cellEditor().isOpen()) << onNewRow;
+        QWidget* list = QApplication::activePopupWidget();
+        EXPECT_NE(list, nullptr) << onNewRow;
+        if (list)
+            list->close();
+    }
+
+    // A text has no button: the click leaves all of it chosen, to be typed over.
+    GridDriver grid = show(ledgerGrid());
+    grid.click(1, "NAME");
+    grid.clickEnd(1, "NAME");
+    auto* text = qobject_cast<QLineEdit*>(grid->view().cellEditor().widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->selectedText(), "Suppliers");
 }
 
 TEST_F(GridEditing, DeletingAsksAndGoesOnToTheNextRecordOnDisplay)

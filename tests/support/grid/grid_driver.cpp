@@ -224,6 +224,12 @@ void GridDriver::click(int row, const QString& column, Qt::KeyboardModifiers mod
     clickAt(textPoint(row, column), modifiers);
 }
 
+void GridDriver::clickEnd(int row, const QString& column)
+{
+    const QRect cell = cellRect(row, column);
+    clickAt({cell.right() - 10, cell.center().y()});
+}
+
 void GridDriver::doubleClick(int row, const QString& column)
 {
     const QPoint point = textPoint(row, column);

@@ -49,6 +49,8 @@ public:
     void select(const QString& column, const QString& text, Qt::KeyboardModifiers modifiers = {});
     void click(int row, const QString& column = {}, Qt::KeyboardModifiers modifiers = {});
     void doubleClick(int row, const QString& column = {});
+    /// At the cell's far end, where its editor, once open, has its button.
+    void clickEnd(int row, const QString& column);
     /// Opens the context menu, for UiDriver::chooseFromMenu().
     void rightClick(int row, const QString& column = {});
     /// On the empty space below the last row, which must leave some.

@@ -7,9 +7,12 @@
 #include "platform/widgets/editors/editor.h"
 #include "platform/widgets/guard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
@@ -99,6 +102,29 @@ bool CellEditor::openWith(const QKeyEvent& key)
         return false;
     QKeyEvent again(key.type(), key.key(), key.modifiers(), key.text());
     QApplication::sendEvent(m_widget, &again);
+    return true;
+}
+
+bool CellEditor::openAt(QPoint point)
+{
+    if (!open())
+        return false;
+    place();
+    const QPoint inside = m_widget->mapFrom(m_view.viewport(), point);
+    QWidget* target = m_widget->childAt(inside);
+    if (!qobject_cast<QAbstractButton*>(target))
+        target = qobject_cast<QComboBox*>(m_widget) ? m_widget.data() : nullptr;
+    if (!target || !target->isVisible())
+        return true;
+    const QPointF local = target->mapFrom(m_widget, QPointF(inside));
+    const QPointF global = target->mapToGlobal(local);
+    const QPointer<QWidget> kept = target;
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (kept && !QApplication::activePopupWidget()) {
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(kept, &release);
+    }
     return true;
 }
 

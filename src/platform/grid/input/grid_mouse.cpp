@@ -137,7 +137,7 @@ void GridMouse::pressRow(Qt::KeyboardModifiers modifiers)
         if (pressedColumn() && m_grid.canEdit(m_grid.current().id(), *pressedColumn()) &&
             !m_grid.options().postOnNextColumn)
             m_grid.setCurrentColumn(pressedColumn());
-        m_view.cellEditor().open();
+        m_view.cellEditor().openAt(m_pressPoint);
         return;
     }
     if (pressPart(entry))
@@ -258,7 +258,7 @@ void GridMouse::click()
     const bool edits =
         m_wasCurrent && m_modifiers == Qt::NoModifier && !options.rowSelect && (!m_grid.handlers().activate || editing);
     if (edits && m_grid.model().isOpen() && (options.autoEdit || editing))
-        m_view.cellEditor().open();
+        m_view.cellEditor().openAt(m_point);
 }
 
 void GridMouse::clickTitle()
