@@ -12,6 +12,7 @@
 #include "util/databases/list_fixture.h"
 #include "util/databases/offline/offline_list_dialog.h"
 
+#include <QTreeWidgetItemIterator>
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -102,6 +103,7 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
             EXPECT_EQ(entry.windowTitle(), caption);
             ui.type(entry, "icbConnection", "Network (connect to a database server)");
             ui.type(entry, "edServer", "srv");
+            ui.type(entry, "edPort", "3051");
             ui.screenshot(entry, "database_edit");
             ui.trigger(entry, button);
         });
@@ -114,7 +116,14 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
     edit("acEdit", "acSave", "Database: Firm");
     edit("acCopy", "acSave", "Database: Copy of Firm");
     EXPECT_EQ(names(), "Laptop* Firm Copy of Firm");
-    EXPECT_EQ((*list)[1].ServerAndPort() + u' ' + (*list)[2].Password(), "srv kept");
+    EXPECT_EQ((*list)[1].ServerAndPort() + u' ' + (*list)[2].Password(), "srv/3051 kept");
+    // A server's entry names the server and its port before the file, a file of this computer only the file.
+    QStringList shown;
+    for (QTreeWidgetItemIterator row(&ui.find<QTreeWidget>(databases)); *row; ++row)
+        shown << (*row)->text(0) + ": " + (*row)->text(1);
+    const QString firm = folder.filePath("Firm.fdb");
+    EXPECT_EQ(shown, QStringList({"Copy of Firm: srv/3051:" + firm, "Firm: srv/3051:" + firm,
+                                  "Laptop: " + folder.filePath("Laptop.fdb")}));
     ui.screenshot(databases, "database_list");
 
     select(databases, 1);

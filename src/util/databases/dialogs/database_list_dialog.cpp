@@ -34,7 +34,7 @@ void TFDDatabaseListDialog::Fill(const TDatabaseItem* selected)
 {
     lvDatabases.clear();
     for (int index = 0; const TDatabaseItem* database : FDatabaseList.Items()) {
-        QTreeWidgetItem& row = lvDatabases.AddRow(index++, {database->Name, database->DatabaseName});
+        QTreeWidgetItem& row = lvDatabases.AddRow(index++, {database->Name, database->DatabaseString()});
         row.setIcon(0, LocationIcon(database->Location));
         row.setIcon(1, ConnectionIcon(database->LocalConnection));
         row.setToolTip(1, database->DatabaseString());
