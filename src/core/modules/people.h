@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace quenley {
 
 class GridColumn;
@@ -17,9 +19,9 @@ public:
     virtual void EditEmployees() = 0;
     /// Shows the hours for which each employee is available.
     virtual void ViewResources() = 0;
-    /// These are modal, and true when the editor was saved.
+    /// These are modal. Editing is true when the editor was saved; a new employee gives the saved one's key.
     virtual bool EditEmployee(qint64 employeeID) = 0;
-    virtual bool NewEmployee() = 0;
+    virtual std::optional<qint64> NewEmployee() = 0;
     /// Makes a column of leave statuses show their captions and pictures.
     virtual void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) = 0;
 };

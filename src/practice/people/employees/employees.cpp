@@ -21,7 +21,13 @@ public:
     {
         return TInstance<THREmployeesFormEditEmployee>(Value(employeeID)).ShowModal() == mrOk;
     }
-    bool NewEmployee() override { return TInstance<THREmployeesFormEditEmployee>(Value()).ShowModal() == mrOk; }
+    std::optional<qint64> NewEmployee() override
+    {
+        TInstance<THREmployeesFormEditEmployee> editor{Value()};
+        if (editor.ShowModal() != mrOk || editor.GetEmployeeID().isNull())
+            return std::nullopt;
+        return editor.GetEmployeeID().toInt64();
+    }
 
     void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) override
     {

@@ -22,8 +22,9 @@ THREmployeesFormEdit::THREmployeesFormEdit()
           {.Caption = tr("Employees"), .Icon = "users", .HelpContext = 400700, .Context = tr("Employees")}),
       acNew(this, "acNew", tr("New"), "add",
             [this] {
-                const Value focused = ibdsMain["EMPLOYEE_ID"];
-                AfterEdit(AuditApp->HREmployees().NewEmployee(), focused);
+                // The list goes to the new employee, whose positions and accounts are given next.
+                if (const std::optional<qint64> added = AuditApp->HREmployees().NewEmployee())
+                    AfterEdit(true, *added);
             }),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
