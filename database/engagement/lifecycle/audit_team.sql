@@ -1,12 +1,11 @@
 -- The team of an engagement as its dialog edits it: every employee, a member or not, and the roles turned into team
 -- rows and access levels when the dialog saves.
 
--- An employee is released who has held positions and holds none today.
+-- An employee is released who holds no position today, as the employees' list tells who is employed.
 @macro employee_released(E)
-iif(exists (select 1 from EMPLOYEE_POSITIONS P where P.EMPLOYEE_ID = ${E}.EMPLOYEE_ID)
-    and not exists (select 1 from EMPLOYEE_POSITIONS P where P.EMPLOYEE_ID = ${E}.EMPLOYEE_ID
+iif(exists (select 1 from EMPLOYEE_POSITIONS P where P.EMPLOYEE_ID = ${E}.EMPLOYEE_ID
         and (P.APPOINTED is null or P.APPOINTED <= current_date)
-        and (P.RELEASED is null or P.RELEASED > current_date)), 1, 0)
+        and (P.RELEASED is null or P.RELEASED > current_date)), 0, 1)
 @end
 
 -- The position appointed last on or before today; one without a date counts as the oldest.

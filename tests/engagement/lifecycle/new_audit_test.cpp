@@ -335,12 +335,24 @@ TEST_F(NewAudit, AManagerOffTheTeamSeesAndAddsTheEngagementsOwnFiles)
 
 TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControlsEverything)
 {
+    // Released is what the employees' list calls not employed: no position held today, whether once held or never.
     const qint64 cyril = services.addUser("CYRIL");
-    db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, APPOINTED, RELEASED) "
-               "values (:CYRIL, '2020-01-01', '2021-01-01')",
-               {{"CYRIL", cyril}});
+    services.addUser("DORA");
+    const std::pair<qint64, Value> positions[] = {{anna, {}}, {boris, {}}, {cyril, QDate(2021, 1, 1)}};
+    for (const auto& [employee, released] : positions)
+        db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, APPOINTED, RELEASED) values (:E, '2020-01-01', :R)",
+                   {{"E", employee}, {"R", released}});
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        QStringList statuses, employed;
+        for (const Row& row : dialog.DM.fbdsTeam.allRows())
+            statuses << row.text("EMPLOYEE_NAME") + ' ' + row.text("EMPLOYEE_RELEASED");
+        for (const QString& row : db.rows("select EMPLOYEE_NAME, IS_EMPLOYED from VIEW_EMPLOYEE_WITH_POSITION"))
+            employed << row.section('|', 0, 0) + (row.endsWith("|1") ? " Employed" : " Released");
+        statuses.sort();
+        employed.sort();
+        EXPECT_EQ(statuses, employed);
+        EXPECT_TRUE(statuses.contains("DORA Released")) << statuses.join(", ").toStdString();
         const auto members = [&] {
             QStringList names;
             for (const Row& row : dialog.DM.fbdsTeam.allRows())
@@ -355,7 +367,8 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
         ui.click(dialog, "Team");
         ui.expectMessage("Add all available employees to the team?", "Yes");
         ui.trigger(dialog, "acTeamMembersAddAllAvailable");
-        EXPECT_THAT(members(), testing::AllOf(testing::Contains("BORIS"), testing::Not(testing::Contains("CYRIL"))));
+        EXPECT_THAT(members(), testing::AllOf(testing::Contains("BORIS"), testing::Not(testing::Contains("CYRIL")),
+                                              testing::Not(testing::Contains("DORA"))));
         ui.expectMessage("Remove all employees from the team?", "Yes");
         ui.trigger(dialog, "acTeamMembersClearAll");
         EXPECT_EQ(members(), QStringList{"ANNA"});
@@ -364,17 +377,18 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
         EXPECT_THAT(members(), testing::Contains("CYRIL"));
         ui.expectMessage("Remove all released employees from the team?", "Yes");
         ui.trigger(dialog, "acTeamMembersRemoveAllReleased");
-        EXPECT_THAT(members(), testing::AllOf(testing::Contains("ANNA"), testing::Not(testing::Contains("CYRIL"))));
+        EXPECT_THAT(members(), testing::AllOf(testing::Contains("ANNA"), testing::Not(testing::Contains("CYRIL")),
+                                              testing::Not(testing::Contains("DORA"))));
         ui.check(dialog, "SMALL_TEAM");
         ui.trigger(dialog, "acSave");
     });
     EXPECT_TRUE(lifecycle.New(client));
 
     const qint64 audit = onlyAudit();
-    EXPECT_EQ(db.scalar("select count(*) from AUDIT_TEAMS where AUDIT_ID = :ID and EMPLOYEE_ID = :CYRIL",
-                        {{"ID", audit}, {"CYRIL", cyril}}),
-              0);
-    EXPECT_GT(db.scalar("select count(*) from AUDIT_TEAMS where AUDIT_ID = :ID", {{"ID", audit}}).toInt(), 2);
+    EXPECT_EQ(db.rows("select E.EMPLOYEE_NAME from AUDIT_TEAMS T join EMPLOYEE E on E.EMPLOYEE_ID = T.EMPLOYEE_ID "
+                      "where T.AUDIT_ID = :ID order by 1",
+                      {{"ID", audit}}),
+              QStringList({"ANNA", "BORIS"}));
     EXPECT_EQ(db.scalar("select count(*) from AS_ACL_STEP_ITEMS where AUDIT_ID = :ID and ACTUAL_ACCESS_LEVEL <> 4",
                         {{"ID", audit}}),
               0)
