@@ -242,13 +242,18 @@ Value Field::parse(const QString& text) const
     else if (const Row row = source->find(m_lookup.textField, text, Match::IgnoreCase))
         value = row[m_lookup.keyField];
     if (!value) {
-        // A date or a time that the user typed in another form is answered with the form that is taken.
+        // What the user typed in another form is answered with the form that is taken.
+        const bool typesItself = !m_lookup.owner && m_choices.empty();
         const QDateTime now = QDateTime::currentDateTime();
-        const Value example = m_type == FieldType::Date       ? Value(now.date())
-                              : m_type == FieldType::Time     ? Value(now.time())
-                              : m_type == FieldType::DateTime ? Value(now)
-                                                              : Value();
-        if (!example.isNull() && !m_lookup.owner && m_choices.empty())
+        const Value example = m_type == FieldType::Date                                     ? Value(now.date())
+                              : m_type == FieldType::Time                                   ? Value(now.time())
+                              : m_type == FieldType::DateTime                               ? Value(now)
+                              : m_type == FieldType::Decimal || m_type == FieldType::Double ? Value(Decimal("1234.5"))
+                                                                                            : Value();
+        if (typesItself && (m_type == FieldType::Integer || m_type == FieldType::BigInt))
+            refuse(*this,
+                   QCoreApplication::translate("Field", "\"%1\" is not a valid value: type a whole number.").arg(text));
+        if (typesItself && !example.isNull())
             refuse(*this, QCoreApplication::translate("Field", "\"%1\" is not a valid value: type it as %2.")
                               .arg(text, formatValue(example, editFormat())));
         refuse(*this, QCoreApplication::translate("Field", "\"%1\" is not a valid value.").arg(text));

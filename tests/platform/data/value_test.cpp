@@ -76,14 +76,19 @@ TEST(ValueFormat, ReadsTypedValues)
     displayFormats() = {};
 }
 
-TEST(ValueFormat, ARefusedDateOrTimeSaysTheFormThatIsTaken)
+TEST(ValueFormat, ARefusedDateTimeOrNumberSaysTheFormThatIsTaken)
 {
     displayFormats().date = "d MMM yyyy";
     const QString today = formatValue(QDate::currentDate(), "d MMM yyyy");
     const std::pair<Field, QString> refused[] = {
         {Field{"APPOINTED", "Employed from", FieldType::Date},
          "Employed from: \"01/01/2026\" is not a valid value: type it as " + today + "."},
-        {Field{"HOURS", "Hours", FieldType::Integer}, "Hours: \"01/01/2026\" is not a valid value."},
+        {Field{"HOURS", "Hours", FieldType::Integer},
+         "Hours: \"01/01/2026\" is not a valid value: type a whole number."},
+        {Field{"PRICE", "Price", FieldType::Decimal, 2}.money(),
+         "Price: \"01/01/2026\" is not a valid value: type it as 1234.50."},
+        {Field{"KIND", "Kind", FieldType::Integer}.choices({{1, "Assets"}}),
+         "Kind: \"01/01/2026\" is not a valid value."},
     };
     for (const auto& [field, message] : refused)
         EXPECT_THAT([&] { field.parse("01/01/2026"); },
