@@ -217,7 +217,13 @@ void TVelMessagingMailQueueFrame::SendEmails(const std::vector<qint64>& ids)
     if (!covered.empty())
         run = VelMessaging().SendQueuedMessages(covered);
     ReloadQueue();
-    showInformation(run.Failed > 0 ? tr("Failed to send some messages.") : tr("Done"));
+    if (run.Failed == 0)
+        return showInformation(tr("Done"));
+    // The first refusal mostly tells what the others were refused for, such as an account set up wrong.
+    QString failed = tr("Failed to send some messages.");
+    if (!run.Errors.isEmpty())
+        failed += "\n\n" + run.Errors.first();
+    showInformation(failed + "\n\n" + tr("They wait in the e-mail queue, each with its error, to be sent again."));
 }
 
 void TVelMessagingMailQueueFrame::Requeue()

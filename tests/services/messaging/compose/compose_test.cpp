@@ -198,7 +198,8 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
         ui.expectMessage("Clear message contents before switching the type?", "Yes");
         ui.trigger(form, "acHTML");
         form.SetBody("<p>Dear {{Client.CLIENT_NAME}}, your turnover is {{Client.TURNOVER}}.</p>");
-        ui.expectMessage("Failed to send some messages.");
+        // Nothing listens at the account's port, and the user is told so.
+        ui.expectMessage("Failed to send some messages.\n\nThe message could not be sent through localhost:");
         ui.trigger(form, "acSend");
     }
     EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SUBJECT, EMAIL_IS_HTML, TEMPLATE_CLASS, iif(EMAIL_ERROR is null, 0, 1) "
