@@ -65,6 +65,9 @@ struct TEmailRecipients
     std::vector<RowId> Rows;
     /// Stores a message in place of the module, while its row is current, and gives its key.
     std::function<qint64(const TComposedEmail&)> AddToQueue = {};
+    /// Go with every message and show in the window's list; each is made as its message is queued, with the
+    /// message's row current, so that it may hold what belongs to that row alone.
+    std::vector<TOnDemandAttachment> Attachments = {};
 };
 
 /// Stores a message in the queue for a caller that does so in place of the module, and gives its key. `queueEmail`

@@ -298,14 +298,9 @@ QByteArray TAuditTimesheetReportAllRecords::ClientPdf()
 
 qint64 TAuditTimesheetReportAllRecords::AddToQueue(const TComposedEmail& email)
 {
+    // The report attached is made as the message is queued, after this: it holds only this client's records.
     FollowClient();
-    TComposedEmail message = email;
-    if (!MailTemplate.isEmpty()) {
-        // Made now, while this client is current: it holds only his records.
-        const QByteArray pdf = ClientPdf();
-        message.Attachments.push_back({MailTemplate + ".pdf", "application/pdf", [pdf] { return pdf; }});
-    }
-    return QueueComposedEmail(VelDM->cnVel, kQueueEmail, {{"CONTRACTOR_ID", FClient}}, message);
+    return QueueComposedEmail(VelDM->cnVel, kQueueEmail, {{"CONTRACTOR_ID", FClient}}, email);
 }
 
 void TAuditTimesheetReportAllRecords::SendEmail()
@@ -324,6 +319,8 @@ void TAuditTimesheetReportAllRecords::SendEmail()
                                 .EmailField = "CONTRACTOR_EMAIL",
                                 .DisplayFields = {"CONTRACTOR_NAME"},
                                 .AddToQueue = [this](const TComposedEmail& email) { return AddToQueue(email); }};
+    if (!MailTemplate.isEmpty())
+        recipients.Attachments.push_back({MailTemplate + ".pdf", "application/pdf", [this] { return ClientPdf(); }});
     for (const Row& row : dgClients.selectedRows())
         recipients.Rows.push_back(row.id());
     if (recipients.Rows.empty())

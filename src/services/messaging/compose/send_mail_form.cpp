@@ -176,6 +176,7 @@ TVelMessagingSendMailForm::TVelMessagingSendMailForm(QString templateClass, TMus
 {
     FCustomAddToQueue = recipients.AddToQueue;
     FMasterDataSet = recipients.ObjectName;
+    FAttachments = recipients.Attachments;
     BuildRecipients(recipients);
     LoadDefaultTemplate();
     RefreshAttachments();

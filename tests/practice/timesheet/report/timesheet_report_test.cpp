@@ -231,8 +231,8 @@ TEST(TimesheetReport, WritesOnePdfForEachClientWithOnlyItsRecordsUnderSafeDistin
     EXPECT_EQ(TPerClientFileNames().Next("A \"quoted\" name?", 1), "A__quoted__name_.pdf");
 }
 
-/// Queues a message for each chosen client as the compose window does, making each recipient's row current in turn;
-/// the second round carries an attachment that cannot be made.
+/// Queues a message for each chosen client as the compose window does, making each recipient's row current in turn
+/// and attaching what the window lists; the second round carries an attachment that cannot be made.
 class TQueueingMessaging : public QuietMessaging
 {
 public:
@@ -245,7 +245,8 @@ public:
             clients->moveTo(row);
             TComposedEmail email{.Recipient = clients->current()["CONTRACTOR_EMAIL"].toString(),
                                  .Subject = "Your hours",
-                                 .Body = "<p>Attached</p>"};
+                                 .Body = "<p>Attached</p>",
+                                 .Attachments = recipients.Attachments};
             if (FailAttachment)
                 email.Attachments.push_back({"broken.txt", "text/plain",
                                              []() -> QByteArray { throw Error("The attachment cannot be read."); }});

@@ -186,9 +186,14 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
     MailSink sink;
     const qint64 account = addAccount(1);
     Clients clients;
+    TEmailRecipients recipients = clients.recipients();
+    // Made for each client while his row is current, and listed before the messages are sent.
+    recipients.Attachments = {{"Statement.txt", "text/plain",
+                               [&clients] { return clients.table.current()["CLIENT_NAME"].toString().toUtf8(); }}};
     {
-        TInstance<TVelMessagingSendMailForm> form("CRM_CONTRACTORS", clients.objects, clients.recipients());
+        TInstance<TVelMessagingSendMailForm> form("CRM_CONTRACTORS", clients.objects, recipients);
         ui.show(form);
+        EXPECT_EQ(GridDriver(form.lbAttachments).rows(), QStringList{"Statement.txt"});
         GridDriver recipients(form.grRecipients);
         EXPECT_EQ(recipients.titles(), (QStringList{"E-Mail", "Client", "Turnover"}));
         EXPECT_EQ(recipients.rows(), (QStringList{"alfa@example.com|Alfa Ltd|1.5", "beta@example.com|Beta AD|2.25",
@@ -207,6 +212,10 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
                 ElementsAre("alfa@example.com|Turnover of Alfa Ltd|1|CRM_CONTRACTORS|1",
                             "beta@example.com|Turnover of Beta AD|1|CRM_CONTRACTORS|1",
                             "gama@example.com|Turnover of Gama EOOD|1|CRM_CONTRACTORS|1"));
+    EXPECT_THAT(rows("select Q.EMAIL_TO, A.ATTACHMENT_NAME, cast(A.ATTACHMENT_DATA as varchar(60)) from "
+                     "MESSAGE_EMAIL_QUEUE Q join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID order by 1"),
+                ElementsAre("alfa@example.com|Statement.txt|Alfa Ltd", "beta@example.com|Statement.txt|Beta AD",
+                            "gama@example.com|Statement.txt|Gama EOOD"));
 
     services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :PORT where ACCOUNT_ID = :ID",
                                 {{"PORT", sink.port()}, {"ID", account}});
