@@ -83,7 +83,7 @@ Layout TFDocsQuotesEditForm::BuildLayout()
     return Column{Across{client, "ATTENTION_OF", "QUOTE_STATE"},
                   Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
                   Across{Input{"EMPLOYEE_ID"}.readOnly(), Input{"APPROVED_BY"}.readOnly()},
-                  Input{"QUOTE_NOTES"}.memo(),
+                  Group{tr("Notes"), Input{"QUOTE_NOTES"}.memo().noCaption()},
                   Group{tr("Quote items"), LinesGrid()},
                   SaveCancelButtons({acPrint})}
         .of(mtHeader)
