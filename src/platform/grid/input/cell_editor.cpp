@@ -5,14 +5,13 @@
 #include "platform/grid/input/grid_keyboard.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/editor.h"
+#include "platform/widgets/editors/list_button.h"
 #include "platform/widgets/guard.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
@@ -111,20 +110,10 @@ bool CellEditor::openAt(QPoint point)
         return false;
     place();
     const QPoint inside = m_widget->mapFrom(m_view.viewport(), point);
-    QWidget* target = m_widget->childAt(inside);
-    if (!qobject_cast<QAbstractButton*>(target))
-        target = qobject_cast<QComboBox*>(m_widget) ? m_widget.data() : nullptr;
-    if (!target || !target->isVisible())
-        return true;
-    const QPointF local = target->mapFrom(m_widget, QPointF(inside));
-    const QPointF global = target->mapToGlobal(local);
-    const QPointer<QWidget> kept = target;
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    if (kept && !QApplication::activePopupWidget()) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(kept, &release);
-    }
+    // A list without text to type into opens wherever it is clicked.
+    const bool whole = qobject_cast<QComboBox*>(m_widget) && !static_cast<QComboBox*>(m_widget.data())->isEditable();
+    if (whole || opensList(m_widget->childAt(inside)))
+        m_editor->dropDown();
     return true;
 }
 

@@ -27,8 +27,8 @@ public:
     bool open();
     /// Opens it as if the key had been pressed inside it.
     bool openWith(const QKeyEvent& key);
-    /// Opens it for a click at the point of the viewport. The editor's own buttons, such as a list's arrow, are
-    /// drawn only once it is open, so the click that opens it also presses the one it lands on.
+    /// Opens it for a click at the point of the viewport. A list's arrow is drawn only once the editor is open, so
+    /// the click that opens it where the arrow appears also opens the list.
     bool openAt(QPoint point);
     void dropDown();
     /// Throws, and stays open, when the value is refused.

@@ -3,6 +3,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/calendar_popup.h"
+#include "platform/widgets/editors/list_button.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -259,6 +260,7 @@ void LineEditor::addButtons()
     for (const EditorButton& button : options().buttons)
         addButton(button);
     m_dropDown = addIcon("drop-down", tr("Show the list"), [this] { dropDown(); });
+    markOpensList(*m_dropDown);
     if (options().spin) {
         m_changingButtons << addIcon("step-up", tr("Increase"), [this] { step(1); });
         m_changingButtons << addIcon("drop-down", tr("Decrease"), [this] { step(-1); });
