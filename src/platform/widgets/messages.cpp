@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +24,11 @@ int runDialog(QDialog& dialog)
     QApplication::restoreOverrideCursor();
     return result;
 }
+
+/// What a window's frame takes beside its title, for its icon and its three buttons.
+constexpr int kFrameRoom = 150;
+/// What the box takes beside its text, for its icon and margins.
+constexpr int kIconRoom = 80;
 
 class MessageBox : public QMessageBox
 {
@@ -41,6 +47,13 @@ public:
         setContentsMargins(6, 8, 6, 2);
         setTextFormat(Qt::PlainText);
         setText(QString(text).replace("\r\n", "\n"));
+        // The window's frame sets the title in bold beside its own icon and buttons, which a box sized for a short
+        // text such as "Done" leaves no room for: the text is given the width that the title needs.
+        if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
+            QFont bold = font();
+            bold.setBold(true);
+            label->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kFrameRoom - kIconRoom);
+        }
     }
 
     static QString captionOf(Answer answer)

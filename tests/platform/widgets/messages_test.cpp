@@ -29,6 +29,19 @@ TEST(Messages, EscapeGivesTheHarmlessAnswerAndMarkupStaysText)
     EXPECT_EQ(askWithButtons("Which?", {"First", "&Second", "Neither"}), 1);
 }
 
+// The window's frame sets the title in bold beside its icon and its buttons, and a box sized for "Done" cut it short.
+TEST(Messages, AShortMessageLeavesRoomForItsTitle)
+{
+    UiDriver ui;
+    ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 130) << box.width();
+        ui.press(box, "Esc");
+    });
+    showInformation("Done");
+}
+
 TEST(Messages, AnEmptyInputDiffersFromACancelledOne)
 {
     UiDriver ui;
