@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QStyleOptionComboBox>
 
 namespace quenley {
 namespace {
@@ -110,9 +111,15 @@ bool CellEditor::openAt(QPoint point)
         return false;
     place();
     const QPoint inside = m_widget->mapFrom(m_view.viewport(), point);
-    // A list without text to type into opens wherever it is clicked.
-    const bool whole = qobject_cast<QComboBox*>(m_widget) && !static_cast<QComboBox*>(m_widget.data())->isEditable();
-    if (whole || opensList(m_widget->childAt(inside)))
+    bool onArrow = opensList(m_widget->childAt(inside));
+    if (auto* combo = qobject_cast<QComboBox*>(m_widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        onArrow = combo->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, inside, combo) ==
+                  QStyle::SC_ComboBoxArrow;
+    }
+    if (onArrow)
         m_editor->dropDown();
     return true;
 }
