@@ -4,8 +4,6 @@
 
 #include <QtGlobal>
 
-#include <optional>
-
 namespace quenley {
 
 class GridColumn;
@@ -19,9 +17,9 @@ public:
     virtual void EditEmployees() = 0;
     /// Shows the hours for which each employee is available.
     virtual void ViewResources() = 0;
-    /// These are modal. Editing is true when the editor was saved; a new employee gives the saved one's key.
+    /// These are modal, and true when the editor was saved.
     virtual bool EditEmployee(qint64 employeeID) = 0;
-    virtual std::optional<qint64> NewEmployee() = 0;
+    virtual bool NewEmployee() = 0;
     /// Makes a column of leave statuses show their captions and pictures.
     virtual void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) = 0;
 };

@@ -21,13 +21,7 @@ public:
     {
         return TInstance<THREmployeesFormEditEmployee>(Value(employeeID)).ShowModal() == mrOk;
     }
-    std::optional<qint64> NewEmployee() override
-    {
-        TInstance<THREmployeesFormEditEmployee> editor{Value()};
-        if (editor.ShowModal() != mrOk || editor.GetEmployeeID().isNull())
-            return std::nullopt;
-        return editor.GetEmployeeID().toInt64();
-    }
+    bool NewEmployee() override { return TInstance<THREmployeesFormEditEmployee>(Value()).ShowModal() == mrOk; }
 
     void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) override
     {

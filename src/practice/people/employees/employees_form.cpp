@@ -22,9 +22,8 @@ THREmployeesFormEdit::THREmployeesFormEdit()
           {.Caption = tr("Employees"), .Icon = "users", .HelpContext = 400700, .Context = tr("Employees")}),
       acNew(this, "acNew", tr("New"), "add",
             [this] {
-                // The list goes to the new employee, whose positions and accounts are given next.
-                if (const std::optional<qint64> added = AuditApp->HREmployees().NewEmployee())
-                    AfterEdit(true, *added);
+                const Value focused = ibdsMain["EMPLOYEE_ID"];
+                AfterEdit(AuditApp->HREmployees().NewEmployee(), focused);
             }),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =

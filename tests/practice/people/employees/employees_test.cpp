@@ -30,7 +30,6 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
     EXPECT_TRUE(
         GridDriver(list, "dgMainGrid").rows({"EMPLOYEE_FIRSTNAME", "POSITION_NAME"}).contains("Daniel|Audit manager"));
 
-    GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Margaret");
     for (const QString button : {"Cancel", "Save"}) {
         app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
             EXPECT_EQ(editor.windowTitle(), "Add employee");
@@ -45,7 +44,6 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
     }
     const qint64 elena =
         app.database().scalar("select EMPLOYEE_ID from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Elena'").toInt64();
-    EXPECT_EQ(list.ibdsMain["EMPLOYEE_ID"], elena) << "the list goes to the employee just added";
     EXPECT_EQ(app.database().rows("select SIGN_INITIALS from EMPLOYEE_AUDIT where EMPLOYEE_ID = :ID", {{"ID", elena}}),
               QStringList{"EP"});
     GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Elena");
