@@ -30,28 +30,32 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                                          {1, tr("Completed"), icon("complete")},
                                          {2, tr("Checked"), icon("approve")},
                                          {3, tr("Checked"), icon("approve")}};
-    std::vector<GridColumn> columns{GridColumn{"ITEM_SHIF"}.width(70),
-                                    GridColumn{"ITEM_NAME"}.width(220),
-                                    GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(140),
-                                    GridColumn{"ItemState"}.choices(states).width(90),
-                                    GridColumn{"HAS_COMMENT"}
-                                        .title({})
-                                        .titleIcon(icon("comment"))
-                                        .titleHint(tr("Comments"))
-                                        .choices({{0, tr("Without comment")}, {1, tr("With comment"), icon("comment")}})
-                                        .iconOnly()
-                                        .width(28),
-                                    GridColumn{"ATTACHMENTS_COUNT"}
-                                        .text([](const Row& row) {
-                                            return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments")
-                                                                                        : QString();
-                                        })
-                                        .style([](const Row& row, CellStyle& style) {
-                                            if (row["ATTACHMENTS_COUNT"].toInt() > 0)
-                                                style.icon = icon("attachment");
-                                        })
-                                        .width(110),
-                                    GridColumn{"ITEM_DESC"}.stretch()};
+    std::vector<GridColumn> columns{
+        GridColumn{"ITEM_SHIF"}.width(70), GridColumn{"ITEM_NAME"}.width(220),
+        GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(140), GridColumn{"ItemState"}.choices(states).width(90),
+        GridColumn{"HAS_COMMENT"}
+            .title({})
+            .titleIcon(icon("comment"))
+            .titleHint(tr("Comments"))
+            .choices({{0, tr("Without comment")}, {1, tr("With comment"), icon("comment")}})
+            .iconOnly()
+            .width(28),
+        // Marked by an icon as the comments are, so that the description beside it
+        // stays in sight.
+        GridColumn{"ATTACHMENTS_COUNT"}
+            .title({})
+            .titleIcon(icon("attachment"))
+            .titleHint(tr("Attachments count"))
+            .iconOnly()
+            .text([](const Row& row) {
+                return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments") : QString();
+            })
+            .style([](const Row& row, CellStyle& style) {
+                if (row["ATTACHMENTS_COUNT"].toInt() > 0)
+                    style.icon = icon("attachment");
+            })
+            .width(28),
+        GridColumn{"ITEM_DESC"}.stretch()};
     // The control tests show their score beside the state.
     if (FDM.qryDocuments.hasField("DOCUMENT_SCORE"))
         columns.insert(columns.begin() + 4, GridColumn{"DOCUMENT_SCORE"}.width(60));

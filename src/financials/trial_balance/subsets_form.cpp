@@ -478,6 +478,7 @@ void TTrialBalanceSubsetsForm::ShowChildren()
 void TTrialBalanceSubsetsForm::DrawChart()
 {
     Chart chart;
+    chart.emptyText = tr("A balance made of others charts them here; this one depends on none.");
     const int type = ChildType();
     const QStringList shown = FSettings.OneColumn ? QStringList{"INITIAL_VALUE", "ADJUSTED_VALUE", "FINAL_VALUE"}
                                                   : QStringList(kAmountColumns);

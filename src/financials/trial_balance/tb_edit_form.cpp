@@ -30,7 +30,9 @@ TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settin
     : TTemplatePDBSDIForm({.Caption = tr("Edit trial balance") + " - " + VersionCaption(version),
                            .Icon = "edit",
                            .HelpContext = 204102,
-                           .Size = {110, 32}}),
+                           // Wide enough for the code, a name and the six amounts side by side, the closing ones in
+                           // sight without scrolling.
+                           .Size = {settings.OneColumn ? 110 : 150, 32}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       WriteTransaction(VelDM->cnVel),
       fbdsTB(ReadTransaction, WriteTransaction),

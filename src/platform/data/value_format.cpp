@@ -33,6 +33,8 @@ struct NumberPattern
     bool hasDigits = false;
     bool hasPoint = false;
     bool grouped = false;
+    /// Grouped by the blanks between its digits ("### ##0") rather than by the user's separator.
+    bool groupedByBlanks = false;
     bool quoted = false;
 
     bool isEmpty() const { return !hasDigits && !quoted && prefix.isEmpty(); }
@@ -70,18 +72,24 @@ std::vector<NumberPattern> parseSections(const QString& pattern)
 {
     std::vector<NumberPattern> sections(1);
     QChar quote;
-    for (const QChar c : pattern) {
-        sections.back().quoted |= !quote.isNull();
-        if (c == quote)
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        NumberPattern& section = sections.back();
+        section.quoted |= !quote.isNull();
+        const bool betweenDigits = i + 1 < pattern.size() && (pattern[i + 1] == '#' || pattern[i + 1] == '0');
+        if (quote.isNull() && c == ' ' && section.hasDigits && !section.hasPoint && section.suffix.isEmpty() &&
+            betweenDigits)
+            section.grouped = section.groupedByBlanks = true;
+        else if (c == quote)
             quote = {};
         else if (!quote.isNull())
-            sections.back().addLiteral(c);
+            section.addLiteral(c);
         else if (c == '\'' || c == '"')
             quote = c;
         else if (c == ';')
             sections.emplace_back();
         else
-            sections.back().add(c);
+            section.add(c);
     }
     return sections;
 }
@@ -97,7 +105,7 @@ QString formatMagnitude(const Decimal& number, const NumberPattern& pattern, con
         whole.clear();
     whole = whole.rightJustified(pattern.wholeDigits, '0');
     for (qsizetype at = whole.size() - 3; pattern.grouped && at > 0; at -= 3)
-        whole.insert(at, separators.group);
+        whole.insert(at, pattern.groupedByBlanks ? QString(' ') : separators.group);
 
     const QString decimals = plain.section('.', 1).leftJustified(pattern.leastDecimals, '0');
     return pattern.prefix + whole + (decimals.isEmpty() ? QString() : separators.decimalPoint + decimals) +
@@ -191,6 +199,8 @@ std::optional<Value> parseNumber(QString text, FieldType type, const QString& pa
 {
     const NumberPattern section = parseSections(pattern).front();
     text.remove(section.prefix.trimmed()).remove(section.suffix.trimmed());
+    if (section.groupedByBlanks)
+        text.remove(' ');
     const Separators separators = userSeparators();
     const std::optional<Decimal> number = Decimal::parse(text, separators.decimalPoint, separators.group);
     if (!number)

@@ -253,8 +253,10 @@ Grid TAuditDataRiskEditForm::Selection(DataGrid& grid, DataSet& rows, const QStr
 
 Layout TAuditDataRiskEditForm::BuildLayout()
 {
+    // Each tab names its pair, so its fields read alike on all three.
     const auto pair = [](const char* likelihood, const char* impact, const char* score, const char* level) {
-        return Across{likelihood, impact, score, level};
+        return Across{Input{likelihood}.caption(tr("Likelihood")), Input{impact}.caption(tr("Impact")),
+                      Input{score}.caption(tr("Score")), Input{level}.caption(tr("Risk level"))};
     };
     return Column{
         Across{Input{"RISK_NAME"}.stretch(1), "RISK_CODE"},

@@ -16,6 +16,7 @@
 #include "financials/trial_balance/trial_balance_form.h"
 #include "financials/trial_balance/trial_balance_reports.h"
 #include "platform/data/value_format.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
@@ -880,6 +881,8 @@ TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccoun
     const QString csv = folder.filePath("closing.csv");
     replaceFile(csv, "Code,Name,Dr,Cr\n1100,Trade debtors,250.00,0\n1200,,0,40\n8888,Unknown,1,0\n");
     ui.expectDialog<TTrialBalanceEditForm>([&](TTrialBalanceEditForm& edit) {
+        // It opens wide enough for all six amounts: the closing ones, which a file most often gives, need no scrolling.
+        EXPECT_EQ(edit.dgTB.view().places().maximumScrollX(), 0);
         TDataImport import("Data", "TrialBalance", edit.mtLoaded, TAllowedImportOperation::aioAppend);
         import.ShowErrorLog = false;
         import.ShowProgress = false;

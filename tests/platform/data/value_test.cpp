@@ -49,7 +49,12 @@ TEST(ValueFormat, FollowsNumberPatterns)
                                                                        {"5", "'No.' 0", "No. 5"},
                                                                        {"1.50", "", "1.50"},
                                                                        {"-5", "0;;'nil'", "-5"},
-                                                                       {"0", ",##0.00;;''", ""}};
+                                                                       {"0", ",##0.00;;''", ""},
+                                                                       // Blanks between the digits group them.
+                                                                       {"-1850", "### ### ##0.00;;#", "-1 850.00"},
+                                                                       {"1234567.5", "### ### ##0.00", "1 234 567.50"},
+                                                                       {"0", "### ### ##0.00;;#", ""},
+                                                                       {"12", "0 %", "12 %"}};
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(Decimal(number), pattern, QLocale("en_US")), expected) << pattern;
     EXPECT_EQ(formatNumber(Decimal("1234.5"), "#,##0.00", QLocale("de_DE")), "1.234,50");

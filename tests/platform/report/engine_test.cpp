@@ -187,6 +187,14 @@ TEST(ReportEngine, ATableExpandsToAlignedHeadingsCellsAndTotals)
                             "Пловдив", "INV-2|02.01.2024|200.50", "ID|PRODUCT|QUANTITY", "2|Преглед|2",
                             "Subtotal|200.50", "Total|300.75"));
 
+    // A table that lays out its records itself, in rows or memos, lists no columns of their fields besides.
+    EXPECT_THAT(printed(ledger, R"(
+        <table source='Invoices'>
+          <column caption='No.' field='NUMBER'/>
+          <table source='Lines' filter='QUANTITY > 1'><row><text w='*'>[PRODUCT] x [QUANTITY]</text></row></table>
+        </table>)"),
+                ElementsAre("No.", "INV-1", "INV-2", "Преглед x 2"));
+
     const Node table = test::houseTemplate(
         "<page><table source='X'><column/><column w='2*'/><column w='30' total='[1]'/></table></page>");
     const Node total = table.childrenOfKind("page")[0].children.last().children.last();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGraphicsSimpleTextItem>
 #include <QHorizontalPercentBarSeries>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -28,6 +29,29 @@ QChart& shownChart(ChartView& view)
     if (!shown || !shown->chart())
         throw std::runtime_error("The view shows no chart");
     return *shown->chart();
+}
+
+TEST(Charts, AChartWithNothingToShowSaysWhyInsteadOfAnEmptyFrame)
+{
+    QWidget window;
+    auto* view = new ChartView(&window);
+    window.resize(400, 300);
+    window.show();
+    const auto saying = [&]() -> QString {
+        QCoreApplication::processEvents();
+        auto* text = view->findChild<QLabel*>("lbNoChart");
+        return text && text->isVisibleTo(&window) ? text->text() : QString();
+    };
+    view->setChart({.emptyText = "Nothing to chart yet"});
+    EXPECT_EQ(saying(), "Nothing to chart yet");
+    EXPECT_FALSE(view->findChild<QChartView*>()->isVisibleTo(&window));
+
+    view->setChart({.emptyText = "Nothing to chart yet", .categories = {"A"}, .series = {{.values = {1}}}});
+    EXPECT_EQ(saying(), QString());
+    EXPECT_TRUE(view->findChild<QChartView*>()->isVisibleTo(&window));
+    // Without a text of its own an empty chart is drawn as it is.
+    view->setChart({});
+    EXPECT_EQ(saying(), QString());
 }
 
 TEST(Charts, EachKindOfSeriesIsDrawnAlongTheAxesAsDescribed)

@@ -16,7 +16,14 @@ public:
           m_level(level),
           m_columns(table.childrenOfKind("column"))
     {
-        if (m_columns.isEmpty() && catalog)
+        // Only a table that leaves its records' layout to the fields lists them; one with rows, texts or memos of
+        // its own has chosen what to show.
+        const bool laidOut = std::ranges::any_of(table.children, [](const Node& child) {
+            const Kind* kind = findKind(child.kind);
+            return child.kind != "column" && child.kind != "group" && child.kind != "table" &&
+                   !(kind && kind->role == Role::Band);
+        });
+        if (m_columns.isEmpty() && catalog && !laidOut)
             m_columns = columnsFor(catalog(table.get("source")));
         m_indent = m_table.take("indent");
         m_condition = m_table.take("if");

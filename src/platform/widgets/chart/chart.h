@@ -37,6 +37,9 @@ struct Chart
     };
 
     QString title;
+    /// In a window, what stands in place of a chart that has no series, rather than an empty frame; empty shows the
+    /// empty chart.
+    QString emptyText = {};
     QStringList categories = {};
     /// Those that are not pies stand over the categories along one value axis; bars of one kind share a place.
     std::vector<Series> series = {};

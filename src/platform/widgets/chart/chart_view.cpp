@@ -2,6 +2,7 @@
 
 #include "platform/system/on_demand_library.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -16,11 +17,18 @@ OnDemandLibrary& charts()
 
 } // namespace
 
-ChartView::ChartView(QWidget* parent) : QWidget(parent), m_view(QUENLEY_ON_DEMAND(charts(), quenley_chart_view)(this))
+ChartView::ChartView(QWidget* parent)
+    : QWidget(parent), m_view(QUENLEY_ON_DEMAND(charts(), quenley_chart_view)(this)), m_empty(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_view);
+    m_empty->setObjectName("lbNoChart");
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    m_empty->hide();
+    layout->addWidget(m_empty);
     setFocusProxy(m_view);
 }
 
@@ -28,6 +36,10 @@ void ChartView::setChart(Chart chart)
 {
     m_chart = std::move(chart);
     QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
+    const bool empty = m_chart.series.empty() && !m_chart.emptyText.isEmpty();
+    m_empty->setText(m_chart.emptyText);
+    m_empty->setVisible(empty);
+    m_view->setVisible(!empty);
 }
 
 void paintChart(const Chart& chart, QPainter& painter, const QRectF& area)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace quenley {
 
 /// A chart in a window. Making the first one opens the charting library.
@@ -19,6 +21,7 @@ public:
 private:
     Chart m_chart;
     QWidget* m_view;
+    QLabel* m_empty;
 };
 
 /// Paints the chart into the area of a printout or a picture, opening the charting library when it is the first.
