@@ -324,13 +324,17 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
                                {"IS_SIGNIFICANT", 1},
                                {"IS_FRAUD_RISK", 1},
                                {"AFFECT_STATEMENTS", 1},
-                               {"AFFECT_MATERIALITY", 0},
+                               // Turnover, which the materiality is based on, would be overstated.
+                               {"AFFECT_MATERIALITY", 1},
                                {"RISK_CATEGORY", cutOffType["CATEGORY_ID"]},
                                {"RISK_TYPE", cutOffType["TYPE_ID"]},
                                {"ITEM_ID", receivables}},
                               {4, 3, 4, 3, 2, 2}))
             .toInt64();
     link(db, engagement, cutOff, {"E"}, "A1");
+    // The invoices raised too early are in the turnover too.
+    db.execute("execute procedure UPDATE_AD_RISK_ISITEM(:RISK_ID, :AUDIT_ID, :LINE, 1)",
+               {{"RISK_ID", cutOff}, {"AUDIT_ID", engagement}, {"LINE", incomeLineOf(db, engagement, "R")}});
     db.execute("execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)",
                {{"RISK_ID", cutOff}, {"ITEM_ID", receivables}, {"AUDIT_ID", engagement}});
 
@@ -352,6 +356,17 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
     // planned and staffed, but not done every month.
     const std::tuple<const char*, std::array<int, 5>, int> assessments[] = {{"C1", {1, 1, 1, 1, 1}, 1},
                                                                             {"C2", {1, 1, 0, 0, 0}, 0}};
+    // Each control was found in the program of its area; credit control bears on the turnover as well.
+    for (const auto& [code, paper] : {std::pair{"C1", "B11"}, {"C2", "B21"}})
+        db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:ACTION_ID, :ITEM_ID, "
+                   ":AUDIT_ID)",
+                   {{"ACTION_ID", keyOf(db, "AUDIT_CONTROL_ACTIONS", "ACTION_ID", "ACTION_CODE", engagement, code)},
+                    {"ITEM_ID", samplePaper(db, engagement, paper)},
+                    {"AUDIT_ID", engagement}});
+    db.execute("execute procedure UPDATE_AD_CA_ISITEM(:AUDIT_ID, :ACTION_ID, :LINE, 1)",
+               {{"AUDIT_ID", engagement},
+                {"ACTION_ID", keyOf(db, "AUDIT_CONTROL_ACTIONS", "ACTION_ID", "ACTION_CODE", engagement, "C2")},
+                {"LINE", incomeLineOf(db, engagement, "R")}});
     for (const auto& [code, answers, tested] : assessments)
         db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:ACTION_ID, :AUDIT_ID, :A1, :A2, :A3, :A4, :A5, "
                    ":TEST)",
@@ -371,8 +386,59 @@ qint64 samplePaper(SampleDatabase& db, qint64 engagement, const QString& code)
     return keyOf(db, "TM_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_SHIF", engagement, code).toInt64();
 }
 
+namespace {
+
+/// The texts that go with the papers still open: what the receivables' work concluded and leaves for next year, the
+/// manager's note on the petty cash and the procedures applied to it, and a question for the team.
+void addPaperTexts(SampleDatabase& db, qint64 engagement)
+{
+    const qint64 receivables = samplePaper(db, engagement, "B21");
+    const qint64 cash = samplePaper(db, engagement, "B12");
+    const std::tuple<const char*, const char*, qint64, const char*> texts[] = {
+        {"VIEW_DOC_CONCLUSIONS", "DOCUMENT_CONCLUSION", receivables,
+         "Trade receivables are fairly stated once the cut-off adjustment of 1,850 is made."},
+        {"VIEW_DOC_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE", receivables,
+         "Attend the last dispatch of the year to test the cut-off on the day."},
+        {"VIEW_DOC_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT", cash,
+         "Agree the petty cash count sheet to the adjustment of 40 before this is signed off."},
+        {"VIEW_DOC_PROCEDURES", "DOCUMENT_PROCEDURES", cash,
+         "Counted the petty cash on 31 December 2025 and agreed the bank balance to the bank's letter."},
+        {"VIEW_DOC_TEAM_QUESTIONS", "QUESTIONS", receivables,
+         "Should the cut-off test also cover the first week of January?"}};
+    for (const auto& [view, column, paper, text] : texts)
+        db.execute(
+            QString("insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:ITEM_ID, :AUDIT_ID, :TEXT)").arg(view, column),
+            {{"ITEM_ID", paper}, {"AUDIT_ID", engagement}, {"TEXT", text}});
+}
+
+} // namespace
+
+void addSampleTickmarks(SampleDatabase& db, const SampleFirm& firm)
+{
+    const qint64 engagement = firm.engagement;
+    const qint64 receivables = samplePaper(db, engagement, "B21");
+    const qint64 ageing = samplePaper(db, engagement, "B22");
+    const std::tuple<const char*, const char*, bool> marks[] = {
+        {"V", "Invoices of the sample vouched to the signed delivery notes.", false},
+        {"A", "Ageing analysis added and agreed to the sales ledger.", true}};
+    for (const auto& [symbols, text, refersToAgeing] : marks) {
+        const Value tickmark = db.scalar(
+            "insert into AD_TICKMARKS (AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY) "
+            "values (:AUDIT_ID, :SYMBOLS, :TEXT, :CREATED_BY) returning TICKMARK_ID",
+            {{"AUDIT_ID", engagement}, {"SYMBOLS", symbols}, {"TEXT", text}, {"CREATED_BY", firm.staff.assistant}});
+        db.execute("insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                   "values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID)",
+                   {{"TICKMARK_ID", tickmark}, {"AUDIT_ID", engagement}, {"ITEM_ID", receivables}});
+        if (refersToAgeing)
+            db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                       "values (:TICKMARK_ID, :AUDIT_ID, :ITEM_ID)",
+                       {{"TICKMARK_ID", tickmark}, {"AUDIT_ID", engagement}, {"ITEM_ID", ageing}});
+    }
+}
+
 void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm)
 {
+    addPaperTexts(db, firm.engagement);
     addSubBalances(db, firm.engagement);
     addStatementFormulas(db, firm.engagement);
     addMateriality(db, firm.engagement);

@@ -18,4 +18,8 @@ void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm);
 /// the risks' assertions and lines, and the preliminary assessment of the two control activities.
 void addSampleRisks(SampleDatabase& db, const SampleFirm& firm);
 
+/// The assistant's tickmarks on the receivables program, one of them referring to the ageing analysis. The firm's
+/// catalogue of tickmarks must be there.
+void addSampleTickmarks(SampleDatabase& db, const SampleFirm& firm);
+
 } // namespace quenley

@@ -5,6 +5,8 @@
 #include "platform/data/data_set.h"
 #include "platform/data/decimal.h"
 
+#include <QHash>
+
 namespace quenley {
 namespace {
 
@@ -15,6 +17,8 @@ struct Invoice
     qint64 id;
     Decimal amount;
     QString number;
+    QDate day;
+    QString customer;
 };
 
 /// The year's sales as the client's ledger exported them: four invoices a month to its five customers, debtors
@@ -60,7 +64,7 @@ std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement)
                                      {"KONT_SUM", amount}},
                                     "DIARY_ID")
                               .toInt64();
-        invoices.push_back({id, amount, number});
+        invoices.push_back({id, amount, number, day, customers[index % 5]});
     }
     return invoices;
 }
@@ -112,11 +116,102 @@ void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
     }
 }
 
+/// The first quarter's VAT as the client's returns declared it: its sales invoices at 20% on the journal's amounts,
+/// the purchase invoices of its yarn, dyes and power, and both kinds in the log of VAT documents.
+void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices)
+{
+    const QString vatID = "GB284716390";
+    const auto period = [](const QDate& day) { return day.toString("yyyyMM"); };
+    const auto tax = [](const Decimal& base) { return (base * Decimal::fromUnits(20, 2)).rounded(2); };
+    const QHash<QString, QString> customerVat{{"Northgate Retail", "GB318440926"},
+                                              {"Pennine Outfitters", "GB642017385"},
+                                              {"Aire Valley Mills", "GB259873014"},
+                                              {"Moorside Textiles", "GB771305268"},
+                                              {"Ribble Home Furnishings", "GB486529137"}};
+    constexpr int kQuarter = 12;
+    for (int index = 0; index < kQuarter; ++index) {
+        const Invoice& invoice = invoices[index];
+        const Decimal vat = tax(invoice.amount);
+        const Record head{{"AUDIT_ID", engagement},
+                          {"VATID", vatID},
+                          {"PERIOD", period(invoice.day)},
+                          {"DIVISION_CODE", 0},
+                          {"SEQUENTAL_NUMBER", index + 1},
+                          {"DOCUMENT_TYPE", "01"},
+                          {"DOCUMENT_NUMBER", invoice.number},
+                          {"DOCUMENT_DATE", invoice.day},
+                          {"CONTRACTOR_VATID", customerVat.value(invoice.customer)},
+                          {"CONTRACTOR_NAME", invoice.customer},
+                          {"ITEMS_DESC", "Woollen fabric"}};
+        Record sale = head;
+        for (const auto& [field, amount] : {std::pair{"FIELD_02_10", invoice.amount},
+                                            {"FIELD_02_20", vat},
+                                            {"FIELD_02_11", invoice.amount},
+                                            {"FIELD_02_21", vat}})
+            sale.set(field, amount);
+        insertRow(db, "VIEW_USER_AD_RD_DDS_PRODAGBI", sale, "ROW_ID");
+        Record document = head;
+        document.set("ITEMS_DESC", "Sale of woollen fabric");
+        document.set("DOCUMENT_KIND", "Sales invoice");
+        document.set("DOCUMENT_SUM_BASE", invoice.amount);
+        document.set("DOCUMENT_SUM_TAX", vat);
+        document.set("DOCUMENT_SUM", invoice.amount + vat);
+        insertRow(db, "VIEW_USER_AD_RD_VAT_DOCUMENTS", document, "ROW_ID");
+    }
+    const struct
+    {
+        const char* number;
+        QDate day;
+        const char* supplier;
+        const char* vat;
+        const char* items;
+        qint64 pence;
+    } purchases[] = {
+        {"Y-5531", {2025, 1, 6}, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 4126000},
+        {"DC/0192", {2025, 1, 14}, "Calder Dyes and Chemicals", "GB552903174", "Dyes and fixing agents", 612540},
+        {"E250131", {2025, 1, 31}, "Northern Power Supply", "GB198264407", "Electricity, January", 284315},
+        {"Y-5602", {2025, 2, 10}, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 3987500},
+        {"E250228", {2025, 2, 28}, "Northern Power Supply", "GB198264407", "Electricity, February", 261980},
+        {"Y-5688", {2025, 3, 12}, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 4290000},
+        {"DC/0241", {2025, 3, 18}, "Calder Dyes and Chemicals", "GB552903174", "Dyes and fixing agents", 587310},
+    };
+    int sequence = 0;
+    for (const auto& purchase : purchases) {
+        const Decimal base = Decimal::fromUnits(purchase.pence, 2);
+        const Decimal vat = tax(base);
+        const Record head{{"AUDIT_ID", engagement},
+                          {"VATID", vatID},
+                          {"PERIOD", period(purchase.day)},
+                          {"DIVISION_CODE", 0},
+                          {"SEQUENTAL_NUMBER", ++sequence},
+                          {"DOCUMENT_TYPE", "01"},
+                          {"DOCUMENT_NUMBER", purchase.number},
+                          {"DOCUMENT_DATE", purchase.day},
+                          {"CONTRACTOR_VATID", purchase.vat},
+                          {"CONTRACTOR_NAME", purchase.supplier},
+                          {"ITEMS_DESC", purchase.items}};
+        Record bought = head;
+        // The tax base and the tax with full credit.
+        bought.set("FIELD_03_31", base);
+        bought.set("FIELD_03_41", vat);
+        insertRow(db, "VIEW_USER_AD_RD_DDS_POKUPKI", bought, "ROW_ID");
+        Record document = head;
+        document.set("SEQUENTAL_NUMBER", kQuarter + sequence);
+        document.set("DOCUMENT_KIND", "Purchase invoice");
+        document.set("DOCUMENT_SUM_BASE", base);
+        document.set("DOCUMENT_SUM_TAX", vat);
+        document.set("DOCUMENT_SUM", base + vat);
+        insertRow(db, "VIEW_USER_AD_RD_VAT_DOCUMENTS", document, "ROW_ID");
+    }
+}
+
 } // namespace
 
 void addSampleJournal(SampleDatabase& db, SampleDatabase& assistant, const SampleFirm& firm)
 {
-    drawSample(assistant, firm.engagement, addSalesJournal(db, firm.engagement));
+    const std::vector<Invoice> invoices = addSalesJournal(db, firm.engagement);
+    addVatLogs(db, firm.engagement, invoices);
+    drawSample(assistant, firm.engagement, invoices);
 }
 
 } // namespace quenley

@@ -21,6 +21,7 @@ void addSampleYear(Connection& connection, const SampleFirm& firm, const SampleP
     addSampleNumbers(db, firm);
     addSampleJournal(db, assistant->db(), firm);
     addSamplePractice(db, {partner->db(), manager->db(), assistant->db()}, firm);
+    addSampleTickmarks(db, firm);
 }
 
 } // namespace quenley
