@@ -28,6 +28,12 @@ TPMTasksActivityEditForm::TPMTasksActivityEditForm(qint64 taskID, const Value& a
         cbActivityType.addItem(kind->GetActivityCaption(), kind->GetActivityType());
     FrameHost.setObjectName("FrameHost");
     FHostLayout.setContentsMargins(0, 0, 0, 0);
+    lbChooseKind.setObjectName("lbChooseKind");
+    lbChooseKind.setText(tr("Choose the activity type: its details follow from it."));
+    lbChooseKind.setAlignment(Qt::AlignCenter);
+    lbChooseKind.setWordWrap(true);
+    lbChooseKind.setForegroundRole(QPalette::PlaceholderText);
+    FHostLayout.addWidget(&lbChooseKind);
 }
 
 Layout TPMTasksActivityEditForm::BuildLayout()
@@ -61,6 +67,7 @@ void TPMTasksActivityEditForm::DoLoadData()
 
 void TPMTasksActivityEditForm::FreeFrame()
 {
+    lbChooseKind.setVisible(true);
     if (!fraEditFrame)
         return;
     fraEditFrame->UnloadData();
@@ -80,6 +87,7 @@ void TPMTasksActivityEditForm::BuildFrame()
     frame->SetReadOnly(ReadOnly);
     frame->LoadData();
     fraEditFrame = frame.release();
+    lbChooseKind.setVisible(false);
     FHostLayout.addWidget(fraEditFrame);
 }
 

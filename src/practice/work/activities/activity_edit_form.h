@@ -4,6 +4,7 @@
 #include "ui/templates/data/load_save_form.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace quenley {
 
@@ -23,6 +24,8 @@ public:
 
     QComboBox cbActivityType;
     QWidget FrameHost;
+    /// Stands in the body's place until a kind is chosen.
+    QLabel lbChooseKind;
 
 protected:
     Layout BuildLayout() override;

@@ -174,7 +174,10 @@ TEST_F(ActivityJourneys, AnIncompleteActivityIsRefusedAndNothingIsStored)
 {
     app.restart("ANNA");
     app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        // Until a kind is chosen the body says what it waits for rather than stand empty.
+        EXPECT_TRUE(UiDriver::isShown(form, "lbChooseKind"));
         ChooseKind(form, "Reminder");
+        EXPECT_FALSE(UiDriver::isShown(form, "lbChooseKind"));
         app.ui.expectError("Date");
         app.ui.trigger(form, "acSave");
         form.close();
