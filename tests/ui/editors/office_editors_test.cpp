@@ -278,6 +278,20 @@ TEST_F(OfficeEditors, AViewedDocumentCannotBeChangedOrSaved)
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
 
+// A description that was never written opens as a new document: the ribbon must not claim a font of its own list
+// before the office has told the one at the caret.
+TEST_F(OfficeEditors, AnEmptyDocumentShowsTheOfficesFontAndNeverTheFirstOfTheList)
+{
+    QByteArray empty;
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        const QString first = UiDriver::find<QComboBox>(form, "cbFontHeight").currentText();
+        EXPECT_TRUE(first.isEmpty() || first == "12") << first.toStdString();
+        expectFontShown(form, "Liberation Serif", "12");
+        ui.trigger(form, "acClose");
+    });
+    EXPECT_FALSE(editors.RichView().EditStream(empty, "description.rtf"));
+}
+
 // Leaving an editor otherwise than with "Save" must not lose typed work without a question.
 TEST_F(OfficeEditors, LeavingTheDocumentEditorWithEditsAsksAndOnlyYesWritesBack)
 {

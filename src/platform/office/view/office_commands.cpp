@@ -225,6 +225,9 @@ RibbonItem OfficeCommands::stateBox(QComboBox* box, const QString& command, cons
         if (changed == command)
             show();
     });
+    // Until the office tells the state at the caret the box shows nothing rather than the first of its choices.
+    box->setCurrentIndex(-1);
+    box->setEditText({});
     // The office may have told the state before the ribbon was there.
     show();
     return editor(box, {}, prompted(command, hint, icon, {}));
