@@ -170,16 +170,18 @@ Layout TCRMContractorsFormContractor::BuildLayout()
             pages.add(Page{tr("Premises"), Part(TContractorEditPart::Premises)}.named("lgPremises"));
     }
 
-    return Column{Group{tr("General"),
-                        Across{Input{"CONTRACTOR_STATUS", ImageCombo<TContractorStatus>()}.caption(tr("&Status")), uic,
-                               keyed("CONTRACTOR_VATID", tr("&VAT ID"))
-                                   .button("check", tr("Check the VAT number in VIES"), [this] { CheckVat(); })},
-                        Across{keyed("CONTRACTOR_CODE", tr("&Code")), keyed("CONTRACTOR_NAME", tr("&Name")).stretch(3),
-                               "CONTRACTOR_LANGUAGE"},
-                        Across{keyed("CONTRACTOR_TEL", tr("&Phone")), keyed("CONTRACTOR_FAX", tr("&Fax")),
-                               keyed("CONTRACTOR_EMAIL", tr("&E-mail")), keyed("CONTRACTOR_WEB", tr("&Website"))}}
-                      .named("lgGeneral"),
-                  pages.named("pcClient"), SaveCancelButtons({Button{acSearchInRegister}, Button{acLayoutDesign}})}
+    return Column{
+        Group{tr("General"),
+              Across{Input{"CONTRACTOR_STATUS", ImageCombo<TContractorStatus>()}.caption(tr("&Status")), uic,
+                     keyed("CONTRACTOR_VATID", tr("&VAT ID"))
+                         .button("check", tr("Check the VAT number in VIES"), [this] { CheckVat(); })},
+              Across{keyed("CONTRACTOR_CODE", tr("&Code")), keyed("CONTRACTOR_NAME", tr("&Name")).stretch(3),
+                     "CONTRACTOR_LANGUAGE"},
+              Across{keyed("CONTRACTOR_TEL", tr("&Phone")).stretch(3), keyed("CONTRACTOR_FAX", tr("&Fax")).stretch(2),
+                     keyed("CONTRACTOR_EMAIL", tr("&E-mail")).stretch(5),
+                     keyed("CONTRACTOR_WEB", tr("&Website")).stretch(3)}}
+            .named("lgGeneral"),
+        pages.named("pcClient"), SaveCancelButtons({Button{acSearchInRegister}, Button{acLayoutDesign}})}
         .of(client);
 }
 

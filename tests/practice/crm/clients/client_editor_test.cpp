@@ -4,6 +4,7 @@
 #include "practice/crm/clients/clients_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include <QLineEdit>
 
 namespace quenley::test {
 namespace {
@@ -39,6 +40,18 @@ TEST(ClientEditor, AddsAClientInTheGroupAndWarnsOfADuplicateVatNumberButSaves)
         EXPECT_EQ(HintOf(editor, "CONTRACTOR_VATID"), kDuplicate);
         EXPECT_EQ(HintOf(editor, "CONTRACTOR_NAME"), "");
         app.ui.type(editor, "REG_ADDRESS_LINE", "1 Main Street");
+        // A plain office number and address are read whole in a window at its first size.
+        for (const auto& [field, text] : {std::pair<QString, QString>{"CONTRACTOR_TEL", "01422 555 0134"},
+                                          {"CONTRACTOR_EMAIL", "accounts@caldermills.example"}}) {
+            app.ui.type(editor, field, text);
+            QWidget& shown = *editor.LayoutControl().item(field).widget();
+            auto* line =
+                qobject_cast<QLineEdit*>(&shown) ? qobject_cast<QLineEdit*>(&shown) : shown.findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr) << field.toStdString();
+            const QFontMetrics metrics = line->fontMetrics();
+            EXPECT_GE(line->width(), metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 2)
+                << field.toStdString();
+        }
         app.ui.screenshot(editor, "client_editor_registration");
         app.ui.click(editor, "More information");
         GridDriver(editor, "grTags").append({{"TAG_ID", "Key account"}});
