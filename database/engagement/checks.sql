@@ -175,17 +175,23 @@ begin
         and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()), 1, 0);
 end
 
--- Lets only the team change a table's rows, and only until the engagement is completed.
-@macro guard_engagement_rows(TRIGGER, TABLE)
+-- Lets a table's rows be changed only where the procedure CHECK passes for their engagement, old and new; a copy or
+-- deletion of the whole engagement passes.
+@macro guard_engagement_rows_by(TRIGGER, TABLE, CHECK)
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
 as
 begin
     if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
-        execute procedure CHECK_IS_AUDIT_EDITABLE(old.AUDIT_ID);
+        execute procedure ${CHECK}(old.AUDIT_ID);
     if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
-        execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
+        execute procedure ${CHECK}(new.AUDIT_ID);
 end
+@end
+
+-- Lets only the team change a table's rows, and only until the engagement is completed.
+@macro guard_engagement_rows(TRIGGER, TABLE)
+@guard_engagement_rows_by(${TRIGGER}, ${TABLE}, CHECK_IS_AUDIT_EDITABLE)
 @end
 
 -- Of an element's working row D (a section, a paper, a question or a procedure): it bears a review mark, or another

@@ -19,16 +19,7 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- A copy or deletion of the whole engagement passes.
-@offline suspended
-create trigger AUDIT_AUDITEES_GUARD for AUDIT_AUDITEES before insert or update or delete position 5
-as
-begin
-    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
-        execute procedure CHECK_CAN_CHANGE_AUDITEES(old.AUDIT_ID);
-    if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
-        execute procedure CHECK_CAN_CHANGE_AUDITEES(new.AUDIT_ID);
-end
+@guard_engagement_rows_by(AUDIT_AUDITEES_GUARD, AUDIT_AUDITEES, CHECK_CAN_CHANGE_AUDITEES)
 
 -- Every auditee beside every engagement of the user's team, marked where the engagement covers it.
 @rights all read

@@ -30,6 +30,18 @@ class OfficeEditors : public testing::Test
 protected:
     static void SetUpTestSuite() { RegisterEditors(); }
 
+    /// Opens a short letter in the document editor, runs the check once the office serves it, and saves it.
+    void withLetter(const std::function<void(TVelEditorRichviewForm&, OfficeSession&)>& check)
+    {
+        QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
+        ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+            ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+            check(form, *form.Editor().session());
+            ui.trigger(form, "acSave");
+        });
+        editors.RichView().EditZStream(stored, "letter.docx");
+    }
+
     /// Types into the document and waits until the office has it.
     template <class Document>
     void typeInto(TVelEditorOfficeForm& form, const QString& text, std::function<bool(Document&)> arrived)
@@ -99,10 +111,7 @@ TEST_F(OfficeEditors, TypedTextAndATableComeBackInTheFormatOfTheName)
 
 TEST_F(OfficeEditors, ACommandIsUnderWayUntilTheOfficeHasCarriedItOutAndADialogsUntilTheDialogIsOpen)
 {
-    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
-    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
-        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
-        const OfficeSession& session = *form.Editor().session();
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
         const auto shown = [] {
             QStringList titles;
             for (const PaintedWindow* dialog : UiDriver::windows<PaintedWindow>()) {
@@ -120,17 +129,12 @@ TEST_F(OfficeEditors, ACommandIsUnderWayUntilTheOfficeHasCarriedItOutAndADialogs
         }
         ui.press(*UiDriver::windows<PaintedWindow>().first(), "Escape");
         ASSERT_TRUE(ui.waitUntil([&] { return shown().isEmpty(); }));
-        ui.trigger(form, "acSave");
     });
-    editors.RichView().EditZStream(stored, "letter.docx");
 }
 
 TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesItOnceMore)
 {
-    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
-    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
-        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
-        OfficeSession& session = *form.Editor().session();
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
         // The office's own description of a dialog, under a number of another dialog.
         std::optional<std::pair<int, QJsonObject>> described;
         QObject::connect(&session, &OfficeSession::notified, &form, [&](int type, const QByteArray& payload) {
@@ -173,17 +177,12 @@ TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesI
         ui.trigger(form, "acSearchDialog");
         EXPECT_TRUE(ui.waitUntil([&] { return shown().size() == 1; })) << "The command opens it again";
         closeShown();
-        ui.trigger(form, "acSave");
     });
-    editors.RichView().EditZStream(stored, "letter.docx");
 }
 
 TEST_F(OfficeEditors, ADialogClosedUnderTheOfficesMessageTakesTheMessageWithItAndTheOfficeGoesOn)
 {
-    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
-    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
-        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
-        const OfficeSession& session = *form.Editor().session();
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
         const auto shown = [] {
             QStringList titles;
             for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -208,9 +207,7 @@ TEST_F(OfficeEditors, ADialogClosedUnderTheOfficesMessageTakesTheMessageWithItAn
         EXPECT_EQ(shown().join(", "), "Word Count");
         for (PaintedWindow* count : UiDriver::windows<PaintedWindow>())
             count->close();
-        ui.trigger(form, "acSave");
     });
-    editors.RichView().EditZStream(stored, "letter.docx");
 }
 
 TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)
