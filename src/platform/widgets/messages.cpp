@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,8 +26,6 @@ int runDialog(QDialog& dialog)
 
 /// What a window's frame takes beside its title, for its icon and its three buttons.
 constexpr int kFrameRoom = 150;
-/// What the box takes beside its text, for its icon and margins.
-constexpr int kIconRoom = 80;
 
 class MessageBox : public QMessageBox
 {
@@ -47,13 +44,6 @@ public:
         setContentsMargins(6, 8, 6, 2);
         setTextFormat(Qt::PlainText);
         setText(QString(text).replace("\r\n", "\n"));
-        // The window's frame sets the title in bold beside its own icon and buttons, which a box sized for a short
-        // text such as "Done" leaves no room for: the text is given the width that the title needs.
-        if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
-            QFont bold = font();
-            bold.setBold(true);
-            label->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kFrameRoom - kIconRoom);
-        }
     }
 
     static QString captionOf(Answer answer)
@@ -74,6 +64,34 @@ public:
         setEscapeButton(choices[escapeIndex]);
         runDialog(*this);
         return int(clickedButton() ? choices.indexOf(clickedButton()) : escapeIndex);
+    }
+
+protected:
+    /// The window's frame sets the title in bold beside its own icon and buttons, which a box sized for a short text
+    /// such as "Done" leaves no room for. The box sizes itself for its text as it is shown and on every layout request,
+    /// and only then widens for its title: a least width given to the text beforehand would stand in for the text's
+    /// own and cut a longer one.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            widenForTitle();
+        return handled;
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        widenForTitle();
+    }
+
+private:
+    void widenForTitle()
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        if (const int room = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kFrameRoom; width() < room)
+            setFixedSize(room, height());
     }
 };
 

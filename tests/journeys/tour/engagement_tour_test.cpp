@@ -232,6 +232,7 @@ protected:
     {
         if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
             screenshot(*message, m_command + "_message");
+            EXPECT_THAT(lookFaults(*message), testing::IsEmpty()) << qPrintable(m_command + "_message");
             // The program's messages show their kind by a picture of their own and name it in their title.
             EXPECT_FALSE(message->icon() == QMessageBox::Critical || message->windowTitle() == "Error")
                 << qPrintable(m_command + ": " + message->text());

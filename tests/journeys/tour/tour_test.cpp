@@ -233,6 +233,7 @@ protected:
     {
         ++m_shown;
         screenshot(message, m_path + "_message");
+        EXPECT_THAT(lookFaults(message), testing::IsEmpty()) << qPrintable(m_path + "_message");
         // The program's messages show their kind by a picture of their own and name it in their title.
         const bool error = message.icon() == QMessageBox::Critical || message.windowTitle() == "Error";
         const bool warning = message.icon() == QMessageBox::Warning || message.windowTitle() == "Warning";

@@ -1,10 +1,12 @@
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
+#include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -29,17 +31,24 @@ TEST(Messages, EscapeGivesTheHarmlessAnswerAndMarkupStaysText)
     EXPECT_EQ(askWithButtons("Which?", {"First", "&Second", "Neither"}), 1);
 }
 
-// The window's frame sets the title in bold beside its icon and its buttons, and a box sized for "Done" cut it short.
-TEST(Messages, AShortMessageLeavesRoomForItsTitle)
+// The window's frame sets the title in bold beside its icon and its buttons, and a box sized for "Done" cut it short;
+// the room first given for the title then cut every text longer than the title short instead.
+TEST(Messages, AMessageShowsItsWholeTextAndLeavesRoomForItsTitle)
 {
     UiDriver ui;
-    ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
-        QFont bold = box.font();
-        bold.setBold(true);
-        EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 130) << box.width();
-        ui.press(box, "Esc");
-    });
-    showInformation("Done");
+    const QString texts[] = {"Done", "Check the VAT number in the VIES register?",
+                             "The engagement cannot be completed while some of its working papers are neither "
+                             "completed nor checked, and while findings without a response wait for the client."};
+    for (const QString& text : texts) {
+        ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 130) << box.width();
+            EXPECT_THAT(lookFaults(box), testing::IsEmpty()) << qPrintable(text);
+            ui.press(box, "Esc");
+        });
+        showInformation(text);
+    }
 }
 
 TEST(Messages, AnEmptyInputDiffersFromACancelledOne)
