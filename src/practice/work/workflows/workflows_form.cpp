@@ -91,8 +91,10 @@ Layout TPMWorkflowsForm::BuildLayout()
                                        .onActivate(acEditWorkflow)
                                        .columns({"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch().sorted()})
                                        .with([](DataGrid& grid) { grid.setOption(&GridOptions::autoEdit, false); })},
-            Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().captionAbove().lines(6).named(
-                "lgDescription")}
+            // A group of its own, so that the memo lines up with the list above it.
+            Group{tr("Description"), Input{fbqWorkflows, "WORKFLOW_DESCRIPTION"}.memo().readOnly().noCaption()}
+                .lines(8)
+                .named("lgDescription")}
             .vertical()}
         .flush();
 }

@@ -4,6 +4,7 @@
 #include "engagement/files/attachments_dm.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
+#include "platform/widgets/editors/memo_editor.h"
 #include "platform/widgets/theme/theme.h"
 #include "practice/crm/products/products_form.h"
 #include "practice/work/workflows/workflow_edit_form.h"
@@ -111,6 +112,24 @@ TEST(WorkflowList, KeepsTemplatesInGroupsCopiesAndMovesThem)
     EXPECT_TRUE(
         app.database().scalar("select PARENT_ID from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Onboarding'").isNull());
     AuditApp->PMWorkflows().MoveWorkflowsToGroup({}, {}); // nothing to move, nothing asked
+}
+
+/// The description of the focused template stands under the list, as wide as it and starting where it starts.
+TEST(WorkflowList, TheDescriptionLinesUpWithTheListAboveIt)
+{
+    TestApp app;
+    app.database().execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME, WORKFLOW_DESCRIPTION) "
+                           "values (1, 'New client', 'Identity and independence first.')");
+    auto& list = app.open<TPMWorkflowsForm>("acPMWorkflowsEdit");
+    auto* description = list.findChild<MemoEditor*>();
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->toPlainText(), "Identity and independence first.");
+    const auto place = [&](QWidget& widget) { return QRect(widget.mapTo(&list, QPoint()), widget.size()); };
+    const QRect grid = place(list.tvWorkflows);
+    const QRect below = place(*description);
+    EXPECT_GT(below.top(), grid.bottom());
+    EXPECT_EQ(below.left(), grid.left());
+    EXPECT_EQ(below.right(), grid.right());
 }
 
 struct EditorFixture
