@@ -73,9 +73,9 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
     mtPricelists.define({.select = kPricelists},
                         {Field{"PRICELIST_ID", FieldType::BigInt}, Field{"PRICELIST_NAME", tr("Pricelist")}});
     mtPricelists.setReadOnly(true);
-    mtPrices.define({.select = kPrices},
-                    {Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_CODE", tr("Code")},
-                     Field{"PRODUCT_NAME", tr("Product")}, Field{"PRODUCT_PRICE", tr("Price"), FieldType::Decimal, 4}});
+    mtPrices.define({.select = kPrices}, {Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_CODE", tr("Code")},
+                                          Field{"PRODUCT_NAME", tr("Product")},
+                                          Field{"PRODUCT_PRICE", tr("Price"), FieldType::Decimal, 4}.money()});
     mtPrices.setReadOnly(true);
     mtPrices.setParams({{"PRICELIST_ID", Value()}, {"PRICE_DATE", Value()}});
 

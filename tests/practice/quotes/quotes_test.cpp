@@ -2,6 +2,7 @@
 #include "core/modules/products.h"
 #include "core/modules/work_management.h"
 #include "platform/data/value_format.h"
+#include "platform/widgets/editors/lookup_editor.h"
 #include "practice/quotes/fdocs_edit_form.h"
 #include "practice/quotes/order_edit_form.h"
 #include "practice/quotes/order_workflow_form.h"
@@ -11,6 +12,8 @@
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,6 +65,38 @@ TEST(QuoteLines, ArePricedForTheQuantityThePriceIsForAboveTheMinimum)
     }
     EXPECT_EQ(Discounted(Decimal(25), 20).toString(), "20.00");
     EXPECT_EQ(Discounted(Decimal("10.01"), 15).toString(), "8.51");
+}
+
+/// The product list of a line shows its prices as amounts, in the user's money format, as the line's own price does.
+TEST(QuoteLines, TheProductListShowsPricesAsAmounts)
+{
+    TestApp app;
+    SampleCatalogue(app.database());
+    app.database().execute("update CRM_PRODUCT_PRICES set PRODUCT_PRICE = 14500 where PRODUCT_ID = 11");
+    auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        app.ui.type(quote, "CONTRACTOR_ID", "Alpha Ltd");
+        GridDriver lines(quote.dgLines);
+        lines.append({{"PRODUCT_ID", "Review"}});
+        EXPECT_EQ(lines.cell(0, "PRODUCT_UNPRICE"), "14,500.00");
+        lines.click(0, "PRODUCT_ID");
+        app.ui.press(quote, "F2");
+        auto* product = quote.dgLines.findChild<LookupEditor*>();
+        ASSERT_TRUE(product);
+        product->dropDown();
+        const auto* shown = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(shown);
+        QStringList rows;
+        for (int row = 0; row < shown->model()->rowCount(); ++row)
+            rows << shown->model()->index(row, 1).data().toString() + "|" +
+                        shown->model()->index(row, 2).data().toString();
+        EXPECT_EQ(rows, QStringList({"Audit|10.00", "Review|14,500.00", "Training|"}));
+        app.ui.press(quote, "Escape");
+        app.ui.press(quote, "Escape");
+        app.ui.expectMessage("Apply updates?", "No");
+        quote.close();
+    });
+    app.ui.trigger(list, "acNew");
 }
 
 /// Write a quote with discounted lines, approve and print it; a later price does not change it. An order written
