@@ -187,6 +187,28 @@ TEST_F(Layouts, ACollapsedPaneOfAVerticalSplitterLeavesItsRoomToTheOthersAndTake
     EXPECT_EQ(splitter.sizes(), open);
 }
 
+// The heading of a group that folds answers a click as its arrow does, on its title and beside it.
+TEST_F(Layouts, AClickOnTheHeadingOfAGroupThatFoldsOpensAndFoldsIt)
+{
+    show(Column{Group{"More", "B"}.collapsible(true).named("lgMore"), "A"});
+    QLabel* title = nullptr;
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->text() == "More")
+            title = label;
+    ASSERT_TRUE(title);
+    ASSERT_FALSE(ui.isShown(form, "B"));
+
+    UiDriver::clickAt(*title, title->rect().center());
+    UiDriver::settle();
+    EXPECT_TRUE(ui.isShown(form, "B"));
+    QWidget& heading = *title->parentWidget();
+    UiDriver::clickAt(heading, {heading.width() - 5, heading.height() / 2});
+    UiDriver::settle();
+    EXPECT_FALSE(ui.isShown(form, "B"));
+    ui.click(form, "lgMore:collapse");
+    EXPECT_TRUE(ui.isShown(form, "B")) << "the arrow still works alone";
+}
+
 TEST_F(Layouts, ADamagedSplitterStateIsPassedOver)
 {
     show(Column{Splitter{Column{"A"}.width(20), Column{"B"}}});

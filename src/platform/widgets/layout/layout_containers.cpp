@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QDataStream>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -64,6 +65,28 @@ public:
     }
 };
 
+/// The heading of a group that folds: a click anywhere on it but on its buttons folds or opens the group, as its
+/// arrow does.
+class FoldingHeading : public QWidget
+{
+public:
+    explicit FoldingHeading(std::function<void()> toggle) : m_toggle(std::move(toggle))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(event->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_toggle();
+    }
+
+private:
+    std::function<void()> m_toggle;
+};
+
 } // namespace
 
 LayoutBox::LayoutBox(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::move(spec)), m_body(new QWidget)
@@ -83,7 +106,8 @@ LayoutBox::LayoutBox(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::
 
 QWidget* LayoutBox::makeHeading()
 {
-    auto* heading = new QWidget;
+    QWidget* heading =
+        m_spec.collapsible ? new FoldingHeading([this] { setCollapsed(!m_spec.collapsed); }) : new QWidget;
     auto* line = new QHBoxLayout(heading);
     line->setContentsMargins({});
     line->setSpacing(spacing::kItems);
