@@ -3,6 +3,7 @@
 #include "core/services/vel_services.h"
 #include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
+#include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
@@ -16,11 +17,12 @@ namespace {
 
 constexpr auto kContext = "TVelMessagingPages";
 
-// Only the employee's own accounts: another's public account is his to change, and its password his to know.
-const Sql kOwnAccounts{
+// The employee's own accounts and the public ones, which he may send through. Another's public account is shown
+// but is his to change, and its password his to know.
+const Sql kAccounts{
     "select ACCOUNT_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_USERNAME, ACCOUNT_PASSWORD, ACCOUNT_SERVER, "
     "ACCOUNT_SENDER_ADDRESS, ACCOUNT_SENDER_NAME, ACCOUNT_IS_PUBLIC, ACCOUNT_SERVER_USE_SSL, ACCOUNT_SERVER_USE_LOGIN, "
-    "ACCOUNT_SERVER_ACCEPT_ALL_CRTS, ACCOUNT_SERVER_SMTP_PORT from VIEW_USER_MESSAGE_ACCOUNTS where ACCOUNT_IS_OWN = 1 "
+    "ACCOUNT_SERVER_ACCEPT_ALL_CRTS, ACCOUNT_SERVER_SMTP_PORT, ACCOUNT_IS_OWN from VIEW_USER_MESSAGE_ACCOUNTS "
     "order by ACCOUNT_NAME"};
 #define QUENLEY_ACCOUNT_ARGUMENTS                                                                                      \
     ":ACCOUNT_NAME, :ACOCUNT_TYPE, :ACCOUNT_USERNAME, :ACCOUNT_PASSWORD, :ACCOUNT_SERVER, :ACCOUNT_SENDER_ADDRESS, "   \
@@ -37,8 +39,9 @@ const Sql kOptions{"select OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE from VIEW_
                    "order by OPTION_CATEGORY, OPTION_NAME"};
 const Sql kUpdateOption{"execute procedure UPDATE_MESSAGE_OPTIONS(:OPTION_CATEGORY, :OPTION_NAME, :OPTION_VALUE)"};
 
-/// The e-mail accounts that the employee sends through. Each change is stored as soon as it is posted; the password
-/// is shown in plain text to its owner, masked, and stored encrypted.
+/// The e-mail accounts that the employee sends through: his own, and the public ones of others, which only their
+/// owner changes. Each change is stored as soon as it is posted; the password is shown in plain text to its owner
+/// only, masked, and stored encrypted.
 class TVelMessagingPropertiesFrameAccounts : public TTemplatePropertiesFrame
 {
     Q_DECLARE_TR_FUNCTIONS(TVelMessagingPages)
@@ -50,7 +53,7 @@ public:
             return Field{name, caption, FieldType::Integer}.boolean().initially(initial);
         };
         FAccounts.define(
-            {.select = kOwnAccounts,
+            {.select = kAccounts,
              .key = {"ACCOUNT_ID"},
              .insert = kAddAccount,
              .update = kUpdateAccount,
@@ -60,7 +63,7 @@ public:
              Field{"ACOCUNT_TYPE", tr("Type")}.choices({{"e-mail", tr("Email")}}).initially("e-mail"),
              Field{"ACCOUNT_USERNAME", tr("Username")},
              Field{"ACCOUNT_PASSWORD", tr("Password")}.onGetText(
-                 [](const Row&, const Value& value) { return PlainPassword(value); }),
+                 [](const Row& row, const Value& value) { return IsOwn(row) ? PlainPassword(value) : QString(); }),
              Field{"ACCOUNT_SERVER", tr("SMTP Server")},
              Field{"ACCOUNT_SENDER_ADDRESS", tr("Sender address")}.onValidate([](const Value& value) {
                  if (!value.isEmpty())
@@ -71,13 +74,23 @@ public:
              flag("ACCOUNT_IS_PUBLIC", tr("Is public"), 0), flag("ACCOUNT_SERVER_USE_SSL", tr("Use SSL"), 0),
              flag("ACCOUNT_SERVER_USE_LOGIN", tr("Use login authentication"), 1),
              flag("ACCOUNT_SERVER_ACCEPT_ALL_CRTS", tr("Accept all certificates"), 0),
-             Field{"ACCOUNT_SERVER_SMTP_PORT", tr("SMTP Port"), FieldType::Integer}.range(1, 65535).initially(25)});
+             Field{"ACCOUNT_SERVER_SMTP_PORT", tr("SMTP Port"), FieldType::Integer}.range(1, 65535).initially(25),
+             Field{"ACCOUNT_IS_OWN", FieldType::Integer}.hidden().initially(1)});
+        const auto ownOnly = [this] {
+            if (!IsOwn(FAccounts.current()))
+                throw ValidationError(
+                    tr("This public account belongs to another employee: only he can change or delete it."), {});
+        };
+        FAccounts.beforeEdit.add(ownOnly);
+        FAccounts.beforeRemove.add(ownOnly);
         // The editor holds what the user typed; the server gets it only encrypted.
         FAccounts.beforeWrite.add([](const Change& change, Query& statement) {
             if (change.kind != ChangeKind::Delete && statement.hasParameter("ACCOUNT_PASSWORD"))
                 statement.set("ACCOUNT_PASSWORD", StoredPassword(change.row["ACCOUNT_PASSWORD"]));
         });
     }
+
+    static bool IsOwn(const Row& row) { return row && row["ACCOUNT_IS_OWN"].toInt() == 1; }
 
     /// A stored password decrypts; one that the user has just typed does not.
     static QString PlainPassword(const Value& value)
@@ -99,6 +112,8 @@ protected:
         return Across{
             Grid{"grAccounts", FAccounts}
                 .columns({"ACCOUNT_NAME"})
+                // Another's public account, which is only read here.
+                .style([](const GridCell& cell, CellStyle& style) { style.greyed = !IsOwn(cell.row); })
                 .navigator({}, NavigatorButton::Moves | NavigatorButton::Insert | NavigatorButton::Delete)
                 .caption(tr("Accounts"))
                 .width(40),
@@ -114,7 +129,7 @@ protected:
                   Input{"ACCOUNT_SERVER_USE_LOGIN"},
                   Across{Input{"ACCOUNT_USERNAME"}, Input{"ACCOUNT_PASSWORD", masked}},
                   Input{"ACCOUNT_IS_PUBLIC"}.caption(tr("Public account")), Stretch{}}
-                .enabledWhen([this] { return !FAccounts.isEmpty(); })}
+                .enabledWhen([this] { return !FAccounts.isEmpty() && IsOwn(FAccounts.current()); })}
             .of(FAccounts);
     }
 

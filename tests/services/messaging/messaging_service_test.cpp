@@ -515,14 +515,24 @@ void onMessagingPage(TestServices& services, const QString& page, const std::fun
     form.SelectPage("Messaging", page == "Accounts" ? "Options" : "Accounts"); // leaving a page stores it
 }
 
-TEST_F(Messaging, TheAccountsPageKeepsTheOwnersAccountsWithTheirPasswordEncrypted)
+/// The page lists one's own accounts and the public ones of others, which one sends through but does not change:
+/// their fields are disabled, their password is not shown, and deleting one is refused.
+TEST_F(Messaging, TheAccountsPageKeepsTheOwnersAccountsWithTheirPasswordEncryptedAndShowsOthersPublicOnes)
 {
-    services.database().execute("insert into MESSAGE_ACCOUNTS (EMPLOYEE_ID, ACCOUNT_NAME, ACCOUNT_IS_PUBLIC) "
-                                "values (:E, 'Boris shares', 1)",
-                                {{"E", boris}});
+    for (const char* insert : {"insert into MESSAGE_ACCOUNTS (EMPLOYEE_ID, ACCOUNT_NAME, ACCOUNT_IS_PUBLIC, "
+                               "ACCOUNT_SERVER, ACCOUNT_PASSWORD) values (:E, 'Boris shares', 1, 'smtp.boris', :P)",
+                               "insert into MESSAGE_ACCOUNTS (EMPLOYEE_ID, ACCOUNT_NAME, ACCOUNT_IS_PUBLIC) "
+                               "values (:E, 'Boris alone', 0)"})
+        services.database().execute(insert, {{"E", boris}, {"P", EncryptFirmSecret("his own")}});
     onMessagingPage(services, "Accounts", [&](QWidget& page) {
         GridDriver accounts(page, "grAccounts");
-        EXPECT_TRUE(accounts.rows().isEmpty()); // another's public account is not his to change
+        ASSERT_EQ(accounts.rows(), QStringList{"Boris shares"});
+        EXPECT_EQ(services.ui.text(page, "ACCOUNT_SERVER"), "smtp.boris");
+        EXPECT_EQ(services.ui.text(page, "ACCOUNT_PASSWORD"), "");
+        EXPECT_FALSE(UiDriver::find(page, "ACCOUNT_SERVER").isEnabled());
+        services.ui.expectMessage("Delete record?", "Yes");
+        services.ui.expectError("only he can change or delete it");
+        services.ui.trigger(page, "acGridDelete");
         accounts.append({{"ACCOUNT_NAME", "Office"}});
         EXPECT_EQ(services.ui.text(page, "ACCOUNT_SERVER_SMTP_PORT"), "25");
         services.ui.type(page, "ACCOUNT_SENDER_ADDRESS", "office@example.com");
@@ -540,6 +550,8 @@ TEST_F(Messaging, TheAccountsPageKeepsTheOwnersAccountsWithTheirPasswordEncrypte
     const qint64 office =
         services.database().scalar("select ACCOUNT_ID from MESSAGE_ACCOUNTS where ACCOUNT_NAME = 'Office'").toInt64();
     EXPECT_EQ(VelMessaging().GetAccountData(office)->Password, "s3cret");
+    EXPECT_EQ(rows(QString("select ACCOUNT_NAME from MESSAGE_ACCOUNTS where EMPLOYEE_ID = %1 order by 1").arg(boris)),
+              QStringList({"Boris alone", "Boris shares"}));
 }
 
 TEST_F(Messaging, TheOptionsPageShowsTheSwitchesToWhoeverMayMessageAndLetsOnlyAnAdministratorChangeThem)
