@@ -23,8 +23,12 @@ void TCRMContractorsDMAddressTemplate::DoLoadData()
 Layout TCRMContractorsFrameAddressTemplate::BuildLayout()
 {
     FEditor.emplace(*this, DataModule().Address);
-    return Column{OwnFields(), Across{"ADDRESS_EMAIL", "ADDRESS_PHONE"}, FEditor->Items(), Stretch{}}.of(
-        DataModule().fbdsAddress);
+    return Column{OwnFields(), ContactFields(), FEditor->Items(), Stretch{}}.of(DataModule().fbdsAddress);
+}
+
+Layout TCRMContractorsFrameAddressTemplate::ContactFields()
+{
+    return Across{"ADDRESS_EMAIL", "ADDRESS_PHONE"};
 }
 
 TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(

@@ -32,6 +32,9 @@ protected:
     virtual TCRMContractorsDMAddressTemplate& DataModule() = 0;
     /// Their fields are those of fbdsAddress.
     virtual Layout OwnFields() = 0;
+    /// The e-mail address and the phone, between the own fields and the address; a descendant with more ways of
+    /// reaching it puts them here, beside these.
+    virtual Layout ContactFields();
 
     Layout BuildLayout() override;
 

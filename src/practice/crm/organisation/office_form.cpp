@@ -33,8 +33,13 @@ void TCRMOrganisationDMAddressOffice::DoSaveData()
 
 Layout TCRMOrganisationFrameAddressOffice::OwnFields()
 {
-    return Column{Across{"OFFICE_NAME", "HEAD_OFFICE"}, "OFFICE_CONTACT_PERSON", Across{"OFFICE_PHONE2", "OFFICE_FAX"},
-                  "OFFICE_WEB"};
+    return Column{Across{"OFFICE_NAME", "HEAD_OFFICE"}, "OFFICE_CONTACT_PERSON"};
+}
+
+// The phones in their order, then the addresses to write to.
+Layout TCRMOrganisationFrameAddressOffice::ContactFields()
+{
+    return Column{Across{"ADDRESS_PHONE", "OFFICE_PHONE2", "OFFICE_FAX"}, Across{"ADDRESS_EMAIL", "OFFICE_WEB"}};
 }
 
 TCRMOrganisationFormAddressOffice::TCRMOrganisationFormAddressOffice(qint64 officeID)

@@ -30,6 +30,7 @@ public:
 protected:
     TCRMContractorsDMAddressTemplate& DataModule() override { return FDataModule; }
     Layout OwnFields() override;
+    Layout ContactFields() override;
 };
 
 class TCRMOrganisationFormAddressOffice : public TCRMContractorsFormAddressTemplate

@@ -182,6 +182,12 @@ TEST(Organisation, AnOfficeTakesItsPlaceFromTheCountryLists)
     app.ui.trigger(countries, "acSave");
 
     app.ui.expectDialog<TCRMOrganisationFormAddressOffice>([&](TCRMOrganisationFormAddressOffice& office) {
+        // The phones read in their order: "Phone" first, then "Phone 2", on its row or below it.
+        const auto at = [&](const char* name) { return UiDriver::find(office, name).mapTo(&office, QPoint()); };
+        const QPoint phone = at("ADDRESS_PHONE");
+        const QPoint second = at("OFFICE_PHONE2");
+        EXPECT_TRUE(second.y() > phone.y() + 5 || (std::abs(second.y() - phone.y()) <= 5 && second.x() > phone.x()))
+            << "Phone at " << phone.x() << "," << phone.y() << "; Phone 2 at " << second.x() << "," << second.y();
         app.ui.type(office, "OFFICE_NAME", "Sofia branch");
         app.ui.type(office, "ADDRESS_COUNTRY_CODE", "Bulgaria");
         EXPECT_TRUE(app.ui.isShown(office, "ADDRESS_REGION_ID"));
