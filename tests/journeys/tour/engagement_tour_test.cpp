@@ -172,6 +172,10 @@ protected:
         const bool showing = kShowing.contains(command.objectName());
         EXPECT_THAT(commandFaults(command), IsEmpty());
         UiDriver::settle();
+        for (QWidget* other : openWindows()) {
+            EXPECT_TRUE(before.contains(other) || other == &window)
+                << "\"" << qPrintable(other->windowTitle()) << "\" opened after its command was pictured";
+        }
         if (!alive || command.menu() || !command.isEnabled())
             return;
         const QPointer guard(&window);

@@ -1,4 +1,5 @@
 #include "platform/office/bridge/office_host.h"
+#include "platform/office/bridge/remote_document.h"
 #include "platform/office/conversion.h"
 #include "platform/office/text_document.h"
 #include "platform/office/view/described_dialog.h"
@@ -177,6 +178,66 @@ TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesI
         ui.trigger(form, "acSearchDialog");
         EXPECT_TRUE(ui.waitUntil([&] { return shown().size() == 1; })) << "The command opens it again";
         closeShown();
+    });
+}
+
+TEST_F(OfficeEditors, ADescribedDialogIsOpenOnceItsCommandIsCarriedOutAndNeverOpensAgainUnderItsNumber)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
+        // The office's own notices of the dialog: its name under the windows' kind, its description under its own.
+        std::optional<int> named;
+        std::optional<std::pair<int, QJsonObject>> described;
+        QObject::connect(&session, &OfficeSession::notified, &form, [&](int type, const QByteArray& payload) {
+            const QJsonObject event = QJsonDocument::fromJson(payload).object();
+            if (event["action"] == "title_changed" && event["title"] == "Find and Replace")
+                named = type;
+            if (event["jsontype"] == "dialog" && event.contains("children"))
+                described.emplace(type, event);
+        });
+        const auto shown = [] {
+            QStringList titles;
+            for (const DescribedDialog* dialog : UiDriver::windows<DescribedDialog>()) {
+                if (dialog->isVisible())
+                    titles << dialog->windowTitle();
+            }
+            return titles;
+        };
+        const auto closeShown = [&] {
+            for (DescribedDialog* dialog : UiDriver::windows<DescribedDialog>())
+                dialog->close();
+            EXPECT_TRUE(ui.waitUntil([&] { return UiDriver::windows<DescribedDialog>().isEmpty(); }));
+        };
+        // The office reports the command carried out before it sends the dialog's description, which may come in
+        // a later read under load; the dialog must be there as soon as the command is no longer under way.
+        for (int round = 0; round < 10; ++round) {
+            ui.trigger(form, "acSearchDialog");
+            ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); }));
+            EXPECT_EQ(shown().join(", "), "Find and Replace") << "round " << round;
+            closeShown();
+        }
+        ASSERT_TRUE(named && described);
+
+        // The same order, replayed: the office names the dialog, and describes it a moment later.
+        OfficeHost& host = session.document().remote()->host();
+        const int document = session.document().remote()->number();
+        const auto send = [&](int type, QJsonObject event) {
+            event["id"] = "9000";
+            emit host.notified(document, type, QJsonDocument(event).toJson());
+            UiDriver::settle();
+        };
+        send(*named, {{"action", "title_changed"}, {"title", "Find and Replace"}});
+        EXPECT_TRUE(session.isExecuting()) << "A dialog on its way";
+        send(described->first, described->second);
+        EXPECT_FALSE(session.isExecuting());
+        EXPECT_EQ(shown().join(", "), "Find and Replace");
+        closeShown();
+        send(described->first, {{"jsontype", "dialog"}, {"action", "close"}});
+        send(*named, {{"action", "close"}});
+        // Its description once more, while another command is under way, does not bring it back.
+        session.execute("Bold");
+        send(described->first, described->second);
+        EXPECT_THAT(shown(), testing::IsEmpty());
+        ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); }));
     });
 }
 

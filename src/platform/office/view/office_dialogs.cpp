@@ -109,16 +109,15 @@ void OfficeDialogs::dialogEvent(const QJsonObject& event)
     const unsigned id = idOf(event["id"]);
     DescribedDialog* dialog = m_dialogs.value(id);
     // The office may describe a dialog again after the user has closed it, before it reads the close and also after
-    // it has closed it; that must not bring it back. A closed dialog opens again only from a command under way.
-    // Drop-down lists are described as well as painted.
-    const bool opening = !m_dialogs.contains(id) && (!m_closed.contains(id) || m_session.isExecuting());
+    // it has closed it; that must not bring it back. A dialog opened anew has a new number. Drop-down lists are
+    // described as well as painted.
+    const bool opening = !m_dialogs.contains(id) && !m_closed.contains(id);
     if (event["action"] == "close") {
         if (dialog)
             dialog->dismiss();
         m_dialogs.remove(id);
         m_closed << id;
     } else if (opening && event.contains("children") && event["type"] != "modalpopup" && !m_windows.contains(id)) {
-        m_closed.remove(id);
         m_dialogs[id] = new DescribedDialog(m_session, event, &m_canvas);
         opened(*m_dialogs[id]);
         m_dialogs[id]->show();

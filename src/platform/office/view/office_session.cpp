@@ -184,7 +184,7 @@ bool OfficeSession::isEnabled(const QString& command) const
 
 bool OfficeSession::isExecuting() const
 {
-    return !m_executing.isEmpty() && !isStopped();
+    return (!m_executing.isEmpty() || !m_coming.isEmpty()) && !isStopped();
 }
 
 QJsonObject OfficeSession::query(const QString& command)
@@ -296,11 +296,34 @@ void OfficeSession::receive(int type, const QByteArray& payload)
     } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
         followLink(payload);
     } else {
+        if (type == LOK_CALLBACK_WINDOW || type == LOK_CALLBACK_JSDIALOG)
+            followWindow(type, payload);
         if (type == LOK_CALLBACK_GRAPHIC_SELECTION) {
             m_states[kObjectSelected] = parseRectangle(payload).isNull() ? "false" : "true";
             emit stateChanged(kObjectSelected);
         }
         emit notified(type, payload);
+    }
+}
+
+/// The office names a dialog before it reports the command that opened it carried out, and sends the description of
+/// one that it does not paint some time later. The command is under way until the dialog is there.
+void OfficeSession::followWindow(int type, const QByteArray& payload)
+{
+    const QJsonObject event = QJsonDocument::fromJson(payload).object();
+    const unsigned id = event["id"].toVariant().toUInt();
+    const QJsonValue action = event["action"];
+    if (action == "close") {
+        m_shown.remove(id);
+        m_coming.remove(id);
+    } else if (type == LOK_CALLBACK_WINDOW && action == "created") {
+        m_shown << id;
+        m_coming.remove(id);
+    } else if (type == LOK_CALLBACK_WINDOW && action == "title_changed" && id != kDocument && !m_shown.contains(id)) {
+        m_coming << id;
+    } else if (type == LOK_CALLBACK_JSDIALOG && event["jsontype"] == "dialog" && event.contains("children")) {
+        m_shown << id;
+        m_coming.remove(id);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QRect>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -45,7 +46,8 @@ public:
     QString state(const QString& command) const { return m_states.value(command); }
     QJsonObject query(const QString& command);
     /// True while a command that was executed has not yet been carried out: the office works through them in its own
-    /// time, and one that opens a dialog is carried out once the dialog is open.
+    /// time, and one that opens a dialog is carried out once the dialog is open. A dialog that the office describes
+    /// rather than paints is open only once its description has come, which may be after the command's report.
     bool isExecuting() const;
 
     /// False for a key that is not the office's to handle.
@@ -65,6 +67,7 @@ signals:
 
 private:
     void receive(int type, const QByteArray& payload);
+    void followWindow(int type, const QByteArray& payload);
     /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
     Workbook* protectedFormatting(const QString& command) const;
     qsizetype undoSteps() const;
@@ -77,6 +80,10 @@ private:
     QHash<QString, QString> m_states;
     /// The commands executed and not yet reported carried out, once for each time.
     QStringList m_executing;
+    /// The office's windows that are open here, painted or described.
+    QSet<unsigned> m_shown;
+    /// The windows that the office has named but neither painted nor described yet: dialogs on their way.
+    QSet<unsigned> m_coming;
     QByteArray m_lastCopy;
     qsizetype m_stepsBeforeClick = 0;
     int m_clicks = 1;
