@@ -334,6 +334,8 @@ struct TImportEngine::Private
         int Column; // from 0
         /// A value computed from the row's columns in place of one column's cell.
         script::Expression Formula;
+        /// A read-only key: it matches the file's rows with those there and is never written.
+        bool MatchOnly = false;
     };
 
     const TImportSpecification& Spec;
@@ -486,10 +488,13 @@ TImportEngine::TImportEngine(const TImportSpecification& Specification, DataSet&
         if (field < 0)
             throw Error(tr("The specification maps the field \"%1\", which the data to import into does not have.")
                             .arg(Mapping.Field));
-        if (Target.field(field).isReadOnly())
+        // A read-only field is not written, but as a key it still finds the row to change, as the code of a line
+        // that a window shows read-only does.
+        const bool MatchOnly = Target.field(field).isReadOnly();
+        if (MatchOnly && !Specification.KeyFields.contains(Target.field(field).name(), Qt::CaseInsensitive))
             continue;
         if (const QString Text = Mapping.Column.trimmed(); Text.startsWith('=')) {
-            d->Targets.push_back({field, Target.field(field).name(), -1, {}});
+            d->Targets.push_back({field, Target.field(field).name(), -1, {}, MatchOnly});
             d->Formulas.push_back({d->Targets.size() - 1, Text.mid(1)});
             continue;
         }
@@ -500,9 +505,9 @@ TImportEngine::TImportEngine(const TImportSpecification& Specification, DataSet&
         if (column < 1)
             throw Error(tr("The column \"%1\" of the field \"%2\" is neither letters from A to XFD nor a number.")
                             .arg(Mapping.Column, Target.field(field).label()));
-        d->Targets.push_back({field, Target.field(field).name(), column - 1, {}});
+        d->Targets.push_back({field, Target.field(field).name(), column - 1, {}, MatchOnly});
     }
-    if (d->Targets.empty())
+    if (std::ranges::all_of(d->Targets, &Private::Target::MatchOnly))
         throw Error(tr("The specification maps no column onto a field."));
     const bool matches = Specification.Mode != TImportMode::Append && Specification.Mode != TImportMode::Copy;
     for (const QString& Key : Specification.KeyFields) {
@@ -661,10 +666,14 @@ TImportResult TImportEngine::Run(const QString& FileName)
                         Key.set(Name, Values[Name]);
                     Match = Data.find(Key);
                 }
+                Record Written;
+                for (const Private::Target& Each : d->Targets)
+                    if (!Each.MatchOnly)
+                        Written.set(Each.Name, Values[Each.Name]);
                 switch (Spec.Mode) {
                 case TImportMode::Append:
                 case TImportMode::Copy:
-                    Undone.push_back({UndoKind::Appended, Data.append(Values), {}});
+                    Undone.push_back({UndoKind::Appended, Data.append(Written), {}});
                     ++Result.Appended;
                     break;
                 case TImportMode::AppendNew:
@@ -672,20 +681,20 @@ TImportResult TImportEngine::Run(const QString& FileName)
                         ++Result.Skipped;
                         break;
                     }
-                    Undone.push_back({UndoKind::Appended, Data.append(Values), {}});
+                    Undone.push_back({UndoKind::Appended, Data.append(Written), {}});
                     ++Result.Appended;
                     break;
                 case TImportMode::Update:
                 case TImportMode::AppendUpdate:
                     if (Match) {
                         Undo Old{UndoKind::Updated, Match.id(), {}};
-                        for (const auto& [Name, Unused] : Values)
+                        for (const auto& [Name, Unused] : Written)
                             Old.Old.set(Name, Match[Name]);
-                        Data.update(Match.id(), Values);
+                        Data.update(Match.id(), Written);
                         Undone.push_back(std::move(Old));
                         ++Result.Updated;
                     } else if (Spec.Mode == TImportMode::AppendUpdate) {
-                        Undone.push_back({UndoKind::Appended, Data.append(Values), {}});
+                        Undone.push_back({UndoKind::Appended, Data.append(Written), {}});
                         ++Result.Appended;
                     } else {
                         ++Result.Skipped;

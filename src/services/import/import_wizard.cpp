@@ -212,11 +212,12 @@ QWizardPage* TImportWizard::MappingPage()
     tbMapping->verticalHeader()->hide();
     for (int Index = 0; Index < FTarget.fieldCount(); ++Index) {
         const Field& Each = FTarget.field(Index);
-        if (Each.isHidden() || Each.isReadOnly() || Each.type() == FieldType::Blob)
+        if (Each.isHidden() || Each.type() == FieldType::Blob)
             continue;
         const int Row = tbMapping->rowCount();
         tbMapping->insertRow(Row);
-        auto* Label = new QTableWidgetItem(Each.label());
+        // The window does not let the file change a read-only field, but it may find the rows to change by one.
+        auto* Label = new QTableWidgetItem(Each.isReadOnly() ? tr("%1 (key only)").arg(Each.label()) : Each.label());
         Label->setFlags(Qt::ItemIsEnabled);
         tbMapping->setItem(Row, 0, Label);
         auto* Column = new QComboBox;

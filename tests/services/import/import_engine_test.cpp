@@ -206,6 +206,34 @@ TEST_F(ImportEngine, ModesMatchRowsByTheirKeys)
     }
 }
 
+// A window may show the code that its rows are found by as read-only, as the final statement's editor does: the code
+// still matches the file's rows, and no read-only field is written.
+TEST_F(ImportEngine, AReadOnlyKeyMatchesTheRowsAndNoReadOnlyFieldIsWritten)
+{
+    DataSet lines;
+    lines.createTable({Field{"ITEM_SHIF", "Code", FieldType::String, 20}.readOnly(),
+                       Field{"ITEM_NAME", "Name", FieldType::String, 100}.readOnly(),
+                       Field{"PREVIOUS_VALUE", "Period -1", FieldType::Decimal, 2}});
+    lines.append({{"ITEM_SHIF", "R"}, {"ITEM_NAME", "Turnover"}, {"PREVIOUS_VALUE", Decimal(388)}});
+    lines.append({{"ITEM_SHIF", "K"}, {"ITEM_NAME", "Cost of sales"}, {"PREVIOUS_VALUE", Decimal(-221)}});
+    TImportSpecification spec = tb();
+    spec.Mode = TImportMode::Update;
+    spec.KeyFields = {"ITEM_SHIF"};
+    spec.Mappings = {{"ITEM_SHIF", "A"}, {"ITEM_NAME", "B"}, {"PREVIOUS_VALUE", "C"}};
+    const QString path = file("published.csv", "Code,Name,Amount\nR,Sales,390\nX,Not a line,5\n");
+    const TImportResult result = TImportEngine(spec, lines).Run(path);
+    EXPECT_EQ(result.Updated, 1);
+    EXPECT_EQ(result.Skipped, 1);
+    QStringList shown;
+    for (const Row& row : lines.rows())
+        shown << row["ITEM_SHIF"].toString() + "|" + row["ITEM_NAME"].toString() + "|" +
+                     row["PREVIOUS_VALUE"].toString();
+    EXPECT_THAT(shown, ElementsAre("R|Turnover|390.00", "K|Cost of sales|-221.00"));
+    // Not named a key, the read-only code is left out as any read-only field is, and nothing finds the rows.
+    spec.KeyFields.clear();
+    EXPECT_THAT(test::errorOf([&] { TImportEngine(spec, lines); }), HasSubstr("needs key fields"));
+}
+
 TEST_F(ImportEngine, ConditionsAndTheRowRangeChooseTheRows)
 {
     const QString path = file("tb.csv", "head\n#601,skip,1\n602,B,-2\n603,C,3\n,total,2\n604,D,4\n");
