@@ -1,5 +1,6 @@
 #include "app/sample/sample_firm.h"
 
+#include "app/sample/sample_letter.h"
 #include "app/sample/sample_methodology.h"
 #include "app/sample/sample_planning.h"
 #include "app/sample/sample_workbook.h"
@@ -15,8 +16,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <array>
+
 namespace quenley {
 namespace {
+
+const char* const kTrialBalanceColumns[] = {"NS_DT", "NS_KT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"};
 
 qint64 addClient(SampleDatabase& db, const Record& values)
 {
@@ -134,28 +139,49 @@ void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item)
                row);
 }
 
-/// The client's trial balance as received, with last year's closing balances, in the engagement's main group.
+/// The client's trial balance as received, in the engagement's main group, and last year's closing balances. The
+/// balance sheet accounts open the year with what they closed the last one with, so that the check against the
+/// previous year ties; the profit and loss accounts open at nothing, last year's result having gone to the reserves.
 void addTrialBalance(SampleDatabase& db, qint64 engagement)
 {
     const Value root = db.scalar("select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID and "
                                  "PARENT_ID is null order by ITEM_NO, ITEM_ID",
                                  {{"AUDIT_ID", engagement}});
-    const std::tuple<const char*, int, int, int, int> balances[] = {{"1100", 48200, 0, 41750, 0},
-                                                                    {"1200", 23610, 0, 19980, 0},
-                                                                    {"1230", 350, 0, 400, 0},
-                                                                    {"4000", 0, 412900, 0, 388400},
-                                                                    {"5000", 236150, 0, 221300, 0}};
-    for (const auto& [code, debit, credit, previousDebit, previousCredit] : balances) {
+    struct Balances
+    {
+        const char* code;
+        int previousDebit, previousCredit, turnoverDebit, turnoverCredit;
+        bool carriedForward;
+    };
+    // The year's sales go through the debtors, whose receipts go to the bank.
+    const Balances balances[] = {{"1100", 41750, 0, 412900, 406450, true},
+                                 {"1200", 19980, 0, 406450, 402820, true},
+                                 {"1230", 400, 0, 1200, 1250, true},
+                                 {"4000", 0, 388400, 0, 412900, false},
+                                 {"5000", 221300, 0, 236150, 0, false}};
+    // Opening, turnover and closing balance, each debit and credit.
+    const auto insert = [&](const char* table, const Value& account, const std::array<int, 6>& amounts) {
+        Params row{{"ACCOUNT_ID", account}, {"AUDIT_ID", engagement}, {"REPORT_ID", root}};
+        for (int i = 0; i < 6; ++i)
+            row.set(kTrialBalanceColumns[i], amounts[i]);
+        db.execute(QString("insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
+                           "KS_KT) values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, "
+                           ":KS_DT, :KS_KT)")
+                       .arg(QLatin1String(table)),
+                   row);
+    };
+    for (const Balances& balance : balances) {
         const Value account = db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :AUDIT_ID and "
                                         "ACCOUNT_SHIF = :CODE",
-                                        {{"AUDIT_ID", engagement}, {"CODE", code}});
-        for (const auto& [table, dt, kt] :
-             {std::tuple{"AD_TB_START", debit, credit}, {"AD_TB_PREVIOUS", previousDebit, previousCredit}})
-            db.execute(
-                QString("insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
-                        "KS_KT) values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, 0, 0, 0, 0, :DT, :KT)")
-                    .arg(table),
-                {{"ACCOUNT_ID", account}, {"AUDIT_ID", engagement}, {"REPORT_ID", root}, {"DT", dt}, {"KT", kt}});
+                                        {{"AUDIT_ID", engagement}, {"CODE", balance.code}});
+        // Last year's trial balance is kept by its closing balances alone.
+        insert("AD_TB_PREVIOUS", account, {0, 0, 0, 0, balance.previousDebit, balance.previousCredit});
+        const int openingDebit = balance.carriedForward ? balance.previousDebit : 0;
+        const int openingCredit = balance.carriedForward ? balance.previousCredit : 0;
+        const int closing = openingDebit - openingCredit + balance.turnoverDebit - balance.turnoverCredit;
+        insert("AD_TB_START", account,
+               {openingDebit, openingCredit, balance.turnoverDebit, balance.turnoverCredit, qMax(closing, 0),
+                qMax(-closing, 0)});
     }
 }
 
@@ -187,6 +213,11 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                 {"COMMENT", "No threats to independence; the fee is below 5% of the firm's income."}});
 
     const qint64 letter = paper("A2");
+    // The letter as sent to the directors, stored as the document editor stores it.
+    db.execute(
+        "update or insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
+        "values (:ITEM_ID, :AUDIT_ID, :DATA) matching (ITEM_ID, AUDIT_ID)",
+        {{"ITEM_ID", letter}, {"AUDIT_ID", firm.engagement}, {"DATA", CompressStream(sampleEngagementLetter(true))}});
     // Once the client had returned it signed.
     sign(letter, "COMPLETED", staff.manager, QDateTime(QDate(2026, 1, 22), QTime(11, 0)));
     const Value folder = db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') "
@@ -241,7 +272,10 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
     firm.otherClient = addClient(db, {{"CONTRACTOR_CODE", "BRIGHT"},
                                       {"CONTRACTOR_NAME", "Brightwater Foods Ltd"},
                                       {"CONTRACTOR_SHORTNAME", "Brightwater Foods"},
+                                      {"CONTRACTOR_VATID", "GB306158274"},
+                                      {"CONTRACTOR_TEL", "0113 555 0172"},
                                       {"CONTRACTOR_EMAIL", "finance@brightwater.example"},
+                                      {"CONTRACTOR_REPRESENTATIVE", "Tom Ashworth"},
                                       {"CONTRACTOR_STATUS", ctsActive},
                                       {"OFFICE_ID", firm.organisation.headOffice},
                                       {"ACCOUNT_MANAGER_ID", firm.staff.partner}});

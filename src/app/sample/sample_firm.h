@@ -9,9 +9,10 @@ namespace quenley {
 /// A small firm to try the program on: Harlow & Finch, its offices, departments and three auditors with their
 /// accounts HARLOW, OKAFOR and NAIR, two clients, the methodology "FA Financial statement audit" with a paper of every
 /// kind and its reference lists, and the year-end audit of Calder Mills on it, staffed by all three and the
-/// administrator. Its acceptance checklist is answered and signed off, the engagement letter is attached, the control
-/// questionnaire is answered in part, the ageing analysis is filled in, and fieldwork has begun. The firm's internal
-/// audit plans its own practice: an assessed universe, a strategic plan for 2026 to 2028 and the annual plan of 2026.
+/// administrator. Its acceptance checklist is answered and signed off, the engagement letter is written and its signed
+/// copy attached, the control questionnaire is answered in part, the ageing analysis is filled in, the trial balance
+/// is in with last year's, and fieldwork has begun. The firm's internal audit plans its own practice: an assessed
+/// universe, a strategic plan for 2026 to 2028 and the annual plan of 2026.
 struct SampleFirm
 {
     SampleOrganisation organisation;

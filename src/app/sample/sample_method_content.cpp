@@ -1,3 +1,4 @@
+#include "app/sample/sample_letter.h"
 #include "app/sample/sample_methodology.h"
 #include "app/sample/sample_reference_lists.h"
 #include "app/sample/sample_workbook.h"
@@ -201,17 +202,23 @@ void fillSampleMethodology(SampleDatabase& db, qint64 methodID)
         fillQuestionnaire(environment);
         environment.Save();
 
+        TBasicStepItem& letter = itemWithCode(*method, "A2");
+        letter.Load();
+        letter.LoadPackageData(sampleEngagementLetter(false));
+        letter.Save();
+
         TBasicStepItem& ageing = itemWithCode(*method, "B22");
         ageing.Load();
         ageing.LoadPackageData(sampleAgeingWorkbook(false));
         ageing.Save();
     }
     addSampleReferenceLists(db, methodID, *method);
-    // The cash lead schedule is the built-in grid of the current assets.
+    // The cash lead schedule is the built-in grid of the cash line: the bank and the petty cash, not the receivables
+    // beside them among the current assets.
     db.execute("update or insert into IT_LEADSCHEDULE_DETAILS (ITEM_ID, LS_TYPE) values (:ITEM_ID, 0) "
                "matching (ITEM_ID)",
                {{"ITEM_ID", itemWithCode(*method, "B12").ID()}});
-    db.execute("execute procedure ADD_IT_LS_FSITEMS_BY_CODE(:ITEM_ID, :METHOD_ID, 'A')",
+    db.execute("execute procedure ADD_IT_LS_FSITEMS_BY_CODE(:ITEM_ID, :METHOD_ID, 'A2')",
                {{"ITEM_ID", itemWithCode(*method, "B12").ID()}, {"METHOD_ID", methodID}});
 }
 

@@ -239,6 +239,50 @@ void addClassifications(SampleDatabase& db)
                    {{"SYMBOLS", symbols}, {"CODE", code}, {"DESCRIPTION", description}});
 }
 
+/// Where the clients work, by the kinds of premises above.
+void addPremises(SampleDatabase& db, const SampleFirm& firm)
+{
+    const auto type = [&](const char* name) {
+        return db.scalar("select TYPE_ID from VIEW_CRM_CONTRACTOR_OFFICE_TYPE where TYPE_NAME = :NAME",
+                         {{"NAME", name}});
+    };
+    const std::tuple<qint64, const char*, const char*, const char*, const char*, const char*, const char*> premises[] =
+        {{firm.client, "Dean Clough mill", "Head office", "Halifax", "HX3 5AX", "Dean Clough Mills, Mill 4",
+          "01422 555 0134"},
+         {firm.client, "Hebden Bridge dye works", "Factory", "Hebden Bridge", "HX7 8AD", "Victoria Road",
+          "01422 555 0190"},
+         {firm.otherClient, "Howley Park bakery", "Factory", "Morley", "LS27 0BN", "Unit 9, Howley Park Road",
+          "0113 555 0172"},
+         {firm.otherClient, "Morley cold store", "Warehouse", "Morley", "LS27 0QS", "Unit 14, Howley Park Road",
+          "0113 555 0185"}};
+    for (const auto& [client, name, kind, city, postalCode, line, phone] : premises)
+        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES",
+                  {{"CONTRACTOR_ID", client},
+                   {"OFFICE_NAME", name},
+                   {"OFFICE_TYPE_ID", type(kind)},
+                   {"ADDRESS_COUNTRY_CODE", "GB"},
+                   {"ADDRESS_CITY_NAME", city},
+                   {"ADDRESS_POSTAL_CODE", postalCode},
+                   {"ADDRESS_LINE", line},
+                   {"ADDRESS_PHONE", phone}},
+                  "OFFICE_ID");
+}
+
+/// The bank holidays of England in 2026 on the calendar that every position follows unless it names another. Each
+/// falls on a weekday: Boxing Day, a Saturday, is kept on the Monday after.
+void addHolidays(SampleDatabase& db)
+{
+    const std::pair<QDate, const char*> holidays[] = {
+        {QDate(2026, 1, 1), "New Year's Day"},       {QDate(2026, 4, 3), "Good Friday"},
+        {QDate(2026, 4, 6), "Easter Monday"},        {QDate(2026, 5, 4), "Early May bank holiday"},
+        {QDate(2026, 5, 25), "Spring bank holiday"}, {QDate(2026, 8, 31), "Summer bank holiday"},
+        {QDate(2026, 12, 25), "Christmas Day"},      {QDate(2026, 12, 28), "Boxing Day (substitute day)"}};
+    for (const auto& [date, name] : holidays)
+        db.execute("insert into VIEW_HR_WORKCALENDAR_HOLIDAYS (CALENDAR_ID, HOLIDAY_DATE, HOLIDAY_NAME) "
+                   "values (0, :DATE, :NAME)",
+                   {{"DATE", date}, {"NAME", name}});
+}
+
 /// The clients' sector, activity, ownership and markets, from the lists above.
 void classifyClients(SampleDatabase& db, const SampleFirm& firm)
 {
@@ -375,6 +419,8 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
     addWorkflows(db, firm);
     addClassifications(db);
     classifyClients(db, firm);
+    addPremises(db, firm);
+    addHolidays(db);
     const std::map<QString, qint64> products = addProducts(db, firm);
     addMailAccount(db);
     const Value audit = insertRow(db, "VIEW_TIMESHEET_ACTIVITIES",

@@ -1,6 +1,7 @@
 #include "app/sample/sample_year.h"
 
 #include "app/sample/sample_fieldwork.h"
+#include "app/sample/sample_imports.h"
 #include "app/sample/sample_journal.h"
 #include "app/sample/sample_practice.h"
 
@@ -22,6 +23,7 @@ void addSampleYear(Connection& connection, const SampleFirm& firm, const SampleP
     addSampleJournal(db, assistant->db(), firm);
     addSamplePractice(db, {partner->db(), manager->db(), assistant->db()}, firm);
     addSampleTickmarks(db, firm);
+    addSampleImports(db);
 }
 
 } // namespace quenley

@@ -111,21 +111,22 @@ void RightsSweepOnServer::addEngagement()
     for (const Value& owner : {folder, letterFolder, tickmarkFolder, findingFolder})
         db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'evidence.pdf', 'x')",
                    {{"F", owner}});
-    // The trial balance in its three versions, and a posted entry with a line in the letter A2 and in the checklist C1.
+    // The trial balance of the bank account, which the cash lead schedule B12 shows, in its three versions, and a
+    // posted entry with a line in the letter A2 and in the checklist C1.
     const Value group =
         db.scalar("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", engagement}});
-    const Value account =
-        db.scalar("select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by ACCOUNT_ID",
-                  {{"A", engagement}});
+    bank = db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'",
+                     {{"A", engagement}})
+               .toInt64();
     for (const char* version : {"START", "FINISH", "PREVIOUS"})
         db.execute(QString("execute procedure UPDATE_AD_TB_%1(:ACC, :A, :R, 0, 0, 0, 0, 120, 0)").arg(version),
-                   {{"ACC", account}, {"A", engagement}, {"R", group}});
+                   {{"ACC", bank}, {"A", engagement}, {"R", group}});
     for (const char* code : {"A2", "C1"}) {
         const Value entry =
             db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 1, 'Accrual', 10, 2, 0, :R)",
                       {{"A", engagement}, {"I", paper(engagement, code)}, {"R", group}});
         db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 0, 0, 0, 0, 0, 0, 10)",
-                   {{"A", engagement}, {"E", entry}, {"ACC", account}});
+                   {{"A", engagement}, {"E", entry}, {"ACC", bank}});
     }
 }
 

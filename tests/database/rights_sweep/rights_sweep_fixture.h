@@ -106,6 +106,8 @@ protected:
     qint64 partner = -1;
     qint64 letter = -1;
     qint64 reader = -1, deniedMember = -1;
+    /// The bank account of `engagement`, whose trial balance the fixture fills.
+    qint64 bank = -1;
     /// The first question of A1 and the first procedures of B11 and B21 in `engagement`, signed as above.
     qint64 question = -1, procedure = -1, checkedProcedure = -1;
     std::vector<qint64> denied, deniedSections, deniedPapers, deniedFolders, engagementFolders;

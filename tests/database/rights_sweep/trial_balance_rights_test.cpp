@@ -12,9 +12,7 @@ class TrialBalanceRightsOnServer : public RightsSweepOnServer
 protected:
     TrialBalanceRightsOnServer()
     {
-        account = db.scalar("select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by 1",
-                            {{"A", engagement}})
-                      .toInt64();
+        account = bank;
         db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", engagement}});
         group = db.scalar("select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
                           {{"A", engagement}})

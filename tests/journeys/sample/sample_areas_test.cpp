@@ -10,8 +10,12 @@
 #include "financials/materiality/materiality_form.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/samples_pane.h"
+#include "financials/statements/final_edit_form.h"
+#include "financials/statements/initial_edit_form.h"
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/subsets_form.h"
+#include "financials/trial_balance/trial_balance_form.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
@@ -20,6 +24,8 @@
 #include "practice/work/tasks/tasks_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
+#include "services/import/data_import_form.h"
+#include "services/import/import_wizard.h"
 #include "services/messaging/messaging_service.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -92,23 +98,74 @@ TEST_F(SampleAreas, TheTrialBalancesGroupsHoldTheSubBalancesOfItsLedgers)
     app.trigger("acRDSubTrialBalance");
 }
 
-// The cash lead schedule shows the current assets from the trial balance: the debtors with the posted cut-off entry,
-// petty cash without the entry that waits.
-TEST_F(SampleAreas, TheLeadScheduleCarriesThePostedEntryIntoTheFinalBalances)
+// The cash lead schedule shows the cash line alone, the bank and the petty cash, each beside last year's balance;
+// the petty cash entry that waits for the directors leaves the final balance as it is.
+TEST_F(SampleAreas, TheCashLeadScheduleListsTheCashAccountsBesideLastYears)
 {
     ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& window) {
         GridDriver schedule(window.dgLeadSchedule);
-        const auto balance = [&](const char* code, const char* column) {
-            return schedule.cell(schedule.rowOf("ITEM_CODE", code), column);
-        };
-        // Each side on its own, as the six columns keep them.
-        EXPECT_EQ(balance("1100", "INITIAL_CB_DR"), "48,200.00");
-        EXPECT_EQ(balance("1100", "ADJUSTMENTS_CB_CR"), "1,850.00");
-        EXPECT_EQ(balance("1100", "FINAL_CB_DR") + " " + balance("1100", "FINAL_CB_CR"), "48,200.00 1,850.00");
-        EXPECT_EQ(balance("1230", "FINAL_CB_DR") + " " + balance("1230", "FINAL_CB_CR"), "350.00 ");
+        EXPECT_THAT(schedule.rows({"ITEM_CODE", "PREVIOUS_CB_DR", "INITIAL_CB_DR", "FINAL_CB_DR", "FINAL_CB_CR"}),
+                    ElementsAre("A2||||", "  1200|19,980.00|23,610.00|23,610.00|", "  1230|400.00|350.00|350.00|",
+                                "  A2|20,380.00|23,960.00|23,960.00|"));
         ui.trigger(window, "acClose");
     });
     ui.trigger(FocusPaper(*engagement, "B.1", "B12"), "acItemEdit");
+}
+
+// The balance sheet accounts open the year with last year's closing balances, so the check against the previous year
+// ties for them; the profit and loss accounts open at nothing, last year's result having gone to the reserves.
+TEST_F(SampleAreas, TheTrialBalanceOpensTheYearWithLastYearsClosingBalances)
+{
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    EXPECT_THAT(
+        GridDriver(window.dgTBCheckPY).rows({"ACCOUNT_SHIF", "PY_KS_DT", "FX_NS_DT", "FX_DIFF_DT", "FX_DIFF_KT"}),
+        ElementsAre("1100|41,750.00|41,750.00||", "1200|19,980.00|19,980.00||", "1230|400.00|400.00||",
+                    "4000||||388,400.00", "5000|221,300.00||221,300.00|"));
+    // The year's turnover takes each opening balance to the closing one that the statements show.
+    EXPECT_THAT(GridDriver(window.dgTBStart).rows({"ACCOUNT_SHIF", "NS_DT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"}),
+                ElementsAre("1100|41,750.00|412,900.00|406,450.00|48,200.00|",
+                            "1200|19,980.00|406,450.00|402,820.00|23,610.00|", "1230|400.00|1,200.00|1,250.00|350.00|",
+                            "4000|||412,900.00||412,900.00", "5000||236,150.00||236,150.00|"));
+}
+
+// The firm's own specification fills last year's figures of the income statement from the client's file, by the
+// lines' codes, in the initial version and in the final one, whose editor shows the codes read-only: a line that the
+// file leaves out keeps its figure, and a code of no line is passed over.
+TEST_F(SampleAreas, TheIncomeStatementImportsLastYearsFiguresThroughTheFirmsSpecification)
+{
+    auto& window = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("published.csv");
+    replaceFile(file, "Code,Name,Amount\nR,Turnover,390\nX,Not a line of ours,5\n");
+    const auto importInto = [&](QWidget& editor, const DataSet& lines) {
+        ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
+            GridDriver(list, "grImports")
+                .select("SPECIFICATION_NAME", "Last year's figures: code, name and amount (CSV, UTF-8)");
+            ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+                ui.expectFile(file);
+                ui.click(wizard, "btBrowse");
+                wizard.button(QWizard::FinishButton)->click();
+            });
+            ui.trigger(list, "acImport");
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(editor, "acImport");
+        QStringList figures;
+        for (const Row& row : lines.rows())
+            figures << row["ITEM_SHIF"].toString() + "|" + row["PREVIOUS_VALUE"].toString();
+        return figures;
+    };
+    ui.expectDialog<TAuditReportDataStatementEditInitial>([&](TAuditReportDataStatementEditInitial& editor) {
+        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221"));
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(window, "acEditData");
+    UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
+    ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
+        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221"));
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(window, "acEditData");
 }
 
 TEST_F(SampleAreas, MaterialityIsDecidedOnTurnover)

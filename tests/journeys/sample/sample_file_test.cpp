@@ -10,6 +10,7 @@
 #include "engagement/search/search_items_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -18,6 +19,7 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -120,7 +122,19 @@ QStringList FirmOf(Connection& connection)
              "iif(A.AUDIT_NOTE is null, 'no note', 'a note') from AUDIT_AUDITS A "
              "left join AS_AUDIT_METHOD_AUDIT_TYPE T on T.AUDIT_ID = A.AUDIT_ID and T.TYPE_ID = A.AUDIT_TYPE_ID "
              "left join AS_AUDIT_METHOD_SECTOR_TYPE S on S.AUDIT_ID = A.AUDIT_ID and S.SECTOR_ID = A.SECTOR_ID "
-             "left join ORGANISATION_OFFICES O on O.OFFICE_ID = A.OFFICE_ID")};
+             "left join ORGANISATION_OFFICES O on O.OFFICE_ID = A.OFFICE_ID"),
+        // Each client as its editor shows it: VAT ID, phone and premises.
+        rows("select C.CONTRACTOR_CODE, C.CONTRACTOR_VATID, C.CONTRACTOR_TEL, (select list(OFFICE_NAME, '; ') from "
+             "(select P.OFFICE_NAME from VIEW_CRM_CONTRACTOR_OFFICES P where P.CONTRACTOR_ID = C.CONTRACTOR_ID "
+             "order by 1)) from CRM_CONTRACTORS C order by C.CONTRACTOR_CODE"),
+        // The holidays of the calendar that the staff's positions follow, each on a weekday.
+        rows("select count(*), min(HOLIDAY_DATE), max(HOLIDAY_DATE), sum(iif(extract(weekday from HOLIDAY_DATE) "
+             "between 1 and 5, 1, 0)) from HR_WORKCALENDAR_HOLIDAYS H join EMPLOYEE_POSITIONS P on "
+             "P.CALENDAR_ID = H.CALENDAR_ID where P.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE where "
+             "EMPLOYEE_LASTNAME = 'Nair')"),
+        // The firm's own import specifications, by the windows that list them.
+        rows("select T.TYPE_NAME, S.SPECIFICATION_TYPE from SMI_SPECIFICATIONS S join SMI_TYPES T on "
+             "T.TYPE_ID = S.TYPE_ID order by 1")};
 }
 
 /// The methodology and the work done on it, beyond the outline.
@@ -188,6 +202,10 @@ const QStringList kFirm{
     "4 9 5 7 8 2 2 3 3 4 2",
     "BRIGHT|Morley|G47|RET|LTD|UK, CALDER|Halifax|C13|MAN|LTD|EXP,UK",
     "S|C|Head office|2026-02-02|a note",
+    "BRIGHT|GB306158274|0113 555 0172|Howley Park bakery; Morley cold store, "
+    "CALDER|GB193847562|01422 555 0134|Dean Clough mill; Hebden Bridge dye works",
+    "8|2026-01-01|2026-12-28|8",
+    "Data.IncomeStatementReport|SMI, Data.StatementFPReport|SMI",
 };
 
 /// What a full validation of the file reports; nothing when it is sound.
@@ -211,6 +229,18 @@ QString CellsOf(const QByteArray& workbook, const QTemporaryDir& folder)
                                   "--convert-to", "csv", "--outdir", folder.path(), folder.filePath("ageing.xlsx")}});
     EXPECT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     return QString::fromUtf8(readFile(folder.filePath("ageing.csv")));
+}
+
+/// The text of the document as LibreOffice reads it.
+QString TextOf(const QByteArray& document, const QTemporaryDir& folder)
+{
+    replaceFile(folder.filePath("letter.docx"), document);
+    const ProcessResult converted = runProcess(
+        {.program = "soffice",
+         .arguments = {"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless", "--convert-to",
+                       "txt:Text (encoded):UTF8", "--outdir", folder.path(), folder.filePath("letter.docx")}});
+    EXPECT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    return QString::fromUtf8(readFile(folder.filePath("letter.txt"))).remove(QChar::ByteOrderMark);
 }
 
 TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
@@ -248,6 +278,19 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
                 folder);
     EXPECT_TRUE(blank.startsWith("Trade receivables at the year end")) << blank.toStdString();
     EXPECT_FALSE(blank.contains("Calder")) << blank.toStdString();
+    // The engagement letter: the methodology's form leaves the client to fill, and the engagement's own is the one
+    // that went to Calder Mills' directors.
+    const auto letter = [&](const char* sql) {
+        return TextOf(DecompressStream(connection.defaultTransaction().scalar(SqlText::dynamic(sql)).toBytes()),
+                      folder);
+    };
+    const QString sent = letter("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS");
+    for (const char* words : {"Calder Mills Ltd\nDean Clough Mills, Mill 4", "year ended 31 December 2025",
+                              "Our fee for the audit is 14,500 pounds", "Yours faithfully"})
+        EXPECT_TRUE(sent.contains(words)) << words << "\n" << sent.toStdString();
+    const QString form = letter("select DOCUMENT_DATA from IT_DOCUMENT_DETAILS");
+    EXPECT_TRUE(form.contains("audit the financial statements of [Client name]")) << form.toStdString();
+    EXPECT_FALSE(form.contains("Calder")) << form.toStdString();
     connection.close();
     EXPECT_EQ(Validation(file), "");
 
@@ -261,7 +304,7 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
         contents += line.startsWith("Path = ") && line.endsWith(".dat");
     }
     EXPECT_EQ(documents, 10);
-    EXPECT_EQ(contents, 2); // the blank workbook and the letter of representation
+    EXPECT_EQ(contents, 3); // the blank workbook, the engagement letter's form and the letter of representation
     for (const char* list : {"Risks.xml", "ProjectPlan.xml", "AccountChart.xml", "TBReports.xml"})
         EXPECT_TRUE(listed.output.contains(QString("Path = ") + list)) << list;
 }
@@ -429,6 +472,16 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
     });
     ui.trigger(FocusPaper(form, "A", "A2"), "acItemAttachments");
     EXPECT_TRUE(readFile(saved.filePath("letter.txt")).startsWith("Calder Mills Ltd accepts the terms"));
+
+    // The letter opens in the document editor with the words sent.
+    ui.expectMessage("The document is completed.", "Yes");
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& window) {
+        ASSERT_TRUE(ui.waitUntil([&] { return window.Editor().session(); }));
+        const QString text = dynamic_cast<TextDocument&>(window.Editor().document()).text();
+        EXPECT_TRUE(text.contains("Our fee for the audit is 14,500 pounds")) << text.toStdString();
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(FocusPaper(form, "A", "A2"), "acItemEdit");
 
     ui.expectMessage("The document is completed.", "Yes");
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& window) {
