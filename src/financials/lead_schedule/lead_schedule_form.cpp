@@ -137,9 +137,10 @@ std::vector<GridColumn> TAuditDataItemsLeadScheduleForm::Columns() const
             columns.push_back(GridColumn{"ADJUSTMENTS_COUNT"}.width(50).hidden(true));
         if (tab == 3)
             columns.push_back(GridColumn{"RECLASSIFICATIONS_COUNT"}.width(50).hidden(true));
+        // As wide as the one-column amounts, so that a turnover of six figures shows whole.
         for (const char* part : kParts)
             columns.push_back(
-                GridColumn{QString(kTabVersions[tab]) + '_' + part}.width(80).negativeRed().hidden(tab != 0));
+                GridColumn{QString(kTabVersions[tab]) + '_' + part}.width(90).negativeRed().hidden(tab != 0));
     }
     columns.push_back(GridColumn{"INITIAL_NOTES"}.width(120).hidden(true));
     return columns;
