@@ -8,12 +8,8 @@
 -- (engagement/working_state.sql) is refused with ERRNOPERMISSIONS: answers and notes change only while neither is
 -- signed off for the writer, and marks go by the writer's role and in his name. A write that meets another member's
 -- change of the same question at the same moment goes on top of it, or when it cannot, raises ERRCHANGEDBYANOTHERUSER.
-@rights all write
-create view VIEW_USER_AD_IT_CHECKLIST_ITEMS as
-select D.ITEM_ID, D.AUDIT_ID, D.ITEM_VALUE, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
-from AD_IT_CHECKLIST_ITEMS D
-where USER_ITEM_LEVEL(D.AUDIT_ID, (select Q.STEPITEM_ID from AS_IT_CHECKLIST_ITEMS Q
-    where Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID)) > 1;
+@line_data_view(VIEW_USER_AD_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS,
+    D.ITEM_VALUE, D.ITEM_NOTE)
 
 create trigger VIEW_USER_AD_IT_CHKLIST_WRITE for VIEW_USER_AD_IT_CHECKLIST_ITEMS
 before insert or update or delete position 100
@@ -101,6 +97,57 @@ with recursive TREE as (
         join TREE P on C.PARENT_ID = P.ITEM_ID and C.AUDIT_ID = :AUDIT_ID)
 @end
 
+-- The working data of a paper's lines (DATA, a question's or a procedure's) as the line's own columns (COLUMNS), its
+-- folder and its marks, for the members who may read the paper that the line belongs to in LINES. The view's writing
+-- trigger is the paper kind's own.
+@macro line_data_view(VIEW, DATA, LINES, COLUMNS)
+@rights all write
+create view ${VIEW} as
+select D.ITEM_ID, D.AUDIT_ID, ${COLUMNS}, D.FOLDER_ID, @review_mark_values(D)
+from ${DATA} D
+where USER_ITEM_LEVEL(D.AUDIT_ID, (select Q.STEPITEM_ID from ${LINES} Q
+    where Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID)) > 1;
+@end
+
+-- The current employee's access to each paper of his engagements, with the columns (COLUMNS) of the paper kind's
+-- details (DETAILS, as ALIAS). Without rights on the embedded engine everyone may save.
+@macro paper_access_view(VIEW, DETAILS, ALIAS, COLUMNS)
+@rights Audits read
+create view ${VIEW} as
+select I.ITEM_ID, I.AUDIT_ID, ${COLUMNS},
+    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+from AS_AUDIT_STEP_ITEMS I
+join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
+left join ${DETAILS} ${ALIAS} on ${ALIAS}.ITEM_ID = I.ITEM_ID and ${ALIAS}.AUDIT_ID = I.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+@end
+
+-- The references (REFS, as R) of the lines of a paper (LINES), each with the reference's own columns (COLUMNS) and the
+-- paper that it names as the member sees that paper, for the members who may read the paper of the line.
+@macro line_refs_view(VIEW, REFS, LINES, COLUMNS)
+@rights Audits read
+create view ${VIEW} as
+select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, ${COLUMNS},
+    @referenced_paper_columns(S)
+from ${REFS} R
+join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
+join ${LINES} Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+@end
+
+-- Takes a line's reference to a paper (REFS) away, for whoever may change the engagement's approach while it is open.
+@macro line_reference_remover(PROCEDURE, REFS)
+@rights AuditMethods
+create procedure ${PROCEDURE} (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    delete from ${REFS} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID;
+end
+@end
+
 -- The questions of one checklist as a member of the team reads them, parents before children. HAS_NOTE stands for
 -- the note, which is read one question at a time. A member who may not read the checklist gets the questions without
 -- their answers and marks.
@@ -147,26 +194,12 @@ left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AU
 where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
 -- The current employee's access to a checklist paper. Without rights on the embedded engine everyone may save.
-@rights Audits read
-create view VIEW_USER_CHECKLIST_DETAILS as
-select I.ITEM_ID, I.AUDIT_ID, C.CHECKLIST_ITEM, C.IS_HTML,
-    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
-    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
-from AS_AUDIT_STEP_ITEMS I
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
-left join AS_IT_CHECKLIST_DETAILS C on C.ITEM_ID = I.ITEM_ID and C.AUDIT_ID = I.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+@paper_access_view(VIEW_USER_CHECKLIST_DETAILS, AS_IT_CHECKLIST_DETAILS, C, C.CHECKLIST_ITEM, C.IS_HTML)
 
 -- The references of the questions, each with the paper that it names as the member sees that paper, for the members
 -- who may read the checklist.
-@rights Audits read
-create view VIEW_USER_IT_CHECKLIST_REFS_NC as
-select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.ITEM_NO, R.ITEM_ACTIVATION_ON as ITEM_ACTIVATED_ON, R.ITEM_READONLY,
-    @referenced_paper_columns(S)
-from AS_IT_CHKLIST_REF_ITEMS R
-join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
-join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
-where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+@line_refs_view(VIEW_USER_IT_CHECKLIST_REFS_NC, AS_IT_CHKLIST_REF_ITEMS, AS_IT_CHECKLIST_ITEMS,
+    R.ITEM_NO, R.ITEM_ACTIVATION_ON as ITEM_ACTIVATED_ON, R.ITEM_READONLY)
 
 -- The same for all the questions of one checklist paper (CHECKLIST_ID) at once. The questions lead and each referenced
 -- paper is looked up by its key, so that reading one checklist does not go through every paper of the engagement.
@@ -204,11 +237,4 @@ begin
             0, :ITEM_ACTIVATED_ON);
 end
 
-@rights AuditMethods
-create procedure REMOVE_AS_IT_CHECKLIST_REF (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
-as
-begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
-    delete from AS_IT_CHKLIST_REF_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID;
-end
+@line_reference_remover(REMOVE_AS_IT_CHECKLIST_REF, AS_IT_CHKLIST_REF_ITEMS)

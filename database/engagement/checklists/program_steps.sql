@@ -7,12 +7,7 @@
 -- write that the engagement's state or the member's level does not allow is refused with the server's error. The
 -- sign-off rules of the procedure and of its program (engagement/working_state.sql) hold as for the checklist's
 -- questions, and so does the rule of its folder.
-@rights all write
-create view VIEW_USER_AD_IT_PROGRAM_ITEMS as
-select D.ITEM_ID, D.AUDIT_ID, D.ITEM_NOTE, D.FOLDER_ID, @review_mark_values(D)
-from AD_IT_PROGRAM_ITEMS D
-where USER_ITEM_LEVEL(D.AUDIT_ID, (select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q
-    where Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID)) > 1;
+@line_data_view(VIEW_USER_AD_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS, D.ITEM_NOTE)
 
 create trigger VIEW_USER_AD_IT_PRG_WRITE for VIEW_USER_AD_IT_PROGRAM_ITEMS before insert or update or delete position 100
 as
@@ -46,12 +41,8 @@ begin
             and @unchanged_review_marks())
 end
 
--- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
--- the note, which is read one procedure at a time. A member who may not read the program gets the procedures without
--- their notes and marks.
-@rights Audits read
-create procedure GET_USER_IT_PROGRAM_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
-returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
+-- What a procedure that lists a program's procedures returns of their structure.
+@macro procedure_structure_outputs()
     ITEM_SHIF type of column AS_IT_PROGRAM_ITEMS.ITEM_SHIF,
     ITEM_NAME type of column AS_IT_PROGRAM_ITEMS.ITEM_NAME,
     ITEM_DESCRIPTION type of column AS_IT_PROGRAM_ITEMS.ITEM_DESCRIPTION,
@@ -60,7 +51,16 @@ returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     ITEM_NUMBERING type of column AS_IT_PROGRAM_ITEMS.ITEM_NUMBERING,
     ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
     ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
-    ITEM_ACTIVE smallint, HAS_NOTE smallint, FOLDER_ID DOM_ID,
+    ITEM_ACTIVE smallint
+@end
+
+-- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
+-- the note, which is read one procedure at a time. A member who may not read the program gets the procedures without
+-- their notes and marks.
+@rights Audits read
+create procedure GET_USER_IT_PROGRAM_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
+returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
+    @procedure_structure_outputs(), HAS_NOTE smallint, FOLDER_ID DOM_ID,
     @line_marks_outputs())
 as
 declare READS smallint;
@@ -98,26 +98,11 @@ left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDI
 where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
 -- The current employee's access to a program paper. Without rights on the embedded engine everyone may save.
-@rights Audits read
-create view VIEW_USER_PROGRAM_DETAILS as
-select I.ITEM_ID, I.AUDIT_ID, P.PROGRAM_ITEM,
-    USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
-    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
-from AS_AUDIT_STEP_ITEMS I
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
-left join AS_IT_PROGRAM_DETAILS P on P.ITEM_ID = I.ITEM_ID and P.AUDIT_ID = I.AUDIT_ID
-left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID;
+@paper_access_view(VIEW_USER_PROGRAM_DETAILS, AS_IT_PROGRAM_DETAILS, P, P.PROGRAM_ITEM)
 
 -- The references of the procedures, each with the paper that it names as the member sees that paper, for the members
 -- who may read the program.
-@rights Audits read
-create view VIEW_USER_IT_PROGRAM_REFS_NC as
-select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.ITEM_NO, R.ITEM_READONLY,
-    @referenced_paper_columns(S)
-from AS_IT_PROGRAM_REF_ITEMS R
-join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
-join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
-where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+@line_refs_view(VIEW_USER_IT_PROGRAM_REFS_NC, AS_IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_ITEMS, R.ITEM_NO, R.ITEM_READONLY)
 
 -- A procedure's attachment folder, made under a lock of its working row when it has none.
 @rights all
@@ -142,14 +127,7 @@ begin
             0);
 end
 
-@rights AuditMethods
-create procedure REMOVE_AS_IT_PROGRAM_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
-as
-begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
-    delete from AS_IT_PROGRAM_REF_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID;
-end
+@line_reference_remover(REMOVE_AS_IT_PROGRAM_REFERENCE, AS_IT_PROGRAM_REF_ITEMS)
 
 -- What the program's report prints: the paper with its root procedure, the procedures depth-first and the papers
 -- they refer to, each with who completed and checked it. All of it only for the members who may read the program,
@@ -200,15 +178,7 @@ where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1 and USER_ITEM_LEVEL(F.AUDIT
 create procedure REPORT_GET_AS_PROGRAM_ITEMS (AAUDIT_ID DOM_ID, APROGRAM_ITEM DOM_ID, ADISTANCE integer,
     AIS_ACTIVE smallint = 1)
 returns (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, ITEM_NO integer,
-    ITEM_SHIF type of column AS_IT_PROGRAM_ITEMS.ITEM_SHIF,
-    ITEM_NAME type of column AS_IT_PROGRAM_ITEMS.ITEM_NAME,
-    ITEM_DESCRIPTION type of column AS_IT_PROGRAM_ITEMS.ITEM_DESCRIPTION,
-    ITEM_INFO_CAPTION smallint,
-    ITEM_ORDER_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_ORDER_TYPE,
-    ITEM_NUMBERING type of column AS_IT_PROGRAM_ITEMS.ITEM_NUMBERING,
-    ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
-    ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
-    ITEM_ACTIVE smallint, DISTANCE integer, IS_ACTIVE smallint)
+    @procedure_structure_outputs(), DISTANCE integer, IS_ACTIVE smallint)
 as
 declare RULES_OFF smallint;
 declare ABOVE_ON smallint;
