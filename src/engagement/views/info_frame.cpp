@@ -146,7 +146,7 @@ void TAuditDataFrameInfo::SetInfo(TAuditDataInfo* info)
     if (!FInfo)
         return;
     ShowProjectTabs();
-    FReadOnly = !CanEditAt(FInfo->DataItem().AccessPermissions());
+    FNotPermitted = !CanEditAt(FInfo->DataItem().AccessPermissions());
     TabChanging(CurrentTab());
     UpdateReadOnly();
 }
@@ -161,7 +161,7 @@ void TAuditDataFrameInfo::ShowProjectTabs()
 
 bool TAuditDataFrameInfo::ReadOnly() const
 {
-    return FReadOnly || !FInfo || !CanEditAt(FInfo->DataItem().AccessLevel());
+    return FReadOnly || FNotPermitted || !FInfo || !CanEditAt(FInfo->DataItem().AccessLevel());
 }
 
 void TAuditDataFrameInfo::SetReadOnly(bool readOnly)

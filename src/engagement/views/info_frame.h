@@ -75,7 +75,10 @@ private:
     void ShowProjectTabs();
 
     TAuditDataInfo* FInfo = nullptr;
+    /// Read-only by the window that shows the frame, as one that shows the paper to be viewed.
     bool FReadOnly = false;
+    /// Read-only by the member's permissions on the paper given.
+    bool FNotPermitted = false;
     QListWidget* lcLayoutGroup_Root;
     QStackedWidget* FPages;
     std::array<TAuditDataFrameMemo*, TextCount> FMemos{};

@@ -99,11 +99,13 @@ protected:
         asLeader.defaultTransaction().commit();
     }
 
-    /// Each text's memo as the frame leaves it for the user logged in now: "w" editable, "r" read-only.
-    QString memoStates()
+    /// Each text's memo as the frame leaves it for the user logged in now: "w" editable, "r" read-only. A window that
+    /// shows the paper to be viewed makes its frame read-only before it gives it the texts.
+    QString memoStates(bool viewed = false)
     {
         TInstance<TAuditDataFrameInfo> frame;
         TAuditDataInfo info(paper("B.1", "B11"));
+        frame.SetReadOnly(viewed);
         frame.SetInfo(&info);
         QString states;
         for (int text = 0; text < TAuditDataFrameInfo::TextCount; ++text)
@@ -155,6 +157,8 @@ TEST_F(InfoTexts, EachTextFollowsTheLevelTheMarksAndTheLeadersRight)
                                           << ": only a controller comments as reviewer, only the leader "
                                              "edits what the previous audit left";
     }
+    services.restart("LEADER");
+    EXPECT_EQ(memoStates(true), "rrrrrrrrrrr") << "a paper opened to be viewed";
 
     markAs("MEMBER", "completed");
     services.restart("MEMBER");
