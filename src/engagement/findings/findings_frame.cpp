@@ -67,10 +67,11 @@ TAuditDataAttachmentsFrameTemplate& TAuditDataFrameAscertainments::Attachments()
 void TAuditDataFrameAscertainments::showEvent(QShowEvent* event)
 {
     TVelTemplateStoredFrame::showEvent(event);
-    if (auto* tabs = FAttachmentsPage->parentWidget()
-                         ? qobject_cast<QTabWidget*>(FAttachmentsPage->parentWidget()->parentWidget())
-                         : nullptr;
-        tabs && !FTabsWatched) {
+    // The page sits in the frames of its layout items, below the tab set that shows it.
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = FAttachmentsPage->parentWidget(); up && up != this && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    if (tabs && !FTabsWatched) {
         FTabsWatched = true;
         connect(tabs, &QTabWidget::currentChanged, this, [this] {
             if (FAttachmentsPage->isVisible())

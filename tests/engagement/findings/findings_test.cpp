@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -307,6 +308,16 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
         ui.trigger(dialog, "acClose");
     });
     ui.trigger(frame, "acDetails");
+    // The finding's files show when their page is chosen.
+    for (QTabWidget* tabs : frame.findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == "Attached files")
+                tabs->setCurrentIndex(i);
+        }
+    }
+    UiDriver::settle();
+    auto* files = frame.findChild<TAuditDataAttachmentsFrameTemplate*>("fraAttachments");
+    EXPECT_TRUE(files && files->isVisible()) << "the page is empty";
     // Deleting is nothing on a paper that he may only read, and the server refuses it whatever the program does.
     findingsOfB11().Delete({db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS").toInt64()});
     window.close();
