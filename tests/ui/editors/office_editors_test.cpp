@@ -138,7 +138,10 @@ TEST_F(OfficeEditors, ADialogThatTheUserClosedStaysClosedWhenTheOfficeDescribesI
     withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
         // The office's own description of a dialog, under a number of another dialog.
         std::optional<std::pair<int, QJsonObject>> described;
-        QObject::connect(&session, &OfficeSession::notified, &form, [&](int type, const QByteArray& payload) {
+        // The form outlives this check, and the office goes on telling it things while it saves: the listener goes
+        // before `described` does.
+        QObject listener;
+        QObject::connect(&session, &OfficeSession::notified, &listener, [&](int type, const QByteArray& payload) {
             const QJsonObject event = QJsonDocument::fromJson(payload).object();
             if (!described && event["jsontype"] == "dialog" && event.contains("children"))
                 described.emplace(type, event);
