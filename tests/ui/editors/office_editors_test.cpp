@@ -122,7 +122,8 @@ TEST_F(OfficeEditors, ACommandIsUnderWayUntilTheOfficeHasCarriedItOutAndADialogs
             return titles;
         };
         for (const auto& [command, dialog] : {std::pair{"acBold", ""}, {"acFontDialog", "Character"}}) {
-            ui.trigger(form, command);
+            // Not through ui.trigger, which settles: a quick office has carried the command out by then.
+            UiDriver::action(form, command).trigger();
             EXPECT_TRUE(session.isExecuting()) << command;
             ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
             // What the command opens is there when it is carried out, not only some time later.
