@@ -205,7 +205,8 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
                                 GridColumn{"TASK_STATUS"}.width(90), GridColumn{"TASK_PRIORITY"}.width(70),
                                 GridColumn{"CREATOR_ID"}.width(120), GridColumn{"ASSIGNEE_ID"}.width(120),
                                 GridColumn{"COMPLETED_BY"}.width(120), GridColumn{"REVIEWER_ID"}.width(120),
-                                GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(60)})
+                                // Wide enough for its title on one line, which keeps the titles one line high.
+                                GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(120)})
                       .multiSelect()
                       .expanded()
                       // The plan's view takes a change of a task only from its team leader or manager who also made or
@@ -221,8 +222,9 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
             Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},
                  Page{tr("Documents"), Item{fraDocuments}.noCaption().stretch(1)},
                  Page{tr("Files"), Item{fraFiles}.noCaption().stretch(1)}}
-                // Room at first for the documents' bar, search and titles, and a few of their rows.
-                .lines(17)}
+                // Room at first for the documents' bar, search and titles and a row or two of them; the tasks
+                // above take the rest.
+                .lines(15)}
             .vertical()
             .stretch(1)}
         .flush();

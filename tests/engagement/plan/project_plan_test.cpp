@@ -11,8 +11,10 @@
 
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 
 #include <QBuffer>
 #include <QToolButton>
@@ -142,6 +144,16 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
     shown.sort();
     EXPECT_EQ(shown, QStringList({"B.2", "B11", "B21", "B22"}));
     ui.screenshot(*window, "project_plan");
+    // In the room that a main window leaves its windows at 1366x768 the tasks get the most, and the task's documents
+    // still show below their bar, search and titles.
+    window->resize(1366, 545);
+    UiDriver::settle();
+    const GridGeometry& tasksShown = window->dgTasks.view().places();
+    EXPECT_GE(tasksShown.bodyArea().height() / tasksShown.plainRowHeight(), 4) << tasksShown.bodyArea().height();
+    ui.click(*window, "Documents");
+    EXPECT_EQ(lookFaults(*window), QStringList{});
+    ui.screenshot(*window, "project_plan_documents");
+    ui.click(*window, "Description");
 
     // The partner does it and gets full access; the manager reviews it and gets control.
     EXPECT_EQ(level(carl, "B11"), 2);
