@@ -83,7 +83,8 @@ Layout TFDocsQuotesEditForm::BuildLayout()
     return Column{Across{client, "ATTENTION_OF", "QUOTE_STATE"},
                   Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
                   Across{Input{"EMPLOYEE_ID"}.readOnly(), Input{"APPROVED_BY"}.readOnly()},
-                  Group{tr("Notes"), Input{"QUOTE_NOTES"}.memo().noCaption()},
+                  // A few lines for the notes: the items take the rest.
+                  Group{tr("Notes"), Input{"QUOTE_NOTES"}.memo().noCaption().lines(4)},
                   Group{tr("Quote items"), LinesGrid()},
                   SaveCancelButtons({acPrint})}
         .of(mtHeader)

@@ -2,6 +2,7 @@
 #include "core/modules/products.h"
 #include "core/modules/work_management.h"
 #include "platform/data/value_format.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/lookup_editor.h"
 #include "practice/quotes/fdocs_edit_form.h"
 #include "practice/quotes/order_edit_form.h"
@@ -67,7 +68,8 @@ TEST(QuoteLines, ArePricedForTheQuantityThePriceIsForAboveTheMinimum)
     EXPECT_EQ(Discounted(Decimal("10.01"), 15).toString(), "8.51");
 }
 
-/// The product list of a line shows its prices as amounts, in the user's money format, as the line's own price does.
+/// The product list of a line shows its prices as amounts, in the user's money format, as the line's own price does;
+/// the lines take the room that the notes leave.
 TEST(QuoteLines, TheProductListShowsPricesAsAmounts)
 {
     TestApp app;
@@ -75,6 +77,9 @@ TEST(QuoteLines, TheProductListShowsPricesAsAmounts)
     app.database().execute("update CRM_PRODUCT_PRICES set PRODUCT_PRICE = 14500 where PRODUCT_ID = 11");
     auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
     app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        // The lines have the room of the dialog, and the notes a few lines of it.
+        const GridGeometry& room = quote.dgLines.view().places();
+        EXPECT_GE(room.bodyArea().height() / room.plainRowHeight(), 5) << room.bodyArea().height();
         app.ui.type(quote, "CONTRACTOR_ID", "Alpha Ltd");
         GridDriver lines(quote.dgLines);
         lines.append({{"PRODUCT_ID", "Review"}});
