@@ -144,7 +144,7 @@ Layout TAuditPlanningStrategicPlansForm::BuildLayout()
               TTemplateDBGridForm::MainGrid()
                   .columns({GridColumn{"SPLAN_APPROVED"}.checkBox(), "SPLAN_CODE", GridColumn{"SPLAN_NAME"}.stretch(),
                             "SPLAN_YEAR", "SPLAN_PERIOD_YEARS", GridColumn{"ASSESSMENT_ID"}.width(240),
-                            "SPLAN_PERIOD_START", GridColumn{"SPLAN_USE_DAYS"}.checkBox(), "SPLAN_WORKHOURS_PER_DAY"})
+                            GridColumn{"SPLAN_PERIOD_START"}.titleHint(tr("The day and month on which each working year starts, as DD.MM: 01.04 is the 1st of April")), GridColumn{"SPLAN_USE_DAYS"}.checkBox(), "SPLAN_WORKHOURS_PER_DAY"})
                   .option(&GridOptions::editModeOnF2, true)
                   .searchPanel()
                   .onActivate(acEditStrategicPlan)

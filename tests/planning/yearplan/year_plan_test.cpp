@@ -11,6 +11,8 @@
 #include "support/sample/working_hours.h"
 #include "ui/settings/vel_properties.h"
 
+#include <gmock/gmock.h>
+
 namespace quenley::test {
 namespace {
 
@@ -299,6 +301,8 @@ TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
     app.restart("PETRA");
     auto& form = TFormUtils::ShowForm<TAuditPlanningYearPlansForm>();
     GridDriver grid(form, "dgMainGrid");
+    // The start is a day and a month, "01.04" the 1st of April, which its title's hint says.
+    EXPECT_THAT(grid.titleHint("PLAN_PERIOD_START").toStdString(), testing::HasSubstr("DD.MM"));
     app.ui.expectError("Invalid start of period. Use format: DD.MM");
     grid.append({{"PLAN_NAME", "Own"}, {"PLAN_YEAR", "2027"}, {"PLAN_PERIOD_START", "15.3"}});
     grid.type("PLAN_PERIOD_START", "15.03");
