@@ -142,9 +142,12 @@ Layout TAuditPlanningStrategicPlansForm::BuildLayout()
     return Splitter{
         Group{tr("Strategic planning"),
               TTemplateDBGridForm::MainGrid()
-                  .columns({GridColumn{"SPLAN_APPROVED"}.checkBox(), "SPLAN_CODE", GridColumn{"SPLAN_NAME"}.stretch(),
-                            "SPLAN_YEAR", "SPLAN_PERIOD_YEARS", GridColumn{"ASSESSMENT_ID"}.width(240),
-                            GridColumn{"SPLAN_PERIOD_START"}.titleHint(tr("The day and month on which each working year starts, as DD.MM: 01.04 is the 1st of April")), GridColumn{"SPLAN_USE_DAYS"}.checkBox(), "SPLAN_WORKHOURS_PER_DAY"})
+                  .columns(
+                      {GridColumn{"SPLAN_APPROVED"}.checkBox(), "SPLAN_CODE", GridColumn{"SPLAN_NAME"}.stretch(),
+                       "SPLAN_YEAR", "SPLAN_PERIOD_YEARS", GridColumn{"ASSESSMENT_ID"}.width(240),
+                       GridColumn{"SPLAN_PERIOD_START"}.titleHint(tr(
+                           "The day and month on which each working year starts, as DD.MM: 01.04 is the 1st of April")),
+                       GridColumn{"SPLAN_USE_DAYS"}.checkBox(), "SPLAN_WORKHOURS_PER_DAY"})
                   .option(&GridOptions::editModeOnF2, true)
                   .searchPanel()
                   .onActivate(acEditStrategicPlan)

@@ -75,7 +75,9 @@ Grid TAuditPlanningYearPlansForm::MainGrid()
         .columns({GridColumn{"PLAN_APPROVED"}.checkBox(), GridColumn{"PLAN_CODE"}.sorted(Qt::AscendingOrder, 2),
                   GridColumn{"PLAN_NAME"}.stretch().sorted(Qt::AscendingOrder, 3),
                   GridColumn{"PLAN_YEAR"}.sorted(Qt::AscendingOrder, 1), "PLAN_VERSION", "STRATEGIC_PLAN_ID",
-                  GridColumn{"PLAN_PERIOD_START"}.titleHint(tr("The day and month on which each working year starts, as DD.MM: 01.04 is the 1st of April")), GridColumn{"PLAN_USE_DAYS"}.checkBox(), "PLAN_WORKHOURS_PER_DAY"})
+                  GridColumn{"PLAN_PERIOD_START"}.titleHint(
+                      tr("The day and month on which each working year starts, as DD.MM: 01.04 is the 1st of April")),
+                  GridColumn{"PLAN_USE_DAYS"}.checkBox(), "PLAN_WORKHOURS_PER_DAY"})
         .canEdit([this](const GridCell& cell) {
             return !cell.is("PLAN_PERIOD_START") || cell.row["STRATEGIC_PLAN_ID"].isNull();
         })

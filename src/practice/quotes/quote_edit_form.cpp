@@ -80,13 +80,11 @@ Layout TFDocsQuotesEditForm::BuildLayout()
 {
     Layout client =
         FFixedContractor.isNull() ? Layout(Input{"CONTRACTOR_ID"}) : Layout(Input{"CONTRACTOR_ID"}.readOnly());
-    return Column{Across{client, "ATTENTION_OF", "QUOTE_STATE"},
-                  Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
+    return Column{Across{client, "ATTENTION_OF", "QUOTE_STATE"}, Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
                   Across{Input{"EMPLOYEE_ID"}.readOnly(), Input{"APPROVED_BY"}.readOnly()},
                   // A few lines for the notes: the items take the rest.
                   Group{tr("Notes"), Input{"QUOTE_NOTES"}.memo().noCaption().lines(4)},
-                  Group{tr("Quote items"), LinesGrid()},
-                  SaveCancelButtons({acPrint})}
+                  Group{tr("Quote items"), LinesGrid()}, SaveCancelButtons({acPrint})}
         .of(mtHeader)
         .flush();
 }
