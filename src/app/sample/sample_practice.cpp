@@ -239,7 +239,8 @@ void addClassifications(SampleDatabase& db)
                    {{"SYMBOLS", symbols}, {"CODE", code}, {"DESCRIPTION", description}});
 }
 
-/// Where the clients work, by the kinds of premises above.
+/// Where the clients work, by the kinds of premises above. Calder Mills' audit covers both of its sites, served from
+/// the firm's head office.
 void addPremises(SampleDatabase& db, const SampleFirm& firm)
 {
     const auto type = [&](const char* name) {
@@ -255,17 +256,26 @@ void addPremises(SampleDatabase& db, const SampleFirm& firm)
           "0113 555 0172"},
          {firm.otherClient, "Morley cold store", "Warehouse", "Morley", "LS27 0QS", "Unit 14, Howley Park Road",
           "0113 555 0185"}};
-    for (const auto& [client, name, kind, city, postalCode, line, phone] : premises)
-        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES",
-                  {{"CONTRACTOR_ID", client},
-                   {"OFFICE_NAME", name},
-                   {"OFFICE_TYPE_ID", type(kind)},
-                   {"ADDRESS_COUNTRY_CODE", "GB"},
-                   {"ADDRESS_CITY_NAME", city},
-                   {"ADDRESS_POSTAL_CODE", postalCode},
-                   {"ADDRESS_LINE", line},
-                   {"ADDRESS_PHONE", phone}},
-                  "OFFICE_ID");
+    for (const auto& [client, name, kind, city, postalCode, line, phone] : premises) {
+        const Value premise = insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES",
+                                        {{"CONTRACTOR_ID", client},
+                                         {"OFFICE_NAME", name},
+                                         {"OFFICE_TYPE_ID", type(kind)},
+                                         {"ADDRESS_COUNTRY_CODE", "GB"},
+                                         {"ADDRESS_CITY_NAME", city},
+                                         {"ADDRESS_POSTAL_CODE", postalCode},
+                                         {"ADDRESS_LINE", line},
+                                         {"ADDRESS_PHONE", phone}},
+                                        "OFFICE_ID");
+        if (client == firm.client)
+            db.execute("insert into VIEW_AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE) "
+                       "values (:AUDIT_ID, :PREMISE, :OFFICE_ID, :NOTE)",
+                       {{"AUDIT_ID", firm.engagement},
+                        {"PREMISE", premise},
+                        {"OFFICE_ID", firm.organisation.headOffice},
+                        {"NOTE", kind == QLatin1String("Factory") ? "Stock count at the year end"
+                                                                  : "Fieldwork and the ledgers"}});
+    }
 }
 
 /// The bank holidays of England in 2026 on the calendar that every position follows unless it names another. Each

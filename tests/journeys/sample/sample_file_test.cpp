@@ -127,6 +127,10 @@ QStringList FirmOf(Connection& connection)
         rows("select C.CONTRACTOR_CODE, C.CONTRACTOR_VATID, C.CONTRACTOR_TEL, (select list(OFFICE_NAME, '; ') from "
              "(select P.OFFICE_NAME from VIEW_CRM_CONTRACTOR_OFFICES P where P.CONTRACTOR_ID = C.CONTRACTOR_ID "
              "order by 1)) from CRM_CONTRACTORS C order by C.CONTRACTOR_CODE"),
+        // The client's premises that the engagement covers, and the office that serves them.
+        rows("select P.OFFICE_NAME, O.OFFICE_NAME from VIEW_AUDIT_CONTRACT_CONTR_OFCS C join "
+             "VIEW_CRM_CONTRACTOR_OFFICES P on P.OFFICE_ID = C.CONTRACTOR_OFFICE_ID join ORGANISATION_OFFICES O on "
+             "O.OFFICE_ID = C.OFFICE_ID order by 1"),
         // The holidays of the calendar that the staff's positions follow, each on a weekday.
         rows("select count(*), min(HOLIDAY_DATE), max(HOLIDAY_DATE), sum(iif(extract(weekday from HOLIDAY_DATE) "
              "between 1 and 5, 1, 0)) from HR_WORKCALENDAR_HOLIDAYS H join EMPLOYEE_POSITIONS P on "
@@ -204,6 +208,7 @@ const QStringList kFirm{
     "S|C|Head office|2026-02-02|a note",
     "BRIGHT|GB306158274|0113 555 0172|Howley Park bakery; Morley cold store, "
     "CALDER|GB193847562|01422 555 0134|Dean Clough mill; Hebden Bridge dye works",
+    "Dean Clough mill|Head office, Hebden Bridge dye works|Head office",
     "8|2026-01-01|2026-12-28|8",
     "Data.IncomeStatementReport|SMI, Data.StatementFPReport|SMI",
 };
