@@ -32,23 +32,23 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(GridExport, ATextTablePadsAndCutsTextButNeverAnAmount)
+TEST_F(GridExport, ATextTablePadsAndCutsTextButNeverAnAmountNorAYesOrNo)
 {
     GridDriver grid = show(ledgerGrid().columns({sized("NAME", 6), sized("DEBIT", 5).title("Dr").sum(), "CHECKED"}));
     grid->column("NAME").filter("~c%");
     EXPECT_EQ(textTable(*grid), R"(
-+------+--------+--+
-|Name  |      Dr|Ch|
-+------+--------+--+
-|Cash  |1,200.50|Ye|
-|custom|  300.00|No|
-+------+--------+--+
-|      |1,500.50|  |
-+------+--------+--+
++------+--------+-------+
+|Name  |      Dr|Checked|
++------+--------+-------+
+|Cash  |1,200.50|  Yes  |
+|custom|  300.00|  No   |
++------+--------+-------+
+|      |1,500.50|       |
++------+--------+-------+
 
 )");
     grid->setOption(&GridOptions::titles, false);
-    EXPECT_EQ(textTable(*grid), "\n|Cash  |1,200.50|Ye|\n|custom|  300.00|No|\n\n|      |1,500.50|  |\n\n\n");
+    EXPECT_EQ(textTable(*grid), "\n|Cash  |1,200.50|Yes|\n|custom|  300.00|No |\n\n|      |1,500.50|   |\n\n\n");
 
     // Titles and totals have alignments of their own.
     grid->setOption(&GridOptions::titles, true);
@@ -57,9 +57,29 @@ TEST_F(GridExport, ATextTablePadsAndCutsTextButNeverAnAmount)
     grid->column("DEBIT").footer(
         {.function = Aggregate::Count, .style = [](CellStyle& style) { style.alignment = Qt::AlignHCenter; }});
     const QStringList lines = textTable(*grid).split('\n');
-    EXPECT_EQ(lines.value(2), "|  Name|Dr      |Ch|");
-    EXPECT_EQ(lines.value(4), "|Cash  |1,200.50|Ye|");
-    EXPECT_EQ(lines.value(7), "|      |   2    |  |");
+    EXPECT_EQ(lines.value(2), "|  Name|Dr      |Checked|");
+    EXPECT_EQ(lines.value(4), "|Cash  |1,200.50|  Yes  |");
+    EXPECT_EQ(lines.value(7), "|      |   2    |       |");
+}
+
+// A title cut short says nothing, as "Au" for "Auditor" would: a column is as wide as its title, and the last
+// column under a band makes the room that the band's title lacks.
+TEST_F(GridExport, ATextTableShowsEveryTitleWhole)
+{
+    GridDriver grid = show(ledgerGrid().columns({sized("NAME", 6).title("Accounts of the ledger|Name"),
+                                                 sized("CHECKED", 1).title("Accounts of the ledger|Reviewed")}));
+    grid->column("NAME").filter("~c%");
+    EXPECT_EQ(textTable(*grid), R"(
++----------------------+
+|Accounts of the ledger|
++------+---------------+
+|Name  |   Reviewed    |
++------+---------------+
+|Cash  |      Yes      |
+|custom|      No       |
++------+---------------+
+
+)");
 }
 
 TEST_F(GridExport, ATextTableJoinsTheBandsOfItsTitlesAndMayHoldOnlyTheSelection)

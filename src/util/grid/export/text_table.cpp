@@ -33,13 +33,34 @@ TDBGridEhExportAsTextTable::TDBGridEhExportAsTextTable(const GridTable& table, b
 {
     for (int column = 0; column < table.columnCount(); ++column)
         FWidths.push_back(ColumnWidth(column));
+    if (!table.hasTitles())
+        return;
+    // A title cut short ("Au" for "Auditor") says nothing: a column is at least as wide as its own title, and a band
+    // as wide as its title over the columns under it together, the narrower titles first.
+    std::vector<const TitleCell*> titles;
+    for (const TitleCell& title : table.titles().cells)
+        titles.push_back(&title);
+    std::ranges::stable_sort(titles, {}, &TitleCell::columnSpan);
+    for (const TitleCell* title : titles) {
+        if (title->lastColumn() >= int(FWidths.size()))
+            continue;
+        int room = title->columnSpan - 1;
+        for (int column = title->column; column <= title->lastColumn(); ++column)
+            room += FWidths[column];
+        FWidths[title->lastColumn()] += std::max(int(title->text.simplified().size()) - room, 0);
+    }
 }
 
 int TDBGridEhExportAsTextTable::ColumnWidth(int index) const
 {
     const GridColumn& column = *FTable.columns()[index];
-    if (column.display() == GridColumn::Display::CheckBox)
-        return 2;
+    // "Ye" would read as another word.
+    if (column.display() == GridColumn::Display::CheckBox) {
+        qsizetype width = 2;
+        for (RowId id : FTable.records())
+            width = std::max(width, CellText(column, id).size());
+        return int(width);
+    }
     if (column.display() == GridColumn::Display::Picture)
         return 9;
     if (column.type() == FieldType::Blob || column.type() == FieldType::Memo)
