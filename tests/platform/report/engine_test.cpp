@@ -111,6 +111,30 @@ TEST(ReportEngine, RowsGrowWithTheirTextAndCloseUpWhenEmpty)
     EXPECT_DOUBLE_EQ(block.height, block.items[2].rect.bottom());
 }
 
+// A word a little too wide for its cell, as a column's title often is, is set smaller rather than cut in two; one far
+// too wide is cut at the cell's own size, since shrinking it to fit would leave it too small to read.
+TEST(ReportEngine, AWordALittleTooWideIsSetSmallerRatherThanCut)
+{
+    SampleLedger ledger(1);
+    const Block block = ledger
+                            .prepare(page(50, R"(<data source='Invoices'><row size='8' bold='true'>
+        <text w='30'>Implemented</text><text w='16'>Implemented</text><text w='8'>Implemented</text>
+        </row></data>)"))
+                            .pages[0]
+                            .blocks[0];
+    ASSERT_EQ(block.items.size(), 3u);
+    const Item &roomy = block.items[0], &tight = block.items[1], &narrow = block.items[2];
+    EXPECT_THAT(roomy.lines(), ElementsAre(u"Implemented"));
+    EXPECT_EQ(roomy.look->lettering.size, 8);
+    EXPECT_THAT(tight.lines(), ElementsAre(u"Implemented"));
+    EXPECT_LT(tight.look->lettering.size, 8);
+    EXPECT_GE(tight.look->lettering.size, 8 * 0.7);
+    EXPECT_TRUE(tight.look->lettering.bold);
+    EXPECT_LE(tight.look->typeface.widthOf(u"Implemented"), tight.textRect().width());
+    EXPECT_GT(narrow.lines().size(), 1);
+    EXPECT_EQ(narrow.look->lettering.size, 8);
+}
+
 TEST(ReportEngine, ALongTextContinuesOverPagesWithoutLosingALine)
 {
     SampleLedger ledger(2);

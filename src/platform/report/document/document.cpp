@@ -50,6 +50,25 @@ double feasibleCut(const std::vector<Item>& items, double cut)
     }
 }
 
+/// Smaller by up to 30 % where a word would not fit its width, so that it is not cut in two ("Implemen" over
+/// "ted"); a word that even that does not fit is cut at full size, as it would be anyway.
+LookPointer fittingWords(const LookPointer& look, const QString& text, double width)
+{
+    constexpr double smallest = 0.7;
+    const double widest = look->typeface.widestWord(text);
+    if (widest <= width + tolerance || widest * smallest > width)
+        return look;
+    auto smaller = std::make_shared<Look>(*look);
+    for (double size = std::floor(look->lettering.size * width / widest * 10) / 10;
+         size >= look->lettering.size * smallest; size -= 0.1) {
+        smaller->lettering.size = size;
+        smaller->typeface = Typeface(smaller->lettering);
+        if (smaller->typeface.widestWord(text) <= width + tolerance)
+            return smaller;
+    }
+    return look;
+}
+
 } // namespace
 
 void Item::setPlainText(QString plain)
@@ -63,7 +82,9 @@ void Item::setPlainText(QString plain)
     while (plain.endsWith('\n'))
         plain.chop(1);
     const QRectF room = textRect();
-    text = look->typeface.wrapped(plain, look->readsUpwards ? room.height() : room.width());
+    const double width = look->readsUpwards ? room.height() : room.width();
+    look = fittingWords(look, plain, width);
+    text = look->typeface.wrapped(plain, width);
 }
 
 QString Item::plainText() const

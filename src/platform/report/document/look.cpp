@@ -87,6 +87,24 @@ QString Typeface::wrapped(const QString& text, double width) const
     return copied == 0 ? text : result.append(QStringView(text).sliced(copied));
 }
 
+double Typeface::widestWord(QStringView text) const
+{
+    double widest = 0;
+    double word = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (character == ' ' || character == '\n' || character == kSoftBreak) {
+            word = 0;
+            continue;
+        }
+        word += widthOf(character);
+        widest = std::max(widest, word);
+        if (character == '-' && i > 0 && text[i - 1].isLetter())
+            word = 0;
+    }
+    return widest;
+}
+
 Look::Look(const Properties& properties)
     : lettering{properties.text("font"),   properties.number("size"),    properties.flag("bold"),
                 properties.flag("italic"), properties.flag("underline"), properties.color("color")},

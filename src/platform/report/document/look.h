@@ -45,6 +45,8 @@ public:
     double widthOf(QStringView text) const;
     /// The text with a kSoftBreak wherever a line is full.
     QString wrapped(const QString& text, double width) const;
+    /// The width of its widest word, which wrapping cannot break but by cutting the word.
+    double widestWord(QStringView text) const;
 
 private:
     double widthOf(QChar character) const;
