@@ -177,6 +177,8 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                     .searchPanel()
                     .filterRow()
                     .multiSelect()
+                    // A heading's total ("Total: Cash at bank and in hand") may be longer than its name's column.
+                    .wrapText()
                     .style([this](const GridCell& cell, CellStyle& style) { Styled(cell, style); })
                     .cellHint([this](const GridCell& cell) {
                         const int code =

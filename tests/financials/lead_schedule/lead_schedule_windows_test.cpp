@@ -1,5 +1,7 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
@@ -40,6 +42,28 @@ TEST_F(LeadScheduleWindows, TheOneColumnScheduleShowsHeadingsAccountsTotalsEntri
         rows.select("ITEM_CODE", "501");
         EXPECT_EQ(form.DM().mtAdjErrors.rowCount(), 0);
         ui.screenshot(form, "lead_schedule");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
+// The total of a long heading is longer than the column of names: its row grows to show it whole rather than end it
+// in "...".
+TEST_F(LeadScheduleWindows, AHeadingsTotalTooLongForItsColumnTakesASecondLine)
+{
+    db.execute("update AS_AUDIT_ACCOUNT_ITEMS set ITEM_NAME = :NAME where ITEM_ID = :ID",
+               {{"ID", cashLine}, {"NAME", "Cash at bank and in hand, deposits and short-term investments"}});
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        // One font for every row, so that only the text can make a row taller.
+        form.acChangeFonts.trigger();
+        ASSERT_FALSE(form.acChangeFonts.isChecked());
+        GridDriver rows(form.dgLeadSchedule);
+        const GridGeometry& places = form.dgLeadSchedule.view().places();
+        const int total =
+            rows.rowOf("ITEM_NAME", "Total: Cash at bank and in hand, deposits and short-term investments");
+        ASSERT_GE(total, 0);
+        EXPECT_GT(places.rowHeight(total), places.rowHeight(rows.rowOf("ITEM_CODE", "503")) * 3 / 2);
         ui.trigger(form, "acClose");
     });
     choose("miItemEdit");
