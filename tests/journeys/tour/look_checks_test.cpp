@@ -2,13 +2,18 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/chart/chart_view.h"
+#include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/theme/theme.h"
 #include "platform/widgets/wrapped_rows.h"
 #include "support/ui/look_checks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -190,6 +195,47 @@ TEST(LookChecks, ATabThatOpensOntoAPageSwitchedOffIsFound)
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Dependencies\" opens onto a page that is switched off"));
 
     tabs->setTabEnabled(1, false);
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+// In a dark palette a pane that keeps a light palette's white glares. The program's code editors and charts follow
+// the palette; a pane that shows paper is white by right.
+TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
+{
+    Theme::instance().setPaletteName("Dark");
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    QWidget window;
+    window.setWindowTitle("Scripts");
+    auto* layout = new QVBoxLayout(&window);
+    const auto white = [](const char* name) {
+        auto* pane = new QPlainTextEdit("Printed on 31 Dec 2026");
+        pane->setObjectName(name);
+        QPalette palette = pane->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        pane->setPalette(palette);
+        return pane;
+    };
+    auto* code = new CodeEditor("edScript");
+    code->setSyntax(Syntax::Pascal);
+    code->setText("begin\n  Result := Sum(Debit) - Sum(Credit);\nend;");
+    auto* chart = new ChartView;
+    chart->setChart({.title = "Hours", .categories = {"Planned", "Spent"}, .series = {{.values = {40, 25}}}});
+    // Also before it has a chart to show.
+    auto* waiting = new ChartView;
+    auto* paper = white("mePaper");
+    paper->setProperty(kPaperProperty, true);
+    for (QWidget* pane : std::initializer_list<QWidget*>{white("meGlaring"), code, chart, waiting, paper})
+        layout->addWidget(pane);
+    window.resize(600, 1100);
+    window.show();
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"meGlaring\": \"Scripts\" stands white in a dark palette"));
+
+    // The same panes in a light palette are as they should be.
+    Theme::instance().setPaletteName("Default");
+    QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 

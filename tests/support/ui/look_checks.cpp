@@ -4,8 +4,10 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -90,6 +92,35 @@ QStringList cutShortCells(const QTreeView& view)
     return cut;
 }
 
+/// Whether the window stands in a dark palette.
+bool isDark(const QWidget& window)
+{
+    return window.palette().color(QPalette::Window).lightness() < 128;
+}
+
+/// A pane that shows paper, such as a page of a preview or an office document, is white in every palette.
+bool showsPaper(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* each = &widget; each; each = each == &window ? nullptr : each->parentWidget()) {
+        if (each->property(kPaperProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+/// Whether most of a pane's ground is white, as it is when it keeps the colours of a light palette.
+bool standsWhite(QWidget& pane)
+{
+    constexpr int kStep = 4;
+    const QImage picture = pane.grab().toImage();
+    int white = 0, all = 0;
+    for (int y = 0; y < picture.height(); y += kStep) {
+        for (int x = 0; x < picture.width(); x += kStep, ++all)
+            white += QColor(picture.pixel(x, y)).lightness() >= 235;
+    }
+    return all > 0 && white * 2 > all;
+}
+
 } // namespace
 
 bool isRawCaption(const QString& caption)
@@ -144,9 +175,15 @@ QStringList lookFaults(QWidget& window)
     QStringList faults;
     if (window.windowTitle().contains("&&") || isRawCaption(window.windowTitle()))
         faults << "The window is titled \"" + window.windowTitle() + "\"";
+    const bool dark = isDark(window);
     for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
         if (!widget->isVisibleTo(&window))
             continue;
+        // A list, an editor or a chart that keeps a light palette's white in a dark one glares.
+        if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget);
+            dark && pane && pane->viewport()->width() >= 100 && pane->viewport()->height() >= 60 &&
+            !showsPaper(*pane, window) && standsWhite(*pane->viewport()))
+            faults << describe(*widget, window.windowTitle()) + " stands white in a dark palette";
         QString text;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             text = label->text();

@@ -19,8 +19,9 @@ QStringList commandFaults(const QAction& command);
 /// grid's title bands such as "Residual risk|Score"), and a label
 /// or button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
-/// room to show one, a cell of a tree that wraps its text in a row too low for it, and a tab that may be chosen
-/// although its page is switched off. Each fault names the widget and its text.
+/// room to show one, a cell of a tree that wraps its text in a row too low for it, a tab that may be chosen
+/// although its page is switched off, and in a dark palette a list, editor or chart that stands white unless it
+/// shows paper. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

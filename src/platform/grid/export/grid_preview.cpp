@@ -4,6 +4,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -35,6 +36,7 @@ public:
         column->setSpacing(0);
         column->addWidget(makeToolBar(this, commands()));
         column->addWidget(&m_pages, 1);
+        m_pages.setProperty(kPaperProperty, true);
 
         m_pages.fitToWidth();
         connect(&m_pages, &QPrintPreviewWidget::paintRequested, this, guarded([&](QPrinter* target) {

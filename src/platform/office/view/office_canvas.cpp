@@ -60,6 +60,7 @@ OfficeCanvas::OfficeCanvas(OfficeSession& session, QWidget* parent)
     : QAbstractScrollArea(parent), m_session(session), m_tiles(session), m_caretShown(!session.isWorkbook())
 {
     setObjectName("document");
+    setProperty(kPaperProperty, true);
     setFrameShape(NoFrame);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);

@@ -28,6 +28,7 @@ PdfView::PdfView(const QByteArray& pdf, QWidget* parent)
     if (pageCount() == 0)
         throw Error(tr("The document cannot be opened: it is damaged, protected by a password, or not a PDF file."));
     setFrameShape(NoFrame);
+    setProperty(kPaperProperty, true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTool(Tool::Select);
     layOut();

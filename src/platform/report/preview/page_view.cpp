@@ -19,6 +19,7 @@ constexpr double largestZoom = 5;
 PageView::PageView(const Document& document, QWidget* parent)
     : QAbstractScrollArea(parent), m_document(document), m_tops{gap}
 {
+    setProperty(kPaperProperty, true);
     for (const Page& page : document.pages) {
         m_tops.push_back(m_tops.back() + page.setup.size.height() + gap);
         m_width = std::max(m_width, page.setup.size.width() + 2 * gap);

@@ -2,6 +2,7 @@
 
 #include "platform/system/on_demand_library.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,6 +31,8 @@ ChartView::ChartView(QWidget* parent)
     m_empty->hide();
     layout->addWidget(m_empty);
     setFocusProxy(m_view);
+    // Before it is given a chart, the view shows an empty one in the palette's colours, not the library's own.
+    QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
 }
 
 void ChartView::setChart(Chart chart)
@@ -40,6 +43,13 @@ void ChartView::setChart(Chart chart)
     m_empty->setText(m_chart.emptyText);
     m_empty->setVisible(empty);
     m_view->setVisible(!empty);
+}
+
+void ChartView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
 }
 
 void paintChart(const Chart& chart, QPainter& painter, const QRectF& area)

@@ -8,7 +8,7 @@ class QLabel;
 
 namespace quenley {
 
-/// A chart in a window. Making the first one opens the charting library.
+/// A chart in a window, in the colours of the palette. Making the first one opens the charting library.
 class ChartView : public QWidget
 {
 public:
@@ -17,6 +17,10 @@ public:
     /// What it shows.
     const Chart& chart() const { return m_chart; }
     void setChart(Chart chart);
+
+protected:
+    /// A new palette shows at once.
+    void changeEvent(QEvent* event) override;
 
 private:
     Chart m_chart;

@@ -1,6 +1,7 @@
 #include "platform/widgets/code/code_editor.h"
 
 #include "platform/system/on_demand_library.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ CodeEditor::CodeEditor(const QString& name, QWidget* parent)
     layout->addWidget(&m_view->widget());
     m_view->notify([this] { emit moved(); }, [this] { emit changed(); });
     setOptions({});
+    connect(&Theme::instance(), &Theme::changed, this, [this] { setOptions(m_options); });
 }
 
 /// The view, a child, goes after this part of the editor, and tells it nothing more.
@@ -57,10 +59,22 @@ void CodeEditor::setSyntax(Syntax syntax)
     setOptions(m_options);
 }
 
+/// A colour chosen for a light window, as every stored one is, shows fitted to the palette; the text and the
+/// syntax's colours follow it.
 void CodeEditor::setOptions(const CodeOptions& options)
 {
     m_options = options;
-    m_view->setOptions(options);
+    const QPalette palette = this->palette();
+    const QColor ground =
+        options.background.isValid() ? themedBackground(options.background) : palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    m_view->setOptions(options, {.text = text,
+                                 .background = ground,
+                                 .margin = mixColors(ground, text, 0.05),
+                                 .marginText = themeColor(Tone::Muted),
+                                 .rightEdge = themedBackground(options.rightEdgeColor),
+                                 .selection = themeColor(Tone::Selection),
+                                 .syntax = themedForeground});
 }
 
 bool CodeEditor::isReadOnly() const

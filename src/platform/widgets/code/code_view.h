@@ -21,7 +21,8 @@ enum class Syntax { None, Ini, Sql, Batch, Xml, VbScript, Html, Css, Pascal };
 struct CodeOptions
 {
     QFont font{"Courier New", 10};
-    QColor background = Qt::white;
+    /// Invalid takes the palette's ground for text, as the window's own colour.
+    QColor background = {};
     QColor rightEdgeColor = Qt::lightGray;
     int rightEdge = 80; ///< The column of a guide line; 0 for none.
     int tabWidth = 8;
@@ -32,6 +33,20 @@ struct CodeOptions
     bool scrollPastEnd = true; ///< The caret may stand beyond the end of a line.
     bool lineNumbers = true;
     bool blockCaret = false;
+};
+
+/// The colours that the view shows, fitted to the palette by the editor. Printing keeps the syntax's own colours,
+/// which are for paper.
+struct CodeColors
+{
+    QColor text = Qt::black;
+    QColor background = Qt::white;
+    QColor margin = QColor(0xf5f5f5);
+    QColor marginText = Qt::darkGray;
+    QColor rightEdge = Qt::lightGray;
+    QColor selection = QColor(0xc0c0c0);
+    /// A colour of the syntax as the palette shows it.
+    std::function<QColor(const QColor&)> syntax = [](const QColor& color) { return color; };
 };
 
 struct CodeSearch
@@ -63,8 +78,8 @@ public:
     virtual void setText(const QString& text) = 0;
     virtual QList<HighlightedLine> highlightedLines() const = 0;
     virtual void setSyntax(Syntax syntax) = 0;
-    /// After the syntax, whose styles take the font and the background.
-    virtual void setOptions(const CodeOptions& options) = 0;
+    /// After the syntax, whose styles take the font and the colours.
+    virtual void setOptions(const CodeOptions& options, const CodeColors& colors) = 0;
     virtual bool isReadOnly() const = 0;
     virtual void setReadOnly(bool readOnly) = 0;
     virtual void setSpecialCharactersShown(bool shown) = 0;

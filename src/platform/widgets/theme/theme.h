@@ -78,6 +78,10 @@ inline constexpr const char* kPrimaryProperty = "primary"; ///< A push button in
 inline constexpr const char* kRefusedProperty = "refused"; ///< An input whose text was refused.
 inline constexpr const char* kLockedProperty = "locked";   ///< A combo box that only shows its value.
 
+/// A dynamic property, true on a pane that shows paper, such as a page of a preview or of an office document, which
+/// is white in every palette.
+inline constexpr const char* kPaperProperty = "paper";
+
 /// The distances that keep every window evenly spaced.
 namespace spacing {
 inline constexpr int kWindowMargin = 12;

@@ -3,6 +3,7 @@
 #include "platform/system/error.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/editors/html/html_markup.h"
 #include "ui/editors/text/text_editors.h"
 
@@ -60,6 +61,7 @@ THtmlEdit::THtmlEdit()
     paper.setColor(QPalette::Base, Qt::white);
     paper.setColor(QPalette::Text, Qt::black);
     setPalette(paper);
+    setProperty(kPaperProperty, true);
 }
 
 QString THtmlEdit::HTML() const

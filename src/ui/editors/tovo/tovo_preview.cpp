@@ -1,5 +1,6 @@
 #include "ui/editors/tovo/tovo_preview.h"
 
+#include "platform/widgets/theme/theme.h"
 #include "ui/editors/help_contexts.h"
 
 #include <QMouseEvent>
@@ -38,6 +39,7 @@ TVelEditorsTovoPreview::TVelEditorsTovoPreview(const TTextPrintout& printout)
     FSheet.setObjectName("Sheet");
     FPageNumber.setObjectName("PageNumber");
     FView.setWidget(&FSheet);
+    FView.setProperty(kPaperProperty, true);
     FView.setAlignment(Qt::AlignCenter);
     FView.setBackgroundRole(QPalette::Mid);
     FSheet.installEventFilter(this);

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
+#include <QPalette>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -213,8 +214,8 @@ QLineSeries* line(const Chart::Series& series)
 }
 
 /// The bars of each kind in one series of their own, first, then the lines, all along the two axes. Bars that lie
-/// across have their categories down the left.
-void addAlongAxes(QChart& chart, const Chart& from)
+/// across have their categories down the left. The axes' labels take the palette's text colour when one is given.
+void addAlongAxes(QChart& chart, const Chart& from, const QPalette* palette)
 {
     QBarSeries* bars = nullptr;
     QStackedBarSeries* stacked = nullptr;
@@ -246,6 +247,8 @@ void addAlongAxes(QChart& chart, const Chart& from)
     for (const auto& [axis, side] :
          {std::pair<QAbstractAxis*, Qt::Alignment>{across, categoriesSide}, {up, valuesSide}}) {
         chart.addAxis(axis, side);
+        if (palette)
+            axis->setLabelsColor(palette->color(QPalette::Text));
         if (from.axisFont)
             axis->setLabelsFont(*from.axisFont);
         axis->setVisible(from.axesVisible);
@@ -267,7 +270,33 @@ void addAlongAxes(QChart& chart, const Chart& from)
         up->setLabelFormat(wide ? from.wideValueLabelFormat : from.valueLabelFormat);
 }
 
-QChart* chartOf(const Chart& from)
+/// In a window a chart stands on the palette's ground, with its texts and lines in the palette's colours; on paper
+/// it keeps the charting library's own, which are for white.
+void followPalette(QChart& chart, const QPalette& palette, const Chart& from)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor ground = palette.color(QPalette::Base);
+    if (!from.background)
+        chart.setBackgroundBrush(ground);
+    chart.setBackgroundPen(Qt::NoPen);
+    chart.setTitleBrush(text);
+    chart.legend()->setLabelColor(text);
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setTitleBrush(text);
+        axis->setLinePenColor(palette.color(QPalette::Mid));
+        axis->setGridLineColor(palette.color(QPalette::Midlight));
+    }
+    for (QAbstractSeries* series : chart.series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            for (QPieSlice* slice : pie->slices()) {
+                slice->setLabelColor(text);
+                slice->setBorderColor(ground);
+            }
+        }
+    }
+}
+
+QChart* chartOf(const Chart& from, const QPalette* palette = nullptr)
 {
     auto* chart = new QChart;
     chart->setTitle(from.title);
@@ -291,8 +320,10 @@ QChart* chartOf(const Chart& from)
             if (series.kind == Kind::Pie)
                 addPie(*chart, from, series);
     } else if (!from.series.empty()) {
-        addAlongAxes(*chart, from);
+        addAlongAxes(*chart, from, palette);
     }
+    if (palette)
+        followPalette(*chart, *palette, from);
     if (from.legendOutlined)
         for (QLegendMarker* marker : chart->legend()->markers())
             marker->setPen(QPen(chart->legend()->labelColor()));
@@ -317,7 +348,7 @@ void quenley_chart_show(QWidget* view, const Chart& chart)
 {
     auto& shown = static_cast<QChartView&>(*view);
     const std::unique_ptr<QChart> old(shown.chart());
-    shown.setChart(quenley::chartOf(chart));
+    shown.setChart(quenley::chartOf(chart, &shown.palette()));
     shown.setRenderHint(QPainter::Antialiasing, chart.antialiased);
 }
 

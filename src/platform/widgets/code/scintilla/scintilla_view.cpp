@@ -124,7 +124,7 @@ public:
                 const QString run = self.QsciScintilla::text(from, to);
                 if (const QsciLexer* lexer = self.lexer()) {
                     QTextCharFormat format;
-                    format.setForeground(lexer->color(styleAt(from)));
+                    format.setForeground(lexer->defaultColor(styleAt(from)));
                     format.setFontWeight(lexer->font(styleAt(from)).weight());
                     line.formats.append({int(line.text.size()), int(run.size()), format});
                 }
@@ -140,7 +140,7 @@ public:
         setLexer(newLexer(syntax, this));
     }
 
-    void setOptions(const CodeOptions& options) override
+    void setOptions(const CodeOptions& options, const CodeColors& colors) override
     {
         QFont font = options.font;
         font.setStyleHint(QFont::TypeWriter);
@@ -149,21 +149,26 @@ public:
                 QFont styled = font;
                 styled.setBold(lexer->defaultFont(style).bold());
                 lexer->setFont(styled, style);
+                lexer->setColor(colors.syntax(lexer->defaultColor(style)), style);
             }
-            lexer->setDefaultPaper(options.background);
-            lexer->setPaper(options.background);
+            lexer->setDefaultColor(colors.text);
+            lexer->setDefaultPaper(colors.background);
+            lexer->setPaper(colors.background);
         }
         setFont(font);
-        setPaper(options.background);
-        setColor(Qt::black);
+        setPaper(colors.background);
+        setColor(colors.text);
+        setCaretForegroundColor(colors.text);
+        setSelectionBackgroundColor(colors.selection);
+        setSelectionForegroundColor(colors.text);
         font.setPointSize(std::max(font.pointSize() - 2, 6));
         setMarginsFont(font);
-        setMarginsForegroundColor(Qt::darkGray);
-        setMarginsBackgroundColor(options.background.darker(104));
+        setMarginsForegroundColor(colors.marginText);
+        setMarginsBackgroundColor(colors.margin);
         setMarginWidth(0, options.lineNumbers ? QString("000000") : QString());
         setEdgeMode(options.rightEdge > 0 ? EdgeLine : EdgeNone);
         setEdgeColumn(options.rightEdge);
-        setEdgeColor(options.rightEdgeColor);
+        setEdgeColor(colors.rightEdge);
         setTabWidth(options.tabWidth);
         setExtraDescent(options.extraLineSpacing);
         setAutoIndent(options.autoIndent);
