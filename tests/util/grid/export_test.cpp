@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 namespace quenley::test {
 namespace {
@@ -192,6 +193,37 @@ TEST_F(GridExport, PrintRepeatsTheTitlesOnEveryPageAndEndsWithTheTotals)
         ui.trigger(preview, "acClose");
     });
     PrintPreviewGrid(*grid, {"Report: Ledger", ""});
+}
+
+// A list too wide for the page was shrunk to fit it, down to letters that nobody could read. Past a legible size its
+// columns go on over the following pages, each band under its titles, and a title over both bands is over each.
+TEST_F(GridExport, AListTooWideToReadOnOnePageGoesOnInBandsOfColumns)
+{
+    GridDriver grid =
+        show(ledgerGrid().columns({sized("CODE", 60), sized("NAME", 60), sized("DEBIT", 60), sized("CREDIT", 60)}));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        printGrid(GridTable(*grid), writer, {{"Report: Ledger"}});
+    }
+    const QStringList pages = pdfText(pdf.data()).split(QRegularExpression("Page \\d"), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << pdfText(pdf.data()).toStdString();
+    for (const char* first : {"Report: Ledger", "Turnover", "Cash", "1,200.50"})
+        EXPECT_TRUE(pages[0].contains(first)) << first;
+    EXPECT_FALSE(pages[0].contains("5,000.25"));
+    for (const char* second : {"Report: Ledger", "Turnover", "Credit", "5,000.25"})
+        EXPECT_TRUE(pages[1].contains(second)) << second;
+    EXPECT_FALSE(pages[1].contains("Cash"));
+
+    // What fits at a legible size stays on one page, as before.
+    QBuffer narrow;
+    narrow.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&narrow);
+        printGrid(GridTable(*show(ledgerGrid())), writer);
+    }
+    EXPECT_EQ(pdfText(narrow.data()).count("Page "), 1);
 }
 
 } // namespace

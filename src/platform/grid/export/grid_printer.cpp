@@ -13,10 +13,13 @@ constexpr int kPadding = 4;
 constexpr double kScreenResolution = 96;
 /// Print is read closer than a screen.
 constexpr double kLargestScale = 0.85;
+/// Below this share of the largest scale the text is too small to read: a wider table goes on across pages.
+constexpr double kSmallestShare = 0.6;
 const QColor kShade(0xec, 0xee, 0xf1);
 const QColor kRule(0xb4, 0xb9, 0xc1);
 
-/// Lays the table out in the pixels of the screen, and lets the painter scale them to the page.
+/// Lays the table out in the pixels of the screen, and lets the painter scale them to the page. A table too wide for
+/// the page at a legible size is printed in bands of whole columns, one after the other, each with its titles.
 class PagePrinter
 {
     Q_DECLARE_TR_FUNCTIONS(PagePrinter)
@@ -27,22 +30,33 @@ public:
     {
         for (int column = 0; column < table.columnCount(); ++column)
             m_edges.push_back(m_edges.back() + table.width(column));
-        const double scale =
-            std::min(device.logicalDpiX() / kScreenResolution * kLargestScale, device.width() / (m_edges.back() + 1.0));
+        const double largest = device.logicalDpiX() / kScreenResolution * kLargestScale;
+        const double scale = std::clamp(device.width() / (m_edges.back() + 1.0), largest * kSmallestShare, largest);
         m_painter.scale(scale, scale);
         m_page = QSize(device.width(), device.height()) / scale;
         m_lineHeight = QFontMetrics(m_font).height() + 2 * kPadding;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            if (m_bands.empty() || m_edges[column + 1] - m_edges[m_bands.back()] > m_page.width())
+                m_bands.push_back(column);
+        }
+        m_bands.push_back(table.columnCount());
     }
 
     void print(const PrintTexts& texts)
     {
         if (!m_painter.isActive())
             throw Error(tr("The printer cannot be used."));
-        printTexts(texts.heading);
-        printTitles();
-        for (const GridTable::Line& line : m_table.lines())
-            printLine(line);
-        printTexts(texts.footer);
+        for (size_t band = 0; band + 1 < m_bands.size(); ++band) {
+            if (band > 0)
+                newPage();
+            m_first = m_bands[band];
+            m_last = m_bands[band + 1];
+            printTexts(texts.heading);
+            printTitles();
+            for (const GridTable::Line& line : m_table.lines())
+                printLine(line);
+            printTexts(texts.footer);
+        }
         printPageNumber();
     }
 
@@ -56,9 +70,20 @@ private:
         return font;
     }
 
+    /// The columns' place in the band being printed; empty for columns outside it.
     QRect span(int column, int columns, int top, int height) const
     {
-        return {m_edges[column], top, m_edges[column + columns] - m_edges[column], height};
+        const int from = std::max(column, m_first);
+        const int to = std::min(column + columns, m_last);
+        if (to <= from)
+            return {};
+        return {m_edges[from] - m_edges[m_first], top, m_edges[to] - m_edges[from], height};
+    }
+
+    /// The columns' whole width, which sets the height of their row in every band alike.
+    QRect fullSpan(int column, int columns) const
+    {
+        return {0, 0, m_edges[column + columns] - m_edges[column], 0};
     }
 
     static QRect inside(const QRect& box, const CellStyle& style)
@@ -75,6 +100,8 @@ private:
 
     void printBox(const QRect& box, const QString& text, const CellStyle& style, Qt::Alignment vertical)
     {
+        if (box.isEmpty())
+            return;
         m_painter.setPen(QPen(kRule, 0.6));
         m_painter.setBrush(style.background.isValid() ? QBrush(style.background) : QBrush());
         m_painter.drawRect(box);
@@ -96,11 +123,16 @@ private:
     {
         if (m_y + height <= m_page.height() - m_lineHeight)
             return false;
+        newPage();
+        return true;
+    }
+
+    void newPage()
+    {
         printPageNumber();
         m_device.newPage();
         ++m_pageNumber;
         m_y = 0;
-        return true;
     }
 
     void printPageNumber()
@@ -129,8 +161,8 @@ private:
         CellStyle style{.background = kShade, .bold = true};
         int height = m_lineHeight;
         for (const TitleCell& title : m_table.titles().cells)
-            height = std::max(height, heightOf(title.text, style, span(title.column, title.columnSpan, 0, 0)) /
-                                          title.levelSpan);
+            height = std::max(height,
+                              heightOf(title.text, style, fullSpan(title.column, title.columnSpan)) / title.levelSpan);
         for (const TitleCell& title : m_table.titles().cells) {
             style.alignment = title.isLeaf ? m_table.columns()[title.column]->titleAlignment() : Qt::AlignHCenter;
             printBox(span(title.column, title.columnSpan, m_y + title.level * height, title.levelSpan * height),
@@ -145,7 +177,7 @@ private:
         int height = 0;
         for (int column = 0; column < m_table.columnCount(); column += cells.back().second.span) {
             const GridTable::Cell& cell = cells.emplace_back(column, m_table.cell(line, column)).second;
-            height = std::max(height, heightOf(cell.text, cell.style, span(column, cell.span, 0, 0)));
+            height = std::max(height, heightOf(cell.text, cell.style, fullSpan(column, cell.span)));
         }
         if (makeRoom(height))
             printTitles();
@@ -162,6 +194,10 @@ private:
     QPainter m_painter;
     QFont m_font;
     std::vector<int> m_edges;
+    /// The first column of each band, and after them the column count.
+    std::vector<int> m_bands;
+    int m_first = 0;
+    int m_last = 0;
     QSize m_page;
     int m_lineHeight = 0;
     int m_y = 0;

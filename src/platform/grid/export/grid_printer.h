@@ -13,7 +13,8 @@ struct PrintTexts
     QStringList footer = {};
 };
 
-/// Prints on white, scaled down to the width of the page, with the titles and a number on every page.
+/// Prints on white, scaled down to the width of the page as far as it stays legible and in bands of columns beyond,
+/// with the titles and a number on every page.
 void printGrid(const GridTable& table, QPagedPaintDevice& device, const PrintTexts& texts = {});
 
 /// Shows the pages in a modal window, from which the user can print them.
