@@ -265,8 +265,9 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                   pair("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_SCORE_LEVEL_CAI")},
              Page{tr("Residual"), pair("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
                                        "RESIDUAL_RISK_LEVEL")}},
-        Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS", "RISK_CATEGORY",
-               "RISK_TYPE"},
+        Across{"IS_SIGNIFICANT", "IS_FRAUD_RISK", "AFFECT_MATERIALITY", "AFFECT_STATEMENTS"},
+        // Beside the four check boxes the two lists had no room for a category or type of any length.
+        Across{Input{"RISK_CATEGORY"}.stretch(1), Input{"RISK_TYPE"}.stretch(1)},
         Across{Input{"RISK_DESCRIPTION"}.memo().lines(3).stretch(1)},
         Tabs{Page{tr("&Management assertions"),
                   Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",

@@ -98,6 +98,10 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
         fill(dialog, "Stock miscounted", 4, 3, {0, 2}, true);
         EXPECT_EQ(dialog.mtRisk["RISK_SCORE"].toInt(), 12);
         EXPECT_EQ(dialog.mtRisk["RISK_SCORE_LEVEL"].toString(), "High");
+        // Squeezed beside the four check boxes, the two lists cut a category or type to its first letters.
+        const int typeName = dialog.fontMetrics().horizontalAdvance("Misappropriation of assets");
+        for (const char* list : {"RISK_CATEGORY", "RISK_TYPE"})
+            EXPECT_GT(UiDriver::find(dialog, list).width(), typeName + 30) << list;
         ui.screenshot(dialog, "risk-edit");
         ui.trigger(dialog, "acSave");
     });
