@@ -81,10 +81,7 @@ private:
     }
 
     /// The columns' whole width, which sets the height of their row in every band alike.
-    QRect fullSpan(int column, int columns) const
-    {
-        return {0, 0, m_edges[column + columns] - m_edges[column], 0};
-    }
+    QRect fullSpan(int column, int columns) const { return {0, 0, m_edges[column + columns] - m_edges[column], 0}; }
 
     static QRect inside(const QRect& box, const CellStyle& style)
     {
