@@ -68,7 +68,7 @@ void TNomTickmarksFormEdit::AfterCloseDatasets()
 }
 
 TNomTickmarksFormSymbols::TNomTickmarksFormSymbols()
-    : TTemplateSDIForm({.Caption = tr("Select symbol"), .Icon = "symbol", .HelpContext = 400401, .Size = {80, 24}}),
+    : TTemplateSDIForm({.Caption = tr("Select symbol"), .Icon = "symbol", .HelpContext = 400401, .Size = {132, 24}}),
       acSelect(this, "acSelect", tr("Select"), "select", [this] { Close(mrOk); }),
       acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
 {

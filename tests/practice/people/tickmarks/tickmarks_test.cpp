@@ -1,11 +1,13 @@
 #include "core/database/db_connection.h"
 #include "core/modules/nomenclatures.h"
 #include "core/services/vel_services.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/people/tickmarks/tickmarks_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
 #include <QBuffer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -47,6 +49,8 @@ TEST(Tickmarks, ASymbolPickedFromTheGridIsStoredAndReachesTheXml)
         EXPECT_EQ(symbols->dataSet()->rowCount(), 3276);
         EXPECT_EQ(symbols.cell(0, "C0"), "!");
         EXPECT_EQ(symbols.cell(1, "C0"), "5");
+        // The picker opened too narrow for its twenty columns, and a scroll bar hid the last seven.
+        EXPECT_EQ(picker.grSymbols.view().horizontalScrollBar()->maximum(), 0);
         app.ui.screenshot(picker, "tickmark_symbols");
         symbols.doubleClick(0, "C1");
     });
