@@ -12,6 +12,7 @@
 #include "engagement/model/output_text.h"
 #include "platform/archive/archive.h"
 #include "platform/data/prefetched_rows.h"
+#include "platform/system/deferred_sync.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "services/reports/report_template.h"
@@ -97,6 +98,7 @@ TAuditArchiveFolder::~TAuditArchiveFolder()
 
 void TAuditArchiveFolder::Commit()
 {
+    syncFolder(FStaging);
     QDir dir;
     QString old;
     if (QFileInfo::exists(FTarget)) {
@@ -249,6 +251,8 @@ QStringList WriteAuditArchive(TAuditDataMethod& engagement, const TAuditArchiveO
     settings.SetCreateHTMLFiles(options.CreateHTMLFiles);
     settings.SetTemplateName(options.TemplateName);
     const bool replacing = QFileInfo(folder.Target() + "/index.html").isFile();
+    // Nobody sees the staged files before Commit() forces them to the disk all at once and moves them into place.
+    const DeferredSync staged(folder.Path());
     try {
         {
             // The office programs that the documents were converted with go with the run, whatever its end.

@@ -36,7 +36,7 @@ public:
     /// The new folder, which exists; ends with "/".
     QString Path() const { return FStaging + '/'; }
     QString Target() const { return FTarget; }
-    /// The new folder takes the target's place; what the target held is removed.
+    /// The new folder, forced to the disk, takes the target's place; what the target held is removed.
     void Commit();
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/system/files.h"
 
+#include "platform/system/deferred_sync.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,32 @@ bool meansNoRoom(const QString& reason)
     return reason == QCoreApplication::translate("QIODevice", "No space left on device");
 }
 
+/// A file written beside its target and then renamed over it, as QSaveFile does, but without forcing it to the disk.
+/// It answers to the target's name, so that errors name the file the caller asked for.
+class UnsyncedFile : public QFile
+{
+public:
+    UnsyncedFile(const QString& partial, const QString& target) : QFile(partial), m_target(target) {}
+    QString fileName() const override { return m_target; }
+
+private:
+    QString m_target;
+};
+
+void replaceUnsynced(const QString& target, const std::function<void(QIODevice&)>& write)
+{
+    const QString partial = partialNameBeside(target);
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(partial); });
+    UnsyncedFile file(partial, target);
+    openForWriting(file);
+    write(file);
+    if (!file.flush())
+        throwWriteError(file);
+    file.close();
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+        throw writeFailure(target, QString::fromLocal8Bit(strerror(errno)));
+}
+
 QString shortened(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -118,6 +145,8 @@ void replaceFile(const QString& path, const QByteArray& content)
 
 void replaceFile(const QString& path, const std::function<void(QIODevice&)>& write)
 {
+    if (const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); DeferredSync::Covers(target))
+        return replaceUnsynced(target, write);
     QSaveFile file(path);
     openForWriting(file);
     write(file);

@@ -1,3 +1,4 @@
+#include "platform/system/deferred_sync.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/error_text.h"
@@ -28,6 +29,38 @@ TEST(Files, AFailedReplacementLeavesTheOldContentAndNoOtherFile)
     EXPECT_EQ(errorOf([&] { replaceFile(path, failing); }), "disk full");
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+}
+
+/// A folder that is forced to the disk as a whole keeps the contract of each replacement in it: a file is replaced
+/// whole or keeps its old content, no partial file stays behind, and errors name the file that the caller named.
+TEST(Files, AReplacementInAFolderSyncedWholeIsStillWholeOrNone)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("staged/notes.txt");
+    makeFolder(folder.filePath("staged"));
+    {
+        const DeferredSync deferred(folder.filePath("staged"));
+        replaceFile(path, "old");
+        replaceFile(path, "new");
+        EXPECT_EQ(errorOf([&] {
+                      replaceFile(path, [](QIODevice& file) {
+                          writeAll(file, "half of the newer");
+                          throw Error("disk full");
+                      });
+                  }),
+                  "disk full");
+        EXPECT_THAT(errorOf([&] {
+                        replaceFile(path, [](QIODevice& file) {
+                            file.close();
+                            writeAll(file, "x");
+                        });
+                    }),
+                    HasSubstr(('"' + path + '"').toStdString()));
+        syncFolder(folder.filePath("staged"));
+    }
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(QDir(folder.filePath("staged")).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+    EXPECT_THAT(errorOf([] { syncFolder("/missing/folder"); }), HasSubstr("/missing/folder"));
 }
 
 TEST(Files, ErrorsNameTheFile)
