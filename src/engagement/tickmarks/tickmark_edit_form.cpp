@@ -178,7 +178,8 @@ TAuditDataTickmarksEditForm::TAuditDataTickmarksEditForm(std::unique_ptr<TAuditD
                                                     : tr("Edit tickmark"),
                            .Icon = "tickmark",
                            .HelpContext = 211122,
-                           .Size = {80, 30}}),
+                           // Wide enough for every column of the linked papers, their state included.
+                           .Size = {120, 30}}),
       acAddRef(this, "acAddRef", tr("Add"), "add",
                {.hint = tr("Link working papers"),
                 .run = [this] { AddRefs(TAuditDataSelectItemsForm::SelectItems(FDM->Method())); },

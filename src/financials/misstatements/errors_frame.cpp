@@ -272,7 +272,8 @@ Layout TAuditDataFrameErrors::BuildLayout()
 {
     const MenuItems commands{acAddAdjustment, acEditAdjustment, acAdjustmentDetails, acDeleteAdjustment};
     std::vector<GridColumn> entries{GridColumn{"ACCOUNT_SHIF"}.width(80).footer({.field = "COUNT_ENTRIES"}),
-                                    GridColumn{"ACCOUNT_NAME"}.width(250)};
+                                    // The name gives way, so that both sides of every balance are in sight.
+                                    GridColumn{"ACCOUNT_NAME"}.width(170).stretch()};
     for (const char* hidden : {"ACCOUNTITEM_SHIF", "ACCOUNTITEM_NAME", "ACCOUNTISITEM_SHIF", "ACCOUNTISITEM_NAME",
                                "ACCOUNTFSITEM_CODE", "ACCOUNTFSITEM_NAME"})
         entries.push_back(GridColumn{hidden}.hidden());

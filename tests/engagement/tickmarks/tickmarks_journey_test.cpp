@@ -1,6 +1,8 @@
 #include "engagement/model/output_text.h"
 #include "engagement/tickmarks/select_items_form.h"
+#include "engagement/tickmarks/step_items_frame.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
+#include "platform/grid/view/grid_view.h"
 #include "tickmarks_fixture.h"
 
 #include <QTabWidget>
@@ -33,6 +35,9 @@ TEST_F(TickmarksJourney, ATickmarkWithALinkAndAFileIsStoredAndACancelledOneLeave
         });
         ui.trigger(dialog, "acAddRef");
         EXPECT_EQ(dialog.DM().RefItemsDM().qryDocuments.rowCount(), 1);
+        EXPECT_EQ(UiDriver::find<TAuditDataStepItemsFrameTemplate>(dialog).dgDocuments.view().places().maximumScrollX(),
+                  0)
+            << "the linked paper's state is cut";
         dialog.lgDetails->setCurrentIndex(1);
         ASSERT_EQ(dialog.lgDetails->currentIndex(), 1);
         UiDriver::find<TAuditDataAttachmentsFrameTemplate>(dialog).Attach({letter});

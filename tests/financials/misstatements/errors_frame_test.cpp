@@ -3,6 +3,7 @@
 #include "engagement/views/memo_frame.h"
 #include "financials/misstatements/errors_form.h"
 #include "financials/misstatements/misstatements_fixture.h"
+#include "platform/grid/view/grid_view.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
@@ -176,6 +177,15 @@ TEST_F(ErrorsFrame, TheGridsKeepWhatTheUserArrangesInThem)
     ui.show(again);
     EXPECT_FALSE(again.fraErrors.dgAdjustments.column("REPORT_NAME").isVisible());
     EXPECT_TRUE(again.fraErrors.dgAdjustments.column("ADJUSTMENT_TYPE").isVisible());
+}
+
+// The credit side of an entry's closing balance was out of sight, so that the entry looked one-sided.
+TEST_F(ErrorsFrame, TheWindowShowsEveryColumnOfTheEntriesWithoutScrolling)
+{
+    addAdjustment(0, true, 100);
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    EXPECT_EQ(window.fraErrors.dgEntries.view().places().maximumScrollX(), 0) << window.width();
 }
 
 TEST_F(ErrorsFrame, AOneColumnTrialBalanceShowsOnlyTheAdjustmentOfTheClosingBalance)
