@@ -48,16 +48,22 @@ begin
             and @unchanged(FOLDER_ID) and @unchanged_review_marks())
 end
 
+-- What a procedure that lists the lines of a paper (LINES) returns of the structure that questions and procedures
+-- share.
+@macro line_structure_outputs(LINES)
+    ITEM_SHIF type of column ${LINES}.ITEM_SHIF,
+    ITEM_NAME type of column ${LINES}.ITEM_NAME,
+    ITEM_DESCRIPTION type of column ${LINES}.ITEM_DESCRIPTION,
+    ITEM_INFO_CAPTION smallint,
+    ITEM_ORDER_TYPE type of column ${LINES}.ITEM_ORDER_TYPE,
+    ITEM_NUMBERING type of column ${LINES}.ITEM_NUMBERING,
+    ITEM_BULLET type of column ${LINES}.ITEM_BULLET,
+    ITEM_REF_TYPE type of column ${LINES}.ITEM_REF_TYPE
+@end
+
 -- What a procedure that lists questions returns of their structure.
 @macro question_structure_outputs()
-    ITEM_SHIF type of column AS_IT_CHECKLIST_ITEMS.ITEM_SHIF,
-    ITEM_NAME type of column AS_IT_CHECKLIST_ITEMS.ITEM_NAME,
-    ITEM_DESCRIPTION type of column AS_IT_CHECKLIST_ITEMS.ITEM_DESCRIPTION,
-    ITEM_INFO_CAPTION smallint,
-    ITEM_ORDER_TYPE type of column AS_IT_CHECKLIST_ITEMS.ITEM_ORDER_TYPE,
-    ITEM_NUMBERING type of column AS_IT_CHECKLIST_ITEMS.ITEM_NUMBERING,
-    ITEM_BULLET type of column AS_IT_CHECKLIST_ITEMS.ITEM_BULLET,
-    ITEM_REF_TYPE type of column AS_IT_CHECKLIST_ITEMS.ITEM_REF_TYPE,
+    @line_structure_outputs(AS_IT_CHECKLIST_ITEMS),
     ITEM_ACTIVATION_ON type of column AS_IT_CHECKLIST_ITEMS.ITEM_ACTIVATION_ON,
     ITEM_WEIGHT_ON_Y integer, ITEM_WEIGHT_ON_N integer, ITEM_DEFAULT_VALUE smallint, ITEM_ACTIVE smallint
 @end

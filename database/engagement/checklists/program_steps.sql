@@ -43,15 +43,7 @@ end
 
 -- What a procedure that lists a program's procedures returns of their structure.
 @macro procedure_structure_outputs()
-    ITEM_SHIF type of column AS_IT_PROGRAM_ITEMS.ITEM_SHIF,
-    ITEM_NAME type of column AS_IT_PROGRAM_ITEMS.ITEM_NAME,
-    ITEM_DESCRIPTION type of column AS_IT_PROGRAM_ITEMS.ITEM_DESCRIPTION,
-    ITEM_INFO_CAPTION smallint,
-    ITEM_ORDER_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_ORDER_TYPE,
-    ITEM_NUMBERING type of column AS_IT_PROGRAM_ITEMS.ITEM_NUMBERING,
-    ITEM_BULLET type of column AS_IT_PROGRAM_ITEMS.ITEM_BULLET,
-    ITEM_REF_TYPE type of column AS_IT_PROGRAM_ITEMS.ITEM_REF_TYPE,
-    ITEM_ACTIVE smallint
+    @line_structure_outputs(AS_IT_PROGRAM_ITEMS), ITEM_ACTIVE smallint
 @end
 
 -- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
