@@ -191,7 +191,9 @@ TEST_F(OfficeEditors, ADescribedDialogIsOpenOnceItsCommandIsCarriedOutAndNeverOp
         // The office's own notices of the dialog: its name under the windows' kind, its description under its own.
         std::optional<int> named;
         std::optional<std::pair<int, QJsonObject>> described;
-        QObject::connect(&session, &OfficeSession::notified, &form, [&](int type, const QByteArray& payload) {
+        // The office goes on telling the form things while it saves, after this check: the listener goes first.
+        QObject listener;
+        QObject::connect(&session, &OfficeSession::notified, &listener, [&](int type, const QByteArray& payload) {
             const QJsonObject event = QJsonDocument::fromJson(payload).object();
             if (event["action"] == "title_changed" && event["title"] == "Find and Replace")
                 named = type;
