@@ -17,6 +17,7 @@
 #include "platform/widgets/messages.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -421,8 +422,36 @@ TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod&
 {
 }
 
+namespace {
+
+/// A titled box whose content reaches its left and right edges, so that it lines up with the list above it.
+/// The group box works out its margins again whenever its style or font changes.
+class FlushGroupBox : public QGroupBox
+{
+public:
+    explicit FlushGroupBox(const QString& title) : QGroupBox(title) { flush(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QGroupBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            flush();
+    }
+
+private:
+    void flush()
+    {
+        const QMargins margins = contentsMargins();
+        if (margins.left() != 0 || margins.right() != 0)
+            setContentsMargins(0, margins.top(), 0, margins.bottom());
+    }
+};
+
+} // namespace
+
 TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggled)
-    : gbDescription(new QGroupBox(tr("Description"))),
+    : gbDescription(new FlushGroupBox(tr("Description"))),
       meDescription(new QPlainTextEdit),
       acDescription(owner, "acDescription", tr("Description"), "note",
                     {.hint = tr("Description panel"),
@@ -440,7 +469,10 @@ TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggl
     gbDescription->setObjectName("gbDescription");
     meDescription->setObjectName("meDescription");
     meDescription->setReadOnly(true);
-    (new QVBoxLayout(gbDescription))->addWidget(meDescription);
+    gbDescription->setFlat(true);
+    auto* layout = new QVBoxLayout(gbDescription);
+    layout->setContentsMargins(0, layout->contentsMargins().top(), 0, 0);
+    layout->addWidget(meDescription);
 }
 
 void TDescriptionPanel::Show(const QString& text)

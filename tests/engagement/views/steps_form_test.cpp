@@ -6,6 +6,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -154,6 +155,31 @@ TEST_F(StepsForm, GoesWithItsEngagement)
     QPointer<TAuditDataStepsForm> form = &open();
     audits().CloseCurrent();
     EXPECT_TRUE(form.isNull());
+}
+
+/// The description under the tree and the one under the papers stand as wide as the lists above them.
+TEST_F(StepsForm, TheDescriptionsLineUpWithTheListsAboveThem)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsForm& form = open();
+    QWidget& window = *form.window();
+    window.resize(1200, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto place = [&](const QWidget& widget) { return QRect(widget.mapTo(&window, QPoint()), widget.size()); };
+    const auto memoUnder = [&](const QWidget& list) -> const QWidget* {
+        for (const QWidget* memo : window.findChildren<QPlainTextEdit*>("meDescription"))
+            if (memo->isVisible() && place(*memo).top() > place(list).bottom() &&
+                place(*memo).left() < place(list).right() && place(*memo).right() > place(list).left())
+                return memo;
+        return nullptr;
+    };
+    for (const QWidget* list : {static_cast<QWidget*>(&form.Sections()), static_cast<QWidget*>(&form.Items().Tree())}) {
+        const QWidget* memo = memoUnder(*list);
+        ASSERT_TRUE(memo) << list->objectName().toStdString();
+        EXPECT_EQ(place(*memo).left(), place(*list).left()) << list->objectName().toStdString();
+        EXPECT_EQ(place(*memo).right(), place(*list).right()) << list->objectName().toStdString();
+    }
 }
 
 class StepsFormOnServer : public StepsForm
