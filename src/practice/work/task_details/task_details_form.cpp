@@ -208,7 +208,9 @@ Layout TTasksDetailsForm::BuildLayout()
                                                  .readOnly()
                                                  .rowSelect()
                                                  .expanded()}
-                              .named("lgLinks")}
+                              // The links are read with the task, but their group stands hidden.
+                              .named("lgLinks")
+                              .hidden()}
                      .vertical()
                      .stretch(2)}
             .stretch(1)};

@@ -260,7 +260,7 @@ TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
 
 // The details window lists the objects the task is linked to under their kinds, and composes from the task templates,
 // which find the task, its people and, for one who may read the clients, its client under the names they use.
-TEST_F(ActivityJourneys, TheDetailsWindowShowsTheLinksAndOffersTheTaskTemplates)
+TEST_F(ActivityJourneys, TheDetailsWindowReadsTheLinksIntoItsHiddenGroupAndOffersTheTaskTemplates)
 {
     db.execute(
         "insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME) values (7, 'AUD', 'Statutory audit')");
@@ -282,7 +282,7 @@ TEST_F(ActivityJourneys, TheDetailsWindowShowsTheLinksAndOffersTheTaskTemplates)
 
     app.restart("ANNA");
     app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
-        EXPECT_TRUE(UiDriver::isShown(details, "grLinks"));
+        EXPECT_FALSE(UiDriver::isShown(details, "grLinks")) << "the group of links is hidden";
         app.ui.screenshot(details, "task_details_links");
         EXPECT_EQ(UiDriver::text(details, "ASSIGNEE_NAME"), annaName);
         EXPECT_EQ(UiDriver::text(details, "CREATOR_NAME"), borisName);
