@@ -68,8 +68,8 @@ TEST(QuoteLines, ArePricedForTheQuantityThePriceIsForAboveTheMinimum)
     EXPECT_EQ(Discounted(Decimal("10.01"), 15).toString(), "8.51");
 }
 
-/// The product list of a line shows its prices as amounts, in the user's money format, as the line's own price does;
-/// the lines take the room that the notes leave.
+/// The product list of a line shows its prices as amounts, in the user's money format and at the right, as the line's
+/// own price does; the lines take the room that the notes leave.
 TEST(QuoteLines, TheProductListShowsPricesAsAmounts)
 {
     TestApp app;
@@ -96,6 +96,16 @@ TEST(QuoteLines, TheProductListShowsPricesAsAmounts)
             rows << shown->model()->index(row, 1).data().toString() + "|" +
                         shown->model()->index(row, 2).data().toString();
         EXPECT_EQ(rows, QStringList({"Audit|10.00", "Review|14,500.00", "Training|"}));
+        const auto alignment = [&](int column) {
+            return Qt::Alignment(shown->model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) &
+                   Qt::AlignHorizontal_Mask;
+        };
+        EXPECT_EQ(alignment(2), Qt::AlignRight) << "amounts stand at the right";
+        EXPECT_NE(alignment(1), Qt::AlignRight) << "names at the left";
+        EXPECT_EQ(Qt::Alignment(shown->model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight)
+            << "over the amounts, their title";
         app.ui.press(quote, "Escape");
         app.ui.press(quote, "Escape");
         app.ui.expectMessage("Apply updates?", "No");

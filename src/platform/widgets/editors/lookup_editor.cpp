@@ -107,6 +107,8 @@ public:
             const bool bold = guardOr(false, [&] { return m_lookup.bold(entry.row); });
             return bold ? QVariant(boldFont()) : QVariant();
         }
+        if (role == Qt::TextAlignmentRole)
+            return alignmentOf(index.column());
         if (role != Qt::DisplayRole)
             return {};
         const QString text = guardOr(QString(), [&] { return entry.row.text(m_columns[index.column()]); });
@@ -117,6 +119,8 @@ public:
     /// A label of several levels ("Lines|Code") titles a grid's bands; the list has one row of titles, its lowest.
     QVariant headerData(int section, Qt::Orientation, int role) const override
     {
+        if (role == Qt::TextAlignmentRole)
+            return alignmentOf(section);
         const DataSet* list = m_lookup.dataSet();
         const QString column = m_columns.value(section);
         if (role != Qt::DisplayRole || !list || !list->hasField(column))
@@ -125,6 +129,15 @@ public:
     }
 
 private:
+    /// Amounts and numbers stand at the right, as in a grid; a column the list does not know at the left.
+    QVariant alignmentOf(int column) const
+    {
+        const DataSet* list = m_lookup.dataSet();
+        const QString name = m_columns.value(column);
+        const Qt::Alignment across = list && list->hasField(name) ? list->field(name).alignment() : Qt::AlignLeft;
+        return QVariant::fromValue(across | Qt::AlignVCenter);
+    }
+
     struct Entry
     {
         Row row;
