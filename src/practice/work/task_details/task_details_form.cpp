@@ -184,35 +184,35 @@ Layout TTasksDetailsForm::BuildLayout()
                       field("SUBCONTRACTOR_NAME"), Across{field("CREATOR_NAME"), field("COMPLETED_BY_NAME")}},
                field("TASK_DESCRIPTION").memo().lines(8)}
             .of(DM.Task),
-        Splitter{Group{tr("Activity"), ToolBar{acActivityAdd, acActivityEdit, acActivityDetails}.named("tbActivities"),
-                       Grid{grActivities, DM.Activities}
-                           .columns({GridColumn{"ACTIVITY_DATE"}.style(PaintStage),
-                                     GridColumn{"ACTIVITY_TYPE"}.width(140).style(PaintStage),
-                                     GridColumn{"EMPLOYEE_NAME"}.style(PaintStage),
-                                     GridColumn{"ACTIVITY_NOTE"}.stretch().style(PaintStage),
-                                     GridColumn{"ACTIVITY_RESULT"}.stretch().style(PaintStage),
-                                     GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(),
-                                     GridColumn{"ACTIVITY_ID"}.sorted(Qt::DescendingOrder).hidden()})
-                           .readOnly()
-                           .rowSelect()
-                           .expanded()
-                           .onActivate(acActivityDefault)
-                           .contextMenu({acActivityAdd, acActivityEdit, acActivityDetails})}
-                     .named("lgActivity")
-                     .stretch(3),
-                 Splitter{Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles"),
-                          Group{tr("Links"), Grid{grLinks, DM.Links}
-                                                 .columns({GridColumn{"OBJECT_TYPE"}.grouped().hidden(),
-                                                           GridColumn{"OBJECT_CODE"}.width(100),
-                                                           GridColumn{"OBJECT_NAME"}.stretch()})
-                                                 .readOnly()
-                                                 .rowSelect()
-                                                 .expanded()}
-                              // The links are read with the task, but their group stands hidden.
-                              .named("lgLinks")
-                              .hidden()}
-                     .vertical()
-                     .stretch(2)}
+        Splitter{
+            Group{tr("Activity"), ToolBar{acActivityAdd, acActivityEdit, acActivityDetails}.named("tbActivities"),
+                  Grid{grActivities, DM.Activities}
+                      .columns({GridColumn{"ACTIVITY_DATE"}.style(PaintStage),
+                                GridColumn{"ACTIVITY_TYPE"}.width(140).style(PaintStage),
+                                GridColumn{"EMPLOYEE_NAME"}.style(PaintStage),
+                                GridColumn{"ACTIVITY_NOTE"}.stretch().style(PaintStage),
+                                GridColumn{"ACTIVITY_RESULT"}.stretch().style(PaintStage),
+                                GridColumn{"ACTIVITY_STAGE"}.grouped().hidden(),
+                                GridColumn{"ACTIVITY_ID"}.sorted(Qt::DescendingOrder).hidden()})
+                      .readOnly()
+                      .rowSelect()
+                      .expanded()
+                      .onActivate(acActivityDefault)
+                      .contextMenu({acActivityAdd, acActivityEdit, acActivityDetails})}
+                .named("lgActivity")
+                .stretch(3),
+            Splitter{Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles"),
+                     Group{tr("Links"),
+                           Grid{grLinks, DM.Links}
+                               .columns({GridColumn{"OBJECT_TYPE"}.grouped().hidden(),
+                                         GridColumn{"OBJECT_CODE"}.width(100), GridColumn{"OBJECT_NAME"}.stretch()})
+                               .readOnly()
+                               .rowSelect()
+                               .expanded()} // The links are read with the task, but their group stands hidden.
+                         .named("lgLinks")
+                         .hidden()}
+                .vertical()
+                .stretch(2)}
             .stretch(1)};
 }
 
