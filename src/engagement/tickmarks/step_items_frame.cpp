@@ -32,7 +32,7 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                                          {3, tr("Checked"), icon("approve")}};
     std::vector<GridColumn> columns{
         GridColumn{"ITEM_SHIF"}.width(70), GridColumn{"ITEM_NAME"}.width(220),
-        GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(140), GridColumn{"ItemState"}.choices(states).width(90),
+        GridColumn{"ITEM_TYPE"}.choices(KindChoices()).width(140), GridColumn{"ItemState"}.choices(states).width(110),
         GridColumn{"HAS_COMMENT"}
             .title({})
             .titleIcon(icon("comment"))
