@@ -9,9 +9,12 @@
 #include "util/grid/grid_center.h"
 #include "util/grid/grid_files.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace quenley::test {
 namespace {
@@ -190,6 +193,33 @@ TEST_F(GridExport, PrintRepeatsTheTitlesOnEveryPageAndEndsWithTheTotals)
     ui.expectDialog([this](QWidget& preview) {
         UiDriver::settle();
         UiDriver::screenshot(preview, "grid-print-preview");
+        ui.trigger(preview, "acClose");
+    });
+    PrintPreviewGrid(*grid, {"Report: Ledger", ""});
+}
+
+// The preview's "Page 1 of 2" stayed on page 1 while Next turned to the second page; scrolling still moves it.
+TEST_F(GridExport, ThePreviewSaysWhichPageIsShown)
+{
+    for (int code = 1000; code < 1070; ++code)
+        ledger.append({{"CODE", code}, {"NAME", "Extra"}, {"DEBIT", 1}});
+    GridDriver grid = show(ledgerGrid());
+    ui.expectDialog([this](QWidget& preview) {
+        UiDriver::settle();
+        const auto position = [&] {
+            for (const QLabel* label : preview.findChildren<QLabel*>())
+                if (label->text().startsWith("Page "))
+                    return label->text();
+            return QString();
+        };
+        EXPECT_EQ(position(), "Page 1 of 2");
+        ui.trigger(preview, "acNext");
+        EXPECT_EQ(position(), "Page 2 of 2");
+        ui.trigger(preview, "acPrevious");
+        EXPECT_EQ(position(), "Page 1 of 2");
+        auto* view = preview.findChild<QAbstractScrollArea*>();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        EXPECT_EQ(position(), "Page 2 of 2");
         ui.trigger(preview, "acClose");
     });
     PrintPreviewGrid(*grid, {"Report: Ledger", ""});

@@ -43,9 +43,8 @@ public:
             const WaitCursor busy;
             printGrid(table, *target, texts);
         }));
-        connect(&m_pages, &QPrintPreviewWidget::previewChanged, m_position, [this] {
-            m_position->setText(tr("Page %1 of %2").arg(m_pages.currentPage()).arg(m_pages.pageCount()));
-        });
+        // The widget tells of a page reached by scrolling, but not of one it was told to show: turn() says that.
+        connect(&m_pages, &QPrintPreviewWidget::previewChanged, m_position, [this] { showPosition(); });
     }
 
 private:
@@ -62,7 +61,10 @@ private:
     MenuItems commands()
     {
         const auto turn = [this](int pages) {
-            return [this, pages] { m_pages.setCurrentPage(m_pages.currentPage() + pages); };
+            return [this, pages] {
+                m_pages.setCurrentPage(m_pages.currentPage() + pages);
+                showPosition();
+            };
         };
         return {
             new Action(this, "acPrint", tr("Print..."), "print", {.shortcut = "Ctrl+P", .run = [this] { print(); }}),
@@ -77,6 +79,11 @@ private:
             new Action(this, "acNext", tr("Next"), "next", turn(1)),
             Separator{},
             new Action(this, "acClose", tr("Close"), "close", [this] { reject(); })};
+    }
+
+    void showPosition()
+    {
+        m_position->setText(tr("Page %1 of %2").arg(m_pages.currentPage()).arg(m_pages.pageCount()));
     }
 
     void print()
