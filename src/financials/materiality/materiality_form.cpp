@@ -56,8 +56,8 @@ Layout TAuditDataGlobalParametersMaterialityForm::BuildLayout()
             .stretch(5);
     const Layout performance = Group{
         tr("Performance materiality"), Input{"IMPLEMENTATION_PERCENT"}.caption(tr("% from overall materiality")),
-        Input{"IMPLEMENTATION_MATERIALITY"}.caption(tr("Performance materiality")),
-        Stretch{}}.stretch(2);
+        Input{"IMPLEMENTATION_MATERIALITY"}.caption(tr("Performance materiality"))}
+                                   .stretch(2);
     const Layout indicators =
         Page{tr("Indicators"),
              Grid{dgIndicators, DM.mtMaterialityIndicators}

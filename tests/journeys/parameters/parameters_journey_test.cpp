@@ -13,7 +13,9 @@
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -157,6 +159,31 @@ TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeep
     EXPECT_THAT(text.toStdString(), HasSubstr("Debtors carry the risk"));
     EXPECT_THAT(text.toStdString(), HasSubstr("1,001"));
     EXPECT_TRUE(QFile::exists(folder.filePath("items/audit/FinancialIndicators.pdf")));
+}
+
+// The decision's fields keep their height on a tall screen: the room left over goes to the benchmarks' tabs, not to
+// a gap under the grounds.
+TEST_F(ParametersJourney, TheRoomLeftOverGoesToTheBenchmarksNotUnderTheGrounds)
+{
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        window.resize(840, 720);
+        QApplication::processEvents();
+        const auto tabsAround = [&](QWidget* inner) {
+            while (inner && !qobject_cast<QTabWidget*>(inner))
+                inner = inner->parentWidget();
+            return inner;
+        };
+        QWidget* grounds = tabsAround(window.findChild<QWidget*>("CHOOSING_REASON"));
+        QWidget* benchmarks = tabsAround(&window.dgIndicators);
+        ASSERT_TRUE(grounds && benchmarks);
+        const int groundsEnd = grounds->mapTo(&window, QPoint(0, grounds->height())).y();
+        const int benchmarksTop = benchmarks->mapTo(&window, QPoint()).y();
+        EXPECT_LE(benchmarksTop - groundsEnd, 2 * spacing::kWindowMargin);
+        EXPECT_GT(window.dgIndicators.height(), 200);
+        ui.trigger(window, "acCancel");
+    });
 }
 
 TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndTheFollowingEngagementStartsFromIt)
