@@ -3,12 +3,14 @@
 #include "app/sample/sample_reference_lists.h"
 #include "app/sample/sample_workbook.h"
 #include "methodology/item_editors/checklist/checklist_item.h"
+#include "methodology/item_editors/file_items/file_item.h"
 #include "methodology/item_editors/link_items/link_item.h"
 #include "methodology/item_editors/program/program_item.h"
 #include "methodology/item_editors/questionnaire/questionnaire_item.h"
 #include "platform/system/files.h"
 #include "platform/system/internal_error.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace quenley {
@@ -166,6 +168,8 @@ void fillSampleMethodology(SampleDatabase& db, qint64 methodID)
         TBasicStepItem& representation = addSampleItem(completion, sitFile, "C2", "Letter of representation");
         representation.SetDescription("The draft that the directors sign on the day of the report");
         representation.TakeFile(draft);
+        // As when an author loads a file of theirs: the item keeps the file's own name, not the folder it came from.
+        dynamic_cast<TAuditStructFile&>(representation).SetFileName(QFileInfo(draft).fileName());
         representation.Save();
         auto& act = dynamic_cast<TAuditStructLink&>(addSampleItem(completion, sitLink, "C3", "Companies Act 2006"));
         act.SetURL("https://www.legislation.gov.uk/ukpga/2006/46/contents");

@@ -420,10 +420,36 @@ void addMailAccount(SampleDatabase& db)
               {{"PORT", QSettings().value(kSampleMailPortKey, kSampleMailPort).toInt()}});
 }
 
+/// The leave that the staff take besides holidays and sickness, and what their tasks set out to do.
+void addLeaveAndObjectives(SampleDatabase& db)
+{
+    for (const auto& [code, name, ownChoice, review, description] :
+         {std::tuple{"ST", "Study leave", true, false,
+                     "The days of each professional examination and two revision days before it."},
+          {"PL", "Parental leave", false, true,
+           "Maternity, paternity, adoption and shared parental leave, as agreed with the partner."},
+          {"UL", "Unpaid leave", true, true,
+           "Agreed with the partner. Holiday does not accrue on it."}}) {
+        insertRow(db, "VIEW_HR_PLANNED_LEAVE",
+                  {{"LEAVE_CODE", code},
+                   {"LEAVE_NAME", name},
+                   {"AVAILABLE_TO_EMPLOYEE", ownChoice},
+                   {"REQUIRES_APPROVAL", true},
+                   {"REQUIRES_REVIEW", review},
+                   {"LEAVE_DESCRIPTION", description}},
+                  "LEAVE_ID");
+    }
+    for (const char* objective :
+         {"Agree the audit timetable", "Request the year-end schedules", "Chase the bank confirmations",
+          "Discuss the findings with management", "Agree the fee and the invoice"})
+        insertRow(db, "VIEW_PM_TASK_OBJECTIVES", {{"OBJECTIVE_NAME", objective}}, "OBJECTIVE_ID");
+}
+
 } // namespace
 
 void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const SampleFirm& firm)
 {
+    addLeaveAndObjectives(db);
     addEvents(db, firm);
     addPlan(db, firm);
     addWorkflows(db, firm);

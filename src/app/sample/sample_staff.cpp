@@ -39,8 +39,13 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
         db.execute("execute procedure EMPLOYEE_SET_OFFICE(:ID, :OFFICE, 1)", {{"ID", id}, {"OFFICE", firm.headOffice}});
         return id;
     };
-    const auto addLeaveType = [&](const char* code, const char* name, bool requiresApproval) {
-        const Record values{{"LEAVE_CODE", code}, {"LEAVE_NAME", name}, {"REQUIRES_APPROVAL", requiresApproval}};
+    const auto addLeaveType = [&](const char* code, const char* name, bool requiresApproval, bool ownChoice,
+                                  const char* description) {
+        const Record values{{"LEAVE_CODE", code},
+                            {"LEAVE_NAME", name},
+                            {"REQUIRES_APPROVAL", requiresApproval},
+                            {"AVAILABLE_TO_EMPLOYEE", ownChoice},
+                            {"LEAVE_DESCRIPTION", description}};
         return insertRow(db, "VIEW_HR_PLANNED_LEAVE", values, "LEAVE_ID").toInt64();
     };
     return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners, "0113 496 0211",
@@ -49,8 +54,12 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
                               "BSc Accounting and Finance, University of Manchester"),
             .assistant = employ("Priya", "Nair", "Audit assistant", firm.assurance, "0113 496 0217",
                                 "ACA student, second year", "BSc Mathematics, University of York"),
-            .annualLeave = addLeaveType("AL", "Annual leave", true),
-            .sickLeave = addLeaveType("SL", "Sick leave", false)};
+            .annualLeave = addLeaveType("AL", "Annual leave", true, true,
+                                        "Twenty-five days a year besides the bank holidays, booked with the manager "
+                                        "at least two weeks ahead."),
+            .sickLeave = addLeaveType("SL", "Sick leave", false, false,
+                                      "Recorded by the office manager. Up to seven days on the employee's own word, "
+                                      "then with a fit note.")};
 }
 
 } // namespace quenley

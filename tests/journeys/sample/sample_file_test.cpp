@@ -138,7 +138,11 @@ QStringList FirmOf(Connection& connection)
              "EMPLOYEE_LASTNAME = 'Nair')"),
         // The firm's own import specifications, by the windows that list them.
         rows("select T.TYPE_NAME, S.SPECIFICATION_TYPE from SMI_SPECIFICATIONS S join SMI_TYPES T on "
-             "T.TYPE_ID = S.TYPE_ID order by 1")};
+             "T.TYPE_ID = S.TYPE_ID order by 1"),
+        // The kinds of leave, which of them the staff choose themselves, and what their tasks set out to do.
+        rows("select LEAVE_CODE, AVAILABLE_TO_EMPLOYEE, REQUIRES_APPROVAL, iif(LEAVE_DESCRIPTION > '', 'described', "
+             "'bare') from HR_PLANNED_LEAVE order by LEAVE_CODE"),
+        rows("select count(*) from PM_TASK_OBJECTIVES")};
 }
 
 /// The methodology and the work done on it, beyond the outline.
@@ -174,8 +178,10 @@ QStringList ContentOf(Connection& connection)
         rows("select QUESTIONNAIRE_SCORE, "
              "(char_length(QUESTIONNAIRE_ANSWERS) - char_length(replace(QUESTIONNAIRE_ANSWERS, '<Answer ', ''))) / 8 "
              "from AD_IT_QUESTIONNAIRE_DETAILS"),
-        rows("select iif(F.FILE_DATA is null, 'empty', 'with content'), L.LINK_URL from AUDIT_STEP_ITEMS I "
-             "join IT_FILE_DETAILS F on F.ITEM_ID = I.ITEM_ID cross join IT_LINK_DETAILS L")};
+        // The letter of representation under its own name, in the methodology and in the engagement's copy.
+        rows("select F.FILE_NAME, iif(F.FILE_DATA is null, 'empty', 'with content'), L.LINK_URL from "
+             "AUDIT_STEP_ITEMS I join IT_FILE_DETAILS F on F.ITEM_ID = I.ITEM_ID cross join IT_LINK_DETAILS L"),
+        rows("select FILE_NAME from AS_IT_FILE_DETAILS")};
 }
 
 const QStringList kContent{
@@ -186,7 +192,8 @@ const QStringList kContent{
     "B11|0|2, B11|1|1, B11|2|1, B21|0|2, B21|1|2",
     "4|1|1|3",
     "9|3",
-    "with content|https://www.legislation.gov.uk/ukpga/2006/46/contents",
+    "Letter of representation.txt|with content|https://www.legislation.gov.uk/ukpga/2006/46/contents",
+    "Letter of representation.txt",
 };
 
 const QStringList kFirm{
@@ -211,6 +218,8 @@ const QStringList kFirm{
     "Dean Clough mill|Head office, Hebden Bridge dye works|Head office",
     "8|2026-01-01|2026-12-28|8",
     "Data.IncomeStatementReport|SMI, Data.StatementFPReport|SMI",
+    "AL|1|1|described, PL|0|1|described, SL|0|0|described, ST|1|1|described, UL|1|1|described",
+    "5",
 };
 
 /// What a full validation of the file reports; nothing when it is sound.
