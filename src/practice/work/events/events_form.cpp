@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -263,6 +264,15 @@ void TPMEventsForm::EditResourcesLayout()
         item->setCheckState(hidden.contains(resource.id) ? Qt::Unchecked : Qt::Checked);
     }
     layout->addWidget(list);
+    if (list->count() == 0) {
+        // Nobody to lay out: say why, in place of an empty list.
+        list->hide();
+        auto* reason = new QLabel(NoResourcesReason(), &dialog);
+        reason->setObjectName("lbNoResources");
+        reason->setWordWrap(true);
+        reason->setMinimumWidth(reason->fontMetrics().averageCharWidth() * 50);
+        layout->insertWidget(0, reason, 1, Qt::AlignTop);
+    }
     layout->addWidget(OkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -271,6 +281,19 @@ void TPMEventsForm::EditResourcesLayout()
         if (list->item(row)->checkState() != Qt::Checked)
             hide.insert(list->item(row)->data(Qt::UserRole).toLongLong());
     fraCalendar.View.setHiddenResources(hide);
+}
+
+QString TPMEventsForm::NoResourcesReason() const
+{
+    const QString rule = tr("The calendar's resources are the employees of the scope who hold a position today.");
+    if (fraCalendar.Store.Scope() != TPMEventsScope::Own)
+        return rule + ' ' + tr("None in this scope does.");
+    const bool wider = std::ranges::any_of(
+        std::initializer_list{TPMEventsScope::Office, TPMEventsScope::Department, TPMEventsScope::OfficeDepartment,
+                              TPMEventsScope::All},
+        Holds);
+    return rule + ' ' + tr("You hold none, so your own scope has nobody to lay out.") +
+           (wider ? ' ' + tr("A wider scope on the Events tab lists your colleagues.") : QString());
 }
 
 void TPMEventsForm::FillReport(TReportTemplate& report, DataSet& lines)

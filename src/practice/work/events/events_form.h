@@ -51,6 +51,8 @@ protected:
 private:
     Action& Add(const QString& name, const QString& caption, const QString& icon, ActionOptions options);
     void EditResourcesLayout();
+    /// Why the resources layout has nobody to list.
+    QString NoResourcesReason() const;
     void GoToDate();
 
     std::map<QString, Action*> FCommands;

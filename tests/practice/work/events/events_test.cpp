@@ -4,8 +4,11 @@
 #include "practice/work/events/events_form.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
+#include "support/sample/sample_staff.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -330,6 +333,37 @@ TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
 
 // The server is the judge: only the owner changes or deletes an event, whatever program calls; a colleague's view
 // never holds a private one; a bad period or rule is refused there too.
+// The calendar's resources are the employees of the scope who hold a position today. The administrator holds none,
+// so his own scope has nobody to lay out, and the window says why rather than showing an empty list.
+TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
+{
+    TestApp app(TestApp::Server);
+    addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    const auto layout = [&] {
+        QStringList shown;
+        app.ui.expectDialog<QDialog>([&](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>("lbResources");
+            ASSERT_TRUE(list);
+            if (list->isVisible())
+                for (int row = 0; row < list->count(); ++row)
+                    shown << list->item(row)->text();
+            if (auto* reason = dialog.findChild<QLabel*>("lbNoResources"); reason && reason->isVisible())
+                shown << reason->text();
+            dialog.reject();
+        });
+        app.ui.trigger(form, "acResourcesLayout");
+        return shown;
+    };
+    const QStringList own = layout();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_TRUE(own[0].contains("hold a position today")) << own[0].toStdString();
+    EXPECT_TRUE(own[0].contains("You hold none")) << own[0].toStdString();
+
+    app.ui.trigger(form, "acScopeAll");
+    EXPECT_EQ(layout(), QStringList({"Daniel Okafor", "Margaret Harlow", "Priya Nair"}));
+}
+
 TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
 {
     TestServices services(TestServices::Server, TestServices::NotStarted);
