@@ -428,8 +428,7 @@ void addLeaveAndObjectives(SampleDatabase& db)
                      "The days of each professional examination and two revision days before it."},
           {"PL", "Parental leave", false, true,
            "Maternity, paternity, adoption and shared parental leave, as agreed with the partner."},
-          {"UL", "Unpaid leave", true, true,
-           "Agreed with the partner. Holiday does not accrue on it."}}) {
+          {"UL", "Unpaid leave", true, true, "Agreed with the partner. Holiday does not accrue on it."}}) {
         insertRow(db, "VIEW_HR_PLANNED_LEAVE",
                   {{"LEAVE_CODE", code},
                    {"LEAVE_NAME", name},

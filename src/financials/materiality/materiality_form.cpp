@@ -54,10 +54,10 @@ Layout TAuditDataGlobalParametersMaterialityForm::BuildLayout()
               Tabs{Page{tr("Choosing materiality grounds"), Input{"CHOOSING_REASON"}.memo().noCaption().lines(4)},
                    Page{tr("Significant disclosures"), Input{"SIGNIFFICANT_DISCLOSURES"}.memo().noCaption().lines(4)}}}
             .stretch(5);
-    const Layout performance = Group{
-        tr("Performance materiality"), Input{"IMPLEMENTATION_PERCENT"}.caption(tr("% from overall materiality")),
-        Input{"IMPLEMENTATION_MATERIALITY"}.caption(tr("Performance materiality"))}
-                                   .stretch(2);
+    const Layout performance =
+        Group{tr("Performance materiality"), Input{"IMPLEMENTATION_PERCENT"}.caption(tr("% from overall materiality")),
+              Input{"IMPLEMENTATION_MATERIALITY"}.caption(tr("Performance materiality"))}
+            .stretch(2);
     const Layout indicators =
         Page{tr("Indicators"),
              Grid{dgIndicators, DM.mtMaterialityIndicators}

@@ -288,10 +288,9 @@ QString TPMEventsForm::NoResourcesReason() const
     const QString rule = tr("The calendar's resources are the employees of the scope who hold a position today.");
     if (fraCalendar.Store.Scope() != TPMEventsScope::Own)
         return rule + ' ' + tr("None in this scope does.");
-    const bool wider = std::ranges::any_of(
-        std::initializer_list{TPMEventsScope::Office, TPMEventsScope::Department, TPMEventsScope::OfficeDepartment,
-                              TPMEventsScope::All},
-        Holds);
+    const bool wider = std::ranges::any_of(std::initializer_list{TPMEventsScope::Office, TPMEventsScope::Department,
+                                                                 TPMEventsScope::OfficeDepartment, TPMEventsScope::All},
+                                           Holds);
     return rule + ' ' + tr("You hold none, so your own scope has nobody to lay out.") +
            (wider ? ' ' + tr("A wider scope on the Events tab lists your colleagues.") : QString());
 }
