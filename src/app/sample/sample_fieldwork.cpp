@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <map>
+#include <vector>
+
 namespace quenley {
 namespace {
 
@@ -38,25 +41,53 @@ Value accountOf(SampleDatabase& db, qint64 engagement, const char* code)
 }
 
 /// Each line below a total takes the closing balances of the accounts mapped to it, as the team set the engagement's
-/// lines up: assets on the debit side, turnover on the credit side and costs, which the chart turns, as they stand.
+/// lines up: assets on the debit side, liabilities and turnover on the credit side, and costs, which the chart turns,
+/// as they stand. The profit and loss account adds to the reserves the year's result, the net of the income accounts
+/// by their codes, so that the balance sheet balances before the year is closed.
 void addStatementFormulas(SampleDatabase& db, qint64 engagement)
 {
     constexpr int kClosingDebit = 4, kClosingCredit = 5;
-    const std::tuple<const char*, const char*, const char*, int, int> formulas[] = {
-        {"TM_AUDIT_ACCOUNT_ITEMS", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS", "A1", kClosingDebit, 0},
-        {"TM_AUDIT_ACCOUNT_ITEMS", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS", "A2", kClosingDebit, 0},
-        {"TM_AUDIT_ACCOUNT_ISITEMS", "TM_AUDIT_ACCOUNT_ISITEMS_FORML", "R", kClosingCredit, 1},
-        {"TM_AUDIT_ACCOUNT_ISITEMS", "TM_AUDIT_ACCOUNT_ISITEMS_FORML", "K", kClosingDebit, 0}};
-    for (const auto& [lines, lineFormulas, code, column, subtract] : formulas) {
-        const bool income = QString(lines).contains("ISITEMS");
-        const Value line = income ? incomeLineOf(db, engagement, code) : lineOf(db, engagement, code);
+    constexpr int kMapped = 0, kAccountCode = 1;
+    struct Formula
+    {
+        bool income;
+        const char* line;
+        int column;
+        int subtract;
+        int filter = kMapped;
+        const char* codes = nullptr;
+    };
+    std::vector<Formula> formulas = {
+        {false, "A1", kClosingDebit, 0},  {false, "A2", kClosingDebit, 0},  {false, "L1", kClosingCredit, 0},
+        {false, "L2", kClosingCredit, 0}, {false, "L3", kClosingCredit, 0}, {false, "L4", kClosingCredit, 0},
+        {false, "L4", kClosingDebit, 1},  {true, "R", kClosingCredit, 1},   {true, "K", kClosingDebit, 0},
+        {true, "O", kClosingDebit, 0}};
+    for (const char* codes : {"4%", "5%", "6%"}) {
+        formulas.push_back({false, "L4", kClosingCredit, 0, kAccountCode, codes});
+        formulas.push_back({false, "L4", kClosingDebit, 1, kAccountCode, codes});
+    }
+    constexpr int kLike = 2;
+    std::map<QString, int> numbers;
+    for (const Formula& formula : formulas) {
+        const char* lines = formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS" : "TM_AUDIT_ACCOUNT_ITEMS";
+        const char* lineFormulas = formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS_FORML" : "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS";
+        const Value line =
+            formula.income ? incomeLineOf(db, engagement, formula.line) : lineOf(db, engagement, formula.line);
         db.execute(QString("update %1 set ITEM_CALC_TYPE = 2 where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID")
                        .arg(QLatin1String(lines)),
                    {{"ITEM_ID", line}, {"AUDIT_ID", engagement}});
         db.execute(QString("insert into %1 (%2, AUDIT_ID, ITEM_NO, ACCOUNT_VALUE, SUBSTRACT_VALUE, FILTER_TYPE, "
-                           "OPERAND_VALUE) values (:LINE, :AUDIT_ID, 0, :COLUMN, :SUBTRACT, 0, 0)")
-                       .arg(QLatin1String(lineFormulas), income ? "ACCOUNTISITEM_ID" : "ACCOUNTITEM_ID"),
-                   {{"LINE", line}, {"AUDIT_ID", engagement}, {"COLUMN", column}, {"SUBTRACT", subtract}});
+                           "OPERAND_VALUE, ACCOUNT_FILTER) values (:LINE, :AUDIT_ID, :NO, :COLUMN, :SUBTRACT, "
+                           ":FILTER, :OPERAND, :CODES)")
+                       .arg(QLatin1String(lineFormulas), formula.income ? "ACCOUNTISITEM_ID" : "ACCOUNTITEM_ID"),
+                   {{"LINE", line},
+                    {"AUDIT_ID", engagement},
+                    {"NO", numbers[formula.line]++},
+                    {"COLUMN", formula.column},
+                    {"SUBTRACT", formula.subtract},
+                    {"FILTER", formula.filter},
+                    {"OPERAND", formula.codes ? kLike : 0},
+                    {"CODES", formula.codes ? Value(QString(formula.codes)) : Value()}});
     }
 }
 
@@ -209,7 +240,8 @@ void addFindings(SampleDatabase& db, qint64 engagement)
 void addSubBalances(SampleDatabase& db, qint64 engagement)
 {
     const std::pair<const char*, std::vector<const char*>> groups[] = {
-        {"Balance sheet accounts", {"1100", "1200", "1230"}}, {"Profit and loss accounts", {"4000", "5000"}}};
+        {"Balance sheet accounts", {"1100", "1200", "1230", "2100", "2300", "3000", "3100"}},
+        {"Profit and loss accounts", {"4000", "5000", "6000"}}};
     for (const auto& [group, accounts] : groups) {
         const Value report = keyOf(db, "AS_AUDIT_TB_REPORTS", "ITEM_ID", "ITEM_NAME", engagement, group);
         for (const char* account : accounts) {
@@ -229,7 +261,9 @@ void addSubBalances(SampleDatabase& db, qint64 engagement)
 void addLastYearFigures(SampleDatabase& db, qint64 engagement)
 {
     const std::tuple<bool, const char*, int> figures[] = {
-        {false, "A", 62}, {false, "A1", 42}, {false, "A2", 20}, {true, "R", 388}, {true, "K", -221}};
+        {false, "A", 62},  {false, "A1", 42}, {false, "A2", 20}, {false, "L", 62},  {false, "L1", 19},
+        {false, "L2", 3},  {false, "L3", 10}, {false, "L4", 30}, {true, "R", 388},   {true, "K", -221},
+        {true, "O", -149}};
     for (const auto& [income, code, value] : figures) {
         db.execute(QString("execute procedure UPDATE_RD_%1_ROW(:ITEM_ID, :AUDIT_ID, %2, null, :VALUE, null)")
                        .arg(income ? "IS" : "SFP")

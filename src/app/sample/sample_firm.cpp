@@ -139,26 +139,38 @@ void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item)
                row);
 }
 
-/// The client's trial balance as received, in the engagement's main group, and last year's closing balances. The
-/// balance sheet accounts open the year with what they closed the last one with, so that the check against the
-/// previous year ties; the profit and loss accounts open at nothing, last year's result having gone to the reserves.
+/// The client's trial balance as received, in the engagement's main group, and last year's closing balances; both
+/// balance. The balance sheet accounts open the year with what they closed the last one with, so that the check
+/// against the previous year ties; the profit and loss accounts open at nothing, last year's result having gone to the
+/// retained earnings, which open with it.
 void addTrialBalance(SampleDatabase& db, qint64 engagement)
 {
     const Value root = db.scalar("select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID and "
                                  "PARENT_ID is null order by ITEM_NO, ITEM_ID",
                                  {{"AUDIT_ID", engagement}});
+    enum class Opening { CarriedForward, ClosedToReserves, TakesLastYearsResult };
     struct Balances
     {
         const char* code;
         int previousDebit, previousCredit, turnoverDebit, turnoverCredit;
-        bool carriedForward;
+        Opening opening;
     };
-    // The year's sales go through the debtors, whose receipts go to the bank.
-    const Balances balances[] = {{"1100", 41750, 0, 412900, 406450, true},
-                                 {"1200", 19980, 0, 406450, 402820, true},
-                                 {"1230", 400, 0, 1200, 1250, true},
-                                 {"4000", 0, 388400, 0, 412900, false},
-                                 {"5000", 221300, 0, 236150, 0, false}};
+    // The year's sales go through the debtors, whose receipts go to the bank. The bank pays the suppliers, last year's
+    // accruals, the overheads and the petty cash, which pays overheads too.
+    const Balances balances[] = {{"1100", 41750, 0, 412900, 406450, Opening::CarriedForward},
+                                 {"1200", 19980, 0, 406450, 402820, Opening::CarriedForward},
+                                 {"1230", 400, 0, 1200, 1250, Opening::CarriedForward},
+                                 {"2100", 0, 18630, 233380, 236150, Opening::CarriedForward},
+                                 {"2300", 0, 3400, 3400, 4200, Opening::CarriedForward},
+                                 {"3000", 0, 10000, 0, 0, Opening::CarriedForward},
+                                 {"3100", 0, 11600, 0, 0, Opening::TakesLastYearsResult},
+                                 {"4000", 0, 388400, 0, 412900, Opening::ClosedToReserves},
+                                 {"5000", 221300, 0, 236150, 0, Opening::ClosedToReserves},
+                                 {"6000", 148600, 0, 170290, 0, Opening::ClosedToReserves}};
+    int lastYearsResult = 0;
+    for (const Balances& balance : balances)
+        if (balance.opening == Opening::ClosedToReserves)
+            lastYearsResult += balance.previousCredit - balance.previousDebit;
     // Opening, turnover and closing balance, each debit and credit.
     const auto insert = [&](const char* table, const Value& account, const std::array<int, 6>& amounts) {
         Params row{{"ACCOUNT_ID", account}, {"AUDIT_ID", engagement}, {"REPORT_ID", root}};
@@ -176,8 +188,11 @@ void addTrialBalance(SampleDatabase& db, qint64 engagement)
                                         {{"AUDIT_ID", engagement}, {"CODE", balance.code}});
         // Last year's trial balance is kept by its closing balances alone.
         insert("AD_TB_PREVIOUS", account, {0, 0, 0, 0, balance.previousDebit, balance.previousCredit});
-        const int openingDebit = balance.carriedForward ? balance.previousDebit : 0;
-        const int openingCredit = balance.carriedForward ? balance.previousCredit : 0;
+        const bool closed = balance.opening == Opening::ClosedToReserves;
+        const int openingDebit = closed ? 0 : balance.previousDebit;
+        const int openingCredit =
+            closed ? 0
+                   : balance.previousCredit + (balance.opening == Opening::TakesLastYearsResult ? lastYearsResult : 0);
         const int closing = openingDebit - openingCredit + balance.turnoverDebit - balance.turnoverCredit;
         insert("AD_TB_START", account,
                {openingDebit, openingCredit, balance.turnoverDebit, balance.turnoverCredit, qMax(closing, 0),

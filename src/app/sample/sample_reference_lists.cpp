@@ -51,31 +51,46 @@ void addClassifiers(ListWriter& lists)
         lists.add("AUDIT_RISK_ASSERTIONS", {{"ASSERTION_CODE", code}, {"ASSERTION_NAME", name}}, "ASSERTION_ID");
 }
 
-/// The lines of the statements, and the chart of accounts that adds up to them.
+/// The lines of the statements, and the chart of accounts that adds up to them. The balance sheet's two sides are
+/// each a total of their lines; the profit and loss account on it takes the reserves brought forward and the year's
+/// result, which the statement's formulas read from the income accounts (see the fieldwork).
 void addAccounts(ListWriter& lists)
 {
     const auto line = [&](const char* table, const Value& parent, int number, const char* code, const char* name,
-                          int calculation) {
+                          int calculation, int group) {
         return lists.add(table,
                          {{"PARENT_ID", parent},
                           {"ITEM_NO", number},
                           {"ITEM_SHIF", code},
                           {"ITEM_NAME", name},
+                          {"ITEM_GROUP", group},
                           {"ITEM_CALC_TYPE", calculation}},
                          "ITEM_ID");
     };
-    const qint64 assets = line("AUDIT_ACCOUNT_ITEMS", {}, 0, "A", "Current assets", 1);
-    const qint64 receivables = line("AUDIT_ACCOUNT_ITEMS", assets, 1, "A1", "Trade receivables", 0);
-    const qint64 cash = line("AUDIT_ACCOUNT_ITEMS", assets, 2, "A2", "Cash at bank and in hand", 0);
-    const qint64 revenue = line("AUDIT_ACCOUNT_ISITEMS", {}, 0, "R", "Turnover", 0);
-    const qint64 costs = line("AUDIT_ACCOUNT_ISITEMS", {}, 1, "K", "Cost of sales", 0);
+    constexpr int kCurrentAssets = 2, kCurrentLiabilities = 4, kEquity = 5;
+    const qint64 assets = line("AUDIT_ACCOUNT_ITEMS", {}, 0, "A", "Current assets", 1, kCurrentAssets);
+    const qint64 receivables = line("AUDIT_ACCOUNT_ITEMS", assets, 1, "A1", "Trade receivables", 0, kCurrentAssets);
+    const qint64 cash = line("AUDIT_ACCOUNT_ITEMS", assets, 2, "A2", "Cash at bank and in hand", 0, kCurrentAssets);
+    const qint64 claims = line("AUDIT_ACCOUNT_ITEMS", {}, 3, "L", "Equity and liabilities", 1, 0);
+    const qint64 payables = line("AUDIT_ACCOUNT_ITEMS", claims, 4, "L1", "Trade payables", 0, kCurrentLiabilities);
+    const qint64 accruals = line("AUDIT_ACCOUNT_ITEMS", claims, 5, "L2", "Accruals", 0, kCurrentLiabilities);
+    const qint64 capital = line("AUDIT_ACCOUNT_ITEMS", claims, 6, "L3", "Called-up share capital", 0, kEquity);
+    const qint64 reserves = line("AUDIT_ACCOUNT_ITEMS", claims, 7, "L4", "Profit and loss account", 0, kEquity);
+    const qint64 revenue = line("AUDIT_ACCOUNT_ISITEMS", {}, 0, "R", "Turnover", 0, 0);
+    const qint64 costs = line("AUDIT_ACCOUNT_ISITEMS", {}, 1, "K", "Cost of sales", 0, 0);
+    const qint64 overheads = line("AUDIT_ACCOUNT_ISITEMS", {}, 2, "O", "Administrative expenses", 0, 0);
 
     for (const auto& [code, name, statementLine, incomeLine] :
          {std::tuple{"1100", "Trade debtors", Value(receivables), Value()},
           {"1200", "Bank current account", Value(cash), Value()},
           {"1230", "Petty cash", Value(cash), Value()},
+          {"2100", "Trade creditors", Value(payables), Value()},
+          {"2300", "Accruals", Value(accruals), Value()},
+          {"3000", "Ordinary share capital", Value(capital), Value()},
+          {"3100", "Retained earnings", Value(reserves), Value()},
           {"4000", "Sales of fabric", Value(), Value(revenue)},
-          {"5000", "Purchases of yarn", Value(), Value(costs)}})
+          {"5000", "Purchases of yarn", Value(), Value(costs)},
+          {"6000", "Overheads", Value(), Value(overheads)}})
         lists.add("AUDIT_ACCOUNTCHART",
                   {{"ACCOUNT_SHIF", code},
                    {"ACCOUNT_NAME", name},
@@ -110,7 +125,8 @@ void addIndicators(ListWriter& lists)
                {"FORMULA_DESCRIPTION", "Between 5% and 10% of the profit before tax"},
                {"FORMULA_TYPE", "PascalScript"},
                {"FORMULA_EXPRESSION", 1},
-               {"FORMULA_SOURCE", "ABS(Coalesce(ISCurrent['R'], 0) + Coalesce(ISCurrent['K'], 0))"},
+               {"FORMULA_SOURCE", "ABS(Coalesce(ISCurrent['R'], 0) + Coalesce(ISCurrent['K'], 0) + "
+                                     "Coalesce(ISCurrent['O'], 0))"},
                {"FORMULA_RANGE_MINP", 5},
                {"FORMULA_RANGE_MAXP", 10}},
               "FORMULA_ID");

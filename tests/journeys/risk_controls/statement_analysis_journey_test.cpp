@@ -413,7 +413,8 @@ protected:
 TEST_F(StatementAnalysisViewJourney, TheLinesShowDownToTheChosenLevelWithoutZeroLinesInTheirLevelsFontsAndKeepTheView)
 {
     auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
-    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A11", "A12", "A2"}));
+    const QStringList claims{"L", "L1", "L2", "L3", "L4"};
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A11", "A12", "A2"} + claims));
     EXPECT_FALSE(window.DM.mtStatement.treeKeyField().isEmpty());
     EXPECT_FALSE(window.tbLevels.isEnabled());
     EXPECT_EQ(window.tbLevels.maximum(), 2);
@@ -434,19 +435,19 @@ TEST_F(StatementAnalysisViewJourney, TheLinesShowDownToTheChosenLevelWithoutZero
 
     // A line with no values goes, though it is material.
     ui.trigger(window, "acNonZeroValues");
-    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A11", "A2"}));
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A11", "A2"} + claims));
     // Down to the first level below the top; "Set material items" visits only the lines shown.
     ui.trigger(window, "acAllLevels");
     EXPECT_TRUE(window.tbLevels.isEnabled());
     window.tbLevels.setValue(1);
-    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"}));
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"} + claims));
     ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
     ui.trigger(window, "acSetMaterialPerformance");
-    EXPECT_THAT(material(), testing::UnorderedElementsAre("A|11", "A1|11", "A12|10"));
+    EXPECT_THAT(material(), testing::UnorderedElementsAre("A|11", "A1|11", "A12|10", "L|11", "L1|11", "L3|11", "L4|11"));
 
     ui.trigger(window, "acTreeView");
     EXPECT_TRUE(window.DM.mtStatement.treeKeyField().isEmpty());
-    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"}));
+    EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"} + claims));
     window.close();
     UiDriver::settle();
 
@@ -461,7 +462,7 @@ TEST_F(StatementAnalysisViewJourney, TheLinesShowDownToTheChosenLevelWithoutZero
     income.close();
     UiDriver::settle();
     auto& again = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
-    EXPECT_EQ(shown(again), QStringList{"A"}) << "the level lowered in the flat statement";
+    EXPECT_EQ(shown(again), (QStringList{"A", "L"})) << "the level lowered in the flat statement";
 }
 
 TEST_F(StatementAnalysisViewJourney, TheCommentIsWrittenInItsDialogAndAMaterialLineWithoutWorkIsFlagged)

@@ -200,7 +200,7 @@ TEST_F(MainRoad, AFirmWorksAnEngagementFromAnEmptyDatabaseToItsRestoredBackup)
                       "count(*) from AUDIT_ACCOUNTCHART) || ' ' || (select count(*) from AUDIT_SCHEDULE_TASK) || ' ' "
                       "|| (select count(*) from METHOD_RISK_REGISTER) || ' ' || (select count(*) from "
                       "METHOD_CONTROL_ACTIONS) from RDB$DATABASE"),
-              QStringList{"10 17 10 1 1 5 4 2 2"});
+              QStringList{"10 17 10 1 1 10 4 2 2"});
 
     app.restart(kManager.login);
     createEngagement();

@@ -71,14 +71,18 @@ TEST_F(SampleAreas, TheStatementsShowTheirLinesFromTheTrialBalanceAndTheFinalOne
                               "PREPREVIOUS_VALUE"};
     auto& position = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
     EXPECT_THAT(GridDriver(position.dgInitial).rows(columns),
-                ElementsAre("A|72|62|10|0", "A1|48|42|6|0", "A2|24|20|4|0"));
-    EXPECT_THAT(GridDriver(position.dgFinal).rows(columns), ElementsAre("A|70|62|8|", "A1|46|42|4|", "A2|24|20|4|"));
+                ElementsAre("A|72|62|10|0", "A1|48|42|6|0", "A2|24|20|4|0", "L|72|62|10|0", "L1|21|19|2|0",
+                            "L2|4|3|1|0", "L3|10|10|0|0", "L4|37|30|7|0"));
+    // The two sides of the balance sheet are equal in both versions.
+    EXPECT_THAT(GridDriver(position.dgFinal).rows(columns),
+                ElementsAre("A|70|62|8|", "A1|46|42|4|", "A2|24|20|4|", "L|70|62|8|", "L1|21|19|2|", "L2|4|3|1|",
+                            "L3|10|10|0|", "L4|35|30|5|"));
     position.close();
     UiDriver::settle();
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
-    EXPECT_THAT(GridDriver(income.dgInitial).rows(columns), ElementsAre("R|413|388|25|0", "K|-236|-221|-15|0"));
+    EXPECT_THAT(GridDriver(income.dgInitial).rows(columns), ElementsAre("R|413|388|25|0", "K|-236|-221|-15|0", "O|-170|-149|-21|0"));
     // Its final version is in the order of the codes.
-    EXPECT_THAT(GridDriver(income.dgFinal).rows(columns), ElementsAre("K|-236|-221|-15|", "R|411|388|23|"));
+    EXPECT_THAT(GridDriver(income.dgFinal).rows(columns), ElementsAre("K|-236|-221|-15|", "O|-170|-149|-21|", "R|411|388|23|"));
 }
 
 // Each group below the trial balance holds the sub-balance of its ledger, which adds up to the whole.
@@ -91,8 +95,10 @@ TEST_F(SampleAreas, TheTrialBalancesGroupsHoldTheSubBalancesOfItsLedgers)
             return GridDriver(window.dgTB).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"});
         };
         EXPECT_THAT(accounts("Balance sheet accounts"),
-                    ElementsAre("1100|48,200.00|", "1200|23,610.00|", "1230|350.00|"));
-        EXPECT_THAT(accounts("Profit and loss accounts"), ElementsAre("4000||412,900.00", "5000|236,150.00|"));
+                    ElementsAre("1100|48,200.00|", "1200|23,610.00|", "1230|350.00|", "2100||21,400.00",
+                                "2300||4,200.00", "3000||10,000.00", "3100||30,100.00"));
+        EXPECT_THAT(accounts("Profit and loss accounts"),
+                    ElementsAre("4000||412,900.00", "5000|236,150.00|", "6000|170,290.00|"));
         ui.trigger(window, "acCloseGroups");
     });
     app.trigger("acRDSubTrialBalance");
@@ -113,19 +119,23 @@ TEST_F(SampleAreas, TheCashLeadScheduleListsTheCashAccountsBesideLastYears)
 }
 
 // The balance sheet accounts open the year with last year's closing balances, so the check against the previous year
-// ties for them; the profit and loss accounts open at nothing, last year's result having gone to the reserves.
+// ties for them; the profit and loss accounts open at nothing, last year's result of 18,500 having gone to the
+// retained earnings, which differ by it.
 TEST_F(SampleAreas, TheTrialBalanceOpensTheYearWithLastYearsClosingBalances)
 {
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     EXPECT_THAT(
         GridDriver(window.dgTBCheckPY).rows({"ACCOUNT_SHIF", "PY_KS_DT", "FX_NS_DT", "FX_DIFF_DT", "FX_DIFF_KT"}),
-        ElementsAre("1100|41,750.00|41,750.00||", "1200|19,980.00|19,980.00||", "1230|400.00|400.00||",
-                    "4000||||388,400.00", "5000|221,300.00||221,300.00|"));
+        ElementsAre("1100|41,750.00|41,750.00||", "1200|19,980.00|19,980.00||", "1230|400.00|400.00||", "2100||||",
+                    "2300||||", "3000||||", "3100||||18,500.00", "4000||||388,400.00",
+                    "5000|221,300.00||221,300.00|", "6000|148,600.00||148,600.00|"));
     // The year's turnover takes each opening balance to the closing one that the statements show.
     EXPECT_THAT(GridDriver(window.dgTBStart).rows({"ACCOUNT_SHIF", "NS_DT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"}),
                 ElementsAre("1100|41,750.00|412,900.00|406,450.00|48,200.00|",
                             "1200|19,980.00|406,450.00|402,820.00|23,610.00|", "1230|400.00|1,200.00|1,250.00|350.00|",
-                            "4000|||412,900.00||412,900.00", "5000||236,150.00||236,150.00|"));
+                            "2100||233,380.00|236,150.00||21,400.00", "2300||3,400.00|4,200.00||4,200.00",
+                            "3000|||||10,000.00", "3100|||||30,100.00", "4000|||412,900.00||412,900.00",
+                            "5000||236,150.00||236,150.00|", "6000||170,290.00||170,290.00|"));
 }
 
 // The firm's own specification fills last year's figures of the income statement from the client's file, by the
@@ -156,13 +166,13 @@ TEST_F(SampleAreas, TheIncomeStatementImportsLastYearsFiguresThroughTheFirmsSpec
         return figures;
     };
     ui.expectDialog<TAuditReportDataStatementEditInitial>([&](TAuditReportDataStatementEditInitial& editor) {
-        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221"));
+        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221", "O|-149"));
         ui.trigger(editor, "acCancel");
     });
     ui.trigger(window, "acEditData");
     UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
     ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
-        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221"));
+        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221", "O|-149"));
         ui.trigger(editor, "acCancel");
     });
     ui.trigger(window, "acEditData");
@@ -177,7 +187,7 @@ TEST_F(SampleAreas, MaterialityIsDecidedOnTurnover)
         EXPECT_EQ(window.DM.mtMateriality["MATERIAL_MISSTATEMENTS"].toDecimal(), Decimal::fromUnits(3, 1));
         EXPECT_EQ(window.DM.mtMateriality["MATERIALITY_BASE"].toString(), "Turnover");
         EXPECT_THAT(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "MATERIALITY_PERCENT", "MATERIALITY_VALUE"}),
-                    ElementsAre("M1|1.5|6", "M2|7.5|13"));
+                    ElementsAre("M1|1.5|6", "M2|7.5|1"));
         ui.trigger(window, "acCancel");
     });
     app.trigger("acAuditGlobalParametersMateriality");

@@ -186,7 +186,7 @@ QStringList ContentOf(Connection& connection)
 
 const QStringList kContent{
     "sitChecklist,sitDocument,sitFile,sitLeadSchedule,sitLink,sitProgram,sitQuestionnaire,sitSpreadSheet",
-    "3 2 5 5 3 2 3 2 1 4 2 2 1",
+    "3 2 5 10 8 3 3 2 1 4 2 2 1",
     "A1|10, C1|7",
     "B11|5, B21|5",
     "B11|0|2, B11|1|1, B11|2|1, B21|0|2, B21|1|2",
@@ -268,6 +268,19 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     Connection connection({.database = file, .user = "SYSDBA"});
     EXPECT_EQ(FirmOf(connection), kFirm);
     EXPECT_EQ(ContentOf(connection), kContent);
+    // Last year's and this year's trial balances balance, in each of the six columns' pairs, and the balance sheet's
+    // two sides are equal in the final statement, for this year and the last.
+    for (const char* table : {"AD_TB_PREVIOUS", "AD_TB_START"})
+        EXPECT_EQ(RowsOf(connection, qPrintable(QString("select sum(NS_DT - NS_KT), sum(OB_DT - OB_KT), "
+                                                        "sum(KS_DT - KS_KT) from %1 T join AS_AUDIT_TB_REPORTS R on "
+                                                        "R.ITEM_ID = T.REPORT_ID and R.PARENT_ID is null")
+                                                    .arg(table))),
+                  "0.00|0.00|0.00")
+            << table;
+    EXPECT_EQ(RowsOf(connection, "select L.ITEM_SHIF, S.CURRENT_VALUE, S.PREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT S "
+                                 "join AS_AUDIT_ACCOUNT_ITEMS L on L.ITEM_ID = S.ACCOUNTITEM_ID and L.AUDIT_ID = "
+                                 "S.AUDIT_ID where S.RDTYPE = 0 and L.PARENT_ID is null order by L.ITEM_NO"),
+              "A|70|62, L|70|62");
     // The staff have accounts with the levels of their roles, and no server logins in an embedded file.
     EXPECT_EQ(connection.defaultTransaction().column(SqlText::dynamic(
                   "select trim(A.EMPLOYEE_ACCOUNT) || ' ' || U.ACL_SHIF || ' ' || U.USERACL_TYPE from "

@@ -31,6 +31,7 @@ namespace quenley::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 
 QString RunTool(const QString& program, const QStringList& arguments)
@@ -40,6 +41,15 @@ QString RunTool(const QString& program, const QStringList& arguments)
     process.waitForFinished(180'000);
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// The rows of the sample's lines of equity and liabilities after `rows`: these tests' trial balance gives them
+/// nothing, and each shows `value`.
+QStringList AndClaims(QStringList rows, const QString& value)
+{
+    for (const char* code : {"L", "L1", "L2", "L3", "L4"})
+        rows << code + value;
+    return rows;
 }
 
 /// Calder Mills of the sample firm, whose statement lines take the accounts mapped to them from its trial balance:
@@ -126,7 +136,7 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
     auto& window = openStatementFP();
     // The initial version is computed from the trial balance: 15.5 thousand is 16, 2.499 is 2.
     EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
-                ElementsAre("A|138", "A1|16", "A2|122"));
+                ElementsAreArray(AndClaims({"A|138", "A1|16", "A2|122"}, "|0")));
     ui.screenshot(app.mainWindow(), "statement-fp");
 
     // The periods to copy stand indented under the copy, before the other sources; choosing a source is the choice.
@@ -164,7 +174,7 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
     editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
         calculate(editor, TAuditReportDataStatementEdit::CopyInitial, true, true);
         EXPECT_THAT(GridDriver(editor.dgStatement).rows({"ITEM_SHIF", "CURRENT_VALUE"}),
-                    ElementsAre("A|138", "A1|16", "A2|122"));
+                    ElementsAreArray(AndClaims({"A|138", "A1|16", "A2|122"}, "|0")));
         ui.trigger(editor, "acCancel");
     });
     EXPECT_TRUE(storedFinal().isEmpty());
@@ -178,17 +188,17 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
         ui.screenshot(editor, "statement-fp-final-edit");
         ui.trigger(editor, "acSave");
     });
-    EXPECT_THAT(storedFinal(), ElementsAre("A|138|-", "A1|16|20", "A2|122|-"));
+    EXPECT_THAT(storedFinal(), ElementsAreArray(AndClaims({"A|138|-", "A1|16|20", "A2|122|-"}, "|0|-")));
     // The window reads both versions again; the variance is current minus period -1.
     EXPECT_THAT(GridDriver(window.dgFinal).rows({"ITEM_SHIF", "CURRENT_VARIANCE_V"}),
-                ElementsAre("A|", "A1|-4", "A2|"));
+                ElementsAreArray(AndClaims({"A|", "A1|-4", "A2|"}, "|")));
 
     // From the final trial balance, which a posted misstatement has not touched, and then from the control one.
     store("FINISH", "1100", -3000);
     editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
         calculate(editor, TAuditReportDataStatementEdit::FromFinalTB);
         EXPECT_THAT(GridDriver(editor.dgStatement).rows({"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE"}),
-                    ElementsAre("A|138|", "A1|16|20", "A2|122|"));
+                    ElementsAreArray(AndClaims({"A|138|", "A1|16|20", "A2|122|"}, "||")));
         calculate(editor, TAuditReportDataStatementEdit::FromControlTB);
         ui.trigger(editor, "acSave");
     });
@@ -307,7 +317,7 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
     // The window reads what the server computes now, negatives red; reopened, the sheet shows the same.
     GridDriver initial(window.dgInitial);
     EXPECT_THAT(initial.rows({"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE"}),
-                ElementsAre("A|-58|0", "A1|20|0", "A2|-78|90"));
+                ElementsAreArray(AndClaims({"A|-58|0", "A1|20|0", "A2|-78|90"}, "|0|0")));
     EXPECT_EQ(initial.style(0, "CURRENT_VALUE").color, QColor(Qt::red));
     ui.screenshot(app.mainWindow(), "statement-fp-initial");
     edit([&](Sheet& editor, Worksheet& sheet, int a, int, int a2) {
@@ -438,7 +448,7 @@ TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependent
     // The income statement takes the sales with the account's sign for it: a credit turnover, negative and red.
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
     GridDriver lines(income.dgInitial);
-    EXPECT_THAT(lines.rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("R|-250", "K|0"));
+    EXPECT_THAT(lines.rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("R|-250", "K|0", "O|0"));
     EXPECT_EQ(lines.style(0, "CURRENT_VALUE").color, QColor(Qt::red));
     EXPECT_TRUE(UiDriver::isEnabled(income, "acEditNomenclature"));
     ui.screenshot(app.mainWindow(), "income-statement");
@@ -472,7 +482,7 @@ TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependent
             EXPECT_EQ(RunTool("xmllint",
                               {"--xpath", "count(/IncomeStatement/Final/Row)", dest + "/items/RD_IncomeStatement.xml"})
                           .trimmed(),
-                      "2");
+                      "3");
         }
         const QString printed =
             RunTool("pdftotext", {"-layout", dest + "/items/statements/RD_StatementFP.pdf", "-"}).simplified();
@@ -502,7 +512,7 @@ TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEn
         app.restart(login);
         OpenEngagement(app, "Calder Mills Ltd");
         auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
-        EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF"}), ElementsAre("A", "A1", "A2"));
+        EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF"}), ElementsAreArray(AndClaims({"A", "A1", "A2"}, "")));
         UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
         ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
             GridDriver grid(editor.dgStatement);

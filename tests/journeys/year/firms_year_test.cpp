@@ -644,8 +644,10 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
     app.restart(kManager.login);
     openEngagement();
     setTheStatementsUp();
-    EXPECT_THAT(finalStatement("acRDStatementFP"), ElementsAre("A|72", "A1|48", "A2|24"));
-    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("K|236", "R|413"));
+    // The client's file holds no account of the equity and liabilities, nor of the overheads.
+    EXPECT_THAT(finalStatement("acRDStatementFP"),
+                ElementsAre("A|72", "A1|48", "A2|24", "L|0", "L1|0", "L2|0", "L3|0", "L4|0"));
+    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("K|236", "O|0", "R|413"));
     decideMateriality();
     EXPECT_EQ(db.rows("select USED_MATERIALITY, IMPLEMENTATION_PERCENT, IMPLEMENTATION_MATERIALITY, MATERIALITY_BASE "
                       "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
