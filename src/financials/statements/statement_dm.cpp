@@ -6,15 +6,15 @@ namespace quenley {
 
 namespace {
 
-// Variances in whole percents, truncated, as the server divides integers.
+// Variances in whole percents, truncated, as the server divides integers. A variance against a period that has no
+// value is empty, as the amount beside it is: the final version keeps an empty period empty.
 const Sql kVersion{
     "select P.ITEM_ID, L.ITEM_SHIF, L.ITEM_NAME, P.CURRENT_VALUE, P.PREVIOUS_VALUE, P.PREPREVIOUS_VALUE, "
     "P.CURRENT_VALUE - P.PREVIOUS_VALUE as CURRENT_VARIANCE_V, "
-    "iif(coalesce(P.CURRENT_VALUE, 0) = 0, 0, "
-    "100 * (P.CURRENT_VALUE - coalesce(P.PREVIOUS_VALUE, 0)) / P.CURRENT_VALUE) as CURRENT_VARIANCE_P, "
+    "iif(P.CURRENT_VALUE = 0, 0, 100 * (P.CURRENT_VALUE - P.PREVIOUS_VALUE) / P.CURRENT_VALUE) "
+    "as CURRENT_VARIANCE_P, "
     "P.PREVIOUS_VALUE - P.PREPREVIOUS_VALUE as PREVOIUS_VARIANCE_V, "
-    "iif(coalesce(P.PREVIOUS_VALUE, 0) = 0, 0, "
-    "100 * (P.PREVIOUS_VALUE - coalesce(P.PREPREVIOUS_VALUE, 0)) / P.PREVIOUS_VALUE) "
+    "iif(P.PREVIOUS_VALUE = 0, 0, 100 * (P.PREVIOUS_VALUE - P.PREPREVIOUS_VALUE) / P.PREVIOUS_VALUE) "
     "as PREVIOUS_VARIANCE_P, P.ITEM_LEVEL, P.PARENT_ID "
     "from GET_RD_&short(:AUDIT_ID, :RDTYPE) P "
     "join &lines L on L.ITEM_ID = P.ITEM_ID and L.AUDIT_ID = :AUDIT_ID "

@@ -189,9 +189,11 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
         ui.trigger(editor, "acSave");
     });
     EXPECT_THAT(storedFinal(), ElementsAreArray(AndClaims({"A|138|-", "A1|16|20", "A2|122|-"}, "|0|-")));
-    // The window reads both versions again; the variance is current minus period -1.
-    EXPECT_THAT(GridDriver(window.dgFinal).rows({"ITEM_SHIF", "CURRENT_VARIANCE_V"}),
-                ElementsAreArray(AndClaims({"A|", "A1|-4", "A2|"}, "|")));
+    // The window reads both versions again; the variance is current minus period -1, in percent of the current
+    // value, and stays empty against a period without a value.
+    EXPECT_THAT(GridDriver(window.dgFinal)
+                    .rows({"ITEM_SHIF", "CURRENT_VARIANCE_V", "CURRENT_VARIANCE_P", "PREVIOUS_VARIANCE_P"}),
+                ElementsAreArray(AndClaims({"A|||", "A1|-4|-25|", "A2|||"}, "||0|")));
 
     // From the final trial balance, which a posted misstatement has not touched, and then from the control one.
     store("FINISH", "1100", -3000);
