@@ -98,7 +98,11 @@ bool GridDriver::showsWhole(int row, const QString& column) const
     font.setBold(look.bold);
     if (look.sizeDelta != 0)
         font.setPointSize(font.pointSize() + look.sizeDelta);
-    const QRect room = m_grid.view().places().parts(shown, indexOf(column), look, cell).text;
+    const CellParts parts = m_grid.view().places().parts(shown, indexOf(column), look, cell);
+    QRect room = parts.text;
+    // The selected row's button covers the end of its cell, as the grid paints it.
+    if (!parts.button.isEmpty() && row == m_grid.currentRow())
+        room.setRight(parts.button.left() - 2);
     return QFontMetrics(font).horizontalAdvance(this->cell(row, column)) <= room.width();
 }
 

@@ -108,7 +108,13 @@ int GridGeometry::naturalWidth(const GridColumn& column) const
     const int content = narrow ? kIcon : digit * usualCharacters(column);
     const bool titled = column.spec().titleIcon.isNull() && !column.spec().verticalTitle;
     const int title = titled ? m_metrics.horizontalAdvance(column.title().section(u'|', -1)) + kSortMarkRoom : 0;
-    return std::max(content, std::min(title, digit * 18)) + 2 * kPadding;
+    return std::max(content + buttonRoom(column), std::min(title, digit * 18)) + 2 * kPadding;
+}
+
+int GridGeometry::buttonRoom(const GridColumn& column)
+{
+    // The selected row's button stands at the end of the cell, and its text ends before it.
+    return column.spec().button ? kButton + 2 : 0;
 }
 
 int GridGeometry::contentWidth(const GridColumn& column, bool first) const
@@ -142,7 +148,7 @@ int GridGeometry::measureContent(const GridColumn& column, bool first) const
             indent += kIndent + 1 - 3;
         widest = std::max(widest, indent + metrics.horizontalAdvance(column.text(row.id)));
     }
-    return widest + 2 * kPadding + 1;
+    return widest + buttonRoom(column) + 2 * kPadding + 1;
 }
 
 std::vector<int> GridGeometry::columnWidths() const
@@ -421,7 +427,8 @@ int GridGeometry::fittingWidth(int column) const
             continue;
         const CellStyle style = m_model.style(row, shown);
         const int text = QFontMetrics(style.applyTo(m_font)).horizontalAdvance(shown.text(row.id).simplified());
-        width = std::max(width, parts(row, column, style, {0, 0, 1, 1}).text.left() + text + kPadding + 2);
+        width = std::max(width,
+                         parts(row, column, style, {0, 0, 1, 1}).text.left() + text + buttonRoom(shown) + kPadding + 2);
     }
     for (int footerRow = 0; footerRow < m_model.columns().footerRows(); ++footerRow) {
         const GridTotalCell total = m_model.footer(shown, footerRow);

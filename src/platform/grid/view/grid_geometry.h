@@ -130,6 +130,7 @@ private:
     int contentWidth(const GridColumn& column, bool first) const;
     int measureContent(const GridColumn& column, bool first) const;
     int naturalWidth(const GridColumn& column) const;
+    static int buttonRoom(const GridColumn& column);
     int leastWidth(const GridColumn& column) const;
     void measureTitles();
     int titleHeightOf(const TitleCell& title) const;

@@ -154,17 +154,19 @@ TEST(ClientList, DeletesAllSelectedClientsOrNoneOfThem)
     EXPECT_EQ(Shown(list), QStringList{"Beta"});
 }
 
-/// The button of the focused phone cell calls the client's number. The list keeps its toggles, the hidden Fetch all
-/// among them, with the user's settings.
+/// The button of the focused phone cell calls the client's number, which shows whole beside it. The list keeps its
+/// toggles, the hidden Fetch all among them, with the user's settings.
 TEST(ClientList, ThePhoneCellCallsTheClientAndTheTogglesAreKept)
 {
     TestApp app;
     SampleRegister(app.database());
-    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_TEL = '555 0101' where CONTRACTOR_ID = 13");
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_TEL = '01422 555 0134' where CONTRACTOR_ID = 13");
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
     GridDriver clients(list.dgMainGrid);
-    clients.click(clients.rowOf("CONTRACTOR_NAME", "Gamma"), "CONTRACTOR_TEL");
-    app.ui.expectMessage("Call number 555 0101?", "Yes");
+    const int gamma = clients.rowOf("CONTRACTOR_NAME", "Gamma");
+    clients.click(gamma, "CONTRACTOR_TEL");
+    EXPECT_TRUE(clients.showsWhole(gamma, "CONTRACTOR_TEL"));
+    app.ui.expectMessage("Call number 01422 555 0134?", "Yes");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
 
     EXPECT_FALSE(app.ui.action(list, "acFetchAll").isVisible());
