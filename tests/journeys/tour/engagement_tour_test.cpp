@@ -12,6 +12,7 @@
 #include "platform/office/view/office_editor.h"
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
+#include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 #include "platform/system/folders.h"
@@ -23,6 +24,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/ui/look_checks.h"
+#include "ui/editors/office/rich_text_editor.h"
 #include "util/procs/compression.h"
 
 #include <QApplication>
@@ -178,6 +180,10 @@ protected:
         }
         if (!alive || command.menu() || !command.isEnabled())
             return;
+        // An office document's Save would store what the commands toured before did to the paper: "Select all" and
+        // then a page break over the whole letter. The paper's viewer is toured next and shows it as it was.
+        if (dynamic_cast<TVelEditorOfficeForm*>(&window) && command.objectName() == "acSave")
+            return;
         const QPointer guard(&window);
         const QScopedValueRollback budget(m_depth, depth);
         const QScopedValueRollback current(m_command, name);
@@ -276,6 +282,12 @@ protected:
                 << "A paper's window names the paper";
         }
         EXPECT_THAT(lookFaults(window), IsEmpty());
+        // A paper's document shows as the sample holds it: no command toured before has stored it changed.
+        if (auto* view = dynamic_cast<TVelEditorRichviewView*>(&window)) {
+            EXPECT_TRUE(UiDriver::waitUntil([&] { return view->Editor().session(); }));
+            EXPECT_FALSE(dynamic_cast<TextDocument&>(view->Editor().document()).text().trimmed().isEmpty())
+                << "The document viewer shows an empty document";
+        }
         // The tests' screen is larger than the smallest; a window that takes its size from the screen it opens on
         // fits the smallest when its content can shrink to it.
         const auto fits = [](QSize size, QSize screen) { return size.boundedTo(screen) == size; };
