@@ -32,9 +32,10 @@ std::vector<int> LeadScheduleLevelSizes(int maxLevel, int base)
     return sizes;
 }
 
+// Wide enough for the names, the six amounts and the notes of a six-column version, and within 1366 pixels.
 TAuditDataItemsLeadScheduleForm::TAuditDataItemsLeadScheduleForm(TAuditDataItemLeadSchedule& item, bool readOnly)
     : TTemplateItemEditForm(
-          item, readOnly, {.Caption = tr("Lead Schedule"), .Icon = "table", .HelpContext = 201117, .Size = {150, 46}}),
+          item, readOnly, {.Caption = tr("Lead Schedule"), .Icon = "table", .HelpContext = 201117, .Size = {166, 46}}),
       fraTickmarksLS(FTickmarks),
       acPrint(
           this, "acPrint", tr("Print"), "print",

@@ -7,6 +7,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 
+#include <QScrollBar>
 #include <QSplitter>
 
 namespace quenley::test {
@@ -105,6 +106,10 @@ TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
         const auto* panes = form.findChild<QSplitter*>("spLeadSchedule");
         ASSERT_TRUE(panes);
         EXPECT_GT(form.dgLeadSchedule.height(), panes->height() / 2);
+        // The window opens wide enough for the Initial tab's columns, its notes included, without a scroll.
+        form.tcNoteLines.setCurrentIndex(0);
+        UiDriver::settle();
+        EXPECT_EQ(form.dgLeadSchedule.view().horizontalScrollBar()->maximum(), 0);
         ui.screenshot(form, "lead_schedule_6c");
         ui.trigger(form, "acClose");
     });
