@@ -57,11 +57,11 @@ void addStatementFormulas(SampleDatabase& db, qint64 engagement)
         int filter = kMapped;
         const char* codes = nullptr;
     };
-    std::vector<Formula> formulas = {
-        {false, "A1", kClosingDebit, 0},  {false, "A2", kClosingDebit, 0},  {false, "L1", kClosingCredit, 0},
-        {false, "L2", kClosingCredit, 0}, {false, "L3", kClosingCredit, 0}, {false, "L4", kClosingCredit, 0},
-        {false, "L4", kClosingDebit, 1},  {true, "R", kClosingCredit, 1},   {true, "K", kClosingDebit, 0},
-        {true, "O", kClosingDebit, 0}};
+    std::vector<Formula> formulas = {{false, "A1", kClosingDebit, 0},  {false, "A2", kClosingDebit, 0},
+                                     {false, "L1", kClosingCredit, 0}, {false, "L2", kClosingCredit, 0},
+                                     {false, "L3", kClosingCredit, 0}, {false, "L4", kClosingCredit, 0},
+                                     {false, "L4", kClosingDebit, 1},  {true, "R", kClosingCredit, 1},
+                                     {true, "K", kClosingDebit, 0},    {true, "O", kClosingDebit, 0}};
     for (const char* codes : {"4%", "5%", "6%"}) {
         formulas.push_back({false, "L4", kClosingCredit, 0, kAccountCode, codes});
         formulas.push_back({false, "L4", kClosingDebit, 1, kAccountCode, codes});
@@ -70,7 +70,8 @@ void addStatementFormulas(SampleDatabase& db, qint64 engagement)
     std::map<QString, int> numbers;
     for (const Formula& formula : formulas) {
         const char* lines = formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS" : "TM_AUDIT_ACCOUNT_ITEMS";
-        const char* lineFormulas = formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS_FORML" : "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS";
+        const char* lineFormulas =
+            formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS_FORML" : "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS";
         const Value line =
             formula.income ? incomeLineOf(db, engagement, formula.line) : lineOf(db, engagement, formula.line);
         db.execute(QString("update %1 set ITEM_CALC_TYPE = 2 where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID")
@@ -261,9 +262,8 @@ void addSubBalances(SampleDatabase& db, qint64 engagement)
 void addLastYearFigures(SampleDatabase& db, qint64 engagement)
 {
     const std::tuple<bool, const char*, int> figures[] = {
-        {false, "A", 62},  {false, "A1", 42}, {false, "A2", 20}, {false, "L", 62},  {false, "L1", 19},
-        {false, "L2", 3},  {false, "L3", 10}, {false, "L4", 30}, {true, "R", 388},   {true, "K", -221},
-        {true, "O", -149}};
+        {false, "A", 62},  {false, "A1", 42}, {false, "A2", 20}, {false, "L", 62},  {false, "L1", 19}, {false, "L2", 3},
+        {false, "L3", 10}, {false, "L4", 30}, {true, "R", 388},  {true, "K", -221}, {true, "O", -149}};
     for (const auto& [income, code, value] : figures) {
         db.execute(QString("execute procedure UPDATE_RD_%1_ROW(:ITEM_ID, :AUDIT_ID, %2, null, :VALUE, null)")
                        .arg(income ? "IS" : "SFP")

@@ -126,7 +126,7 @@ void addIndicators(ListWriter& lists)
                {"FORMULA_TYPE", "PascalScript"},
                {"FORMULA_EXPRESSION", 1},
                {"FORMULA_SOURCE", "ABS(Coalesce(ISCurrent['R'], 0) + Coalesce(ISCurrent['K'], 0) + "
-                                     "Coalesce(ISCurrent['O'], 0))"},
+                                  "Coalesce(ISCurrent['O'], 0))"},
                {"FORMULA_RANGE_MINP", 5},
                {"FORMULA_RANGE_MAXP", 10}},
               "FORMULA_ID");

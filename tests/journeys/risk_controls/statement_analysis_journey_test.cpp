@@ -443,7 +443,8 @@ TEST_F(StatementAnalysisViewJourney, TheLinesShowDownToTheChosenLevelWithoutZero
     EXPECT_EQ(shown(window), (QStringList{"A", "A1", "A2"} + claims));
     ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
     ui.trigger(window, "acSetMaterialPerformance");
-    EXPECT_THAT(material(), testing::UnorderedElementsAre("A|11", "A1|11", "A12|10", "L|11", "L1|11", "L3|11", "L4|11"));
+    EXPECT_THAT(material(),
+                testing::UnorderedElementsAre("A|11", "A1|11", "A12|10", "L|11", "L1|11", "L3|11", "L4|11"));
 
     ui.trigger(window, "acTreeView");
     EXPECT_TRUE(window.DM.mtStatement.treeKeyField().isEmpty());

@@ -80,9 +80,11 @@ TEST_F(SampleAreas, TheStatementsShowTheirLinesFromTheTrialBalanceAndTheFinalOne
     position.close();
     UiDriver::settle();
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
-    EXPECT_THAT(GridDriver(income.dgInitial).rows(columns), ElementsAre("R|413|388|25|0", "K|-236|-221|-15|0", "O|-170|-149|-21|0"));
+    EXPECT_THAT(GridDriver(income.dgInitial).rows(columns),
+                ElementsAre("R|413|388|25|0", "K|-236|-221|-15|0", "O|-170|-149|-21|0"));
     // Its final version is in the order of the codes.
-    EXPECT_THAT(GridDriver(income.dgFinal).rows(columns), ElementsAre("K|-236|-221|-15|", "O|-170|-149|-21|", "R|411|388|23|"));
+    EXPECT_THAT(GridDriver(income.dgFinal).rows(columns),
+                ElementsAre("K|-236|-221|-15|", "O|-170|-149|-21|", "R|411|388|23|"));
 }
 
 // Each group below the trial balance holds the sub-balance of its ledger, which adds up to the whole.
@@ -127,8 +129,8 @@ TEST_F(SampleAreas, TheTrialBalanceOpensTheYearWithLastYearsClosingBalances)
     EXPECT_THAT(
         GridDriver(window.dgTBCheckPY).rows({"ACCOUNT_SHIF", "PY_KS_DT", "FX_NS_DT", "FX_DIFF_DT", "FX_DIFF_KT"}),
         ElementsAre("1100|41,750.00|41,750.00||", "1200|19,980.00|19,980.00||", "1230|400.00|400.00||", "2100||||",
-                    "2300||||", "3000||||", "3100||||18,500.00", "4000||||388,400.00",
-                    "5000|221,300.00||221,300.00|", "6000|148,600.00||148,600.00|"));
+                    "2300||||", "3000||||", "3100||||18,500.00", "4000||||388,400.00", "5000|221,300.00||221,300.00|",
+                    "6000|148,600.00||148,600.00|"));
     // The year's turnover takes each opening balance to the closing one that the statements show.
     EXPECT_THAT(GridDriver(window.dgTBStart).rows({"ACCOUNT_SHIF", "NS_DT", "OB_DT", "OB_KT", "KS_DT", "KS_KT"}),
                 ElementsAre("1100|41,750.00|412,900.00|406,450.00|48,200.00|",
@@ -166,13 +168,15 @@ TEST_F(SampleAreas, TheIncomeStatementImportsLastYearsFiguresThroughTheFirmsSpec
         return figures;
     };
     ui.expectDialog<TAuditReportDataStatementEditInitial>([&](TAuditReportDataStatementEditInitial& editor) {
-        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221", "O|-149"));
+        EXPECT_THAT(importInto(editor, editor.qryStatement),
+                    testing::UnorderedElementsAre("R|390", "K|-221", "O|-149"));
         ui.trigger(editor, "acCancel");
     });
     ui.trigger(window, "acEditData");
     UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
     ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
-        EXPECT_THAT(importInto(editor, editor.qryStatement), testing::UnorderedElementsAre("R|390", "K|-221", "O|-149"));
+        EXPECT_THAT(importInto(editor, editor.qryStatement),
+                    testing::UnorderedElementsAre("R|390", "K|-221", "O|-149"));
         ui.trigger(editor, "acCancel");
     });
     ui.trigger(window, "acEditData");

@@ -514,7 +514,8 @@ TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEn
         app.restart(login);
         OpenEngagement(app, "Calder Mills Ltd");
         auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
-        EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF"}), ElementsAreArray(AndClaims({"A", "A1", "A2"}, "")));
+        EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF"}),
+                    ElementsAreArray(AndClaims({"A", "A1", "A2"}, "")));
         UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
         ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
             GridDriver grid(editor.dgStatement);
