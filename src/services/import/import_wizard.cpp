@@ -30,6 +30,7 @@ namespace quenley {
 namespace {
 
 constexpr int PreviewRows = 30;
+constexpr int WidestPreviewColumn = 320;
 constexpr int MostOfferedColumns = 52;
 /// How a blank thousand separator is shown.
 const QChar kBlankSign(0x2423);
@@ -433,6 +434,10 @@ void TImportWizard::FillPreview()
     for (int Column = 1; Column <= tbPreview->columnCount(); ++Column)
         Headers << sheet::columnLetters(Column);
     tbPreview->setHorizontalHeaderLabels(Headers);
+    // Each column as wide as its texts, so that none is cut short, up to a width that leaves room for the others.
+    tbPreview->resizeColumnsToContents();
+    for (int Column = 0; Column < tbPreview->columnCount(); ++Column)
+        tbPreview->setColumnWidth(Column, std::min(tbPreview->columnWidth(Column), WidestPreviewColumn));
     for (int Row = 0; Row < FFields.size(); ++Row) {
         auto* Combo = static_cast<QComboBox*>(tbMapping->cellWidget(Row, 1));
         const QString Current = MappedColumn(Combo->currentText());

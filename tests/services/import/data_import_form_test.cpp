@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace quenley {
@@ -165,6 +166,27 @@ TEST_F(ImportListWindow, TheWizardKeepsAFormulaInPlaceOfAColumnWholeThroughItsPa
     for (const TImportMapping& each : wizard.Specification().Mappings)
         mapped << each.Field + '=' + each.Column;
     EXPECT_EQ(mapped, (QStringList{"ACCOUNT_SHIF==Copy(A, 1, Pos('/', A) - 1)", "ACCOUNT_NAME=B"}));
+}
+
+// The rows page gave the last column all its width and cut the others' texts short ("Trade ...").
+TEST_F(ImportListWindow, TheRowsPageShowsEachColumnsTextsWhole)
+{
+    TestServices services;
+    TImportSpecification spec;
+    spec.SourceFileName = csv("figures.csv", "Code;Name;Amount\nA2;Cash at bank and in hand;21\n");
+    spec.FirstRow = 2;
+    spec.FieldNamesRow = 1;
+    TImportWizard wizard(spec, target, TAllowedImportOperation::aioAppend, TImportWizard::Edit);
+    wizard.resize(760, 540);
+    wizard.show();
+    wizard.next();
+    test::UiDriver::settle();
+    const auto* rows = wizard.findChild<QTableWidget*>("tbPreview");
+    ASSERT_NE(rows, nullptr);
+    const QTableWidgetItem* name = rows->item(1, 1);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Cash at bank and in hand");
+    EXPECT_GE(rows->columnWidth(1), rows->fontMetrics().horizontalAdvance(name->text()));
 }
 
 TEST_F(ImportListWindow, AnOwnerWithoutTheErrorLogIsToldTheFirstRefusedRowInAMessage)
