@@ -86,7 +86,7 @@ qint64 addWorkflow(SampleDatabase& db, const Value& group, const char* code, con
                                      "WORKFLOW_ID");
     insertRow(db, "VIEW_PM_WORKFLOW_MODULES", {{"WORKFLOW_ID", workflow}, {"MODULE_ID", module}}, "WORKFLOW_ID");
     Value parent;
-    int number = 0;
+    int number = 1; // as the workflow editor numbers a template's tasks
     for (const TemplateTask& task : tasks) {
         const Value id = insertRow(db, "VIEW_PM_WORKFLOW_TASKS",
                                    {{"WORKFLOW_ID", workflow},

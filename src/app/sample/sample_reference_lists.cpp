@@ -157,10 +157,11 @@ void addProjectPlan(ListWriter& lists, TStepNode& method)
                           {"COMPLETE_ON_WP_COMPLETED", 1}},
                          "TASK_ID");
     };
-    const qint64 planning = task({}, 0, "P", "Planning", 12, 3);
-    const qint64 fieldwork = task({}, 1, "F", "Fieldwork", 40, 2);
-    const qint64 cashCount = task(fieldwork, 0, "F1", "Cash and bank", 6, 2);
-    task({}, 2, "C", "Completion", 10, 3);
+    // Numbered as the plan's editor numbers them on saving: from 1, in the order of the tree.
+    const qint64 planning = task({}, 1, "P", "Planning", 12, 3);
+    const qint64 fieldwork = task({}, 2, "F", "Fieldwork", 40, 2);
+    const qint64 cashCount = task(fieldwork, 3, "F1", "Cash and bank", 6, 2);
+    task({}, 4, "C", "Completion", 10, 3);
     lists.link("AUDIT_SCHEDULE_TASK_STEP",
                {{"STEP_ID", sectionWithCode(method, "A").ID()}, {"TASK_ID", planning}, {"IMPACT_ON_CHILDREN", 1}});
     lists.link("AUDIT_SCHEDULE_TASK_ITEM", {{"ITEM_ID", itemWithCode(method, "B11").ID()}, {"TASK_ID", cashCount}});
