@@ -530,6 +530,10 @@ protected:
             sheet.range({1, 2, 1, last}).setValues({headings});
             sheet.range({1, 2, 1, last}).setFormat({.bold = true});
             sheet.range({2, 1, 2, last}).setValues({fields});
+            // The header row's formats become every filled row's: the amounts show as money.
+            for (int column = 1; column <= last; ++column)
+                if (fields[column - 1].toString().startsWith("FINAL_"))
+                    sheet.cell(2, column).setFormat({.numberFormat = "#,##0.00"});
             sheet.setRowHidden(2, true);
             sheet.setColumnHidden(1, true);
             sheet.setColumnWidth(3, 36);
