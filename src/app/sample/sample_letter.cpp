@@ -1,16 +1,13 @@
 #include "app/sample/sample_letter.h"
 
-#include "platform/archive/archive.h"
+#include "app/sample/sample_package.h"
 
 #include <QStringList>
 
 namespace quenley {
 namespace {
 
-const char* const kHeader = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 const char* const kWord = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const char* const kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
-const char* const kDocumentRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 QString escaped(QString text)
 {
@@ -68,7 +65,8 @@ QString body(bool addressed)
                   "\n\n\nDirector ______________________   Date ____________"),
     };
     // A4 with margins of an inch.
-    return QString(kHeader) + QString(R"(<w:document xmlns:w="%1"><w:body>)").arg(kWord) + paragraphs.join(QString()) +
+    return QString(kXmlDeclaration) + QString(R"(<w:document xmlns:w="%1"><w:body>)").arg(kWord) +
+           paragraphs.join(QString()) +
            R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
            R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" )"
            R"(w:gutter="0"/></w:sectPr></w:body></w:document>)";
@@ -78,21 +76,9 @@ QString body(bool addressed)
 
 QByteArray sampleEngagementLetter(bool addressed)
 {
-    const QString types =
-        QString(kHeader) +
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-        R"(<Default Extension="xml" ContentType="application/xml"/>)"
-        R"(<Override PartName="/word/document.xml" )"
-        R"(ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)";
-    const QString packageRelationships =
-        QString(kHeader) + QString(R"(<Relationships xmlns="%1"><Relationship Id="rId1" Type="%2/officeDocument" )"
-                                   R"(Target="word/document.xml"/></Relationships>)")
-                               .arg(kRelationships, kDocumentRelationships);
-    return packArchive({{"[Content_Types].xml", types.toUtf8()},
-                        {"_rels/.rels", packageRelationships.toUtf8()},
-                        {"word/document.xml", body(addressed).toUtf8()}},
-                       ArchiveFormat::Zip);
+    return officePackage(
+        {{"word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+          body(addressed).toUtf8()}});
 }
 
 } // namespace quenley

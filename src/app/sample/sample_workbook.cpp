@@ -1,16 +1,13 @@
 #include "app/sample/sample_workbook.h"
 
-#include "platform/archive/archive.h"
+#include "app/sample/sample_package.h"
 
 #include <QStringList>
 
 namespace quenley {
 namespace {
 
-const char* const kHeader = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char* const kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
-const char* const kDocumentRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 struct Customer
 {
@@ -105,7 +102,7 @@ QString sheet(bool filled)
     rows << row(provision,
                 {textCell(QString("A%1").arg(provision), "Provision: half of what is over 90 days"),
                  formulaCell(QString("G%1").arg(provision), QString("F%1/2").arg(total), double(totals[4]) / 2)});
-    return QString(kHeader) +
+    return QString(kXmlDeclaration) +
            QString(R"(<worksheet xmlns="%1"><cols><col min="1" max="1" width="38" customWidth="1"/>)"
                    R"(<col min="2" max="7" width="13" customWidth="1"/></cols><sheetData>)")
                .arg(kMain) +
@@ -116,33 +113,16 @@ QString sheet(bool filled)
 
 QByteArray sampleAgeingWorkbook(bool filled)
 {
-    const QString types =
-        QString(kHeader) +
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-        R"(<Default Extension="xml" ContentType="application/xml"/>)"
-        R"(<Override PartName="/xl/workbook.xml" )"
-        R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-        R"(<Override PartName="/xl/worksheets/sheet1.xml" )"
-        R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)";
-    const QString packageRelationships =
-        QString(kHeader) + QString(R"(<Relationships xmlns="%1"><Relationship Id="rId1" Type="%2/officeDocument" )"
-                                   R"(Target="xl/workbook.xml"/></Relationships>)")
-                               .arg(kRelationships, kDocumentRelationships);
-    const QString workbook = QString(kHeader) + QString(R"(<workbook xmlns="%1" xmlns:r="%2"><sheets>)"
-                                                        R"(<sheet name="Ageing" sheetId="1" r:id="rId1"/>)"
-                                                        R"(</sheets></workbook>)")
-                                                    .arg(kMain, kDocumentRelationships);
-    const QString workbookRelationships =
-        QString(kHeader) + QString(R"(<Relationships xmlns="%1"><Relationship Id="rId1" Type="%2/worksheet" )"
-                                   R"(Target="worksheets/sheet1.xml"/></Relationships>)")
-                               .arg(kRelationships, kDocumentRelationships);
-    return packArchive({{"[Content_Types].xml", types.toUtf8()},
-                        {"_rels/.rels", packageRelationships.toUtf8()},
-                        {"xl/workbook.xml", workbook.toUtf8()},
-                        {"xl/_rels/workbook.xml.rels", workbookRelationships.toUtf8()},
-                        {"xl/worksheets/sheet1.xml", sheet(filled).toUtf8()}},
-                       ArchiveFormat::Zip);
+    const QString workbook = QString(kXmlDeclaration) + QString(R"(<workbook xmlns="%1" xmlns:r="%2"><sheets>)"
+                                                                R"(<sheet name="Ageing" sheetId="1" r:id="rId1"/>)"
+                                                                R"(</sheets></workbook>)")
+                                                            .arg(kMain, kDocumentRelationships);
+    return officePackage(
+        {{"xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
+          workbook.toUtf8()},
+         {"xl/_rels/workbook.xml.rels", {}, singleRelationship("worksheet", "worksheets/sheet1.xml").toUtf8()},
+         {"xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          sheet(filled).toUtf8()}});
 }
 
 } // namespace quenley
