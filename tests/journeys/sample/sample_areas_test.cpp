@@ -24,10 +24,9 @@
 #include "practice/work/tasks/tasks_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
-#include "services/import/data_import_form.h"
-#include "services/import/import_wizard.h"
 #include "services/messaging/messaging_service.h"
 #include "support/app/engagement_window.h"
+#include "support/app/stored_import.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
@@ -150,17 +149,7 @@ TEST_F(SampleAreas, TheIncomeStatementImportsLastYearsFiguresThroughTheFirmsSpec
     const QString file = folder.filePath("published.csv");
     replaceFile(file, "Code,Name,Amount\nR,Turnover,390\nX,Not a line of ours,5\n");
     const auto importInto = [&](QWidget& editor, const DataSet& lines) {
-        ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
-            GridDriver(list, "grImports")
-                .select("SPECIFICATION_NAME", "Last year's figures: code, name and amount (CSV, UTF-8)");
-            ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
-                ui.expectFile(file);
-                ui.click(wizard, "btBrowse");
-                wizard.button(QWizard::FinishButton)->click();
-            });
-            ui.trigger(list, "acImport");
-            ui.trigger(list, "acClose");
-        });
+        ExpectStoredImport(ui, "Last year's figures: code, name and amount (CSV, UTF-8)", file);
         ui.trigger(editor, "acImport");
         QStringList figures;
         for (const Row& row : lines.rows())

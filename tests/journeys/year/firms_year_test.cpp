@@ -44,11 +44,10 @@
 #include "risk/controls/control_actions_form.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register_form.h"
-#include "services/import/data_import_form.h"
-#include "services/import/import_wizard.h"
 #include "services/messaging/compose/send_mail_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
+#include "support/app/stored_import.h"
 #include "support/app/firm_steps.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
@@ -542,16 +541,7 @@ protected:
     /// Runs a shipped import specification of the list that `open` shows, on `file`.
     void runImport(const QString& specification, const QString& file, const std::function<void()>& open)
     {
-        ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
-            GridDriver(list, "grImports").select("SPECIFICATION_NAME", specification);
-            ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
-                ui.expectFile(file);
-                ui.click(wizard, "btBrowse");
-                wizard.button(QWizard::FinishButton)->click();
-            });
-            ui.trigger(list, "acImport");
-            ui.trigger(list, "acClose");
-        });
+        ExpectStoredImport(ui, specification, file);
         open();
     }
 
