@@ -8,6 +8,7 @@
 #include "financials/trial_balance/trial_balance.h"
 #include "financials/trial_balance/trial_balance_form.h"
 #include "platform/data/data_set.h"
+#include "platform/data/query.h"
 #include "platform/system/error.h"
 #include "services/import/data_import.h"
 #include "services/import/wizard_import_kind.h"
@@ -179,10 +180,13 @@ const char* const kSpecification = R"(<?xml version="1.0" encoding="UTF-8"?>
 <map field="KS_DT" column="G"/><map field="KS_KT" column="H"/>
 </import-specification>
 )";
-const Sql kStage{
-    "insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT) "
-    "values (:ACCOUNT_SHIF, :ACCOUNT_NAME, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)"};
 const Sql kImport{"execute procedure IMPORT_TB_DATA_START(:A, -1, 1, 0, 0, 0, 0, 3)"};
+const Sql kRootReport{"select TB_ROOT_REPORT(:A) from RDB$DATABASE"};
+const Sql kAddAccount{"insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                      "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, :ACCOUNT_SHIF, :ACCOUNT_NAME) "
+                      "returning ACCOUNT_ID"};
+const Sql kAddBalance{"insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, "
+                      "KS_KT) values (:ACCOUNT_ID, :A, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)"};
 
 std::vector<Field> StagingFields()
 {
@@ -193,8 +197,29 @@ std::vector<Field> StagingFields()
     return fields;
 }
 
+/// Untimed, after each run of either side: the run must have stored every row of the file as an account with its
+/// balance; they go again, and their old versions are collected, so that every run starts from a chart without
+/// accounts.
+void checkAndEmpty(test::TestDatabase& db, qint64 audit)
+{
+    const Params engagement{{"A", audit}};
+    const qint64 accounts = db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", engagement)
+                                .toInt64();
+    const qint64 balances = db.scalar("select count(*) from AD_TB_START where AUDIT_ID = :A and NS_DT > 0 "
+                                      "and ACCOUNT_ID in (select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
+                                      "where AUDIT_ID = :A and ACCOUNT_NAME = 'Account ' || ACCOUNT_SHIF)",
+                                      engagement)
+                                .toInt64();
+    if (accounts != kImportRows || balances != kImportRows)
+        throw Error(QString("The run stored %1 accounts and %2 balances").arg(accounts).arg(balances));
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", engagement);
+    db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART");
+    db.scalar("select count(*) from AD_TB_START");
+}
+
 /// 50,000 rows of a ledger export, as the import window fills them through a stored specification and the server
-/// matches and stores them, against reading the file and inserting its rows through a bare prepared loop.
+/// matches them to the chart and stores them as new accounts with their balances, against reading the file and
+/// inserting the same accounts and balances into the same tables through a bare prepared loop.
 Measurement importing()
 {
     Ledgers& data = shared<Ledgers>();
@@ -223,6 +248,7 @@ Measurement importing()
     }
     specifications.ShowProgress = false;
     specifications.ShowErrorLog = false;
+    const auto empty = [&data] { checkAndEmpty(data.services.database(), data.imported); };
     return compare({.work =
                         [&] {
                             rows.clear();
@@ -235,7 +261,8 @@ Measurement importing()
                             StageTrialBalanceRows(write, rows, false);
                             write.execute(kImport, {{"A", data.imported}});
                             write.commit();
-                        }},
+                        },
+                    .after = empty},
                    {.work =
                         [&] {
                             QFile file(path);
@@ -243,20 +270,26 @@ Measurement importing()
                             file.readLine();
                             Transaction write(VelDM->cnVel);
                             write.start();
+                            const Value report = write.scalar(kRootReport, {{"A", data.imported}});
+                            Query account(write, kAddAccount);
+                            Query balance(write, kAddBalance);
+                            account.set("A", data.imported);
+                            balance.set("A", data.imported);
+                            balance.set("REPORT_ID", report);
                             while (!file.atEnd()) {
                                 const QStringList cells = QString::fromUtf8(file.readLine()).trimmed().split(';');
-                                write.execute(kStage, {{"ACCOUNT_SHIF", cells[0]},
-                                                       {"ACCOUNT_NAME", cells[1]},
-                                                       {"NS_DT", Decimal(cells[2])},
-                                                       {"NS_KT", Decimal(cells[3])},
-                                                       {"OB_DT", Decimal(cells[4])},
-                                                       {"OB_KT", Decimal(cells[5])},
-                                                       {"KS_DT", Decimal(cells[6])},
-                                                       {"KS_KT", Decimal(cells[7])}});
+                                account.set("ACCOUNT_SHIF", cells[0]);
+                                account.set("ACCOUNT_NAME", cells[1]);
+                                account.execute();
+                                balance.set("ACCOUNT_ID", account[0]);
+                                for (int i = 0; i < int(kAmountColumns.size()); ++i)
+                                    balance.set(kAmountColumns[i], Decimal(cells[2 + i]));
+                                balance.execute();
                             }
-                            write.rollback();
-                        }},
-                   1);
+                            write.commit();
+                        },
+                    .after = empty},
+                   3);
 }
 
 } // namespace
@@ -265,8 +298,8 @@ std::vector<Benchmark> benchmarks()
 {
     // The window reads only the rows of its first tab, so it may take half as long again as reading them bare.
     // Consolidating and mapping go account by account: ten times the work, at most twelve times as long.
-    // The import reads the file as the bare loop does and writes the same rows, and the server's matching and storing
-    // may take as long again.
+    // The import reads the file and stores the same accounts and balances as the bare loop does: reading through the
+    // specification, staging the rows and matching them to the chart may take as long again.
     return {{"tb-open", 1.5, opening},
             {"tb-import", 2, importing},
             {"tb-consolidate", 12, consolidation},
