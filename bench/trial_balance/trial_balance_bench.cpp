@@ -203,8 +203,8 @@ std::vector<Field> StagingFields()
 void checkAndEmpty(test::TestDatabase& db, qint64 audit)
 {
     const Params engagement{{"A", audit}};
-    const qint64 accounts = db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", engagement)
-                                .toInt64();
+    const qint64 accounts =
+        db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", engagement).toInt64();
     const qint64 balances = db.scalar("select count(*) from AD_TB_START where AUDIT_ID = :A and NS_DT > 0 "
                                       "and ACCOUNT_ID in (select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
                                       "where AUDIT_ID = :A and ACCOUNT_NAME = 'Account ' || ACCOUNT_SHIF)",
