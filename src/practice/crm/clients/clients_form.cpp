@@ -205,6 +205,9 @@ Grid TCRMContractorsFormList::MainGrid()
         columns.emplace_back(name);
     std::ranges::find(columns, "CONTRACTOR_TEL", &GridColumn::name)
         ->button([this] { CallContractor(); }, "phone", tr("Call phone"));
+    // An address cut short is no use to write to or to copy: these columns are as wide as their longest value.
+    for (const char* address : {"CONTRACTOR_EMAIL", "CONTRACTOR_WEB"})
+        std::ranges::find(columns, address, &GridColumn::name)->fitContent();
     for (int field = 0; field < ibdsMain.fieldCount(); ++field) {
         const Field& spec = ibdsMain.field(field);
         if (!spec.isHidden() && !kShownColumns.contains(spec.name()))

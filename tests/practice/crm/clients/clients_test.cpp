@@ -154,18 +154,21 @@ TEST(ClientList, DeletesAllSelectedClientsOrNoneOfThem)
     EXPECT_EQ(Shown(list), QStringList{"Beta"});
 }
 
-/// The button of the focused phone cell calls the client's number, which shows whole beside it. The list keeps its
-/// toggles, the hidden Fetch all among them, with the user's settings.
+/// The button of the focused phone cell calls the client's number, which shows whole beside it, as do the client's
+/// e-mail address and website. The list keeps its toggles, the hidden Fetch all among them, with the user's settings.
 TEST(ClientList, ThePhoneCellCallsTheClientAndTheTogglesAreKept)
 {
     TestApp app;
     SampleRegister(app.database());
-    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_TEL = '01422 555 0134' where CONTRACTOR_ID = 13");
+    app.database().execute("update CRM_CONTRACTORS set CONTRACTOR_TEL = '01422 555 0134', CONTRACTOR_EMAIL = "
+                           "'finance@brightwater.example', CONTRACTOR_WEB = 'https://www.brightwater.example' "
+                           "where CONTRACTOR_ID = 13");
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
     GridDriver clients(list.dgMainGrid);
     const int gamma = clients.rowOf("CONTRACTOR_NAME", "Gamma");
     clients.click(gamma, "CONTRACTOR_TEL");
-    EXPECT_TRUE(clients.showsWhole(gamma, "CONTRACTOR_TEL"));
+    for (const char* column : {"CONTRACTOR_TEL", "CONTRACTOR_EMAIL", "CONTRACTOR_WEB"})
+        EXPECT_TRUE(clients.showsWhole(gamma, column)) << column;
     app.ui.expectMessage("Call number 01422 555 0134?", "Yes");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
 
