@@ -14,6 +14,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/actions/menus.h"
+#include "platform/widgets/layout/layout_extent.h"
 #include "platform/widgets/messages.h"
 
 #include <QDateTime>
@@ -486,8 +487,11 @@ void TDescriptionPanel::PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& l
     splBottom->setObjectName("splBottom");
     splBottom->addWidget(&list);
     splBottom->addWidget(gbDescription);
-    splBottom->setStretchFactor(0, 4);
-    splBottom->setStretchFactor(1, 1);
+    // As high as the panel below the sections, which the window's layout places, so that the two headings stand
+    // level; the list takes the rest of the room.
+    splBottom->setStretchFactor(0, 1);
+    splBottom->setStretchFactor(1, 0);
+    splBottom->setSizes({400, linesExtent(frame.fontMetrics(), kLines)});
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -174,6 +174,9 @@ public:
     /// `toggled` runs after the panel was shown or hidden.
     TDescriptionPanel(QObject* owner, std::function<void()> toggled);
 
+    /// The panel's height in lines of text, under the sections and under the papers alike.
+    static constexpr int kLines = 5;
+
     bool Shown() const { return acDescription.isChecked(); }
     /// The text while the panel is shown; otherwise it is emptied.
     void Show(const QString& text);

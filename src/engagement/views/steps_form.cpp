@@ -121,7 +121,8 @@ Layout TAuditDataStepsForm::BuildLayout()
         Props.WithPanelBelow(Splitter{
             Column{ToolBar{&acStepsExpandAll, &acStepsCollapseAll, &Description.acDescription, &acStepsWordWrap}
                        .iconsOnly(),
-                   Splitter{Item{vtlSections}, Item{Description.gbDescription}.lines(5)}.vertical()}
+                   Splitter{Item{vtlSections}, Item{Description.gbDescription}.lines(TDescriptionPanel::kLines)}
+                       .vertical()}
                 .flush()
                 .named("pnlSteps")
                 .width(40),

@@ -157,7 +157,8 @@ TEST_F(StepsForm, GoesWithItsEngagement)
     EXPECT_TRUE(form.isNull());
 }
 
-/// The description under the tree and the one under the papers stand as wide as the lists above them.
+/// The description under the tree and the one under the papers stand as wide as the lists above them, and level with
+/// each other, however high the window is.
 TEST_F(StepsForm, TheDescriptionsLineUpWithTheListsAboveThem)
 {
     auditID = addBareEngagement(db, methodID);
@@ -174,11 +175,21 @@ TEST_F(StepsForm, TheDescriptionsLineUpWithTheListsAboveThem)
                 return memo;
         return nullptr;
     };
+    const QWidget* memos[2] = {};
     for (const QWidget* list : {static_cast<QWidget*>(&form.Sections()), static_cast<QWidget*>(&form.Items().Tree())}) {
         const QWidget* memo = memoUnder(*list);
         ASSERT_TRUE(memo) << list->objectName().toStdString();
         EXPECT_EQ(place(*memo).left(), place(*list).left()) << list->objectName().toStdString();
         EXPECT_EQ(place(*memo).right(), place(*list).right()) << list->objectName().toStdString();
+        memos[memos[0] ? 1 : 0] = memo;
+    }
+    for (const int height : {700, 768, 960}) {
+        window.resize(1200, height);
+        QCoreApplication::processEvents();
+        const auto heading = [](const QWidget* memo) { return memo->parentWidget(); };
+        EXPECT_EQ(place(*heading(memos[0])).top(), place(*heading(memos[1])).top()) << height;
+        EXPECT_EQ(place(*memos[0]).top(), place(*memos[1]).top()) << height;
+        EXPECT_EQ(place(*memos[0]).bottom(), place(*memos[1]).bottom()) << height;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/widgets/layout/layout_extent.h"
 #include "platform/widgets/layout/layout_view.h"
 
 #include <QTabWidget>
@@ -5,6 +6,11 @@
 #include <algorithm>
 
 namespace quenley {
+namespace {
+
+constexpr int kItemFrame = 14; ///< the room of an editor's frame and margins beside its text
+
+} // namespace
 
 LayoutItem::LayoutItem(LayoutView& view, LayoutSpec spec)
     : m_view(view),
@@ -119,11 +125,15 @@ int LayoutItem::stretchIn(Qt::Orientation along) const
 
 int LayoutItem::extentIn(Qt::Orientation along) const
 {
-    constexpr int kFrame = 14;
     const QFontMetrics font = m_view.fontMetrics();
     if (along == Qt::Horizontal)
-        return m_spec.characters > 0 ? m_spec.characters * font.horizontalAdvance('0') + kFrame : 0;
-    return m_spec.lines > 0 ? m_spec.lines * font.lineSpacing() + kFrame : 0;
+        return m_spec.characters > 0 ? m_spec.characters * font.horizontalAdvance('0') + kItemFrame : 0;
+    return m_spec.lines > 0 ? linesExtent(font, m_spec.lines) : 0;
+}
+
+int linesExtent(const QFontMetrics& font, int count)
+{
+    return count * font.lineSpacing() + kItemFrame;
 }
 
 void LayoutItem::applySize(QWidget& widget) const
