@@ -224,6 +224,16 @@ TEST_F(GridArranging, TitlesAreDraggedToSizeAndMoveColumns)
     EXPECT_EQ(grid.titles(), (QStringList{"Kind", "Code"}));
 }
 
+/// A column of fixed choices is as wide as its longest, whatever width the program gave it; the user's own holds.
+TEST_F(GridArranging, AChoiceShowsWholeUnlessTheUserNarrowsItsColumn)
+{
+    const std::vector<GridChoice> accounts{{501, "Cash"}, {401, "Detect and correct"}, {411, "Customers"}};
+    GridDriver grid = show(ledgerGrid().columns({GridColumn{"CODE"}.width(40).choices(accounts), "NAME"}));
+    EXPECT_TRUE(grid.showsWhole(grid.rowOf("NAME", "Suppliers"), "CODE")) << qPrintable(grid.cell(1, "CODE"));
+    grid->column("CODE").exactWidth(40);
+    EXPECT_EQ(grid->view().places().columnSlots()[0].width, 40);
+}
+
 TEST_F(GridArranging, FrozenAndPinnedColumnsStayWhileTheOthersScroll)
 {
     GridDriver grid = show(ledgerGrid().frozen(1), {480, 300});

@@ -16,6 +16,7 @@ constexpr int kVerticalPadding = 9;
 constexpr int kSortMarkRoom = 10;
 constexpr int kLongText = 40; ///< characters from which a field is worth the spare room
 constexpr int kMostTitleLines = 3;
+constexpr int kLongestChoice = 30; ///< characters of a choice that a column makes room for
 
 QRect iconAt(int x, int middle)
 {
@@ -39,7 +40,7 @@ int usualCharacters(const GridColumn& column)
         return 24;
     if (!field->choices().empty()) {
         const auto length = [](const Choice& choice) { return static_cast<int>(choice.text.size()); };
-        return std::min(length(std::ranges::max(field->choices(), {}, length)) + 3, 30);
+        return std::min(length(std::ranges::max(field->choices(), {}, length)) + 3, kLongestChoice);
     }
     if (isText(field->type()))
         return std::clamp(field->size(), 6, 16);
@@ -95,6 +96,17 @@ int GridGeometry::leastWidth(const GridColumn& column) const
     if (isTemporal(column.type()) && !column.hasOwnText()) {
         const Value sample = Value(QDateTime({2000, 12, 28}, {22, 58, 58})).convertedTo(column.type());
         least = std::max(least, m_metrics.horizontalAdvance(column.field()->displayText(sample)) + 2 * kPadding + 4);
+    }
+    // One of a few fixed choices shows whole: each is a word or two, and one cut short may read as another.
+    if (const Field* field = column.field();
+        field && column.display() == Display::Automatic && !field->choices().empty() && !column.spec().text) {
+        int widest = 0;
+        for (const Choice& choice : field->choices())
+            widest = std::max(widest, m_metrics.horizontalAdvance(choice.text));
+        const bool icons =
+            std::ranges::any_of(column.spec().choices, [](const GridChoice& choice) { return !choice.icon.isNull(); });
+        widest = std::min(widest, kLongestChoice * m_metrics.horizontalAdvance(u'0'));
+        least = std::max(least, widest + (icons ? kIcon + kGap : 0) + buttonRoom(column) + 2 * kPadding + 1);
     }
     return least;
 }
