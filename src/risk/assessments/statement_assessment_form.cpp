@@ -262,6 +262,7 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                                : QString();
                 })
                 .contextMenu(lineCommands),
+            // The statement's lines take the room; a comment is a few lines.
             Tabs{Page{tr("Comment"), Input{"NOTE"}.memo().readOnly(completed).of(DM.mtStatement)},
                  Page{tr("Risks"), Grid{"dgRisks", DM.mtRisks}
                                        .columns({GridColumn{"RISK_NAME"}.stretch(), GridColumn{"RISK_LIKELIHOOD"},
@@ -273,6 +274,7 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                       Grid{"dgDocuments", DM.qryDocuments}
                           .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})
                           .readOnly()}}
+                .lines(8)
                 .named("lgDetails")}
             .vertical()}
         .flush();

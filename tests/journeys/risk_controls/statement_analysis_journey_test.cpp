@@ -5,6 +5,7 @@
 #include "core/scripts/script_objects.h"
 #include "engagement/model/archive_settings.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_view.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/assessments/statement_assessment_form.h"
 #include "risk/register/risk_edit_form.h"
@@ -130,6 +131,19 @@ TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksTheLinesAbovePerformanceMa
                         {{"A", firm.engagement}, {"C", expected.front()}})
                   .toString(),
               "001");
+}
+
+/// On the smallest screen every line of the sample's statement is in sight above the comment.
+TEST_F(StatementAnalysisJourney, TheLinesHaveTheRoomOnTheSmallestScreen)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    window.window()->resize(1366, 768);
+    UiDriver::settle();
+    const int lines = window.DM.mtStatement.rowCount();
+    ASSERT_GE(lines, 8);
+    const GridGeometry& places = window.dgStatement.view().places();
+    EXPECT_TRUE(places.bodyArea().contains(places.rowRect(lines - 1)))
+        << "the last line ends at " << places.rowRect(lines - 1).bottom() << " of " << places.bodyArea().bottom();
 }
 
 // "Add risk" on a line opens the risk editor with that line ticked, and the risk it stores bears on the line; the
