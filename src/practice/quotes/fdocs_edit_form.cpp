@@ -117,6 +117,7 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
                         }),
                     Field{"PRODUCT_SUM", FieldType::Decimal, 2}.hidden(),
                     Field{"PRODUCT_NOTE", tr("Note"), FieldType::String, 255}});
+    mtLines.setReadOnly(ReadOnly);
     mtLines.beforeWrite.add([this](const Change&, Query& statement) { statement.set(Record{{FKind.Key, SavedID()}}); });
     mtLines.afterSet.add([this](const Field&) { Touched(); });
     mtLines.afterRemove.add([this] { Touched(); });
@@ -146,6 +147,7 @@ void TFDocsEditForm::DefineHeader(std::vector<Field> own)
                      .update = FKind.UpdateHeader,
                      .cached = true},
                     std::move(fields));
+    mtHeader.setReadOnly(ReadOnly);
     mtHeader.afterSet.add([this](const Field&) { Touched(); });
     mtHeader.onChange("CONTRACTOR_ID", [this] { ContractorChanged(); });
     mtHeader.onChange("PRICELIST_ID", [this] { ReloadPrices(); });
@@ -222,7 +224,8 @@ void TFDocsEditForm::DoLoadData()
     mtPricelists.open();
     mtHeader.open({{FKind.Key, FID}});
     mtLines.open({{FKind.Key, FID}});
-    if (mtHeader.isEmpty()) {
+    // A reader gets no new document: it could not be saved.
+    if (mtHeader.isEmpty() && !ReadOnly) {
         Record values = NewHeader();
         values.set(FKind.DateField, QDate::currentDate());
         if (!FFixedContractor.isNull())
@@ -233,7 +236,7 @@ void TFDocsEditForm::DoLoadData()
     }
     ContractorChanged();
     ReloadPrices();
-    if (FID < 1 && mtLines.isEmpty())
+    if (FID < 1 && mtLines.isEmpty() && !ReadOnly)
         for (const Record& line : NewLines())
             mtLines.append(line);
 }

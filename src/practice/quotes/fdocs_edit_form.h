@@ -29,6 +29,7 @@ struct TFDocsKind
 /// price list as it stood on the document's date, with the discounted sums in the footer before anything is saved.
 /// Save writes the header and the lines in one transaction; when the server refuses any of it, nothing is stored and
 /// the window keeps the edits. A line whose product has no price there is refused before anything is written.
+/// Documents are the clients' business: for a user who may only read the clients the editor only shows the document.
 class TFDocsEditForm : public TTemplatePDBSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TFDocsEditForm)

@@ -51,7 +51,8 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
     : TFDocsEditForm({.Caption = orderID < 1 ? tr("New order") : tr("Edit order"),
                       .Icon = "order",
                       .HelpContext = 701102,
-                      .Size = {130, 38}},
+                      .Size = {130, 38},
+                      .Permission = "Contractors"},
                      {.Key = "ORDER_ID",
                       .DateField = "ORDER_DATE",
                       .Header = kOrder,
@@ -70,6 +71,7 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
       acWorkflow(this, "acWorkflow", tr("Workflow"), "workflow",
                  {.hint = tr("Start a workflow for the order"),
                   .run = [this] { NewOrderItemWorkflow(); },
+                  .enabled = [this] { return !ReadOnly; },
                   .visible = [] { return HasModule<IPMWorkflows>(); }}),
       FQuoteID(quoteID)
 {

@@ -34,7 +34,7 @@ TFDocsListForm::TFDocsListForm(const TListInfo& info, TDocuments documents)
       acNew(this, "acNew", tr("New"), "add",
             {.shortcut = "Ctrl+N",
              .run = [this] { Reload(FDocuments.New()); },
-             .enabled = [this] { return ibdsMain.isOpen(); }}),
+             .enabled = [this] { return ibdsMain.isOpen() && !ReadOnly; }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
                   [this] {
@@ -52,7 +52,7 @@ TFDocsListForm::TFDocsListForm(const TListInfo& info, TDocuments documents)
                         FDocuments.Delete(ibdsMain[FDocuments.Key].toInt64());
                         Reload({}, position);
                     },
-                .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); }}),
+                .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty() && !ReadOnly; }}),
       FDocuments(std::move(documents))
 {
     CommitAtOnce();
@@ -82,7 +82,11 @@ void TFDocsListForm::Reload(const Value& focus, int position)
 }
 
 TFDocsQuotesForm::TFDocsQuotesForm()
-    : TFDocsListForm({.Caption = tr("Quotes"), .Icon = "document", .HelpContext = 701001, .Context = tr("Quotes")},
+    : TFDocsListForm({.Caption = tr("Quotes"),
+                      .Icon = "document",
+                      .HelpContext = 701001,
+                      .Context = tr("Quotes"),
+                      .Permission = "Contractors"},
                      {.Key = "QUOTE_ID",
                       .New = [] { return AuditApp->FDocsQuotes().NewQuote(); },
                       .Edit = [](qint64 id) { return AuditApp->FDocsQuotes().EditQuote(id); },
@@ -90,7 +94,7 @@ TFDocsQuotesForm::TFDocsQuotesForm()
       acNewOrder(this, "acNewOrder", tr("New order"), "order",
                  {.hint = tr("An order of the client with the lines of this quote"),
                   .run = [this] { AuditApp->FDocsOrders().NewOrderFromQuote(ibdsMain["QUOTE_ID"].toInt64()); },
-                  .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty(); },
+                  .enabled = [this] { return ibdsMain.isOpen() && !ibdsMain.isEmpty() && !ReadOnly; },
                   .visible = [] { return HasModule<IFDocsOrders>(); }})
 {
     ibdsMain.define({.select = kQuotes},
@@ -125,7 +129,11 @@ std::vector<RibbonGroup> TFDocsQuotesForm::RibbonGroups()
 }
 
 TFDocsOrdersForm::TFDocsOrdersForm()
-    : TFDocsListForm({.Caption = tr("Orders"), .Icon = "order", .HelpContext = 701101, .Context = tr("Orders")},
+    : TFDocsListForm({.Caption = tr("Orders"),
+                      .Icon = "order",
+                      .HelpContext = 701101,
+                      .Context = tr("Orders"),
+                      .Permission = "Contractors"},
                      {.Key = "ORDER_ID",
                       .New = [] { return AuditApp->FDocsOrders().NewOrder(); },
                       .Edit = [](qint64 id) { return AuditApp->FDocsOrders().EditOrder(id); },

@@ -7,7 +7,8 @@
 namespace quenley {
 
 /// A list of quotes or of orders, newest first, of the clients that exist: New, Edit and Delete go through the
-/// documents' module, and the list is read again on the document they leave.
+/// documents' module, and the list is read again on the document they leave. Documents are the clients' business: a
+/// user who may only read the clients opens them to read, and adds and deletes none.
 class TFDocsListForm : public TTemplateDBGridForm
 {
     Q_DECLARE_TR_FUNCTIONS(TFDocsListForm)

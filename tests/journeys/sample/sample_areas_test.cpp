@@ -17,6 +17,8 @@
 #include "financials/trial_balance/trial_balance_form.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "practice/quotes/order_edit_form.h"
+#include "practice/quotes/quote_edit_form.h"
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/timesheet_records_form.h"
@@ -28,6 +30,7 @@
 #include "support/app/engagement_window.h"
 #include "support/app/stored_import.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -362,6 +365,68 @@ TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
     auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
     // Her completed cash task is out of the list of what is open.
     EXPECT_EQ(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE"}), QStringList{"Identity of the owners checked"});
+}
+
+// Quotes and orders are the clients' business. The assistant, who may only read the clients, reads them: she starts and
+// deletes none, and her editors take no typing that the server would refuse at Save. The manager changes them.
+TEST(SampleStaffWork, TheAssistantReadsTheQuotesAndOrdersThatTheManagerChanges)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    UiDriver& ui = app.ui;
+    struct Member
+    {
+        QString login;
+        bool writes;
+    };
+    for (const Member& member : {Member{"NAIR", false}, Member{"OKAFOR", true}}) {
+        SCOPED_TRACE(qPrintable(member.login));
+        app.restart(member.login);
+        const bool writes = member.writes;
+        const QString login = member.login;
+        const auto changeOrRead = [&](QWidget& editor, const char* field, const QString& text) {
+            EXPECT_EQ(UiDriver::isEnabled(editor, "acSave"), writes);
+            if (!writes) {
+                UiDriver::screenshot(editor, QString("read-only-%1").arg(field).toLower());
+                EXPECT_THROW(ui.type(editor, field, text), Error);
+                return ui.trigger(editor, "acClose");
+            }
+            ui.type(editor, field, text);
+            ui.trigger(editor, "acSave");
+        };
+
+        auto& quotes = app.open<TFDocsQuotesForm>("acCRMQuotes");
+        for (const char* command : {"acNew", "acDelete", "acNewOrder"})
+            EXPECT_EQ(UiDriver::isEnabled(quotes, command), writes) << command;
+        ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+            EXPECT_EQ(GridDriver(quote.dgLines).footer("PRODUCT_TOTAL_SUM"), "16,300.00");
+            changeOrRead(quote, "QUOTE_NOTES", QString("Agreed with the directors, %1").arg(login));
+        });
+        ui.trigger(quotes, "acEdit");
+
+        auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+        for (const char* command : {"acNew", "acDelete"})
+            EXPECT_EQ(UiDriver::isEnabled(orders, command), writes) << command;
+        ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+            EXPECT_EQ(UiDriver::isEnabled(order, "acWorkflow"), writes);
+            changeOrRead(order, "ORDER_TITLE", QString("Audit of 2025, %1").arg(login));
+        });
+        ui.trigger(orders, "acEdit");
+    }
+    TestDatabase& db = app.database();
+    EXPECT_EQ(db.rows("select QUOTE_NOTES from FDOCS_QUOTES"), QStringList{"Agreed with the directors, OKAFOR"});
+    EXPECT_EQ(db.rows("select ORDER_TITLE from FDOCS_ORDERS"), QStringList{"Audit of 2025, OKAFOR"});
+    // Past the windows the server refuses her as it did.
+    Connection asHer(db.options("NAIR"));
+    for (const char* sql :
+         {"update VIEW_FDOCS_QUOTES set QUOTE_NOTES = 'NAIR'", "update VIEW_FDOCS_ORDERS set ORDER_TITLE = 'NAIR'"})
+        EXPECT_THAT(errorOf([&] {
+                        Transaction write(asHer);
+                        write.execute(SqlText::dynamic(sql));
+                        write.commit();
+                    }),
+                    testing::HasSubstr("no permission"))
+            << sql;
 }
 
 } // namespace

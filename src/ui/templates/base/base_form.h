@@ -19,6 +19,8 @@ struct TWindowInfo
     int HelpContext = 1;  ///< Its topic is resources/help/<context>.html.
     QSize Size = {};      ///< The first size in characters and lines; what the layout asks for when empty.
     bool SDIForm = false; ///< Stands alone although its template would open it inside the main window.
+    /// Below level write on this code a window that edits is read-only: it shows what it holds and offers Close.
+    QString Permission = {};
 };
 
 /// The root of all windows: showing them modally, and closing that can be refused or fail.

@@ -22,7 +22,8 @@ public:
     /// Whether closing saves; the answer to the question sets it.
     bool SaveChanges = true;
     bool AskWhenClose = true;
-    /// Such a window never asks and never saves, and offers Close in place of Save and Cancel.
+    /// Such a window never asks and never saves, and offers Close in place of Save and Cancel. The permission of its
+    /// TWindowInfo sets it.
     bool ReadOnly = false;
 
     Action acSave;

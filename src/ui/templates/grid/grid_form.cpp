@@ -14,12 +14,12 @@
 namespace quenley {
 
 TTemplateDBMainWindow::TTemplateDBMainWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction)
-    : TTemplateDBWindow(kind, {info.Caption, info.Icon, info.HelpContext, info.Size, info.SDIForm}, AIBTransaction),
+    : TTemplateDBWindow(kind, {info.Caption, info.Icon, info.HelpContext, info.Size, info.SDIForm, info.Permission},
+                        AIBTransaction),
       acApply(this, "acApply", tr("Apply"), "apply", [this] { ApplyAndReopen(true); }),
       acDiscard(this, "acDiscard", tr("Discard"), "reset", [this] { ApplyAndReopen(false); }),
       FContext(info.Context.isEmpty() ? tr("Data") : info.Context)
 {
-    ReadOnly = !info.Permission.isEmpty() && VelServices->GetUser().GetACL(info.Permission) != aclWrite;
     for (Action* action : {&acApply, &acDiscard})
         action->visibleWhen([this] { return !ReadOnly; });
     acCancel.onRun([this] {
