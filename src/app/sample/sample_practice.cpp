@@ -3,6 +3,7 @@
 #include "app/sample/sample_fieldwork.h"
 
 #include "platform/data/decimal.h"
+#include "platform/widgets/calendar/recurrence.h"
 
 #include <QSettings>
 
@@ -12,6 +13,37 @@ namespace {
 QDateTime at(int month, int day, int hour, int minute = 0)
 {
     return {QDate(2026, month, day), QTime(hour, minute)};
+}
+
+/// The bank holidays of England in the year of the engagement's fieldwork and the next, which its work runs into. Each
+/// falls on a weekday: a Christmas Day or Boxing Day at a weekend is kept on the Monday or Tuesday after.
+const std::pair<QDate, const char*> kBankHolidays[] = {{QDate(2026, 1, 1), "New Year's Day"},
+                                                       {QDate(2026, 4, 3), "Good Friday"},
+                                                       {QDate(2026, 4, 6), "Easter Monday"},
+                                                       {QDate(2026, 5, 4), "Early May bank holiday"},
+                                                       {QDate(2026, 5, 25), "Spring bank holiday"},
+                                                       {QDate(2026, 8, 31), "Summer bank holiday"},
+                                                       {QDate(2026, 12, 25), "Christmas Day"},
+                                                       {QDate(2026, 12, 28), "Boxing Day (substitute day)"},
+                                                       {QDate(2027, 1, 1), "New Year's Day"},
+                                                       {QDate(2027, 3, 26), "Good Friday"},
+                                                       {QDate(2027, 3, 29), "Easter Monday"},
+                                                       {QDate(2027, 5, 3), "Early May bank holiday"},
+                                                       {QDate(2027, 5, 31), "Spring bank holiday"},
+                                                       {QDate(2027, 8, 30), "Summer bank holiday"},
+                                                       {QDate(2027, 12, 27), "Christmas Day (substitute day)"},
+                                                       {QDate(2027, 12, 28), "Boxing Day (substitute day)"}};
+
+/// The rule of a series that starts at `first`, without its occurrences on the bank holidays: nobody is in then.
+QString onWorkingDays(const QString& rule, const QDateTime& first, qint64 duration)
+{
+    calendar::Recurrence series = calendar::Recurrence::parse(rule);
+    for (const auto& [date, name] : kBankHolidays) {
+        const QDateTime day(date, QTime(0, 0));
+        for (const calendar::OccurrenceTime& occurrence : series.occurrences(first, duration, day, day.addDays(1)))
+            series = calendar::Recurrence::parse(series.withException(occurrence.start));
+    }
+    return series.text();
 }
 
 void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start, const QDateTime& finish,
@@ -24,12 +56,12 @@ void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start
                {"TYPE", rule.isEmpty() ? 0 : 1},
                {"START", start},
                {"FINISH", finish},
-               {"RULE", Value::textOrNull(rule)},
+               {"RULE", rule.isEmpty() ? Value() : Value(onWorkingDays(rule, start, start.secsTo(finish)))},
                {"CONTRACTOR_ID", client}});
 }
 
 /// The calendar of whoever opens the file: a briefing every working day, which any day's view shows, the week's
-/// check of the timesheets, and the meetings of the audit.
+/// check of the timesheets, and the meetings of the audit. The repeating ones skip the bank holidays.
 void addEvents(SampleDatabase& db, const SampleFirm& firm)
 {
     addEvent(db, "Morning briefing", at(1, 5, 9), at(1, 5, 9, 15), {}, "Meeting room 2",
@@ -278,16 +310,10 @@ void addPremises(SampleDatabase& db, const SampleFirm& firm)
     }
 }
 
-/// The bank holidays of England in 2026 on the calendar that every position follows unless it names another. Each
-/// falls on a weekday: Boxing Day, a Saturday, is kept on the Monday after.
+/// The bank holidays on the calendar that every position follows unless it names another.
 void addHolidays(SampleDatabase& db)
 {
-    const std::pair<QDate, const char*> holidays[] = {
-        {QDate(2026, 1, 1), "New Year's Day"},       {QDate(2026, 4, 3), "Good Friday"},
-        {QDate(2026, 4, 6), "Easter Monday"},        {QDate(2026, 5, 4), "Early May bank holiday"},
-        {QDate(2026, 5, 25), "Spring bank holiday"}, {QDate(2026, 8, 31), "Summer bank holiday"},
-        {QDate(2026, 12, 25), "Christmas Day"},      {QDate(2026, 12, 28), "Boxing Day (substitute day)"}};
-    for (const auto& [date, name] : holidays)
+    for (const auto& [date, name] : kBankHolidays)
         db.execute("insert into VIEW_HR_WORKCALENDAR_HOLIDAYS (CALENDAR_ID, HOLIDAY_DATE, HOLIDAY_NAME) "
                    "values (0, :DATE, :NAME)",
                    {{"DATE", date}, {"NAME", name}});

@@ -15,6 +15,7 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "platform/widgets/calendar/recurrence.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
@@ -131,7 +132,8 @@ QStringList FirmOf(Connection& connection)
         rows("select P.OFFICE_NAME, O.OFFICE_NAME from VIEW_AUDIT_CONTRACT_CONTR_OFCS C join "
              "VIEW_CRM_CONTRACTOR_OFFICES P on P.OFFICE_ID = C.CONTRACTOR_OFFICE_ID join ORGANISATION_OFFICES O on "
              "O.OFFICE_ID = C.OFFICE_ID order by 1"),
-        // The holidays of the calendar that the staff's positions follow, each on a weekday.
+        // The holidays of the calendar that the staff's positions follow, each on a weekday, in the year of the
+        // fieldwork and the next.
         rows("select count(*), min(HOLIDAY_DATE), max(HOLIDAY_DATE), sum(iif(extract(weekday from HOLIDAY_DATE) "
              "between 1 and 5, 1, 0)) from HR_WORKCALENDAR_HOLIDAYS H join EMPLOYEE_POSITIONS P on "
              "P.CALENDAR_ID = H.CALENDAR_ID where P.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE where "
@@ -220,11 +222,33 @@ const QStringList kFirm{
     "BRIGHT|GB306158274|0113 555 0172|Howley Park bakery; Morley cold store, "
     "CALDER|GB193847562|01422 555 0134|Dean Clough mill; Hebden Bridge dye works",
     "Dean Clough mill|Head office, Hebden Bridge dye works|Head office",
-    "8|2026-01-01|2026-12-28|8",
+    "16|2026-01-01|2027-12-28|16",
     "Data.IncomeStatementReport|SMI, Data.StatementFPReport|SMI",
     "AL|1|1|described, PL|0|1|described, SL|0|0|described, ST|1|1|described, UL|1|1|described",
     "5",
 };
+
+/// The occurrences of the firm's events on the holidays of the calendar that the staff follow, "caption date".
+QStringList EventsOnHolidays(Connection& connection)
+{
+    Transaction& read = connection.defaultTransaction();
+    const std::vector<Value> holidays =
+        read.column(SqlText::dynamic("select HOLIDAY_DATE from HR_WORKCALENDAR_HOLIDAYS where CALENDAR_ID = 0"));
+    QStringList found;
+    for (const Query& event : read.query(
+             SqlText::dynamic("select EVENT_CAPTION, EVENT_START, EVENT_FINISH, RECURRENCE_INFO from PM_EVENTS"))) {
+        const QDateTime start = event["EVENT_START"].toDateTime();
+        const qint64 duration = start.secsTo(event["EVENT_FINISH"].toDateTime());
+        const QString rule = event["RECURRENCE_INFO"].orElse("").toString();
+        const auto series = calendar::Recurrence::parse(rule.isEmpty() ? "RRULE:FREQ=DAILY;COUNT=1" : rule);
+        for (const Value& holiday : holidays) {
+            const QDateTime day(holiday.toDate(), QTime(0, 0));
+            if (!series.occurrences(start, duration, day, day.addDays(1)).empty())
+                found << event["EVENT_CAPTION"].toString() + " " + holiday.toDate().toString(Qt::ISODate);
+        }
+    }
+    return found;
+}
 
 /// What a full validation of the file reports; nothing when it is sound.
 QString Validation(const QString& file)
@@ -272,6 +296,7 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     Connection connection({.database = file, .user = "SYSDBA"});
     EXPECT_EQ(FirmOf(connection), kFirm);
     EXPECT_EQ(ContentOf(connection), kContent);
+    EXPECT_EQ(EventsOnHolidays(connection), QStringList{}) << "the repeating events skip the bank holidays";
     // Last year's and this year's trial balances balance, in each of the six columns' pairs, and the balance sheet's
     // two sides are equal in the final statement, for this year and the last.
     for (const char* table : {"AD_TB_PREVIOUS", "AD_TB_START"})
