@@ -56,7 +56,7 @@
       <xsl:when test="@ItemType = 'sitLink'">Link</xsl:when>
       <xsl:when test="@ItemType = 'sitReport'">Report</xsl:when>
       <xsl:when test="@ItemType = 'sitDocument'">Text document</xsl:when>
-      <xsl:when test="@ItemType = 'sitSpreadsheet'">Spreadsheet</xsl:when>
+      <xsl:when test="@ItemType = 'sitSpreadSheet'">Spreadsheet</xsl:when>
       <xsl:when test="@ItemType = 'sitHTML'">HTML</xsl:when>
       <xsl:when test="@ItemType = 'sitLeadSchedule'">Lead schedule</xsl:when>
       <xsl:otherwise><xsl:value-of select="@ItemType"/></xsl:otherwise>

@@ -56,6 +56,19 @@ TEST_F(EngagementFileRun, TheWebFileHoldsEveryPageAndFileThatItsListsName)
     EXPECT_THAT(pdfText(readFile(file.dir.filePath("items/reports/R_UncompletedDocuments.pdf"))).toStdString(),
                 HasSubstr("Calder Mills"));
     EXPECT_THAT(file.read("items/common.html").toStdString(), HasSubstr("Calder Mills Ltd"));
+
+    // Each page names its paper's kind in words, never by the identifier that the database stores.
+    static const QRegularExpression identifier("\\bsit[A-Z]\\w*");
+    for (const QJsonObject& paper : papers) {
+        const QString page = file.read("items/Item_" + paper["ID"].toString() + ".html");
+        EXPECT_FALSE(identifier.match(page).hasMatch())
+            << paper["Name"].toString().toStdString() << ": " << identifier.match(page).captured().toStdString();
+    }
+    const auto ageing =
+        std::ranges::find_if(papers, [](const QJsonObject& p) { return p["Name"] == "Ageing analysis"; });
+    ASSERT_NE(ageing, papers.end());
+    EXPECT_THAT(file.read("items/Item_" + (*ageing)["ID"].toString() + ".html").toStdString(),
+                HasSubstr(">Spreadsheet<"));
 }
 
 // Left as XML, the pages keep the style sheets they name, and another reader turns each into HTML.
