@@ -166,6 +166,57 @@ begin
 end
 @end
 
+-- The right to change a paper's content in the engagement's copy of its methodology (its questions, procedures,
+-- references, objectives and details): full access to the paper (ITEM_ID), beside the rules of @guard_method_rows. The
+-- database's administrator passes, as he does those. A row without a paper passes, and so does one of a paper that this
+-- transaction deleted: such a row follows its question or paper, whose own guard was asked.
+@rights none
+create procedure CHECK_CAN_CHANGE_PAPER_METHOD (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
+as
+begin
+    if (ITEM_ID is null or current_user = 'SYSDBA' or current_role = 'RDB$ADMIN') then
+        exit;
+    if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
+        exit;
+    if (USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- @guard_method_rows for a table of a paper's content, whose paper is OLD_PAPER of the old row and NEW_PAPER of the
+-- new one: a member changes it only where he has full access to the paper. A new row must name a paper that exists.
+@macro guard_paper_method_rows_by(TRIGGER, TABLE, VIEW, OLD_PAPER, NEW_PAPER)
+@team_copy(${VIEW}, ${TABLE})
+
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
+as
+begin
+    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+    begin
+        @check_method_is_editable(old.AUDIT_ID)
+        execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, ${OLD_PAPER});
+    end
+    if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+    begin
+        if (new.AUDIT_ID is distinct from old.AUDIT_ID) then
+            @check_method_is_editable(new.AUDIT_ID)
+        execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(new.AUDIT_ID, coalesce(${NEW_PAPER}, -1));
+    end
+end
+@end
+
+-- A table whose rows name their paper in COLUMN.
+@macro guard_paper_method_rows(TRIGGER, TABLE, VIEW, COLUMN)
+@guard_paper_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, old.${COLUMN}, new.${COLUMN})
+@end
+
+-- A table whose rows belong to a line (ITEM_ID) of a paper, a question or a procedure of LINES.
+@macro guard_line_method_rows(TRIGGER, TABLE, VIEW, LINES)
+@guard_paper_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW},
+    (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = old.ITEM_ID and L.AUDIT_ID = old.AUDIT_ID),
+    (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = new.ITEM_ID and L.AUDIT_ID = new.AUDIT_ID))
+@end
+
 -- 1 when the current employee leads the engagement's team, who sets what the team sees of its sections and papers.
 @rights none
 create function USER_LEADS_AUDIT (AUDIT_ID DOM_ID) returns smallint

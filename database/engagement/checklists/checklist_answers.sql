@@ -142,14 +142,24 @@ join ${LINES} Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
 where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 @end
 
--- Takes a line's reference to a paper (REFS) away, for whoever may change the engagement's approach while it is open.
-@macro line_reference_remover(PROCEDURE, REFS)
+-- The checks before a change of the references of a line (ITEM_ID) of LINES: the engagement is open, the member may
+-- change its approach and has full access to the line's paper. A line that does not exist is refused as one he may
+-- not change.
+@macro check_can_change_line_references(LINES)
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, coalesce((select L.STEPITEM_ID from ${LINES} L
+        where L.ITEM_ID = :ITEM_ID and L.AUDIT_ID = :AUDIT_ID), -1));
+@end
+
+-- Takes a line's (LINES) reference to a paper (REFS) away, for whoever may change the engagement's approach while it
+-- is open, and its paper.
+@macro line_reference_remover(PROCEDURE, REFS, LINES)
 @rights AuditMethods
 create procedure ${PROCEDURE} (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    @check_can_change_line_references(${LINES})
     delete from ${REFS} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID;
 end
 @end
@@ -232,8 +242,7 @@ create procedure ADD_AS_IT_CHECKLIST_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID,
     ITEM_ACTIVATED_ON type of column AS_IT_CHKLIST_REF_ITEMS.ITEM_ACTIVATION_ON)
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    @check_can_change_line_references(AS_IT_CHECKLIST_ITEMS)
     if (not exists (select 1 from AS_IT_CHKLIST_REF_ITEMS
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID)) then
         insert into AS_IT_CHKLIST_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY, ITEM_ACTIVATION_ON)
@@ -243,4 +252,4 @@ begin
             0, :ITEM_ACTIVATED_ON);
 end
 
-@line_reference_remover(REMOVE_AS_IT_CHECKLIST_REF, AS_IT_CHKLIST_REF_ITEMS)
+@line_reference_remover(REMOVE_AS_IT_CHECKLIST_REF, AS_IT_CHKLIST_REF_ITEMS, AS_IT_CHECKLIST_ITEMS)

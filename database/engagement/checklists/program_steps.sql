@@ -108,8 +108,7 @@ as
 create procedure ADD_AS_IT_PROGRAM_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
 as
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    @check_can_change_line_references(AS_IT_PROGRAM_ITEMS)
     if (not exists (select 1 from AS_IT_PROGRAM_REF_ITEMS
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID)) then
         insert into AS_IT_PROGRAM_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY)
@@ -119,7 +118,7 @@ begin
             0);
 end
 
-@line_reference_remover(REMOVE_AS_IT_PROGRAM_REFERENCE, AS_IT_PROGRAM_REF_ITEMS)
+@line_reference_remover(REMOVE_AS_IT_PROGRAM_REFERENCE, AS_IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_ITEMS)
 
 -- What the program's report prints: the paper with its root procedure, the procedures depth-first and the papers
 -- they refer to, each with who completed and checked it. All of it only for the members who may read the program,

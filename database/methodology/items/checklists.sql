@@ -8,7 +8,7 @@ create table IT_CHECKLIST_DETAILS (
     IS_HTML        DOM_BOOLEAN default null
 );
 
-@guard_method_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS, TM_IT_CHECKLIST_DETAILS)
+@guard_paper_method_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS, TM_IT_CHECKLIST_DETAILS, ITEM_ID)
 
 -- Enumerations are stored by their value names, the default answer as -1 (not applicable), 0 (no) or 1 (yes).
 @rights {method: Methods}{audit: none} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
@@ -22,7 +22,7 @@ create table IT_CHECKLIST_ITEMS (
     {audit: , ITEM_ACTIVE DOM_BOOLEAN default 1}
 );
 
-@guard_method_rows(AS_IT_CHECKLIST_ITEMS_GUARD, AS_IT_CHECKLIST_ITEMS, TM_IT_CHECKLIST_ITEMS)
+@guard_paper_method_rows(AS_IT_CHECKLIST_ITEMS_GUARD, AS_IT_CHECKLIST_ITEMS, TM_IT_CHECKLIST_ITEMS, STEPITEM_ID)
 
 @line_rule_trigger(IT_CHECKLIST_ITEMS, 3)
 
@@ -33,7 +33,8 @@ create table IT_CHECKLIST_REF_ITEMS (
     primary key (ITEM_ID, STEPITEM_ID)
 );
 
-@guard_method_rows(AS_IT_CHKLIST_REF_ITEMS_GUARD, AS_IT_CHKLIST_REF_ITEMS, TM_IT_CHKLIST_REF_ITEMS)
+@guard_line_method_rows(AS_IT_CHKLIST_REF_ITEMS_GUARD, AS_IT_CHKLIST_REF_ITEMS, TM_IT_CHKLIST_REF_ITEMS,
+    AS_IT_CHECKLIST_ITEMS)
 
 @rights {method: Methods}{audit: none} @twin AS_IT_CHKLIST_CONCLUSIONS
 create table IT_CHECKLIST_CONCLUSIONS (
@@ -43,7 +44,8 @@ create table IT_CHECKLIST_CONCLUSIONS (
     primary key (ITEM_ID, CONCLUSION_POINTS)
 );
 
-@guard_method_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS, TM_IT_CHKLIST_CONCLUSIONS)
+@guard_paper_method_rows(AS_IT_CHKLIST_CONCLUSIONS_GUARD, AS_IT_CHKLIST_CONCLUSIONS, TM_IT_CHKLIST_CONCLUSIONS,
+    ITEM_ID)
 
 -- An engagement's answers to its checklists' questions and the team's work on each: the answer (-1, 0 or 1, as the
 -- default answer), a note, the attachment folder and the marks. The copy of the methodology makes a row with the default

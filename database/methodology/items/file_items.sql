@@ -50,6 +50,8 @@ begin
         exit;
     end
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
+    execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(iif(deleting, old.AUDIT_ID, new.AUDIT_ID),
+        iif(deleting, old.ITEM_ID, new.ITEM_ID));
 end
 
 @macro document_details(TABLE, PREFIX)
@@ -61,7 +63,7 @@ create table ${TABLE} (
     ${PREFIX}_DATA       DOM_DATA
 );
 
-@guard_method_rows(AS_${TABLE}_GUARD, AS_${TABLE}, TM_${TABLE})
+@guard_paper_method_rows(AS_${TABLE}_GUARD, AS_${TABLE}, TM_${TABLE}, ITEM_ID)
 @end
 
 @document_details(IT_DOCUMENT_DETAILS, DOCUMENT)

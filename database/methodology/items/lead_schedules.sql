@@ -11,7 +11,7 @@ create table IT_LEADSCHEDULE_DETAILS (
     LS_REPORT_LEVEL  integer default 0 -- 0 the main trial balance only, -1 all
 );
 
-@guard_method_rows(AS_IT_LS_DETAILS_GUARD, AS_IT_LEADSCHEDULE_DETAILS, TM_IT_LEADSCHEDULE_DETAILS)
+@guard_paper_method_rows(AS_IT_LS_DETAILS_GUARD, AS_IT_LEADSCHEDULE_DETAILS, TM_IT_LEADSCHEDULE_DETAILS, ITEM_ID)
 
 -- The engagement's own working paper. Its type and level stay null until set, so that those of the structure hold.
 -- The program reads and writes it through its view.
@@ -55,7 +55,7 @@ create table IT_LEADSCHEDULE_FSITEMS (
     primary key (ITEM_ID, FSITEM_ID)
 );
 
-@guard_method_rows(AS_IT_LS_FSITEMS_GUARD, AS_IT_LEADSCHEDULE_FSITEMS, TM_IT_LEADSCHEDULE_FSITEMS)
+@guard_paper_method_rows(AS_IT_LS_FSITEMS_GUARD, AS_IT_LEADSCHEDULE_FSITEMS, TM_IT_LEADSCHEDULE_FSITEMS, ITEM_ID)
 
 @rights Methods read
 create view VIEW_IT_LS_FSITEMS as

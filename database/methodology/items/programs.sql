@@ -7,7 +7,7 @@ create table IT_PROGRAM_DETAILS (
     PROGRAM_ITEM DOM_ID -- the root procedure
 );
 
-@guard_method_rows(AS_IT_PROGRAM_DETAILS_GUARD, AS_IT_PROGRAM_DETAILS, TM_IT_PROGRAM_DETAILS)
+@guard_paper_method_rows(AS_IT_PROGRAM_DETAILS_GUARD, AS_IT_PROGRAM_DETAILS, TM_IT_PROGRAM_DETAILS, ITEM_ID)
 
 @rights {method: Methods}{audit: none} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
 create table IT_PROGRAM_ITEMS (
@@ -16,7 +16,7 @@ create table IT_PROGRAM_ITEMS (
     {audit: , ITEM_ACTIVE DOM_BOOLEAN default 1}
 );
 
-@guard_method_rows(AS_IT_PROGRAM_ITEMS_GUARD, AS_IT_PROGRAM_ITEMS, TM_IT_PROGRAM_ITEMS)
+@guard_paper_method_rows(AS_IT_PROGRAM_ITEMS_GUARD, AS_IT_PROGRAM_ITEMS, TM_IT_PROGRAM_ITEMS, STEPITEM_ID)
 
 @line_rule_trigger(IT_PROGRAM_ITEMS, 4)
 
@@ -28,7 +28,7 @@ create table IT_PROGRAM_TARGETS (
     TARGET_DESC DOM_DESCRIPTION
 );
 
-@guard_method_rows(AS_IT_PROGRAM_TARGETS_GUARD, AS_IT_PROGRAM_TARGETS, TM_IT_PROGRAM_TARGETS)
+@guard_paper_method_rows(AS_IT_PROGRAM_TARGETS_GUARD, AS_IT_PROGRAM_TARGETS, TM_IT_PROGRAM_TARGETS, ITEM_ID)
 
 @rights {method: Methods}{audit: none} @twin AS_IT_PROGRAM_ITEM_TARGETS
 create table IT_PROGRAM_ITEM_TARGETS (
@@ -37,7 +37,8 @@ create table IT_PROGRAM_ITEM_TARGETS (
     primary key (ITEM_ID, TARGET_ID)
 );
 
-@guard_method_rows(AS_IT_PROG_ITEM_TARGETS_GUARD, AS_IT_PROGRAM_ITEM_TARGETS, TM_IT_PROGRAM_ITEM_TARGETS)
+@guard_line_method_rows(AS_IT_PROG_ITEM_TARGETS_GUARD, AS_IT_PROGRAM_ITEM_TARGETS, TM_IT_PROGRAM_ITEM_TARGETS,
+    AS_IT_PROGRAM_ITEMS)
 
 @rights {method: Methods}{audit: none} @twin AS_IT_PROGRAM_REF_ITEMS
 create table IT_PROGRAM_REF_ITEMS (
@@ -45,7 +46,8 @@ create table IT_PROGRAM_REF_ITEMS (
     primary key (ITEM_ID, STEPITEM_ID)
 );
 
-@guard_method_rows(AS_IT_PROGRAM_REF_ITEMS_GUARD, AS_IT_PROGRAM_REF_ITEMS, TM_IT_PROGRAM_REF_ITEMS)
+@guard_line_method_rows(AS_IT_PROGRAM_REF_ITEMS_GUARD, AS_IT_PROGRAM_REF_ITEMS, TM_IT_PROGRAM_REF_ITEMS,
+    AS_IT_PROGRAM_ITEMS)
 
 -- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
 -- is made by the first write.

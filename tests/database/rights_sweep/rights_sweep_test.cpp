@@ -248,6 +248,35 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
+/// The parts of the engagement's approach that belong to the whole engagement rather than to a section: its types of
+/// engagement and sectors, its parameters, the statement lines with their activation rules, the trial balance's groups
+/// and the tasks of its plan. A new section stands alone until it is linked to its parent, where its place is checked.
+const QStringList kWholeApproach{"ADD_AS_AUDIT_METHOD_*",
+                                 "ADD_AS_AUDIT_SCHEDULE_TASK*",
+                                 "UPDATE_AS_AUDIT_SCHEDULE_TASK*",
+                                 "TM_AUDIT_PARAMETERS insert",
+                                 "TM_AUDIT_ACCOUNT_* insert",
+                                 "TM_AUDIT_ACTIVATOR_* insert",
+                                 "UPDATE_AS_AUDIT_TB_REPORTS",
+                                 "VIEW_USER_AS_AUDIT_TB_REP_S insert",
+                                 "ADD_AS_STEP",
+                                 "TM_AUDIT_STEPS insert"};
+
+/// The same member once his team row lets him edit the engagement's approach: that right is for the sections and
+/// papers where he has full access, and the section that he is denied keeps its questions, procedures and their
+/// references as they are.
+TEST_F(RightsSweepOnServer, AMemberWhoMayEditTheMethodChangesNothingOfASectionHeIsDenied)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    SweepTarget target = elements(engagement, deniedPapers, deniedSections);
+    target.arguments = arguments().arguments;
+    const SweepResult result = sweepAs("MEMBER", target);
+    const QStringList open =
+        unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember + kWholeTrialBalance + kWholeApproach);
+    EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+}
+
 /// NAIR holds nothing but "Work on engagements", and is not on the team of Brightwater Foods.
 TEST_F(RightsSweepOnServer, AnAuditorWhoOnlyWorksOnEngagementsReachesNothingOfOneSheIsNotOn)
 {
