@@ -66,8 +66,8 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
                         {{"A", engagement}, {"E", member}});
          },
          "no error"},
-        {"a procedure's, of his own open engagement", removeProceduresReference, engagement, programB11[0], letter, [] {},
-         "no error"},
+        {"a procedure's, of his own open engagement", removeProceduresReference, engagement, programB11[0], letter,
+         [] {}, "no error"},
         {"of a section he is denied", removeQuestionsReference, engagement, deniedQuestion, b11, [] {},
          "ERRNOPERMISSIONS"},
         {"a new one in a section he is denied", addQuestionsReference, engagement, deniedQuestion, letter, [] {},
