@@ -367,11 +367,13 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
 {
     app.addUser("ANNA", {{"Timesheet", aclRead}});
     app.addUser("BORIS", {{"Planning", aclRead}, {"Audits", aclRead}});
+    app.addUser("CARA", {{"Methods", aclWrite}});
 
     app.restart("ANNA");
     open(ekAudit);
     EXPECT_THAT(ribbon().shownTabs(), testing::AllOf(Not(Contains("rtPlanning")), Not(Contains("rtAudit"))));
     EXPECT_FALSE(command("acAllAudits").isEnabled());
+    EXPECT_FALSE(command("acAuditStructures").isEnabled());
     EXPECT_FALSE(command("acChooseAudit").isVisible());
     EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()), TimesheetForDate(QDate::currentDate()));
     app.trigger("acTimesheetSelectedDaySheet");
@@ -382,6 +384,10 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
     EXPECT_FALSE(command("acTimesheetAllRecords").isVisible());
     EXPECT_FALSE(command("acAEditMethod").isEnabled());
     EXPECT_FALSE(command("acAuditEditContractor").isEnabled());
+
+    app.restart("CARA");
+    EXPECT_TRUE(command("acAuditStructures").isEnabled()) << "The library is hers to keep, without HR";
+    EXPECT_FALSE(command("acHREmployees").isEnabled());
 }
 
 TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteThem)
