@@ -51,9 +51,9 @@ void NameAfterKind(TMainCommands& commands, Ribbon& ribbon, TEngagementKind kind
 
 void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
 {
-    commands.Enable({"acHRJobPositions", "acHREmployees", "acHRLeaveTypes", "acHRWorkCalendar", "acNomAuditees",
-                     "acNomProcesses"},
-                    Granted("HR"));
+    commands.Enable(
+        {"acHRJobPositions", "acHREmployees", "acHRLeaveTypes", "acHRWorkCalendar", "acNomAuditees", "acNomProcesses"},
+        Granted("HR"));
     // The library is the methods' own: whoever may read them opens it, with or without the staff's records.
     commands.Enable({"acAuditStructures"}, Granted("HR") || Granted("Methods"));
     commands.Offer({"acHRResources", "acNomCountries", "acNomCurrencies", "acNomTickmarks", "acNomAuditUniverses"},
