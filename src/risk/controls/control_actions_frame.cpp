@@ -155,17 +155,18 @@ Layout TAuditDataFrameControlActions::BuildLayout()
                                                      .onActivate(acCADetails)
                                                      .contextMenu(commands)
                                                      .spaceMenu(commands)},
+                 // The details of the current activity beside the paper's objective, each as tall as the other.
                  Splitter{Tabs{Page{tr("Description"),
-                                    Input{"ACTION_DESCRIPTION"}.memo().readOnly().of(dm.qryControlActions)},
+                                    Input{"ACTION_DESCRIPTION"}.memo().readOnly().noCaption().of(dm.qryControlActions)},
                                Page{tr("Assertions"), Grid{"dgAssertions", dm.qryAssertions}
                                                           .columns({GridColumn{"ASSERTION_CODE"}.width(70),
                                                                     GridColumn{"ASSERTION_NAME"}.stretch()})
                                                           .readOnly()},
                                Page{tr("Statement of financial position"), lines("dgSFPItems", dm.qrySFPItems)},
                                Page{tr("Income statement"), lines("dgISItems", dm.qryISItems)}}
-                              .named("lgDetails"),
-                          Group{tr("Working paper objective"), Item{objective}}}
-                     .vertical()}
+                              .named("lgDetails")
+                              .stretch(2),
+                          Group{tr("Working paper objective"), Item{objective}.noCaption()}.stretch(1)}}
             .vertical()}
         .flush();
 }

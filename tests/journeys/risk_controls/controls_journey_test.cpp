@@ -5,6 +5,7 @@
 #include "engagement/views/items_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_view.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "risk/controls/control_actions_frame.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -299,6 +301,33 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
     menu->close();
     UiDriver::settle();
     EXPECT_TRUE(entries.contains("Preview")) << entries.join(", ").toStdString();
+}
+
+TEST_F(ControlActivitiesJourney, APapersActivityShowsAllItsAssertionsBesideThePapersObjective)
+{
+    // The details stood in a strip under the list, above the objective, with room for one assertion and a half.
+    TAuditDataFrameItems& papers = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1");
+    ui.expectDialog<TAuditDataRiskItemControlActionsEdit>([&](TAuditDataRiskItemControlActionsEdit& dialog) {
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            fill(editor, "Review of journals", count);
+            for (const RowId row : std::vector(editor.qryAssertions.rowIds())) {
+                editor.qryAssertions.moveTo(row);
+                editor.qryAssertions.edit();
+                editor.qryAssertions.set("ASSERTION_SELECTED", 1);
+                editor.qryAssertions.post();
+            }
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(dialog.fraControlActions, "acAddCA");
+        UiDriver::find<QTabWidget>(dialog, "lgDetails").setCurrentIndex(1);
+        UiDriver::settle();
+        const GridDriver assertions(dialog.fraControlActions, "dgAssertions");
+        ASSERT_EQ(assertions.rows({"ASSERTION_CODE"}).size(), 5);
+        const GridGeometry& places = assertions->view().places();
+        EXPECT_GE(places.bodyArea().height(), 5 * places.plainRowHeight());
+        ui.trigger(dialog, "acCloseCA");
+    });
+    ui.trigger(papers, "acItemControlActivities");
 }
 
 // The activities travel as raw-file sections with every column, the code, the framework and the affects flags
