@@ -176,6 +176,23 @@ TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnSh
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS_ITEMS").toInt(), 1);
 }
 
+TEST_F(TickmarksJourney, TheWindowShowsEveryColumnOfTheAttachedFilesBesideTheTickmarks)
+{
+    // Its files' grid stood narrower than its columns, so that their descriptions hid behind a scroll bar.
+    TInstance<TAuditDataTickmarksForm> window(b11());
+    ui.show(window);
+    auto& details = UiDriver::find<QTabWidget>(window, "lgDetails");
+    details.setCurrentIndex(1);
+    UiDriver::settle();
+    const QList<GridView*> grids = window.findChildren<GridView*>();
+    const auto files = std::ranges::find_if(grids, [](const GridView* grid) {
+        return grid->isVisible() && grid->grid().columns().find("FILE_DESCRIPTION");
+    });
+    ASSERT_NE(files, grids.end());
+    EXPECT_EQ((*files)->places().maximumScrollX(), 0) << (*files)->width();
+    window.close();
+}
+
 TEST_F(TickmarksJourney, ThePapersMenuOpensItsTickmarksUnlessTheMethodologyHidesThePage)
 {
     addAsBen(paperID, "✓", "seen from the menu");
