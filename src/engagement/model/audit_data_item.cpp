@@ -393,14 +393,15 @@ void TAuditDataItem::Edit()
     // Below a controller a checked paper stays closed, whoever completed it.
     if (!controller && Completed() && CompletedBy() != CurrentEmployeeID())
         throw Error(tr("The document is completed"));
-    if (!controller && Checked())
+    // Any review mark leaves the paper to be read by everybody, its controllers too (EffectiveAccess): asking whether
+    // to edit it would open it read-only all the same, so its controller is told what the way back is.
+    if (!controller && FMarks.CheckedBySomeone())
         throw Error(tr("The document is checked"));
-    if (Completed()) {
-        if (!confirm(tr("The document is completed.  Do you want to edit it?")))
-            return;
-    } else if (Checked() && !confirm(tr("The document is checked.  Do you want to edit it?"))) {
+    if (FMarks.CheckedBySomeone())
+        throw Error(tr(
+            "The document is checked. It can be changed again once its review marks are taken back with Not checked."));
+    if (Completed() && !confirm(tr("The document is completed.  Do you want to edit it?")))
         return;
-    }
     DoEdit();
     Unload();
 }

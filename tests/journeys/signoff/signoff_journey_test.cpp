@@ -48,7 +48,7 @@ protected:
 };
 
 /// The assistant answers and completes the completion review, the manager checks it, and the paper is then closed to
-/// her: her window refuses the edit, and the server refuses what she might write past it.
+/// both: their windows refuse the edit, and the server refuses what she might write past hers.
 TEST_F(SignOffJourney, TheAssistantCompletesAChecklistTheManagerChecksItAndItIsThenClosedToHer)
 {
     app.restart("NAIR");
@@ -66,6 +66,11 @@ TEST_F(SignOffJourney, TheAssistantCompletesAChecklistTheManagerChecksItAndItIsT
     app.restart("OKAFOR");
     ui.trigger(completionReview(), "acItemCheck");
     EXPECT_EQ(signOff(), QStringList{"1 Nair 1 Okafor 1 Okafor"});
+    // Checked, the paper is read-only to him as well: he is told how to change it, not asked whether to edit a paper
+    // that would then open read-only.
+    ui.expectError(
+        "The document is checked. It can be changed again once its review marks are taken back with Not checked.");
+    ui.trigger(completionReview(), "acItemEdit");
 
     app.restart("NAIR");
     ui.expectError("The document is checked");

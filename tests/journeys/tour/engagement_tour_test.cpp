@@ -189,9 +189,14 @@ protected:
         const QScopedValueRollback current(m_command, name);
         const qsizetype shownBefore = desktop.opened.size();
         const qsizetype answeredBefore = m_answered.size();
+        // A checked paper opens for reading only, and its Edit says how it can be changed again.
+        const bool refused = command.objectName() == "acItemEdit" && m_checkedPaper;
+        if (refused)
+            app->ui.expectError("The document is checked. It can be changed again once its review marks are taken "
+                                "back with Not checked.");
         command.trigger();
         waitForTheOffice();
-        bool showed = desktop.opened.size() > shownBefore || m_answered.size() > answeredBefore;
+        bool showed = refused || desktop.opened.size() > shownBefore || m_answered.size() > answeredBefore;
         if (alive && command.isCheckable()) {
             if (guard)
                 inspect(window, name);
@@ -333,6 +338,7 @@ protected:
                     continue;
                 SCOPED_TRACE(qPrintable(code));
                 toured << code;
+                const QScopedValueRollback checked(m_checkedPaper, paper->Marks().CheckedBySomeone());
                 tour(form, form.Items(), prefix + code, 1);
                 if (!form.Items().GetItem() || form.Items().GetItem()->Shif() != code)
                     papers.setCurrentItem(papers.topLevelItem(row));
@@ -363,6 +369,7 @@ private:
     const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
     IAuditDataMethod* m_engagement = nullptr;
     QStringList m_answered;
+    bool m_checkedPaper = false;
     QString m_command;
     int m_depth = 0;
     bool m_closing = false;
