@@ -50,15 +50,22 @@
     </html>
   </xsl:template>
 
+  <!-- The kind by the name that the program gives it, as the tree of the file shows it. -->
   <xsl:template name="kind">
     <xsl:choose>
-      <xsl:when test="@ItemType = 'sitFile'">File</xsl:when>
-      <xsl:when test="@ItemType = 'sitLink'">Link</xsl:when>
-      <xsl:when test="@ItemType = 'sitReport'">Report</xsl:when>
-      <xsl:when test="@ItemType = 'sitDocument'">Text document</xsl:when>
+      <xsl:when test="@ItemType = 'sitChecklist'">Checklist</xsl:when>
+      <xsl:when test="@ItemType = 'sitSettings'">Settings</xsl:when>
+      <xsl:when test="@ItemType = 'sitProgram'">Program</xsl:when>
+      <xsl:when test="@ItemType = 'sitDocument'">Document</xsl:when>
       <xsl:when test="@ItemType = 'sitSpreadSheet'">Spreadsheet</xsl:when>
+      <xsl:when test="@ItemType = 'sitLink'">Link</xsl:when>
       <xsl:when test="@ItemType = 'sitHTML'">HTML</xsl:when>
-      <xsl:when test="@ItemType = 'sitLeadSchedule'">Lead schedule</xsl:when>
+      <xsl:when test="@ItemType = 'sitQuestionnaire'">Questionnaire</xsl:when>
+      <xsl:when test="@ItemType = 'sitUnknown'">Unknown</xsl:when>
+      <xsl:when test="@ItemType = 'sitFile'">File</xsl:when>
+      <xsl:when test="@ItemType = 'sitLeadSchedule'">Lead Schedule</xsl:when>
+      <xsl:when test="@ItemType = 'sitReport'">Report</xsl:when>
+      <xsl:when test="@ItemType = 'sitStatement'">Statement</xsl:when>
       <xsl:otherwise><xsl:value-of select="@ItemType"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>

@@ -57,13 +57,22 @@ TEST_F(EngagementFileRun, TheWebFileHoldsEveryPageAndFileThatItsListsName)
                 HasSubstr("Calder Mills"));
     EXPECT_THAT(file.read("items/common.html").toStdString(), HasSubstr("Calder Mills Ltd"));
 
-    // Each page names its paper's kind in words, never by the identifier that the database stores.
+    // Each page names its paper's kind in words, never by the identifier that the database stores, and by the name
+    // that the tree of the file gives it.
     static const QRegularExpression identifier("\\bsit[A-Z]\\w*");
+    static const QRegularExpression kind(R"(<td class="label">Type</td>\s*<td>([^<]*)</td>)");
+    QStringList kinds;
     for (const QJsonObject& paper : papers) {
         const QString page = file.read("items/Item_" + paper["ID"].toString() + ".html");
         EXPECT_FALSE(identifier.match(page).hasMatch())
             << paper["Name"].toString().toStdString() << ": " << identifier.match(page).captured().toStdString();
+        if (const QRegularExpressionMatch shown = kind.match(page); shown.hasMatch()) {
+            EXPECT_EQ(shown.captured(1), paper["Type"].toString()) << paper["Name"].toString().toStdString();
+            kinds << shown.captured(1);
+        }
     }
+    kinds.removeDuplicates();
+    EXPECT_GE(kinds.size(), 3) << kinds.join(", ").toStdString();
     const auto ageing =
         std::ranges::find_if(papers, [](const QJsonObject& p) { return p["Name"] == "Ageing analysis"; });
     ASSERT_NE(ageing, papers.end());
