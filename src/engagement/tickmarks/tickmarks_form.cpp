@@ -98,7 +98,7 @@ Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
                    .contextMenu(commands)}
             .flush()
             // The tickmarks' text takes what is left of this; the linked papers and the files beside it need the rest.
-            .width(45),
+            .width(58),
         Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
              Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
             .named("lgDetails")}
@@ -168,7 +168,7 @@ void TAuditDataTickmarksFrameTemplate::DeleteSelected()
 }
 
 TAuditDataTickmarksForm::TAuditDataTickmarksForm(IAuditDataItem& item)
-    : TTemplateSDIForm({.Caption = tr("Tickmarks"), .Icon = "tickmark", .HelpContext = 211121, .Size = {120, 30}}),
+    : TTemplateSDIForm({.Caption = tr("Tickmarks"), .Icon = "tickmark", .HelpContext = 211121, .Size = {130, 30}}),
       fraTickmarks(DM),
       acCloseTickmarks(this, "acCloseTickmarks", tr("Close"), "close", [this] { Close(mrOk); })
 {

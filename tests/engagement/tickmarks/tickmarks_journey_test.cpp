@@ -176,20 +176,23 @@ TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnSh
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS_ITEMS").toInt(), 1);
 }
 
-TEST_F(TickmarksJourney, TheWindowShowsEveryColumnOfTheAttachedFilesBesideTheTickmarks)
+TEST_F(TickmarksJourney, TheWindowShowsEveryColumnOfTheTickmarksAndOfTheirFiles)
 {
-    // Its files' grid stood narrower than its columns, so that their descriptions hid behind a scroll bar.
+    // The files' grid stood narrower than its columns, so that their descriptions hid behind a scroll bar; the
+    // tickmarks' grid beside it must not lose its initials to the same.
+    addAsBen(paperID, "✓", "Agreed to the bank statement");
     TInstance<TAuditDataTickmarksForm> window(b11());
     ui.show(window);
     auto& details = UiDriver::find<QTabWidget>(window, "lgDetails");
     details.setCurrentIndex(1);
     UiDriver::settle();
     const QList<GridView*> grids = window.findChildren<GridView*>();
-    const auto files = std::ranges::find_if(grids, [](const GridView* grid) {
-        return grid->isVisible() && grid->grid().columns().find("FILE_DESCRIPTION");
-    });
-    ASSERT_NE(files, grids.end());
-    EXPECT_EQ((*files)->places().maximumScrollX(), 0) << (*files)->width();
+    for (const char* column : {"TICKMARK_TEXT", "FILE_DESCRIPTION"}) {
+        const auto grid = std::ranges::find_if(
+            grids, [&](const GridView* each) { return each->isVisible() && each->grid().columns().find(column); });
+        ASSERT_NE(grid, grids.end()) << column;
+        EXPECT_EQ((*grid)->places().maximumScrollX(), 0) << column;
+    }
     window.close();
 }
 
