@@ -17,6 +17,8 @@
 #include "financials/trial_balance/trial_balance_form.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "practice/crm/clients/client_form.h"
+#include "practice/crm/clients/clients_form.h"
 #include "practice/quotes/order_edit_form.h"
 #include "practice/quotes/quote_edit_form.h"
 #include "practice/quotes/quotes_form.h"
@@ -427,6 +429,49 @@ TEST(SampleStaffWork, TheAssistantReadsTheQuotesAndOrdersThatTheManagerChanges)
                     }),
                     testing::HasSubstr("no permission"))
             << sql;
+}
+
+TEST(SampleStaffWork, TheAssistantReadsTheClientsThatTheManagerChanges)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    UiDriver& ui = app.ui;
+    for (const auto& [login, writes] : {std::pair{QString("NAIR"), false}, std::pair{QString("OKAFOR"), true}}) {
+        SCOPED_TRACE(qPrintable(login));
+        app.restart(login);
+        auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+        for (const char* command : {"acAdd", "acDelete"})
+            EXPECT_EQ(UiDriver::isEnabled(clients, command), writes) << command;
+        EXPECT_TRUE(UiDriver::isEnabled(clients, "acEdit"));
+        GridDriver(clients.dgMainGrid).select("CONTRACTOR_NAME", "Calder Mills Ltd");
+        ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
+            EXPECT_EQ(UiDriver::isEnabled(editor, "acSave"), writes);
+            EXPECT_EQ(UiDriver::isEnabled(editor, "acCheckVat"), writes);
+            GridDriver contacts(editor, "tvEmployees");
+            ASSERT_FALSE(contacts.rows({"EMPLOYEE_NAME"}).isEmpty());
+            if (!writes) {
+                EXPECT_THROW(ui.type(editor, "CONTRACTOR_TEL", "+44 1422 000000"), Error);
+                EXPECT_THROW(contacts.edit({{"EMPLOYEE_PHONE", "+44 1422 000001"}}), Error);
+                return ui.trigger(editor, "acClose");
+            }
+            ui.type(editor, "CONTRACTOR_TEL", "+44 1422 555010");
+            contacts.edit({{"EMPLOYEE_PHONE", "+44 1422 555011"}});
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(clients, "acEdit");
+        clients.close();
+    }
+    TestDatabase& db = app.database();
+    EXPECT_EQ(db.rows("select CONTRACTOR_TEL from CRM_CONTRACTORS where CONTRACTOR_NAME = 'Calder Mills Ltd'"),
+              QStringList{"+44 1422 555010"});
+    EXPECT_THAT(db.rows("select EMPLOYEE_PHONE from CRM_CONTRACTOR_EMPLOYEES"), testing::Contains("+44 1422 555011"));
+    Connection asHer(db.options("NAIR"));
+    EXPECT_THAT(errorOf([&] {
+                    Transaction write(asHer);
+                    write.execute(SqlText::dynamic("update VIEW_CRM_CONTRACTORS set CONTRACTOR_TEL = 'NAIR'"));
+                    write.commit();
+                }),
+                testing::HasSubstr("no permission"));
 }
 
 } // namespace

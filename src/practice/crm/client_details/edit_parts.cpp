@@ -22,6 +22,7 @@ public:
     }
 
     void PostEdits() override { FModule.PostChanges(); }
+    void SetReadOnly(bool readOnly) override { FModule.SetReadOnly(readOnly); }
     void ApplyUpdates() override { FModule.ApplyUpdates(); }
 
     void CloseDataSets() override

@@ -40,6 +40,14 @@ public:
     /// In place of the module's own transactions.
     void SetTransactions(Transaction& read, Transaction& write);
 
+    bool ReadOnly() const { return List.isReadOnly(); }
+    /// Also closes every editing path of the grid.
+    void SetReadOnly(bool readOnly)
+    {
+        List.setReadOnly(readOnly);
+        View.setReadOnly(readOnly);
+    }
+
     /// The same grid wherever the rows are shown. A host places it once, with ViewLayout().
     virtual Grid ViewLayout() = 0;
     /// The commands that the hosts offer beside the grid.

@@ -160,6 +160,14 @@ TCRMContractorsFrameEditPart* TCRMContractorsDMContractor::Part(TContractorEditP
     return part == FParts.end() ? nullptr : part->second;
 }
 
+void TCRMContractorsDMContractor::SetReadOnly(bool readOnly)
+{
+    fbdsContractor.setReadOnly(readOnly);
+    fbqContractorTags.setReadOnly(readOnly);
+    for (const auto& [kind, part] : FParts)
+        part->SetReadOnly(readOnly);
+}
+
 int TCRMContractorsDMContractor::DuplicateCount(const QString& field) const
 {
     const auto count = FDuplicates.find(field);
@@ -184,7 +192,8 @@ void TCRMContractorsDMContractor::DoLoadData()
     ParentList.OpenDatasets();
     TTemplateDBDataModuleUT::DoLoadData();
     if (FIsNew) {
-        fbdsContractor.append();
+        if (!ReadOnly())
+            fbdsContractor.append();
     } else {
         for (const auto& [kind, part] : FParts)
             part->OpenDataSets(FContractorID.toInt64(), ReadTransaction, UpdateTransaction);

@@ -31,6 +31,11 @@ public:
     const std::vector<std::pair<TContractorEditPart, TCRMContractorsFrameEditPart*>>& Parts() const { return FParts; }
     TCRMContractorsFrameEditPart* Part(TContractorEditPart kind) const;
 
+    /// For a user who may only read the clients: the client, its tags and its lists take no change, and a new
+    /// client is not begun.
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return fbdsContractor.isReadOnly(); }
+
     DataSet& fbqOffices = AddDataSet();
     DataSet& fbqGroups = AddDataSet();
     DataSet& fbqEmployees = AddDataSet();

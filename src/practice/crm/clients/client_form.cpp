@@ -100,20 +100,29 @@ private:
 } // namespace
 
 TCRMContractorsFormContractor::TCRMContractorsFormContractor(qint64 contractorID, const QString& name, qint64 groupID)
-    : TTemplatePDBSDILayoutControlForm(
-          {.Caption = tr("Client data"), .Icon = "client", .HelpContext = 400311, .Size = {120, 40}}),
+    : TTemplatePDBSDILayoutControlForm({.Caption = tr("Client data"),
+                                        .Icon = "client",
+                                        .HelpContext = 400311,
+                                        .Size = {120, 40},
+                                        .Permission = "Contractors"}),
       DM(contractorID, name, groupID),
-      acSearchInRegister(
-          this, "acSearchInRegister", tr("Searc&h"), "search",
-          {.hint = tr("Search in register"), .run = [this] { SearchInRegister(); }, .visible = HasRegisterSearch}),
+      acSearchInRegister(this, "acSearchInRegister", tr("Searc&h"), "search",
+                         {.hint = tr("Search in register"),
+                          .run = [this] { SearchInRegister(); },
+                          .enabled = [this] { return !ReadOnly; },
+                          .visible = HasRegisterSearch}),
       acCheckVat(this, "acCheckVat", tr("VIES"), "check",
-                 {.hint = tr("Check the VAT number in VIES"), .run = [this] { CheckVat(); }}),
+                 {.hint = tr("Check the VAT number in VIES"),
+                  .run = [this] { CheckVat(); },
+                  .enabled = [this] { return !ReadOnly; }}),
       acLayoutDesign(this, "acLayoutDesign", tr("Layout design"), "customize",
                      {.run = [this] { TVelDialogCustomisation::ShowFor(*this); }, .visible = CanCustomize}),
       FRegAddressEditor(*this, DM.RegAddress),
       FAddressEditor(*this, DM.Address)
 {
     UseDataModule(DM);
+    // A user who may only read the clients sees the client as it is stored; nothing he types could be saved.
+    DM.SetReadOnly(ReadOnly);
     DM.OnDuplicatesChanged = [this] { ShowDuplicates(); };
 }
 
@@ -206,6 +215,8 @@ void TCRMContractorsFormContractor::ShowDuplicates()
 
 void TCRMContractorsFormContractor::CheckVat()
 {
+    if (ReadOnly)
+        return;
     DataSet& client = DM.fbdsContractor;
     const QString country = client["REG_ADDRESS_COUNTRY_CODE"].toString().trimmed();
     const QString number = client["CONTRACTOR_UIC"].toString().trimmed();
@@ -229,6 +240,8 @@ void TCRMContractorsFormContractor::CheckVat()
 
 void TCRMContractorsFormContractor::SearchInRegister()
 {
+    if (ReadOnly)
+        return;
     const std::optional<TRegisterCompany> company =
         AuditApp->Get<ICRMContractorRegisterSearch>().SearchInRegister(DM.fbdsContractor["CONTRACTOR_UIC"].toString());
     if (company)

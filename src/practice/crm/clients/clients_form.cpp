@@ -59,7 +59,8 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                            .Context = tr("Clients"),
                            .Permission = "Contractors",
                            .Report = "CRM.Contractors"}),
-      acAdd(this, "acAdd", tr("Add"), "add", {.shortcut = "Ins", .run = [this] { Add(); }}),
+      acAdd(this, "acAdd", tr("Add"), "add",
+            {.shortcut = "Ins", .run = [this] { Add(); }, .enabled = [this] { return !ReadOnly; }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
                   [this] {
@@ -68,7 +69,9 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                   },
               .enabled = [this] { return HasContractor(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
-               {.shortcut = "Ctrl+Del", .run = [this] { Delete(); }, .enabled = [this] { return HasContractor(); }}),
+               {.shortcut = "Ctrl+Del",
+                .run = [this] { Delete(); },
+                .enabled = [this] { return HasContractor() && !ReadOnly; }}),
       acDetails(
           this, "acDetails", tr("Details"), "details",
           {.run = [this] { AuditApp->CRMContractors().ShowContractorDetails(ibdsMain["CONTRACTOR_ID"].toInt64()); },
@@ -92,51 +95,52 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                  {.run = [this] { acRefreshExecute(); }, .visible = [] { return false; }, .toggle = true})
 {
     CommitAtOnce();
-    ibdsMain.define({.select = kContractors.variant(1)}, TContractorFields::Named({"CONTRACTOR_ID",
-                                                                                   "CONTRACTOR_STATUS",
-                                                                                   "CONTRACTOR_CODE",
-                                                                                   "CONTRACTOR_NAME",
-                                                                                   "CONTRACTOR_VATID",
-                                                                                   "CONTRACTOR_UIC",
-                                                                                   "CONTRACTOR_TEL",
-                                                                                   "CONTRACTOR_EMAIL",
-                                                                                   "CONTRACTOR_REPRESENTATIVE",
-                                                                                   "CONTRACTOR_WEB",
-                                                                                   "OFFICE_NAME",
-                                                                                   "CONTRACTOR_FAX",
-                                                                                   "DEPARTMENT_NAME",
-                                                                                   "CONTRACTOR_CHIEFACCOUNTANT",
-                                                                                   "CONTRACTOR_EXT_CODE",
-                                                                                   "CONTRACTOR_EXT_CODE2",
-                                                                                   "CONTRACTOR_IS_PARTNER",
-                                                                                   "CONTRACTOR_IS_SUPPLIER",
-                                                                                   "CONTRACTOR_SHORTNAME",
-                                                                                   "SECTOR_NAME",
-                                                                                   "ACTIVITY_TYPE_NAME",
-                                                                                   "OWNERSHIP_NAME",
-                                                                                   "FINANCIAL_INFORMATION",
-                                                                                   "CONTRACTOR_ADDRESS_SAME_AS_REG",
-                                                                                   "ADDRESS_COUNTRY_CODE",
-                                                                                   "ADDRESS_COUNTRY_NAME",
-                                                                                   "ADDRESS_REGION_NAME",
-                                                                                   "ADDRESS_MUNICIPALITY",
-                                                                                   "ADDRESS_CITY_NAME",
-                                                                                   "ADDRESS_POSTAL_CODE",
-                                                                                   "ADDRESS_AREA",
-                                                                                   "ADDRESS_LINE",
-                                                                                   "REG_ADDRESS_COUNTRY_CODE",
-                                                                                   "REG_ADDRESS_COUNTRY_NAME",
-                                                                                   "REG_ADDRESS_REGION_NAME",
-                                                                                   "REG_ADDRESS_MUNICIPALITY",
-                                                                                   "REG_ADDRESS_CITY_NAME",
-                                                                                   "REG_ADDRESS_POSTAL_CODE",
-                                                                                   "REG_ADDRESS_AREA",
-                                                                                   "REG_ADDRESS_LINE",
-                                                                                   "CONTRACTOR_NOTE",
-                                                                                   "PRICELIST_NAME",
-                                                                                   "DATE_ADDED",
-                                                                                   "ACCOUNT_MANAGER_NAME",
-                                                                                   "GROUP_ID"}));
+    ibdsMain.define({.select = kContractors.variant(1), .key = {"CONTRACTOR_ID"}},
+                    TContractorFields::Named({"CONTRACTOR_ID",
+                                              "CONTRACTOR_STATUS",
+                                              "CONTRACTOR_CODE",
+                                              "CONTRACTOR_NAME",
+                                              "CONTRACTOR_VATID",
+                                              "CONTRACTOR_UIC",
+                                              "CONTRACTOR_TEL",
+                                              "CONTRACTOR_EMAIL",
+                                              "CONTRACTOR_REPRESENTATIVE",
+                                              "CONTRACTOR_WEB",
+                                              "OFFICE_NAME",
+                                              "CONTRACTOR_FAX",
+                                              "DEPARTMENT_NAME",
+                                              "CONTRACTOR_CHIEFACCOUNTANT",
+                                              "CONTRACTOR_EXT_CODE",
+                                              "CONTRACTOR_EXT_CODE2",
+                                              "CONTRACTOR_IS_PARTNER",
+                                              "CONTRACTOR_IS_SUPPLIER",
+                                              "CONTRACTOR_SHORTNAME",
+                                              "SECTOR_NAME",
+                                              "ACTIVITY_TYPE_NAME",
+                                              "OWNERSHIP_NAME",
+                                              "FINANCIAL_INFORMATION",
+                                              "CONTRACTOR_ADDRESS_SAME_AS_REG",
+                                              "ADDRESS_COUNTRY_CODE",
+                                              "ADDRESS_COUNTRY_NAME",
+                                              "ADDRESS_REGION_NAME",
+                                              "ADDRESS_MUNICIPALITY",
+                                              "ADDRESS_CITY_NAME",
+                                              "ADDRESS_POSTAL_CODE",
+                                              "ADDRESS_AREA",
+                                              "ADDRESS_LINE",
+                                              "REG_ADDRESS_COUNTRY_CODE",
+                                              "REG_ADDRESS_COUNTRY_NAME",
+                                              "REG_ADDRESS_REGION_NAME",
+                                              "REG_ADDRESS_MUNICIPALITY",
+                                              "REG_ADDRESS_CITY_NAME",
+                                              "REG_ADDRESS_POSTAL_CODE",
+                                              "REG_ADDRESS_AREA",
+                                              "REG_ADDRESS_LINE",
+                                              "CONTRACTOR_NOTE",
+                                              "PRICELIST_NAME",
+                                              "DATE_ADDED",
+                                              "ACCOUNT_MANAGER_NAME",
+                                              "GROUP_ID"}));
     ibdsMain.setParam("GROUP_ID", Value());
     ibdsMain.setReadOnly(true);
 
@@ -280,7 +284,7 @@ void TCRMContractorsFormList::BeforeOpenDatasets()
 {
     TTemplateDBGridForm::BeforeOpenDatasets();
     FOpening = true;
-    ibdsMain.setSource({.select = kContractors.variant(acGroups.isChecked() ? 1 : 0)});
+    ibdsMain.setSource({.select = kContractors.variant(acGroups.isChecked() ? 1 : 0), .key = {"CONTRACTOR_ID"}});
 }
 
 void TCRMContractorsFormList::AfterOpenDatasets()
@@ -356,7 +360,7 @@ void TCRMContractorsFormList::ReopenContractors()
     const auto repaint = qScopeGuard([this] { setUpdatesEnabled(true); });
     {
         const DataGrid::Loading loading(dgMainGrid);
-        ibdsMain.setSource({.select = kContractors.variant(acGroups.isChecked() ? 1 : 0)});
+        ibdsMain.setSource({.select = kContractors.variant(acGroups.isChecked() ? 1 : 0), .key = {"CONTRACTOR_ID"}});
         ibdsMain.open({{"GROUP_ID", acGroups.isChecked() ? CurrentGroup() : Value()}});
         ApplyTagFilter();
     }

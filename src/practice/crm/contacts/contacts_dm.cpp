@@ -29,12 +29,6 @@ TCRMContractorsDMEmployees::TCRMContractorsDMEmployees()
                  Field{"HAS_WEB_ACCESS", tr("Has web access"), FieldType::Integer}.boolean().readOnly()});
 }
 
-void TCRMContractorsDMEmployees::SetReadOnly(bool readOnly)
-{
-    List.setReadOnly(readOnly);
-    View.setReadOnly(readOnly);
-}
-
 Grid TCRMContractorsDMEmployees::ViewLayout()
 {
     return Grid{View, List}

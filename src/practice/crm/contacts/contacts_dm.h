@@ -12,10 +12,6 @@ class TCRMContractorsDMEmployees : public TCRMContractorsDMClientList
 public:
     TCRMContractorsDMEmployees();
 
-    bool ReadOnly() const { return List.isReadOnly(); }
-    /// Also closes every editing path of the grid.
-    void SetReadOnly(bool readOnly);
-
     Grid ViewLayout() override;
 
     DataSet& Premises;

@@ -56,6 +56,8 @@ public:
     virtual void ApplyUpdates() = 0;
     /// Drops what is not written, and closes. Also called while they are closed.
     virtual void CloseDataSets() = 0;
+    /// For a user who may only read the clients: the rows are shown and take no change.
+    virtual void SetReadOnly(bool readOnly) = 0;
 };
 
 template <std::derived_from<TCRMContractorsFrameEditPart> Frame>

@@ -42,6 +42,11 @@ public:
             throw Error("The part refuses");
     }
     void CloseDataSets() override { Steps << "close"; }
+    void SetReadOnly(bool readOnly) override
+    {
+        if (readOnly)
+            Steps << "read only";
+    }
 
 private:
     qint64 FClient = -1;
