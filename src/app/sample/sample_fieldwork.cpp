@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-#include <map>
 #include <vector>
 
 namespace quenley {
@@ -38,58 +37,6 @@ Value incomeLineOf(SampleDatabase& db, qint64 engagement, const char* code)
 Value accountOf(SampleDatabase& db, qint64 engagement, const char* code)
 {
     return keyOf(db, "AS_AUDIT_ACCOUNTCHART", "ACCOUNT_ID", "ACCOUNT_SHIF", engagement, code);
-}
-
-/// Each line below a total takes the closing balances of the accounts mapped to it, as the team set the engagement's
-/// lines up: assets on the debit side, liabilities and turnover on the credit side, and costs, which the chart turns,
-/// as they stand. The profit and loss account adds to the reserves the year's result, the net of the income accounts
-/// by their codes, so that the balance sheet balances before the year is closed.
-void addStatementFormulas(SampleDatabase& db, qint64 engagement)
-{
-    constexpr int kClosingDebit = 4, kClosingCredit = 5;
-    constexpr int kMapped = 0, kAccountCode = 1;
-    struct Formula
-    {
-        bool income;
-        const char* line;
-        int column;
-        int subtract;
-        int filter = kMapped;
-        const char* codes = nullptr;
-    };
-    std::vector<Formula> formulas = {{false, "A1", kClosingDebit, 0},  {false, "A2", kClosingDebit, 0},
-                                     {false, "L1", kClosingCredit, 0}, {false, "L2", kClosingCredit, 0},
-                                     {false, "L3", kClosingCredit, 0}, {false, "L4", kClosingCredit, 0},
-                                     {false, "L4", kClosingDebit, 1},  {true, "R", kClosingCredit, 1},
-                                     {true, "K", kClosingDebit, 0},    {true, "O", kClosingDebit, 0}};
-    for (const char* codes : {"4%", "5%", "6%"}) {
-        formulas.push_back({false, "L4", kClosingCredit, 0, kAccountCode, codes});
-        formulas.push_back({false, "L4", kClosingDebit, 1, kAccountCode, codes});
-    }
-    constexpr int kLike = 2;
-    std::map<QString, int> numbers;
-    for (const Formula& formula : formulas) {
-        const char* lines = formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS" : "TM_AUDIT_ACCOUNT_ITEMS";
-        const char* lineFormulas =
-            formula.income ? "TM_AUDIT_ACCOUNT_ISITEMS_FORML" : "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS";
-        const Value line =
-            formula.income ? incomeLineOf(db, engagement, formula.line) : lineOf(db, engagement, formula.line);
-        db.execute(QString("update %1 set ITEM_CALC_TYPE = 2 where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID")
-                       .arg(QLatin1String(lines)),
-                   {{"ITEM_ID", line}, {"AUDIT_ID", engagement}});
-        db.execute(QString("insert into %1 (%2, AUDIT_ID, ITEM_NO, ACCOUNT_VALUE, SUBSTRACT_VALUE, FILTER_TYPE, "
-                           "OPERAND_VALUE, ACCOUNT_FILTER) values (:LINE, :AUDIT_ID, :NO, :COLUMN, :SUBTRACT, "
-                           ":FILTER, :OPERAND, :CODES)")
-                       .arg(QLatin1String(lineFormulas), formula.income ? "ACCOUNTISITEM_ID" : "ACCOUNTITEM_ID"),
-                   {{"LINE", line},
-                    {"AUDIT_ID", engagement},
-                    {"NO", numbers[formula.line]++},
-                    {"COLUMN", formula.column},
-                    {"SUBTRACT", formula.subtract},
-                    {"FILTER", formula.filter},
-                    {"OPERAND", formula.codes ? kLike : 0},
-                    {"CODES", formula.codes ? Value(QString(formula.codes)) : Value()}});
-    }
 }
 
 /// Overall materiality on 1.5% of turnover, three quarters of it for performance, in thousands as the statements are;
@@ -474,7 +421,6 @@ void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm)
 {
     addPaperTexts(db, firm.engagement);
     addSubBalances(db, firm.engagement);
-    addStatementFormulas(db, firm.engagement);
     addMateriality(db, firm.engagement);
     addMisstatements(db, firm.engagement);
     addFindings(db, firm.engagement);

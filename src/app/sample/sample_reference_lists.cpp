@@ -2,6 +2,9 @@
 
 #include "app/sample/sample_methodology.h"
 
+#include <map>
+#include <vector>
+
 namespace quenley {
 namespace {
 
@@ -51,9 +54,50 @@ void addClassifiers(ListWriter& lists)
         lists.add("AUDIT_RISK_ASSERTIONS", {{"ASSERTION_CODE", code}, {"ASSERTION_NAME", name}}, "ASSERTION_ID");
 }
 
+/// Each line below a total takes the closing balances of the accounts mapped to it: assets on the debit side,
+/// liabilities and turnover on the credit side, and costs, which the chart turns, as they stand. The profit and loss
+/// account adds to the reserves the year's result, the net of the income accounts by their codes, so that the balance
+/// sheet balances before the year is closed. They are the methodology's, so that every engagement made on it, or on
+/// its package in another firm's database, computes its statements from its trial balance.
+void addStatementFormulas(ListWriter& lists, const std::map<QString, qint64>& lines,
+                          const std::map<QString, qint64>& incomeLines)
+{
+    constexpr int kClosingDebit = 4, kClosingCredit = 5;
+    constexpr int kMapped = 0, kAccountCode = 1, kLike = 2;
+    struct Formula
+    {
+        bool income;
+        const char* line;
+        int column;
+        int subtract;
+        int filter = kMapped;
+        const char* codes = nullptr;
+    };
+    std::vector<Formula> formulas = {{false, "A1", kClosingDebit, 0},  {false, "A2", kClosingDebit, 0},
+                                     {false, "L1", kClosingCredit, 0}, {false, "L2", kClosingCredit, 0},
+                                     {false, "L3", kClosingCredit, 0}, {false, "L4", kClosingCredit, 0},
+                                     {false, "L4", kClosingDebit, 1},  {true, "R", kClosingCredit, 1},
+                                     {true, "K", kClosingDebit, 0},    {true, "O", kClosingDebit, 0}};
+    for (const char* codes : {"4%", "5%", "6%"}) {
+        formulas.push_back({false, "L4", kClosingCredit, 0, kAccountCode, codes});
+        formulas.push_back({false, "L4", kClosingDebit, 1, kAccountCode, codes});
+    }
+    std::map<QString, int> numbers;
+    for (const Formula& formula : formulas) {
+        lists.add(formula.income ? "AUDIT_ACCOUNT_ISITEMS_FORMULAS" : "AUDIT_ACCOUNT_ITEMS_FORMULAS",
+                  {{formula.income ? "ACCOUNTISITEM_ID" : "ACCOUNTITEM_ID",
+                    (formula.income ? incomeLines : lines).at(formula.line)},
+                   {"ITEM_NO", numbers[formula.line]++},
+                   {"ACCOUNT_VALUE", formula.column},
+                   {"SUBSTRACT_VALUE", formula.subtract},
+                   {"FILTER_TYPE", formula.filter},
+                   {"OPERAND_VALUE", formula.codes ? kLike : 0},
+                   {"ACCOUNT_FILTER", formula.codes ? Value(QString(formula.codes)) : Value()}});
+    }
+}
+
 /// The lines of the statements, and the chart of accounts that adds up to them. The balance sheet's two sides are
-/// each a total of their lines; the profit and loss account on it takes the reserves brought forward and the year's
-/// result, which the statement's formulas read from the income accounts (see the fieldwork).
+/// each a total of their lines; the lines below them, and those of the income statement, take their formulas.
 void addAccounts(ListWriter& lists)
 {
     const auto line = [&](const char* table, const Value& parent, int number, const char* code, const char* name,
@@ -68,17 +112,25 @@ void addAccounts(ListWriter& lists)
                          "ITEM_ID");
     };
     constexpr int kCurrentAssets = 2, kCurrentLiabilities = 4, kEquity = 5;
-    const qint64 assets = line("AUDIT_ACCOUNT_ITEMS", {}, 0, "A", "Current assets", 1, kCurrentAssets);
-    const qint64 receivables = line("AUDIT_ACCOUNT_ITEMS", assets, 1, "A1", "Trade receivables", 0, kCurrentAssets);
-    const qint64 cash = line("AUDIT_ACCOUNT_ITEMS", assets, 2, "A2", "Cash at bank and in hand", 0, kCurrentAssets);
-    const qint64 claims = line("AUDIT_ACCOUNT_ITEMS", {}, 3, "L", "Equity and liabilities", 1, 0);
-    const qint64 payables = line("AUDIT_ACCOUNT_ITEMS", claims, 4, "L1", "Trade payables", 0, kCurrentLiabilities);
-    const qint64 accruals = line("AUDIT_ACCOUNT_ITEMS", claims, 5, "L2", "Accruals", 0, kCurrentLiabilities);
-    const qint64 capital = line("AUDIT_ACCOUNT_ITEMS", claims, 6, "L3", "Called-up share capital", 0, kEquity);
-    const qint64 reserves = line("AUDIT_ACCOUNT_ITEMS", claims, 7, "L4", "Profit and loss account", 0, kEquity);
-    const qint64 revenue = line("AUDIT_ACCOUNT_ISITEMS", {}, 0, "R", "Turnover", 0, 0);
-    const qint64 costs = line("AUDIT_ACCOUNT_ISITEMS", {}, 1, "K", "Cost of sales", 0, 0);
-    const qint64 overheads = line("AUDIT_ACCOUNT_ISITEMS", {}, 2, "O", "Administrative expenses", 0, 0);
+    constexpr int kChildren = 1, kFormula = 2;
+    const qint64 assets = line("AUDIT_ACCOUNT_ITEMS", {}, 0, "A", "Current assets", kChildren, kCurrentAssets);
+    const qint64 receivables =
+        line("AUDIT_ACCOUNT_ITEMS", assets, 1, "A1", "Trade receivables", kFormula, kCurrentAssets);
+    const qint64 cash =
+        line("AUDIT_ACCOUNT_ITEMS", assets, 2, "A2", "Cash at bank and in hand", kFormula, kCurrentAssets);
+    const qint64 claims = line("AUDIT_ACCOUNT_ITEMS", {}, 3, "L", "Equity and liabilities", kChildren, 0);
+    const qint64 payables =
+        line("AUDIT_ACCOUNT_ITEMS", claims, 4, "L1", "Trade payables", kFormula, kCurrentLiabilities);
+    const qint64 accruals = line("AUDIT_ACCOUNT_ITEMS", claims, 5, "L2", "Accruals", kFormula, kCurrentLiabilities);
+    const qint64 capital = line("AUDIT_ACCOUNT_ITEMS", claims, 6, "L3", "Called-up share capital", kFormula, kEquity);
+    const qint64 reserves = line("AUDIT_ACCOUNT_ITEMS", claims, 7, "L4", "Profit and loss account", kFormula, kEquity);
+    const qint64 revenue = line("AUDIT_ACCOUNT_ISITEMS", {}, 0, "R", "Turnover", kFormula, 0);
+    const qint64 costs = line("AUDIT_ACCOUNT_ISITEMS", {}, 1, "K", "Cost of sales", kFormula, 0);
+    const qint64 overheads = line("AUDIT_ACCOUNT_ISITEMS", {}, 2, "O", "Administrative expenses", kFormula, 0);
+    addStatementFormulas(
+        lists,
+        {{"A1", receivables}, {"A2", cash}, {"L1", payables}, {"L2", accruals}, {"L3", capital}, {"L4", reserves}},
+        {{"R", revenue}, {"K", costs}, {"O", overheads}});
 
     for (const auto& [code, name, statementLine, incomeLine] :
          {std::tuple{"1100", "Trade debtors", Value(receivables), Value()},

@@ -59,6 +59,9 @@ class StatementsJourney : public testing::Test
 protected:
     StatementsJourney()
     {
+        // In place of the formulas that the engagement took from the methodology: each line takes one amount alone.
+        for (const char* formulas : {"AS_AUDIT_ACCOUNT_ITEMS_FORMULAS", "AS_AUDIT_ACCOUNT_ISITEMS_FORML"})
+            db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(formulas), {{"A", firm.engagement}});
         for (const char* table : {"AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ISITEMS"})
             db.execute(
                 QString("update %1 set ITEM_CALC_TYPE = 2 where AUDIT_ID = :A and ITEM_CALC_TYPE = 0").arg(table),

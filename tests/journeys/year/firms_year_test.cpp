@@ -24,7 +24,6 @@
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
-#include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "planning/assessments/assessment_forms.h"
 #include "planning/riskhours/riskhours_forms.h"
 #include "planning/universe/universe_forms.h"
@@ -208,30 +207,6 @@ protected:
         });
         ui.trigger(window, "acImportInitial");
         window.close();
-    }
-
-    /// The manager takes each line of the statements from the closing balances of the accounts mapped to it, whose
-    /// sign the chart turns for the income statement.
-    void setTheStatementsUp()
-    {
-        const auto formulas = [&](const char* command, const std::vector<std::pair<const char*, const char*>>& lines) {
-            auto& window = app.open<TAuditReportDataStatementForm>(command);
-            ui.expectDialog<TReferenceListEditor>([&](TReferenceListEditor& editor) {
-                GridDriver items(editor, "dgItems");
-                for (const auto& [code, formula] : lines) {
-                    items.select("ITEM_SHIF", code);
-                    items.type("ITEM_CALC_TYPE", "Formula");
-                    items.post();
-                    ui.trigger(editor, formula);
-                }
-                ui.trigger(editor, "acSave");
-            });
-            ui.trigger(window, "acEditNomenclature");
-            return &window;
-        };
-        formulas("acRDStatementFP", {{"A1", "acFormulaCommonDrMinusCr"}, {"A2", "acFormulaCommonDrMinusCr"}})->close();
-        formulas("acRDIncomeStatement", {{"R", "acFormulaCommonCBDrMinusCr"}, {"K", "acFormulaCommonCBCrMinusDr"}})
-            ->close();
     }
 
     /// The final version of a statement, copied from the initial one that the trial balance gives.
@@ -630,14 +605,15 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
               QStringList({"1100|48200.00|0.00", "1200|23610.00|0.00", "1230|350.00|0.00", "4000|0.00|412900.00",
                            "5000|236150.00|0.00"}));
 
-    // The statements take the trial balance in thousands; materiality is decided on their turnover.
+    // The statements take the trial balance in thousands through the formulas that the methodology's package gave the
+    // engagement's lines; materiality is decided on their turnover.
     app.restart(kManager.login);
     openEngagement();
-    setTheStatementsUp();
-    // The client's file holds no account of the equity and liabilities, nor of the overheads.
+    // The client's file holds no account of the equity and liabilities, nor of the overheads: the profit and loss
+    // account is the year's result alone. Costs stand negative, so that turnover and costs add up to the profit.
     EXPECT_THAT(finalStatement("acRDStatementFP"),
-                ElementsAre("A|72", "A1|48", "A2|24", "L|0", "L1|0", "L2|0", "L3|0", "L4|0"));
-    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("K|236", "O|0", "R|413"));
+                ElementsAre("A|72", "A1|48", "A2|24", "L|177", "L1|0", "L2|0", "L3|0", "L4|177"));
+    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("K|-236", "O|0", "R|413"));
     decideMateriality();
     EXPECT_EQ(db.rows("select USED_MATERIALITY, IMPLEMENTATION_PERCENT, IMPLEMENTATION_MATERIALITY, MATERIALITY_BASE "
                       "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
