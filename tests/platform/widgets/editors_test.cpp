@@ -204,6 +204,10 @@ TEST_F(Editors, ALookupNarrowsItsListAsTheUserTypesAndTellsNamesakesApart)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Code");
+    // As wide as its codes and names, or the editor, not as the room that its last column would stretch into.
+    const QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    EXPECT_LT(list->width(), std::max(300, editor->width() + 1)) << editor->width();
     ui.screenshot(*list, "widgets/lookup_list");
     ui.press(form, "Return");
     EXPECT_EQ(orders["OWNER"], 3);

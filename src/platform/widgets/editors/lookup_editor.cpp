@@ -183,9 +183,12 @@ public:
         m_view->setHeaderHidden(columns == 1);
         int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();
         for (int column = 0; column < columns; ++column) {
-            m_view->resizeColumnToContents(column);
-            m_view->setColumnWidth(column, std::min(m_view->columnWidth(column) + 12, kWidestColumn));
-            width += m_view->columnWidth(column);
+            // Measured from the texts, not read back: the last column stretches to whatever room the list had.
+            const QAbstractItemView& view = *m_view;
+            const int title = m_view->isHeaderHidden() ? 0 : m_view->header()->sectionSizeHint(column);
+            const int wanted = std::min(std::max(view.sizeHintForColumn(column), title) + 12, kWidestColumn);
+            m_view->setColumnWidth(column, wanted);
+            width += wanted;
         }
         const int titles = columns == 1 ? 0 : m_view->header()->sizeHint().height();
         m_view->setFixedHeight(titles + m_view->sizeHintForRow(0) * std::min(rows->rowCount(), kVisibleRows) + 4);
