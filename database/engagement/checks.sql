@@ -79,11 +79,15 @@ begin
     end
 end
 
+-- The right to change the engagement's copy of its methodology: the member's team row allows it, or he leads the team
+-- and may edit approaches ("AuditMethods" at write level), as the engagement's window offers its team leader.
 @rights all
 create procedure CHECK_CAN_UPDATE_METHOD_OF (AUDIT_ID DOM_ID)
 as
 begin
-    if (not exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS where AUDIT_ID = :AUDIT_ID and EDIT_METHOD = 1)) then
+    if (not exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS where AUDIT_ID = :AUDIT_ID and EDIT_METHOD = 1)
+        and not (@is_team_member(:AUDIT_ID) and USER_LEADS_AUDIT(AUDIT_ID) = 1
+            and USER_PERMISSION('AuditMethods') = 'W')) then
         exception ERRNOPERMISSIONS;
 end
 

@@ -409,8 +409,8 @@ TEST_F(RightsSweepOnServer, APapersFilesAndTextsAreForTheMembersWhoMayReadIt)
               "Fine");
 }
 
-/// The engagement's copy of its methodology changes only for a member whose team row allows editing the method, and
-/// its sections and papers only where he has full access; the team leader also shows and hides papers. The member is
+/// The engagement's copy of its methodology changes only for a member whose team row allows editing the method, or for
+/// its team leader who may edit approaches, and its sections and papers only where he has full access. The member is
 /// told so in the product's words.
 TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsCopyOfIt)
 {
@@ -478,7 +478,8 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
                "where EMPLOYEE_ACCOUNT = 'MEMBER') where AUDIT_ID = :A",
                {{"A", engagement}});
     EXPECT_EQ(shownAs(hidePaper, hide), "no error");
-    EXPECT_EQ(shownAs(writes[1].sql, writes[1].open), refused);
+    EXPECT_EQ(shownAs(writes[1].sql, writes[1].open), "no error");
+    EXPECT_EQ(shownAs(writes[1].sql, writes[1].denied), refused);
 
     db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
                {{"A", engagement}, {"E", db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT")}});

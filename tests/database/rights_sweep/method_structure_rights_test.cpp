@@ -1,0 +1,132 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+namespace quenley::test {
+namespace {
+
+/// What the structure editor of an engagement writes when a member who may edit its approach changes papers where he
+/// has full access: each change in one transaction of his own, as the editor saves it. MEMBER has full access to
+/// sections B and C. The team leader needs no team row's flag, only the permission to edit approaches: OKAFOR, the
+/// manager, holds it and NAIR does not; both have full access and no flag.
+TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEditIt)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const Value c1 = paper(engagement, "C1"), b11 = paper(engagement, "B11"), b22 = paper(engagement, "B22");
+    const Params on{{"A", engagement},
+                    {"C1", c1},
+                    {"B11", b11},
+                    {"B22", b22},
+                    {"C", section(engagement, "C")},
+                    {"ROOT", db.scalar("select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and "
+                                       "STEPITEM_ID = :I and PARENT_ID is null",
+                                       {{"A", engagement}, {"I", c1}})},
+                    {"Q", questionsOf(engagement, "C1").front()},
+                    {"Q2", questionsOf(engagement, "C1").back()},
+                    {"P", proceduresOf(engagement, "B11").back()}};
+    const auto runs = [&](const QString& login, const QStringList& statements) {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            Transaction work(connection);
+            for (const QString& statement : statements)
+                work.execute(SqlText::dynamic(statement), on);
+            work.commit();
+        });
+    };
+    const QString newPaper =
+        "insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+        "select :A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :C, -1, ITEM_TYPE, '%1', 'New %1' from TM_AUDIT_STEP_ITEMS "
+        "where AUDIT_ID = :A and ITEM_ID = :%2";
+    const QString newPaperID = "(select ITEM_ID from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = '%1')";
+    const struct
+    {
+        const char* what;
+        QStringList statements;
+        const char* stored; ///< a query that then gives 1
+    } changes[] = {
+        {"a new question with a reference to a paper",
+         {"insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
+          "values (:A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), :C1, :ROOT, 99, 'Cut-off tested')",
+          "insert into TM_IT_CHKLIST_REF_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO) select :A, ITEM_ID, :B11, 0 "
+          "from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = 'Cut-off tested'"},
+         "select count(*) from AS_IT_CHKLIST_REF_ITEMS R join AS_IT_CHECKLIST_ITEMS L on L.ITEM_ID = R.ITEM_ID and "
+         "L.AUDIT_ID = R.AUDIT_ID where R.AUDIT_ID = :A and L.ITEM_NAME = 'Cut-off tested' and R.STEPITEM_ID = :B11"},
+        {"a question moved first and renamed",
+         {"update TM_IT_CHECKLIST_ITEMS set ITEM_NO = -5, ITEM_NAME = 'Moved' where AUDIT_ID = :A and ITEM_ID = :Q2"},
+         "select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q2 and ITEM_NO = -5"},
+        {"a question deleted with its reference",
+         {"delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+         "select 1 - count(*) from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"a new procedure with a new objective",
+         {"insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
+          "select :A, gen_id(GEN_IT_PROGRAM_ITEMS_ID, 1), :B11, PARENT_ID, 99, 'Count the cash' "
+          "from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P",
+          "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
+          "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')",
+          "insert into TM_IT_PROGRAM_ITEM_TARGETS (AUDIT_ID, ITEM_ID, TARGET_ID) select :A, L.ITEM_ID, T.TARGET_ID "
+          "from TM_IT_PROGRAM_ITEMS L join TM_IT_PROGRAM_TARGETS T on T.AUDIT_ID = L.AUDIT_ID and T.ITEM_ID = :B11 "
+          "and T.TARGET_DESC = 'Existence' where L.AUDIT_ID = :A and L.ITEM_NAME = 'Count the cash'"},
+         "select count(*) from AS_IT_PROGRAM_ITEM_TARGETS G join AS_IT_PROGRAM_TARGETS T on T.TARGET_ID = G.TARGET_ID "
+         "and T.AUDIT_ID = G.AUDIT_ID where G.AUDIT_ID = :A and T.TARGET_DESC = 'Existence'"},
+        {"the objective deleted from the procedure that it was linked to",
+         {"delete from TM_IT_PROGRAM_TARGETS where AUDIT_ID = :A and ITEM_ID = :B11 and TARGET_DESC = 'Existence'"},
+         "select 1 - count(*) from AS_IT_PROGRAM_ITEM_TARGETS G join AS_IT_PROGRAM_ITEMS L on L.ITEM_ID = G.ITEM_ID "
+         "and L.AUDIT_ID = G.AUDIT_ID where G.AUDIT_ID = :A and L.ITEM_NAME = 'Count the cash'"},
+        {"a procedure deleted",
+         {"delete from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
+         "select 1 - count(*) from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"a new checklist with its details and root",
+         {newPaper.arg("C9", "C1"),
+          QString("insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                  "values (:A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), %1, 0, 'New C9')")
+              .arg(newPaperID.arg("C9")),
+          QString("update or insert into TM_IT_CHECKLIST_DETAILS (AUDIT_ID, ITEM_ID, CHECKLIST_ITEM) values (:A, %1, "
+                  "(select ITEM_ID from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = 'New C9')) "
+                  "matching (ITEM_ID, AUDIT_ID)")
+              .arg(newPaperID.arg("C9"))},
+         "select count(*) from AS_IT_CHECKLIST_DETAILS D join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and "
+         "I.AUDIT_ID = D.AUDIT_ID where D.AUDIT_ID = :A and I.ITEM_SHIF = 'C9'"},
+        {"a new file paper, its file named and renamed",
+         {newPaper.arg("C8", "B22"),
+          QString("insert into TM_IT_FILE_DETAILS (AUDIT_ID, ITEM_ID, FILE_NAME, FILE_TYPE) "
+                  "values (:A, %1, 'count.xlsx', 'aftCustom')")
+              .arg(newPaperID.arg("C8")),
+          QString("update TM_IT_FILE_DETAILS set FILE_NAME = 'cash count.xlsx' where AUDIT_ID = :A and ITEM_ID = %1")
+              .arg(newPaperID.arg("C8"))},
+         "select count(*) from AS_IT_FILE_DETAILS where AUDIT_ID = :A and FILE_NAME = 'cash count.xlsx'"},
+        {"a checklist deleted with its questions and their references",
+         {"delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1"},
+         "select 1 - count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :C1"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        EXPECT_EQ(runs("MEMBER", change.statements), "no error");
+        EXPECT_EQ(db.scalar(change.stored, on).toInt(), 1);
+    }
+
+    // The team leader, who may edit approaches; one who may not is refused.
+    const QStringList lead{
+        "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Led' where AUDIT_ID = :A and STEPITEM_ID = :B11 "
+        "and PARENT_ID is not null",
+        "update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Led' where AUDIT_ID = :A and ITEM_ID = :B11"};
+    const char* const leaderEdits = "select count(*) from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E "
+                                    "and coalesce(EDIT_METHOD, 0) = 0";
+    for (const char* leader : {"NAIR", "OKAFOR"}) {
+        SCOPED_TRACE(leader);
+        const Params as{{"A", engagement}, {"E", employeeOf(leader)}};
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", as);
+        ASSERT_EQ(db.scalar(leaderEdits, as).toInt(), 1);
+        EXPECT_THAT(runs(leader, lead),
+                    testing::HasSubstr(leader == QString("NAIR") ? "ERRNOPERMISSIONS" : "no error"));
+    }
+    EXPECT_EQ(db.rows("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :B11 union "
+                      "select distinct ITEM_NAME from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11 "
+                      "and PARENT_ID is not null",
+                      on),
+              QStringList{"Led"});
+}
+
+} // namespace
+} // namespace quenley::test
