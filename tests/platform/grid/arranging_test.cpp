@@ -234,6 +234,34 @@ TEST_F(GridArranging, AChoiceShowsWholeUnlessTheUserNarrowsItsColumn)
     EXPECT_EQ(grid->view().places().columnSlots()[0].width, 40);
 }
 
+/// Whole choices take their room from the other columns, not from the window: a grid whose columns fit keeps
+/// them all in sight, whether it fits them to its width or lets a long text take what is left.
+TEST_F(GridArranging, WholeChoicesBringNoScrollBarToAGridWhoseColumnsFit)
+{
+    const std::vector<GridChoice> kinds{{501, "Cash"}, {401, "Detect and correct"}, {411, "Customers"}};
+    struct Case
+    {
+        const char* name;
+        Grid grid;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"fitted to its width, the choices last",
+         ledgerGrid().autoWidth().columns({"NAME", "KIND", "DEBIT", GridColumn{"CODE"}.choices(kinds)}),
+         {320, 300}},
+        {"a long text beside a narrow column of choices",
+         ledgerGrid().columns({"NAME", GridColumn{"CODE"}.width(40).choices(kinds)}),
+         {300, 300}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        GridDriver grid = show(each.grid, each.size);
+        const GridGeometry& places = grid->view().places();
+        EXPECT_EQ(places.maximumScrollX(), 0) << "columns end at " << places.columnsEnd();
+        EXPECT_TRUE(grid.showsWhole(grid.rowOf("NAME", "Suppliers"), "CODE")) << qPrintable(grid.cell(1, "CODE"));
+    }
+}
+
 TEST_F(GridArranging, FrozenAndPinnedColumnsStayWhileTheOthersScroll)
 {
     GridDriver grid = show(ledgerGrid().frozen(1), {480, 300});

@@ -47,19 +47,34 @@ int usualCharacters(const GridColumn& column)
     return field->type() == FieldType::Decimal || field->type() == FieldType::Double ? 12 : 7;
 }
 
-/// Spreads `room`, which may be negative, over the chosen columns in proportion to their widths.
+bool showsChoices(const GridColumn& column)
+{
+    const Field* field = column.field();
+    return field && column.display() == Display::Automatic && !field->choices().empty() && !column.spec().text;
+}
+
+/// Spreads `room`, which may be negative, over the chosen columns in proportion to their widths. What a column held
+/// at its least cannot give is taken from the others, so that the columns fit whenever their least widths do.
 void share(std::vector<int>& widths, const std::vector<int>& least, int room, const std::function<bool(int)>& chosen)
 {
-    qint64 total = 0;
-    for (int index = 0; index < std::ssize(widths); ++index)
-        total += chosen(index) ? widths[index] : 0;
-    for (int index = 0; index < std::ssize(widths) && total > 0; ++index) {
-        if (!chosen(index))
-            continue;
-        const int part = std::max(static_cast<int>(qint64(room) * widths[index] / total), least[index] - widths[index]);
-        total -= widths[index];
-        widths[index] += part;
-        room -= part;
+    for (bool moved = true; room != 0 && moved;) {
+        std::vector<bool> movable(widths.size());
+        qint64 total = 0;
+        for (int index = 0; index < std::ssize(widths); ++index) {
+            movable[index] = chosen(index) && (room > 0 || widths[index] > least[index]);
+            total += movable[index] ? widths[index] : 0;
+        }
+        moved = false;
+        for (int index = 0; index < std::ssize(widths) && total > 0; ++index) {
+            if (!movable[index])
+                continue;
+            const int part =
+                std::max(static_cast<int>(qint64(room) * widths[index] / total), least[index] - widths[index]);
+            total -= widths[index];
+            widths[index] += part;
+            room -= part;
+            moved = moved || part != 0;
+        }
     }
 }
 
@@ -98,10 +113,9 @@ int GridGeometry::leastWidth(const GridColumn& column) const
         least = std::max(least, m_metrics.horizontalAdvance(column.field()->displayText(sample)) + 2 * kPadding + 4);
     }
     // One of a few fixed choices shows whole: each is a word or two, and one cut short may read as another.
-    if (const Field* field = column.field();
-        field && column.display() == Display::Automatic && !field->choices().empty() && !column.spec().text) {
+    if (showsChoices(column)) {
         int widest = 0;
-        for (const Choice& choice : field->choices())
+        for (const Choice& choice : column.field()->choices())
             widest = std::max(widest, m_metrics.horizontalAdvance(choice.text));
         const bool icons =
             std::ranges::any_of(column.spec().choices, [](const GridChoice& choice) { return !choice.icon.isNull(); });
@@ -168,12 +182,16 @@ std::vector<int> GridGeometry::columnWidths() const
     const GridColumns::List& columns = m_model.columns().visible();
     std::vector<int> widths;
     std::vector<int> least;
+    int choicesRoom = 0; ///< what columns of choices took beyond their usual widths to show each choice whole
     for (const GridColumn* column : columns) {
         const int exact = column->spec().exactWidth;
         least.push_back(exact > 0 ? kMinimumColumn : leastWidth(*column));
-        widths.push_back(std::max(least.back(), exact > 0 ? exact : naturalWidth(*column)));
+        const int natural = exact > 0 ? exact : naturalWidth(*column);
+        widths.push_back(std::max(least.back(), natural));
         if (exact == 0 && column->spec().fitContent)
             widths.back() = std::max(widths.back(), contentWidth(*column, widths.size() == 1));
+        if (exact == 0 && showsChoices(*column))
+            choicesRoom += std::max(0, least.back() - natural);
     }
     if (!widths.empty() && columns[0]->spec().exactWidth == 0)
         widths[0] += m_model.groupDepth() * kIndent;
@@ -185,10 +203,16 @@ std::vector<int> GridGeometry::columnWidths() const
         if (room() > 0 || autoWidth)
             share(widths, least, room(), chosen);
     };
-    offer([&](int index) { return isFree(index) && columns[index]->spec().stretch; });
-    offer([&](int index) {
+    const auto stretches = [&](int index) { return isFree(index) && columns[index]->spec().stretch; };
+    const auto longText = [&](int index) {
         return isFree(index) && (autoWidth || columns[index]->spec().width == 0) && isLongText(*columns[index]);
-    });
+    };
+    // Whole choices must not push the other columns out of sight: the stretching and long texts give that room back.
+    if (!autoWidth && room() < 0 && choicesRoom > 0)
+        share(widths, least, std::max(room(), -choicesRoom),
+              [&](int index) { return (stretches(index) || longText(index)) && !showsChoices(*columns[index]); });
+    offer(stretches);
+    offer(longText);
     if (autoWidth) {
         offer(isFree);
         offer([](int) { return true; });
