@@ -292,7 +292,7 @@ void TAdjustingEntriesForm::Adjust(const TTrialBalanceSettings& settings, qint64
 
 TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
     : TTemplateSDIForm(
-          {.Caption = tr("Adjusting entries"), .Icon = "adjustment", .HelpContext = 201104, .Size = {120, 30}}),
+          {.Caption = tr("Adjusting entries"), .Icon = "adjustment", .HelpContext = 201104, .Size = {184, 30}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtAdjustments(ReadTransaction),
       acNew(this, "acNew", tr("New"), "add",
@@ -373,19 +373,20 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
 Layout TAdjustingEntriesForm::BuildLayout()
 {
     const MenuItems commands{acNew, acEditEntry, acDetails, acDelete, acPost};
-    return Column{ToolBar{commands},
-                  Grid{dgAdjustments, mtAdjustments}
-                      .columns({GridColumn{"ADJUSTMENT_ID"}.width(70), GridColumn{"PAPER"}.width(180),
-                                GridColumn{"ADJUSTMENT_TYPE"}.width(110), GridColumn{"ADJUSTMENT_FIXED"}.checkBox(),
-                                GridColumn{"ADJUSTMENT_FIXED_DATE"}, GridColumn{"ADJUSTMENT_FIXED_BY_NAME"},
-                                GridColumn{"REPORT_NAME"}.width(140), GridColumn{"CB_DR"}.sum(),
-                                GridColumn{"CB_CR"}.sum(), GridColumn{"ADJUSTMENT_FIN_RESULT"}.hidden(),
-                                GridColumn{"ADJUSTMENT_TAX_RESULT"}.hidden(), GridColumn{"ADJUSTMENT_NOTE"}.stretch()})
-                      .readOnly()
-                      .multiSelect()
-                      .onActivate(acDetails)
-                      .contextMenu(commands),
-                  Buttons{Stretch{}, acCloseEntries}}
+    return Column{
+        ToolBar{commands},
+        Grid{dgAdjustments, mtAdjustments}
+            .columns({GridColumn{"ADJUSTMENT_ID"}.width(70), GridColumn{"PAPER"}.width(180).fitContent(),
+                      GridColumn{"ADJUSTMENT_TYPE"}.width(110), GridColumn{"ADJUSTMENT_FIXED"}.checkBox(),
+                      GridColumn{"ADJUSTMENT_FIXED_DATE"}, GridColumn{"ADJUSTMENT_FIXED_BY_NAME"}.width(150),
+                      GridColumn{"REPORT_NAME"}.width(140), GridColumn{"CB_DR"}.sum(), GridColumn{"CB_CR"}.sum(),
+                      GridColumn{"ADJUSTMENT_FIN_RESULT"}.hidden(), GridColumn{"ADJUSTMENT_TAX_RESULT"}.hidden(),
+                      GridColumn{"ADJUSTMENT_NOTE"}.width(150).stretch()})
+            .readOnly()
+            .multiSelect()
+            .onActivate(acDetails)
+            .contextMenu(commands),
+        Buttons{Stretch{}, acCloseEntries}}
         .flush();
 }
 

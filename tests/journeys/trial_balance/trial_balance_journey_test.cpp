@@ -411,6 +411,33 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     EXPECT_TRUE(again.DM().mtPostedEntries.isOpen());
 }
 
+/// The list of adjusting entries shows every column, with the whole name of each entry's paper, without a scroll.
+TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersWhole)
+{
+    for (const char* code : {"B21", "B12"}) {
+        const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                                      {{"A", firm.engagement}, {"C", code}});
+        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Cut-off', 0, 0, 0, null)",
+                   {{"A", firm.engagement}, {"I", paper}});
+    }
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    bool shown = false;
+    ui.expectDialog<TAdjustingEntriesForm>([&](TAdjustingEntriesForm& entries) {
+        UiDriver::settle();
+        GridDriver grid(entries.dgAdjustments);
+        const int papers = entries.mtAdjustments.rowCount();
+        ASSERT_GE(papers, 2);
+        for (int row = 0; row < papers; ++row)
+            EXPECT_TRUE(grid.showsWhole(row, "PAPER")) << qPrintable(grid.cell(row, "PAPER"));
+        EXPECT_EQ(entries.dgAdjustments.view().places().maximumScrollX(), 0) << entries.width();
+        shown = true;
+        ui.trigger(entries, "acCloseEntries");
+    });
+    ui.trigger(window, "acAdjustingEntries");
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFoldedEntriesAndReadsThemOnlyUnfolded)
 {
     const Params a{{"A", firm.engagement}};
