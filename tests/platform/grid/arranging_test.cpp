@@ -262,6 +262,30 @@ TEST_F(GridArranging, WholeChoicesBringNoScrollBarToAGridWhoseColumnsFit)
     }
 }
 
+/// Where the grid has room, a column that cuts its texts takes what they need before a stretching one does; where it
+/// has none, the columns keep their widths.
+TEST_F(GridArranging, ACutColumnTakesTheRoomItsTextsNeedWhereTheGridHasIt)
+{
+    const Grid layout = ledgerGrid().columns({GridColumn{"NAME"}.width(60), GridColumn{"KIND"}.stretch()});
+    GridDriver grid = show(layout);
+    for (int row = 0; row < ledger.rowCount(); ++row)
+        EXPECT_TRUE(grid.showsWhole(row, "NAME")) << qPrintable(grid.cell(row, "NAME"));
+    GridDriver narrow = show(layout, {140, 300});
+    EXPECT_EQ(narrow->view().places().columnSlots()[0].width, 60);
+
+    // An icon that a style puts before the text takes its room too.
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkBlue);
+    GridDriver styled = show(ledgerGrid()
+                                 .columns({GridColumn{"NAME"}.width(60), GridColumn{"KIND"}.stretch()})
+                                 .style([icon = QIcon(picture)](const GridCell& cell, CellStyle& look) {
+                                     if (cell.is("NAME"))
+                                         look.icon = icon;
+                                 }));
+    for (int row = 0; row < ledger.rowCount(); ++row)
+        EXPECT_TRUE(styled.showsWhole(row, "NAME")) << qPrintable(styled.cell(row, "NAME"));
+}
+
 TEST_F(GridArranging, FrozenAndPinnedColumnsStayWhileTheOthersScroll)
 {
     GridDriver grid = show(ledgerGrid().frozen(1), {480, 300});

@@ -108,10 +108,12 @@ TEST_F(GridTree, AColumnThatFitsItsContentShowsEveryTextWholeAtEveryDepth)
 {
     step("Fraud")->setObjectName("FRAUD-2025-Q4");
     for (const bool fits : {false, true}) {
+        // Without it, in a grid with no room to spare, which would otherwise go first to a column that cuts its texts.
         GridDriver tree = show(
             Grid{"tvSteps", steps}
                 .columns({GridColumn{"Name"}.width(40).fitContent(fits), GridColumn{"Name"}.named("Again").stretch()})
-                .expanded());
+                .expanded(),
+            fits ? QSize(900, 420) : QSize(160, 420));
         QStringList cut;
         for (int row = 0; row < tree->model().rowCount(); ++row) {
             if (!tree.showsWhole(row, "Name"))

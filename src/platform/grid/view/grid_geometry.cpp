@@ -199,6 +199,30 @@ std::vector<int> GridGeometry::columnWidths() const
     const auto room = [&] { return m_size.width() - m_indicatorWidth - std::reduce(widths.begin(), widths.end()); };
     const auto isFree = [&](int index) { return columns[index]->spec().exactWidth == 0; };
     const bool autoWidth = m_model.options().autoWidth;
+    // Where the grid has room to spare, a column that cuts its rows' texts takes what they need first, up to a
+    // usual long text's width: an address or a name read whole is worth more than a wider stretching column.
+    if (!autoWidth && !m_model.options().wrapText) {
+        const int longest = kLongText * m_metrics.horizontalAdvance(u'0') + 2 * kPadding;
+        const auto mayBeCut = [&](const GridColumn& column, int width) {
+            // Only texts are worth measuring, and not those too short ever to fill the column.
+            const Field* field = column.field();
+            if (!field || !(isText(field->type()) || field->lookup().dataSet()))
+                return false;
+            return field->lookup().dataSet() || field->size() == 0 ||
+                   field->size() * m_metrics.horizontalAdvance(u'W') > width - 2 * kPadding;
+        };
+        for (int index = 0; index < std::ssize(widths) && room() > 0; ++index) {
+            const GridColumn& column = *columns[index];
+            if (!isFree(index) || column.display() != Display::Automatic || column.spec().fitContent ||
+                widths[index] >= longest || !mayBeCut(column, widths[index]))
+                continue;
+            // A style may put an icon before the text, as it may set a row bold.
+            const int icon = m_model.handlers().style ? kIcon + kGap : 0;
+            const int wanted = std::min(contentWidth(column, index == 0) + icon, std::max(longest, widths[index]));
+            if (wanted > widths[index])
+                widths[index] += std::min(wanted - widths[index], room());
+        }
+    }
     const auto offer = [&](const std::function<bool(int)>& chosen) {
         if (room() > 0 || autoWidth)
             share(widths, least, room(), chosen);
