@@ -33,8 +33,9 @@ Grid TCRMContractorsDMEmployees::ViewLayout()
 {
     return Grid{View, List}
         .columns(
-            {"EMPLOYEE_NAME", "EMPLOYEE_POSITION", "EMPLOYEE_EMAIL", "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE",
-             "EMPLOYEE_DESC", GridColumn{"EMPLOYEE_PERSONAL"}.hidden(), GridColumn{"OFFICE_ID"}.postAtOnce(),
+            {"EMPLOYEE_NAME", "EMPLOYEE_POSITION", GridColumn{"EMPLOYEE_EMAIL"}.fitContent(), "EMPLOYEE_PHONE",
+             "EMPLOYEE_MOBILE", "EMPLOYEE_DESC", GridColumn{"EMPLOYEE_PERSONAL"}.hidden(),
+             GridColumn{"OFFICE_ID"}.postAtOnce(),
              GridColumn{"HAS_WEB_ACCESS"}.checkBox().readOnly().titleIcon(icon("web")).titleHint(tr("Has web access"))})
         .newItemRow()
         .navigator();

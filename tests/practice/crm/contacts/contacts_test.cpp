@@ -45,7 +45,11 @@ TEST(Contacts, TheEditorWritesThemWithTheClientOrDiscardsThem)
     {
         EditorContacts editor(client);
         GridDriver grid(*editor.part, "tvEmployees");
-        grid.append({{"EMPLOYEE_NAME", "Jane Roe"}, {"EMPLOYEE_PHONE", "111"}});
+        grid.append({{"EMPLOYEE_NAME", "Jane Roe"},
+                     {"EMPLOYEE_PHONE", "111"},
+                     {"EMPLOYEE_EMAIL", "jane.roe@acme-holdings.example"}});
+        EXPECT_TRUE(grid.showsWhole(grid.rowOf("EMPLOYEE_NAME", "Jane Roe"), "EMPLOYEE_EMAIL"))
+            << "an address is shown whole";
         editor.part->CloseDataSets();
         EXPECT_TRUE(Contacts(app.database()).isEmpty()) << "Cancel discards them";
     }
