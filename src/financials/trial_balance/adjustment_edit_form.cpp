@@ -177,8 +177,7 @@ Layout TAdjustmentEditForm::BuildLayout()
         Across{"ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "ADJUSTMENT_FIXED_BY_NAME", "ADJUSTMENT_FIXED_DATE"},
         Input{"ADJUSTMENT_NOTE"}.memo().lines(3),
         Grid{dgEntries, mtAdjustmentEntries}.columns(std::move(columns)).caption(tr("Entries")), SaveCancelButtons()}
-        .of(mtAdjustment)
-        .flush();
+        .of(mtAdjustment);
 }
 
 void TAdjustmentEditForm::DoLoadData()

@@ -360,6 +360,11 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
         dialog.mtAdjustmentEntries.set("ENTRY_CB_CR", Decimal(150));
         dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", account("4000")}, {"ENTRY_CB_DR", Decimal(150)}});
         ui.screenshot(dialog, "adjustment-edit");
+        // The note and the entries keep the dialog's margin, as its rows of fields do.
+        const auto left = [&](const QWidget& part) { return part.mapTo(&dialog, QPoint()).x(); };
+        const QWidget& note = dialog.LayoutControl().widget<QWidget>("ADJUSTMENT_NOTE");
+        EXPECT_GT(left(note), 0);
+        EXPECT_EQ(left(dialog.dgEntries), left(note));
         ui.trigger(dialog, "acSave");
     });
     EXPECT_FALSE(TAdjustingEntriesForm::New(settings, paper).isNull());
