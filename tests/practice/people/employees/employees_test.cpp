@@ -93,6 +93,19 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
     app.ui.screenshot(app.mainWindow(), "employees");
 }
 
+/// An address cut short is no use to write to: the list shows an employee's e-mail whole, however long.
+TEST(Employees, TheListShowsEachEmailAddressWhole)
+{
+    TestApp app;
+    const SampleOrganisation firm = addSampleOrganisation(app.database());
+    addSampleStaff(app.database(), firm);
+    app.database().execute("update EMPLOYEE set EMPLOYEE_EMAIL = 'daniel.whitcombe-ashworth@harlowfinch.example' "
+                           "where EMPLOYEE_FIRSTNAME = 'Daniel'");
+    auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+    GridDriver employees(list, "dgMainGrid");
+    EXPECT_TRUE(employees.showsWhole(employees.rowOf("EMPLOYEE_FIRSTNAME", "Daniel"), "EMPLOYEE_EMAIL"));
+}
+
 TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
 {
     TestApp app;
