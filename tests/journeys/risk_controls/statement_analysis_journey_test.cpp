@@ -35,6 +35,10 @@ class StatementAnalysisJourney : public testing::Test
 protected:
     StatementAnalysisJourney()
     {
+        // The lines hold only the values entered below, not what the formulas that the engagement took from the
+        // methodology compute from its trial balance.
+        for (const char* formulas : {"AS_AUDIT_ACCOUNT_ITEMS_FORMULAS", "AS_AUDIT_ACCOUNT_ISITEMS_FORML"})
+            db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(formulas), {{"A", firm.engagement}});
         // The lines' values as entered, in thousands: the first above both materialities, the second between them.
         const QStringList lines =
             db.rows("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_NO, ITEM_ID",
