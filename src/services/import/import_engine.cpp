@@ -369,20 +369,20 @@ struct TImportEngine::Private
                 return true;
             if (text.compare(Spec.BooleanFalse, Qt::CaseInsensitive) == 0 || text == "0")
                 return false;
-            throw Error(tr("\"%1\" is neither \"%2\" nor \"%3\"").arg(text, Spec.BooleanTrue, Spec.BooleanFalse));
+            throw Error(tr("neither \"%2\" nor \"%3\": \"%1\"").arg(text, Spec.BooleanTrue, Spec.BooleanFalse));
         case FieldType::Integer:
         case FieldType::BigInt:
         case FieldType::Decimal:
         case FieldType::Double: {
             const std::optional<Decimal> number = toNumber(cell.kind, text);
             if (!number)
-                throw Error(tr("\"%1\" is not a number").arg(text));
+                throw Error(tr("not a number: \"%1\"").arg(text));
             if (field.type() == FieldType::Decimal)
                 return *number;
             if (field.type() == FieldType::Double)
                 return number->toDouble();
             if (number->scale() > 0 && *number != number->rounded(0))
-                throw Error(tr("\"%1\" is not a whole number").arg(text));
+                throw Error(tr("not a whole number: \"%1\"").arg(text));
             return number->toInt64();
         }
         case FieldType::Date:
@@ -411,13 +411,13 @@ struct TImportEngine::Private
                 }
             }
             if (!date.isValid() || !time.isValid())
-                throw Error(tr("\"%1\" is not a date in the form %2").arg(text, Spec.DateFormat));
+                throw Error(tr("not a date in the form %2: \"%1\"").arg(text, Spec.DateFormat));
             return field.type() == FieldType::Date ? Value(date) : Value(date, time);
         }
         case FieldType::Time: {
             const QTime time = QTime::fromString(text, text.size() > 5 ? "HH:mm:ss" : "HH:mm");
             if (!time.isValid())
-                throw Error(tr("\"%1\" is not a time").arg(text));
+                throw Error(tr("not a time: \"%1\"").arg(text));
             return time;
         }
         case FieldType::Blob:

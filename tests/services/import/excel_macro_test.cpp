@@ -172,8 +172,8 @@ TEST_F(ExcelMacroImport, AFailureNamesTheFileSheetAndRowAndChangesNothing)
     settings.FirstRow = 1;
     settings.FieldMap = {"ACCOUNT_SHIF=A", "SUM=C"};
     EXPECT_THAT(test::errorOf([&] { run(settings); }),
-                testing::AllOf(HasSubstr("Error while importing data:\r\nException: column C (SUM): \"Opening Dr\" is "
-                                         "not a number"),
+                testing::AllOf(HasSubstr("Error while importing data:\r\nException: column C (SUM): not a number: "
+                                         "\"Opening Dr\""),
                                HasSubstr("Sheet: tb\r\nRow: 1")));
     settings.MacroName = "Module1.Prepare";
     EXPECT_THAT(test::errorOf([&] { run(settings); }), HasSubstr("the workbook's own macros never do"));

@@ -168,10 +168,18 @@ TEST_F(ImportEngine, ABadRowIsNamedAndNothingOfTheRunStays)
     spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}};
 
     const TImportResult result = run(spec, path);
-    EXPECT_THAT(result.Errors, ElementsAre("row: 3, error: column C (Opening Dr): \"twelve\" is not a number",
-                                           "row: 5, error: column C (Opening Dr): \"1.2.3\" is not a number"));
+    EXPECT_THAT(result.Errors, ElementsAre("row: 3, error: column C (Opening Dr): not a number: \"twelve\"",
+                                           "row: 5, error: column C (Opening Dr): not a number: \"1.2.3\""));
     EXPECT_EQ(result.Appended, 0);
     EXPECT_EQ(rows(), QStringList{"100|Kept|||"});
+
+    // A file of another delimiter puts each whole row in column A. The reason comes before the value, so that the
+    // errors window shows it without scrolling past a long row.
+    spec.FieldDelimiter = ";";
+    spec.Mappings = {{"ACCOUNT_SHIF", "B"}, {"NS_DT", "A"}};
+    const QStringList whole = run(spec, path).Errors;
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_EQ(whole.front(), "row: 2, error: column A (Opening Dr): not a number: \"601,A,12.00\"");
 }
 
 TEST_F(ImportEngine, ModesMatchRowsByTheirKeys)
@@ -264,8 +272,8 @@ TEST_F(ImportEngine, AFormulaInPlaceOfAColumnComputesTheFieldFromTheRowsCells)
     target.clear();
     spec.Mappings.push_back({"KS_KT", "='x' + A"});
     EXPECT_THAT(run(spec, path).Errors,
-                ElementsAre("row: 2, error: column formula (Closing Cr): \"x601/Goods\" is not a number",
-                            "row: 3, error: column formula (Closing Cr): \"x602\" is not a number"));
+                ElementsAre("row: 2, error: column formula (Closing Cr): not a number: \"x601/Goods\"",
+                            "row: 3, error: column formula (Closing Cr): not a number: \"x602\""));
     EXPECT_EQ(target.rowCount(), 0);
 }
 
