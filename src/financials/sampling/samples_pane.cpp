@@ -8,10 +8,13 @@
 #include "financials/sampling/sample_kinds.h"
 #include "financials/sampling/samples_raw_files.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -79,13 +82,24 @@ Layout TAuditDataSamplesListFrame::BuildLayout()
     return Column{
         Buttons{acSample, acParameters, Stretch{}},
         Splitter{Grid{dgSamples, mtSamples}
-                     .columns({GridColumn{"SAMPLE_NAME"}.width(150), GridColumn{"SAMPLE_DESCRIPTION"}.hidden(),
-                               GridColumn{"SAMPLE_TYPE"}.width(130)})
+                     .columns({GridColumn{"SAMPLE_NAME"}.width(181), GridColumn{"SAMPLE_DESCRIPTION"}.hidden(),
+                               GridColumn{"SAMPLE_TYPE"}.width(101)})
                      .navigator()
                      .onActivate(acSample),
                  Input{mtSamples, "SAMPLE_DESCRIPTION", {.kind = EditorKind::Memo}}.noCaption().lines(4)}
             .vertical()}
         .flush();
+}
+
+int TAuditDataSamplesListFrame::ColumnsWidth() const
+{
+    // Measured before the frame is placed, while the columns have no room to share out.
+    const GridGeometry& places = dgSamples.view().places();
+    int width = places.indicatorWidth();
+    for (const GridGeometry::Slot& slot : places.columnSlots())
+        width += slot.width;
+    const GridView& view = dgSamples.view();
+    return width + view.verticalScrollBar()->sizeHint().width() + 2 * (view.frameWidth() + dgSamples.frameWidth());
 }
 
 void TAuditDataSamplesListFrame::OpenDataSets()
@@ -146,6 +160,8 @@ TSamplesSupportObject::TSamplesSupportObject(QWidget& host, DataSet& source, con
                                              const QString& keyField, bool readOnly)
     : FFrame(new TInstance<TAuditDataSamplesListFrame>(source, tableName, auditID, keyField, readOnly))
 {
+    // The ledger's splitter may not leave the list narrower than its columns: the names would be cut.
+    FFrame->dgSamples.setMinimumWidth(FFrame->ColumnsWidth());
     if (!host.layout()) {
         auto* layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);

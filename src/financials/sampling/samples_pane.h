@@ -27,6 +27,8 @@ public:
     void EditParameters();
     /// "Sample": the sample window over the ledger's rows.
     void ShowSelectedSample();
+    /// The width that shows the list's columns whole, beside a vertical scroll bar.
+    int ColumnsWidth() const;
 
     DataSet mtSamples;
     DataGrid dgSamples{"dgSamples"};

@@ -9,6 +9,8 @@
 #include "financials/sampling/sample_kinds.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -416,6 +418,11 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
     frame.mtSamples.locate("SAMPLE_NAME", "Year-end MUS");
     ui.settle();
     ui.screenshot(journal, "ledger-journal-samples");
+    // The pane shows the list's columns whole: a name of the kind users give fits, and nothing scrolls sideways.
+    const GridGeometry& places = frame.dgSamples.view().places();
+    ASSERT_EQ(places.columnSlots().size(), 2u);
+    EXPECT_GE(places.columnSlots()[0].width, frame.dgSamples.fontMetrics().horizontalAdvance("Sales cut-off sample"));
+    EXPECT_EQ(places.maximumScrollX(), 0);
 
     // An interval of 200 at 95 %: the points 1, 201 and 401 fall into the first, third and fifth rows.
     ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
