@@ -193,7 +193,9 @@ TAuditDataRiskItemIdentifiedEdit::TAuditDataRiskItemIdentifiedEdit(TAuditDataIte
     : TTemplateSDIForm({.Caption = tr("Identified risks") + " - " + risks.DataItem().ShifName(),
                         .Icon = "risk",
                         .HelpContext = 201107,
-                        .Size = {140, 40}}),
+                        // Wide enough for a risk's name in a sentence beside its ten score and flag columns, and
+                        // within 1366 pixels.
+                        .Size = {180, 40}}),
       fraIdentifiedRisks(risks),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { FRisks.GetReportTemplate()->ShowReports(); }}),

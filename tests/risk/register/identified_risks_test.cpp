@@ -3,6 +3,8 @@
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register.h"
+#include "platform/grid/view/grid_view.h"
+#include "support/grid/grid_driver.h"
 
 namespace quenley::test {
 namespace {
@@ -66,6 +68,16 @@ TEST_F(IdentifiedRisks, ThePapersScoresAreTheRoundedDownAverageAndTheHighestOfIt
         EXPECT_EQ(risks.RiskScore(), average) << code;
         EXPECT_EQ(risks.MaxRiskScore(), highest) << code;
     }
+}
+
+TEST_F(IdentifiedRisks, TheWindowShowsARisksWholeNameBesideItsScoresAndFlags)
+{
+    addRisk("Sales of late December are invoiced before the goods leave", 3, 3, {paperID});
+    TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+    ui.show(window);
+    GridDriver risks(window.fraIdentifiedRisks.dgRisks);
+    EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME"));
+    EXPECT_EQ(window.fraIdentifiedRisks.dgRisks.view().places().maximumScrollX(), 0) << "the flags beside the name are cut";
 }
 
 TEST_F(IdentifiedRisks, ARiskAddedInAPaperIsTheRegistersAndDeletingItTakesItFromEveryPaper)
