@@ -203,9 +203,11 @@ Layout TAuditDataTreeItemForm::BuildLayout()
                      .stretch(2)}
             .named("lgQuestionsSplit")
             .stretch(1),
-        // The settings panel heads its own groups; a caption here would only say "Settings" twice.
-        Column{Item{settingsPanel}.noCaption().stretch(1), Buttons{Stretch{}, acPSave, acPCancel}}
+        // The settings panel heads its own groups; a caption here would only say "Settings" twice. It takes its own
+        // height and leaves the rest to the questions.
+        Column{Item{settingsPanel}.noCaption().stretch(0), Buttons{Stretch{}, acPSave, acPCancel}}
             .named("lgSettings")
+            .stretch(0)
             .visibleWhen([this] {
                 return FEditProps;
             })}.flush());

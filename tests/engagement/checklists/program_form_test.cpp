@@ -141,6 +141,10 @@ TEST_F(ProgramWindow, OnlyTheLeaderOfAnOpenEngagementHasSettings)
         EXPECT_TRUE(window.EditProps());
         ASSERT_TRUE(window.aclf);
         EXPECT_EQ(window.aclf->ACLItem(), aiProgramRef) << "the panel sets what a procedure refers to";
+        // The questions take the room; the settings stand under them at their own height, not in a band of space.
+        UiDriver::settle();
+        const auto& panel = UiDriver::find<QWidget>(window, "lgSettingsPanel");
+        EXPECT_LE(panel.height(), panel.sizeHint().height() + 8) << panel.sizeHint().height();
         ui.screenshot(window, "program_window_settings");
         ui.expectMessage("Save changes?", "No");
         window.close();
