@@ -1,9 +1,9 @@
 #include "engagement/files/files_fixture.h"
+#include "platform/grid/view/grid_view.h"
 #include "risk/container/risks.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register.h"
-#include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
 
 namespace quenley::test {
@@ -77,7 +77,8 @@ TEST_F(IdentifiedRisks, TheWindowShowsARisksWholeNameBesideItsScoresAndFlags)
     ui.show(window);
     GridDriver risks(window.fraIdentifiedRisks.dgRisks);
     EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME"));
-    EXPECT_EQ(window.fraIdentifiedRisks.dgRisks.view().places().maximumScrollX(), 0) << "the flags beside the name are cut";
+    EXPECT_EQ(window.fraIdentifiedRisks.dgRisks.view().places().maximumScrollX(), 0)
+        << "the flags beside the name are cut";
 }
 
 TEST_F(IdentifiedRisks, ARiskAddedInAPaperIsTheRegistersAndDeletingItTakesItFromEveryPaper)
