@@ -127,19 +127,34 @@ void TVelTemplateBaseForm::FitTitle()
 
 /// Keeps the window above `parent` without handing over its ownership, centres it unless it has a place, and keeps it
 /// whole on the screen.
+///
+/// The place is that of the window's inside, as `geometry()` gives it and `restoreGeometry()` leaves it. `move()` would
+/// take it for the corner of the frame, which a window that has not been framed yet does not know: each opening under
+/// a window manager would then lower it by the height of its title bar.
 void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
 {
     // The size that the window takes once shown, which its layout may still widen.
     const QRect shown({}, size().expandedTo(minimumSizeHint()).expandedTo(minimumSize()));
-    const QRect area = parent ? parent->window()->geometry() : screen()->availableGeometry();
+    const QWidget* const over = parent ? parent->window() : nullptr;
+    const QRect area = over ? over->geometry() : screen()->availableGeometry();
     const QRect screenArea = (parent ? parent->screen() : screen())->availableGeometry();
-    const QPoint corner = std::exchange(FPlaced, true) ? pos() : area.center() - shown.center();
+    const QPoint corner = std::exchange(FPlaced, true) ? geometry().topLeft() : area.center() - shown.center();
+    // Until it is framed, the window takes its frame to be as wide as its parent's.
+    QMargins frame;
+    if (over && over->isVisible()) {
+        const QRect outer = over->frameGeometry();
+        const QRect inner = over->geometry();
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()};
+    }
+    const QRect inside = screenArea - frame;
     // Whole on the screen where it can be, else from its top left corner.
     const auto within = [](int start, int length, int first, int last) {
         return std::max(first, std::min(start, last - length + 1));
     };
-    move(within(corner.x(), shown.width(), screenArea.left(), screenArea.right()),
-         within(corner.y(), shown.height(), screenArea.top(), screenArea.bottom()));
+    setGeometry(QRect(QPoint(within(corner.x(), shown.width(), inside.left(), inside.right()),
+                             within(corner.y(), shown.height(), inside.top(), inside.bottom())),
+                      size()));
     if (parent && parent->window() != this) {
         winId();
         windowHandle()->setTransientParent(parent->window()->windowHandle());

@@ -1,0 +1,146 @@
+#include "platform/system/folders.h"
+#include "platform/system/process.h"
+#include "support/app/test_app.h"
+#include "ui/dialogs/gui_form.h"
+#include "ui/dialogs/user_details_form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+/// Set in the copy of the test that runs on the framed display.
+constexpr char kFramedDisplay[] = "QUENLEY_TEST_FRAMED_DISPLAY";
+
+/// A display of its own with a window manager, which frames each window only after the program has placed it, as the
+/// user's desktop does. The tests otherwise run off screen, where windows have no frame at all.
+class FramedDisplay
+{
+public:
+    FramedDisplay()
+    {
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(20000))
+            return;
+        m_display = ':' + QString::fromLatin1(m_server.readLine()).trimmed();
+        const QString ready = m_folder.filePath("ready");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        m_manager.setProcessEnvironment(environment);
+        m_manager.start("openbox", {"--sm-disable", "--startup", "touch " + ready});
+        if (!m_manager.waitForStarted() || !UiDriver::waitUntil([&] { return QFile::exists(ready); }))
+            m_display.clear();
+    }
+
+    ~FramedDisplay()
+    {
+        for (QProcess* process : {&m_manager, &m_server}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+        }
+    }
+
+    /// Empty when the display or its window manager did not start.
+    QString name() const { return m_display; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_server;
+    QProcess m_manager;
+    QString m_display;
+};
+
+/// Runs the test that is running now once more, in a program of its own on a framed display.
+void runOnFramedDisplay()
+{
+    if (findProgram("openbox").isEmpty() || findProgram("Xvfb").isEmpty())
+        GTEST_SKIP() << "needs openbox and Xvfb (the packages openbox and xvfb) to put windows in frames";
+    const FramedDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb or openbox did not start";
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const ProcessResult run =
+        runProcess({QCoreApplication::applicationFilePath(),
+                    {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())},
+                    {{"DISPLAY", display.name()}, {"QUENLEY_TEST_PLATFORM", "xcb"}, {kFramedDisplay, "1"}}});
+    EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+}
+
+std::string text(QPoint point)
+{
+    return QString("%1,%2").arg(point.x()).arg(point.y()).toStdString();
+}
+
+/// Waits until the window manager has framed the window and left it where it is.
+QRect framed(QWidget& window)
+{
+    QRect last;
+    int still = 0;
+    UiDriver::waitUntil(
+        [&] {
+            const QRect now = window.frameGeometry();
+            still = now == last && now != window.geometry() ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        },
+        10000);
+    EXPECT_NE(window.frameGeometry(), window.geometry()) << "the window was never framed";
+    return window.frameGeometry();
+}
+
+/// Where each opening of the dialog stood, in its frame.
+template <class Dialog>
+QList<QRect> openings(TestApp& app, const QString& command, int times)
+{
+    QList<QRect> places;
+    for (int i = 0; i < times; ++i) {
+        app.ui.expectDialog<Dialog>([&](Dialog& dialog) {
+            places << framed(dialog);
+            app.ui.press(dialog, "Esc");
+        });
+        app.trigger(command);
+        app.ui.verify();
+    }
+    return places;
+}
+
+// A dialog opens where the user left it, however often it is opened; the first time it stands over the middle of the
+// main window, and whole on the screen also where the main window is not.
+TEST(WindowPlaces, ADialogOpensWhereItWasLeftAndFirstOverTheMainWindowWholeOnTheScreen)
+{
+    if (!qEnvironmentVariableIsSet(kFramedDisplay))
+        return runOnFramedDisplay();
+
+    TestApp app;
+    TMain& main = app.mainWindow();
+    main.showNormal();
+    main.setGeometry(250, 150, 800, 500);
+    const QRect mainFrame = framed(main);
+
+    const QList<QRect> places = openings<TVelGUIForm>(app, "acServiceGUI", 3);
+    ASSERT_EQ(places.size(), 3);
+    EXPECT_LE((places[0].center() - mainFrame.center()).manhattanLength(), 2)
+        << "dialog's middle at " << text(places[0].center()) << ", main window's at " << text(mainFrame.center());
+    EXPECT_EQ(text(places[1].topLeft()), text(places[0].topLeft())) << "the second opening";
+    EXPECT_EQ(text(places[2].topLeft()), text(places[0].topLeft())) << "the third opening";
+
+    // Over the middle of a main window in the screen's bottom right corner it would stand partly off the screen.
+    const QRect screen = main.screen()->availableGeometry();
+    main.move(screen.right() - 300, screen.bottom() - 200);
+    framed(main);
+    const QList<QRect> cornered = openings<TVelACLFormUserDetails>(app, "acServiceUserDetails", 1);
+    ASSERT_EQ(cornered.size(), 1);
+    EXPECT_TRUE(screen.contains(cornered[0]))
+        << "dialog from " << text(cornered[0].topLeft()) << " to " << text(cornered[0].bottomRight())
+        << " on a screen to " << text(screen.bottomRight());
+}
+
+} // namespace
+} // namespace quenley::test
