@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The page of a checklist in the engagement file: the paper, its score and conclusion, and the questions as they
+<!-- The page of a checklist in the engagement file: the paper with its marks, comment and files, its score and conclusion, and the questions as they
      were answered, each with its note, marks, references and attached files. The XML holds only the questions that
      the answers switch on and that are active. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
@@ -13,6 +13,7 @@
         <style>
           body { font-family: Arial, sans-serif; font-size: 10pt; color: #1c2430; margin: 16px; }
           h1 { font-size: 15pt; color: #1f4e79; margin: 0 0 4px 0; }
+          h2 { font-size: 11pt; color: #1f4e79; margin: 14px 0 4px 0; }
           .summary { color: #5b6675; margin-bottom: 12px; }
           table { border-collapse: collapse; width: 100%; }
           th { background: #1f4e79; color: #fff; text-align: left; padding: 3px 6px; font-size: 9pt; }
@@ -22,10 +23,25 @@
           td.mark { width: 90px; color: #5b6675; font-size: 8pt; }
           .note { font-style: italic; color: #5b6675; white-space: pre-wrap; }
           .refs, .files { font-size: 8pt; color: #5b6675; }
+          table.details { width: auto; margin-bottom: 8px; }
+          table.details td { border: none; padding: 2px 12px 2px 0; }
+          td.label { color: #5b6675; white-space: nowrap; }
+          div.text { white-space: pre-wrap; margin-bottom: 8px; }
         </style>
       </head>
       <body>
         <h1><xsl:value-of select="concat(@Shif, ' ', @Name)"/></h1>
+        <table class="details">
+          <xsl:if test="@Number">
+            <tr><td class="label">Document number</td><td><xsl:value-of select="@Number"/></td></tr>
+          </xsl:if>
+          <xsl:for-each select="Completed">
+            <tr><td class="label">Completed</td><td><xsl:value-of select="@CompletedOn"/></td></tr>
+          </xsl:for-each>
+          <xsl:for-each select="Checked">
+            <tr><td class="label">Checked</td><td><xsl:value-of select="@CheckedOn"/></td></tr>
+          </xsl:for-each>
+        </table>
         <div class="summary">
           <xsl:text>Score: </xsl:text><xsl:value-of select="Score"/>
           <xsl:if test="Conclusions/Conclusion[@ID &lt;= current()/Score]">
@@ -46,6 +62,19 @@
             <xsl:with-param name="depth" select="0"/>
           </xsl:apply-templates>
         </table>
+        <xsl:if test="Comment">
+          <h2>Comment</h2>
+          <div class="text"><xsl:value-of select="Comment"/></div>
+        </xsl:if>
+        <xsl:if test="Attachments/Attachment">
+          <h2>Attached files</h2>
+          <div class="files">
+            <xsl:for-each select="Attachments/Attachment">
+              <xsl:value-of select="@FileName"/>
+              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
+            </xsl:for-each>
+          </div>
+        </xsl:if>
       </body>
     </html>
   </xsl:template>

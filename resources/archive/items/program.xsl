@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The page of an audit program in the engagement file: the paper, its objectives as a numbered list and the
-     procedures as the team worked them, each with its note, marks, references and attached files. The XML holds only
+<!-- The page of an audit program in the engagement file: the paper with its marks, comment and files, its objectives
+     as a numbered list and the procedures as the team worked them, each with its note, marks, references and attached files. The XML holds only
      the procedures that are effective; a heading stands for an information item. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="UTF-8" indent="yes"/>
@@ -23,10 +23,25 @@
           .description { color: #5b6675; font-size: 9pt; white-space: pre-wrap; }
           .note { font-style: italic; color: #5b6675; white-space: pre-wrap; }
           .refs, .files, .targets-of { font-size: 8pt; color: #5b6675; }
+          table.details { width: auto; margin-bottom: 8px; }
+          table.details td { border: none; padding: 2px 12px 2px 0; }
+          td.label { color: #5b6675; white-space: nowrap; }
+          div.text { white-space: pre-wrap; margin-bottom: 8px; }
         </style>
       </head>
       <body>
         <h1><xsl:value-of select="concat(@Shif, ' ', @Name)"/></h1>
+        <table class="details">
+          <xsl:if test="@Number">
+            <tr><td class="label">Document number</td><td><xsl:value-of select="@Number"/></td></tr>
+          </xsl:if>
+          <xsl:for-each select="Completed">
+            <tr><td class="label">Completed</td><td><xsl:value-of select="@CompletedOn"/></td></tr>
+          </xsl:for-each>
+          <xsl:for-each select="Checked">
+            <tr><td class="label">Checked</td><td><xsl:value-of select="@CheckedOn"/></td></tr>
+          </xsl:for-each>
+        </table>
         <xsl:if test="Description">
           <p><xsl:value-of select="Description"/></p>
         </xsl:if>
@@ -45,6 +60,19 @@
             <xsl:with-param name="depth" select="0"/>
           </xsl:apply-templates>
         </table>
+        <xsl:if test="Comment">
+          <h2>Comment</h2>
+          <div class="text"><xsl:value-of select="Comment"/></div>
+        </xsl:if>
+        <xsl:if test="Attachments/Attachment">
+          <h2>Attached files</h2>
+          <div class="files">
+            <xsl:for-each select="Attachments/Attachment">
+              <xsl:value-of select="@FileName"/>
+              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
+            </xsl:for-each>
+          </div>
+        </xsl:if>
       </body>
     </html>
   </xsl:template>
