@@ -16,6 +16,7 @@
           h2 { font-size: 11pt; color: #1f4e79; border-bottom: 1px solid #c5ccd6; margin: 16px 0 6px 0; }
           table.details td { padding: 2px 12px 2px 0; vertical-align: top; }
           td.label { color: #5b6675; white-space: nowrap; }
+          table.team th { color: #5b6675; font-weight: normal; text-align: left; padding: 2px 12px 2px 0; }
           .note { white-space: pre-wrap; }
           ul.reports { margin: 0; padding-left: 18px; }
           ul.reports a { margin-right: 8px; }
@@ -133,19 +134,28 @@
     </table>
   </xsl:template>
 
+  <!-- Each member's part in the engagement beside the position that the firm gives him, which may bear the same
+       name. -->
   <xsl:template match="Team">
     <xsl:if test="Employee">
       <h2>Team</h2>
-      <table class="details">
+      <table class="details team">
+        <tr><th>Name</th><th>Role</th><th>Position</th></tr>
         <xsl:for-each select="Employee">
           <tr>
             <td><xsl:value-of select="normalize-space(concat(@FirstName, ' ', @LastName))"/></td>
-            <td class="label">
-              <xsl:if test="@IsPartner = 'true'">Partner </xsl:if>
-              <xsl:if test="@IsManager = 'true'">Manager </xsl:if>
-              <xsl:if test="@IsTeamLeader = 'true'">Team leader </xsl:if>
-              <xsl:value-of select="@Position"/>
+            <td>
+              <xsl:if test="@IsPartner = 'true'">Partner</xsl:if>
+              <xsl:if test="@IsManager = 'true'">
+                <xsl:if test="@IsPartner = 'true'">, </xsl:if>
+                <xsl:text>Manager</xsl:text>
+              </xsl:if>
+              <xsl:if test="@IsTeamLeader = 'true'">
+                <xsl:if test="@IsPartner = 'true' or @IsManager = 'true'">, </xsl:if>
+                <xsl:text>Team leader</xsl:text>
+              </xsl:if>
             </td>
+            <td><xsl:value-of select="@Position"/></td>
           </tr>
         </xsl:for-each>
       </table>

@@ -80,6 +80,60 @@ TEST_F(EngagementFileRun, TheWebFileHoldsEveryPageAndFileThatItsListsName)
                 HasSubstr(">Spreadsheet<"));
 }
 
+/// The rows of the first table below the heading, their cells' texts joined by "|".
+QStringList tableBelow(const QString& page, const QString& heading)
+{
+    const qsizetype start = page.indexOf("<h2>" + heading + "</h2>");
+    const QString table = page.mid(start, page.indexOf("</table>", start) - start);
+    static const QRegularExpression row("<tr>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell("<t[hd][^>]*>\\s*(.*?)\\s*</t[hd]>",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QStringList rows;
+    for (const auto& shown : row.globalMatch(table)) {
+        QStringList cells;
+        for (const auto& each : cell.globalMatch(shown.captured(1)))
+            cells << each.captured(1).simplified();
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+// Written from the command, every paper's page shows its completion and its check when the tree of the file marks
+// them, whatever its kind, and the start page names each member's role in the engagement apart from the position the
+// firm gives him, though both may bear the same name.
+TEST_F(EngagementFileRun, EachPageShowsThePapersMarksAsTheTreeDoesAndTheTeamEachRoleOnce)
+{
+    DesktopInterceptor desktop;
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        dialog.edFolder.setText(target);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    const WrittenFile file(target);
+
+    QStringList marked;
+    for (const QJsonObject& paper : file.papers()) {
+        const QString page = file.read("items/Item_" + paper["ID"].toString() + ".html");
+        for (const QString mark : {"Completed", "Checked"}) {
+            const QRegularExpression shown(QString(R"(<td class="label">%1</td>\s*<td>([^<]+)</td>)").arg(mark));
+            const bool isMarked = paper[mark].toString() == "true";
+            EXPECT_EQ(shown.match(page).hasMatch(), isMarked)
+                << paper["Shif"].toString().toStdString() << ' ' << paper["Type"].toString().toStdString() << ": "
+                << mark.toStdString();
+            if (isMarked)
+                marked << paper["Type"].toString();
+        }
+    }
+    EXPECT_THAT(marked, testing::IsSupersetOf({"Program", "Checklist", "Document"}));
+
+    const QStringList team = tableBelow(file.read("items/common.html"), "Team");
+    EXPECT_THAT(team, testing::IsSupersetOf({"Name|Role|Position", "Margaret Harlow|Partner|Partner",
+                                             "Daniel Okafor|Manager, Team leader|Audit manager",
+                                             "Priya Nair||Audit assistant"}))
+        << team.join('\n').toStdString();
+}
+
 // Left as XML, the pages keep the style sheets they name, and another reader turns each into HTML.
 TEST_F(EngagementFileRun, TheXMLFileKeepsItsStyleSheetsAndAnotherReaderTurnsItsPagesIntoHTML)
 {
