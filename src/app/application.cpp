@@ -10,11 +10,13 @@
 #include "core/services/vel.h"
 #include "platform/system/process.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/messages.h"
 #include "ui/resources/vel_resources.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/procs/command_line.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -78,6 +80,16 @@ bool OpenSampleCopyIfAsked()
     });
 }
 
+/// Starts the program again with the command line it was started with. A failure is said: the user would otherwise
+/// wait for a program that does not come.
+void StartAgain(const QString& program)
+{
+    if (!startDetached({program, ProgramArguments().mid(1)}))
+        showError(QCoreApplication::translate("Application", "The program could not be started again. Please start "
+                                                             "it yourself.\n\n%1")
+                      .arg(QDir::toNativeSeparators(program)));
+}
+
 } // namespace
 
 void InitializeApplication()
@@ -121,7 +133,7 @@ int RunApplication()
         return EXIT_FAILURE;
 
     if (RestartRequested)
-        startDetached({QApplication::applicationFilePath(), ProgramArguments().mid(1)});
+        StartAgain(QApplication::applicationFilePath());
     QThread::msleep(kPauseBeforeExitMs);
     return EXIT_SUCCESS;
 }

@@ -7,6 +7,7 @@
 #include "platform/data/query.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/system/process.h"
 #include "support/app/database_tools.h"
 #include "support/app/test_app.h"
 #include "ui/help/help_system.h"
@@ -39,8 +40,10 @@ Value Ask(const QString& file, const char* sql)
     return connection.defaultTransaction().scalar(SqlText::dynamic(sql));
 }
 
-/// Lives the program's whole life, in which the user gives one command. Returns the exit code.
-int RunUntil(TestApp& app, const QString& command, const QStringList& switches = {})
+/// Lives the program's whole life, in which the user gives one command, once `meanwhile` has happened. Returns the
+/// exit code.
+int RunUntil(TestApp& app, const QString& command, const QStringList& switches = {},
+             const std::function<void()>& meanwhile = {})
 {
     ProgramArguments() = QStringList{"quenley", "--embdb=" + app.database().fileName()} + switches;
     QTimer user;
@@ -52,6 +55,8 @@ int RunUntil(TestApp& app, const QString& command, const QStringList& switches =
         if (dashboardDue && !VelMainForm->findChild<QWidget*>("VelDashboardForm"))
             return;
         user.stop();
+        if (meanwhile)
+            meanwhile();
         app.ui.action(app.mainWindow(), command).trigger();
     });
     user.start(10);
@@ -331,6 +336,35 @@ TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
     EXPECT_EQ(RunUntil(app, "acServiceRestartApp", {"--gtest_filter=none", "--gtest_output=xml:" + trace}), 0);
 
     EXPECT_TRUE(app.ui.waitUntil([&] { return QFile::exists(trace); }));
+}
+
+/// Set in the copy of the test program whose file goes while it runs.
+constexpr char kCopyThatGoes[] = "QUENLEY_TEST_COPY_THAT_GOES";
+
+// While the program runs, its file may go, as in an update that takes the old file away before it puts the new one in
+// its place. A restart then cannot start the program: the user is told so, rather than waiting for a window that does
+// not come.
+TEST(Program, SaysSoWhenItCannotBeStartedAgain)
+{
+    if (!qEnvironmentVariableIsSet(kCopyThatGoes)) {
+        // A copy of this test program, beside the shared files of the build.
+        const QTemporaryDir folder;
+        const QString copy = folder.filePath("bin/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("bin")));
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        ASSERT_TRUE(QFile::link(QDir(programFolder()).absoluteFilePath("../share"), folder.filePath("share")));
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        const ProcessResult run = runProcess(
+            {copy, {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())}, {{kCopyThatGoes, "1"}}});
+        EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+        return;
+    }
+
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    const QString program = QCoreApplication::applicationFilePath();
+    app.ui.expectMessage("could not be started again");
+    EXPECT_EQ(RunUntil(app, "acServiceRestartApp", {"--gtest_filter=none"}, [&] { QFile::remove(program); }), 0);
+    EXPECT_FALSE(QFile::exists(program));
 }
 
 } // namespace
