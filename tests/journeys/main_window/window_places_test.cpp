@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ namespace {
 
 /// Set in the copy of the test that runs on the framed display.
 constexpr char kFramedDisplay[] = "QUENLEY_TEST_FRAMED_DISPLAY";
+/// How long a window stands in the same place before the window manager is taken to be done with it.
+constexpr int kStillMilliseconds = 300;
 
 /// A display of its own with a window manager, which frames each window only after the program has placed it, as the
 /// user's desktop does. The tests otherwise run off screen, where windows have no frame at all.
@@ -78,19 +81,21 @@ std::string text(QPoint point)
     return QString("%1,%2").arg(point.x()).arg(point.y()).toStdString();
 }
 
-/// Waits until the window manager has framed the window and left it where it is.
+/// Waits until the window manager has framed and shown the window and left it where it is for a while.
 QRect framed(QWidget& window)
 {
     QRect last;
-    int still = 0;
+    QElapsedTimer still;
     UiDriver::waitUntil(
         [&] {
             const QRect now = window.frameGeometry();
-            still = now == last && now != window.geometry() ? still + 1 : 0;
+            const bool shown = now != window.geometry() && window.windowHandle() && window.windowHandle()->isExposed();
+            if (now != last || !shown)
+                still.start();
             last = now;
-            return still >= 5;
+            return shown && still.elapsed() >= kStillMilliseconds;
         },
-        10000);
+        20000);
     EXPECT_NE(window.frameGeometry(), window.geometry()) << "the window was never framed";
     return window.frameGeometry();
 }
