@@ -70,6 +70,9 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                       .columns(std::move(columns))
                       .readOnly()
                       .multiSelect()
+                      // It stands in a pane beside the record it belongs to: the columns share its width rather
+                      // than push the description out of sight.
+                      .autoWidth()
                       .navigator({}, NavigatorButton::Moves)
                       .cellHint([](const GridCell& cell) {
                           if (cell.is("ItemState"))

@@ -93,15 +93,18 @@ Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
                              GridColumn{"FOLDER_ID"}.hidden(), GridColumn{"TICKMARK_ID"}.internal()})
                    .readOnly()
                    .multiSelect()
+                   .autoWidth()
                    .navigator({}, NavigatorButton::Moves)
                    .onActivate(acTickmarkDetails)
                    .contextMenu(commands)}
             .flush()
-            // The tickmarks' text takes what is left of this; the linked papers and the files beside it need the rest.
-            .width(58),
+            // The linked papers beside the list have seven columns to its four: they take the larger share, so that
+            // both show every column whole in the narrowest paper's window.
+            .stretch(3),
         Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
              Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
-            .named("lgDetails")}
+            .named("lgDetails")
+            .stretch(5)}
         .flush();
 }
 
@@ -168,7 +171,7 @@ void TAuditDataTickmarksFrameTemplate::DeleteSelected()
 }
 
 TAuditDataTickmarksForm::TAuditDataTickmarksForm(IAuditDataItem& item)
-    : TTemplateSDIForm({.Caption = tr("Tickmarks"), .Icon = "tickmark", .HelpContext = 211121, .Size = {130, 30}}),
+    : TTemplateSDIForm({.Caption = tr("Tickmarks"), .Icon = "tickmark", .HelpContext = 211121, .Size = {150, 30}}),
       fraTickmarks(DM),
       acCloseTickmarks(this, "acCloseTickmarks", tr("Close"), "close", [this] { Close(mrOk); })
 {

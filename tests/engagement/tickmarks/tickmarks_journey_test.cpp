@@ -176,24 +176,39 @@ TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnSh
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS_ITEMS").toInt(), 1);
 }
 
-TEST_F(TickmarksJourney, TheWindowShowsEveryColumnOfTheTickmarksAndOfTheirFiles)
+/// How far the shown grid that has the column scrolls sideways; -1 when no shown grid has it.
+int ScrollOfGridWith(const QWidget& window, const char* column)
 {
-    // The files' grid stood narrower than its columns, so that their descriptions hid behind a scroll bar; the
-    // tickmarks' grid beside it must not lose its initials to the same.
+    const QList<GridView*> grids = window.findChildren<GridView*>();
+    const auto grid = std::ranges::find_if(
+        grids, [&](const GridView* each) { return each->isVisible() && each->grid().columns().find(column); });
+    return grid == grids.end() ? -1 : (*grid)->places().maximumScrollX();
+}
+
+TEST_F(TickmarksJourney, TheWindowAndThePaperPageShowEveryColumnOfTheTickmarksTheirReferencesAndFiles)
+{
+    // The files' grid stood narrower than its columns, so that their descriptions hid behind a scroll bar, and the
+    // references' grid cut its last column in the window and on the paper's page alike; the tickmarks' grid beside
+    // them must not lose its initials to the same.
     addAsBen(paperID, "✓", "Agreed to the bank statement");
     TInstance<TAuditDataTickmarksForm> window(b11());
     ui.show(window);
     auto& details = UiDriver::find<QTabWidget>(window, "lgDetails");
-    details.setCurrentIndex(1);
-    UiDriver::settle();
-    const QList<GridView*> grids = window.findChildren<GridView*>();
-    for (const char* column : {"TICKMARK_TEXT", "FILE_DESCRIPTION"}) {
-        const auto grid = std::ranges::find_if(
-            grids, [&](const GridView* each) { return each->isVisible() && each->grid().columns().find(column); });
-        ASSERT_NE(grid, grids.end()) << column;
-        EXPECT_EQ((*grid)->places().maximumScrollX(), 0) << column;
+    for (const auto& [tab, column] : {std::pair{0, "ITEM_DESC"}, {0, "TICKMARK_TEXT"}, {1, "FILE_DESCRIPTION"}}) {
+        details.setCurrentIndex(tab);
+        UiDriver::settle();
+        EXPECT_EQ(ScrollOfGridWith(window, column), 0) << column;
     }
     window.close();
+
+    TInstance<TTemplateItemEditForm> paper(b11(), false);
+    ui.show(paper);
+    // As narrow as the narrowest paper's window of the sample firm.
+    paper.resize(840, paper.height());
+    paper.Pages().setCurrentWidget(&tickmarksPage(paper));
+    UiDriver::settle();
+    for (const char* column : {"TICKMARK_TEXT", "ITEM_DESC"})
+        EXPECT_EQ(ScrollOfGridWith(paper, column), 0) << "paper's page: " << column;
 }
 
 TEST_F(TickmarksJourney, ThePapersMenuOpensItsTickmarksUnlessTheMethodologyHidesThePage)
