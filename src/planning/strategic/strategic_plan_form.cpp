@@ -52,7 +52,9 @@ QString FollowUpField(int k)
 } // namespace
 
 TAuditPlanningStrategicPlanForm::TAuditPlanningStrategicPlanForm(qint64 planID)
-    : TPlanGridForm({.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {170, 40}},
+    // Wide enough for a plan of three years with the vertical scroll bar; further years scroll beside the frozen
+    // entities.
+    : TPlanGridForm({.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {174, 40}},
                     planID)
 {
     mtPrevious.createTable({Field{"ID", FieldType::BigInt}, Field{"Audit", tr("Audit"), FieldType::Integer},

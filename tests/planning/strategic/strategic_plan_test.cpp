@@ -3,6 +3,7 @@
 
 #include "core/modules/planning.h"
 #include "core/types/acl_types.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
@@ -147,6 +148,27 @@ TEST_F(StrategicPlan, InDaysTypedDaysAreStoredAsHoursAndAFailedSaveWritesNothing
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(db.scalar("select count(*) from AUDITED_ENTITY_STRATEGIC_PLAN").toInt(), 0);
         EXPECT_EQ(grid.cell(0, "Year0Audit"), "3");
+        app.ui.trigger(form, "acCancel");
+    });
+    AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
+}
+
+TEST_F(StrategicPlan, AThreeYearPlanShowsEveryColumnInTheWindowsOwnWidth)
+{
+    // Every column has a width of its own or the least that shows its title and choices, so that none gives way:
+    // the window must be wide enough for them, and the last year's follow-up stood a few pixels out of sight.
+    db.execute("update RA_STRATEGIC_PLAN set SPLAN_PERIOD_YEARS = 3");
+    db.execute("update AUDITED_ENTITY_RISK_ASSESSMENTS set ACCEPTED_RISKLEVEL = 2");
+    // Rows enough for the grid's vertical scroll bar, as a firm's universe has.
+    const Value universe = db.scalar("select UNIVERSE_ID from NOM_AUDIT_UNIVERSE");
+    for (const char* code : {"E3", "E4", "E5", "E6", "E7"})
+        insertRow(db, "NOM_AUDITED_ENTITIES", {{"ENTITY_CODE", code}, {"ENTITY_NAME", code}, {"UNIVERSE_ID", universe}},
+                  "ENTITY_ID");
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningStrategicPlanForm>([&](TAuditPlanningStrategicPlanForm& form) {
+        UiDriver::settle();
+        const GridGeometry& places = form.grPlan.view().places();
+        EXPECT_EQ(places.maximumScrollX(), 0) << "columns end at " << places.columnsEnd() << " in " << form.width();
         app.ui.trigger(form, "acCancel");
     });
     AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
