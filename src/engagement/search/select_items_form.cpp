@@ -4,7 +4,8 @@ namespace quenley {
 
 TAuditDataMethodsSelectItemsID::TAuditDataMethodsSelectItemsID(IAuditDataMethod& engagement, TWanted wanted,
                                                                bool multiple)
-    : TTemplateSDIForm({.Caption = tr("Select"), .Icon = "select", .HelpContext = 290000, .Size = {130, 34}}),
+    // Wide enough for a paper's columns up to who checked it; the manager's and the partner's checks scroll.
+    : TTemplateSDIForm({.Caption = tr("Select"), .Icon = "select", .HelpContext = 290000, .Size = {191, 34}}),
       FWanted(wanted),
       FMultiple(multiple),
       fr(nullptr),

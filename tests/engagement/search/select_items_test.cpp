@@ -5,6 +5,7 @@
 #include "engagement/search/select_items_form.h"
 #include "engagement/search/spreadsheet_items_form.h"
 #include "engagement/views/steps_frame.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
 
 #include <QTest>
@@ -56,6 +57,24 @@ TEST_F(SelectItemsByID, OnePaperOrNoneWhenASectionWasFocused)
         grid.doubleClick(grid.rowOf("ITEM_SHIF", "B12"));
     });
     EXPECT_EQ(pickers().SelectItemID(), itemID("B12"));
+}
+
+TEST_F(SelectItemsByID, APaperShowsWholeUpToWhoCheckedItAndOnlyTheControllersChecksScroll)
+{
+    services.ui.expectDialog<TAuditDataMethodsSelectItemsID>([&](TAuditDataMethodsSelectItemsID& picker) {
+        UiDriver::settle();
+        const GridGeometry& places = picker.Frame().Grid().view().places();
+        for (const GridGeometry::Slot& slot : places.columnSlots()) {
+            const bool controllers = slot.column->name().startsWith("CHECKED_BY_MANAGER") ||
+                                     slot.column->name().startsWith("CHECKED_BY_PARTNER");
+            if (!controllers) {
+                EXPECT_LE(slot.x + slot.width, places.scrollRight())
+                    << qPrintable(slot.column->name()) << " in a window of " << picker.width();
+            }
+        }
+        services.ui.trigger(picker, "acCancel");
+    });
+    pickers().SelectItemID();
 }
 
 TEST_F(SelectItemsByID, SeveralPapersInMarkingOrderOrTheSectionsAmongThem)
