@@ -45,6 +45,8 @@ public:
     Grid& frozen(int columns) { return option(&GridOptions::frozenColumns, columns); }
     Grid& autoWidth() { return option(&GridOptions::autoWidth, true); }
     Grid& wrapText() { return option(&GridOptions::wrapText, true); }
+    /// Every record as high, however long its texts: a list of long texts that shows a few lines of each.
+    Grid& rowHeight(int pixels) { return option(&GridOptions::rowHeight, pixels); }
     Grid& unsortable() { return option(&GridOptions::sortable, false); }
     /// The nodes of a tree start expanded.
     Grid& expanded() { return option(&GridOptions::expandNodes, true); }

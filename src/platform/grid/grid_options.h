@@ -70,6 +70,7 @@ struct GridOptions
     SearchPanel searchPanel = SearchPanel::OnDemand;
     bool autoWidth = false; ///< the columns share the width of the grid
     bool wrapText = false;  ///< rows grow to show their whole text
+    int rowHeight = 0;      ///< of every record in pixels, its text wrapped within when wrapText; 0: as the text needs
     int frozenColumns = 0;
     QColor oddRowColor;  ///< invalid: from the palette
     QColor evenRowColor; ///< invalid: from the palette

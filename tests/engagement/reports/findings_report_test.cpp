@@ -6,6 +6,7 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/report/model/template_xml.h"
 #include "services/reports/built_in_templates.h"
 #include "services/reports/report_template_item.h"
@@ -141,6 +142,12 @@ TEST_F(AscertainmentsReport, TheWindowReadsAfreshEachTimeAndKeepsTheCaptionsThat
     EXPECT_TRUE(dm.fbdsDetails.isEmpty());
     EXPECT_EQ(dm.DMAttachments.FolderID(), dm.fbdsAscertainments["FOLDER_ID"]);
     services.ui.screenshot(*form, "findings_report");
+    // The rows keep the height of a few lines, however long a finding's texts, even those out of sight.
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set RECOMMENDATIONS = :R", {{"R", QString("Agree. ").repeated(60)}});
+    reports().Show(TAuditReport::Ascertainments);
+    UiDriver::settle();
+    for (const auto& [grid, height] : {std::pair{&form->dgAscertainments, 50}, {&form->dgDetails, 60}})
+        EXPECT_EQ(grid->view().places().rowHeight(0), height) << qPrintable(grid->objectName());
 
     form->dgAscertainments.columns().find("ASCERTAINMENT_TITLE")->title("Heading");
     form->SaveGridListCaptions();

@@ -313,6 +313,18 @@ TEST_F(GridArranging, WrappedRowsGrowAndTheLastCanBeScrolledTo)
     EXPECT_TRUE(places.bodyArea().contains(places.rowRect(5)));
 }
 
+TEST_F(GridArranging, RowsOfAGivenHeightKeepItWhateverTheirTexts)
+{
+    ledger.update(ledger.rowAt(0).id(), {{"NAME", "a name long enough for several lines, more than two"}});
+    ledger.update(ledger.rowAt(1).id(), {{"NAME", "short"}});
+    GridDriver grid =
+        show(ledgerGrid().columns({"CODE", GridColumn{"NAME"}.width(110)}).wrapText().rowHeight(50), {400, 260});
+    const GridGeometry& places = grid->view().places();
+    for (const int row : {0, 1})
+        EXPECT_EQ(places.rowHeight(row), 50) << row;
+    EXPECT_EQ(places.rowRect(1).top() - places.rowRect(0).top(), 50);
+}
+
 TEST_F(GridArranging, AFailingStyleIsReportedOnceAndNotFromWithinPainting)
 {
     ui.expectError("no style");

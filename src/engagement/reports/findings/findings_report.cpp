@@ -339,6 +339,7 @@ Layout TAuditReportAscertainmentsForm::BuildLayout()
                                                                 "SHOW_IN_TRACKING_SYSTEM"})
                                                       .readOnly()
                                                       .wrapText()
+                                                      .rowHeight(50)
                                                       .navigator()
                                                       .onContextMenu([this] { return PaperMenu(); })}
             .stretch(3),
@@ -347,7 +348,8 @@ Layout TAuditReportAscertainmentsForm::BuildLayout()
                       .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
                                 GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
                       .readOnly()
-                      .wrapText()},
+                      .wrapText()
+                      .rowHeight(60)},
              Page{tr("Attached files"), Item{attachments}.noCaption().stretch(1)}}
             .named("lgDetails")
             .stretch(2)}

@@ -356,6 +356,8 @@ int GridGeometry::rowHeight(int row) const
         const QFontMetrics metrics(m_model.group(entry.group).column->spec().groupStyle.applyTo(m_font));
         return std::max(m_plainRowHeight, metrics.height() + kVerticalPadding) + 2;
     }
+    if (entry.isRecord() && m_model.options().rowHeight > 0)
+        return std::max(m_model.options().rowHeight, m_plainRowHeight);
     if (!entry.isRecord() || !m_rowsVary)
         return m_plainRowHeight;
     if (!m_rowHeights.contains(row))
