@@ -9,7 +9,8 @@
 namespace quenley {
 
 TAuditDataMethodsSelectItems::TAuditDataMethodsSelectItems(IAuditDataMethod& engagement)
-    : TTemplateSDIForm({.Caption = tr("Select"), .Icon = "select", .HelpContext = 290000, .Size = {90, 36}}),
+    // Wide enough for every command of the tree's toolbar, as the engagement's own tree offers them.
+    : TTemplateSDIForm({.Caption = tr("Select"), .Icon = "select", .HelpContext = 290000, .Size = {124, 36}}),
       frSteps(new TAuditDataStepsFrame(engagement)),
       acSelect(this, "acSelect", tr("Select"), "apply",
                {.shortcut = "F5", .run = [this] { Select(); }, .enabled = [this] { return CanSelect(); }}),

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +86,33 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     raw->setText("Document score");
     amps->setText("Profit & loss");
     banded->setText("Likelihood");
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+TEST(LookChecks, CommandsHiddenBehindAToolBarsArrowAreFound)
+{
+    QWidget window;
+    window.setWindowTitle("Papers");
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const char* command : {"Expand all", "Collapse all", "Description", "Word wrap", "Hidden", "New task"})
+        bar->addAction(command);
+    bar->addSeparator();
+    bar->addAction("Invisible")->setVisible(false);
+    layout->addWidget(bar);
+    window.resize(200, 60);
+    window.show();
+    QApplication::processEvents();
+
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("hide behind the arrow"));
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("New task)"));
+    EXPECT_THAT(faults[0].toStdString(), testing::Not(HasSubstr("Invisible")));
+
+    window.resize(bar->sizeHint().width() + 40, 60);
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }

@@ -1,6 +1,7 @@
 #include "support/ui/look_checks.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/panels/navigator.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
@@ -21,6 +22,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeView>
 #include <QWidget>
 
@@ -223,6 +225,19 @@ QStringList lookFaults(QWidget& window)
         } else if (auto* view = qobject_cast<QGraphicsView*>(widget)) {
             for (const QString& cut : cutShortTexts(*view))
                 faults << describe(*widget, cut) + " is cut short";
+            continue;
+        } else if (auto* bar = qobject_cast<QToolBar*>(widget); bar && !dynamic_cast<Navigator*>(bar->parentWidget())) {
+            // Commands that do not fit hide behind the bar's arrow, where nobody looks for them. (A grid's navigator
+            // is left out: its bar shares a narrow list's width with the record count.)
+            QStringList hidden;
+            for (QAction* action : bar->actions()) {
+                QWidget* button = bar->widgetForAction(action);
+                if (action->isVisible() && !action->isSeparator() && button && !button->isVisibleTo(&window))
+                    hidden << action->text();
+            }
+            if (!hidden.isEmpty())
+                faults << describe(*widget, hidden.front()) +
+                              QString(": %1 commands hide behind the arrow (%2)").arg(hidden.size()).arg(hidden.join(", "));
             continue;
         } else if (auto* pages = qobject_cast<QTabWidget*>(widget)) {
             // A tab that opens onto a page switched off as a whole shows the user nothing that works.
