@@ -389,7 +389,8 @@ void TPropertiesModeCommands::ShowPanel()
 {
     pnlSettings->show();
     // A pane that was hidden comes back with the least height it can do with. The panel takes the height it asks for,
-    // a third of the room at most; the splitter keeps it from going below what its bars and check boxes need.
+    // half of the room at most, so that a team of several members shows whole beside the tree that picks what their
+    // access is set on; the splitter keeps it from going below what its bars and check boxes need.
     QWidget* pane = pnlSettings;
     while (pane->parentWidget() && !qobject_cast<QSplitter*>(pane->parentWidget()))
         pane = pane->parentWidget();
@@ -398,7 +399,7 @@ void TPropertiesModeCommands::ShowPanel()
         return;
     const QList<int> sizes = splitter->sizes();
     const int room = sizes[0] + sizes[1];
-    const int panel = std::min(pnlSettings->sizeHint().height(), room / 3);
+    const int panel = std::min(pnlSettings->sizeHint().height(), room / 2);
     splitter->setSizes({room - panel, panel});
 }
 

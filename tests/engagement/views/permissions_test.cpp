@@ -6,6 +6,8 @@
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_window.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/error_text.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -92,12 +94,15 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
     UiDriver::settle();
     services.ui.trigger(*form, "acEditPropertiesMode");
     ASSERT_TRUE(form->Permissions());
-    // With the team listed too, the sections and papers keep the larger part, and the settings are not cut.
+    // With the team listed too, the sections and papers keep at least as much, the settings are not cut, and the
+    // team's list has room for a team of four.
     UiDriver::settle();
     const QWidget& content = UiDriver::find<QSplitter>(*form, "cxSplitter1");
     const QWidget& panel = *form->Props.pnlSettings;
-    EXPECT_GT(content.height(), panel.height() * 3 / 2) << "the settings take " << panel.height();
+    EXPECT_GE(content.height(), panel.height()) << "the settings take " << panel.height();
     EXPECT_GE(panel.height(), panel.minimumSizeHint().height());
+    const GridGeometry& team = UiDriver::find<DataGrid>(*form->Permissions(), "dgUsers").view().places();
+    EXPECT_GE(team.bodyArea().height(), 4 * team.plainRowHeight()) << "the team's list";
     setRecursively(*form, "A", "acPACLNone");
     services.ui.screenshot(*form, "engagement-permissions");
     services.ui.trigger(*form, "acPCancel");
