@@ -198,6 +198,10 @@ protected:
         waitForTheOffice();
         bool showed = refused || desktop.opened.size() > shownBefore || m_answered.size() > answeredBefore;
         if (alive && command.isCheckable()) {
+            if (const QWidget* samples = guard ? window.findChild<QWidget*>("pnSamples") : nullptr;
+                samples && command.objectName() == "acSamples") {
+                EXPECT_TRUE(samples->isVisible()) << "The samples pane does not show";
+            }
             if (guard)
                 inspect(window, name);
             if (alive)
@@ -251,8 +255,10 @@ protected:
             // The program's messages show their kind by a picture of their own and name it in their title.
             EXPECT_FALSE(message->icon() == QMessageBox::Critical || message->windowTitle() == "Error")
                 << qPrintable(m_command + ": " + message->text());
-            // Editing a paper that is done is worth seeing; anything else is left as it was.
-            const bool edit = message->text().contains("want to edit it?");
+            // Editing a paper that is done is worth seeing, and so are a ledger's samples, which store the rows that
+            // the tour's own commands added first; anything else is left as it was.
+            const bool edit = message->text().contains("want to edit it?") ||
+                              (!m_closing && m_command.endsWith("_acSamples") && message->text() == "Apply updates?");
             for (const char* button : {edit ? "Yes" : "No", "Cancel", "OK", "Close"}) {
                 for (QAbstractButton* offered : message->buttons()) {
                     if (offered->text().remove('&') == button) {
