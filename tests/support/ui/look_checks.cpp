@@ -236,8 +236,9 @@ QStringList lookFaults(QWidget& window)
                     hidden << action->text();
             }
             if (!hidden.isEmpty())
-                faults << describe(*widget, hidden.front()) +
-                              QString(": %1 commands hide behind the arrow (%2)").arg(hidden.size()).arg(hidden.join(", "));
+                faults << describe(*widget, hidden.front()) + QString(": %1 commands hide behind the arrow (%2)")
+                                                                  .arg(hidden.size())
+                                                                  .arg(hidden.join(", "));
             continue;
         } else if (auto* pages = qobject_cast<QTabWidget*>(widget)) {
             // A tab that opens onto a page switched off as a whole shows the user nothing that works.
