@@ -75,8 +75,9 @@ begin
     execute procedure EVALUATE_AUDIT_ACTIVATION(AUDIT_ID);
 end
 
+-- The rule tables' keys lead with the engagement, then the object: the rows of one object are read by that key.
 @macro is_rule_row()
-R.OBJECT_ID = :OBJECT_ID and R.OBJECT_TYPE = :OBJECT_TYPE and R.AUDIT_ID + 0 = :AUDIT_ID
+R.AUDIT_ID = :AUDIT_ID and R.OBJECT_ID = :OBJECT_ID and R.OBJECT_TYPE = :OBJECT_TYPE
 @end
 
 @macro plans_asked_work(ROW)

@@ -194,10 +194,12 @@ end
     delete from AUDIT_ACTIVATOR_ISITEMS_ATS where ${CONDITION};
 @end
 
--- For the delete trigger of whatever can have a rule. The "+ 0" keeps the server from using the engagement's index.
+-- For the delete trigger of whatever can have a rule. An engagement's rule tables lead their keys with the engagement:
+-- compared as it stands, it lets the server find the object's rows by the key, where each object deleted would
+-- otherwise read the rules of every engagement of the firm.
 @rights none @twin DELETE_AS_OBJECT_ACTIVATOR
 create procedure DELETE_OBJECT_ACTIVATOR (OBJECT_ID DOM_ID, OBJECT_TYPE smallint {audit: , AUDIT_ID DOM_ID})
 as
 begin
-    @delete_activator_rows(OBJECT_ID = :OBJECT_ID and OBJECT_TYPE = :OBJECT_TYPE {audit: and AUDIT_ID + 0 = :AUDIT_ID})
+    @delete_activator_rows(OBJECT_ID = :OBJECT_ID and OBJECT_TYPE = :OBJECT_TYPE {audit: and AUDIT_ID = :AUDIT_ID})
 end

@@ -54,6 +54,21 @@ protected:
                        "where F.RDB$RELATION_NAME = R.RDB$RELATION_NAME and F.RDB$FIELD_NAME = 'AUDIT_ID') order by 1");
     }
 
+    /// Gives every paper of the engagement a rule that makes it active on tested work on a line of the statement of
+    /// financial position. Each copy of the engagement brings its rules along.
+    void addRules()
+    {
+        db.execute("insert into AS_AUDIT_ACTIVATOR_OBJECTS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ACTIVATED_ON_TEST) "
+                   "select AUDIT_ID, ITEM_ID, 2, 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                   {{"A", engagement}});
+        db.execute("insert into AS_AUDIT_ACTIVATOR_SFPITEMS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ITEM_ID, IS_MATERIAL) "
+                   "select P.AUDIT_ID, P.ITEM_ID, 2, L.ITEM_ID, 1 from AS_AUDIT_STEP_ITEMS P "
+                   "join AS_AUDIT_ACCOUNT_ITEMS L on L.AUDIT_ID = P.AUDIT_ID "
+                   "where P.AUDIT_ID = :A and L.ITEM_ID = (select min(ITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS "
+                   "where AUDIT_ID = :A)",
+                   {{"A", engagement}});
+    }
+
     /// Adds copies of the engagement, each with its team, papers, answers, files and access rows.
     void growFirm(int copies)
     {
@@ -90,10 +105,12 @@ TEST_F(EngagementReads, NoOperationOnAnEngagementReadsMoreWhenTheFirmHoldsMore)
     for (const QString& view : reportViews())
         operations.push_back({"", "reporting " + view, "select * from " + view + " where AUDIT_ID = :A"});
 
+    addRules();
     std::vector<Reads> before;
     for (const Operation& operation : operations)
         before.push_back(readsOf(operation));
     ASSERT_GT(before.front()["AS_ACL_STEP_ITEMS"], 0) << "the server counts what a statement reads";
+    ASSERT_GT(before.front()["AS_AUDIT_ACTIVATOR_SFPITEMS"], 0) << "the engagement's papers have their rules";
     growFirm(3);
     for (size_t i = 0; i < operations.size(); ++i) {
         SCOPED_TRACE(operations[i].name.toStdString());
