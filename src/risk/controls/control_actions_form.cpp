@@ -152,7 +152,8 @@ Layout TAuditDataControlActionsForm::BuildLayout()
     return Splitter{
         MainGrid(),
         Tabs{Page{tr("Details"), Splitter{Group{tr("Assertions"), Grid{"grAssertions", qryAssertions}.readOnly()},
-                                          Tabs{Page{tr("Description"), Column{"ACTION_DESCRIPTION"}.of(ibdsMain)},
+                                          Tabs{Page{tr("Description"),
+                                                    Input{"ACTION_DESCRIPTION"}.memo().readOnly().noCaption().of(ibdsMain)},
                                                Page{tr("SFP Items"), Grid{"grSFPItems", qrySFPItems}.readOnly()},
                                                Page{tr("IS Items"), Grid{"grISItems", qryISItems}.readOnly()}}}},
              Page{tr("Identified in"),
@@ -173,7 +174,7 @@ Layout TAuditDataControlActionsForm::BuildLayout()
                                             .columns(RiskListColumns(FEngagement.Part<IAuditDataRisks>()))
                                             .readOnly()
                                             .stretch(3),
-                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().stretch(2).of(qryRisks)}}}
+                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().stretch(1).of(qryRisks)}}}
             .named("lgDetails")}
         .vertical()
         .flush();

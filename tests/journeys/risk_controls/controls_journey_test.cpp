@@ -6,6 +6,7 @@
 #include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/editors/memo_editor.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "risk/controls/control_actions_frame.h"
@@ -18,8 +19,10 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -109,6 +112,10 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     // The risk shows as the register shows it: its ratings by name, its score's level.
     EXPECT_THAT(GridDriver(*list, "grRisks").rows({"RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE_LEVEL"}),
                 ElementsAre("Revenue cut-off|Likely|Extreme|Very high"));
+    // Beside the risk's description there is room for all the risk's columns: the list does not scroll sideways.
+    UiDriver::find<QTabWidget>(*list, "lgDetails").setCurrentIndex(2);
+    UiDriver::settle();
+    EXPECT_EQ(GridDriver(*list, "grRisks")->view().horizontalScrollBar()->maximum(), 0);
     UiDriver::screenshot(*list, "control_activities");
 
     ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
@@ -144,6 +151,22 @@ TEST_F(ControlActivitiesJourney, ASaveThatTheServerRefusesStoresNothingAndKeepsT
     });
     ui.trigger(*list, "acAddCA");
     EXPECT_THAT(stored("Access review"), ElementsAre("Access review|CA-7|1|1|Inventory count"));
+}
+
+TEST_F(ControlActivitiesJourney, TheCurrentActivitysDescriptionShowsWholeUnderTheList)
+{
+    // It stood in a one-line field, cut at the pane's edge.
+    const QString description = "The credit controller chases every debt over 60 days by telephone, notes the "
+                                "answer on the customer's account, and proposes the allowance for doubtful debts to "
+                                "the directors at each month end.";
+    db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa credit control', :D)",
+               {{"A", firm.engagement}, {"D", description}});
+    list->RefreshList();
+    GridDriver(list->dgMainGrid).select("ACTION_NAME", "Aaa credit control");
+    auto& memo = UiDriver::find<MemoEditor>(*list, "ACTION_DESCRIPTION");
+    EXPECT_EQ(memo.toPlainText(), description);
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinksWithIt)
@@ -215,9 +238,15 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
     EXPECT_EQ(
         db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}}).toInt(),
         0);
+    // F2 opens the row for editing, from the keyboard as well; the click then ticks the answer, and it is stored.
+    QTest::keyClick(&assessment.dgAssessment.view(), Qt::Key_F2);
+    grid.clickCheckBox(row, "IS_EFFECTIVE");
+    EXPECT_EQ(grid.current("IS_EFFECTIVE"), "Yes");
+    EXPECT_EQ(db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}})
+                  .toInt(),
+              1);
     ui.trigger(assessment, "acAutoEdit");
-    for (const char* answer :
-         {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES", "IS_EFFECTIVE"})
+    for (const char* answer : {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES"})
         grid.clickCheckBox(row, answer);
     EXPECT_EQ(db.scalar("select IS_APPROPRIATELY_PLANNED || IS_PERSON_SUITABLE || IS_EMBEDDED || "
                         "IS_PERFORMED_IN_SERIES || IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C",

@@ -285,7 +285,10 @@ void GridKeyboard::editOnF2()
         return;
     if (options.autoEdit || options.editModeOnF2 || m_grid.dataSet()->isEditing()) {
         moveTo(m_grid.currentRow(), nullptr, false);
-        m_view.cellEditor().open();
+        // A check box has no editor to open: its record goes into editing, so that a click or Space switches it.
+        if (!m_view.cellEditor().open() && m_grid.current() && m_grid.currentColumn() &&
+            m_grid.canEdit(m_grid.current().id(), *m_grid.currentColumn()))
+            m_grid.model().source()->edit();
     }
 }
 
