@@ -286,6 +286,12 @@ qint64 TAuditDataAssessmentsStatement::PerformanceMateriality() const
                : 0;
 }
 
+void TAuditDataAssessmentsStatement::ReloadMateriality()
+{
+    if (HasEngagementPart<IAuditDataGlobalParameters>())
+        FMethod.Part<IAuditDataGlobalParameters>().Materiality().Unload();
+}
+
 void TAuditDataAssessmentsStatement::ExportToRawFile(Transaction& read, const QString& base)
 {
     WriteRawSection(read, FTwin.RawRows, {{"AUDIT_ID", FMethod.AuditID()}}, base + FTwin.RawSuffix);

@@ -92,6 +92,8 @@ public:
     /// The engagement's, in thousands; 0 while none is chosen.
     qint64 OverallMateriality() const;
     qint64 PerformanceMateriality() const;
+    /// Reads the engagement's materiality anew at the next question, as another member may have decided it.
+    void ReloadMateriality();
 
     IAuditDataMethod& Method() const { return FMethod; }
     const TStatementTwin& Twin() const { return FTwin; }

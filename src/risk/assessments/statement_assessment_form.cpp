@@ -169,6 +169,8 @@ void TAuditDataAssessmentsStatementForm::RefreshData()
     Load();
     if (!current.isNull())
         DM.mtStatement.locate("ITEM_ID", current);
+    FOwner.ReloadMateriality();
+    lbPerformance.setText(tr("Performance materiality: %1").arg(FOwner.PerformanceMateriality()));
 }
 
 void TAuditDataAssessmentsStatementForm::ShowLevel()

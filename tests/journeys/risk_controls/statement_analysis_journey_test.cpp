@@ -18,6 +18,7 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -135,6 +136,34 @@ TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksTheLinesAbovePerformanceMa
                         {{"A", firm.engagement}, {"C", expected.front()}})
                   .toString(),
               "001");
+}
+
+TEST_F(StatementAnalysisJourney, RefreshShowsAndUsesTheMaterialityThatAnotherMemberDecidedMeanwhile)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    const auto shown = [&] {
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->text().startsWith("Performance materiality:"))
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(shown(), "Performance materiality: 1020");
+    db.execute("execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 2000, 'Stable', null, null, 85, 2.5, 'Turnover', "
+               "null, 2)",
+               {{"A", firm.engagement}});
+    ui.trigger(window, "acRefresh");
+    // It showed, and marked the lines by, the figure read when the window opened.
+    EXPECT_EQ(shown(), "Performance materiality: 1700");
+    ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
+    ui.trigger(window, "acSetMaterialPerformance");
+    QStringList marked;
+    for (const QString& line : above(1700))
+        marked << line + "|11";
+    ASSERT_NE(above(1700), above(1020));
+    QStringList stored = material();
+    stored.sort();
+    marked.sort();
+    EXPECT_EQ(stored, marked);
 }
 
 /// On the smallest screen every line of the sample's statement is in sight above the comment.
