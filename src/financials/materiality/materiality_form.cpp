@@ -75,8 +75,9 @@ Layout TAuditDataGlobalParametersMaterialityForm::BuildLayout()
              Grid{dgRisks, DM.mtRisks}
                  .columns({GridColumn{"RISK_NAME"}.stretch(), GridColumn{"RISK_LIKELIHOOD"}.width(100),
                            GridColumn{"RISK_IMPACT"}.width(100), GridColumn{"RISK_SCORE"}.width(60).style(scoreStyle),
-                           GridColumn{"RISK_SCORE_LEVEL"}.width(90), GridColumn{"IS_SIGNIFICANT"}.checkBox(),
-                           GridColumn{"IS_FRAUD_RISK"}.checkBox(), GridColumn{"AFFECT_STATEMENTS"}.checkBox()})
+                           GridColumn{"RISK_SCORE_LEVEL"}.width(90), GridColumn{"IS_SIGNIFICANT"}.checkBox().width(80),
+                           GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+                           GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
                  .readOnly()
                  .searchPanel(),
              Input{DM.mtRisks, "RISK_DESCRIPTION"}.memo().readOnly().lines(3)};

@@ -5,6 +5,7 @@
 #include "financials/indicators/indicators_form.h"
 #include "financials/materiality/materiality_form.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -206,6 +208,16 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
         EXPECT_EQ(GridDriver(window.dgRisks).rows({"RISK_NAME", "RISK_SCORE", "RISK_SCORE_LEVEL"}),
                   QStringList{"Revenue recognised early|12|High"});
         EXPECT_TRUE(window.DM.mtRisks["IS_SIGNIFICANT"].toBool());
+        // At the window's size on the smallest screen the list shows the risk's name and every column whole.
+        window.resize(840, 720);
+        QWidget* tabs = &window.dgRisks;
+        while (tabs && !qobject_cast<QTabWidget*>(tabs))
+            tabs = tabs->parentWidget();
+        ASSERT_TRUE(tabs);
+        qobject_cast<QTabWidget*>(tabs)->setCurrentIndex(1);
+        UiDriver::settle();
+        EXPECT_EQ(window.dgRisks.view().horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(GridDriver(window.dgRisks).showsWhole(0, "RISK_NAME"));
         EXPECT_TRUE(window.ReadOnly);
         EXPECT_TRUE(window.DM.mtMaterialityIndicators.isReadOnly());
         EXPECT_FALSE(UiDriver::isEnabled(window, "acUseSelectedValue"));
