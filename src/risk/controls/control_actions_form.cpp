@@ -151,11 +151,12 @@ Layout TAuditDataControlActionsForm::BuildLayout()
 {
     return Splitter{
         MainGrid(),
-        Tabs{Page{tr("Details"), Splitter{Group{tr("Assertions"), Grid{"grAssertions", qryAssertions}.readOnly()},
-                                          Tabs{Page{tr("Description"),
-                                                    Input{"ACTION_DESCRIPTION"}.memo().readOnly().noCaption().of(ibdsMain)},
-                                               Page{tr("SFP Items"), Grid{"grSFPItems", qrySFPItems}.readOnly()},
-                                               Page{tr("IS Items"), Grid{"grISItems", qryISItems}.readOnly()}}}},
+        Tabs{Page{tr("Details"),
+                  Splitter{Group{tr("Assertions"), Grid{"grAssertions", qryAssertions}.readOnly()},
+                           Tabs{Page{tr("Description"),
+                                     Input{"ACTION_DESCRIPTION"}.memo().readOnly().noCaption().of(ibdsMain)},
+                                Page{tr("SFP Items"), Grid{"grSFPItems", qrySFPItems}.readOnly()},
+                                Page{tr("IS Items"), Grid{"grISItems", qryISItems}.readOnly()}}}},
              Page{tr("Identified in"),
                   Grid{"grIdentifiedIn", qryIdentifiedIn}
                       .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(), "ITEM_TYPE"})

@@ -246,7 +246,8 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
                   .toInt(),
               1);
     ui.trigger(assessment, "acAutoEdit");
-    for (const char* answer : {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES"})
+    for (const char* answer :
+         {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES"})
         grid.clickCheckBox(row, answer);
     EXPECT_EQ(db.scalar("select IS_APPROPRIATELY_PLANNED || IS_PERSON_SUITABLE || IS_EMBEDDED || "
                         "IS_PERFORMED_IN_SERIES || IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C",
