@@ -156,6 +156,31 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
     end
 @end
 
+-- The right to change what the engagement's copy of its methodology holds for the whole engagement rather than for
+-- one section or paper: its types of engagement and sectors, parameters, indicators, assertions, statement lines and
+-- their formulas, chart of accounts, trial balance groups, the weights of its control assessment, the tasks of its plan
+-- and a section that is not placed under another. Beside the rules of @check_method_is_editable, the member needs full
+-- access to the engagement's root section, as for its trial balance. The database's administrator passes, as he does
+-- those.
+@rights none
+create procedure CHECK_CAN_CHANGE_AUDIT_METHOD (AUDIT_ID DOM_ID)
+as
+begin
+    if (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN') then
+        exit;
+    if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- @check_method_is_editable for a part of the copy that belongs to the whole engagement.
+@macro check_whole_method_is_editable(AUDIT_ID)
+    begin
+        @check_method_is_editable(${AUDIT_ID})
+        execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(${AUDIT_ID});
+    end
+@end
+
+-- The guard of a table of the copy that belongs to the whole engagement.
 @macro guard_method_rows(TRIGGER, TABLE, VIEW)
 @team_copy(${VIEW}, ${TABLE})
 
@@ -164,9 +189,9 @@ create trigger ${TRIGGER} for ${TABLE} before insert or update or delete positio
 as
 begin
     if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
-        @check_method_is_editable(old.AUDIT_ID)
+        @check_whole_method_is_editable(old.AUDIT_ID)
     if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
-        @check_method_is_editable(new.AUDIT_ID)
+        @check_whole_method_is_editable(new.AUDIT_ID)
 end
 @end
 
@@ -186,10 +211,77 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- @guard_method_rows for a table of a paper's content, whose paper is OLD_PAPER of the old row and NEW_PAPER of the
--- new one: a member changes it only where he has full access to the paper. A new row must name a paper that exists.
-@macro guard_paper_method_rows_by(TRIGGER, TABLE, VIEW, OLD_PAPER, NEW_PAPER)
+-- The right to change a rule of the engagement's copy that belongs to one of its objects: a section (OBJECT_TYPE 1), a
+-- paper (2), a checklist's question (3) or a program's procedure (4). The member needs full access to the section or
+-- to the object's paper, beside the rules of @check_method_is_editable, as for the object itself. A rule that stays
+-- (IS_NEW 0) of an object that is gone passes: it follows the object, whose own guard was asked. A new rule must name
+-- an object that exists.
+@rights none
+create procedure CHECK_CAN_CHANGE_OBJECT_METHOD (AUDIT_ID DOM_ID, OBJECT_ID DOM_ID, OBJECT_TYPE smallint,
+    IS_NEW smallint)
+as
+declare PAPER_ID DOM_ID;
+begin
+    if (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN') then
+        exit;
+    if (OBJECT_TYPE = 1) then
+    begin
+        if (not exists (select 1 from AS_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID and STEP_ID = :OBJECT_ID)) then
+        begin
+            if (IS_NEW = 0) then
+                exit;
+            exception ERRNOPERMISSIONS;
+        end
+        if (USER_STEP_LEVEL(AUDIT_ID, OBJECT_ID) < 3) then
+            exception ERRNOPERMISSIONS;
+        exit;
+    end
+    PAPER_ID = case OBJECT_TYPE
+        when 2 then (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :OBJECT_ID)
+        when 3 then (select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :OBJECT_ID)
+        when 4 then (select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :OBJECT_ID)
+    end;
+    if (PAPER_ID is null and IS_NEW = 0) then
+        exit;
+    execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, coalesce(PAPER_ID, -1));
+end
+
+-- @guard_method_rows for a table of rules of the copy's objects (OBJECT_ID, OBJECT_TYPE). A rule that stays passes
+-- where GONE, a condition on its old row, finds deleted what else it hangs on: it goes with that, whose guard was asked.
+@macro guard_object_method_rows(TRIGGER, TABLE, VIEW, GONE)
 @team_copy(${VIEW}, ${TABLE})
+
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
+as
+begin
+    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+    begin
+        @check_method_is_editable(old.AUDIT_ID)
+        if (not (${GONE})) then
+            execute procedure CHECK_CAN_CHANGE_OBJECT_METHOD(old.AUDIT_ID, old.OBJECT_ID, old.OBJECT_TYPE, 0);
+    end
+    if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+    begin
+        if (new.AUDIT_ID is distinct from old.AUDIT_ID) then
+            @check_method_is_editable(new.AUDIT_ID)
+        execute procedure CHECK_CAN_CHANGE_OBJECT_METHOD(new.AUDIT_ID, new.OBJECT_ID, new.OBJECT_TYPE, 1);
+    end
+end
+@end
+
+-- The team's view of a table of a paper's content in the engagement's copy, whose paper is PAPER of its row (C): only
+-- the rows of the papers that the member may read, as the paper's content is his to read only then.
+@macro paper_team_copy(VIEW, TABLE, PAPER)
+@rights Audits @writes ${TABLE}
+create view ${VIEW} as select C.* from ${TABLE} C where USER_ITEM_LEVEL(C.AUDIT_ID, ${PAPER}) > 1;
+@end
+
+-- @guard_method_rows for a table of a paper's content, whose paper is OLD_PAPER of the old row, NEW_PAPER of the new
+-- one and PAPER of a row of its team view (C): a member reads it only where he may read the paper and changes it only
+-- where he has full access to the paper. A new row must name a paper that exists.
+@macro guard_paper_method_rows_by(TRIGGER, TABLE, VIEW, OLD_PAPER, NEW_PAPER, PAPER)
+@paper_team_copy(${VIEW}, ${TABLE}, ${PAPER})
 
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
@@ -211,14 +303,15 @@ end
 
 -- A table whose rows name their paper in COLUMN.
 @macro guard_paper_method_rows(TRIGGER, TABLE, VIEW, COLUMN)
-@guard_paper_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, old.${COLUMN}, new.${COLUMN})
+@guard_paper_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, old.${COLUMN}, new.${COLUMN}, C.${COLUMN})
 @end
 
 -- A table whose rows belong to a line (ITEM_ID) of a paper, a question or a procedure of LINES.
 @macro guard_line_method_rows(TRIGGER, TABLE, VIEW, LINES)
 @guard_paper_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW},
     (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = old.ITEM_ID and L.AUDIT_ID = old.AUDIT_ID),
-    (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = new.ITEM_ID and L.AUDIT_ID = new.AUDIT_ID))
+    (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = new.ITEM_ID and L.AUDIT_ID = new.AUDIT_ID),
+    (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = C.ITEM_ID and L.AUDIT_ID = C.AUDIT_ID))
 @end
 
 -- 1 when the current employee leads the engagement's team, who sets what the team sees of its sections and papers.

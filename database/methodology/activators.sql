@@ -149,8 +149,13 @@ create table AUDIT_ACTIVATOR_${LINES}_ATS (
     primary key (OBJECT_ID, OBJECT_TYPE, ITEM_ID, ASSERTION_ID, STEP_ID)
 );
 
-@guard_method_rows(AS_ACT_${LINES}_GUARD, AS_AUDIT_ACTIVATOR_${LINES}, TM_AUDIT_ACTIVATOR_${LINES})
-@guard_method_rows(AS_ACT_${LINES}_ATS_GUARD, AS_AUDIT_ACTIVATOR_${LINES}_ATS, TM_AUDIT_ACTIVATOR_${LINES}_ATS)
+-- A rule is its object's, and changes with it; one whose line or assertion is deleted goes with them.
+@guard_object_method_rows(AS_ACT_${LINES}_GUARD, AS_AUDIT_ACTIVATOR_${LINES}, TM_AUDIT_ACTIVATOR_${LINES},
+    not exists (select 1 from AS_${LIST} L where L.ITEM_ID = old.ITEM_ID and L.AUDIT_ID = old.AUDIT_ID))
+@guard_object_method_rows(AS_ACT_${LINES}_ATS_GUARD, AS_AUDIT_ACTIVATOR_${LINES}_ATS, TM_AUDIT_ACTIVATOR_${LINES}_ATS,
+    not exists (select 1 from AS_${LIST} L where L.ITEM_ID = old.ITEM_ID and L.AUDIT_ID = old.AUDIT_ID)
+    or not exists (select 1 from AS_AUDIT_RISK_ASSERTIONS R where R.ASSERTION_ID = old.ASSERTION_ID
+        and R.AUDIT_ID = old.AUDIT_ID))
 
 @rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_AUDIT_ACT_${LINES}
 create procedure UPDATE_AUDIT_ACT_${LINES} (ITEM_ID DOM_ID, ROOT_ID DOM_ID, OBJECT_ID DOM_ID, OBJECT_TYPE smallint,

@@ -24,9 +24,9 @@ create table AUDIT_STEP_ITEMS (
 
 @team_copy(TM_AUDIT_STEP_ITEMS, AS_AUDIT_STEP_ITEMS)
 
--- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section.
--- The team leader also sets whether it is visible and active and whether it must be completed and checked. A paper
--- that goes with its section was checked with the section.
+-- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section and,
+-- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. The team
+-- leader also sets whether it is visible and active and whether it must be completed and checked.
 @offline suspended
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
@@ -48,6 +48,8 @@ begin
         and exists (select 1 from AS_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID)
         or not deleting and USER_STEP_LEVEL(new.AUDIT_ID, new.STEP_ID) < 3) then
         exception ERRNOPERMISSIONS;
+    if (not inserting) then
+        execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, old.ITEM_ID);
 end
 
 -- The number -1 puts a new item last and leaves a stored one where it is.

@@ -25,9 +25,16 @@ create table AUDIT_STEPS (
 
 @team_copy(TM_AUDIT_STEPS, AS_AUDIT_STEPS)
 
+-- The engagements in which ADD_AS_STEP is adding a section under a parent whose level it has checked. Only that
+-- procedure writes this table, and no login may.
+@rights none @stamps none @log none
+create global temporary table GTT_PLACED_STEPS (
+    AUDIT_ID DOM_ID primary key
+) on commit delete rows;
+
 -- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
--- Its team leader also sets whether it is visible and active. A new section is checked where it is linked to its
--- parent.
+-- Its team leader also sets whether it is visible and active. A new section under a parent is checked where it is
+-- linked to it (ADD_AS_STEP); one that stands alone belongs to the whole engagement.
 @offline suspended
 create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
 as
@@ -43,6 +50,8 @@ begin
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3) then
         exception ERRNOPERMISSIONS;
+    if (inserting and not exists (select 1 from GTT_PLACED_STEPS P where P.AUDIT_ID = new.AUDIT_ID)) then
+        execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(new.AUDIT_ID);
 end
 
 -- Every section with itself and with each of its ancestors. Only the link to the parent is ever inserted from outside.
@@ -143,7 +152,9 @@ as
 begin
     {audit: if (PARENT_ID is not null and USER_STEP_LEVEL(AUDIT_ID, PARENT_ID) < 3
         and AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
-        exception ERRNOPERMISSIONS;}
+        exception ERRNOPERMISSIONS;
+    if (PARENT_ID is not null) then
+        update or insert into GTT_PLACED_STEPS (AUDIT_ID) values (:AUDIT_ID) matching (AUDIT_ID);}
     if (STEP_NO = -1) then
         select coalesce(max(S.STEP_NO), 0) + 1
         from AUDIT_STEP_LINKS L
@@ -155,6 +166,7 @@ begin
     values ({audit: :AUDIT_ID,} :STEP_ID, :STEP_SHIF, :STEP_NAME, :STEP_NO, :STEP_VISIBLE, :STEP_ACTIVE,
         :STEP_DESC, :NAMESPACE_ID, :STEP_UID, :STEP_REV)
     returning STEP_ID into :STEP_ID;
+    {audit: delete from GTT_PLACED_STEPS where AUDIT_ID = :AUDIT_ID;}
     if (PARENT_ID is not null) then
         insert into AUDIT_STEP_LINKS ({audit: AUDIT_ID,} ID_FROM, ID_TO, DISTANCE)
         values ({audit: :AUDIT_ID,} :STEP_ID, :PARENT_ID, 1);

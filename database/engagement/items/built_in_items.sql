@@ -56,10 +56,12 @@ end
 @user_document_view(VIEW_USER_SPREADSHEET_DETAILS, VIEW_USER_SPREADSHEET_DETAILS_W, SPREADSHEET_DETAILS, SPREADSHEET)
 @user_document_view(VIEW_USER_HTML_DETAILS, VIEW_USER_HTML_DETAILS_W, HTML_DETAILS, HTML)
 
--- The target of a link item as the team sees it; the engagement stores nothing of a link.
+-- The target of a link item as the team sees it; the engagement stores nothing of a link. A member who may not read the
+-- paper gets his level and no address.
 @rights all read
 create view VIEW_USER_LINK_DETAILS as
-select S.ITEM_ID, S.AUDIT_ID, S.LINK_URL, S.LINK_TYPE, USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
+select S.ITEM_ID, S.AUDIT_ID, iif(USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1, S.LINK_URL, null) as LINK_URL,
+    S.LINK_TYPE, USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
     iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
 from AS_IT_LINK_DETAILS S
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = S.AUDIT_ID

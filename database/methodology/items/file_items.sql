@@ -51,7 +51,7 @@ begin
     end
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(iif(deleting, old.AUDIT_ID, new.AUDIT_ID),
-        iif(deleting, old.ITEM_ID, new.ITEM_ID));
+        iif(deleting, old.ITEM_ID, coalesce(new.ITEM_ID, -1)));
 end
 
 @macro document_details(TABLE, PREFIX)

@@ -51,11 +51,11 @@ as
 begin
     if (not inserting and not exists (select 1 from GTT_CHART_CHECKED_AUDITS G where G.AUDIT_ID = old.AUDIT_ID)
         and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
-        @check_method_is_editable(old.AUDIT_ID)
+        @check_whole_method_is_editable(old.AUDIT_ID)
     if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID
         and not exists (select 1 from GTT_CHART_CHECKED_AUDITS G where G.AUDIT_ID = new.AUDIT_ID)
         and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
-        @check_method_is_editable(new.AUDIT_ID)
+        @check_whole_method_is_editable(new.AUDIT_ID)
 end
 
 @rights none

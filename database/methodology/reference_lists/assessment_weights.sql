@@ -47,8 +47,7 @@ left join METHOD_CONTROL_ACTIONS_AS_WEI W on W.@list_owner() = O.@list_owner();
 create trigger METHOD_CONTROL_ACTION_AS_W_SET for VIEW_METHOD_CONTROL_ACTION_AS_W before update
 as
 begin
-    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(old.AUDIT_ID);
-        @check_can_update_method(old.AUDIT_ID)}
+    {audit: @check_whole_method_is_editable(old.AUDIT_ID)}
     update or insert into METHOD_CONTROL_ACTIONS_AS_WEI (@list_owner(), @each_weight())
     values (old.@list_owner(),
             new.WIS_APPROPRIATELY_PLANNED_Y, new.WIS_APPROPRIATELY_PLANNED_N,

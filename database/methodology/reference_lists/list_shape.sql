@@ -19,9 +19,9 @@ STEP_ID DOM_ID not null references AUDIT_STEPS on delete cascade
 @rights {method: Methods}{audit: Audits}
 @end
 
+-- A list of the engagement's copy belongs to the whole engagement (@check_whole_method_is_editable).
 @macro check_list_is_editable()
-{audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    @check_can_update_method(AUDIT_ID)}
+{audit: @check_whole_method_is_editable(AUDIT_ID)}
 @end
 
 -- The rows of the engagements whose team the user is in.

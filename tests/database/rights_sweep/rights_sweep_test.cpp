@@ -117,7 +117,7 @@ const QStringList kDeniedMember{
     "VIEW_USER_AUDIT_*", "VIEW_USER_AS_AUDIT_STEPS*", "GET_USER_AUDIT_GRID_ITEMS", "VIEW_USER_CHECKLIST_DETAILS select",
     "VIEW_USER_PROGRAM_DETAILS select",
     // The engagements on whose team he stands, to choose from, with the marks of their sections, which the tree shows,
-    // the papers that test a control activity, and the address of a link paper, which is the methodology's.
+    // the papers that test a control activity, and a link paper's kind and his level on it, without its address.
     "VIEW_USER_AUDITS select", "VIEW_USER_AD_AUDIT_STEPS select", "VIEW_USER_CA_CONTROLTESTS select",
     "VIEW_USER_AD_CA_CONTROL_TESTS select", "VIEW_USER_LINK_DETAILS select",
     // A checklist's questions are the methodology's, which the team reads in its copy; the procedure that lists them
@@ -248,6 +248,18 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
+/// What is written in a paper of the engagement's copy of its methodology, its questions, procedures, their objectives
+/// and the details of each kind of paper, is read only by a member who may read the paper.
+const QStringList kPaperContentClosed{
+    "!TM_IT_CHECKLIST_* select",   "!TM_IT_CHKLIST_CONCLUSIONS select", "!TM_IT_PROGRAM_DETAILS select",
+    "!TM_IT_PROGRAM_ITEM* select", "!TM_IT_PROGRAM_TARGETS select",     "!TM_IT_QUESTIONNAIRE_* select",
+    "!TM_IT_LEADSCHEDULE_* select", "!TM_IT_FILE_* select",             "!TM_IT_LINK_* select",
+    "!TM_IT_DOCUMENT_* select",    "!TM_IT_SPREADSHEET_* select",       "!TM_IT_HTML_* select"};
+
+/// So are the references of its questions and procedures. A sweep that points at the papers that a reference names,
+/// rather than at the paper of its line, meets those of a member's own lines too.
+const QStringList kLineReferencesClosed{"!TM_IT_CHKLIST_REF_ITEMS select", "!TM_IT_PROGRAM_REF_ITEMS select"};
+
 /// The parts of the engagement's approach that belong to the whole engagement rather than to a section: its types of
 /// engagement and sectors, its parameters, the statement lines with their activation rules, the trial balance's groups
 /// and the tasks of its plan. A new section stands alone until it is linked to its parent, where its place is checked.
@@ -267,8 +279,13 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayEditTheMethodChangesNothingOfASectionHe
     SweepTarget target = elements(engagement, deniedPapers, deniedSections);
     target.arguments = arguments().arguments;
     const SweepResult result = sweepAs("MEMBER", target);
+    // The references of the questions and procedures of the papers that he may change go by those papers, also when
+    // they name one of the section he is denied.
+    const QStringList ownLinesReferences{"TM_IT_CHKLIST_REF_ITEMS select update delete",
+                                         "TM_IT_PROGRAM_REF_ITEMS select update delete"};
     const QStringList open =
-        unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember + kWholeTrialBalance + kWholeApproach);
+        unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember + kWholeTrialBalance + kWholeApproach +
+                               kPaperContentClosed + ownLinesReferences);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
@@ -288,7 +305,9 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNot
     for (const auto& [login, allowed] :
          {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
                                   kTeamEngagementCommands + kCopyOfAReadableEngagement},
-          std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands}}) {
+          std::pair{"DENIED",
+                    kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands + kPaperContentClosed +
+                        kLineReferencesClosed}}) {
         SCOPED_TRACE(login);
         const SweepResult result = sweepAs(login, target);
         const QStringList open = unexpected(result, allowed);
@@ -312,18 +331,25 @@ const QStringList kChartOfAccounts{"!TM_AUDIT_ACCOUNTCHART select", "!VIEW_AS_AU
 /// Every row of the engagement in every area, whatever its columns: its trial balance, statements, materiality,
 /// ledgers and samples, risk register and control activities, misstatements, findings, plan, time and the files of
 /// the engagement and of its records. The member who may read changes none of it, and the denied one reads none of it.
+/// Their team rows' right to edit the engagement's approach changes nothing of that: the right reaches only what their
+/// access does, and the parts of the approach that belong to the whole engagement need full access at its root.
 TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingOfTheEngagementAndADeniedOneReadsNothing)
 {
     const SweepTarget target = wholeEngagement(engagement);
-    for (const auto& [login, allowed] :
-         {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
-                                  kTeamEngagementCommands + kCopyOfAReadableEngagement + kDeniedEngagement},
-          std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands +
-                                  kDeniedEngagement + kChartOfAccounts}}) {
-        SCOPED_TRACE(login);
-        const SweepResult result = sweepAs(login, target);
-        const QStringList open = unexpected(result, allowed);
-        EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+    for (const int editMethod : {0, 1}) {
+        db.execute("update AUDIT_TEAMS set EDIT_METHOD = :M where AUDIT_ID = :A and EMPLOYEE_ID in (:R, :D)",
+                   {{"M", editMethod}, {"A", engagement}, {"R", reader}, {"D", deniedMember}});
+        for (const auto& [login, allowed] :
+             {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                                      kTeamEngagementCommands + kCopyOfAReadableEngagement + kDeniedEngagement},
+              std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands +
+                                      kDeniedEngagement + kChartOfAccounts + kPaperContentClosed +
+                                      kLineReferencesClosed}}) {
+            SCOPED_TRACE(QString("%1, edit method %2").arg(login).arg(editMethod).toStdString());
+            const SweepResult result = sweepAs(login, target);
+            const QStringList open = unexpected(result, allowed);
+            EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+        }
     }
 }
 
