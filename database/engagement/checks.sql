@@ -161,8 +161,8 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
 -- their formulas, chart of accounts, trial balance groups, the weights of its control assessment, the tasks of its plan
 -- and a section that is not placed under another. Beside the rules of @check_method_is_editable, the member needs full
 -- access to the engagement's root section, as for its trial balance. The database's administrator passes, as he does
--- those.
-@rights none
+-- those. The program asks it before it offers those parts to be changed.
+@rights all
 create procedure CHECK_CAN_CHANGE_AUDIT_METHOD (AUDIT_ID DOM_ID)
 as
 begin

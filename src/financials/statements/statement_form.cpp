@@ -2,6 +2,7 @@
 
 #include "core/modules/method_library.h"
 #include "financials/statements/statement.h"
+#include "financials/trial_balance/trial_balance_dialogs.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/ribbon/ribbon.h"
 
@@ -47,7 +48,7 @@ TAuditReportDataStatementForm::TAuditReportDataStatementForm(TAuditReportDataSta
                    if (AuditApp->Get<IMethodLibrary>().EditAuditReferenceList(FStatement.Method().AuditID(), list))
                        Refresh();
                },
-           .enabled = [this] { return FStatement.Method().CanEditMethod(); },
+           .enabled = [this] { return CanEditEngagementLists(FStatement.Method()); },
            .visible = [] { return HasModule<IMethodLibrary>(); }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
                 {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),

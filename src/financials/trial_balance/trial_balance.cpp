@@ -96,7 +96,8 @@ void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSetti
 
 bool CanEditEngagementLists(IAuditDataMethod& engagement)
 {
-    return HasModule<IMethodLibrary>() && engagement.CanEditMethod();
+    return HasModule<IMethodLibrary>() && engagement.CanEditMethod() && !engagement.IsPlanned() &&
+           engagement.RootStep().AccessPermissions() >= aalFull;
 }
 
 bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementReferenceList list)

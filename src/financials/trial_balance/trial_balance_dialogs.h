@@ -12,8 +12,9 @@ bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, 
 void EditSubBalances(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
 /// The adjusting entries of the engagement, to add, edit, post and delete.
 void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
-/// Whether the user may open the engagement's chart of accounts and its groups: the methodology editors are there and
-/// the engagement lets this user change its copy of the methodology.
+/// Whether the user may change the engagement's own lists, its chart of accounts, its groups and its statement lines:
+/// the methodology editors are there, the engagement lets this user change its copy of the methodology and he has full
+/// access at its root, as the server asks.
 bool CanEditEngagementLists(IAuditDataMethod& engagement);
 /// The engagement's chart of accounts or its groups in their editor; true when the user saved them.
 bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementReferenceList list);

@@ -87,5 +87,32 @@ TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheE
     EXPECT_EQ(db.rows("select TASK_TITLE from AUDIT_SCHEDULE_TASK"), QStringList{"Planning"});
 }
 
+/// The engagement's own lists belong to the whole engagement, which the server lets change only with full access at
+/// its root: BORIS, whose team row lets him edit the approach, reads the root only. He sees the list as it is, without
+/// Save; ANNA, who leads the team, still saves hers.
+TEST_F(ListsOnServer, AMemberWhoOnlyReadsTheEngagementsRootSeesItsListsAndClosesThem)
+{
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+    const Params member{{"A", auditID}, {"E", boris}};
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)", member);
+    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E "
+               "and STEP_ID = (select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A)",
+               member);
+    const auto opens = [&](const QString& login) {
+        method.reset();
+        services.restart(login);
+        method = reopened();
+        bool readOnly = false;
+        edit(Sectors, [&](TReferenceListEditor& editor) {
+            readOnly = list<TAuditReferenceList>(Sectors).BaseDM().DatasetList.Items().front()->isReadOnly();
+            EXPECT_EQ(UiDriver::action(editor, "acSave").isVisible(), !readOnly);
+            ui.trigger(editor, readOnly ? "acClose" : "acCancel");
+        });
+        return readOnly;
+    };
+    EXPECT_TRUE(opens("BORIS"));
+    EXPECT_FALSE(opens("ANNA"));
+}
+
 } // namespace
 } // namespace quenley::test

@@ -3,12 +3,25 @@
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/busy.h"
-#include "ui/templates/base/base_form.h"
+#include "ui/templates/data/saving_window.h"
 
 namespace quenley {
 namespace {
 
 const Sql kCheckEditable{"execute procedure CHECK_IS_AUDIT_EDITABLE(:AUDIT_ID)"};
+const Sql kCheckWholeMethod{"execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(:AUDIT_ID)"};
+
+/// Whether the server lets the user change the parts of an engagement's copy that belong to the whole engagement, as
+/// its lists do: they need full access at the engagement's root.
+bool MayChangeWholeMethod(TMethodStore& store)
+{
+    try {
+        store.Work().execute(kCheckWholeMethod, store.Scoped());
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    return true;
+}
 
 QString ServerText(const std::exception& error)
 {
@@ -103,8 +116,16 @@ bool TAuditReferenceList::Edit()
 {
     CheckEngagementEditable(Store());
     Load();
+    // A member who may not change the engagement's own lists sees them as they are, with Close.
+    const bool readOnly = IsAudit() && !MayChangeWholeMethod(Store());
+    if (readOnly) {
+        for (DataSet* dataSet : BaseDM().DatasetList.Items())
+            dataSet->setReadOnly(true);
+    }
     const std::unique_ptr<TVelTemplateBaseForm> editor = CreateEditor();
-    if (editor->ShowModal() == mrOk)
+    if (auto* saving = dynamic_cast<TTemplateSavingWindow*>(editor.get()); saving && readOnly)
+        saving->ReadOnly = true;
+    if (editor->ShowModal() == mrOk && !readOnly)
         return true;
     Unload();
     return false;
