@@ -30,11 +30,12 @@ TEST_F(RightsSweepOnServer, TheWholeEngagementsPartsOfItsApproachChangeOnlyWithF
     const qint64 member = employeeOf("MEMBER");
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A", {{"A", engagement}});
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
-    const Params on{{"A", engagement},
-                    {"ROOT", root},
-                    {"B", section(engagement, "B")},
-                    {"TB", db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
-                                     {{"A", engagement}})}};
+    const Params on{
+        {"A", engagement},
+        {"ROOT", root},
+        {"B", section(engagement, "B")},
+        {"TB", db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
+                         {{"A", engagement}})}};
     ASSERT_FALSE(on["TB"].isNull());
     const struct
     {
@@ -54,10 +55,12 @@ TEST_F(RightsSweepOnServer, TheWholeEngagementsPartsOfItsApproachChangeOnlyWithF
          "insert into TM_AUDIT_ACCOUNT_ITEMS (AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
          "values (:A, 99, 'Z9', 'Other assets')",
          "select count(*) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'Z9'"},
-        {"a group of the trial balance", "execute procedure UPDATE_AS_AUDIT_TB_REPORTS(null, :TB, :A, null, 'Branch', 0)",
+        {"a group of the trial balance",
+         "execute procedure UPDATE_AS_AUDIT_TB_REPORTS(null, :TB, :A, null, 'Branch', 0)",
          "select count(*) from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and ITEM_NAME = 'Branch'"},
-        {"a section that stands alone", "insert into TM_AUDIT_STEPS (AUDIT_ID, STEP_SHIF, STEP_NAME) "
-                                        "values (:A, 'L', 'Loose')",
+        {"a section that stands alone",
+         "insert into TM_AUDIT_STEPS (AUDIT_ID, STEP_SHIF, STEP_NAME) "
+         "values (:A, 'L', 'Loose')",
          "select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'L'"},
     };
     const auto triesEach = [&](const QString& login, const std::string& outcome, int stored) {
@@ -71,10 +74,10 @@ TEST_F(RightsSweepOnServer, TheWholeEngagementsPartsOfItsApproachChangeOnlyWithF
     triesEach("READER", "ERRNOPERMISSIONS", 0);
     triesEach("DENIED", "ERRNOPERMISSIONS", 0);
 
-    db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :E, 2, 0, 0)", {{"ROOT", root}, {"A", engagement}, {"E", member}});
+    db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :E, 2, 0, 0)",
+               {{"ROOT", root}, {"A", engagement}, {"E", member}});
     triesEach("MEMBER", "ERRNOPERMISSIONS", 0);
-    const QString newSection =
-        "execute procedure ADD_AS_STEP(:A, null, '%1', 'Payables', -1, %2, 1, 1, null)";
+    const QString newSection = "execute procedure ADD_AS_STEP(:A, null, '%1', 'Payables', -1, %2, 1, 1, null)";
     EXPECT_THAT(runsAs(db, "MEMBER", {newSection.arg("L2", "null")}, on), HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(runsAs(db, "MEMBER", {newSection.arg("B.3", ":B")}, on), "no error");
     EXPECT_EQ(db.scalar("select count(*) from VIEW_AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'B.3' "
@@ -83,7 +86,8 @@ TEST_F(RightsSweepOnServer, TheWholeEngagementsPartsOfItsApproachChangeOnlyWithF
                   .toInt(),
               1);
 
-    db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :E, 3, 1, 0)", {{"ROOT", root}, {"A", engagement}, {"E", member}});
+    db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :E, 3, 1, 0)",
+               {{"ROOT", root}, {"A", engagement}, {"E", member}});
     triesEach("MEMBER", "no error", 1);
 }
 
@@ -104,14 +108,15 @@ TEST_F(RightsSweepOnServer, AnActivationRuleOnAStatementLineChangesWithItsPaper)
                     {"A1", paper(engagement, "A1")},
                     {"C1", paper(engagement, "C1")}};
     const QString rule = "execute procedure UPDATE_AS_AUDIT_ACT_SFPITEMS(:LINE, :A, :%1, 2, 1, 0)";
-    const char* const rules = "select count(*) from AS_AUDIT_ACTIVATOR_SFPITEMS where AUDIT_ID = :A and ITEM_ID = :LINE";
+    const char* const rules =
+        "select count(*) from AS_AUDIT_ACTIVATOR_SFPITEMS where AUDIT_ID = :A and ITEM_ID = :LINE";
 
     EXPECT_EQ(runsAs(db, "MEMBER", {rule.arg("C1")}, on), "no error");
     EXPECT_THAT(runsAs(db, "MEMBER", {rule.arg("A1")}, on), HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_THAT(runsAs(db, "MEMBER",
-                       {"update TM_AUDIT_ACTIVATOR_SFPITEMS set OBJECT_ID = :A1 where AUDIT_ID = :A and ITEM_ID = :LINE"},
-                       on),
-                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(
+        runsAs(db, "MEMBER",
+               {"update TM_AUDIT_ACTIVATOR_SFPITEMS set OBJECT_ID = :A1 where AUDIT_ID = :A and ITEM_ID = :LINE"}, on),
+        HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(db.scalar(rules, on).toInt(), 1);
 
     db.execute("insert into AS_AUDIT_ACTIVATOR_SFPITEMS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ITEM_ID, IS_MATERIAL) "
@@ -156,12 +161,12 @@ TEST_F(RightsSweepOnServer, APaperIsRenamedMovedOrDeletedOnlyWithFullAccessToIts
         EXPECT_THAT(runsAs(db, "MEMBER", {attempt.sql}, on), HasSubstr("ERRNOPERMISSIONS"));
         EXPECT_EQ(db.rows(b21, on), before);
     }
+    EXPECT_EQ(runsAs(db, "MEMBER",
+                     {"update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Aged' where AUDIT_ID = :A and ITEM_ID = :B22"}, on),
+              "no error");
     EXPECT_EQ(
-        runsAs(db, "MEMBER", {"update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Aged' where AUDIT_ID = :A and ITEM_ID = :B22"},
-               on),
-        "no error");
-    EXPECT_EQ(db.scalar("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :B22", on).toString(),
-              "Aged");
+        db.scalar("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :B22", on).toString(),
+        "Aged");
 }
 
 /// What is written in a paper of the engagement's copy of its methodology is read as the paper is: READER reads A1's
@@ -169,22 +174,23 @@ TEST_F(RightsSweepOnServer, APaperIsRenamedMovedOrDeletedOnlyWithFullAccessToIts
 /// neither; MEMBER reads C1's questions.
 TEST_F(RightsSweepOnServer, APapersContentInTheCopyIsReadOnlyByWhoMayReadThePaper)
 {
-    const Params on{{"A", engagement}, {"A1", paper(engagement, "A1")}, {"A2", letter}, {"C1", paper(engagement, "C1")}};
+    const Params on{
+        {"A", engagement}, {"A1", paper(engagement, "A1")}, {"A2", letter}, {"C1", paper(engagement, "C1")}};
     db.execute("insert into AS_IT_LINK_DETAILS (ITEM_ID, AUDIT_ID, LINK_URL) values (:A2, :A, 'https://example.org/l')",
                on);
     const QString questions = "select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :%1";
     const QString link = "select coalesce(LINK_URL, '-') || ' ' || ACTUAL_ACCESS_LEVEL from VIEW_USER_LINK_DETAILS "
                          "where AUDIT_ID = :A and ITEM_ID = :A2";
-    const QString inA1 = db.scalar(questions.arg("A1"), on).toString(), inC1 = db.scalar(questions.arg("C1"), on).toString();
+    const QString inA1 = db.scalar(questions.arg("A1"), on).toString(),
+                  inC1 = db.scalar(questions.arg("C1"), on).toString();
     ASSERT_NE(inA1, "0");
     ASSERT_NE(inC1, "0");
     const struct
     {
         const char* login;
         QString a1, c1, link;
-    } readers[] = {{"READER", inA1, inC1, "https://example.org/l 2"},
-                   {"DENIED", "0", "0", "- 1"},
-                   {"MEMBER", "0", inC1, "- 1"}};
+    } readers[] = {
+        {"READER", inA1, inC1, "https://example.org/l 2"}, {"DENIED", "0", "0", "- 1"}, {"MEMBER", "0", inC1, "- 1"}};
     for (const auto& reader : readers) {
         SCOPED_TRACE(reader.login);
         EXPECT_EQ(scalarAs(reader.login, questions.arg("A1"), on), reader.a1);

@@ -250,11 +250,12 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
 
 /// What is written in a paper of the engagement's copy of its methodology, its questions, procedures, their objectives
 /// and the details of each kind of paper, is read only by a member who may read the paper.
-const QStringList kPaperContentClosed{
-    "!TM_IT_CHECKLIST_* select",   "!TM_IT_CHKLIST_CONCLUSIONS select", "!TM_IT_PROGRAM_DETAILS select",
-    "!TM_IT_PROGRAM_ITEM* select", "!TM_IT_PROGRAM_TARGETS select",     "!TM_IT_QUESTIONNAIRE_* select",
-    "!TM_IT_LEADSCHEDULE_* select", "!TM_IT_FILE_* select",             "!TM_IT_LINK_* select",
-    "!TM_IT_DOCUMENT_* select",    "!TM_IT_SPREADSHEET_* select",       "!TM_IT_HTML_* select"};
+const QStringList kPaperContentClosed{"!TM_IT_CHECKLIST_* select",     "!TM_IT_CHKLIST_CONCLUSIONS select",
+                                      "!TM_IT_PROGRAM_DETAILS select", "!TM_IT_PROGRAM_ITEM* select",
+                                      "!TM_IT_PROGRAM_TARGETS select", "!TM_IT_QUESTIONNAIRE_* select",
+                                      "!TM_IT_LEADSCHEDULE_* select",  "!TM_IT_FILE_* select",
+                                      "!TM_IT_LINK_* select",          "!TM_IT_DOCUMENT_* select",
+                                      "!TM_IT_SPREADSHEET_* select",   "!TM_IT_HTML_* select"};
 
 /// So are the references of its questions and procedures. A sweep that points at the papers that a reference names,
 /// rather than at the paper of its line, meets those of a member's own lines too.
@@ -305,9 +306,8 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNot
     for (const auto& [login, allowed] :
          {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
                                   kTeamEngagementCommands + kCopyOfAReadableEngagement},
-          std::pair{"DENIED",
-                    kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands + kPaperContentClosed +
-                        kLineReferencesClosed}}) {
+          std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands +
+                                  kPaperContentClosed + kLineReferencesClosed}}) {
         SCOPED_TRACE(login);
         const SweepResult result = sweepAs(login, target);
         const QStringList open = unexpected(result, allowed);
