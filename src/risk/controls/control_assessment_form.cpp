@@ -56,7 +56,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                 {.shortcut = "Ctrl+D",
                  .run = [this] { ControlActions().CADetails(DM.CurrentID()); },
                  .enabled = [this] { return DM.CurrentID() > 0; }}),
-      // An answer is ticked once its row is being edited (F2), or at once while this is on.
+      // An answer is ticked once its row is being edited (F2, or the navigator's Edit), or at once while this is on.
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
                  {.hint = tr("Change the answers with one click"),
                   .run = [this] { dgAssessment.setOption(&GridOptions::autoEdit, acAutoEdit.isChecked()); },
@@ -140,6 +140,7 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                      .readOnly(completed)
                      .option(&GridOptions::autoEdit, false)
                      .option(&GridOptions::editModeOnF2, true)
+                     .navigator()
                      .updateOnly()
                      .multiSelect()
                      .onActivate(acDetails)

@@ -245,9 +245,12 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
     EXPECT_EQ(db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}})
                   .toInt(),
               1);
+    // So does the Edit of the list's navigator.
+    ui.trigger(assessment, "acGridEdit");
+    grid.clickCheckBox(row, "IS_PERFORMED_IN_SERIES");
+    EXPECT_EQ(grid.current("IS_PERFORMED_IN_SERIES"), "Yes");
     ui.trigger(assessment, "acAutoEdit");
-    for (const char* answer :
-         {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES"})
+    for (const char* answer : {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED"})
         grid.clickCheckBox(row, answer);
     EXPECT_EQ(db.scalar("select IS_APPROPRIATELY_PLANNED || IS_PERSON_SUITABLE || IS_EMBEDDED || "
                         "IS_PERFORMED_IN_SERIES || IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C",
