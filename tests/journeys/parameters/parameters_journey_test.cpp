@@ -160,6 +160,8 @@ TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeep
     const QString text = pdfText(pdf.readAll()).simplified();
     EXPECT_THAT(text.toStdString(), HasSubstr("Debtors carry the risk"));
     EXPECT_THAT(text.toStdString(), HasSubstr("1,001"));
+    // A benchmark's chosen percent reads as one, aligned beside its materiality rather than run into it.
+    EXPECT_THAT(text.toStdString(), HasSubstr("Debtors 5 - 10 % 500 5.00 % 10,010.00"));
     EXPECT_TRUE(QFile::exists(folder.filePath("items/audit/FinancialIndicators.pdf")));
 }
 
