@@ -62,12 +62,20 @@ AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, @rule_root(), @rule_columns())
 OBJECT_ID = :OBJECT_ID and OBJECT_TYPE = :OBJECT_TYPE and @rule_root() = :ROOT_ID
 @end
 
+-- An engagement's rule of an object changes while the engagement is open, for a member who may edit its method and has
+-- full access to the object, as the object itself does.
+@macro check_can_change_object_rule()
+{audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);
+    @check_can_update_method(ROOT_ID)
+    execute procedure CHECK_CAN_CHANGE_OBJECT_METHOD(ROOT_ID, OBJECT_ID, OBJECT_TYPE, 1);}
+@end
+
 -- A methodology's rule is replaced; an engagement's rule that is there already makes it fail.
 @rights {method: Methods}{audit: AuditMethods} @twin ADD_AS_AUDIT_ACT_OBJECTS
 create procedure ADD_AUDIT_ACTIVATOR_OBJECTS (@rule_arguments())
 as
 begin
-    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);}
+    @check_can_change_object_rule()
     {method: update or} insert into @rule_row();
 end
 
@@ -75,7 +83,7 @@ end
 create procedure UPDATE_AUDIT_ACTIVATOR_OBJECTS (@rule_arguments())
 as
 begin
-    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);}
+    @check_can_change_object_rule()
     if (exists (select 1 from AUDIT_ACTIVATOR_OBJECTS where @is_this_object())) then
         update or insert into @rule_row();
     {audit: execute procedure UPDATE_AUDIT_OBJECT_ACTIVATION(OBJECT_ID, OBJECT_TYPE, ROOT_ID);}
@@ -103,7 +111,7 @@ create procedure UPDATE_AUDIT_ACT_OBJ_${SUFFIX} (OBJECT_ID DOM_ID, OBJECT_TYPE s
     SET_VISIBLE DOM_BOOLEAN, SET_ACTIVE DOM_BOOLEAN, OPTION_AVAILABLE DOM_BOOLEAN)
 as
 begin
-    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);}
+    @check_can_change_object_rule()
     if (OPTION_AVAILABLE = 1) then
         update or insert into AUDIT_ACTIVATOR_OBJ_${SUFFIX} (OBJECT_ID, OBJECT_TYPE, @rule_root(), ${KEY}, SET_VISIBLE, SET_ACTIVE)
         values (:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID, :${KEY}, :SET_VISIBLE, :SET_ACTIVE);

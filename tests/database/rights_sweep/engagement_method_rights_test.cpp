@@ -127,6 +127,43 @@ TEST_F(RightsSweepOnServer, AnActivationRuleOnAStatementLineChangesWithItsPaper)
     EXPECT_EQ(db.scalar(rules, on).toInt(), 0);
 }
 
+/// A paper's activation rule, and what a type of engagement makes of it, change only for a member who may edit the
+/// method and has full access to the paper: MEMBER may not switch off A1, in the section he is denied, nor C1 until his
+/// team row lets him edit the method.
+TEST_F(RightsSweepOnServer, APapersActivationRuleChangesOnlyForWhoMayChangeThePaper)
+{
+    db.execute("insert into AS_AUDIT_METHOD_AUDIT_TYPE (AUDIT_ID, TYPE_CODE, TYPE_NAME) values (:A, 'RV', 'Review')",
+               {{"A", engagement}});
+    const Params on{{"A", engagement},
+                    {"A1", paper(engagement, "A1")},
+                    {"C1", paper(engagement, "C1")},
+                    {"TYPE", db.scalar("select TYPE_ID from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and "
+                                       "TYPE_CODE = 'RV'",
+                                       {{"A", engagement}})}};
+    const QString add = "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:%1, 2, :A, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
+    const QString update =
+        "execute procedure UPDATE_AS_AUDIT_ACT_OBJECTS(:%1, 2, :A, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
+    const QString byType = "execute procedure UPDATE_AS_AUDIT_ACT_OBJ_ENG_TYP(:%1, 2, :A, :TYPE, 0, 0, 1)";
+    const QString rules = "select (select count(*) from AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :A and OBJECT_ID = "
+                          ":%1 and ACTIVE_IN_AUDIT = 0) + (select count(*) from AS_AUDIT_ACTIVATOR_OBJ_ENG_TYP where "
+                          "AUDIT_ID = :A and OBJECT_ID = :%1) from RDB$DATABASE";
+    const auto tries = [&](const char* paperCode, const std::string& outcome) {
+        SCOPED_TRACE(paperCode);
+        for (const QString& sql : {add, update, byType})
+            EXPECT_THAT(runsAs(db, "MEMBER", {sql.arg(paperCode)}, on), HasSubstr(outcome)) << sql.toStdString();
+    };
+    tries("C1", "ERRNOPERMISSIONS");
+    tries("A1", "ERRNOPERMISSIONS");
+    EXPECT_EQ(db.scalar(rules.arg("C1"), on).toInt(), 0);
+
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    tries("A1", "ERRNOPERMISSIONS");
+    tries("C1", "no error");
+    EXPECT_EQ(db.scalar(rules.arg("A1"), on).toInt(), 0);
+    EXPECT_EQ(db.scalar(rules.arg("C1"), on).toInt(), 2);
+}
+
 /// A paper's own row, its name and place, goes by the member's access to the paper as well as to its section: MEMBER,
 /// who may edit the method, has full access to section B.2 and reads its paper B21 only. He renames B22 beside it.
 TEST_F(RightsSweepOnServer, APaperIsRenamedMovedOrDeletedOnlyWithFullAccessToItself)

@@ -130,9 +130,6 @@ const QStringList kDeniedMember{
     // Changing it needs the team row's right to edit the method and full access to the section. The statement lines
     // that a lead schedule covers are a part of it.
     "TM_* select", "VIEW_USER_AS_IT_LS_FSITEMS select",
-    // The activation rule of a section or paper asks only that the engagement is open; those on statement lines and
-    // assertions also ask for the right to edit the method.
-    "ADD_AS_AUDIT_ACT_OBJECTS",
     // A tickmark is added to any paper of an engagement on whose team the member is.
     "ADD_AD_AUDIT_STEP_ITEMS_TM", "ADD_AD_IT_LEADSCHEDULE_TM",
     // The engagement's list of findings covers the whole engagement for its team.
