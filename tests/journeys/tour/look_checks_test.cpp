@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -265,6 +266,47 @@ TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
     Theme::instance().setPaletteName("Default");
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+/// A dialog that another program draws, handed over as one picture in that program's colours.
+class DrawnDialog : public QWidget
+{
+public:
+    explicit DrawnDialog(QColor ground) : m_ground(ground) { setWindowTitle("Insert Table"); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_ground);
+        painter.setPen(m_ground.lightness() > 128 ? Qt::black : Qt::white);
+        painter.drawText(rect().adjusted(10, 10, -10, -10), "Columns: 2   Rows: 2");
+    }
+
+private:
+    QColor m_ground;
+};
+
+// The office draws its dialogs whole; a picture in its own light grey glares as much as a white pane.
+TEST(LookChecks, ADialogDrawnWholeInALightPaletteIsFoundInADarkOne)
+{
+    Theme::instance().setPaletteName("Dark");
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    DrawnDialog glaring(QColor(0xefefef));
+    DrawnDialog following(glaring.palette().color(QPalette::Window));
+    for (QWidget* dialog : {static_cast<QWidget*>(&glaring), static_cast<QWidget*>(&following)}) {
+        dialog->resize(343, 277);
+        dialog->show();
+    }
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(glaring);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Insert Table\" stands white in a dark palette"));
+    EXPECT_THAT(lookFaults(following), IsEmpty());
+
+    Theme::instance().setPaletteName("Default");
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(glaring), IsEmpty());
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

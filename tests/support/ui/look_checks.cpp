@@ -178,6 +178,10 @@ QStringList lookFaults(QWidget& window)
     if (window.windowTitle().contains("&&") || isRawCaption(window.windowTitle()))
         faults << "The window is titled \"" + window.windowTitle() + "\"";
     const bool dark = isDark(window);
+    // A window drawn whole as one picture, as the office draws its dialogs, takes no colour of the palette by itself.
+    if (dark && window.isWindow() && window.findChildren<QWidget*>().isEmpty() && !showsPaper(window, window) &&
+        window.width() >= 100 && window.height() >= 60 && standsWhite(window))
+        faults << describe(window, window.windowTitle()) + " stands white in a dark palette";
     for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
         if (!widget->isVisibleTo(&window))
             continue;

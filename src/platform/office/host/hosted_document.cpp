@@ -2,6 +2,7 @@
 
 #include "platform/office/bridge/protocol.h"
 #include "platform/office/host/channel.h"
+#include "platform/office/host/dialog_colours.h"
 
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -134,7 +135,8 @@ QVariant HostedDocument::release(Arguments arguments)
     return {};
 }
 
-/// rendering options as JSON. From now on the document sends events.
+/// rendering options as JSON, the colours of the program's palette for the office's dialogs. From now on the
+/// document sends events.
 QVariant HostedDocument::show(Arguments arguments)
 {
     m_document->initializeForRendering(arguments[0].toByteArray());
@@ -145,6 +147,7 @@ QVariant HostedDocument::show(Arguments arguments)
                 self->m_channel.send({int(Message::Event), self->m_number, type, QByteArray(payload)});
         },
         this);
+    colourDialogs(arguments.value(1).toMap());
     return {};
 }
 
@@ -285,9 +288,10 @@ QVariant HostedDocument::setClipboard(Arguments arguments)
     return {};
 }
 
-/// window, size in pixels; gives premultiplied ARGB
+/// window, size in pixels, the colours of the program's palette for the office's dialogs; gives premultiplied ARGB
 QVariant HostedDocument::paintWindow(Arguments arguments)
 {
+    colourDialogs(arguments.value(2).toMap());
     const QSize size = arguments[1].toSize();
     QByteArray pixels = newPixels(size);
     m_document->paintWindow(arguments[0].toUInt(), bufferOf(pixels), 0, 0, size.width(), size.height());

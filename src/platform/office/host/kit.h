@@ -7,6 +7,10 @@
 #include <QString>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include <dlfcn.h>
 
 namespace quenley::office {
 
@@ -16,6 +20,16 @@ inline QString takeText(char* text)
     const QString result = QString::fromUtf8(text);
     std::free(text);
     return result;
+}
+
+/// What the kit does not offer, the library that it loaded exports.
+template <class Function>
+Function* officeFunction(const char* symbol)
+{
+    void* address = dlsym(dlopen("libmergedlo.so", RTLD_LAZY | RTLD_NOLOAD), symbol);
+    if (!address)
+        throw std::runtime_error(std::string("This build of LibreOffice lacks ") + symbol);
+    return reinterpret_cast<Function*>(address);
 }
 
 } // namespace quenley::office

@@ -21,21 +21,9 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
-#include <dlfcn.h>
-
 namespace quenley::office {
 
 namespace {
-
-/// What the kit does not offer, the library that it loaded exports.
-template <class Function>
-Function* officeFunction(const char* symbol)
-{
-    void* address = dlsym(dlopen("libmergedlo.so", RTLD_LAZY | RTLD_NOLOAD), symbol);
-    if (!address)
-        throw std::runtime_error(std::string("This build of LibreOffice lacks ") + symbol);
-    return reinterpret_cast<Function*>(address);
-}
 
 Context processContext()
 {

@@ -3,6 +3,7 @@
 #include "platform/office/bridge/remote_document.h"
 #include "platform/office/office_document.h"
 #include "platform/office/view/office_keys.h"
+#include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 
@@ -121,7 +122,8 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
             receive(type, payload);
     });
     connect(&m_remote->host(), &OfficeHost::stopped, this, &OfficeSession::stopped);
-    call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}})});
+    call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}}),
+                  officeDialogColours(QGuiApplication::palette())});
     // The office starts reporting the states of its commands, the font of the caret among them, only once a command
     // has run; a repaint changes nothing.
     post("command", {kCommandPrefix + "Repaint", QByteArray()});

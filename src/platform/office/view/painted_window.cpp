@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quenley {
 
 PaintedWindow::PaintedWindow(OfficeSession& session, unsigned id, Qt::WindowType type, QWidget* parent)
@@ -67,17 +69,61 @@ bool PaintedWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+QVariantMap officeDialogColours(const QPalette& palette)
+{
+    const auto rgb = [&](QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
+        return QVariant(int(palette.color(group, role).rgb() & 0xffffff));
+    };
+    return {{"DialogColor", rgb(QPalette::Window)},
+            {"DialogTextColor", rgb(QPalette::WindowText)},
+            {"WorkspaceColor", rgb(QPalette::Window)},
+            {"LabelTextColor", rgb(QPalette::WindowText)},
+            {"GroupTextColor", rgb(QPalette::WindowText)},
+            {"RadioCheckTextColor", rgb(QPalette::WindowText)},
+            {"FaceColor", rgb(QPalette::Button)},
+            {"ButtonTextColor", rgb(QPalette::ButtonText)},
+            {"ButtonRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"FieldColor", rgb(QPalette::Base)},
+            {"FieldTextColor", rgb(QPalette::Text)},
+            {"FieldRolloverTextColor", rgb(QPalette::Text)},
+            {"WindowColor", rgb(QPalette::Base)},
+            {"WindowTextColor", rgb(QPalette::Text)},
+            {"HighlightColor", rgb(QPalette::Highlight)},
+            {"HighlightTextColor", rgb(QPalette::HighlightedText)},
+            {"LightColor", rgb(QPalette::Light)},
+            {"ShadowColor", rgb(QPalette::Dark)},
+            {"DarkShadowColor", rgb(QPalette::Shadow)},
+            {"CheckedColor", rgb(QPalette::Midlight)},
+            {"DisableColor", rgb(QPalette::WindowText, QPalette::Disabled)},
+            {"ActiveTabColor", rgb(QPalette::Window)},
+            {"InactiveTabColor", rgb(QPalette::Button)},
+            {"HelpColor", rgb(QPalette::ToolTipBase)},
+            {"HelpTextColor", rgb(QPalette::ToolTipText)},
+            {"MenuColor", rgb(QPalette::Window)},
+            {"MenuTextColor", rgb(QPalette::WindowText)},
+            {"MenuHighlightColor", rgb(QPalette::Highlight)},
+            {"MenuHighlightTextColor", rgb(QPalette::HighlightedText)}};
+}
+
+/// With the palette's colours, which the office takes for the dialogs that it opens next once the user has chosen
+/// another palette. The office paints the controls of a dialog each on white of its own, so the ground between them
+/// stays white whatever its colours: in a dark palette that white is the window's colour.
 void PaintedWindow::paintEvent(QPaintEvent*)
 {
-    const QByteArray pixels = m_session.call("paintWindow", {m_id, size()}).toByteArray();
-    if (pixels.isEmpty())
+    QByteArray pixels = m_session.call("paintWindow", {m_id, size(), officeDialogColours(palette())}).toByteArray();
+    if (pixels.size() != qsizetype(width()) * height() * 4)
         return;
+    QImage picture(reinterpret_cast<uchar*>(pixels.data()), width(), height(), QImage::Format_ARGB32_Premultiplied);
+    if (const QColor ground = palette().color(QPalette::Window); ground.lightness() < 128) {
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            std::replace(line, line + picture.width(), qRgb(255, 255, 255), ground.rgb());
+        }
+    }
     QPainter painter(this);
-    painter.drawImage(0, 0,
-                      QImage(reinterpret_cast<const uchar*>(pixels.constData()), width(), height(),
-                             QImage::Format_ARGB32_Premultiplied));
+    painter.drawImage(0, 0, picture);
     if (m_caretShown)
-        painter.fillRect(m_caret.x(), m_caret.y(), 1, m_caret.height(), Qt::black);
+        painter.fillRect(m_caret.x(), m_caret.y(), 1, m_caret.height(), palette().color(QPalette::Text));
 }
 
 QPoint parsePoint(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantMap>
 #include <QWidget>
 
 namespace quenley {
@@ -31,6 +32,9 @@ private:
     bool m_caretShown = false;
     bool m_dismissed = false;
 };
+
+/// The colours of the palette that the office's own dialogs are to be drawn in, by the office's names.
+QVariantMap officeDialogColours(const QPalette& palette);
 
 /// Reads "x, y".
 QPoint parsePoint(const QString& text);
