@@ -7,9 +7,9 @@
 #include "platform/office/workbook.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/templates/base/form_utils.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QPalette>
 
@@ -153,7 +153,7 @@ void TAuditReportDataStatementEditInitial::PaintCorrections()
     Worksheet sheet = Sheet().sheet(1);
     const int last = kFirstRow + int(FItemRows.size()) - 1;
     const CellValues values = sheet.range({kFirstRow, colCorrection, last, colFromCorrections}).values();
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = paperPalette();
     for (int n = kFirstRow; n <= last; ++n) {
         const QVariantList cells = values.value(n - kFirstRow);
         const std::optional<QString> text = CorrectionText(cells.value(0), cells.value(1));
@@ -304,8 +304,9 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
         sheet.range({kFirstRow, colTB, last, colPrePrevious}).setFormulas(cells);
     }
 
-    // Formats: numbers, the calculated columns in the tooltip colours, indents, notes, borders, headers.
-    const QPalette palette = QApplication::palette();
+    // Formats: numbers, the calculated columns in the tooltip colours, indents, notes, borders, headers. The sheet is
+    // paper: its colours are those of the light palette in every palette.
+    const QPalette palette = paperPalette();
     sheet.range({kFirstRow, colTB, last, colPrePrevious}).setFormat({.numberFormat = QString(kNumberFormat)});
     for (const int column : {colTB, colCalculated, colFromCorrections, colRowTotal, colUnfiltered, colCurrent})
         sheet.range({kFirstRow, column, last, column})

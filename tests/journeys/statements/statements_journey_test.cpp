@@ -11,6 +11,7 @@
 #include "platform/office/view/sheet_header.h"
 #include "platform/office/workbook.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -337,6 +339,39 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
     });
     // Saving what was not changed writes nothing.
     EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
+}
+
+// The sheet is paper, white in every palette: its shading and its figures are those of the light palette, not a
+// dark palette's light text on the sheet's white.
+TEST_F(StatementsJourney, TheInitialStatementsSheetKeepsPapersColoursInADarkPalette)
+{
+    Theme::instance().setPaletteName("Dark");
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    auto& window = openStatementFP();
+    using Sheet = TAuditReportDataStatementEditInitial;
+    ui.expectDialog<Sheet>([&](Sheet& editor) {
+        using enum Sheet::TColumn;
+        Worksheet sheet = editor.Sheet().sheet(1);
+        const auto row = [&](const char* code) {
+            return editor.RowOf(editor.qryStatement.find("ITEM_SHIF", QString(code))["ITEM_ID"].toInt64());
+        };
+        const int a = row("A"), a1 = row("A1");
+        // A plain correction, and the parent's, which shows its children's beside its own.
+        sheet.cell(a1, colCorrection).setValue(4);
+        sheet.cell(a, colCorrection).setValue(5);
+        QTRY_COMPARE(sheet.cell(a, colCorrection).text(), "4 + 5");
+        const auto onPaper = [&](int line, int column) {
+            const CellFormat format = sheet.cell(line, column).format();
+            const QColor ground = format.background.value_or(QColor()).isValid() ? *format.background : Qt::white;
+            return QString("%1 on %2").arg(format.textColor.value_or(Qt::black).lightness() < 100 ? "dark" : "light",
+                                           ground.lightness() > 200 ? "light" : "dark");
+        };
+        for (const auto& [line, column] : {std::pair{a1, colCalculated}, {a1, colCurrent}, {a1, colCorrection},
+                                            {a, colCalculated}, {a, colCorrection}})
+            EXPECT_EQ(onPaper(line, column), "dark on light") << "row " << line << ", column " << column;
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(window, "acEditData");
 }
 
 TEST_F(StatementsJourney, TheStoredRowsAndTheLogsTravelAsRawFilesThatSkipAnEngagementNoLongerOpen)

@@ -66,6 +66,14 @@ QPalette currentPalette()
 
 } // namespace
 
+QPalette paperPalette()
+{
+    const Scheme* current = std::exchange(g_scheme, kSchemes);
+    const QPalette paper = currentPalette();
+    g_scheme = current;
+    return paper;
+}
+
 QColor themeColor(Tone tone)
 {
     const Scheme& scheme = *g_scheme;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QStringList>
 
 namespace quenley {
@@ -26,6 +27,10 @@ enum class Tone {
 };
 
 QColor themeColor(Tone tone);
+
+/// The colours of the light palette "Default", which paper keeps in every palette: what is written into a document,
+/// such as the shading of a sheet's cells, is printed and read on white.
+QPalette paperPalette();
 
 /// `from` moved towards `to` by `share` (0 to 1).
 QColor mixColors(const QColor& from, const QColor& to, double share);
