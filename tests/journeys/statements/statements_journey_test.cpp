@@ -363,11 +363,15 @@ TEST_F(StatementsJourney, TheInitialStatementsSheetKeepsPapersColoursInADarkPale
         const auto onPaper = [&](int line, int column) {
             const CellFormat format = sheet.cell(line, column).format();
             const QColor ground = format.background.value_or(QColor()).isValid() ? *format.background : Qt::white;
-            return QString("%1 on %2").arg(format.textColor.value_or(Qt::black).lightness() < 100 ? "dark" : "light",
-                                           ground.lightness() > 200 ? "light" : "dark");
+            return QString("%1 on %2")
+                .arg(format.textColor.value_or(Qt::black).lightness() < 100 ? "dark" : "light",
+                     ground.lightness() > 200 ? "light" : "dark");
         };
-        for (const auto& [line, column] : {std::pair{a1, colCalculated}, {a1, colCurrent}, {a1, colCorrection},
-                                            {a, colCalculated}, {a, colCorrection}})
+        for (const auto& [line, column] : {std::pair{a1, colCalculated},
+                                           {a1, colCurrent},
+                                           {a1, colCorrection},
+                                           {a, colCalculated},
+                                           {a, colCorrection}})
             EXPECT_EQ(onPaper(line, column), "dark on light") << "row " << line << ", column " << column;
         ui.trigger(editor, "acCancel");
     });

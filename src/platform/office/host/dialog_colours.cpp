@@ -15,7 +15,8 @@ void colourDialogs(const QVariantMap& colours)
     // until it changes them; setting its own style settings again first gives it settings of its own.
     const auto settingsOf = officeFunction<void*()>("_ZN11Application11GetSettingsEv");
     const auto styleOf = officeFunction<void*(void*)>("_ZNK11AllSettings16GetStyleSettingsEv");
-    const auto setStyle = officeFunction<void(void*, const void*)>("_ZN11AllSettings16SetStyleSettingsERK13StyleSettings");
+    const auto setStyle =
+        officeFunction<void(void*, const void*)>("_ZN11AllSettings16SetStyleSettingsERK13StyleSettings");
     void* settings = settingsOf();
     setStyle(settings, styleOf(settings));
     void* style = styleOf(settings);
