@@ -8,8 +8,10 @@ namespace quenley {
 
 TAuditDataGlobalParametersMaterialityForm::TAuditDataGlobalParametersMaterialityForm(
     TAuditDataGlobalParamMateriality& materiality)
+    // Wide enough for a risk's name in a sentence beside its scores and flags on the Risks page, and within 1366
+    // pixels.
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Determine materiality"), .Icon = "percent", .HelpContext = 201201, .Size = {120, 40}}),
+          {.Caption = tr("Determine materiality"), .Icon = "percent", .HelpContext = 201201, .Size = {170, 40}}),
       DM(materiality.DM()),
       acUseSelectedValue(this, "acUseSelectedValue", tr("Use selected value"), "apply",
                          {.hint = tr("Take the selected benchmark's materiality as the overall materiality"),

@@ -15,6 +15,7 @@
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/subsets_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "practice/crm/clients/client_form.h"
@@ -186,6 +187,17 @@ TEST_F(SampleAreas, MaterialityIsDecidedOnTurnover)
         EXPECT_EQ(window.DM.mtMateriality["MATERIALITY_BASE"].toString(), "Turnover");
         EXPECT_THAT(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "MATERIALITY_PERCENT", "MATERIALITY_VALUE"}),
                     ElementsAre("M1|1.5|6", "M2|7.5|1"));
+        // The risk that affects materiality shows its whole name beside its scores and flags, which the window keeps
+        // in sight at any width.
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (tabs->widget(page)->isAncestorOf(&window.dgRisks.view()))
+                    tabs->setCurrentIndex(page);
+            }
+        }
+        GridDriver risks(window.dgRisks);
+        ASSERT_EQ(window.DM.mtRisks.rowCount(), 1);
+        EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME"));
         ui.trigger(window, "acCancel");
     });
     app.trigger("acAuditGlobalParametersMateriality");
