@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringEncoder>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -423,6 +424,14 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
     ASSERT_EQ(places.columnSlots().size(), 2u);
     EXPECT_GE(places.columnSlots()[0].width, frame.dgSamples.fontMetrics().horizontalAdvance("Sales cut-off sample"));
     EXPECT_EQ(places.maximumScrollX(), 0);
+    // The navigator's commands are in sight in the narrow pane, not behind its toolbar's arrow.
+    for (const char* command : {"acGridAppend", "acGridDelete", "acGridPost", "acGridCancel"}) {
+        bool shown = false;
+        for (QObject* button : UiDriver::action(frame, command).associatedObjects())
+            if (auto* widget = qobject_cast<QToolButton*>(button))
+                shown = shown || widget->isVisible();
+        EXPECT_TRUE(shown) << command;
+    }
 
     // An interval of 200 at 95 %: the points 1, 201 and 401 fall into the first, third and fifth rows.
     ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QToolBar>
 
 namespace quenley {
@@ -47,6 +48,7 @@ Navigator::Navigator(DataGrid& grid)
          .visible = [this] { return m_grid.options().searchPanel == SearchPanel::OnDemand; }});
     connect(&grid, &DataGrid::stateChanged, this, guarded([this] {
         m_position->setText(positionText());
+        fitPosition();
         const QString totals = selectionText();
         row().activate();
         m_selection->setText(fontMetrics().elidedText(totals, Qt::ElideRight, m_selection->width() - 12));
@@ -66,6 +68,24 @@ void Navigator::setOwnItems(const MenuItems& items)
 {
     delete m_ownBar;
     m_ownBar = items.empty() ? nullptr : addBar(items, 1);
+}
+
+void Navigator::resizeEvent(QResizeEvent* event)
+{
+    GridPanel::resizeEvent(event);
+    fitPosition();
+}
+
+void Navigator::fitPosition()
+{
+    int needed = m_position->sizeHint().width();
+    for (const QToolBar* bar : {m_bar, m_ownBar})
+        if (bar && !bar->isHidden())
+            needed += bar->sizeHint().width() + row().spacing();
+    const QMargins margins = row().contentsMargins();
+    const bool fits = needed + margins.left() + margins.right() <= width();
+    m_position->setVisible(fits);
+    setToolTip(fits ? QString() : m_position->text());
 }
 
 void Navigator::contextMenuEvent(QContextMenuEvent* event)

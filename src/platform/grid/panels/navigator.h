@@ -25,6 +25,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void addMoves();
@@ -34,6 +35,8 @@ private:
     QToolBar* addBar(const MenuItems& items, int position);
     bool isEditing() const;
     QString positionText() const;
+    /// The position among the records gives way where the buttons would not fit beside it: they are commands.
+    void fitPosition();
     QString selectionText() const;
 
     DataGrid& m_grid;
