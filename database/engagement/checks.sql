@@ -342,16 +342,17 @@ end
 @guard_engagement_rows_by(${TRIGGER}, ${TABLE}, CHECK_IS_AUDIT_EDITABLE)
 @end
 
--- Of an element's working row D (a section, a paper, a question or a procedure): it bears a review mark, or another
--- member completed it. Such an element is left to the controllers.
-@macro signed_off_for_caller(D)
+-- Of an element's working row D (a section, a paper, a question or a procedure), LEVEL being the writer's level on
+-- it: it bears a review mark, which leaves it read-only for everybody, controllers included, until the mark is taken
+-- back; or another member completed it, which leaves it to the controllers.
+@macro signed_off_for_caller(D, LEVEL)
 (${D}.CHECKED = 1 or ${D}.CHECKED_BY_MANAGER = 1 or ${D}.CHECKED_BY_PARTNER = 1
-    or ${D}.COMPLETED = 1 and ${D}.COMPLETED_BY is distinct from CURRENT_EMPLOYEE_ID())
+    or ${LEVEL} < 4 and ${D}.COMPLETED = 1 and ${D}.COMPLETED_BY is distinct from CURRENT_EMPLOYEE_ID())
 @end
 
 -- 1 when the current employee may change what is written in the paper ITEM_ID: the engagement is open, he is on its
 -- team with full access to the paper, and nobody has checked the paper and nobody else has completed it. A controller
--- of the paper may change it whatever its marks say. A transaction that sees the database as it was when it started
+-- of the paper may change it when another completed it, but not while it bears a review mark. A transaction that sees the database as it was when it started
 -- also finds the marks that others have committed since (see AUDIT_COMPLETED_SINCE_START).
 @rights none
 create function USER_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
@@ -363,15 +364,13 @@ begin
         or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
         return 0;
     LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
-    if (LEVEL = 4) then
-        return 1;
     if (LEVEL < 3 or exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID
-        and @signed_off_for_caller(D))) then
+        and @signed_off_for_caller(D, :LEVEL))) then
         return 0;
     if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
         in autonomous transaction do
             if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID
-                and @signed_off_for_caller(D))) then
+                and @signed_off_for_caller(D, :LEVEL))) then
                 SIGNED_SINCE = 1;
     return 1 - SIGNED_SINCE;
 end
@@ -396,7 +395,7 @@ end
 
 -- The check before any change of what is written in a paper of an engagement (ITEM_ID the paper): ERRNOTATEAMMEMBER
 -- for an employee off the team, ERRAUDITISCOMPLETED for a completed engagement, ERRNOPERMISSIONS unless the member has
--- full access to the paper and nobody has checked it or completed it but him, or he is the paper's controller. A paper
+-- full access to the paper and nobody has checked it, nor completed it but him or a controller of it. A paper
 -- that does not exist is refused as one he may not change, so that nobody learns from the answer which keys exist.
 -- A copy or deletion of the whole engagement passes, and so does a paper that this transaction deleted, so that its
 -- rows can follow it.

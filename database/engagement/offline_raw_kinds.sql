@@ -113,10 +113,11 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 -- A question's or a procedure's answer and note. Its folder is the row's own, which OFFLINE_MAP_ELEMENT_FOLDER gives
 -- it; its marks come back with the paper's. A row that is signed off for the member (completed by another, or
--- checked) changes only by a controller of the paper, as the paper's own rows do.
+-- checked) is skipped as the paper's own rows are: one completed by another changes only by a controller of the
+-- paper, and a checked one by nobody.
 @macro element_sync_guard(WORKING)
-    if (USER_ITEM_LEVEL(new.AUDIT_ID, PAPER_ID) < 4 and exists (select 1 from ${WORKING} D
-        where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID and @signed_off_for_caller(D))) then
+    if (exists (select 1 from ${WORKING} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID
+        and @signed_off_for_caller(D, USER_ITEM_LEVEL(new.AUDIT_ID, :PAPER_ID)))) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('${WORKING}');
         exit;

@@ -126,8 +126,9 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
 -- element, or the paper it belongs to, is signed off for the writer (signed_off_for_caller), and CONTENT when the
 -- update changes what is written in it. An update that breaks a rule runs REFUSE.
 -- - Writing needs full access.
--- - What is written, and the completion, change only while the element is not signed off for the writer, or by a
---   controller: a completed element is its completer's, a checked one the controllers'.
+-- - What is written, and the completion, change only while the element is not signed off for the writer: a
+--   completed element is its completer's and its controllers', and one that bears a review mark nobody's until the
+--   mark is taken back.
 -- - Each review mark goes with a role on the engagement: its partner sets and clears the partner's mark, its manager
 --   the manager's, and any other member who is a controller the reviewer's. The partner or the manager setting his
 --   mark may set the reviewer's as well while it is not set, but clears it never.
@@ -146,7 +147,7 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
     WRITES_CHECKED_BY_MANAGER = @writes_mark(CHECKED_BY_MANAGER);
     WRITES_CHECKED_BY_PARTNER = @writes_mark(CHECKED_BY_PARTNER);
     if (LEVEL < 3
-        or LEVEL < 4 and (WRITES_COMPLETED = 1 or (${CONTENT})) and (${LOCKED})
+        or (WRITES_COMPLETED = 1 or (${CONTENT})) and (${LOCKED})
         or WRITES_CHECKED = 1 and not (ROLE = 1 and LEVEL = 4
             or ROLE > 1 and coalesce(old.CHECKED, 0) = 0 and new.CHECKED = 1)
         or WRITES_CHECKED_BY_MANAGER = 1 and ROLE <> 2
@@ -314,7 +315,7 @@ begin
             exception ERRNOPERMISSIONS;
         exit;
     end
-    @check_sign_off(@signed_off_for_caller(old), ${CONTENT}, exception ERRNOPERMISSIONS)
+    @check_sign_off(@signed_off_for_caller(old, LEVEL), ${CONTENT}, exception ERRNOPERMISSIONS)
 end
 @end
 

@@ -38,7 +38,7 @@ begin
     end
     @keep_folder()
 
-    @check_sign_off(@signed_off_for_caller(old) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
+    @check_sign_off(@signed_off_for_caller(old, LEVEL) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
         new.ITEM_VALUE is distinct from old.ITEM_VALUE or new.ITEM_NOTE is distinct from old.ITEM_NOTE,
         exception ERRNOPERMISSIONS)
 

@@ -32,7 +32,7 @@ begin
     end
     @keep_folder()
 
-    @check_sign_off(@signed_off_for_caller(old) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
+    @check_sign_off(@signed_off_for_caller(old, LEVEL) or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, STEPITEM_ID) = 0,
         new.ITEM_NOTE is distinct from old.ITEM_NOTE, exception ERRNOPERMISSIONS)
 
     @update_working_row(update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = new.ITEM_NOTE, FOLDER_ID = new.FOLDER_ID,
