@@ -29,9 +29,11 @@ protected:
         db.execute("insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) values (:I, :A, 'signed')",
                    {{"I", letter}, {"A", engagement}});
         for (qint64 item : {letter, a1, b21})
-            db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
-                       "values (:I, :A, 'Agreed')",
-                       {{"I", item}, {"A", engagement}});
+            writeBeforeReview(engagement, item, [&] {
+                db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) "
+                           "values (:I, :A, 'Agreed')",
+                           {{"I", item}, {"A", engagement}});
+            });
         db.execute("update or insert into AS_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID) values (:I, :A) "
                    "matching (ITEM_ID, AUDIT_ID)",
                    {{"I", b22}, {"A", engagement}});
@@ -125,7 +127,8 @@ const char* const kLock = "execute procedure CORE_LOCK_OBJECT(:K)";
 const char* const kWriteNote = "update or insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
                                "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
 
-/// A member with full access who did not sign, a manager below a controller, a reader and a denied member, each trying
+/// A member with full access who did not sign, a manager below a controller, a controller on a checked paper, a
+/// reader and a denied member, each trying
 /// what their level or the papers' sign-off forbids: every attempt is refused and nothing that is written changes.
 TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNothing)
 {
@@ -167,9 +170,10 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
         {"NAIR", "puts a new tickmark on it",
          "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'forged')", on(letter),
          "ERRNOPERMISSIONS"},
-        // A1 is checked: only a controller changes it, not its completer nor the manager who checked it.
+        // A1 is checked: nobody changes it, neither its completer, nor the manager who checked it, nor a controller.
         {"NAIR", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1), "ERRNOPERMISSIONS"},
         {"OKAFOR", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1), "ERRNOPERMISSIONS"},
+        {"HARLOW", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1), "ERRNOPERMISSIONS"},
         // B21 is the manager's completed paper.
         {"NAIR", "rewrites the manager's conclusion", kWriteConclusion, on(b21), "ERRNOPERMISSIONS"},
         // On an open paper the reviewer's comment is a controller's, the issues brought over the team leader's.
@@ -232,8 +236,8 @@ TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNoth
     EXPECT_EQ(content(), before);
 }
 
-/// The completer changes his own completed document and its files, a controller a document completed by another and a
-/// checked paper, the manager his own completed paper; a member with full access works in an open workbook and
+/// The completer changes his own completed document and its files, a controller a document completed by another until
+/// it is checked, the manager his own completed paper; a member with full access works in an open workbook and
 /// questionnaire. Who stored a file is the caller, whatever the row says.
 TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEveryoneWithFullAccessAnOpenOne)
 {
@@ -270,7 +274,6 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
          "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed to the minutes')",
          on(letter)},
         {"OKAFOR", "rewrites his own paper's conclusion", kWriteConclusion, on(b21)},
-        {"HARLOW", "rewrites the checked checklist's conclusion", kWriteConclusion, on(a1)},
         {"HARLOW", "writes the reviewer's comment", kWriteReviewerComment, on(b22)},
         {"NAIR", "locks the letter that she completed", kLock, lockOf(documentKey(letter))},
         {"NAIR", "locks its file", kLock, lockOf("AD_ATTACHMENT_FILES-" + QString::number(letterFile))},
@@ -291,8 +294,7 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
     EXPECT_EQ(db.rows("select ITEM_ID, DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where AUDIT_ID = :A "
                       "and DOCUMENT_CONCLUSION = 'Rewritten' order by 1",
                       {{"A", engagement}}),
-              (QStringList{QString("%1|Rewritten").arg(a1), QString("%1|Rewritten").arg(b11),
-                           QString("%1|Rewritten").arg(b21)}));
+              (QStringList{QString("%1|Rewritten").arg(b11), QString("%1|Rewritten").arg(b21)}));
     EXPECT_EQ(db.rows("select FILE_NAME, LAST_UPDATED_BY, IS_CLIENT_EMPLOYEE from AD_ATTACHMENT_FILES "
                       "where FILE_NAME in ('minutes.txt', 'till.txt') order by 1",
                       {}),
@@ -313,9 +315,12 @@ TEST_F(ContentRightsOnServer, TheCompleterAndAControllerChangeASignedPaperAndEve
                       on(b22)),
               QStringList{"Rewritten|1"});
 
-    // The controller overwrites a document that another member completed; once the engagement is completed nobody does.
+    // The controller overwrites a document that another member completed, but not once it bears a review mark; once the
+    // engagement is completed nobody does.
     signPaper(engagement, "A2", "COMPLETED", administrator, QDateTime(QDate(2026, 1, 19), QTime(11, 0)));
     EXPECT_EQ(runAs("HARLOW", kOverwriteDocument, on(letter)), "no error");
+    signPaper(engagement, "A2", "CHECKED_BY_MANAGER", okafor.toInt64(), QDateTime(QDate(2026, 1, 20), QTime(9, 0)));
+    EXPECT_THAT(runAs("HARLOW", kOverwriteDocument, on(letter)), HasSubstr("ERRNOPERMISSIONS"));
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(runAs("HARLOW", kOverwriteDocument, on(letter)), HasSubstr("ERRAUDITISCOMPLETED"));
 }

@@ -23,8 +23,11 @@ protected:
             db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
                        {{"R", record}, {"A", engagement}});
             if (*code)
-                db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
-                           {{"R", record}, {"A", engagement}, {"I", paper(engagement, code)}});
+                writeBeforeReview(engagement, paper(engagement, code).toInt64(), [&] {
+                    db.execute(
+                        "insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
+                        {{"R", record}, {"A", engagement}, {"I", paper(engagement, code)}});
+                });
         }
     }
 

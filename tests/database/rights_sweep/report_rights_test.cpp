@@ -49,13 +49,15 @@ TEST_F(ReportRightsOnServer, AReportListsOnlyThePapersThatTheMemberMayRead)
 }
 
 // Marking a paper's issues discussed is writing in the paper: a member who may only read it, one denied it, one off the
-// team and one below a controller on a checked paper are refused and the mark stays; the engagement's completion stops
-// everybody.
+// team and anybody on a checked paper, its controllers included, are refused and the mark stays; the engagement's
+// completion stops everybody.
 TEST_F(ReportRightsOnServer, OnlyWhoMayChangeAPaperMarksItsIssuesDiscussed)
 {
     for (const char* code : {"A1", "B11", "C1"})
-        db.execute("insert into AD_DOCUMENT_TEAM_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) values (:I, :A, 'Ask')",
-                   {{"I", paper(engagement, code)}, {"A", engagement}});
+        writeBeforeReview(engagement, paper(engagement, code).toInt64(), [&] {
+            db.execute("insert into AD_DOCUMENT_TEAM_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) values (:I, :A, 'Ask')",
+                       {{"I", paper(engagement, code)}, {"A", engagement}});
+        });
     const auto mark = [&](const QString& login, const QString& code, int discussed) {
         return runAs(login, "execute procedure DISCUSS_TEAM_QUESTIONS(:I, :A, :D)",
                      {{"I", paper(engagement, code)}, {"A", engagement}, {"D", discussed}});
@@ -75,19 +77,19 @@ TEST_F(ReportRightsOnServer, OnlyWhoMayChangeAPaperMarksItsIssuesDiscussed)
     };
     for (const Case& c : {Case{"READER", "C1", "ERRNOPERMISSIONS"}, Case{"DENIED", "C1", "ERRNOPERMISSIONS"},
                           Case{"MEMBER", "A1", "ERRNOPERMISSIONS"}, Case{"OUTSIDER", "C1", "ERRNOTATEAMMEMBER"},
-                          Case{"NAIR", "A1", "ERRNOPERMISSIONS"}})
+                          Case{"NAIR", "A1", "ERRNOPERMISSIONS"}, Case{"HARLOW", "A1", "ERRNOPERMISSIONS"}})
         EXPECT_THAT(mark(c.login, c.code, 1), testing::HasSubstr(c.refusal)) << c.login << ' ' << c.code;
     EXPECT_EQ(stored(), "0 0 0");
 
     EXPECT_EQ(mark("NAIR", "C1", 1), "no error");
-    EXPECT_EQ(mark("HARLOW", "A1", 1), "no error") << "the partner controls the checked paper";
-    EXPECT_EQ(stored(), "1 0 1");
+    EXPECT_EQ(mark("HARLOW", "B11", 1), "no error") << "the partner controls a paper that another completed";
+    EXPECT_EQ(stored(), "0 1 1");
     EXPECT_EQ(mark("NAIR", "C1", 0), "no error");
-    EXPECT_EQ(stored(), "1 0 0");
+    EXPECT_EQ(stored(), "0 1 0");
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(mark("HARLOW", "C1", 1), testing::HasSubstr("ERRAUDITISCOMPLETED"));
-    EXPECT_EQ(stored(), "1 0 0");
+    EXPECT_EQ(stored(), "0 1 0");
 }
 
 } // namespace

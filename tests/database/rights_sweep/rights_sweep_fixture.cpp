@@ -409,6 +409,25 @@ void RightsSweepOnServer::signPaper(qint64 audit, const QString& code, const QSt
     sign("AD_AUDIT_STEP_ITEMS", "ITEM_ID", paper(audit, code).toInt64(), audit, mark, by, on);
 }
 
+void RightsSweepOnServer::writeBeforeReview(qint64 audit, qint64 item, const std::function<void()>& write)
+{
+    const Params row{{"I", item}, {"A", audit}};
+    const QStringList marks = db.rows("select coalesce(CHECKED, 0), coalesce(CHECKED_BY_MANAGER, 0), coalesce(CHECKED_BY_PARTNER, 0) "
+                                      "from AD_AUDIT_STEP_ITEMS "
+                                      "where ITEM_ID = :I and AUDIT_ID = :A",
+                                      row);
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0, CHECKED_BY_MANAGER = 0, CHECKED_BY_PARTNER = 0 "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               row);
+    write();
+    if (marks.isEmpty())
+        return;
+    const QStringList flags = marks.front().split('|');
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = :C, CHECKED_BY_MANAGER = :M, CHECKED_BY_PARTNER = :P "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", item}, {"A", audit}, {"C", flags.value(0)}, {"M", flags.value(1)}, {"P", flags.value(2)}});
+}
+
 std::string RightsSweepOnServer::runAs(const QString& login, const QString& sql, const Params& params)
 {
     return errorOf([&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "rights_sweep.h"
 
 #include "support/sample/sample_staff.h"
@@ -78,6 +80,9 @@ protected:
     void sign(const QString& table, const QString& key, qint64 id, qint64 audit, const QString& mark, qint64 by,
               const QDateTime& on);
     void signPaper(qint64 audit, const QString& code, const QString& mark, qint64 by, const QDateTime& on);
+    /// Runs `write` as the administrator with the paper's review marks lifted, as though it had been done before the
+    /// review, and then puts the marks back as they were. A paper that bears a mark is read-only for everybody.
+    void writeBeforeReview(qint64 audit, qint64 item, const std::function<void()>& write);
 
     /// Runs a statement as `login` and commits; "no error" or the error's text.
     std::string runAs(const QString& login, const QString& sql, const Params& params = {});

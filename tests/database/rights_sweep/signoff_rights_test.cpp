@@ -182,7 +182,7 @@ protected:
     qint64 auditID = -1;
 };
 
-TEST_F(SignOffOnServer, TheContentOfAPaperIsItsCompletersAndAfterReviewTheControllersOnly)
+TEST_F(SignOffOnServer, TheContentOfAPaperIsItsCompletersAndItsControllersUntilItIsReviewed)
 {
     const QString check = "execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(:AUDIT_ID, :ITEM_ID)";
     constexpr qint64 kNoPaper = 987654321;
@@ -196,9 +196,9 @@ TEST_F(SignOffOnServer, TheContentOfAPaperIsItsCompletersAndAfterReviewTheContro
                           {"NAIR", c1, "no error"},        // she completed it
                           {"OKAFOR", c1, "NoPermissions"}, // another member completed it
                           {"REVIEWER", c1, "no error"},    // a controller
-                          {"NAIR", a1, "NoPermissions"},   // checked
+                          {"NAIR", a1, "NoPermissions"},   // checked: nobody changes it
                           {"HARLOW", a1, "NoPermissions"},
-                          {"REVIEWER", a1, "no error"},
+                          {"REVIEWER", a1, "NoPermissions"},
                           {"READER", a2, "NoPermissions"},
                           {"OUTSIDER", a2, "NotATeamMember"},
                           // A key that is no paper answers as a paper he may not change.
@@ -357,7 +357,7 @@ TEST_F(SignOffOnServer, TheServerStampsTheWriterWhateverTheRowSent)
     EXPECT_EQ(storedMark("AD_AUDIT_STEP_ITEMS", "ITEM_ID", c1, "COMPLETED"), QString("1|2025-01-15|%1").arg(nair));
 }
 
-TEST_F(SignOffOnServer, ACompletedPaperIsItsCompletersAndACheckedOneTheControllers)
+TEST_F(SignOffOnServer, ACompletedPaperIsItsCompletersAndItsControllersAndACheckedOneNobodys)
 {
     const auto answer = [&](const QString& login, qint64 question, int value) {
         return as(login,
@@ -387,13 +387,42 @@ TEST_F(SignOffOnServer, ACompletedPaperIsItsCompletersAndACheckedOneTheControlle
     EXPECT_THAT(as("OKAFOR", uncomplete, {{"ID", c1}}), HasSubstr("NoPermissions"));
     EXPECT_EQ(as("NAIR", uncomplete, {{"ID", c1}}), "no error");
 
-    // A1 is checked: nobody below a controller changes it, whatever his role.
-    for (const char* login : {"NAIR", "OKAFOR", "HARLOW"}) {
+    // A1 is checked: nobody changes it, whatever his role or level, the controllers who checked it included.
+    for (const char* login : {"NAIR", "OKAFOR", "HARLOW", "REVIEWER", "LEADER"}) {
         EXPECT_THAT(answer(login, a1Question, 0), HasSubstr("NoPermissions")) << login;
         EXPECT_THAT(number(login, a1, "A1/1"), HasSubstr("NoPermissions")) << login;
     }
+    const auto note = [&](const QString& login, qint64 procedure, const QString& text) {
+        return as(login,
+                  "update VIEW_USER_AD_IT_PROGRAM_ITEMS set ITEM_NOTE = :TEXT where ITEM_ID = :ID and AUDIT_ID = "
+                  ":AUDIT_ID",
+                  {{"ID", procedure}, {"TEXT", text}});
+    };
+    // A procedure that bears its own review mark is nobody's either; one of an open paper is the controller's.
+    EXPECT_THAT(note("REVIEWER", stepMarked, "Recounted"), HasSubstr("NoPermissions"));
+    EXPECT_EQ(note("REVIEWER", step, "Recounted"), "no error");
+    // Once the controller checks the cash program, its procedures' notes are nobody's; once he takes his mark back,
+    // they are his again. So is A1 once the partner and he have taken theirs back.
+    const QString checkPaper = "update VIEW_USER_AD_AUDIT_STEP_ITEMS set CHECKED = :SET, CHECKED_BY = :REVIEWER "
+                               "where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID";
+    mark("AD_AUDIT_STEP_ITEMS", b11, "COMPLETED", nair);
+    EXPECT_EQ(as("REVIEWER", checkPaper, {{"ID", b11}, {"SET", 1}}), "no error");
+    EXPECT_THAT(note("REVIEWER", step, "Counted twice"), HasSubstr("NoPermissions"));
+    EXPECT_THAT(note("LEADER", step, "Counted twice"), HasSubstr("NoPermissions"));
+    EXPECT_EQ(as("REVIEWER", checkPaper, {{"ID", b11}, {"SET", 0}}), "no error");
+    EXPECT_EQ(note("REVIEWER", step, "Counted twice"), "no error");
+    EXPECT_EQ(as("HARLOW",
+                 "update VIEW_USER_AD_AUDIT_STEP_ITEMS set CHECKED_BY_PARTNER = 0 where ITEM_ID = :ID and AUDIT_ID = "
+                 ":AUDIT_ID",
+                 {{"ID", a1}}),
+              "no error");
+    EXPECT_EQ(as("REVIEWER", checkPaper, {{"ID", a1}, {"SET", 0}}), "no error");
     EXPECT_EQ(answer("REVIEWER", a1Question, 0), "no error");
     EXPECT_EQ(number("LEADER", a1, "A1/1"), "no error");
+    EXPECT_EQ(db.rows("select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID in (:S, :M) order by ITEM_ID",
+                      {{"S", step}, {"M", stepMarked}}),
+              (QStringList{"Counted twice", "Counted"}));
+    mark("AD_AUDIT_STEP_ITEMS", a1, "CHECKED", reviewer);
     // ... but its completion stands while it is checked, for a controller too.
     for (const auto& [view, id] :
          {std::pair{"VIEW_USER_AD_AUDIT_STEP_ITEMS", a1}, {"VIEW_USER_AD_IT_PROGRAM_ITEMS", stepMarked}})

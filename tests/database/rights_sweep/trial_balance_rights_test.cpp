@@ -120,18 +120,15 @@ TEST_F(TrialBalanceRightsOnServer, AMemberWithFullAccessWritesUntilTheEngagement
 }
 
 TEST_F(TrialBalanceRightsOnServer,
-       TheEntriesOfAPaperThatIsCheckedOrCompletedByAnotherStayAsTheyAreForAllButItsController)
+       TheEntriesOfAPaperCompletedByAnotherAreItsControllersAndThoseOfACheckedOneNobodys)
 {
     // A1 is checked; B21 is completed by OKAFOR. NAIR has full access to both, HARLOW controls the engagement.
-    for (const char* code : {"A1", "B21"}) {
+    const QString add = "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'x', null, null, 0, :R)";
+    for (const auto& [code, controller] : {std::pair{"A1", "ERRNOPERMISSIONS"}, std::pair{"B21", "no error"}}) {
         SCOPED_TRACE(code);
         const Params here{{"A", engagement}, {"R", group}, {"ITEM", paper(engagement, code)}};
-        EXPECT_THAT(
-            runAs("NAIR", "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'x', null, null, 0, :R)", here),
-            HasSubstr("ERRNOPERMISSIONS"));
-        EXPECT_EQ(runAs("HARLOW", "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'x', null, null, 0, :R)",
-                        here),
-                  "no error");
+        EXPECT_THAT(runAs("NAIR", add, here), HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_THAT(runAs("HARLOW", add, here), HasSubstr(controller));
     }
     // An entry of C1 stays with C1 once that is checked: moving it to an open paper is no way round.
     signPaper(engagement, "C1", "CHECKED", staff.manager, QDateTime::currentDateTime());
