@@ -114,14 +114,16 @@ TEST_F(ProgramStepsOnServer, MarksTakeTheirWriterAndOnlyTheManagerAndPartnerSetT
     EXPECT_THAT(writeMark("MANAGER", till, "CHECKED_BY_PARTNER", 1), HasSubstr("NoPermissions"));
     EXPECT_EQ(mark("CHECKED_BY_MANAGER", till), "0|none|0");
 
-    // The partner's mark fills the reviewer's date and employee, not its flag. The procedure is then the controllers'
-    // to change, and a controller's note leaves the marks alone.
+    // The partner's mark fills the reviewer's date and employee, not its flag. The procedure is then nobody's to
+    // change, a controller's included, until the partner takes his mark back.
     EXPECT_EQ(writeMark("PARTNER", till, "CHECKED_BY_PARTNER", 1), "no error");
     EXPECT_EQ(mark("CHECKED_BY_PARTNER", till), QString("1|date|%1").arg(partner));
     EXPECT_EQ(mark("CHECKED", till), QString("0|date|%1").arg(partner));
     EXPECT_THAT(writeNote("MEMBER", till, "After review"), HasSubstr("NoPermissions"));
-    EXPECT_EQ(writeNote("LEADER", till, "After review"), "no error");
+    EXPECT_THAT(writeNote("LEADER", till, "After review"), HasSubstr("NoPermissions"));
     EXPECT_EQ(mark("CHECKED_BY_PARTNER", till), QString("1|date|%1").arg(partner));
+    EXPECT_EQ(writeMark("PARTNER", till, "CHECKED_BY_PARTNER", 0), "no error");
+    EXPECT_EQ(writeNote("LEADER", till, "After review"), "no error");
 }
 
 TEST_F(ProgramStepsOnServer, TheTreeComesParentsFirstAndOnlyToTheTeam)
