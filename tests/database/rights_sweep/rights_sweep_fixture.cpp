@@ -412,10 +412,11 @@ void RightsSweepOnServer::signPaper(qint64 audit, const QString& code, const QSt
 void RightsSweepOnServer::writeBeforeReview(qint64 audit, qint64 item, const std::function<void()>& write)
 {
     const Params row{{"I", item}, {"A", audit}};
-    const QStringList marks = db.rows("select coalesce(CHECKED, 0), coalesce(CHECKED_BY_MANAGER, 0), coalesce(CHECKED_BY_PARTNER, 0) "
-                                      "from AD_AUDIT_STEP_ITEMS "
-                                      "where ITEM_ID = :I and AUDIT_ID = :A",
-                                      row);
+    const QStringList marks =
+        db.rows("select coalesce(CHECKED, 0), coalesce(CHECKED_BY_MANAGER, 0), coalesce(CHECKED_BY_PARTNER, 0) "
+                "from AD_AUDIT_STEP_ITEMS "
+                "where ITEM_ID = :I and AUDIT_ID = :A",
+                row);
     db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0, CHECKED_BY_MANAGER = 0, CHECKED_BY_PARTNER = 0 "
                "where ITEM_ID = :I and AUDIT_ID = :A",
                row);

@@ -119,8 +119,7 @@ TEST_F(TrialBalanceRightsOnServer, AMemberWithFullAccessWritesUntilTheEngagement
         EXPECT_THAT(completed[i].toStdString(), HasSubstr("ERRAUDITISCOMPLETED")) << "statement " << i;
 }
 
-TEST_F(TrialBalanceRightsOnServer,
-       TheEntriesOfAPaperCompletedByAnotherAreItsControllersAndThoseOfACheckedOneNobodys)
+TEST_F(TrialBalanceRightsOnServer, TheEntriesOfAPaperCompletedByAnotherAreItsControllersAndThoseOfACheckedOneNobodys)
 {
     // A1 is checked; B21 is completed by OKAFOR. NAIR has full access to both, HARLOW controls the engagement.
     const QString add = "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'x', null, null, 0, :R)";
