@@ -145,6 +145,8 @@ TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
     EXPECT_FALSE(sets.fbdsDocumentTickmarks.isOpen());
     services.ui.screenshot(*window, "audit_data");
 
+    // The record leaves its paper, which takes it only once its review is taken back.
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0 where AUDIT_ID = :A", {{"A", auditID}});
     db.execute("delete from AD_ITEM_TIMESHEET_RECORDS");
     window->acRefresh.trigger();
     EXPECT_EQ(column(sets.fbdsTimesheet, "ITEM_NAME"), " ") << "read again: no record is on a paper now";

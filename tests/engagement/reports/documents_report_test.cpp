@@ -33,15 +33,16 @@ protected:
         db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON) "
                    "values (:I, :A, 1, timestamp '2025-03-02 10:00') matching (ITEM_ID, AUDIT_ID)",
                    {{"I", itemID("A1")}, {"A", auditID}});
+        // The conclusion is written before the review: a checked paper takes no more.
+        db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
+                   "'Nothing to report')",
+                   {{"I", itemID("A2")}, {"A", auditID}});
         db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, CHECKED, CHECKED_ON) "
                    "values (:I, :A, 1, 1, timestamp '2025-03-04 10:00') matching (ITEM_ID, AUDIT_ID)",
                    {{"I", itemID("A2")}, {"A", auditID}});
         db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, "
                    "'Ask the client about the lease') matching (ITEM_ID, AUDIT_ID)",
                    {{"I", itemID("B11")}, {"A", auditID}});
-        db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
-                   "'Nothing to report')",
-                   {{"I", itemID("A2")}, {"A", auditID}});
         db.execute("insert into AD_DOCUMENT_PROCEDURES (ITEM_ID, AUDIT_ID, DOCUMENT_PROCEDURES) values (:I, :A, "
                    "'Vouched the additions to invoices')",
                    {{"I", itemID("B11")}, {"A", auditID}});

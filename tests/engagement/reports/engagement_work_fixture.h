@@ -33,7 +33,6 @@ inline void addEngagementWork(TestDatabase& db, qint64 auditID, const SampleStaf
                    {{"I", paper(code)}, {"A", auditID}, {"ON", QDateTime({2025, 4, 2}, {10, 0})}, {"BY", by}});
     };
     mark("A1", "COMPLETED", staff.assistant);
-    mark("B11", "CHECKED", staff.manager);
     db.execute("update EMPLOYEE_AUDIT set EMPLOYEE_SPECIALITY = 'Tax' where EMPLOYEE_ID = :E",
                {{"E", staff.assistant}});
 
@@ -99,6 +98,8 @@ inline void addEngagementWork(TestDatabase& db, qint64 auditID, const SampleStaf
             db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
                        {{"R", record}, {"A", auditID}, {"I", paper(code)}});
     }
+    // The review comes last: a checked paper takes no more work.
+    mark("B11", "CHECKED", staff.manager);
 }
 
 /// The sample engagement with its work and the reports of its data.

@@ -91,8 +91,10 @@ QString mergeDataAt(const QString& docx, const QString& path)
 TEST_F(EngagementReports, AFilledWorkingPaperShowsTheEngagementClientTeamAndSignOff)
 {
     mark("A1", "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 3), QTime(9, 30)));
-    mark("A1", "CHECKED", staff.manager, QDateTime(QDate(2026, 2, 10), QTime(11, 0)));
+    // The findings are written before the review, which leaves the paper read-only; it is then read again.
     TAuditDataInfo(paper("A1")).Conclusion().SetValue("No exceptions");
+    mark("A1", "CHECKED", staff.manager, QDateTime(QDate(2026, 2, 10), QTime(11, 0)));
+    papers.erase("A1");
 
     QTemporaryDir folder;
     const QString docx = folder.filePath("A1.docx");

@@ -378,7 +378,8 @@ TEST_F(ControlActivitiesJourney, TheActivitiesTravelAsRawFilesWithEveryColumnAnd
         {"R", cutOff},
         {"S", db.scalar("select first 1 ASSERTION_ID from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A", on)},
         {"L", db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A", on)},
-        {"I", db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", on)}};
+        // A paper that nobody has signed off: a checked one takes back no rows from a raw file.
+        {"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B21'", on)}};
     for (const char* sql : {"execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, :S, 1)",
                             "execute procedure UPDATE_AD_CA_SFPITEM(:A, :C, :L, 1)",
                             "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",

@@ -123,6 +123,15 @@ protected:
             .toInt64();
     }
 
+    /// A paper that nobody has signed off, in which the journeys raise their entries: a checked paper takes none.
+    qint64 openPaper()
+    {
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B21'",
+                    {{"A", firm.engagement}})
+            .toInt64();
+    }
+
     /// A group of the trial balance, of a child type, written straight into its table.
     qint64 group(const Value& parent, int number, const QString& name, int type)
     {
@@ -330,10 +339,7 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     };
     db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 100, 0)",
                {{"ACC", account("1100")}, {"A", firm.engagement}});
-    const qint64 paper =
-        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
-                  {{"A", firm.engagement}})
-            .toInt64();
+    const qint64 paper = openPaper();
     const TTrialBalanceSettings settings = window.DM().Settings();
 
     // A misstatement that credits debtors with 150: the adjusted closing balance turns to the credit side.
@@ -450,7 +456,7 @@ TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFolde
         db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1100'", a);
     db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 100, 0)",
                {{"ACC", debtors}, {"A", firm.engagement}});
-    const Value paper = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1", a);
+    const qint64 paper = openPaper();
     const Value entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 0, 1, 'Cut-off', null, null, 0, "
                                   "null)",
                                   {{"A", firm.engagement}, {"P", paper}});
@@ -522,8 +528,7 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
                     {"A3", amounts[m][3]},
                     {"A4", amounts[m][4]},
                     {"A5", amounts[m][5]}});
-    const qint64 paper =
-        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1", a).toInt64();
+    const qint64 paper = openPaper();
     const qint64 entry =
         db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 1, 1, 'Cut-off', null, null, 0, :R)",
                   {{"A", firm.engagement}, {"P", paper}, {"R", months[2]}})
@@ -855,8 +860,7 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
          {std::tuple{companies, 500, 0}, std::tuple{north, 300, 0}, std::tuple{south, 250, 20}})
         db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, :D, :K)",
                    {{"ACC", cash}, {"A", firm.engagement}, {"R", node}, {"D", debit}, {"K", credit}});
-    const qint64 paper =
-        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by 1", a).toInt64();
+    const qint64 paper = openPaper();
     const qint64 entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, 0, 1, 'Write-down', null, null, "
                                    "0, :R)",
                                    {{"A", firm.engagement}, {"P", paper}, {"R", companies}})
