@@ -12,6 +12,8 @@ class Sandbox
 public:
     Sandbox();
 
+    QString path() const { return m_root.path(); }
+
 private:
     QTemporaryDir m_root;
 };

@@ -1,8 +1,12 @@
 #include "support/sandbox.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
+#include <exception>
 
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer runtime of GCC 12 records each block of a loaded library's thread-local storage, such as the embedded
@@ -19,6 +23,23 @@ extern "C" const char* __asan_default_options()
 }
 #endif
 
+namespace {
+
+QByteArray sandboxFolder;
+std::terminate_handler endProcess = nullptr;
+
+/// The database engine makes its lock folder again when it finds it gone, and ends the process when it cannot: then the
+/// test's whole folder was deleted from outside, by a cleanup of others' folders that ran meanwhile. Nothing in the
+/// test could show that cause, so the failure names it.
+void noteLostFolder()
+{
+    if (!sandboxFolder.isEmpty() && !QDir(QFile::decodeName(sandboxFolder)).exists())
+        std::fprintf(stderr, "The test's folder %s was deleted from outside while the test ran.\n",
+                     sandboxFolder.constData());
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -32,6 +53,13 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     // Static, because the embedded engine still needs its lock folder when it shuts down, after main() has returned.
     static const quenley::test::Sandbox sandbox;
+    sandboxFolder = QFile::encodeName(sandbox.path());
+    endProcess = std::set_terminate([] {
+        noteLostFolder();
+        endProcess();
+    });
     const QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    noteLostFolder();
+    return failed;
 }
