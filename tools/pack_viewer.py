@@ -7,8 +7,9 @@ and a folder per template with what that template adds. OUTPUT gets archive_data
 lists, and items/ with the page style sheets as the program itself applies them.
 
 In the style sheets, "@EXT@" becomes the extension of the kind's pages, and the line "<!-- @quality-control -->" of
-the start page takes the template's quality_control.inc, or goes. paper.xsl serves the kinds whose page shows only
-what every paper has.
+the start page takes the template's quality_control.inc, or goes; the line "<!-- @item-parts -->" of a paper's page
+takes items/item_parts.inc, the templates of what every paper carries beside its own content. paper.xsl serves the
+kinds whose page shows only what every paper has.
 """
 
 import shutil
@@ -23,12 +24,14 @@ PAPER_KINDS = ["file.xsl", "link.xsl", "report.xsl", "document.xsl", "spreadshee
                "leadschedule.xsl"]
 FOLDERS = ["items/attachments", "items/audit", "items/files", "items/findings", "items/reports", "items/statements"]
 MARK = "<!-- @quality-control -->"
+PARTS = "<!-- @item-parts -->"
 
 
 def style_sheets(source: Path, extension: str, template: Path | None) -> dict[str, str]:
     sheets = {}
+    parts = (source / "items" / "item_parts.inc").read_text(encoding="utf-8").rstrip("\n")
     for sheet in sorted((source / "items").glob("*.xsl")):
-        text = sheet.read_text(encoding="utf-8").replace("@EXT@", extension)
+        text = sheet.read_text(encoding="utf-8").replace("@EXT@", extension).replace(PARTS, parts)
         if MARK in text:
             extra = template / "quality_control.inc" if template else None
             text = text.replace(MARK, extra.read_text(encoding="utf-8").rstrip("\n") if extra and extra.exists()

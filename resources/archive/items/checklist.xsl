@@ -27,6 +27,7 @@
           table.details td { border: none; padding: 2px 12px 2px 0; }
           td.label { color: #5b6675; white-space: nowrap; }
           div.text { white-space: pre-wrap; margin-bottom: 8px; }
+          <xsl:call-template name="item-parts-style"/>
         </style>
       </head>
       <body>
@@ -75,6 +76,7 @@
             </xsl:for-each>
           </div>
         </xsl:if>
+        <xsl:apply-templates select="Info | Errors | Timesheet" mode="item-parts"/>
       </body>
     </html>
   </xsl:template>
@@ -119,4 +121,6 @@
       <xsl:with-param name="depth" select="$depth + 1"/>
     </xsl:apply-templates>
   </xsl:template>
+
+  <!-- @item-parts -->
 </xsl:stylesheet>

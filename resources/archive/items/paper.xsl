@@ -19,6 +19,7 @@
           div.text { white-space: pre-wrap; margin-bottom: 8px; }
           ul.files { margin: 0; padding-left: 18px; }
           .muted { color: #5b6675; }
+          <xsl:call-template name="item-parts-style"/>
         </style>
       </head>
       <body>
@@ -44,8 +45,9 @@
           <div class="text"><xsl:value-of select="Comment"/></div>
         </xsl:if>
         <xsl:apply-templates select="Attachments"/>
-        <xsl:apply-templates
-            select="*[not(self::Description or self::Comment or self::Completed or self::Checked or self::Attachments)]"/>
+        <xsl:apply-templates select="*[not(self::Description or self::Comment or self::Completed or self::Checked or
+                                           self::Attachments or self::Info or self::Errors or self::Timesheet)]"/>
+        <xsl:apply-templates select="Info | Errors | Timesheet" mode="item-parts"/>
       </body>
     </html>
   </xsl:template>
@@ -115,11 +117,13 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- What other parts add (texts, errors, details of the kind) is shown as headed text. -->
+  <!-- What a kind adds of its own is shown as headed text. -->
   <xsl:template match="*">
     <xsl:if test="normalize-space(.) != ''">
       <h2><xsl:value-of select="local-name()"/></h2>
       <div class="text"><xsl:value-of select="."/></div>
     </xsl:if>
   </xsl:template>
+
+  <!-- @item-parts -->
 </xsl:stylesheet>

@@ -1,5 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The page of a questionnaire in the engagement file: the paper, its score, its marks and its texts. -->
+<!-- The page of a questionnaire in the engagement file: the paper, its score, its marks, its comment, and what every
+     paper carries beside its own content. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="UTF-8" indent="yes"/>
 
@@ -15,6 +16,7 @@
           td.label { color: #555; }
           td.score { font-weight: bold; }
           div.text { white-space: pre-wrap; margin-bottom: 1em; }
+          <xsl:call-template name="item-parts-style"/>
         </style>
       </head>
       <body>
@@ -39,7 +41,9 @@
           <h2>Comment</h2>
           <div class="text"><xsl:value-of select="Comment"/></div>
         </xsl:if>
-        <xsl:apply-templates select="*[not(self::Description or self::Comment or self::Completed or self::Checked)]"/>
+        <xsl:apply-templates select="*[not(self::Description or self::Comment or self::Completed or self::Checked or
+                                           self::Info or self::Errors or self::Timesheet)]"/>
+        <xsl:apply-templates select="Info | Errors | Timesheet" mode="item-parts"/>
       </body>
     </html>
   </xsl:template>
@@ -51,4 +55,6 @@
       <div class="text"><xsl:value-of select="."/></div>
     </xsl:if>
   </xsl:template>
+
+  <!-- @item-parts -->
 </xsl:stylesheet>

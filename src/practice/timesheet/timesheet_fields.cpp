@@ -7,7 +7,6 @@
 #include "platform/widgets/messages.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 namespace quenley {
@@ -24,10 +23,7 @@ Field TimesheetMinutesField(const QString& name, const QString& label)
 
 Field TimesheetTimeField(const QString& name, const QString& label)
 {
-    // Hours and minutes: seconds are never recorded.
-    QString pattern = displayFormats().timePattern();
-    pattern.remove(QRegularExpression("[^hHm]ss?"));
-    return Field{name, label, FieldType::Time}.format(pattern).onSetText([name](const QString& text) {
+    return Field{name, label, FieldType::Time}.format(TimesheetTimePattern()).onSetText([name](const QString& text) {
         const std::optional<Value> time = ParseTimeText(text);
         if (!time)
             throw ValidationError(

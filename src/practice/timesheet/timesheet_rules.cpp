@@ -21,6 +21,13 @@ QString TimesheetTimeSeparator()
     return QStringLiteral(":");
 }
 
+QString TimesheetTimePattern()
+{
+    QString pattern = displayFormats().timePattern();
+    pattern.remove(QRegularExpression("[^hHm]ss?"));
+    return pattern;
+}
+
 QString NormalizeTimeText(const QString& text)
 {
     const QString separator = TimesheetTimeSeparator();

@@ -16,6 +16,8 @@ QString TimesheetTimeSeparator();
 
 /// The text with every ",", ".", "/" and ":" made the time separator, so that 9.30, 9,30 and 9/30 read as 9:30.
 QString NormalizeTimeText(const QString& text);
+/// The display pattern of a time of day as records keep it: hours and minutes, never seconds.
+QString TimesheetTimePattern();
 
 /// Whole hours, the separator and at least two digits of minutes: 90 is 1:30, 1500 is 25:00.
 QString FormatMinutesText(qint64 minutes);

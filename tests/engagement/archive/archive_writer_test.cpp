@@ -134,6 +134,124 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersMarksAsTheTreeDoesAndTheTeamEach
         << team.join('\n').toStdString();
 }
 
+/// What a page shows, a line for each block: a heading, a paragraph, a list entry or a table row, its cells joined by
+/// "|"; runs of white space become one space, and lines with nothing to show are left out.
+QStringList shownLines(QString page)
+{
+    page.remove(QRegularExpression("<(head|style|script)\\b.*?</\\1>", QRegularExpression::DotMatchesEverythingOption |
+                                                                          QRegularExpression::CaseInsensitiveOption));
+    page.replace(QRegularExpression("</t[dh]>\\s*<t[dh][^>]*>"), "|");
+    page.replace(QRegularExpression("<(/?(h[1-6]|p|div|li|tr|table|ul|ol)|br)\\b[^>]*>"), "\n");
+    page.remove(QRegularExpression("<[^>]*>"));
+    page.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+    QStringList lines;
+    for (const QString& line : page.split('\n')) {
+        QStringList cells = line.split('|');
+        for (QString& cell : cells)
+            cell = cell.simplified();
+        if (!cells.join("").isEmpty())
+            lines << cells.join('|');
+    }
+    return lines;
+}
+
+// Every paper's page, whatever its kind, shows its information texts, its adjustments and differences in disclosure,
+// its findings and the time recorded on it under the captions that the paper's window gives them, each text a
+// paragraph of its own and each record a row.
+TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderTheirCaptions)
+{
+    TestDatabase& db = app.database();
+    const qint64 audit = engagement().AuditID();
+    const Value account = db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                                    "values (:A, '4100', 'Rent payable') returning ACCOUNT_ID",
+                                    {{"A", audit}});
+    const Value activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) "
+                                     "values ('FLD', 'Fieldwork') returning ACTIVITY_ID");
+    const Value writer = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
+    const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
+    QDate day(2025, 3, 3);
+    for (const QString& paper : db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})) {
+        const Params keys{{"I", paper.toLongLong()}, {"A", audit}};
+        db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
+                   "'The cut-off is sound.' || ascii_char(10) || 'No entry after the year end is made.')",
+                   keys);
+        db.execute("insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+                   "values (:I, :A, 'Should the cut-off move to Friday?', 1)",
+                   keys);
+        const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
+                                        "ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'The March rent is not accrued.', 3) "
+                                        "returning ASCERTAINMENT_ID",
+                                        keys);
+        db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, "
+                   "'The invoice came after the close.')",
+                   {{"F", finding}});
+        const Value adjustment = db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, "
+                                           "ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT) values (:A, "
+                                           ":I, 1, 'Accrue the March rent.', -2500, 475) returning ADJUSTMENT_ID",
+                                           keys);
+        db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_CR) "
+                   "values (:A, :ADJ, :ACC, 1, 2500)",
+                   Params(keys).set("ADJ", adjustment).set("ACC", account));
+        db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, "
+                   "'The lease note omits the break clause.')",
+                   keys);
+        // A record of its own on a day of its own, as a day holds no more than 24 hours.
+        const Value record = db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
+                                       "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:E, :D, "
+                                       "'09:00', '11:30', :CL, :ACT, 'Tested the cut-off') returning RECORD_ID",
+                                       Params(keys)
+                                           .set("E", writer)
+                                           .set("D", day = day.addDays(1))
+                                           .set("CL", client)
+                                           .set("ACT", activity));
+        db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+                   Params(keys).set("R", record));
+        db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
+                   Params(keys).set("R", record));
+    }
+    DesktopInterceptor desktop;
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        dialog.edFolder.setText(target);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    const WrittenFile file(target);
+
+    // Each caption followed at once by what stands under it; the record's date is in the user's own form.
+    const QStringList expected[] = {
+        {"Information", "Findings", "The cut-off is sound.", "No entry after the year end is made.",
+         "Issues to discuss with the client (discussed)", "Should the cut-off move to Friday?"},
+        {"Findings and recommendations", "Finding 1 (High)", "Status|Identified", "Finding",
+         "The March rent is not accrued.", "Cause", "The invoice came after the close."},
+        {"Adjustments", "Type|Trial balance|Financial result|Tax result|Posted", "Reclassification||-2500.00|475.00|No",
+         "Accrue the March rent."},
+        {"Differences in disclosure", "The lease note omits the break clause."},
+        {"Timesheet", "Date|Start|End|Duration|Activity|Description", "*|09:00|11:30|2:30|Fieldwork|Tested the cut-off"},
+    };
+    QStringList kinds;
+    for (const QJsonObject& paper : file.papers()) {
+        SCOPED_TRACE(paper["Shif"].toString().toStdString() + ' ' + paper["Type"].toString().toStdString());
+        const QStringList lines = shownLines(file.read("items/Item_" + paper["ID"].toString() + ".html"));
+        bool whole = true;
+        for (const QStringList& run : expected) {
+            QStringList shown = lines.mid(lines.indexOf(run[0]), run.size());
+            if (lines.indexOf(run[0]) < 0)
+                shown = {};
+            if (run.last().startsWith('*') && shown.size() == run.size())
+                shown.last().replace(QRegularExpression("^[^|]+"), "*");
+            EXPECT_EQ(shown, run);
+            whole = whole && shown == run;
+        }
+        for (const char* raw : {"Info", "Errors", "Conclusion", "CustomerQuestions", "InfoErrors", "Ascertainments"})
+            EXPECT_THAT(lines, Not(Contains(raw)));
+        if (!whole)
+            ADD_FAILURE() << "The page shows:\n" << lines.join('\n').toStdString();
+        kinds << paper["Type"].toString();
+    }
+    EXPECT_THAT(kinds, testing::IsSupersetOf({"Program", "Checklist", "Questionnaire", "Document"}));
+}
+
 // Left as XML, the pages keep the style sheets they name, and another reader turns each into HTML.
 TEST_F(EngagementFileRun, TheXMLFileKeepsItsStyleSheetsAndAnotherReaderTurnsItsPagesIntoHTML)
 {

@@ -126,8 +126,9 @@ void TAuditDataItemTimesheet::WriteXML(const xml::Element& parent)
         const xml::Element record = timesheet.appendChild("Record");
         record.setAttribute("ID", row["RECORD_ID"].toString());
         record.setAttribute("Date", formatValue(row["RECORD_DATE"]));
-        record.setAttribute("Start", formatValue(row["START_TIME"]));
-        record.setAttribute("End", formatValue(row["END_TIME"]));
+        // As the timesheet shows them: seconds are never recorded.
+        record.setAttribute("Start", formatValue(row["START_TIME"], TimesheetTimePattern()));
+        record.setAttribute("End", formatValue(row["END_TIME"], TimesheetTimePattern()));
         record.setAttribute("Duration", QString::number(row["DURATION_TIME"].toInt64()));
         record.setAttribute("Activity", row["ACTIVITY_NAME"].toString());
         if (!row["WORK_DESCRIPTION"].isNull())
