@@ -139,7 +139,7 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersMarksAsTheTreeDoesAndTheTeamEach
 QStringList shownLines(QString page)
 {
     page.remove(QRegularExpression("<(head|style|script)\\b.*?</\\1>", QRegularExpression::DotMatchesEverythingOption |
-                                                                          QRegularExpression::CaseInsensitiveOption));
+                                                                           QRegularExpression::CaseInsensitiveOption));
     page.replace(QRegularExpression("</t[dh]>\\s*<t[dh][^>]*>"), "|");
     page.replace(QRegularExpression("<(/?(h[1-6]|p|div|li|tr|table|ul|ol)|br)\\b[^>]*>"), "\n");
     page.remove(QRegularExpression("<[^>]*>"));
@@ -170,7 +170,8 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
     const Value writer = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
     const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
     QDate day(2025, 3, 3);
-    for (const QString& paper : db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})) {
+    for (const QString& paper :
+         db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})) {
         const Params keys{{"I", paper.toLongLong()}, {"A", audit}};
         db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
                    "'The cut-off is sound.' || ascii_char(10) || 'No entry after the year end is made.')",
@@ -178,10 +179,11 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
         db.execute("insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
                    "values (:I, :A, 'Should the cut-off move to Friday?', 1)",
                    keys);
-        const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
-                                        "ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'The March rent is not accrued.', 3) "
-                                        "returning ASCERTAINMENT_ID",
-                                        keys);
+        const Value finding =
+            db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
+                      "ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'The March rent is not accrued.', 3) "
+                      "returning ASCERTAINMENT_ID",
+                      keys);
         db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, "
                    "'The invoice came after the close.')",
                    {{"F", finding}});
@@ -196,14 +198,12 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
                    "'The lease note omits the break clause.')",
                    keys);
         // A record of its own on a day of its own, as a day holds no more than 24 hours.
-        const Value record = db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
-                                       "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:E, :D, "
-                                       "'09:00', '11:30', :CL, :ACT, 'Tested the cut-off') returning RECORD_ID",
-                                       Params(keys)
-                                           .set("E", writer)
-                                           .set("D", day = day.addDays(1))
-                                           .set("CL", client)
-                                           .set("ACT", activity));
+        day = day.addDays(1);
+        const Value record =
+            db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
+                      "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:E, :D, "
+                      "'09:00', '11:30', :CL, :ACT, 'Tested the cut-off') returning RECORD_ID",
+                      Params(keys).set("E", writer).set("D", day).set("CL", client).set("ACT", activity));
         db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
                    Params(keys).set("R", record));
         db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
@@ -227,7 +227,8 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
         {"Adjustments", "Type|Trial balance|Financial result|Tax result|Posted", "Reclassification||-2500.00|475.00|No",
          "Accrue the March rent."},
         {"Differences in disclosure", "The lease note omits the break clause."},
-        {"Timesheet", "Date|Start|End|Duration|Activity|Description", "*|09:00|11:30|2:30|Fieldwork|Tested the cut-off"},
+        {"Timesheet", "Date|Start|End|Duration|Activity|Description",
+         "*|09:00|11:30|2:30|Fieldwork|Tested the cut-off"},
     };
     QStringList kinds;
     for (const QJsonObject& paper : file.papers()) {
@@ -235,10 +236,9 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
         const QStringList lines = shownLines(file.read("items/Item_" + paper["ID"].toString() + ".html"));
         bool whole = true;
         for (const QStringList& run : expected) {
-            QStringList shown = lines.mid(lines.indexOf(run[0]), run.size());
-            if (lines.indexOf(run[0]) < 0)
-                shown = {};
-            if (run.last().startsWith('*') && shown.size() == run.size())
+            const qsizetype at = lines.indexOf(run[0]);
+            QStringList shown = at < 0 ? QStringList() : lines.mid(at, run.size());
+            if (run.last().startsWith("*|") && shown.size() == run.size())
                 shown.last().replace(QRegularExpression("^[^|]+"), "*");
             EXPECT_EQ(shown, run);
             whole = whole && shown == run;
