@@ -169,6 +169,13 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
                                      "values ('FLD', 'Fieldwork') returning ACTIVITY_ID");
     const Value writer = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
     const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
+    // A paper that bears a review mark takes no more work: the marks are taken back for it and set again after it.
+    const QStringList marks = db.rows("select ITEM_ID, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER from "
+                                      "AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                                      {{"A", audit}});
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0, CHECKED_BY_MANAGER = 0, CHECKED_BY_PARTNER = 0 where "
+               "AUDIT_ID = :A",
+               {{"A", audit}});
     QDate day(2025, 3, 3);
     for (const QString& paper :
          db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})) {
@@ -208,6 +215,13 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
                    Params(keys).set("R", record));
         db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
                    Params(keys).set("R", record));
+    }
+    for (const QString& mark : marks) {
+        const QStringList flags = mark.split('|');
+        const auto flag = [&](int i) { return flags[i] == "<null>" ? Value() : Value(flags[i].toInt()); };
+        db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = :C, CHECKED_BY_MANAGER = :M, CHECKED_BY_PARTNER = :P "
+                   "where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"C", flag(1)}, {"M", flag(2)}, {"P", flag(3)}, {"I", flags[0].toLongLong()}, {"A", audit}});
     }
     DesktopInterceptor desktop;
     app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
