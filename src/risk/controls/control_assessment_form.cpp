@@ -1,8 +1,10 @@
 #include "risk/controls/control_assessment_form.h"
 
+#include "core/database/vel_dm.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/reports/audit_report_template.h"
 #include "engagement/views/popup_menus.h"
+#include "platform/data/transaction.h"
 #include "platform/widgets/messages.h"
 #include "risk/controls/control_assessment.h"
 #include "ui/resources/audit_resources.h"
@@ -10,6 +12,21 @@
 
 namespace quenley {
 namespace {
+
+// The member's level at the engagement's root, as the server's checks of the controls read it.
+const Sql kRootLevel{"select ACCESS_LEVEL from VIEW_USER_TB_ACCESS where AUDIT_ID = :AUDIT_ID"};
+
+/// The answers and tests are the whole engagement's: the server lets them change with full access at its root, while it
+/// is open. Below that the window shows them and takes no tick that it would refuse.
+bool MayChangeControls(IAuditDataMethod& engagement)
+{
+    if (engagement.Completed())
+        return false;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const Value level = read.scalar(kRootLevel, {{"AUDIT_ID", engagement.AuditID()}});
+    read.commit();
+    return !level.isNull() && level.toInt() >= aalFull;
+}
 
 const QStringList kAnswers{"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES",
                            "IS_EFFECTIVE"};
@@ -60,6 +77,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
                  {.hint = tr("Change the answers with one click"),
                   .run = [this] { dgAssessment.setOption(&GridOptions::autoEdit, acAutoEdit.isChecked()); },
+                  .enabled = [this] { return MayChange(); },
                   .toggle = true}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { DM.GetReportTemplate()->ShowReports(); }}),
@@ -77,7 +95,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                           DM.ControlTestAdd(action, item);
                           DM.Refresh(action);
                       },
-                  .enabled = [this] { return DM.CurrentID() > 0 && !FOwner.Method().Completed(); }}),
+                  .enabled = [this] { return DM.CurrentID() > 0 && MayChange(); }}),
       acRemoveTest(this, "acRemoveTest", tr("Remove"), "remove",
                    {.hint = tr("Remove the working paper from the tests of the control activity"),
                     .run =
@@ -86,9 +104,10 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                             DM.ControlTestRemove(action, CurrentTest());
                             DM.Refresh(action);
                         },
-                    .enabled = [this] { return CurrentTest() > 0 && !FOwner.Method().Completed(); }}),
+                    .enabled = [this] { return CurrentTest() > 0 && MayChange(); }}),
       FOwner(owner),
-      FPapers(owner.Method())
+      FPapers(owner.Method()),
+      FMayChange(MayChangeControls(owner.Method()))
 {
     DM.OpenDatasets();
 }
@@ -103,6 +122,11 @@ IAuditDataControlActions& TAuditDataControlActionsAssessmentForm::ControlActions
     return FOwner.Method().Part<IAuditDataRisks>().GetControlActions();
 }
 
+bool TAuditDataControlActionsAssessmentForm::MayChange() const
+{
+    return FMayChange;
+}
+
 qint64 TAuditDataControlActionsAssessmentForm::CurrentTest() const
 {
     const DataSet& tests = DM.qryControlTests;
@@ -111,7 +135,7 @@ qint64 TAuditDataControlActionsAssessmentForm::CurrentTest() const
 
 Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
 {
-    const bool completed = FOwner.Method().Completed();
+    const bool locked = !MayChange();
     const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh};
     std::vector<GridColumn> columns{GridColumn{"ACTION_NAME"}.stretch().readOnly(),
                                     GridColumn{"ACTION_CONTROL_COMPONENT"}.width(120).readOnly(),
@@ -120,10 +144,10 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                     GridColumn{"AFFECTS_IMPACT"}.checkBox().width(70).readOnly(),
                                     GridColumn{"AFFECTS_LIKELIHOOD"}.checkBox().width(70).readOnly()};
     for (const QString& answer : kAnswers)
-        columns.push_back(GridColumn{answer}.checkBox().width(80).postAtOnce().readOnly(completed));
+        columns.push_back(GridColumn{answer}.checkBox().width(80).postAtOnce().readOnly(locked));
     for (const char* score : {"CONTROL_SCORE_BD", "CONTROL_SCORE"})
         columns.push_back(GridColumn{score}.width(70).readOnly());
-    columns.push_back(GridColumn{"TEST_CONTROL"}.checkBox().width(70).postAtOnce().readOnly(completed));
+    columns.push_back(GridColumn{"TEST_CONTROL"}.checkBox().width(70).postAtOnce().readOnly(locked));
     columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(70).readOnly());
     columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(70).readOnly());
     for (const char* hidden : {"ACTION_ID", "AUDIT_ID", "ACTION_CODE", "ACTION_DESCRIPTION"})
@@ -137,11 +161,12 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
         ToolBar{commands},
         Splitter{Grid{dgAssessment, DM.qryControlActions}
                      .columns(std::move(columns))
-                     .readOnly(completed)
                      .option(&GridOptions::autoEdit, false)
                      .option(&GridOptions::editModeOnF2, true)
                      .navigator()
-                     .updateOnly()
+                     // Rows are only changed, and not at all where the answers are locked: the navigator's Edit
+                     // then has nothing to open.
+                     .option(&GridOptions::operations, locked ? GridOperations() : GridOperation::Update)
                      .multiSelect()
                      .onActivate(acDetails)
                      .contextMenu(commands),

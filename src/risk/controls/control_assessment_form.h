@@ -32,11 +32,15 @@ protected:
 
 private:
     IAuditDataControlActions& ControlActions();
+    /// The answers and tests take changes: the engagement is open and the member has full access at its root.
+    bool MayChange() const;
     qint64 CurrentTest() const;
 
     TAuditDataControlActionsAssessment& FOwner;
     /// The papers whose menus "Identified in" has opened.
     TAuditDataCachedItemsList FPapers;
+    /// Read from the server as the window opens.
+    bool FMayChange = false;
 };
 
 } // namespace quenley

@@ -14,6 +14,7 @@
 #include "risk/register/risk_matrix_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -290,6 +291,61 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
     ui.trigger(assessment, "acRemoveTest");
     EXPECT_EQ(grid.current("CONTROL_TESTS_COUNT"), "0");
     EXPECT_EQ(db.scalar("select count(*) from AD_CA_CONTROL_TESTS where ACTION_ID = :C", {{"C", control}}).toInt(), 0);
+}
+
+/// The sample firm on the server, where the members log on as themselves.
+class ControlAssessmentOnServer : public testing::Test
+{
+protected:
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+};
+
+// The answers are the whole engagement's: a member who may only read it sees them, and neither F2, the navigator's
+// Edit nor Auto edit lets him tick one that the server would refuse, nor link a test.
+TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswersAndTicksNone)
+{
+    const qint64 control =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
+                  {{"A", firm.engagement}})
+            .toInt64();
+    const Value nair = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
+    const Value root =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const auto assess = [&](const char* login) {
+        app.restart(login);
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+        GridDriver grid(assessment.dgAssessment);
+        grid.select("ACTION_NAME", "Aaa payroll approval");
+        const int row = assessment.dgAssessment.currentRow();
+        QString offered;
+        for (const char* command : {"acAutoEdit", "acLinkTest", "acGridEdit"})
+            if (UiDriver::isEnabled(assessment, command))
+                offered += QString(offered.isEmpty() ? "" : " ") + command;
+        // A click puts the focus on the answer; F2 then opens the row for editing, and a second click ticks it.
+        grid.clickCheckBox(row, "IS_EFFECTIVE");
+        QTest::keyClick(&assessment.dgAssessment.view(), Qt::Key_F2);
+        grid.clickCheckBox(row, "IS_EFFECTIVE");
+        const QString ticked = grid.current("IS_EFFECTIVE");
+        assessment.close();
+        return std::pair{offered, ticked};
+    };
+    // With full access at the root she ticks and the answer is stored.
+    EXPECT_EQ(assess("NAIR"), std::pair(QString("acAutoEdit acLinkTest acGridEdit"), QString("Yes")));
+    EXPECT_EQ(
+        db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}}).toInt(),
+        1);
+
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    db.execute("update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 0 where ACTION_ID = :C", {{"C", control}});
+    EXPECT_EQ(assess("NAIR"), std::pair(QString(), QString("No")));
+    EXPECT_EQ(
+        db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}}).toInt(),
+        0);
 }
 
 TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndListedThere)
