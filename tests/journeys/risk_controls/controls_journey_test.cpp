@@ -307,10 +307,9 @@ protected:
 // Edit nor Auto edit lets him tick one that the server would refuse, nor link a test.
 TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswersAndTicksNone)
 {
-    const qint64 control =
-        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
-                  {{"A", firm.engagement}})
-            .toInt64();
+    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
+                                     {{"A", firm.engagement}})
+                               .toInt64();
     const Value nair = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
     const Value root =
         db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
@@ -335,17 +334,17 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswers
     };
     // With full access at the root she ticks and the answer is stored.
     EXPECT_EQ(assess("NAIR"), std::pair(QString("acAutoEdit acLinkTest acGridEdit"), QString("Yes")));
-    EXPECT_EQ(
-        db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}}).toInt(),
-        1);
+    EXPECT_EQ(db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}})
+                  .toInt(),
+              1);
 
     db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
                {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
     db.execute("update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 0 where ACTION_ID = :C", {{"C", control}});
     EXPECT_EQ(assess("NAIR"), std::pair(QString(), QString("No")));
-    EXPECT_EQ(
-        db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}}).toInt(),
-        0);
+    EXPECT_EQ(db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}})
+                  .toInt(),
+              0);
 }
 
 TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndListedThere)
