@@ -124,12 +124,16 @@ class EngagementActivationFrame : public ActivationFrame
 protected:
     EngagementActivationFrame() : ActivationFrame(TestApp::Server) {}
 
-    /// An engagement whose team has ANNA, with or without the right to change its methodology.
+    /// An engagement whose team has ANNA with full access, with or without the right to change its methodology.
     qint64 engagementWithAnna(bool editsMethod)
     {
         const qint64 auditID = addBareEngagement(db, methodID);
+        const Params member{{"AUDIT_ID", auditID}, {"ANNA", anna}};
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:AUDIT_ID, :ANNA, :EDITS)",
                    {{"AUDIT_ID", auditID}, {"ANNA", anna}, {"EDITS", int(editsMethod)}});
+        db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 3 where AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :ANNA "
+                   "and STEP_ID = (select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)",
+                   member);
         return auditID;
     }
 
