@@ -537,5 +537,37 @@ TEST_F(SignOffOnServer, AFolderIsTakenOnceAndKeptWhateverAWriteSends)
     EXPECT_EQ(folderOf("AD_IT_PROGRAM_ITEMS", step), "0");
 }
 
+// What an offline copy brings back of a question's or a procedure's note is judged as the member's own write: a
+// controller's return of an element that bears a review mark on the server is skipped, as is a reader's, while the
+// open elements take the controller's.
+TEST_F(SignOffOnServer, AReturnedNoteChangesNoElementThatBearsAReviewMark)
+{
+    struct Case
+    {
+        const char* login;
+        const char* view;
+        qint64 element;
+    };
+    for (const Case& c : {Case{"REVIEWER", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S", stepMarked},
+                          Case{"REVIEWER", "VIEW_USER_AD_IT_CHECKLIST_IT_S", c1Marked},
+                          Case{"READER", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S", step},
+                          Case{"REVIEWER", "VIEW_USER_AD_IT_CHECKLIST_IT_S", c1Question}})
+        EXPECT_EQ(as(c.login,
+                     QString("update %1 set ITEM_NOTE = '%2' where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID")
+                         .arg(c.view, c.login),
+                     {{"ID", c.element}}),
+                  "no error")
+            << c.login << " " << c.view;
+    const auto note = [&](const QString& table, qint64 id) {
+        return db.rows("select ITEM_NOTE from " + table + " where ITEM_ID = :ID and AUDIT_ID = :A",
+                       {{"ID", id}, {"A", auditID}})
+            .join(',');
+    };
+    EXPECT_EQ(note("AD_IT_PROGRAM_ITEMS", stepMarked), "Counted");
+    EXPECT_EQ(note("AD_IT_CHECKLIST_ITEMS", c1Marked), "As agreed");
+    EXPECT_EQ(note("AD_IT_PROGRAM_ITEMS", step), "Counted");
+    EXPECT_EQ(note("AD_IT_CHECKLIST_ITEMS", c1Question), "REVIEWER");
+}
+
 } // namespace
 } // namespace quenley::test
