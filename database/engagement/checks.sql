@@ -352,8 +352,9 @@ end
 
 -- 1 when the current employee may change what is written in the paper ITEM_ID: the engagement is open, he is on its
 -- team with full access to the paper, and nobody has checked the paper and nobody else has completed it. A controller
--- of the paper may change it when another completed it, but not while it bears a review mark. A transaction that sees the database as it was when it started
--- also finds the marks that others have committed since (see AUDIT_COMPLETED_SINCE_START).
+-- of the paper may change it when another completed it, but not while it bears a review mark. A transaction that sees
+-- the database as it was when it started also finds the marks that others have committed since (see
+-- AUDIT_COMPLETED_SINCE_START).
 @rights none
 create function USER_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
 as

@@ -128,8 +128,8 @@ const char* const kWriteNote = "update or insert into VIEW_DOC_NOTES (ITEM_ID, A
                                "values (:I, :A, 'Rewritten') matching (ITEM_ID, AUDIT_ID)";
 
 /// A member with full access who did not sign, a manager below a controller, a controller on a checked paper, a
-/// reader and a denied member, each trying
-/// what their level or the papers' sign-off forbids: every attempt is refused and nothing that is written changes.
+/// reader and a denied member, each trying what their level or the papers' sign-off forbids: every attempt is refused
+/// and nothing that is written changes.
 TEST_F(ContentRightsOnServer, WritesThatTheSignOffForbidsAreRefusedAndChangeNothing)
 {
     const QStringList before = content();
