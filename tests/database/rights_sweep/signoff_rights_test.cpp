@@ -559,8 +559,9 @@ TEST_F(SignOffOnServer, AReturnedNoteChangesNoElementThatBearsAReviewMark)
                   "no error")
             << c.login << " " << c.view;
     const auto note = [&](const QString& table, qint64 id) {
-        return db.rows("select ITEM_NOTE from " + table + " where ITEM_ID = :ID and AUDIT_ID = :A",
-                       {{"ID", id}, {"A", auditID}})
+        return db
+            .rows("select ITEM_NOTE from " + table + " where ITEM_ID = :ID and AUDIT_ID = :A",
+                  {{"ID", id}, {"A", auditID}})
             .join(',');
     };
     EXPECT_EQ(note("AD_IT_PROGRAM_ITEMS", stepMarked), "Counted");
