@@ -240,7 +240,7 @@ TEST_F(RightsFindings, NoMarkIsWrittenInAnothersNameOrClearedByAnother)
 }
 
 /// A member denied a section, or the whole engagement, reads nothing of the work on its questions and procedures:
-/// neither their answers and notes nor their marks. A member who may read them does.
+/// neither their answers and notes nor their marks, nor a checklist's questions. A member who may read them does.
 TEST_F(RightsFindings, ADeniedMemberReadsNoQuestionOrProcedure)
 {
     db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Confirmations signed by the whole team' "
@@ -250,9 +250,8 @@ TEST_F(RightsFindings, ADeniedMemberReadsNoQuestionOrProcedure)
         "update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = 'Confirmation received' where ITEM_ID = :I and AUDIT_ID = :A",
         {{"I", procedure}, {"A", engagement}});
     const Params acceptance{{"A", engagement}, {"P", paper(engagement, "A1")}, {"Q", question}};
-    // The checklist's questions are the methodology's, which the team reads in its copy; what was done on them is not.
-    const QString kWorkOnQuestion = "select ITEM_ID from GET_USER_IT_CHECKLIST_ITEMS(:A, :P) where ITEM_ID = :Q and "
-                                    "(ITEM_VALUE is not null or HAS_NOTE = 1 or COMPLETED = 1 or CHECKED = 1)";
+    // The checklist's questions are a part of the paper: a member who may not read it gets none of them.
+    const QString kQuestion = "select ITEM_ID from GET_USER_IT_CHECKLIST_ITEMS(:A, :P) where ITEM_ID = :Q";
     const Params cash{{"A", engagement}, {"P", paper(engagement, "B11")}, {"Q", procedure}};
     const struct
     {
@@ -264,10 +263,10 @@ TEST_F(RightsFindings, ADeniedMemberReadsNoQuestionOrProcedure)
          acceptance},
         {"MEMBER", "select ITEM_NAME from VIEW_USER_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A",
          acceptance},
-        {"MEMBER", kWorkOnQuestion, acceptance},
+        {"MEMBER", kQuestion, acceptance},
         {"DENIED", "select ITEM_NOTE from VIEW_USER_AD_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A",
          acceptance},
-        {"DENIED", kWorkOnQuestion, acceptance},
+        {"DENIED", kQuestion, acceptance},
         {"DENIED", "select ITEM_NOTE from VIEW_USER_AD_IT_PROGRAM_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A", cash},
         {"DENIED", "select ITEM_NAME from VIEW_USER_IT_PROGRAM_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A", cash},
     };

@@ -120,9 +120,6 @@ const QStringList kDeniedMember{
     // the papers that test a control activity, and a link paper's kind and his level on it, without its address.
     "VIEW_USER_AUDITS select", "VIEW_USER_AD_AUDIT_STEPS select", "VIEW_USER_CA_CONTROLTESTS select",
     "VIEW_USER_AD_CA_CONTROL_TESTS select", "VIEW_USER_LINK_DETAILS select",
-    // A checklist's questions are the methodology's, which the team reads in its copy; the procedure that lists them
-    // gives their answers, notes and marks only to a member who may read the paper.
-    "GET_USER_IT_CHECKLIST_ITEMS",
     // The references of a checklist's questions belong to the engagement's copy of the methodology, and show the paper
     // that they name as the lists do.
     "VIEW_USER_IT_CHECKLIST_REFS_NC select", "VIEW_USER_CHECKLIST_PAPER_REFS select",
