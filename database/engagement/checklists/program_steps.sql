@@ -47,19 +47,17 @@ end
 @end
 
 -- The procedures of one program as a member of the team reads them, parents before children. HAS_NOTE stands for
--- the note, which is read one procedure at a time. A member who may not read the program gets the procedures without
--- their notes and marks.
+-- the note, which is read one procedure at a time. A member who may not read the program gets none: its procedures
+-- are a part of the paper, and a paper he may not read does not open for him.
 @rights Audits read
 create procedure GET_USER_IT_PROGRAM_ITEMS (AUDIT_ID DOM_ID, STEPITEM_ID DOM_ID)
 returns (ITEM_ID DOM_ID, PARENT_ID DOM_ID, ITEM_LEVEL integer, ITEM_NO integer,
     @procedure_structure_outputs(), HAS_NOTE smallint, FOLDER_ID DOM_ID,
     @line_marks_outputs())
 as
-declare READS smallint;
 begin
-    if (not @is_team_member(:AUDIT_ID)) then
+    if (not @is_team_member(:AUDIT_ID) or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 2) then
         exit;
-    READS = iif(USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) > 1, 1, 0);
     for @line_tree(AS_IT_PROGRAM_ITEMS)
         select Q.ITEM_ID, Q.PARENT_ID, T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_SHIF, Q.ITEM_NAME, Q.ITEM_DESCRIPTION,
             Q.ITEM_INFO_CAPTION, Q.ITEM_ORDER_TYPE, Q.ITEM_NUMBERING, Q.ITEM_BULLET, Q.ITEM_REF_TYPE, Q.ITEM_ACTIVE,
@@ -67,7 +65,7 @@ begin
             @line_marks_selected()
         from TREE T
         join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
-        left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID and :READS = 1
+        left join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID
         left join VIEW_ACTIVATABLE_PROGRAM_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
         order by T.ITEM_LEVEL, Q.ITEM_NO, Q.ITEM_ID
         into :ITEM_ID, :PARENT_ID, :ITEM_LEVEL, :ITEM_NO, :ITEM_SHIF, :ITEM_NAME, :ITEM_DESCRIPTION,

@@ -492,8 +492,8 @@ TEST_F(SignOffOnServer, AMemberDeniedAPaperReadsNoneOfItsAnswersNotesOrReference
            {{"ID", db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = :S",
                              {{"A", auditID}, {"S", section}})},
             {"E", nair}});
-    // The questions and procedures themselves are the method's, which the whole team reads.
-    EXPECT_EQ(seen("NAIR"), (QStringList{"", "-00", "", "", "0", "", ""}));
+    // Nor the questions and procedures themselves: they are a part of the paper.
+    EXPECT_EQ(seen("NAIR"), (QStringList{"", "", "", "", "", "", ""}));
     EXPECT_EQ(seen("READER"), everything);
 }
 
