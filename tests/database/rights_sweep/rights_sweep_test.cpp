@@ -236,6 +236,8 @@ TEST_F(RightsSweepOnServer, AMemberDeniedASectionReachesNothingInIt)
 {
     SweepTarget target = elements(engagement, deniedPapers, deniedSections);
     target.arguments = arguments().arguments;
+    // The procedures that list a paper's lines are asked for a checklist of the section he is denied.
+    target.arguments["STEPITEM_ID"] = paper(engagement, "A1");
     const SweepResult result = sweepAs("MEMBER", target);
     const QStringList open =
         unexpected(result, kEveryEmployee + kEngagementManager + kDeniedMember + kWholeTrialBalance);
@@ -273,6 +275,8 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayEditTheMethodChangesNothingOfASectionHe
                {{"A", engagement}, {"E", employeeOf("MEMBER")}});
     SweepTarget target = elements(engagement, deniedPapers, deniedSections);
     target.arguments = arguments().arguments;
+    // The procedures that list a paper's lines are asked for a checklist of the section he is denied.
+    target.arguments["STEPITEM_ID"] = paper(engagement, "A1");
     const SweepResult result = sweepAs("MEMBER", target);
     // The references of the questions and procedures of the papers that he may change go by those papers, also when
     // they name one of the section he is denied.
