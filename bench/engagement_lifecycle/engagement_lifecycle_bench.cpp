@@ -252,10 +252,14 @@ Measurement againstTenth(Side (*side)(MethodFirm&))
     return compare(side(shared<LargeFirm>()), side(shared<SmallFirm>()), 3);
 }
 
-/// The large engagement in the grown firm, against the same in a firm of one engagement.
+/// The large engagement in the grown firm, against the same in a firm of one engagement. The limit is a fifth, and a
+/// single sample of either side moves by a quarter with the machine's load: five samples a side keep one slow sample
+/// out of each median.
+constexpr int kGrownSamples = 5;
+
 Measurement againstSingle(Side (*side)(MethodFirm&))
 {
-    return compare(side(shared<LargeInGrownFirm>()), side(shared<LargeFirm>()), 3);
+    return compare(side(shared<LargeInGrownFirm>()), side(shared<LargeFirm>()), kGrownSamples);
 }
 
 /// The sample firm, its engagement alone or among 200 copies of it: each with the papers, answers, attached files and
