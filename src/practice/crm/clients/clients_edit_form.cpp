@@ -61,6 +61,9 @@ Grid TCRMContractorsFormEdit::MainGrid()
     Grid grid = TTemplateDBSDIGridForm::MainGrid();
     grid.with([](DataGrid& view) {
         AuditApp->CRMContractors().SetContractorStateImageComboBoxProps(view.column("CONTRACTOR_STATUS"));
+        // An address cut short is no use to write to or to copy: these columns are as wide as their longest value.
+        for (const char* address : {"CONTRACTOR_EMAIL", "CONTRACTOR_WEB"})
+            view.column(address).fitContent();
     });
     return grid;
 }

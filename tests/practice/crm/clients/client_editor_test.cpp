@@ -195,5 +195,19 @@ TEST(ClientEditAsList, ReadersOnlyBrowseAndChooseWritersAddLeads)
               QStringList{"0|0"});
 }
 
+/// A client's e-mail address and website show whole, however many columns the list has beside them.
+TEST(ClientEditAsList, ShowsTheAddressesWhole)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_EMAIL, "
+                           "CONTRACTOR_WEB) values (3, 'Acme', 'accounts.payable@acme-holdings.example', "
+                           "'https://www.acme-holdings.example/investors')");
+    TInstance<TCRMContractorsFormEdit> form;
+    app.ui.show(form);
+    GridDriver clients(form.dgMainGrid);
+    for (const char* column : {"CONTRACTOR_EMAIL", "CONTRACTOR_WEB"})
+        EXPECT_TRUE(clients.showsWhole(clients.rowOf("CONTRACTOR_NAME", "Acme"), column)) << column;
+}
+
 } // namespace
 } // namespace quenley::test
