@@ -97,7 +97,9 @@ void addStatementFormulas(ListWriter& lists, const std::map<QString, qint64>& li
 }
 
 /// The lines of the statements, and the chart of accounts that adds up to them. The balance sheet's two sides are
-/// each a total of their lines; the lines below them, and those of the income statement, take their formulas.
+/// each a total of their lines; the lines below them, and those of the income statement, take their formulas. Each
+/// statement numbers its lines from 1, as its editor does on saving, so that the income statement's lines follow
+/// the last line of the statement of financial position in the list of both.
 void addAccounts(ListWriter& lists)
 {
     const auto line = [&](const char* table, const Value& parent, int number, const char* code, const char* name,
@@ -113,20 +115,20 @@ void addAccounts(ListWriter& lists)
     };
     constexpr int kCurrentAssets = 2, kCurrentLiabilities = 4, kEquity = 5;
     constexpr int kChildren = 1, kFormula = 2;
-    const qint64 assets = line("AUDIT_ACCOUNT_ITEMS", {}, 0, "A", "Current assets", kChildren, kCurrentAssets);
+    const qint64 assets = line("AUDIT_ACCOUNT_ITEMS", {}, 1, "A", "Current assets", kChildren, kCurrentAssets);
     const qint64 receivables =
-        line("AUDIT_ACCOUNT_ITEMS", assets, 1, "A1", "Trade receivables", kFormula, kCurrentAssets);
+        line("AUDIT_ACCOUNT_ITEMS", assets, 2, "A1", "Trade receivables", kFormula, kCurrentAssets);
     const qint64 cash =
-        line("AUDIT_ACCOUNT_ITEMS", assets, 2, "A2", "Cash at bank and in hand", kFormula, kCurrentAssets);
-    const qint64 claims = line("AUDIT_ACCOUNT_ITEMS", {}, 3, "L", "Equity and liabilities", kChildren, 0);
+        line("AUDIT_ACCOUNT_ITEMS", assets, 3, "A2", "Cash at bank and in hand", kFormula, kCurrentAssets);
+    const qint64 claims = line("AUDIT_ACCOUNT_ITEMS", {}, 4, "L", "Equity and liabilities", kChildren, 0);
     const qint64 payables =
-        line("AUDIT_ACCOUNT_ITEMS", claims, 4, "L1", "Trade payables", kFormula, kCurrentLiabilities);
-    const qint64 accruals = line("AUDIT_ACCOUNT_ITEMS", claims, 5, "L2", "Accruals", kFormula, kCurrentLiabilities);
-    const qint64 capital = line("AUDIT_ACCOUNT_ITEMS", claims, 6, "L3", "Called-up share capital", kFormula, kEquity);
-    const qint64 reserves = line("AUDIT_ACCOUNT_ITEMS", claims, 7, "L4", "Profit and loss account", kFormula, kEquity);
-    const qint64 revenue = line("AUDIT_ACCOUNT_ISITEMS", {}, 0, "R", "Turnover", kFormula, 0);
-    const qint64 costs = line("AUDIT_ACCOUNT_ISITEMS", {}, 1, "K", "Cost of sales", kFormula, 0);
-    const qint64 overheads = line("AUDIT_ACCOUNT_ISITEMS", {}, 2, "O", "Administrative expenses", kFormula, 0);
+        line("AUDIT_ACCOUNT_ITEMS", claims, 5, "L1", "Trade payables", kFormula, kCurrentLiabilities);
+    const qint64 accruals = line("AUDIT_ACCOUNT_ITEMS", claims, 6, "L2", "Accruals", kFormula, kCurrentLiabilities);
+    const qint64 capital = line("AUDIT_ACCOUNT_ITEMS", claims, 7, "L3", "Called-up share capital", kFormula, kEquity);
+    const qint64 reserves = line("AUDIT_ACCOUNT_ITEMS", claims, 8, "L4", "Profit and loss account", kFormula, kEquity);
+    const qint64 revenue = line("AUDIT_ACCOUNT_ISITEMS", {}, 1, "R", "Turnover", kFormula, 0);
+    const qint64 costs = line("AUDIT_ACCOUNT_ISITEMS", {}, 2, "K", "Cost of sales", kFormula, 0);
+    const qint64 overheads = line("AUDIT_ACCOUNT_ISITEMS", {}, 3, "O", "Administrative expenses", kFormula, 0);
     addStatementFormulas(
         lists,
         {{"A1", receivables}, {"A2", cash}, {"L1", payables}, {"L2", accruals}, {"L3", capital}, {"L4", reserves}},

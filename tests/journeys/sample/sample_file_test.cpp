@@ -310,6 +310,13 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
                                  "join AS_AUDIT_ACCOUNT_ITEMS L on L.ITEM_ID = S.ACCOUNTITEM_ID and L.AUDIT_ID = "
                                  "S.AUDIT_ID where S.RDTYPE = 0 and L.PARENT_ID is null order by L.ITEM_NO"),
               "A|70|62, L|70|62");
+    // Both statements number their lines as their editor saves them, from 1, and in the list of both the income
+    // statement follows the statement of financial position without sharing a number with it.
+    EXPECT_EQ(RowsOf(connection, "select ITEM_NO, ITEM_CODE from AUDIT_ACCOUNT_FSITEMS order by ITEM_NO, ITEM_CODE"),
+              "1|A, 2|A1, 3|A2, 4|L, 5|L1, 6|L2, 7|L3, 8|L4, 9|R, 10|K, 11|O");
+    EXPECT_EQ(RowsOf(connection, "select AUDIT_ID, ITEM_NO from AS_AUDIT_ACCOUNT_FSITEMS group by AUDIT_ID, ITEM_NO "
+                                 "having count(*) > 1 or min(ITEM_NO) < 1"),
+              "");
     // The staff have accounts with the levels of their roles, and no server logins in an embedded file.
     EXPECT_EQ(connection.defaultTransaction().column(SqlText::dynamic(
                   "select trim(A.EMPLOYEE_ACCOUNT) || ' ' || U.ACL_SHIF || ' ' || U.USERACL_TYPE from "
