@@ -131,10 +131,11 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
 --   mark is taken back.
 -- - Each review mark goes with a role on the engagement: its partner sets and clears the partner's mark, its manager
 --   the manager's, and any other member who is a controller the reviewer's. The partner or the manager setting his
---   mark may set the reviewer's as well while it is not set, but clears it never.
+--   mark may set the reviewer's as well while it is not set, and clears it again only while it bears his own name,
+--   so that one who checked a paper that nobody had reviewed can take the whole review back.
 -- - A later review stands over an earlier one: the completion does not change while a review mark is set, the
---   reviewer's mark is not cleared while the manager's or the partner's is set, nor the manager's while the partner's
---   is; and a review mark that bears another's name is cleared, never written over in the writer's.
+--   reviewer's mark is not cleared while the manager's or the partner's stays set, nor the manager's while the
+--   partner's does; and a review mark that bears another's name is cleared, never written over in the writer's.
 -- - A mark is written in the writer's own name: one sent in another's is refused. The server stamps the writer and
 --   the date that was sent, or else the time; a cleared mark loses both; a mark that the update does not write stays
 --   as it was stored, whatever the update sent for it.
@@ -149,15 +150,17 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
     if (LEVEL < 3
         or (WRITES_COMPLETED = 1 or (${CONTENT})) and (${LOCKED})
         or WRITES_CHECKED = 1 and not (ROLE = 1 and LEVEL = 4
-            or ROLE > 1 and coalesce(old.CHECKED, 0) = 0 and new.CHECKED = 1)
+            or ROLE > 1 and coalesce(old.CHECKED, 0) = 0 and new.CHECKED = 1
+            or ROLE > 1 and coalesce(old.CHECKED, 0) = 1 and coalesce(new.CHECKED, 0) = 0
+                and old.CHECKED_BY = EMPLOYEE_ID)
         or WRITES_CHECKED_BY_MANAGER = 1 and ROLE <> 2
         or WRITES_CHECKED_BY_PARTNER = 1 and ROLE <> 3
         or WRITES_COMPLETED = 1 and (coalesce(old.CHECKED, 0) = 1 or coalesce(old.CHECKED_BY_MANAGER, 0) = 1
             or coalesce(old.CHECKED_BY_PARTNER, 0) = 1)
         or WRITES_CHECKED = 1 and coalesce(new.CHECKED, 0) = 0
-            and (coalesce(old.CHECKED_BY_MANAGER, 0) = 1 or coalesce(old.CHECKED_BY_PARTNER, 0) = 1)
+            and (@stays_set(CHECKED_BY_MANAGER) or @stays_set(CHECKED_BY_PARTNER))
         or WRITES_CHECKED_BY_MANAGER = 1 and coalesce(new.CHECKED_BY_MANAGER, 0) = 0
-            and coalesce(old.CHECKED_BY_PARTNER, 0) = 1
+            and @stays_set(CHECKED_BY_PARTNER)
         or @written_over_another(CHECKED) or @written_over_another(CHECKED_BY_MANAGER)
         or @written_over_another(CHECKED_BY_PARTNER)
         or EMPLOYEE_ID is null and (WRITES_COMPLETED = 1 or WRITES_CHECKED = 1 or WRITES_CHECKED_BY_MANAGER = 1
@@ -175,6 +178,11 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
         new.CHECKED_ON = iif(WRITES_CHECKED_BY_PARTNER = 1, new.CHECKED_BY_PARTNER_ON, new.CHECKED_BY_MANAGER_ON);
         new.CHECKED_BY = EMPLOYEE_ID;
     end
+@end
+
+-- A mark that is set once the update is written: one that the update writes as set, or one it leaves as stored.
+@macro stays_set(MARK)
+iif(WRITES_${MARK} = 1, coalesce(new.${MARK}, 0), coalesce(old.${MARK}, 0)) = 1
 @end
 
 -- A name that the update puts in the place of the stored one; a name left as stored is not sent, and is stamped over.

@@ -267,14 +267,25 @@ void TAuditDataTreeElement::ChangeMark(TReviewMarkKind kind, bool set, const QDa
 {
     const qint64 me = CurrentEmployeeID();
     const TReviewMark& mark = Marks[kind];
-    if (set == mark.Set && (!set || (mark.On == date && mark.By == me)))
+    if (!set) {
+        const std::vector<TReviewMarkKind> cleared = MarksTakenBack(kind, Marks, me);
+        if (cleared.empty())
+            return;
+        TAuditDataTreeItem& owner = RequireOwner();
+        const TReviewMarks before = Marks;
+        for (TReviewMarkKind each : cleared)
+            Marks[each] = {};
+        owner.StoreMarks(*this, cleared, before);
+        return;
+    }
+    if (mark.Set && mark.On == date && mark.By == me)
         return;
     TAuditDataTreeItem& owner = RequireOwner();
     const TReviewMarks before = Marks;
     // A manager's or partner's mark stands on the reviewer's check, which the view fills in the same write.
-    if (set && kind != TReviewMarkKind::Checked && kind != TReviewMarkKind::Completed && !Marks.Checked.Set)
+    if (kind != TReviewMarkKind::Checked && kind != TReviewMarkKind::Completed && !Marks.Checked.Set)
         Marks.Checked = {true, date, me};
-    Marks[kind] = set ? TReviewMark{true, date, me} : TReviewMark{};
+    Marks[kind] = {true, date, me};
     owner.StoreMarks(*this, {kind}, before);
 }
 

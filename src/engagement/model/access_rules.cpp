@@ -36,6 +36,20 @@ TReviewMarkKind ReviewMarkOfRole(bool isPartner, bool isManager)
     return isManager ? TReviewMarkKind::CheckedByManager : TReviewMarkKind::Checked;
 }
 
+std::vector<TReviewMarkKind> MarksTakenBack(TReviewMarkKind kind, const TReviewMarks& marks, qint64 currentEmployee)
+{
+    std::vector<TReviewMarkKind> cleared;
+    if (marks[kind].Set)
+        cleared.push_back(kind);
+    if (kind != TReviewMarkKind::CheckedByManager && kind != TReviewMarkKind::CheckedByPartner)
+        return cleared;
+    const TReviewMarkKind other = kind == TReviewMarkKind::CheckedByManager ? TReviewMarkKind::CheckedByPartner
+                                                                            : TReviewMarkKind::CheckedByManager;
+    if (marks.Checked.Set && marks.Checked.By == currentEmployee && currentEmployee >= 0 && !marks[other].Set)
+        cleared.push_back(TReviewMarkKind::Checked);
+    return cleared;
+}
+
 qint64 CurrentEmployeeID()
 {
     return VelServices ? VelServices->GetUser().GetID() : -1;

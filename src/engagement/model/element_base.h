@@ -113,18 +113,22 @@ private:
     {
         const qint64 me = CurrentEmployeeID();
         const TReviewMark& mark = FMarks[kind];
-        if (set == mark.Set && (!set || (mark.On == date && mark.By == me)))
+        std::vector<TReviewMarkKind> changed;
+        if (!set)
+            changed = MarksTakenBack(kind, FMarks, me);
+        else if (!mark.Set || mark.On != date || mark.By != me)
+            changed.push_back(kind);
+        if (changed.empty())
             return;
         FMethod.CheckEditCompleted();
         const TReviewMarks before = FMarks;
-        std::vector<TReviewMarkKind> changed;
         // A manager's or partner's mark stands on the reviewer's check.
         if (set && kind != TReviewMarkKind::Checked && kind != TReviewMarkKind::Completed && !FMarks.Checked.Set) {
             FMarks.Checked = {true, date, me};
-            changed.push_back(TReviewMarkKind::Checked);
+            changed.insert(changed.begin(), TReviewMarkKind::Checked);
         }
-        FMarks[kind] = set ? TReviewMark{true, date, me} : TReviewMark{};
-        changed.push_back(kind);
+        for (TReviewMarkKind cleared : changed)
+            FMarks[cleared] = set ? TReviewMark{true, date, me} : TReviewMark{};
         try {
             StoreMarks(changed);
         } catch (...) {

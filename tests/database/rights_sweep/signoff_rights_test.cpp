@@ -295,7 +295,23 @@ TEST_F(SignOffOnServer, EachRoleSetsAndClearsItsOwnMarkInItsOwnName)
     EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED_BY_MANAGER", 1), "no error");
     EXPECT_EQ(storedMark("AD_AUDIT_STEPS", "STEP_ID", sectionB, "CHECKED"), QString("1|now|%1").arg(okafor));
     EXPECT_EQ(storedMark("AD_AUDIT_STEPS", "STEP_ID", sectionB, "CHECKED_BY_MANAGER"), QString("1|now|%1").arg(okafor));
-    // ... but clears only his own, and the partner likewise.
+    // He takes both back as the program does, his own first: the reviewer's mark in his name is his to clear once his
+    // own no longer stands on it. One update may take back both.
+    const QString uncheckSection =
+        "update VIEW_USER_AD_AUDIT_STEPS set %1 where STEP_ID = :ID and AUDIT_ID = :AUDIT_ID";
+    const auto sectionMarks = [&] {
+        return storedMark("AD_AUDIT_STEPS", "STEP_ID", sectionB, "CHECKED") + ' ' +
+               storedMark("AD_AUDIT_STEPS", "STEP_ID", sectionB, "CHECKED_BY_MANAGER");
+    };
+    EXPECT_THAT(as("OKAFOR", uncheckSection.arg("CHECKED = 0"), {{"ID", sectionB}}), HasSubstr("NoPermissions"));
+    EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED_BY_MANAGER", 0), "no error");
+    EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED", 0), "no error");
+    EXPECT_EQ(sectionMarks(), "0|-|- 0|-|-");
+    EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED", 1), "no error");
+    EXPECT_EQ(write("OKAFOR", sections, "STEP_ID", sectionB, "CHECKED_BY_MANAGER", 1), "no error");
+    EXPECT_EQ(as("OKAFOR", uncheckSection.arg("CHECKED = 0, CHECKED_BY_MANAGER = 0"), {{"ID", sectionB}}), "no error");
+    EXPECT_EQ(sectionMarks(), "0|-|- 0|-|-");
+    // ... but the reviewer's mark in another's name is not his, and the partner likewise.
     EXPECT_EQ(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED_BY_PARTNER", 1), "no error");
     EXPECT_EQ(write("OKAFOR", papers, "ITEM_ID", a2, "CHECKED_BY_MANAGER", 1), "no error");
     EXPECT_THAT(write("HARLOW", papers, "ITEM_ID", a2, "CHECKED", 0), HasSubstr("NoPermissions"));
@@ -322,6 +338,12 @@ TEST_F(SignOffOnServer, EachRoleSetsAndClearsItsOwnMarkInItsOwnName)
     EXPECT_EQ(write("OKAFOR", "VIEW_USER_AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED_BY_MANAGER", 0),
               "no error");
     EXPECT_EQ(storedMark("AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED_BY_MANAGER"), "0|-|-");
+    // The reviewer's mark that his check of the procedure set is his to take back as well, and to nobody else below a
+    // controller.
+    EXPECT_THAT(write("HARLOW", "VIEW_USER_AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED", 0),
+                HasSubstr("NoPermissions"));
+    EXPECT_EQ(write("OKAFOR", "VIEW_USER_AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED", 0), "no error");
+    EXPECT_EQ(storedMark("AD_IT_PROGRAM_ITEMS", "ITEM_ID", stepMarked, "CHECKED"), "0|-|-");
 }
 
 TEST_F(SignOffOnServer, TheServerStampsTheWriterWhateverTheRowSent)

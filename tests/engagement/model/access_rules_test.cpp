@@ -65,5 +65,40 @@ TEST(EngagementAccess, ReviewsWithTheMarkOfTheHighestRole)
     EXPECT_EQ(ReviewMarkOfRole(false, false), TReviewMarkKind::Checked);
 }
 
+// "Not checked" takes back the user's own mark and, for the manager or the partner, the reviewer's mark that his own
+// check set, once no other manager's or partner's mark stands on it.
+TEST(EngagementAccess, NotCheckedTakesBackTheReviewersMarkThatTheUsersOwnCheckSet)
+{
+    using K = TReviewMarkKind;
+    struct Uncheck
+    {
+        const char* what;
+        K kind;
+        TReviewMarks marks;
+        std::vector<K> cleared;
+    };
+    const Uncheck cases[] = {
+        {"manager who checked an unreviewed paper",
+         K::CheckedByManager,
+         {.Checked = By(kMe), .CheckedByManager = By(kMe)},
+         {K::CheckedByManager, K::Checked}},
+        {"manager after a reviewer",
+         K::CheckedByManager,
+         {.Checked = By(kColleague), .CheckedByManager = By(kMe)},
+         {K::CheckedByManager}},
+        {"manager whose own mark is already gone", K::CheckedByManager, {.Checked = By(kMe)}, {K::Checked}},
+        {"partner under the manager's mark",
+         K::CheckedByPartner,
+         {.Checked = By(kMe), .CheckedByManager = By(kColleague), .CheckedByPartner = By(kMe)},
+         {K::CheckedByPartner}},
+        {"partner once the manager took his back", K::CheckedByPartner, {.Checked = By(kMe)}, {K::Checked}},
+        {"reviewer", K::Checked, {.Checked = By(kMe)}, {K::Checked}},
+        {"nothing of his to take back", K::CheckedByManager, {.Checked = By(kColleague)}, {}},
+        {"completion", K::Completed, {.Completed = By(kMe), .Checked = By(kMe)}, {K::Completed}},
+    };
+    for (const Uncheck& c : cases)
+        EXPECT_EQ(MarksTakenBack(c.kind, c.marks, kMe), c.cleared) << c.what;
+}
+
 } // namespace
 } // namespace quenley

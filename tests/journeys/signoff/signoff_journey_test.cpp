@@ -101,5 +101,25 @@ TEST_F(SignOffJourney, TheAssistantCompletesAChecklistTheManagerChecksItAndItIsT
     EXPECT_EQ(signOff(), QStringList{"1 Nair 1 Okafor 1 Okafor"});
 }
 
+/// The manager checks a paper that nobody has reviewed, which sets the reviewer's mark in his name as well. His Not
+/// checked takes back the whole of his review, and the paper is open again to the assistant who completed it.
+TEST_F(SignOffJourney, AManagerWhoChecksAnUnreviewedPaperTakesHisWholeReviewBack)
+{
+    app.restart("NAIR");
+    ui.trigger(completionReview(), "acItemComplete");
+    EXPECT_EQ(signOff(), QStringList{"1 Nair 0 - 0 -"});
+
+    app.restart("OKAFOR");
+    ui.trigger(completionReview(), "acItemCheck");
+    EXPECT_EQ(signOff(), QStringList{"1 Nair 1 Okafor 1 Okafor"});
+    ui.trigger(completionReview(), "acItemUncheck");
+    EXPECT_EQ(signOff(), QStringList{"1 Nair 0 - 0 -"});
+    EXPECT_FALSE(UiDriver::isEnabled(completionReview(), "acItemUncheck")) << "nothing is left to take back";
+
+    app.restart("NAIR");
+    ui.trigger(completionReview(), "acItemComplete");
+    EXPECT_EQ(signOff(), QStringList{"0 - 0 - 0 -"});
+}
+
 } // namespace
 } // namespace quenley::test
