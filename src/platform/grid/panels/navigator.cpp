@@ -48,7 +48,6 @@ Navigator::Navigator(DataGrid& grid)
          .visible = [this] { return m_grid.options().searchPanel == SearchPanel::OnDemand; }});
     connect(&grid, &DataGrid::stateChanged, this, guarded([this] {
         m_position->setText(positionText());
-        updateGeometry();
         fitPosition();
         const QString totals = selectionText();
         row().activate();
@@ -77,20 +76,14 @@ void Navigator::resizeEvent(QResizeEvent* event)
     fitPosition();
 }
 
-QSize Navigator::minimumSizeHint() const
-{
-    int buttons = 0;
-    for (const QToolBar* bar : {m_bar, m_ownBar})
-        if (bar && !bar->isHidden())
-            buttons += bar->sizeHint().width() + row().spacing();
-    const QMargins margins = row().contentsMargins();
-    return {buttons + margins.left() + margins.right(), GridPanel::minimumSizeHint().height()};
-}
-
 void Navigator::fitPosition()
 {
-    const int needed = minimumSizeHint().width() + m_position->sizeHint().width();
-    const bool fits = needed <= width();
+    int needed = m_position->sizeHint().width();
+    for (const QToolBar* bar : {m_bar, m_ownBar})
+        if (bar && !bar->isHidden())
+            needed += bar->sizeHint().width() + row().spacing();
+    const QMargins margins = row().contentsMargins();
+    const bool fits = needed + margins.left() + margins.right() <= width();
     m_position->setVisible(fits);
     setToolTip(fits ? QString() : m_position->text());
 }

@@ -22,9 +22,6 @@ public:
     explicit Navigator(DataGrid& grid);
 
     void setOwnItems(const MenuItems& items);
-    /// As wide as all its buttons: a command hidden behind a bar's arrow is one nobody finds. The position among
-    /// the records is left out of it, since it gives way.
-    QSize minimumSizeHint() const override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
