@@ -155,6 +155,29 @@ QStringList shownLines(QString page)
     return lines;
 }
 
+/// What a paper's work names besides the paper: an account of the engagement's chart, an activity of the timesheet,
+/// the employee who writes the work and the engagement's client.
+struct WorkKeys
+{
+    Value account;
+    Value activity;
+    Value writer;
+    Value client;
+};
+
+WorkKeys addWorkKeys(TestDatabase& db, qint64 audit, const QString& accountCode, const QString& accountName,
+                     const QString& activityCode)
+{
+    return {db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) values (:A, :CODE, "
+                      ":NAME) returning ACCOUNT_ID",
+                      {{"A", audit}, {"CODE", accountCode}, {"NAME", accountName}}),
+            db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values (:CODE, 'Fieldwork') "
+                      "returning ACTIVITY_ID",
+                      {{"CODE", activityCode}}),
+            db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT"),
+            db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}})};
+}
+
 // Every paper's page, whatever its kind, shows its information texts, its adjustments and differences in disclosure,
 // its findings and the time recorded on it under the captions that the paper's window gives them, each text a
 // paragraph of its own and each record a row.
@@ -162,13 +185,7 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
 {
     TestDatabase& db = app.database();
     const qint64 audit = engagement().AuditID();
-    const Value account = db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-                                    "values (:A, '4100', 'Rent payable') returning ACCOUNT_ID",
-                                    {{"A", audit}});
-    const Value activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) "
-                                     "values ('FLD', 'Fieldwork') returning ACTIVITY_ID");
-    const Value writer = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
-    const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
+    const auto [account, activity, writer, client] = addWorkKeys(db, audit, "4100", "Rent payable", "FLD");
     // A paper that bears a review mark takes no more work: the marks are taken back for it and set again after it.
     const QStringList marks = db.rows("select ITEM_ID, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER from "
                                       "AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
@@ -304,13 +321,7 @@ TEST_F(EngagementFileRun, EachPageSaysWhatItsPaperReadsAlone)
 {
     TestDatabase& db = app.database();
     const qint64 audit = engagement().AuditID();
-    const Value account = db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-                                    "values (:A, '1200', 'Bank') returning ACCOUNT_ID",
-                                    {{"A", audit}});
-    const Value activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) "
-                                     "values ('AUD', 'Fieldwork') returning ACTIVITY_ID");
-    const Value writer = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
-    const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}});
+    const auto [account, activity, writer, client] = addWorkKeys(db, audit, "1200", "Bank", "AUD");
     for (const char* code : {"A2", "B11"}) {
         const Params keys{{"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID "
                                           "= :A",

@@ -64,8 +64,9 @@ private:
 /// Runs the test that is running now once more, in a program of its own on a framed display.
 void runOnFramedDisplay()
 {
-    if (findProgram("openbox").isEmpty() || findProgram("Xvfb").isEmpty())
-        GTEST_SKIP() << "needs openbox and Xvfb (the packages openbox and xvfb) to put windows in frames";
+    // Both are in the project's package list: a machine without them is not set up, and the test says so.
+    ASSERT_FALSE(findProgram("openbox").isEmpty() || findProgram("Xvfb").isEmpty())
+        << "needs openbox and Xvfb (the packages openbox and xvfb) to put windows in frames";
     const FramedDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb or openbox did not start";
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
