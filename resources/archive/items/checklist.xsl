@@ -1,9 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The page of a checklist in the engagement file: the paper with its marks, comment and files, its score and conclusion, and the questions as they
+<!-- The page of a checklist in the engagement file: the paper with its marks, comment and linked files, its score and conclusion, and the questions as they
      were answered, each with its note, marks, references and attached files. The XML holds only the questions that
      the answers switch on and that are active. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template match="/StepItem">
     <html>
@@ -67,15 +67,7 @@
           <h2>Comment</h2>
           <div class="text"><xsl:value-of select="Comment"/></div>
         </xsl:if>
-        <xsl:if test="Attachments/Attachment">
-          <h2>Attached files</h2>
-          <div class="files">
-            <xsl:for-each select="Attachments/Attachment">
-              <xsl:value-of select="@FileName"/>
-              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
-            </xsl:for-each>
-          </div>
-        </xsl:if>
+        <xsl:apply-templates select="Attachments" mode="item-parts"/>
         <xsl:apply-templates select="Info | Errors | Timesheet" mode="item-parts"/>
       </body>
     </html>
@@ -97,12 +89,7 @@
           </div>
         </xsl:if>
         <xsl:if test="Attachments/Attachment">
-          <div class="files">
-            <xsl:for-each select="Attachments/Attachment">
-              <xsl:value-of select="@FileName"/>
-              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
-            </xsl:for-each>
-          </div>
+          <div class="files"><xsl:apply-templates select="Attachments" mode="item-line"/></div>
         </xsl:if>
       </td>
       <td class="answer">

@@ -3,7 +3,7 @@
      the file holds. Its links to reports name every report a file may hold; the page's script keeps those that this
      file lists. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template match="/Common">
     <html>

@@ -3,7 +3,7 @@
      linked to their copies, and whatever else its XML carries as headed text. The kinds whose page says no more than
      this share it. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template match="/StepItem">
     <html>
@@ -17,7 +17,6 @@
           table.details td { padding: 2px 12px 2px 0; vertical-align: top; }
           td.label { color: #5b6675; white-space: nowrap; }
           div.text { white-space: pre-wrap; margin-bottom: 8px; }
-          ul.files { margin: 0; padding-left: 18px; }
           .muted { color: #5b6675; }
           <xsl:call-template name="item-parts-style"/>
         </style>
@@ -44,7 +43,7 @@
           <h2>Comment</h2>
           <div class="text"><xsl:value-of select="Comment"/></div>
         </xsl:if>
-        <xsl:apply-templates select="Attachments"/>
+        <xsl:apply-templates select="Attachments" mode="item-parts"/>
         <xsl:apply-templates select="*[not(self::Description or self::Comment or self::Completed or self::Checked or
                                            self::Attachments or self::Info or self::Errors or self::Timesheet)]"/>
         <xsl:apply-templates select="Info | Errors | Timesheet" mode="item-parts"/>
@@ -70,51 +69,6 @@
       <xsl:when test="@ItemType = 'sitStatement'">Statement</xsl:when>
       <xsl:otherwise><xsl:value-of select="@ItemType"/></xsl:otherwise>
     </xsl:choose>
-  </xsl:template>
-
-  <xsl:template match="Attachments">
-    <xsl:if test="Attachment">
-      <h2>Attached files</h2>
-      <ul class="files">
-        <xsl:for-each select="Attachment">
-          <li>
-            <xsl:choose>
-              <xsl:when test="@ArchiveFile">
-                <a>
-                  <xsl:attribute name="href">
-                    <xsl:text>attachments/</xsl:text>
-                    <xsl:call-template name="address-part">
-                      <xsl:with-param name="text" select="@ArchiveFile"/>
-                    </xsl:call-template>
-                  </xsl:attribute>
-                  <xsl:value-of select="@FileName"/>
-                </a>
-              </xsl:when>
-              <xsl:otherwise><xsl:value-of select="@FileName"/></xsl:otherwise>
-            </xsl:choose>
-            <xsl:if test="Description"><span class="muted"> - <xsl:value-of select="Description"/></span></xsl:if>
-          </li>
-        </xsl:for-each>
-      </ul>
-    </xsl:if>
-  </xsl:template>
-
-  <!-- A file name as one part of a relative address: the three characters that would end or change it are escaped.
-       Plain XSLT, since a browser that turns the XML file's pages into HTML itself knows no extension functions. -->
-  <xsl:template name="address-part">
-    <xsl:param name="text"/>
-    <xsl:if test="$text != ''">
-      <xsl:variable name="c" select="substring($text, 1, 1)"/>
-      <xsl:choose>
-        <xsl:when test="$c = '%'">%25</xsl:when>
-        <xsl:when test="$c = '#'">%23</xsl:when>
-        <xsl:when test="$c = '?'">%3F</xsl:when>
-        <xsl:otherwise><xsl:value-of select="$c"/></xsl:otherwise>
-      </xsl:choose>
-      <xsl:call-template name="address-part">
-        <xsl:with-param name="text" select="substring($text, 2)"/>
-      </xsl:call-template>
-    </xsl:if>
   </xsl:template>
 
   <!-- What a kind adds of its own is shown as headed text. -->

@@ -1,9 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The page of an audit program in the engagement file: the paper with its marks, comment and files, its objectives
+<!-- The page of an audit program in the engagement file: the paper with its marks, comment and linked files, its objectives
      as a numbered list and the procedures as the team worked them, each with its note, marks, references and attached files. The XML holds only
      the procedures that are effective; a heading stands for an information item. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template match="/StepItem">
     <html>
@@ -65,15 +65,7 @@
           <h2>Comment</h2>
           <div class="text"><xsl:value-of select="Comment"/></div>
         </xsl:if>
-        <xsl:if test="Attachments/Attachment">
-          <h2>Attached files</h2>
-          <div class="files">
-            <xsl:for-each select="Attachments/Attachment">
-              <xsl:value-of select="@FileName"/>
-              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
-            </xsl:for-each>
-          </div>
-        </xsl:if>
+        <xsl:apply-templates select="Attachments" mode="item-parts"/>
         <xsl:apply-templates select="Info | Errors | Timesheet" mode="item-parts"/>
       </body>
     </html>
@@ -105,12 +97,7 @@
           </div>
         </xsl:if>
         <xsl:if test="Attachments/Attachment">
-          <div class="files">
-            <xsl:for-each select="Attachments/Attachment">
-              <xsl:value-of select="@FileName"/>
-              <xsl:if test="position() != last()"><xsl:text>; </xsl:text></xsl:if>
-            </xsl:for-each>
-          </div>
+          <div class="files"><xsl:apply-templates select="Attachments" mode="item-line"/></div>
         </xsl:if>
       </td>
       <td class="mark"><xsl:value-of select="Completed/@CompletedOn"/></td>

@@ -2,7 +2,7 @@
 <!-- The page of the statement of financial position in the engagement file: the initial version, then the final one,
      each line with its code, name and three periods in thousands, negative values in red. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template match="/StatementFP">
     <html>

@@ -2,7 +2,7 @@
 <!-- The page of the six-column trial balance in the engagement file: each version with its opening balance, turnover
      and closing balance, and the two checks. Amounts come as plain decimals with a point. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template name="amount">
     <xsl:param name="value"/>

@@ -2,7 +2,7 @@
 <!-- The page of the one-column trial balance in the engagement file: per account one signed balance of each version,
      debit positive, and the posted misstatements between the initial and the adjusted balance. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="yes"/>
+  <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template name="amount">
     <xsl:param name="value"/>

@@ -178,6 +178,26 @@ WorkKeys addWorkKeys(TestDatabase& db, qint64 audit, const QString& accountCode,
             db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}})};
 }
 
+/// Does the work on the engagement's papers that a paper bearing a review mark takes no more: the marks are taken
+/// back for it and set again after it.
+void workOnMarkedPapers(TestDatabase& db, qint64 audit, const std::function<void()>& work)
+{
+    const QStringList marks = db.rows("select ITEM_ID, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER from "
+                                      "AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                                      {{"A", audit}});
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0, CHECKED_BY_MANAGER = 0, CHECKED_BY_PARTNER = 0 where "
+               "AUDIT_ID = :A",
+               {{"A", audit}});
+    work();
+    for (const QString& mark : marks) {
+        const QStringList flags = mark.split('|');
+        const auto flag = [&](int i) { return flags[i] == "<null>" ? Value() : Value(flags[i].toInt()); };
+        db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = :C, CHECKED_BY_MANAGER = :M, CHECKED_BY_PARTNER = :P "
+                   "where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"C", flag(1)}, {"M", flag(2)}, {"P", flag(3)}, {"I", flags[0].toLongLong()}, {"A", audit}});
+    }
+}
+
 // Every paper's page, whatever its kind, shows its information texts, its adjustments and differences in disclosure,
 // its findings and the time recorded on it under the captions that the paper's window gives them, each text a
 // paragraph of its own and each record a row.
@@ -186,60 +206,49 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
     TestDatabase& db = app.database();
     const qint64 audit = engagement().AuditID();
     const auto [account, activity, writer, client] = addWorkKeys(db, audit, "4100", "Rent payable", "FLD");
-    // A paper that bears a review mark takes no more work: the marks are taken back for it and set again after it.
-    const QStringList marks = db.rows("select ITEM_ID, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER from "
-                                      "AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
-                                      {{"A", audit}});
-    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0, CHECKED_BY_MANAGER = 0, CHECKED_BY_PARTNER = 0 where "
-               "AUDIT_ID = :A",
-               {{"A", audit}});
-    QDate day(2025, 3, 3);
-    for (const QString& paper :
-         db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})) {
-        const Params keys{{"I", paper.toLongLong()}, {"A", audit}};
-        db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
-                   "'The cut-off is sound.' || ascii_char(10) || 'No entry after the year end is made.')",
-                   keys);
-        db.execute("insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
-                   "values (:I, :A, 'Should the cut-off move to Friday?', 1)",
-                   keys);
-        const Value finding =
-            db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
-                      "ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'The March rent is not accrued.', 3) "
-                      "returning ASCERTAINMENT_ID",
-                      keys);
-        db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, "
-                   "'The invoice came after the close.')",
-                   {{"F", finding}});
-        const Value adjustment = db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, "
-                                           "ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT) values (:A, "
-                                           ":I, 1, 'Accrue the March rent.', -2500, 475) returning ADJUSTMENT_ID",
-                                           keys);
-        db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_CR) "
-                   "values (:A, :ADJ, :ACC, 1, 2500)",
-                   Params(keys).set("ADJ", adjustment).set("ACC", account));
-        db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, "
-                   "'The lease note omits the break clause.')",
-                   keys);
-        // A record of its own on a day of its own, as a day holds no more than 24 hours.
-        day = day.addDays(1);
-        const Value record =
-            db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
-                      "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:E, :D, "
-                      "'09:00', '11:30', :CL, :ACT, 'Tested the cut-off') returning RECORD_ID",
-                      Params(keys).set("E", writer).set("D", day).set("CL", client).set("ACT", activity));
-        db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
-                   Params(keys).set("R", record));
-        db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
-                   Params(keys).set("R", record));
-    }
-    for (const QString& mark : marks) {
-        const QStringList flags = mark.split('|');
-        const auto flag = [&](int i) { return flags[i] == "<null>" ? Value() : Value(flags[i].toInt()); };
-        db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = :C, CHECKED_BY_MANAGER = :M, CHECKED_BY_PARTNER = :P "
-                   "where ITEM_ID = :I and AUDIT_ID = :A",
-                   {{"C", flag(1)}, {"M", flag(2)}, {"P", flag(3)}, {"I", flags[0].toLongLong()}, {"A", audit}});
-    }
+    workOnMarkedPapers(db, audit, [&] {
+        QDate day(2025, 3, 3);
+        for (const QString& paper :
+             db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})) {
+            const Params keys{{"I", paper.toLongLong()}, {"A", audit}};
+            db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, "
+                       "'The cut-off is sound.' || ascii_char(10) || 'No entry after the year end is made.')",
+                       keys);
+            db.execute("insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+                       "values (:I, :A, 'Should the cut-off move to Friday?', 1)",
+                       keys);
+            const Value finding =
+                db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
+                          "ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'The March rent is not accrued.', 3) "
+                          "returning ASCERTAINMENT_ID",
+                          keys);
+            db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, "
+                       "'The invoice came after the close.')",
+                       {{"F", finding}});
+            const Value adjustment =
+                db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, "
+                          "ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT) values (:A, "
+                          ":I, 1, 'Accrue the March rent.', -2500, 475) returning ADJUSTMENT_ID",
+                          keys);
+            db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_CB_CR) "
+                       "values (:A, :ADJ, :ACC, 1, 2500)",
+                       Params(keys).set("ADJ", adjustment).set("ACC", account));
+            db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, "
+                       "'The lease note omits the break clause.')",
+                       keys);
+            // A record of its own on a day of its own, as a day holds no more than 24 hours.
+            day = day.addDays(1);
+            const Value record =
+                db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, "
+                          "END_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:E, :D, "
+                          "'09:00', '11:30', :CL, :ACT, 'Tested the cut-off') returning RECORD_ID",
+                          Params(keys).set("E", writer).set("D", day).set("CL", client).set("ACT", activity));
+            db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+                       Params(keys).set("R", record));
+            db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
+                       Params(keys).set("R", record));
+        }
+    });
     DesktopInterceptor desktop;
     app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
         dialog.edFolder.setText(target);
@@ -278,6 +287,84 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
             EXPECT_THAT(lines, Not(Contains(raw)));
         if (!whole)
             ADD_FAILURE() << "The page shows:\n" << lines.join('\n').toStdString();
+        kinds << paper["Type"].toString();
+    }
+    EXPECT_THAT(kinds, testing::IsSupersetOf({"Program", "Checklist", "Questionnaire", "Document"}));
+}
+
+// Every paper's page links the files attached to the paper, and a program's or checklist's page also those of each
+// procedure or question, to their copies in the file, under the names the user gave them.
+TEST_F(EngagementFileRun, EveryPageLinksTheFilesAttachedToItsPaperAndToItsLines)
+{
+    TestDatabase& db = app.database();
+    const qint64 audit = engagement().AuditID();
+    const auto attach = [&](const Value& folder, const QString& name) {
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, :N, :D)",
+                   {{"F", folder}, {"N", name}, {"D", CompressStream(name.toUtf8())}});
+    };
+    const auto newFolder = [&] {
+        return db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') returning FOLDER_ID");
+    };
+    std::map<QString, QStringList> expected; // by the paper's code
+    workOnMarkedPapers(db, audit, [&] {
+        for (const QString& row :
+             db.rows("select I.ITEM_SHIF, I.ITEM_ID, D.FOLDER_ID from AS_AUDIT_STEP_ITEMS I left join "
+                     "AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID "
+                     "where I.AUDIT_ID = :A",
+                     {{"A", audit}})) {
+            const QStringList cells = row.split('|');
+            Value folder = cells[2] == "<null>" ? Value() : Value(cells[2].toLongLong());
+            if (folder.isNull()) {
+                folder = newFolder();
+                db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:I, :A, "
+                           ":F) matching (ITEM_ID, AUDIT_ID)",
+                           {{"F", folder}, {"I", cells[1].toLongLong()}, {"A", audit}});
+            }
+            // A blank, a "#" and a "%" in a name must still reach the file.
+            attach(folder, "Notes on " + cells[0] + " #1 100%.txt");
+            expected[cells[0]] << "Notes on " + cells[0] + " #1 100%.txt";
+        }
+        for (const auto& [paper, table, line] : {std::tuple{"B11", "AD_IT_PROGRAM_ITEMS", "AS_IT_PROGRAM_ITEMS"},
+                                                 std::tuple{"A1", "AD_IT_CHECKLIST_ITEMS", "AS_IT_CHECKLIST_ITEMS"}}) {
+            const Value lineID = db.scalar(QString("select first 1 L.ITEM_ID from %1 L join AS_AUDIT_STEP_ITEMS I on "
+                                                   "I.ITEM_ID = L.STEPITEM_ID and I.AUDIT_ID = L.AUDIT_ID where "
+                                                   "L.AUDIT_ID = :A and I.ITEM_SHIF = :P and L.PARENT_ID is not null "
+                                                   "order by L.ITEM_ID")
+                                               .arg(line),
+                                           {{"A", audit}, {"P", paper}});
+            const Value folder = newFolder();
+            db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, FOLDER_ID) values (:I, :A, :F) matching "
+                               "(ITEM_ID, AUDIT_ID)")
+                           .arg(table),
+                       {{"I", lineID}, {"A", audit}, {"F", folder}});
+            attach(folder, QString("Line of ") + paper + ".txt");
+            expected[paper] << QString("Line of ") + paper + ".txt";
+        }
+    });
+    DesktopInterceptor desktop;
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        dialog.edFolder.setText(target);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    const WrittenFile file(target);
+
+    static const QRegularExpression link(R"re(<a href="attachments/([^"]+)">([^<]+)</a>)re");
+    QStringList kinds;
+    for (const QJsonObject& paper : file.papers()) {
+        const QString code = paper["Shif"].toString();
+        SCOPED_TRACE(code.toStdString() + ' ' + paper["Type"].toString().toStdString());
+        QStringList linked;
+        for (const auto& found : link.globalMatch(file.read("items/Item_" + paper["ID"].toString() + ".html"))) {
+            linked << found.captured(2);
+            const QString address = found.captured(1);
+            EXPECT_TRUE(file.has("items/attachments/" + QUrl::fromPercentEncoding(address.toUtf8())))
+                << address.toStdString();
+            EXPECT_FALSE(address.contains('#')) << address.toStdString();
+        }
+        ASSERT_TRUE(expected.contains(code));
+        EXPECT_THAT(linked, testing::IsSupersetOf(expected[code]));
         kinds << paper["Type"].toString();
     }
     EXPECT_THAT(kinds, testing::IsSupersetOf({"Program", "Checklist", "Questionnaire", "Document"}));

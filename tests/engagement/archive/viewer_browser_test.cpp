@@ -13,6 +13,14 @@ namespace {
 
 using testing::IsEmpty;
 
+/// The cells of the page's tables whose text is larger than the page's own, each as its text and size; a page read in
+/// the browser's quirks mode gives its tables the browser's default size.
+const QString kLargerCells =
+    "var body = parseFloat(getComputedStyle(document.body).fontSize);"
+    "return Array.from(document.querySelectorAll('td, th')).filter(function (c) {"
+    "  return c.textContent.trim() != '' && parseFloat(getComputedStyle(c).fontSize) > body + 0.01; })"
+    ".slice(0, 3).map(function (c) { return c.textContent.trim().slice(0, 30) + ' ' + getComputedStyle(c).fontSize; });";
+
 /// Names from the database that no file system takes as they stand: a paper's name as long as it may be with a way
 /// out of its folder, an attached file's name longer than a file's may be, and a document whose stored name has an
 /// extension that an address would cut.
@@ -93,6 +101,7 @@ TEST_F(ViewerInBrowser, ShowsTheTreeTheSearchListAndEveryPageFromDisk)
         EXPECT_THAT(browser.run("return document.body ? document.body.innerText : '';").toString().toStdString(),
                     testing::Not(testing::HasSubstr("1899")))
             << page.toStdString();
+        EXPECT_THAT(browser.run(kLargerCells).toVariant().toStringList(), IsEmpty()) << page.toStdString();
         for (const QJsonValue& value : browser.run(links).toArray()) {
             const QUrl address(value.toString());
             if (address.scheme() != "file")
@@ -140,6 +149,7 @@ TEST_F(ViewerInBrowser, TheXMLFileShowsEveryPageThroughItsStyleSheets)
         EXPECT_TRUE(browser.run("var h = document.querySelector('h1'); return !!h && h.textContent.trim().length > 0;")
                         .toBool())
             << page.toStdString();
+        EXPECT_THAT(browser.run(kLargerCells).toVariant().toStringList(), IsEmpty()) << page.toStdString();
     }
     browser.open(QUrl::fromLocalFile(target + "/items/" + pages[1]));
     browser.screenshot("engagement-file-xml-page");

@@ -160,8 +160,10 @@ TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeep
     const QString text = pdfText(pdf.readAll()).simplified();
     EXPECT_THAT(text.toStdString(), HasSubstr("Debtors carry the risk"));
     EXPECT_THAT(text.toStdString(), HasSubstr("1,001"));
-    // A benchmark's chosen percent reads as one, aligned beside its materiality rather than run into it.
-    EXPECT_THAT(text.toStdString(), HasSubstr("Debtors 5 - 10 % 500 5.00 % 10,010.00"));
+    // A benchmark's chosen percent reads as one, aligned beside its materiality rather than run into it, and as the
+    // decision above the table gives it, with the one decimal that both are kept with.
+    EXPECT_THAT(text.toStdString(), HasSubstr("% of base value 5.0 %"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("Debtors 5 - 10 % 500 5.0 % 10,010.00"));
     EXPECT_TRUE(QFile::exists(folder.filePath("items/audit/FinancialIndicators.pdf")));
 }
 
