@@ -47,6 +47,8 @@ public:
     Grid& wrapText() { return option(&GridOptions::wrapText, true); }
     /// Every record as high, however long its texts: a list of long texts that shows a few lines of each.
     Grid& rowHeight(int pixels) { return option(&GridOptions::rowHeight, pixels); }
+    /// The user may make the records higher or lower, all alike, by dragging a lower edge in the indicator.
+    Grid& rowSizing() { return option(&GridOptions::rowSizing, true); }
     Grid& unsortable() { return option(&GridOptions::sortable, false); }
     /// The nodes of a tree start expanded.
     Grid& expanded() { return option(&GridOptions::expandNodes, true); }

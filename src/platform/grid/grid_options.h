@@ -71,6 +71,7 @@ struct GridOptions
     bool autoWidth = false; ///< the columns share the width of the grid
     bool wrapText = false;  ///< rows grow to show their whole text
     int rowHeight = 0;      ///< of every record in pixels, its text wrapped within when wrapText; 0: as the text needs
+    bool rowSizing = false; ///< the user drags a record's lower edge in the indicator to give every record that height
     int frozenColumns = 0;
     QColor oddRowColor;  ///< invalid: from the palette
     QColor evenRowColor; ///< invalid: from the palette

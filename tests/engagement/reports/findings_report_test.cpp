@@ -11,6 +11,7 @@
 #include "services/reports/built_in_templates.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
+#include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -148,6 +149,11 @@ TEST_F(AscertainmentsReport, TheWindowReadsAfreshEachTimeAndKeepsTheCaptionsThat
     UiDriver::settle();
     for (const auto& [grid, height] : {std::pair{&form->dgAscertainments, 50}, {&form->dgDetails, 60}})
         EXPECT_EQ(grid->view().places().rowHeight(0), height) << qPrintable(grid->objectName());
+    // The user makes them higher, to read a long finding whole.
+    for (const auto& [grid, height] : {std::pair{&form->dgAscertainments, 50}, {&form->dgDetails, 60}}) {
+        GridDriver(*grid).dragRowEdge(0, 40);
+        EXPECT_EQ(grid->view().places().rowHeight(0), height + 40) << qPrintable(grid->objectName());
+    }
 
     form->dgAscertainments.columns().find("ASCERTAINMENT_TITLE")->title("Heading");
     form->SaveGridListCaptions();

@@ -325,6 +325,21 @@ TEST_F(GridArranging, RowsOfAGivenHeightKeepItWhateverTheirTexts)
     EXPECT_EQ(places.rowRect(1).top() - places.rowRect(0).top(), 50);
 }
 
+TEST_F(GridArranging, TheUserSizesEveryRowAtOnceByDraggingAnEdgeInTheIndicatorWhereTheGridAllowsIt)
+{
+    GridDriver sized = show(ledgerGrid().columns({"CODE", "NAME"}).wrapText().rowHeight(50).rowSizing(), {400, 300});
+    const auto height = [&](int row) { return sized->view().places().rowHeight(row); };
+    sized.dragRowEdge(0, 30);
+    for (const int row : {0, 1})
+        EXPECT_EQ(height(row), 80) << row;
+    sized.dragRowEdge(1, -200);
+    EXPECT_EQ(height(0), sized->view().places().plainRowHeight()) << "no lower than a line";
+
+    GridDriver fixed = show(ledgerGrid().columns({"CODE", "NAME"}).rowHeight(50), {400, 300});
+    fixed.dragRowEdge(0, 30);
+    EXPECT_EQ(fixed->view().places().rowHeight(0), 50);
+}
+
 TEST_F(GridArranging, AFailingStyleIsReportedOnceAndNotFromWithinPainting)
 {
     ui.expectError("no style");

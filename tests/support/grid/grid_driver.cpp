@@ -364,6 +364,13 @@ void GridDriver::dragTitleEdge(const QString& column, int pixels)
     drag(edge, edge + QPoint(pixels, 0));
 }
 
+void GridDriver::dragRowEdge(int row, int pixels)
+{
+    const QRect band = cellRect(row, {});
+    const QPoint edge(5, band.top() + m_grid.view().places().rowHeight(row));
+    drag(edge, edge + QPoint(0, pixels));
+}
+
 void GridDriver::dragTitle(const QString& column, const QString& before)
 {
     const QPoint inside(12, 8);

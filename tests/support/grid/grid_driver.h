@@ -75,6 +75,8 @@ public:
     void search(const QString& text);
 
     void dragTitleEdge(const QString& column, int pixels);
+    /// The lower edge of the row, in its indicator; down for more pixels.
+    void dragRowEdge(int row, int pixels);
     /// To just before another column.
     void dragTitle(const QString& column, const QString& before);
     void dragTitleToGroupPanel(const QString& column);

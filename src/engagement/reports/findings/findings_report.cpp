@@ -340,6 +340,7 @@ Layout TAuditReportAscertainmentsForm::BuildLayout()
                                                       .readOnly()
                                                       .wrapText()
                                                       .rowHeight(50)
+                                                      .rowSizing()
                                                       .navigator()
                                                       .onContextMenu([this] { return PaperMenu(); })}
             .stretch(3),
@@ -349,7 +350,8 @@ Layout TAuditReportAscertainmentsForm::BuildLayout()
                                 GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
                       .readOnly()
                       .wrapText()
-                      .rowHeight(60)},
+                      .rowHeight(60)
+                      .rowSizing()},
              Page{tr("Attached files"), Item{attachments}.noCaption().stretch(1)}}
             .named("lgDetails")
             .stretch(2)}

@@ -59,7 +59,9 @@ GridColumn* GridMouse::pressedColumn() const
 void GridMouse::hover()
 {
     const GridHit hit = m_view.hitAt(m_point);
-    m_view.viewport()->setCursor(hit.area == Area::TitleEdge ? Qt::SplitHCursor : Qt::ArrowCursor);
+    m_view.viewport()->setCursor(hit.area == Area::TitleEdge ? Qt::SplitHCursor
+                                 : hit.area == Area::RowEdge ? Qt::SplitVCursor
+                                                             : Qt::ArrowCursor);
     m_view.setHover(hit);
 }
 
@@ -84,6 +86,10 @@ void GridMouse::press(const QMouseEvent& event)
         break;
     case Area::TitleEdge:
         m_startWidth = m_view.places().columnSlots()[m_pressed.column].width;
+        m_drag = Drag::Size;
+        break;
+    case Area::RowEdge:
+        m_startHeight = m_view.places().rowHeight(m_pressed.row);
         m_drag = Drag::Size;
         break;
     case Area::Title:

@@ -11,7 +11,7 @@ namespace quenley {
 class DataGrid;
 class GridView;
 
-/// What the mouse does in a grid: clicks, and the drags that size or move a column, select cells, or
+/// What the mouse does in a grid: clicks, and the drags that size the rows or size or move a column, select cells, or
 /// carry records to a grid of the same window.
 class GridMouse
 {
@@ -57,6 +57,7 @@ private:
     QPoint m_point; ///< in the viewport
     Qt::KeyboardModifiers m_modifiers;
     int m_startWidth = 0;
+    int m_startHeight = 0;
     bool m_wasCurrent = false;
     bool m_selectionKept = false;
     QPointer<GridView> m_dropTarget;

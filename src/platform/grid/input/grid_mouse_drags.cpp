@@ -75,7 +75,11 @@ void GridMouse::beginDrag()
 void GridMouse::drag()
 {
     const QPoint point = m_view.mirrored(m_point);
-    if (m_drag == Drag::Size && pressedColumn()) {
+    if (m_drag == Drag::Size && m_pressed.area == GridHit::Area::RowEdge) {
+        // Every record takes the height, as the user sees the one dragged grow.
+        const int height = m_startHeight + point.y() - m_pressPoint.y();
+        m_grid.setOption(&GridOptions::rowHeight, std::max(height, m_view.places().plainRowHeight()));
+    } else if (m_drag == Drag::Size && pressedColumn()) {
         const int width = m_startWidth + point.x() - m_view.mirrored(m_pressPoint).x();
         pressedColumn()->exactWidth(std::max(width, grid_metrics::kMinimumColumn));
     } else if (m_drag == Drag::Column) {

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+#include <optional>
+
 namespace quenley {
 
 namespace grid_metrics {
@@ -30,12 +32,12 @@ struct CellParts
 /// What is under a point.
 struct GridHit
 {
-    enum class Area { None, Corner, Title, TitleEdge, Filter, Indicator, Cell, Empty, Footer };
+    enum class Area { None, Corner, Title, TitleEdge, Filter, Indicator, RowEdge, Cell, Empty, Footer };
     enum class Part { Body, Expander, CheckBox, Button };
 
     Area area = Area::None;
     Part part = Part::Body;
-    int row = -1;    ///< of the model; of the footer, its row
+    int row = -1;    ///< of the model; of the footer, its row; of a row's edge, the row above it
     int column = -1; ///< among the visible ones; of a band, its first
     int title = -1;  ///< in GridGeometry::titles()
 
@@ -139,6 +141,8 @@ private:
     int columnAt(int x) const;
     GridHit hitTitle(QPoint point) const;
     GridHit hitBody(QPoint point) const;
+    /// The record whose lower edge in the indicator is under the point, where the user may size the rows.
+    std::optional<int> rowEdgeAt(QPoint point) const;
 
     const GridModel& m_model;
     GridContentWidths* m_contentWidths;

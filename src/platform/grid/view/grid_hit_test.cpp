@@ -10,6 +10,7 @@ using Part = GridHit::Part;
 namespace {
 
 constexpr int kEdgeReach = 4;
+constexpr int kRowEdgeReach = 3; ///< less than a column's: the rest of the indicator still picks the record
 constexpr QMargins kSlack(3, 4, 3, 4);
 
 } // namespace
@@ -72,8 +73,21 @@ GridHit GridGeometry::hitTitle(QPoint point) const
     return {Area::Title};
 }
 
+std::optional<int> GridGeometry::rowEdgeAt(QPoint point) const
+{
+    if (!m_model.options().rowSizing || point.x() >= m_indicatorWidth)
+        return {};
+    for (const Line& line : m_lines) {
+        if (std::abs(point.y() - (line.y + line.height)) <= kRowEdgeReach && m_model.rows()[line.row].isRecord())
+            return line.row;
+    }
+    return {};
+}
+
 GridHit GridGeometry::hitBody(QPoint point) const
 {
+    if (const std::optional<int> edge = rowEdgeAt(point))
+        return {Area::RowEdge, Part::Body, *edge};
     const int row = rowNear(point.y());
     const QRect band = rowRect(row);
     if (!band.contains(point))
