@@ -1,5 +1,8 @@
 #include "risk/register/score_matrix_frame.h"
 
+#include "platform/widgets/theme/contrast.h"
+#include "platform/widgets/theme/theme.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,7 +54,21 @@ QColor TAuditRiskScoreMatrixFrame::CellColor(int likelihood, int impact) const
     const QPoint cell{impact, likelihood};
     if (cell == FSelectedCell || cell == FHovered)
         return palette().color(QPalette::Highlight);
-    return FLevels.GetRiskScoreColor(likelihood * impact);
+    return themedBackground(FLevels.GetRiskScoreColor(likelihood * impact));
+}
+
+QColor TAuditRiskScoreMatrixFrame::CellTextColor(int likelihood, int impact) const
+{
+    const QPoint cell{impact, likelihood};
+    const QColor background = CellColor(likelihood, impact);
+    if (cell == FSelectedCell || cell == FHovered)
+        return palette().color(QPalette::HighlightedText);
+    if (FShowNormalLabels) {
+        const QColor text = palette().color(QPalette::Text);
+        return contrastRatio(text, background) >= kReadableContrast ? text : readableShade(text, background);
+    }
+    // A shade of the level's own colour, as deep as it must be to read on the pastel of the cell.
+    return readableShade(background, background);
 }
 
 QString TAuditRiskScoreMatrixFrame::CellText(int likelihood, int impact) const
@@ -123,13 +140,8 @@ void TAuditRiskScoreMatrixFrame::paintEvent(QPaintEvent*)
     for (int likelihood = 1; likelihood <= 5; ++likelihood)
         for (int impact = 1; impact <= 5; ++impact) {
             const QRect cell = CellRect(likelihood, impact);
-            const QColor background = CellColor(likelihood, impact);
-            painter.fillRect(cell, background);
-            const bool marked = QPoint(impact, likelihood) == FSelectedCell || QPoint(impact, likelihood) == FHovered;
-            // The text in a darker shade of its level's colour, or in the highlight's own text colour.
-            painter.setPen(marked              ? palette().color(QPalette::HighlightedText)
-                           : FShowNormalLabels ? (background.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white))
-                                               : background.darker(175));
+            painter.fillRect(cell, CellColor(likelihood, impact));
+            painter.setPen(CellTextColor(likelihood, impact));
             painter.drawText(cell, Qt::AlignCenter, CellText(likelihood, impact));
         }
     painter.setPen(palette().color(QPalette::Text));

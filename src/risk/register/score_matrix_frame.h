@@ -35,7 +35,10 @@ public:
     QRect CellRect(int likelihood, int impact) const;
     /// The cell under the mouse, or (0, 0).
     QPoint HoveredCell() const { return FHovered; }
+    /// The level's colour, fitted to a dark palette; the highlight for the selected and the hovered cell.
     QColor CellColor(int likelihood, int impact) const;
+    /// Readable on the cell's colour: the normal text colour, or a shade of the level's colour (SetShowNormalLabels).
+    QColor CellTextColor(int likelihood, int impact) const;
     QString CellText(int likelihood, int impact) const;
     /// "c" followed by the impact and the likelihood, as in "c24" for likelihood 4 and impact 2.
     static QString CellId(int likelihood, int impact);
@@ -45,7 +48,7 @@ public:
     /// Kept in any mode; shown while the cells show the owner's texts.
     void SetUserMatrix(const TUserScoreMatrix& texts);
     const TUserScoreMatrix& UserMatrix() const { return FUserMatrix; }
-    /// On: the texts in the normal text colour; off: in a darker shade of their level's colour.
+    /// On: the texts in the normal text colour; off: in a shade of their level's colour.
     void SetShowNormalLabels(bool on);
     QSize sizeHint() const override { return {180, 170}; }
 

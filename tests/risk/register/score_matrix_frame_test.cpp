@@ -1,5 +1,8 @@
+#include "platform/widgets/theme/contrast.h"
+#include "platform/widgets/theme/theme.h"
 #include "risk/register/score_matrix_frame.h"
 #include "support/ui/ui_driver.h"
+#include "ui/settings/color_settings.h"
 
 #include <QTest>
 
@@ -95,6 +98,49 @@ TEST_F(ScoreMatrixFrame, AClickSelectsOnlyWhenAllowedAndTheMouseHighlightsTheCel
     UiDriver::settle();
     EXPECT_EQ(frame.HoveredCell(), QPoint(3, 3));
     EXPECT_EQ(painted(3, 3), highlight);
+}
+
+/// The levels in the pastel colours that the settings start with.
+struct PastelLevels : ShippedLevels
+{
+    QColor GetRiskScoreColor(int score) const override
+    {
+        return TRiskScoreColors().GetRiskScoreColor(GetRiskLevel(score));
+    }
+};
+
+TEST(ScoreMatrixFrameLook, EveryCellsTextReadsOnItsColourInTheLightAndTheDarkPalette)
+{
+    const ShippedLevels strong;
+    const PastelLevels pastel;
+    for (const QString palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        for (const IAuditDataRiskScoreMatrix* levels : {static_cast<const IAuditDataRiskScoreMatrix*>(&strong),
+                                                        static_cast<const IAuditDataRiskScoreMatrix*>(&pastel)}) {
+            for (const bool normalLabels : {false, true}) {
+                TAuditRiskScoreMatrixFrame frame(*levels);
+                frame.SetShowNormalLabels(normalLabels);
+                frame.SetSelectedCell({4, 2});
+                // The marked cell is drawn in the palette's own pair of highlight colours.
+                for (int likelihood = 1; likelihood <= 5; ++likelihood)
+                    for (int impact = 1; impact <= 5; ++impact) {
+                        if (QPoint(impact, likelihood) == frame.SelectedCell())
+                            continue;
+                        const QColor text = frame.CellTextColor(likelihood, impact);
+                        const QColor ground = frame.CellColor(likelihood, impact);
+                        EXPECT_GE(contrastRatio(text, ground), kReadableContrast)
+                            << qPrintable(palette) << (levels == &pastel ? " pastel" : " strong")
+                            << (normalLabels ? " normal labels" : " shaded labels") << " likelihood " << likelihood
+                            << " impact " << impact << ": " << qPrintable(text.name()) << " on "
+                            << qPrintable(ground.name());
+                        if (!normalLabels) {
+                            EXPECT_NEAR(text.hslHueF(), ground.hslHueF(), 0.02) << "a shade of the level's colour";
+                        }
+                    }
+            }
+        }
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 } // namespace
