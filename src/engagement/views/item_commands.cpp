@@ -385,7 +385,7 @@ Layout TPropertiesModeCommands::WithPanelBelow(Layout content) const
         "splSettings");
 }
 
-void TPropertiesModeCommands::ShowPanel()
+void TPropertiesModeCommands::ShowPanel(std::initializer_list<TDescriptionPanel*> descriptions)
 {
     pnlSettings->show();
     // A pane that was hidden comes back with the least height it can do with. The panel takes the height it asks for,
@@ -397,10 +397,21 @@ void TPropertiesModeCommands::ShowPanel()
     auto* splitter = qobject_cast<QSplitter*>(pane->parentWidget());
     if (!splitter || splitter->count() != 2 || splitter->widget(1) != pane)
         return;
+    // The descriptions are there to read while working; setting access needs the rows of what it is set on.
+    FGivenWay = descriptions;
+    for (TDescriptionPanel* description : FGivenWay)
+        description->GiveWay(true);
     const QList<int> sizes = splitter->sizes();
     const int room = sizes[0] + sizes[1];
     const int panel = std::min(pnlSettings->sizeHint().height(), room / 2);
     splitter->setSizes({room - panel, panel});
+}
+
+void TPropertiesModeCommands::HidePanel()
+{
+    pnlSettings->hide();
+    for (TDescriptionPanel* description : std::exchange(FGivenWay, {}))
+        description->GiveWay(false);
 }
 
 TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod& engagement, bool auditsOnly)
@@ -475,6 +486,11 @@ TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggl
     auto* layout = new QVBoxLayout(gbDescription);
     layout->setContentsMargins(0, layout->contentsMargins().top(), 0, 0);
     layout->addWidget(meDescription);
+}
+
+void TDescriptionPanel::GiveWay(bool on)
+{
+    gbDescription->setVisible(!on && Shown());
 }
 
 void TDescriptionPanel::Show(const QString& text)

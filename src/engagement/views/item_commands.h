@@ -123,6 +123,8 @@ private:
 
 /// The team leader's properties mode of an engagement window: its command, Save and Cancel, and the panel below the
 /// window that holds the permission frame while the mode lasts.
+class TDescriptionPanel;
+
 class TPropertiesModeCommands
 {
     Q_DECLARE_TR_FUNCTIONS(TPropertiesModeCommands)
@@ -137,8 +139,11 @@ public:
 
     /// The window's content above the panel, with a handle between them that the user can drag.
     Layout WithPanelBelow(Layout content) const;
-    /// Shows the panel with the height it asks for, but no more than a third of the room.
-    void ShowPanel();
+    /// Shows the panel with the height it asks for, but no more than half of the room. Where the panel lists the team
+    /// beside that, the descriptions give way, so that the sections and papers whose access is set keep several rows.
+    void ShowPanel(std::initializer_list<TDescriptionPanel*> descriptions = {});
+    /// Hides the panel, and shows the descriptions again as they were.
+    void HidePanel();
 
     /// The panel with its bar of Save and Cancel; the permission frame is placed in it on entering.
     QWidget* pnlSettings;
@@ -150,6 +155,7 @@ public:
 private:
     QToolBar* bdcSettingsTop;
     std::function<bool()> FInMode;
+    std::vector<TDescriptionPanel*> FGivenWay;
 };
 
 /// "Create engagement file": the engagement written out for a web browser, there once the feature that writes it has
@@ -182,6 +188,8 @@ public:
     void Show(const QString& text);
     /// Makes the frame's content: the toolbar, and the list above the panel in a splitter.
     void PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& list);
+    /// Out of sight for a while, whatever the command says; after that, as the command says.
+    void GiveWay(bool on);
 
     QGroupBox* gbDescription;
     QPlainTextEdit* meDescription;

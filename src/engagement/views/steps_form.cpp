@@ -140,7 +140,7 @@ void TAuditDataStepsForm::EnterEditPropMode()
     PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID());
     FEditProps = true;
     FUseItems = fraItems->Tree().hasFocus();
-    Props.ShowPanel();
+    Props.ShowPanel({&Description, &fraItems->Description});
     aclf->Open();
     // Hidden and inactive sections are listed too.
     FillSectionNode(nullptr);
@@ -161,7 +161,7 @@ void TAuditDataStepsForm::LeaveEditPropMode(bool save)
     if (save)
         FMethod.Unload();
     FillSectionNode(nullptr);
-    Props.pnlSettings->hide();
+    Props.HidePanel();
     delete aclf;
     aclf = nullptr;
 }

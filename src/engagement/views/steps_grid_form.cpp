@@ -341,7 +341,7 @@ void TAuditDataStepsGridForm::LeaveEditPropMode(bool save)
     mtItems.setSource({.select = kGridItems, .update = kUpdateGridItem, .refresh = kGridItemRow});
     ShowPropertyColumns(false);
     SetupEditing();
-    Props.pnlSettings->hide();
+    Props.HidePanel();
     delete aclf;
     aclf = nullptr;
     mtItems.open(SelectParams());

@@ -67,7 +67,7 @@ void TAuditDataStepsTreeForm::EnterEditPropMode()
         return;
     PrepareSettingsFrame(aclf, *Props.pnlSettings, FMethod.AuditID());
     FEditProps = true;
-    Props.ShowPanel();
+    Props.ShowPanel({&fraSteps->Description});
     aclf->Open();
     fraSteps->EnterEditPropMode();
     RefreshSettingsTarget();
@@ -81,7 +81,7 @@ void TAuditDataStepsTreeForm::LeaveEditPropMode(bool save)
     if (aclf)
         aclf->Close(save);
     fraSteps->LeaveEditPropMode(save);
-    Props.pnlSettings->hide();
+    Props.HidePanel();
     delete aclf;
     aclf = nullptr;
 }

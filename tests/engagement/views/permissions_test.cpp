@@ -12,6 +12,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QMenu>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -90,7 +91,8 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
 {
     services.restart("LEADER");
     TAuditDataStepsForm* form = &window();
-    form->window()->resize(1366, 768);
+    // The room that the main window leaves its engagement windows at 1366×768.
+    form->window()->resize(1366, 570);
     UiDriver::settle();
     services.ui.trigger(*form, "acEditPropertiesMode");
     ASSERT_TRUE(form->Permissions());
@@ -103,10 +105,15 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
     EXPECT_GE(panel.height(), panel.minimumSizeHint().height());
     const GridGeometry& team = UiDriver::find<DataGrid>(*form->Permissions(), "dgUsers").view().places();
     EXPECT_GE(team.bodyArea().height(), 4 * team.plainRowHeight()) << "the team's list";
+    // The sections that access is set on keep several rows: the descriptions give way while the panel shows.
+    const QTreeWidget& sections = form->Sections();
+    EXPECT_GE(sections.viewport()->height(), 6 * sections.visualItemRect(section(*form, "A")).height())
+        << "the sections' tree";
     setRecursively(*form, "A", "acPACLNone");
     services.ui.screenshot(*form, "engagement-permissions");
     services.ui.trigger(*form, "acPCancel");
     EXPECT_FALSE(form->Permissions());
+    EXPECT_TRUE(form->Description.gbDescription->isVisible()) << "the description is back";
     EXPECT_EQ(levels({"A", "A.1", "A11", "A1"}), "3 3 3 3") << "Cancel keeps what was stored";
 
     services.ui.trigger(*form, "acEditPropertiesMode");
