@@ -264,11 +264,16 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
         return Grid{name, data}.updateOnly().expanded().columns(
             {GridColumn{"ITEM_NAME"}.stretch(), "ITEM_CODE", GridColumn{"ITEM_SELECTED"}.width(4)});
     };
+    // The fields stand two to a row, and the flags on one, so that the statements' trees below show their lines whole
+    // in a window that fits 768 pixels.
     return Column{
-        Column{"ACTION_CODE", "ACTION_NAME",
-               Tabs{Page{tr("General"), Column{"ACTION_CONTROL_COMPONENT", "ACTION_TYPE", "AFFECTS_LIKELIHOOD",
-                                               "AFFECTS_IMPACT", "AFFECT_STATEMENTS"}},
-                    Page{tr("Extended"), Column{"ACTION_COMPONENT", "ACTION_PRINCIPLE", "ACTION_FOCUS"}}},
+        Column{Across{"ACTION_CODE", Input{"ACTION_NAME"}.stretch(3)},
+               Tabs{Page{tr("General"),
+                         Column{Across{Input{"ACTION_CONTROL_COMPONENT"}.stretch(1), Input{"ACTION_TYPE"}.stretch(1)},
+                                Across{"AFFECTS_LIKELIHOOD", "AFFECTS_IMPACT", "AFFECT_STATEMENTS", Stretch{}}}},
+                    Page{tr("Extended"),
+                         Column{Across{Input{"ACTION_COMPONENT"}.stretch(1), Input{"ACTION_PRINCIPLE"}.stretch(1)},
+                                "ACTION_FOCUS"}}},
                Input{"ACTION_DESCRIPTION"}.memo().lines(3)}
             .of(qryControlActivity),
         Tabs{Page{tr("Details"),

@@ -104,6 +104,16 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
         // The linked risk shows with its ratings by name and its level.
         EXPECT_THAT(GridDriver(editor, "grRisks").rows({"RISK_ID", "RISK_LIKELIHOOD", "RISK_SCORE_LEVEL"}),
                     ElementsAre("Revenue cut-off|Likely|Very high"));
+        // The assertions and the statement of financial position's lines show whole, in a window that fits 768.
+        EXPECT_LE(editor.frameGeometry().height(), 768);
+        for (const char* name : {"grAssertions", "grSFPItems"}) {
+            const GridDriver grid(editor, name);
+            const GridGeometry& places = grid->view().places();
+            int rows = 0;
+            for (int row = 0; row < grid->model().rowCount(); ++row)
+                rows += places.rowHeight(row);
+            EXPECT_GE(places.bodyArea().height(), rows) << name << " of " << grid->model().rowCount() << " rows";
+        }
         UiDriver::screenshot(editor, "control_activity_edit");
         ui.trigger(editor, "acSave");
     });
