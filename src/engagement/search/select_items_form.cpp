@@ -1,5 +1,7 @@
 #include "engagement/search/select_items_form.h"
 
+#include "platform/grid/view/grid_view.h"
+
 namespace quenley {
 
 TAuditDataMethodsSelectItemsID::TAuditDataMethodsSelectItemsID(IAuditDataMethod& engagement, TWanted wanted,
@@ -26,6 +28,22 @@ TAuditDataMethodsSelectItemsID::TAuditDataMethodsSelectItemsID(IAuditDataMethod&
 Layout TAuditDataMethodsSelectItemsID::BuildLayout()
 {
     return Column{Item{fr}.noCaption().stretch(1), Buttons{Button{acSelect}.primary(), acCancel}};
+}
+
+void TAuditDataMethodsSelectItemsID::AfterShowHook()
+{
+    TTemplateSDIForm::AfterShowHook();
+    // The window ends where a column ends, rather than show a sliver of the first one that scrolls, which reads as
+    // something cut off.
+    const GridGeometry& places = fr->Grid().view().places();
+    for (const GridGeometry::Slot& slot : places.columnSlots()) {
+        const int shown = places.scrollRight() - slot.x;
+        if (shown > 0 && shown < slot.width) {
+            if (shown < slot.width / 2)
+                resize(width() - shown, height());
+            return;
+        }
+    }
 }
 
 void TAuditDataMethodsSelectItemsID::Activate()

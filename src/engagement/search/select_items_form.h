@@ -26,6 +26,7 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    void AfterShowHook() override;
 
 private:
     void Select();

@@ -71,6 +71,11 @@ TEST_F(SelectItemsByID, APaperShowsWholeUpToWhoCheckedItAndOnlyTheControllersChe
                 EXPECT_LE(slot.x + slot.width, places.scrollRight())
                     << qPrintable(slot.column->name()) << " in a window of " << picker.width();
             }
+            // Of the first column that scrolls, no sliver shows at the edge.
+            const int shown = places.scrollRight() - slot.x;
+            if (shown > 0 && shown < slot.width) {
+                EXPECT_GE(shown, slot.width / 2) << qPrintable(slot.column->name()) << " of " << slot.width;
+            }
         }
         services.ui.trigger(picker, "acCancel");
     });
