@@ -376,6 +376,32 @@ begin
     return 1 - SIGNED_SINCE;
 end
 
+-- The check before a section or a paper is put under the section STEP_ID, new, copied, imported or moved there: the
+-- member needs full access to it as its marks leave it, as the engagement's windows ask before they add to it. A section
+-- that bears a review mark takes nothing more, for everybody, until the mark is taken back; one that another member
+-- completed takes more only from its controllers. A transaction that sees the database as it was when it started also
+-- finds the marks that others have committed since. A copy or deletion of the whole engagement passes.
+@rights none
+create procedure CHECK_CAN_ADD_TO_STEP (AUDIT_ID DOM_ID, STEP_ID DOM_ID)
+as
+declare LEVEL smallint;
+declare SIGNED_SINCE smallint = 0;
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
+        exit;
+    LEVEL = USER_STEP_LEVEL(AUDIT_ID, STEP_ID);
+    if (LEVEL < 3 or exists (select 1 from AD_AUDIT_STEPS D where D.STEP_ID = :STEP_ID and D.AUDIT_ID = :AUDIT_ID
+        and @signed_off_for_caller(D, :LEVEL))) then
+        exception ERRNOPERMISSIONS;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+        in autonomous transaction do
+            if (exists (select 1 from AD_AUDIT_STEPS D where D.STEP_ID = :STEP_ID and D.AUDIT_ID = :AUDIT_ID
+                and @signed_off_for_caller(D, :LEVEL))) then
+                SIGNED_SINCE = 1;
+    if (SIGNED_SINCE = 1) then
+        exception ERRNOPERMISSIONS;
+end
+
 -- The papers that this transaction deleted, each by a deletion that its guard let through, so that their rows may
 -- follow them. A login has no right on this table.
 @rights none @stamps none @log none

@@ -25,8 +25,9 @@ create table AUDIT_STEP_ITEMS (
 @team_copy(TM_AUDIT_STEP_ITEMS, AS_AUDIT_STEP_ITEMS)
 
 -- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section and,
--- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. The team
--- leader also sets whether it is visible and active and whether it must be completed and checked.
+-- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. A paper
+-- that comes into a section, new or moved, needs what CHECK_CAN_ADD_TO_STEP asks of it. The team leader also sets
+-- whether it is visible and active and whether it must be completed and checked.
 @offline suspended
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
@@ -48,6 +49,8 @@ begin
         and exists (select 1 from AS_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID)
         or not deleting and USER_STEP_LEVEL(new.AUDIT_ID, new.STEP_ID) < 3) then
         exception ERRNOPERMISSIONS;
+    if (inserting or updating and new.STEP_ID is distinct from old.STEP_ID) then
+        execute procedure CHECK_CAN_ADD_TO_STEP(new.AUDIT_ID, new.STEP_ID);
     if (not inserting) then
         execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, old.ITEM_ID);
 end

@@ -34,7 +34,7 @@ create global temporary table GTT_PLACED_STEPS (
 
 -- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
 -- Its team leader also sets whether it is visible and active. A new section under a parent is checked where it is
--- linked to it (ADD_AS_STEP); one that stands alone belongs to the whole engagement.
+-- linked to it (ADD_AS_STEP, as CHECK_CAN_ADD_TO_STEP asks); one that stands alone belongs to the whole engagement.
 @offline suspended
 create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
 as
@@ -150,11 +150,11 @@ select S.*, N.NAMESPACE from VIEW_USER_AS_AUDIT_STEPS S left join AUDIT_NAMESPAC
 create procedure ADD_STEP (@step_arguments())
 as
 begin
-    {audit: if (PARENT_ID is not null and USER_STEP_LEVEL(AUDIT_ID, PARENT_ID) < 3
-        and AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
-        exception ERRNOPERMISSIONS;
-    if (PARENT_ID is not null) then
-        update or insert into GTT_PLACED_STEPS (AUDIT_ID) values (:AUDIT_ID) matching (AUDIT_ID);}
+    {audit: if (PARENT_ID is not null) then
+    begin
+        execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);
+        update or insert into GTT_PLACED_STEPS (AUDIT_ID) values (:AUDIT_ID) matching (AUDIT_ID);
+    end}
     if (STEP_NO = -1) then
         select coalesce(max(S.STEP_NO), 0) + 1
         from AUDIT_STEP_LINKS L
@@ -184,9 +184,9 @@ begin
         exit;
     {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
-    if (USER_STEP_LEVEL(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL(AUDIT_ID, OLD_PARENT_ID) < 3
-        or USER_STEP_LEVEL(AUDIT_ID, PARENT_ID) < 3) then
-        exception ERRNOPERMISSIONS;}
+    if (USER_STEP_LEVEL(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL(AUDIT_ID, OLD_PARENT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+    execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);}
     if (exists (select 1 from AUDIT_STEP_LINKS where ID_FROM = :PARENT_ID and ID_TO = :STEP_ID @and_audit(:AUDIT_ID))) then
         exception ERRINCORRECTOPERATION;
 

@@ -128,5 +128,67 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
               QStringList{"Led"});
 }
 
+
+/// A section takes a new or moved section or paper only from a member who could add to it in the engagement's windows:
+/// full access as its marks leave it. Section C, checked by the manager, takes nothing, not even from HARLOW, its
+/// controller; B.2, which OKAFOR completed, takes more from him and from HARLOW, not from MEMBER; B.1, which holds the
+/// completed B11 but is open itself, takes it from MEMBER. Each goes from section B, where all of them may change it.
+TEST_F(RightsSweepOnServer, ASectionTakesNewSectionsAndPapersOnlyAsItsMarksAllow)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A", {{"A", engagement}});
+    sign("AD_AUDIT_STEPS", "STEP_ID", section(engagement, "C").toInt64(), engagement, "CHECKED", staff.manager,
+         QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* placed; ///< how many of it are then under :T
+    } placements[] = {
+        {"a new section", "execute procedure ADD_AS_STEP(:A, null, :CODE, 'Added', -1, :T, 1, 1, null)",
+         "select count(*) from VIEW_AS_AUDIT_STEPS where AUDIT_ID = :A and PARENT_ID = :T and STEP_SHIF = :CODE"},
+        {"a section moved there", "execute procedure UPDATE_AS_STEP_PARENT(:A, :S, :T)",
+         "select count(*) from VIEW_AS_AUDIT_STEPS where AUDIT_ID = :A and PARENT_ID = :T and STEP_ID = :S"},
+        {"a new link",
+         "insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+         "values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :T, -1, 'sitLink', :CODE, 'Bank portal')",
+         "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and STEP_ID = :T and ITEM_SHIF = :CODE"},
+        {"a paper moved there", "update TM_AUDIT_STEP_ITEMS set STEP_ID = :T where AUDIT_ID = :A and ITEM_ID = :P",
+         "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and STEP_ID = :T and ITEM_ID = :P"},
+    };
+    const struct
+    {
+        const char* login;
+        const char* target;
+        bool stored;
+    } cases[] = {
+        {"MEMBER", "B.1", true}, {"MEMBER", "C", false},  {"HARLOW", "C", false},
+        {"MEMBER", "B.2", false}, {"OKAFOR", "B.2", true}, {"HARLOW", "B.2", true},
+    };
+    const Value fieldwork = section(engagement, "B");
+    int run = 0;
+    for (const auto& attempt : cases) {
+        SCOPED_TRACE(std::string(attempt.login) + " into " + attempt.target);
+        const QString code = QString("Z%1").arg(++run);
+        db.execute("execute procedure ADD_AS_STEP(:A, null, :CODE, 'To move', -1, :B, 1, 1, null)",
+                   {{"A", engagement}, {"CODE", code + "S"}, {"B", fieldwork}});
+        db.execute("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                   "ITEM_NAME) values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :B, -1, 'sitLink', :CODE, 'To move')",
+                   {{"A", engagement}, {"CODE", code + "P"}, {"B", fieldwork}});
+        const Params on{
+            {"A", engagement},
+            {"T", section(engagement, attempt.target)},
+            {"CODE", code},
+            {"S", section(engagement, code + "S")},
+            {"P", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE",
+                            {{"A", engagement}, {"CODE", code + "P"}})}};
+        for (const auto& placement : placements) {
+            SCOPED_TRACE(placement.what);
+            EXPECT_THAT(runAs(attempt.login, placement.sql, on),
+                        testing::HasSubstr(attempt.stored ? "no error" : "ERRNOPERMISSIONS"));
+            EXPECT_EQ(db.scalar(placement.placed, on).toInt(), attempt.stored ? 1 : 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace quenley::test
