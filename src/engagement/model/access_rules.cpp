@@ -1,10 +1,5 @@
 #include "engagement/model/access_rules.h"
 
-#include "core/rights/acl.h"
-#include "core/services/vel_services.h"
-
-#include <algorithm>
-
 namespace quenley {
 
 bool ItemIsReadOnly(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee)
@@ -14,19 +9,6 @@ bool ItemIsReadOnly(TAuditAccessLevel level, const TReviewMarks& marks, qint64 c
     if (level == aalController || !marks.Completed.Set)
         return false;
     return marks.Completed.By != currentEmployee;
-}
-
-TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,
-                                  bool readOnly)
-{
-    TAuditAccessLevel candidate = level;
-    if (marks.CheckedBySomeone() || readOnly)
-        candidate = aalRead;
-    else if (level == aalController)
-        candidate = aalController;
-    else if (marks.Completed.Set)
-        candidate = marks.Completed.By == currentEmployee ? aalFull : aalRead;
-    return std::min(candidate, level);
 }
 
 TReviewMarkKind ReviewMarkOfRole(bool isPartner, bool isManager)
@@ -48,16 +30,6 @@ std::vector<TReviewMarkKind> MarksTakenBack(TReviewMarkKind kind, const TReviewM
     if (marks.Checked.Set && marks.Checked.By == currentEmployee && currentEmployee >= 0 && !marks[other].Set)
         cleared.push_back(TReviewMarkKind::Checked);
     return cleared;
-}
-
-qint64 CurrentEmployeeID()
-{
-    return VelServices ? VelServices->GetUser().GetID() : -1;
-}
-
-bool EngagementAccessChecked()
-{
-    return VelServices && HasService<IVelACL>() && VelServices->GetACL().GetEnabled();
 }
 
 } // namespace quenley

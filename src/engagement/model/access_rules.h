@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/modules/engagement_elements.h"
+#include "core/rights/element_access.h"
 
 #include <vector>
 
@@ -12,11 +12,6 @@ namespace quenley {
 /// A paper is read-only below Full, once the reviewer checked it, and, below Controller, when another completed it.
 bool ItemIsReadOnly(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee);
 
-/// Any review mark (or a read-only paper) makes it Read; a controller keeps control; a completed element stays Full
-/// for the one who completed it and is Read for everyone else; never above the stored level.
-TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,
-                                  bool readOnly = false);
-
 /// The mark that a review by the current user sets: the partner's, else the manager's, else the reviewer's.
 TReviewMarkKind ReviewMarkOfRole(bool isPartner, bool isManager);
 
@@ -25,10 +20,5 @@ TReviewMarkKind ReviewMarkOfRole(bool isPartner, bool isManager);
 /// his name and no other manager's or partner's mark stands on it. Otherwise one who checked a paper that nobody had
 /// reviewed could never take it back.
 std::vector<TReviewMarkKind> MarksTakenBack(TReviewMarkKind kind, const TReviewMarks& marks, qint64 currentEmployee);
-
-/// The employee of the current login; -1 for a login without one.
-qint64 CurrentEmployeeID();
-/// Off on an embedded database, where every member is a controller.
-bool EngagementAccessChecked();
 
 } // namespace quenley

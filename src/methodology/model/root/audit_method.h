@@ -2,6 +2,7 @@
 
 #include "methodology/model/root/namespaces.h"
 #include "methodology/model/root/reference_lists.h"
+#include "methodology/model/root/step_access.h"
 #include "methodology/model/tree/step_node.h"
 
 #include <map>
@@ -27,6 +28,9 @@ public:
     TMethodStore& Store() const override { return *FStore; }
     TAuditNamespaces& Namespaces() { return FNamespaces; }
     TAuditParameters& Parameters();
+
+    /// What the current member may do with each section.
+    TStepAccess& StepAccess() { return FStepAccess; }
 
     /// The long description, as HTML. It is read on first use and stored at once.
     const QString& MethodDescription();
@@ -75,6 +79,7 @@ private:
 
     std::unique_ptr<TMethodStore> FStore;
     TAuditNamespaces FNamespaces;
+    TStepAccess FStepAccess{*FStore};
     std::unique_ptr<TAuditParameters> FParameters;
     std::optional<QString> FMethodDescription;
     std::map<TReferenceList, std::unique_ptr<IAuditStructMethodItem>> FSystemItems;

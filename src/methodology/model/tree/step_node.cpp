@@ -68,6 +68,16 @@ int TStepNode::No() const
     return FParent ? FParent->FChildren.IndexOf(*this) : 0;
 }
 
+TAuditAccessLevel TStepNode::AccessLevel() const
+{
+    return FMethod.StepAccess().Level(FID);
+}
+
+TAuditAccessLevel TStepNode::AccessPermissions() const
+{
+    return FMethod.StepAccess().Permissions(FID);
+}
+
 QString TStepNode::Path(bool includeRoot) const
 {
     if (FParent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/engagement_elements.h"
 #include "methodology/model/tree/step_items.h"
 
 #include <functional>
@@ -63,6 +64,11 @@ public:
     int Revision() const { return Details().Revision; }
     bool Visible() const { return FRow.Visible; }
     bool Active() const { return FRow.Active; }
+    /// The current member's level on the section, which changing it or what it holds needs at Full; and that level as
+    /// the section's review marks leave it, which adding a section or an item to it needs at Full. In a methodology he
+    /// controls every section.
+    TAuditAccessLevel AccessLevel() const;
+    TAuditAccessLevel AccessPermissions() const;
 
     /// Texts are cut to 20, 255 and 4096 characters.
     void SetDetails(const TStepDetails& details);

@@ -99,7 +99,8 @@ TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_p
         const int index = StepItemsFactory().IndexOfID(kind.ID());
         FNewItemActions.push_back(std::make_unique<Action>(
             &ilv, "acItemNew" + kind.ID(), kind.Name(), QString(),
-            ActionOptions{.run = [this, index] { NewItem(index); }, .enabled = [this] { return IsRealStep(); }}));
+            ActionOptions{.run = [this, index] { NewItem(index); },
+                          .enabled = [this] { return IsRealStep() && MayAddTo(FocusedStep()); }}));
         FNewItemActions.back()->setIcon(kind.Icon());
     }
     chStepVisible.changed.add([this] {
@@ -152,7 +153,10 @@ Layout TAuditStructStepsForm::BuildLayout()
                 if (const QPointer<TStepNode> step = Steps.node(cell.row))
                     style.greyed = !step->Visible();
             })
-            .draggable([this](const Row& row) { return Steps.node(row) && !Steps.node(row)->IsRoot(); })
+            .draggable([this](const Row& row) {
+                const QPointer<TStepNode> step = Steps.node(row);
+                return step && !step->IsRoot() && MayChange(step) && MayChange(step->Parent());
+            })
             .onDrop([this](const GridDrop& drop) { return CanDropOnSteps(drop); },
                     [this](const GridDrop& drop) { DropOnSteps(drop); })
             .onActivate(acStepEdit)
@@ -164,7 +168,9 @@ Layout TAuditStructStepsForm::BuildLayout()
                      .rowSelect()
                      .multiSelect()
                      .remember({})
-                     .draggable([this](const Row& row) { return IsRealStep() && bool(Items.node(row).Item); })
+                     .draggable([this](const Row& row) {
+                         return IsRealStep() && MayChange(FocusedStep()) && bool(Items.node(row).Item);
+                     })
                      .onDrop([this](const GridDrop& drop) { return CanDropOnItems(drop); },
                              [this](const GridDrop& drop) { DropOnItems(drop); })
                      .style([this](const GridCell& cell, CellStyle& style) {
@@ -216,6 +222,16 @@ bool TAuditStructStepsForm::IsRealStep() const
     return step && !step->IsRoot();
 }
 
+bool TAuditStructStepsForm::MayChange(const TStepNode* step)
+{
+    return step && CanEditAt(step->AccessLevel());
+}
+
+bool TAuditStructStepsForm::MayAddTo(const TStepNode* step)
+{
+    return step && CanEditAt(step->AccessPermissions());
+}
+
 bool TAuditStructStepsForm::HasItemSelection() const
 {
     return IsRealStep() && !SelectedItems().empty();
@@ -251,8 +267,8 @@ void TAuditStructStepsForm::FocusChanged()
     chStepVisible.setValue(step ? step->Visible() : false);
     chStepActive.setValue(step ? step->Active() : false);
     FLoading = false;
-    chStepVisible.setEnabled(step);
-    chStepActive.setEnabled(step);
+    chStepVisible.setEnabled(MayChange(step));
+    chStepActive.setEnabled(MayChange(step));
     if (FShownStep != step) {
         FShownStep = step;
         RefillItems();
@@ -308,7 +324,7 @@ void TAuditStructStepsForm::acStepPasteExecute()
     const QString text = QApplication::clipboard()->text().trimmed();
     if (text.isEmpty())
         return;
-    TStepNode* const parent = FocusedStep() ? FocusedStep() : &FMethod;
+    TStepNode* const parent = PasteTarget();
     // Lines are taken as they are, so that an empty line inside the text still gives a section.
     const QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
     if (!confirm(tr("Add new sections from clipboard?")))
@@ -454,13 +470,18 @@ bool TAuditStructStepsForm::CanDropOnSteps(const GridDrop& drop) const
     if (!target)
         return false;
     if (drop.from == &ilv)
-        return drop.position == DropPosition::On && !target->IsRoot() && IsRealStep();
+        return drop.position == DropPosition::On && !target->IsRoot() && IsRealStep() && MayChange(FocusedStep()) &&
+               (target == FocusedStep() || MayAddTo(target));
     if (drop.from != &vst)
         return false;
     const QPointer<TStepNode> dragged = Steps.node(drop.rows.front());
     if (!dragged || dragged->IsRoot() || dragged->Contains(*target))
         return false;
-    return drop.position == DropPosition::On || !target->IsRoot();
+    if (drop.position != DropPosition::On && target->IsRoot())
+        return false;
+    // Moved among its siblings it changes its section; into another, it is added there.
+    const TStepNode* destination = drop.position == DropPosition::On ? target.data() : target->Parent();
+    return destination == dragged->Parent() ? MayChange(destination) : MayAddTo(destination);
 }
 
 void TAuditStructStepsForm::DropOnSteps(const GridDrop& drop)
@@ -493,7 +514,7 @@ void TAuditStructStepsForm::DropOnSteps(const GridDrop& drop)
 bool TAuditStructStepsForm::CanDropOnItems(const GridDrop& drop) const
 {
     return IsMoveGesture(drop) && drop.from == &ilv && drop.target && drop.position != DropPosition::On &&
-           IsRealStep() && Items.node(drop.target).Item;
+           IsRealStep() && MayChange(FocusedStep()) && Items.node(drop.target).Item;
 }
 
 void TAuditStructStepsForm::DropOnItems(const GridDrop& drop)

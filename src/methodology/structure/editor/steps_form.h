@@ -61,6 +61,11 @@ protected:
 private:
     bool IsRealStep() const;
     bool HasItemSelection() const;
+    /// Of an engagement's copy, the member may change the section with what it holds, or add to it, as the server
+    /// lets him: see TStepNode::AccessLevel and AccessPermissions.
+    static bool MayChange(const TStepNode* step);
+    static bool MayAddTo(const TStepNode* step);
+    TStepNode* PasteTarget() const { return FocusedStep() ? FocusedStep() : &FMethod; }
     void FocusChanged();
     void AddStepNode(TStepNode& parent, TStepNode& child);
 
@@ -100,7 +105,7 @@ private:
                      {.shortcut = "Ins",
                       .hint = tr("Add new subsection"),
                       .run = [this] { acStepAddExecute(); },
-                      .enabled = [this] { return FocusedStep() != nullptr; }}};
+                      .enabled = [this] { return MayAddTo(FocusedStep()); }}};
     Action acStepEdit{&vst,
                       "acStepEdit",
                       tr("Edit"),
@@ -109,7 +114,7 @@ private:
                       {.shortcut = "F2",
                        .hint = tr("Edit selected section"),
                        .run = [this] { acStepEditExecute(); },
-                       .enabled = [this] { return FocusedStep() != nullptr; }}};
+                       .enabled = [this] { return MayChange(FocusedStep()); }}};
     Action acStepRemove{&vst,
                         "acStepRemove",
                         tr("Remove"),
@@ -117,7 +122,7 @@ private:
                         {.shortcut = "Ctrl+Del",
                          .hint = tr("Remove section"),
                          .run = [this] { acStepRemoveExecute(); },
-                         .enabled = [this] { return IsRealStep(); }}};
+                         .enabled = [this] { return IsRealStep() && MayChange(FocusedStep()); }}};
     Action acStepPaste{&vst,
                        "acStepPaste",
                        tr("Paste"),
@@ -125,14 +130,14 @@ private:
                        {.shortcut = "Ctrl+V",
                         .hint = tr("Paste sections from clipboard"),
                         .run = [this] { acStepPasteExecute(); },
-                        .enabled = [] { return ClipboardHasText(); }}};
+                        .enabled = [this] { return ClipboardHasText() && MayAddTo(PasteTarget()); }}};
     Action acStepLoadFromFile{&vst,
                               "acStepLoadFromFile",
                               tr("Import"),
                               "import",
                               {.hint = tr("Import from file"),
                                .run = [this] { acStepLoadFromFileExecute(); },
-                               .enabled = [this] { return FocusedStep() != nullptr; }}};
+                               .enabled = [this] { return MayAddTo(FocusedStep()); }}};
     Action acStepSaveToFile{&vst,
                             "acStepSaveToFile",
                             tr("Export"),
@@ -146,7 +151,7 @@ private:
                               "folder-open",
                               {.hint = tr("Import files from folder"),
                                .run = [this] { acImportFromFolderExecute(); },
-                               .enabled = [this] { return IsRealStep(); }}};
+                               .enabled = [this] { return IsRealStep() && MayAddTo(FocusedStep()); }}};
     Action acItemOpen{&ilv,
                       "acItemOpen",
                       tr("Open"),
@@ -160,14 +165,14 @@ private:
                          {.shortcut = "Del",
                           .hint = tr("Delete item(s)"),
                           .run = [this] { acItemsDeleteExecute(); },
-                          .enabled = [this] { return HasItemSelection(); }}};
+                          .enabled = [this] { return HasItemSelection() && MayChange(FocusedStep()); }}};
     Action acItemsLoadFromFile{&ilv,
                                "acItemsLoadFromFile",
                                tr("Import"),
                                "import",
                                {.hint = tr("Import from file"),
                                 .run = [this] { acItemsLoadFromFileExecute(); },
-                                .enabled = [this] { return IsRealStep(); }}};
+                                .enabled = [this] { return IsRealStep() && MayAddTo(FocusedStep()); }}};
     Action acItemsSaveToFile{&ilv,
                              "acItemsSaveToFile",
                              tr("Export"),

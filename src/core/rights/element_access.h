@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/modules/engagement_elements.h"
+
+namespace quenley {
+
+// What a member may do with a section or a paper of an engagement, from his stored level and the element's marks. The
+// engagement's windows and the editor of its approach judge by the same rule.
+
+/// Any review mark (or a read-only paper) makes it Read; a controller keeps control; a completed element stays Full
+/// for the one who completed it and is Read for everyone else; never above the stored level.
+TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,
+                                  bool readOnly = false);
+
+/// The employee of the current login; -1 for a login without one.
+qint64 CurrentEmployeeID();
+/// Off on an embedded database, where every member is a controller.
+bool EngagementAccessChecked();
+
+} // namespace quenley

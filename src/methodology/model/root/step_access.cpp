@@ -1,0 +1,62 @@
+#include "methodology/model/root/step_access.h"
+
+#include "core/rights/element_access.h"
+#include "methodology/model/method_store.h"
+
+namespace quenley {
+namespace {
+
+const Sql kStepAccess{"select STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, "
+                      "CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"};
+
+TReviewMark MarkOf(const Query& row, const char* column, const char* by = nullptr)
+{
+    return {.Set = row[column].toBool(), .By = by && !row[by].isNull() ? row[by].toInt64() : -1};
+}
+
+} // namespace
+
+TAuditAccessLevel TStepAccess::Level(qint64 stepID)
+{
+    return Entry(stepID).Level;
+}
+
+TAuditAccessLevel TStepAccess::Permissions(qint64 stepID)
+{
+    const TEntry& entry = Entry(stepID);
+    return EffectiveAccess(entry.Level, entry.Marks, CurrentEmployeeID());
+}
+
+const TStepAccess::TEntry& TStepAccess::Entry(qint64 stepID)
+{
+    static const TEntry controller{.Level = aalController};
+    static const TEntry denied{};
+    if (!FStore.IsEngagement())
+        return controller;
+    auto found = FSteps.find(stepID);
+    if (found == FSteps.end()) {
+        Read();
+        found = FSteps.find(stepID);
+    }
+    if (found == FSteps.end()) {
+        // Not asked for again: where levels are not kept, a section that the member's views do not show is still his
+        // to control.
+        found = FSteps.emplace(stepID, EngagementAccessChecked() ? denied : controller).first;
+    }
+    return found->second;
+}
+
+void TStepAccess::Read()
+{
+    const bool checked = EngagementAccessChecked();
+    for (const Query& row : FStore.Work().query(kStepAccess, {{"AUDIT_ID", FStore.AuditID()}})) {
+        TEntry& entry = FSteps[row["STEP_ID"].toInt64()];
+        entry.Level = checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController;
+        entry.Marks.Completed = MarkOf(row, "COMPLETED", "COMPLETED_BY");
+        entry.Marks.Checked = MarkOf(row, "CHECKED");
+        entry.Marks.CheckedByManager = MarkOf(row, "CHECKED_BY_MANAGER");
+        entry.Marks.CheckedByPartner = MarkOf(row, "CHECKED_BY_PARTNER");
+    }
+}
+
+} // namespace quenley

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/modules/engagement_elements.h"
+
+#include <map>
+
+namespace quenley {
+
+class TMethodStore;
+
+/// What the current member may do with each section of an engagement's copy of its methodology: his level there and
+/// the section's marks, as the engagement's own windows read them, for the whole copy at once. Whoever edits a
+/// methodology itself controls all of it.
+class TStepAccess
+{
+public:
+    explicit TStepAccess(TMethodStore& store) : FStore(store) {}
+
+    /// The stored level. The server changes a section, or what it holds, only at Full.
+    TAuditAccessLevel Level(qint64 stepID);
+    /// The level as the section's marks leave it. The server puts a section or a paper under it only at Full.
+    TAuditAccessLevel Permissions(qint64 stepID);
+
+private:
+    struct TEntry
+    {
+        TAuditAccessLevel Level = aalDenied;
+        TReviewMarks Marks;
+    };
+
+    /// A section that is not known yet, such as one added since, makes the copy be read again, once.
+    const TEntry& Entry(qint64 stepID);
+    void Read();
+
+    TMethodStore& FStore;
+    std::map<qint64, TEntry> FSteps;
+};
+
+} // namespace quenley
