@@ -128,7 +128,6 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
               QStringList{"Led"});
 }
 
-
 /// A section takes a new or moved section or paper only from a member who could add to it in the engagement's windows:
 /// full access as its marks leave it. Section C, checked by the manager, takes nothing, not even from HARLOW, its
 /// controller; B.2, which OKAFOR completed, takes more from him and from HARLOW, not from MEMBER; B.1, which holds the
@@ -161,7 +160,7 @@ TEST_F(RightsSweepOnServer, ASectionTakesNewSectionsAndPapersOnlyAsItsMarksAllow
         const char* target;
         bool stored;
     } cases[] = {
-        {"MEMBER", "B.1", true}, {"MEMBER", "C", false},  {"HARLOW", "C", false},
+        {"MEMBER", "B.1", true},  {"MEMBER", "C", false},  {"HARLOW", "C", false},
         {"MEMBER", "B.2", false}, {"OKAFOR", "B.2", true}, {"HARLOW", "B.2", true},
     };
     const Value fieldwork = section(engagement, "B");

@@ -39,9 +39,9 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     const QString before = db.scalar(structure, {{"A", firm.engagement}}).toString();
 
     const QString newChecklist = "acItemNew" + QString(sitChecklist);
-    const QStringList commands{"acStepAdd",  "acStepEdit",          "acStepRemove",  "acStepLoadFromFile",
+    const QStringList commands{"acStepAdd",        "acStepEdit",         "acStepRemove",        "acStepLoadFromFile",
                                "acStepSaveToFile", "acImportFromFolder", "acItemsLoadFromFile", newChecklist,
-                               "acItemsDelete", "chStepVisible"};
+                               "acItemsDelete",    "chStepVisible"};
     const struct
     {
         const char* section;
@@ -68,8 +68,8 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
             items.click(items.rowOf("Name", section.item));
             QStringList offered;
             for (const QString& command : commands) {
-                const bool enabled = command == "chStepVisible" ? form.chStepVisible.isEnabled()
-                                                                : UiDriver::isEnabled(form, command);
+                const bool enabled =
+                    command == "chStepVisible" ? form.chStepVisible.isEnabled() : UiDriver::isEnabled(form, command);
                 if (enabled)
                     offered << command;
             }
