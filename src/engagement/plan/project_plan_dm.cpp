@@ -92,7 +92,16 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
          Field{"CREATOR_NAME", tr("Creator")}.hidden(),
          Field{"ASSIGNEE_NAME", tr("Assignee")}.hidden(),
          Field{"COMPLETED_BY_NAME", tr("Completed by")}.hidden(),
-         Field{"REVIEWER_NAME", tr("Reviewer")}.hidden()});
+         Field{"REVIEWER_NAME", tr("Reviewer")}.hidden(),
+         // A task's number orders it among its siblings, but one moved or added under another task keeps a number
+         // that may follow other branches: the plan prints in the tree's order, each task under its parent, by the
+         // numbers and keys of the task and those above it, and indented by its depth.
+         Field{"TREE_ORDER", FieldType::String, 400}
+             .calculated([this](const Row& row) { return Value(TreePlace(row).first); })
+             .hidden(),
+         Field{"TREE_LEVEL", FieldType::Integer}
+             .calculated([this](const Row& row) { return Value(TreePlace(row).second); })
+             .hidden()});
     fbqProjectPlan.setTree("TASK_ID", "PARENT_TASK_ID");
     // A new task comes last, for this engagement.
     fbqProjectPlan.newRow.add([this] {
@@ -106,6 +115,18 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
 TAuditDataProjectPlanDM::~TAuditDataProjectPlanDM()
 {
     CloseDataSets();
+}
+
+std::pair<QString, int> TAuditDataProjectPlanDM::TreePlace(const Row& task) const
+{
+    // Deep enough for any plan; a parent chain that loops stops here rather than running on.
+    constexpr int kDeepest = 32;
+    QStringList path;
+    for (Row row = task; row && path.size() < kDeepest; row = fbqProjectPlan.parentOf(row.id()))
+        path.prepend(QString("%1.%2")
+                         .arg(row["TASK_NO"].orElse(0).toInt64(), 10, 10, QChar('0'))
+                         .arg(row["TASK_ID"].orElse(0).toInt64(), 19, 10, QChar('0')));
+    return {path.join('/'), int(path.size()) - 1};
 }
 
 qint64 TAuditDataProjectPlanDM::CurrentTask() const

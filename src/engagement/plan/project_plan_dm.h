@@ -36,6 +36,9 @@ public:
     TAuditDataGridProjectPlanTaskDocumentsDM DMDocuments;
 
 private:
+    /// The task's key for the tree's order, and its depth below the plan's top.
+    std::pair<QString, int> TreePlace(const Row& task) const;
+
     IAuditDataMethod& FMethod;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
 #include "support/ui/look_checks.h"
 
 #include <QBuffer>
@@ -201,6 +202,32 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
     const qint64 bare =
         db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, 'ERRORS;')", {{"OLD", auditID}}).toInt64();
     EXPECT_TRUE(tasks(bare).isEmpty());
+}
+
+TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
+{
+    services.restart("ANNA");
+    ui.expectMessage("Create the engagement plan?", "Yes");
+    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
+        [&](TAuditDataProjectPlanCreatePlanForm& dialog) { ui.trigger(dialog, "acCreate"); });
+    plan().Edit();
+    for (TAuditDataProjectPlanForm* window : UiDriver::windows<TAuditDataProjectPlanForm>())
+        window->close();
+    // A task moved under another in the plan's tree keeps its number, which now follows the next task above.
+    db.execute("update PM_TASKS set PARENT_TASK_ID = (select TASK_ID from PM_TASKS where TASK_TITLE = 'Planning') "
+               "where TASK_TITLE = 'Inventory count'");
+    plan().Unload();
+
+    const QString path = folder.filePath("plan.pdf");
+    ASSERT_TRUE(plan().GetReportTemplate()->SaveDefaultReport(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString printed = pdfText(file.readAll()).simplified();
+    const qsizetype planningAt = printed.indexOf("Planning"), countAt = printed.indexOf("Inventory count"),
+                    fieldworkAt = printed.indexOf("Fieldwork");
+    ASSERT_TRUE(planningAt >= 0 && fieldworkAt >= 0 && countAt >= 0) << printed.toStdString();
+    EXPECT_LT(planningAt, countAt) << printed.toStdString();
+    EXPECT_LT(countAt, fieldworkAt) << printed.toStdString();
 }
 
 TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
