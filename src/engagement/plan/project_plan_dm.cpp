@@ -67,41 +67,43 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
          .remove = kDeleteTask,
          .refresh = kTask,
          .refreshAfterWrite = true},
-        {Field{"TASK_ID", tr("Task ID"), FieldType::BigInt}.readOnly(),
-         member("ASSIGNEE_ID", tr("Assignee")),
-         member("CREATOR_ID", tr("Creator")).readOnly(),
-         date("START_DATE", tr("Start date")),
-         date("DUE_DATE", tr("Due date")),
-         Field{"ACTUAL_START", tr("Actual start"), FieldType::DateTime},
-         Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::DateTime},
-         member("COMPLETED_BY", tr("Completed by")).readOnly(),
-         Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required(),
-         Field{"TASK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
-         Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
-         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>()).initially(0),
-         Field{"AUDIT_ID", tr("Engagement ID"), FieldType::BigInt}.hidden(),
-         member("REVIEWER_ID", tr("Reviewer")),
-         Field{"PARENT_TASK_ID", FieldType::BigInt}.hidden(),
-         Field{"TASK_NO", tr("Task №"), FieldType::Integer},
-         Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
-         Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>()).initially(0),
-         Field{"TASK_INVOLVED", tr("Involved"), FieldType::Integer}.boolean().readOnly(),
-         Field{"TASK_SUPERVISE", tr("Supervise"), FieldType::Integer}.boolean().readOnly(),
-         Field{"FOLDER_ID", FieldType::BigInt}.hidden(),
-         Field{"VISIBLE_FOR_CLIENT", tr("Visible for client"), FieldType::Integer}.boolean().initially(0),
-         Field{"CREATOR_NAME", tr("Creator")}.hidden(),
-         Field{"ASSIGNEE_NAME", tr("Assignee")}.hidden(),
-         Field{"COMPLETED_BY_NAME", tr("Completed by")}.hidden(),
-         Field{"REVIEWER_NAME", tr("Reviewer")}.hidden(),
-         // A task's number orders it among its siblings, but one moved or added under another task keeps a number
-         // that may follow other branches: the plan prints in the tree's order, each task under its parent, by the
-         // numbers and keys of the task and those above it, and indented by its depth.
-         Field{"TREE_ORDER", FieldType::String, 400}
-             .calculated([this](const Row& row) { return Value(TreePlace(row).first); })
-             .hidden(),
-         Field{"TREE_LEVEL", FieldType::Integer}
-             .calculated([this](const Row& row) { return Value(TreePlace(row).second); })
-             .hidden()});
+        {
+            Field{"TASK_ID", tr("Task ID"), FieldType::BigInt}.readOnly(),
+            member("ASSIGNEE_ID", tr("Assignee")),
+            member("CREATOR_ID", tr("Creator")).readOnly(),
+            date("START_DATE", tr("Start date")),
+            date("DUE_DATE", tr("Due date")),
+            Field{"ACTUAL_START", tr("Actual start"), FieldType::DateTime},
+            Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::DateTime},
+            member("COMPLETED_BY", tr("Completed by")).readOnly(),
+            Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required(),
+            Field{"TASK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
+            Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+            Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>()).initially(0),
+            Field{"AUDIT_ID", tr("Engagement ID"), FieldType::BigInt}.hidden(),
+            member("REVIEWER_ID", tr("Reviewer")),
+            Field{"PARENT_TASK_ID", FieldType::BigInt}.hidden(),
+            Field{"TASK_NO", tr("Task №"), FieldType::Integer},
+            Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
+            Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>()).initially(0),
+            Field{"TASK_INVOLVED", tr("Involved"), FieldType::Integer}.boolean().readOnly(),
+            Field{"TASK_SUPERVISE", tr("Supervise"), FieldType::Integer}.boolean().readOnly(),
+            Field{"FOLDER_ID", FieldType::BigInt}.hidden(),
+            Field{"VISIBLE_FOR_CLIENT", tr("Visible for client"), FieldType::Integer}.boolean().initially(0),
+            Field{"CREATOR_NAME", tr("Creator")}.hidden(),
+            Field{"ASSIGNEE_NAME", tr("Assignee")}.hidden(),
+            Field{"COMPLETED_BY_NAME", tr("Completed by")}.hidden(),
+            Field{"REVIEWER_NAME", tr("Reviewer")}.hidden(),
+            // A task's number orders it among its siblings, but one moved or added under another task keeps a number
+            // that may follow other branches: the plan prints in the tree's order, each task under its parent, by the
+            // numbers and keys of the task and those above it, and indented by its depth.
+            Field{"TREE_ORDER", FieldType::String, 400}
+                .calculated([this](const Row& row) { return Value(TreePlace(row).first); })
+                .hidden(),
+            Field{"TREE_LEVEL", FieldType::Integer}
+                .calculated([this](const Row& row) { return Value(TreePlace(row).second); })
+                .hidden(),
+        });
     fbqProjectPlan.setTree("TASK_ID", "PARENT_TASK_ID");
     // A new task comes last, for this engagement.
     fbqProjectPlan.newRow.add([this] {
