@@ -14,7 +14,8 @@ namespace {
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
-/// still rename or remove C itself.
+/// still rename or remove C itself. In B.2 he only reads B21 and is denied B22: neither is his to delete, and B22 does
+/// not open.
 TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsThere)
 {
     TestApp app{TestApp::Server};
@@ -27,6 +28,10 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     db.execute("update or insert into AS_ACL_STEPS (STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE) "
                "values (:S, :A, :E, 2, 0) matching (STEP_ID, AUDIT_ID, EMPLOYEE_ID)",
                {{"S", sectionOf("B.1")}, {"A", firm.engagement}, {"E", firm.staff.manager}});
+    for (const auto& [paper, level] : {std::pair{"B21", 2}, std::pair{"B22", 1}})
+        db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = :L where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+                   "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE)",
+                   {{"L", level}, {"A", firm.engagement}, {"E", firm.staff.manager}, {"CODE", paper}});
     db.execute("update or insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY, "
                "CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY) "
                "values (:S, :A, 1, :ON, :E, 1, :ON, :E) matching (STEP_ID, AUDIT_ID)",
@@ -41,7 +46,13 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     const QString newChecklist = "acItemNew" + QString(sitChecklist);
     const QStringList commands{"acStepAdd",        "acStepEdit",         "acStepRemove",        "acStepLoadFromFile",
                                "acStepSaveToFile", "acImportFromFolder", "acItemsLoadFromFile", newChecklist,
-                               "acItemsDelete",    "chStepVisible"};
+                               "acItemOpen",       "acItemsDelete",      "chStepVisible"};
+    const auto without = [&](const QStringList& refused) {
+        QStringList offered = commands;
+        for (const QString& command : refused)
+            offered.removeAll(command);
+        return offered;
+    };
     const struct
     {
         const char* section;
@@ -49,10 +60,12 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
         QStringList offered;
     } sections[] = {
         {"A Acceptance and planning", "A1. Client acceptance", commands},
-        {"B.1 Cash and bank", "B11. Cash audit program", {"acStepSaveToFile"}},
+        {"B.1 Cash and bank", "B11. Cash audit program", {"acStepSaveToFile", "acItemOpen"}},
+        {"B.2 Receivables", "B21. Receivables audit program", without({"acItemsDelete"})},
+        {"B.2 Receivables", "B22. Ageing analysis", without({"acItemOpen", "acItemsDelete"})},
         {"C Completion",
          "C1. Completion review",
-         {"acStepEdit", "acStepRemove", "acStepSaveToFile", "acItemsDelete", "chStepVisible"}},
+         {"acStepEdit", "acStepRemove", "acStepSaveToFile", "acItemOpen", "acItemsDelete", "chStepVisible"}},
     };
 
     app.restart("OKAFOR");
@@ -62,7 +75,7 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
         GridDriver tree(form.vst);
         tree.clickExpander(tree.rowOf("Name", "B Fieldwork"));
         for (const auto& section : sections) {
-            SCOPED_TRACE(section.section);
+            SCOPED_TRACE(std::string(section.section) + ", " + section.item);
             tree.click(tree.rowOf("Name", section.section));
             GridDriver items(form.ilv);
             items.click(items.rowOf("Name", section.item));

@@ -9,6 +9,9 @@ namespace {
 const Sql kStepAccess{"select STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, "
                       "CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"};
 
+const Sql kItemAccess{
+    "select ITEM_ID, ACTUAL_ACCESS_LEVEL from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
+
 TReviewMark MarkOf(const Query& row, const char* column, const char* by = nullptr)
 {
     return {.Set = row[column].toBool(), .By = by && !row[by].isNull() ? row[by].toInt64() : -1};
@@ -25,6 +28,20 @@ TAuditAccessLevel TStepAccess::Permissions(qint64 stepID)
 {
     const TEntry& entry = Entry(stepID);
     return EffectiveAccess(entry.Level, entry.Marks, CurrentEmployeeID());
+}
+
+TAuditAccessLevel TStepAccess::ItemLevel(qint64 itemID)
+{
+    if (!FStore.IsEngagement())
+        return aalController;
+    auto found = FItems.find(itemID);
+    if (found == FItems.end()) {
+        ReadItems();
+        found = FItems.find(itemID);
+    }
+    if (found == FItems.end())
+        found = FItems.emplace(itemID, EngagementAccessChecked() ? aalDenied : aalController).first;
+    return found->second;
 }
 
 const TStepAccess::TEntry& TStepAccess::Entry(qint64 stepID)
@@ -57,6 +74,14 @@ void TStepAccess::Read()
         entry.Marks.CheckedByManager = MarkOf(row, "CHECKED_BY_MANAGER");
         entry.Marks.CheckedByPartner = MarkOf(row, "CHECKED_BY_PARTNER");
     }
+}
+
+void TStepAccess::ReadItems()
+{
+    const bool checked = EngagementAccessChecked();
+    for (const Query& row : FStore.Work().query(kItemAccess, {{"AUDIT_ID", FStore.AuditID()}}))
+        FItems[row["ITEM_ID"].toInt64()] =
+            checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController;
 }
 
 } // namespace quenley

@@ -8,9 +8,9 @@ namespace quenley {
 
 class TMethodStore;
 
-/// What the current member may do with each section of an engagement's copy of its methodology: his level there and
-/// the section's marks, as the engagement's own windows read them, for the whole copy at once. Whoever edits a
-/// methodology itself controls all of it.
+/// What the current member may do with each section and paper of an engagement's copy of its methodology: his level
+/// there and the section's marks, as the engagement's own windows read them, for the whole copy at once. Whoever edits
+/// a methodology itself controls all of it.
 class TStepAccess
 {
 public:
@@ -20,6 +20,8 @@ public:
     TAuditAccessLevel Level(qint64 stepID);
     /// The level as the section's marks leave it. The server puts a section or a paper under it only at Full.
     TAuditAccessLevel Permissions(qint64 stepID);
+    /// The stored level on a paper. The server changes the paper at Full, and shows what it holds from Read.
+    TAuditAccessLevel ItemLevel(qint64 itemID);
 
 private:
     struct TEntry
@@ -31,9 +33,11 @@ private:
     /// A section that is not known yet, such as one added since, makes the copy be read again, once.
     const TEntry& Entry(qint64 stepID);
     void Read();
+    void ReadItems();
 
     TMethodStore& FStore;
     std::map<qint64, TEntry> FSteps;
+    std::map<qint64, TAuditAccessLevel> FItems;
 };
 
 } // namespace quenley

@@ -43,6 +43,11 @@ TAuditMethod* TBasicStepItem::Method() const
     return FOwner ? FOwner->Method() : nullptr;
 }
 
+TAuditAccessLevel TBasicStepItem::AccessLevel() const
+{
+    return Method() ? Method()->StepAccess().ItemLevel(FID) : aalController;
+}
+
 TMethodStore& TBasicStepItem::Store() const
 {
     return FOwner ? FOwner->Store() : *FOwnStore;

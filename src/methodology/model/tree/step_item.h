@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modules/engagement_elements.h"
 #include "methodology/model/activator.h"
 
 #include <QObject>
@@ -65,6 +66,9 @@ public:
     const QString& Description() const { return FDescription; }
     bool Visible() const { return FVisible; }
     bool Active() const { return FActive; }
+    /// The current member's level on the paper: the server lets him change it at Full and show its content from Read.
+    /// In a methodology he controls every item.
+    TAuditAccessLevel AccessLevel() const;
     bool VisibleForClient() const { return FVisibleForClient; }
     bool CopyInNextAudit() const { return FCopyOnNextAudit; }
     /// To be completed, and to be checked.

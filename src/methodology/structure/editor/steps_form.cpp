@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
+
 namespace quenley {
 namespace {
 
@@ -169,7 +171,8 @@ Layout TAuditStructStepsForm::BuildLayout()
                      .multiSelect()
                      .remember({})
                      .draggable([this](const Row& row) {
-                         return IsRealStep() && MayChange(FocusedStep()) && bool(Items.node(row).Item);
+                         const TBasicStepItem* item = Items.node(row).Item;
+                         return IsRealStep() && MayChange(FocusedStep()) && item && CanEditAt(item->AccessLevel());
                      })
                      .onDrop([this](const GridDrop& drop) { return CanDropOnItems(drop); },
                              [this](const GridDrop& drop) { DropOnItems(drop); })
@@ -230,6 +233,13 @@ bool TAuditStructStepsForm::MayChange(const TStepNode* step)
 bool TAuditStructStepsForm::MayAddTo(const TStepNode* step)
 {
     return step && CanEditAt(step->AccessPermissions());
+}
+
+bool TAuditStructStepsForm::MayChangeSelection() const
+{
+    const std::vector<TBasicStepItem*> items = SelectedItems();
+    return MayChange(FocusedStep()) &&
+           std::ranges::all_of(items, [](const TBasicStepItem* item) { return CanEditAt(item->AccessLevel()); });
 }
 
 bool TAuditStructStepsForm::HasItemSelection() const

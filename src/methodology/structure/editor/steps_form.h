@@ -65,6 +65,8 @@ private:
     /// lets him: see TStepNode::AccessLevel and AccessPermissions.
     static bool MayChange(const TStepNode* step);
     static bool MayAddTo(const TStepNode* step);
+    /// The focused section and every selected item may change.
+    bool MayChangeSelection() const;
     TStepNode* PasteTarget() const { return FocusedStep() ? FocusedStep() : &FMethod; }
     void FocusChanged();
     void AddStepNode(TStepNode& parent, TStepNode& child);
@@ -157,7 +159,11 @@ private:
                       tr("Open"),
                       "open",
                       {.run = [this] { OpenItem(); },
-                       .enabled = [this] { return bool(Items.current().Item) || Items.current().System; }}};
+                       .enabled =
+                           [this] {
+                               const TStructListRow row = Items.current();
+                               return (row.Item && CanViewAt(row.Item->AccessLevel())) || row.System;
+                           }}};
     Action acItemsDelete{&ilv,
                          "acItemsDelete",
                          tr("Delete"),
@@ -165,7 +171,7 @@ private:
                          {.shortcut = "Del",
                           .hint = tr("Delete item(s)"),
                           .run = [this] { acItemsDeleteExecute(); },
-                          .enabled = [this] { return HasItemSelection() && MayChange(FocusedStep()); }}};
+                          .enabled = [this] { return HasItemSelection() && MayChangeSelection(); }}};
     Action acItemsLoadFromFile{&ilv,
                                "acItemsLoadFromFile",
                                tr("Import"),
