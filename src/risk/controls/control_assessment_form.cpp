@@ -5,6 +5,7 @@
 #include "engagement/reports/audit_report_template.h"
 #include "engagement/views/popup_menus.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "platform/widgets/messages.h"
 #include "risk/controls/control_assessment.h"
 #include "ui/resources/audit_resources.h"
@@ -137,19 +138,23 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
 {
     const bool locked = !MayChange();
     const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh};
+    // Sixteen columns share the width of the screen, with room for the activity's name: the ticks stand under
+    // their titles turned upright on two lines.
+    const int tick = 2 * fontMetrics().lineSpacing() + 2 * grid_metrics::kPadding + 2;
+    const auto flag = [tick](const QString& name) { return GridColumn{name}.checkBox().verticalTitle().width(tick); };
     std::vector<GridColumn> columns{GridColumn{"ACTION_NAME"}.stretch().readOnly(),
                                     GridColumn{"ACTION_CONTROL_COMPONENT"}.width(120).readOnly(),
                                     GridColumn{"ACTION_TYPE"}.width(100).readOnly(),
-                                    GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(70).readOnly(),
-                                    GridColumn{"AFFECTS_IMPACT"}.checkBox().width(70).readOnly(),
-                                    GridColumn{"AFFECTS_LIKELIHOOD"}.checkBox().width(70).readOnly()};
+                                    flag("AFFECT_STATEMENTS").readOnly(),
+                                    flag("AFFECTS_IMPACT").readOnly(),
+                                    flag("AFFECTS_LIKELIHOOD").readOnly()};
     for (const QString& answer : kAnswers)
-        columns.push_back(GridColumn{answer}.checkBox().width(80).postAtOnce().readOnly(locked));
+        columns.push_back(flag(answer).postAtOnce().readOnly(locked));
     for (const char* score : {"CONTROL_SCORE_BD", "CONTROL_SCORE"})
-        columns.push_back(GridColumn{score}.width(70).readOnly());
-    columns.push_back(GridColumn{"TEST_CONTROL"}.checkBox().width(70).postAtOnce().readOnly(locked));
-    columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(70).readOnly());
-    columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(70).readOnly());
+        columns.push_back(GridColumn{score}.width(62).readOnly());
+    columns.push_back(flag("TEST_CONTROL").postAtOnce().readOnly(locked));
+    columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(62).readOnly());
+    columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(62).readOnly());
     for (const char* hidden : {"ACTION_ID", "AUDIT_ID", "ACTION_CODE", "ACTION_DESCRIPTION"})
         columns.push_back(GridColumn{hidden}.hidden());
     const auto lines = [](const QString& name, DataSet& rows) {

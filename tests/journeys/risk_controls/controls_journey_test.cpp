@@ -194,6 +194,23 @@ TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinks
     EXPECT_EQ(db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", count}}).toInt(), 0);
 }
 
+TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsAtOnceWithTheActivitysNameReadable)
+{
+    // The name was 130 pixels, and the columns scrolled sideways all the same.
+    app.mainWindow().resize(1366, 768);
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    UiDriver::settle();
+    const GridView& view = assessment.dgAssessment.view();
+    const GridGeometry& places = view.places();
+    EXPECT_EQ(places.columnSlots().size(), 16u);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    const int name = places.columnSlots().front().width;
+    EXPECT_GE(name, 30 * view.fontMetrics().horizontalAdvance(u'0')) << "the activity's name has " << name;
+    // The upright titles break into lines, and leave room for several activities.
+    EXPECT_GE(places.bodyArea().height(), 4 * places.plainRowHeight())
+        << "under titles of " << places.titleArea().height();
+}
+
 TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScoresAfterRefresh)
 {
     const Params on{{"A", firm.engagement}};

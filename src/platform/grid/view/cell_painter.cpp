@@ -142,9 +142,15 @@ void CellPainter::verticalText(const QRect& rect, const Text& text) const
     m_painter.setFont(text.font);
     m_painter.translate(place.bottomLeft());
     m_painter.rotate(-90);
-    const QString shown = m_painter.fontMetrics().elidedText(text.text, Qt::ElideRight, place.height());
-    m_painter.drawText(QRect({}, place.size().transposed()), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
-                       shown);
+    const QRect turned({}, place.size().transposed());
+    constexpr int flags = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
+    // Broken between words where the lines fit side by side, else on one line that ends in an ellipsis if it must.
+    const QRect wrapped = m_painter.fontMetrics().boundingRect(turned, flags | Qt::TextWordWrap, text.text);
+    if (text.wrap && wrapped.width() <= turned.width() && wrapped.height() <= turned.height())
+        m_painter.drawText(turned, flags | Qt::TextWordWrap, text.text);
+    else
+        m_painter.drawText(turned, flags,
+                           m_painter.fontMetrics().elidedText(text.text, Qt::ElideRight, place.height()));
     m_painter.restore();
 }
 

@@ -16,6 +16,7 @@ constexpr int kVerticalPadding = 9;
 constexpr int kSortMarkRoom = 10;
 constexpr int kLongText = 40; ///< characters from which a field is worth the spare room
 constexpr int kMostTitleLines = 3;
+constexpr int kLongestVerticalTitle = 140;
 constexpr int kLongestChoice = 30; ///< characters of a choice that a column makes room for
 
 QRect iconAt(int x, int middle)
@@ -284,11 +285,30 @@ int GridGeometry::titleHeightOf(const TitleCell& title) const
     if (title.isLeaf && !spec.titleIcon.isNull())
         return 0;
     if (title.isLeaf && spec.verticalTitle)
-        return std::min(m_metrics.horizontalAdvance(title.text), 140) + 2 * kPadding;
+        return std::min(verticalTitleLength(title.text, m_slots[title.column].width), kLongestVerticalTitle) +
+               2 * kPadding;
     const Slot& last = m_slots[title.lastColumn()];
     const QRect room(0, 0, last.x + last.width - m_slots[title.column].x - 2 * kPadding, 0);
     const int text = m_metrics.boundingRect(room, Qt::TextWordWrap, title.text).height();
     return std::min(text, kMostTitleLines * m_metrics.lineSpacing()) + kVerticalPadding;
+}
+
+int GridGeometry::verticalTitleLength(const QString& text, int columnWidth) const
+{
+    // A column wide enough for several turned lines breaks its title between words, as short as its longest word.
+    const int lines = std::max(1, (columnWidth - 2 * kPadding) / m_metrics.lineSpacing());
+    const int whole = m_metrics.horizontalAdvance(text);
+    if (lines == 1)
+        return whole;
+    int length = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        length = std::max(length, m_metrics.horizontalAdvance(word) + 1);
+    for (; length < whole; length += 2) {
+        if (m_metrics.boundingRect(QRect(0, 0, length, 0), Qt::TextWordWrap, text).height() <=
+            lines * m_metrics.lineSpacing())
+            return length;
+    }
+    return whole;
 }
 
 void GridGeometry::measureTitles()

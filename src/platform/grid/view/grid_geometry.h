@@ -136,6 +136,8 @@ private:
     int leastWidth(const GridColumn& column) const;
     void measureTitles();
     int titleHeightOf(const TitleCell& title) const;
+    /// Of a title turned upright in a column of that width: on one line, or broken into as many as the width holds.
+    int verticalTitleLength(const QString& text, int columnWidth) const;
     void placeRows(int topRow);
     int measureRecord(const GridRow& row) const;
     int columnAt(int x) const;
