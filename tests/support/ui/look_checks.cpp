@@ -1,7 +1,6 @@
 #include "support/ui/look_checks.h"
 
 #include "platform/grid/data_grid.h"
-#include "platform/grid/panels/navigator.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
@@ -230,9 +229,8 @@ QStringList lookFaults(QWidget& window)
             for (const QString& cut : cutShortTexts(*view))
                 faults << describe(*widget, cut) + " is cut short";
             continue;
-        } else if (auto* bar = qobject_cast<QToolBar*>(widget); bar && !dynamic_cast<Navigator*>(bar->parentWidget())) {
-            // Commands that do not fit hide behind the bar's arrow, where nobody looks for them. (A grid's navigator
-            // is left out: its bar shares a narrow list's width with the record count.)
+        } else if (auto* bar = qobject_cast<QToolBar*>(widget)) {
+            // Commands that do not fit hide behind the bar's arrow, where nobody looks for them.
             QStringList hidden;
             for (QAction* action : bar->actions()) {
                 QWidget* button = bar->widgetForAction(action);

@@ -48,6 +48,7 @@ Navigator::Navigator(DataGrid& grid)
          .visible = [this] { return m_grid.options().searchPanel == SearchPanel::OnDemand; }});
     connect(&grid, &DataGrid::stateChanged, this, guarded([this] {
         m_position->setText(positionText());
+        followButtons();
         fitPosition();
         const QString totals = selectionText();
         row().activate();
@@ -61,6 +62,11 @@ QToolBar* Navigator::addBar(const MenuItems& items, int position)
     QToolBar* bar = makeToolBar(this, items);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     row().insertWidget(position, bar);
+    for (QAction* action : bar->actions())
+        connect(action, &QAction::visibleChanged, this, [this] {
+            updateGeometry();
+            fitPosition();
+        });
     return bar;
 }
 
@@ -68,6 +74,26 @@ void Navigator::setOwnItems(const MenuItems& items)
 {
     delete m_ownBar;
     m_ownBar = items.empty() ? nullptr : addBar(items, 1);
+    followButtons();
+}
+
+void Navigator::followButtons()
+{
+    for (const QToolBar* bar : {m_bar, m_ownBar}) {
+        if (!bar)
+            continue;
+        for (QAction* action : bar->actions())
+            if (auto* command = qobject_cast<Action*>(action))
+                command->update();
+    }
+}
+
+bool Navigator::event(QEvent* event)
+{
+    // The options that choose the buttons are set after the navigator is made.
+    if (event->type() == QEvent::Polish)
+        guard([this] { followButtons(); });
+    return GridPanel::event(event);
 }
 
 void Navigator::resizeEvent(QResizeEvent* event)
@@ -76,14 +102,21 @@ void Navigator::resizeEvent(QResizeEvent* event)
     fitPosition();
 }
 
-void Navigator::fitPosition()
+QSize Navigator::minimumSizeHint() const
 {
-    int needed = m_position->sizeHint().width();
+    int buttons = 0;
     for (const QToolBar* bar : {m_bar, m_ownBar})
         if (bar && !bar->isHidden())
-            needed += bar->sizeHint().width() + row().spacing();
+            buttons += bar->sizeHint().width() + row().spacing();
     const QMargins margins = row().contentsMargins();
-    const bool fits = needed + margins.left() + margins.right() <= width();
+    return {buttons + margins.left() + margins.right(), GridPanel::minimumSizeHint().height()};
+}
+
+void Navigator::fitPosition()
+{
+    // The position takes the spacing before the totals beside it as well.
+    const int needed = minimumSizeHint().width() + m_position->sizeHint().width() + row().spacing();
+    const bool fits = needed <= width();
     m_position->setVisible(fits);
     setToolTip(fits ? QString() : m_position->text());
 }

@@ -22,8 +22,12 @@ public:
     explicit Navigator(DataGrid& grid);
 
     void setOwnItems(const MenuItems& items);
+    /// As wide as the buttons it shows: a command hidden behind a bar's arrow is one nobody finds. The position
+    /// among the records is left out of it, since it gives way.
+    QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -35,6 +39,9 @@ private:
     QToolBar* addBar(const MenuItems& items, int position);
     bool isEditing() const;
     QString positionText() const;
+    /// Shows the buttons that the grid's state and options call for now, rather than at the next idle moment, so that
+    /// a layout made before then, such as that of a page being shown, leaves room for them and not for the others.
+    void followButtons();
     /// The position among the records gives way where the buttons would not fit beside it: they are commands.
     void fitPosition();
     QString selectionText() const;
