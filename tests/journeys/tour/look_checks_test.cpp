@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -268,11 +269,15 @@ TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 
-/// A dialog that another program draws, handed over as one picture in that program's colours.
+/// A dialog that another program draws, handed over as one picture in that program's colours, with more drawn on it.
 class DrawnDialog : public QWidget
 {
 public:
-    explicit DrawnDialog(QColor ground) : m_ground(ground) { setWindowTitle("Insert Table"); }
+    explicit DrawnDialog(QColor ground, std::function<void(QPainter&)> more = {})
+        : m_ground(ground), m_more(std::move(more))
+    {
+        setWindowTitle("Insert Table");
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -281,10 +286,13 @@ protected:
         painter.fillRect(rect(), m_ground);
         painter.setPen(m_ground.lightness() > 128 ? Qt::black : Qt::white);
         painter.drawText(rect().adjusted(10, 10, -10, -10), "Columns: 2   Rows: 2");
+        if (m_more)
+            m_more(painter);
     }
 
 private:
     QColor m_ground;
+    std::function<void(QPainter&)> m_more;
 };
 
 // The office draws its dialogs whole; a picture in its own light grey glares as much as a white pane.
@@ -307,6 +315,49 @@ TEST(LookChecks, ADialogDrawnWholeInALightPaletteIsFoundInADarkOne)
     Theme::instance().setPaletteName("Default");
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(glaring), IsEmpty());
+}
+
+// Put on a dark ground, what the light palette drew white shows as white boxes and as rims of letters.
+TEST(LookChecks, WhiteCheckBoxesAndHollowLettersOfADialogDrawnWholeAreFoundInADarkPalette)
+{
+    Theme::instance().setPaletteName("Dark");
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    const QColor ground = QApplication::palette().color(QPalette::Window);
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    QFont font;
+    font.setPixelSize(13);
+    QPainterPath caption;
+    caption.addText(20, 60, font, "Font Effects Position Hyperlink");
+    const std::pair<const char*, std::function<void(QPainter&)>> drawings[] = {
+        {"check boxes light inside",
+         [](QPainter& painter) {
+             for (int y : {80, 100}) {
+                 painter.fillRect(20, y, 13, 13, QColor(0x3a3a38));
+                 painter.fillRect(22, y + 2, 9, 9, QColor(0xfafafa));
+             }
+         }},
+        {"captions whose white became the ground",
+         [&](QPainter& painter) { painter.strokePath(caption, QPen(QColor(0xf3f3f3), 1)); }},
+        {"dark check boxes and whole captions",
+         [&](QPainter& painter) {
+             painter.fillRect(20, 80, 13, 13, QColor(0x3a3a38));
+             painter.fillPath(caption, text);
+         }},
+    };
+    QStringList found;
+    for (const auto& [what, drawing] : drawings) {
+        DrawnDialog dialog(ground, drawing);
+        dialog.resize(343, 277);
+        dialog.show();
+        QApplication::processEvents();
+        found << QString(what) + ": " + lookFaults(dialog).join(", ");
+    }
+    EXPECT_EQ(
+        found.join('\n').toStdString(),
+        "check boxes light inside: QWidget \"\": \"Insert Table\" shows a check box white inside in a dark palette\n"
+        "captions whose white became the ground: QWidget \"\": \"Insert Table\" shows letters drawn hollow in a dark "
+        "palette\n"
+        "dark check boxes and whole captions: ");
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

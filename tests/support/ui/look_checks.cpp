@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace quenley::test {
 namespace {
@@ -122,6 +123,57 @@ bool standsWhite(QWidget& pane)
     return all > 0 && white * 2 > all;
 }
 
+/// What a picture drawn for a light palette leaves behind when it is put on a dark palette's ground: check boxes white
+/// inside, and letters drawn in white whose insides became the ground, so that only their light rims show.
+QStringList lightRemnants(QWidget& window)
+{
+    const QImage picture = window.grab().toImage();
+    const QRgb ground = window.palette().color(QPalette::Window).rgb();
+    const int width = picture.width();
+    const auto light = [&](int x, int y) { return QColor(picture.pixel(x, y)).lightness() >= 240; };
+    // A check box's inside is a light square of 7 to 16 pixels, filled; letters are thinner, and paper is larger.
+    bool box = false;
+    std::vector<bool> seen(size_t(width) * picture.height(), false);
+    // A rim: the ground, one or two pixels of it, between light pixels.
+    int rims = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x > 0 && x + 2 < width && picture.pixel(x, y) == ground && light(x - 1, y) &&
+                (light(x + 1, y) || (picture.pixel(x + 1, y) == ground && light(x + 2, y))))
+                ++rims;
+            if (seen[size_t(y) * width + x] || !light(x, y))
+                continue;
+            QRect bounds(x, y, 1, 1);
+            int area = 0;
+            std::vector<QPoint> waiting{{x, y}};
+            seen[size_t(y) * width + x] = true;
+            while (!waiting.empty()) {
+                const QPoint at = waiting.back();
+                waiting.pop_back();
+                ++area;
+                bounds |= QRect(at, QSize(1, 1));
+                for (const QPoint next : {at + QPoint(1, 0), at - QPoint(1, 0), at + QPoint(0, 1), at - QPoint(0, 1)}) {
+                    if (picture.rect().contains(next) && !seen[size_t(next.y()) * width + next.x()] &&
+                        light(next.x(), next.y())) {
+                        seen[size_t(next.y()) * width + next.x()] = true;
+                        waiting.push_back(next);
+                    }
+                }
+            }
+            const auto boxSized = [](int side) { return side >= 7 && side <= 16; };
+            box = box || (boxSized(bounds.width()) && boxSized(bounds.height()) &&
+                          area * 5 >= bounds.width() * bounds.height() * 4);
+        }
+    }
+    QStringList remnants;
+    if (box)
+        remnants << "a check box white inside";
+    // A few such pixels may be a picture's own; a caption drawn hollow has dozens.
+    if (rims >= 12)
+        remnants << "letters drawn hollow";
+    return remnants;
+}
+
 } // namespace
 
 bool isRawCaption(const QString& caption)
@@ -179,8 +231,12 @@ QStringList lookFaults(QWidget& window)
     const bool dark = isDark(window);
     // A window drawn whole as one picture, as the office draws its dialogs, takes no colour of the palette by itself.
     if (dark && window.isWindow() && window.findChildren<QWidget*>().isEmpty() && !showsPaper(window, window) &&
-        window.width() >= 100 && window.height() >= 60 && standsWhite(window))
-        faults << describe(window, window.windowTitle()) + " stands white in a dark palette";
+        window.width() >= 100 && window.height() >= 60) {
+        if (standsWhite(window))
+            faults << describe(window, window.windowTitle()) + " stands white in a dark palette";
+        for (const QString& remnant : lightRemnants(window))
+            faults << describe(window, window.windowTitle()) + " shows " + remnant + " in a dark palette";
+    }
     for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
         if (!widget->isVisibleTo(&window))
             continue;

@@ -21,8 +21,8 @@ QStringList commandFaults(const QAction& command);
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
 /// room to show one, a cell of a tree that wraps its text in a row too low for it, a tab that may be chosen
 /// although its page is switched off, and in a dark palette a list, editor or chart that stands white unless it
-/// shows paper, as does a window drawn whole as one picture, such as an office's dialog. Each fault names the widget
-/// and its text.
+/// shows paper, as does a window drawn whole as one picture, such as an office's dialog, or one that shows check
+/// boxes white inside or letters drawn hollow there. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

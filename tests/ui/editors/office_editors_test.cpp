@@ -8,8 +8,10 @@
 #include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
+#include "support/ui/look_checks.h"
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
@@ -274,6 +276,39 @@ TEST_F(OfficeEditors, ADialogClosedUnderTheOfficesMessageTakesTheMessageWithItAn
         EXPECT_EQ(shown().join(", "), "Word Count");
         for (PaintedWindow* count : UiDriver::windows<PaintedWindow>())
             count->close();
+    });
+}
+
+TEST_F(OfficeEditors, AnOfficeDialogOpenWhileThePaletteChangesTakesItsColours)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        ui.trigger(form, "acFontDialog");
+        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+        // The share of the dialog's picture that is light.
+        const auto light = [&] {
+            const QImage picture = dialog.grab().toImage();
+            int lit = 0, all = 0;
+            for (int y = 0; y < picture.height(); y += 4) {
+                for (int x = 0; x < picture.width(); x += 4, ++all)
+                    lit += QColor(picture.pixel(x, y)).lightness() >= 128;
+            }
+            return double(lit) / all;
+        };
+        EXPECT_GT(light(), 0.5);
+        Theme::instance().setPaletteName("Dark");
+        UiDriver::settle();
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        // Only the preview of the font stays light: it shows paper.
+        EXPECT_LT(light(), 0.3);
+        ui.screenshot(dialog, "office_dialog_open_as_the_palette_became_dark");
+        Theme::instance().setPaletteName("Default");
+        UiDriver::settle();
+        EXPECT_GT(light(), 0.5);
+        ui.screenshot(dialog, "office_dialog_open_as_the_palette_became_light");
+        ui.press(dialog, "Escape");
+        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
     });
 }
 

@@ -80,6 +80,7 @@ QVariant HostedDocument::perform(const QString& operation, Arguments arguments)
                                                                           {"setClipboard", &Self::setClipboard},
                                                                           {"paintWindow", &Self::paintWindow},
                                                                           {"closeWindow", &Self::closeWindow},
+                                                                          {"recolour", &Self::recolour},
                                                                           {"dialogEvent", &Self::dialogEvent}};
     const auto member = operations.value(operation);
     if (!member)
@@ -296,6 +297,13 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     QByteArray pixels = newPixels(size);
     m_document->paintWindow(arguments[0].toUInt(), bufferOf(pixels), 0, 0, size.width(), size.height());
     return pixels;
+}
+
+/// the colours of the program's palette for the office's dialogs, as the user has chosen another
+QVariant HostedDocument::recolour(Arguments arguments)
+{
+    colourDialogs(arguments.value(0).toMap());
+    return {};
 }
 
 /// window

@@ -49,6 +49,7 @@ private:
 
     QVariant paintWindow(Arguments arguments);
     QVariant closeWindow(Arguments arguments);
+    QVariant recolour(Arguments arguments);
     QVariant dialogEvent(Arguments arguments);
 
     int m_number;

@@ -22,14 +22,21 @@ inline QString takeText(char* text)
     return result;
 }
 
-/// What the kit does not offer, the library that it loaded exports.
+/// What the kit does not offer, the library that it loaded exports; null where this build of it does not.
+template <class Function>
+Function* optionalOfficeFunction(const char* symbol)
+{
+    return reinterpret_cast<Function*>(dlsym(dlopen("libmergedlo.so", RTLD_LAZY | RTLD_NOLOAD), symbol));
+}
+
+/// The same, for what cannot be done without.
 template <class Function>
 Function* officeFunction(const char* symbol)
 {
-    void* address = dlsym(dlopen("libmergedlo.so", RTLD_LAZY | RTLD_NOLOAD), symbol);
-    if (!address)
+    Function* function = optionalOfficeFunction<Function>(symbol);
+    if (!function)
         throw std::runtime_error(std::string("This build of LibreOffice lacks ") + symbol);
-    return reinterpret_cast<Function*>(address);
+    return function;
 }
 
 } // namespace quenley::office

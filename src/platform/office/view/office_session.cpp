@@ -6,6 +6,7 @@
 #include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -124,6 +125,9 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
     connect(&m_remote->host(), &OfficeHost::stopped, this, &OfficeSession::stopped);
     call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}}),
                   officeDialogColours(QGuiApplication::palette())});
+    // A dialog takes the colours as the office opens it, before it is painted.
+    connect(&Theme::instance(), &Theme::changed, this,
+            [this] { post("recolour", {officeDialogColours(QGuiApplication::palette())}); });
     // The office starts reporting the states of its commands, the font of the caret among them, only once a command
     // has run; a repaint changes nothing.
     post("command", {kCommandPrefix + "Repaint", QByteArray()});

@@ -1,5 +1,6 @@
 #include "platform/office/view/painted_window.h"
 
+#include "platform/office/view/dialog_ground.h"
 #include "platform/office/view/office_session.h"
 
 #include <QJsonObject>
@@ -11,7 +12,7 @@
 namespace quenley {
 
 PaintedWindow::PaintedWindow(OfficeSession& session, unsigned id, Qt::WindowType type, QWidget* parent)
-    : QWidget(parent, type), m_session(session), m_id(id)
+    : QWidget(parent, type), m_session(session), m_id(id), m_openedIn(palette())
 {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
@@ -90,7 +91,8 @@ QVariantMap officeDialogColours(const QPalette& palette)
             {"WindowTextColor", rgb(QPalette::Text)},
             {"HighlightColor", rgb(QPalette::Highlight)},
             {"HighlightTextColor", rgb(QPalette::HighlightedText)},
-            {"LightColor", rgb(QPalette::Light)},
+            // The lit edges of frames: the light palette's own is white, and so is the ground they stand on.
+            {"LightColor", rgb(QPalette::Mid)},
             {"ShadowColor", rgb(QPalette::Dark)},
             {"DarkShadowColor", rgb(QPalette::Shadow)},
             {"CheckedColor", rgb(QPalette::Midlight)},
@@ -102,23 +104,59 @@ QVariantMap officeDialogColours(const QPalette& palette)
             {"MenuColor", rgb(QPalette::Window)},
             {"MenuTextColor", rgb(QPalette::WindowText)},
             {"MenuHighlightColor", rgb(QPalette::Highlight)},
-            {"MenuHighlightTextColor", rgb(QPalette::HighlightedText)}};
+            {"MenuHighlightTextColor", rgb(QPalette::HighlightedText)},
+            // The office draws tab captions white of its own accord, and so would lose their insides to the
+            // window's colour in a dark palette.
+            {"TabTextColor", rgb(QPalette::WindowText)},
+            {"TabRolloverTextColor", rgb(QPalette::WindowText)},
+            {"TabHighlightTextColor", rgb(QPalette::WindowText)},
+            {"FontColor", rgb(QPalette::Text)},
+            {"ButtonPressedRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"DefaultButtonTextColor", rgb(QPalette::ButtonText)},
+            {"DefaultButtonRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"DefaultButtonPressedRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"ActionButtonTextColor", rgb(QPalette::ButtonText)},
+            {"ActionButtonRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"ActionButtonPressedRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"DefaultActionButtonTextColor", rgb(QPalette::ButtonText)},
+            {"DefaultActionButtonRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"DefaultActionButtonPressedRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"FlatButtonTextColor", rgb(QPalette::ButtonText)},
+            {"FlatButtonRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"FlatButtonPressedRolloverTextColor", rgb(QPalette::ButtonText)},
+            {"ToolTextColor", rgb(QPalette::WindowText)},
+            {"LinkColor", rgb(QPalette::Link)},
+            {"VisitedLinkColor", rgb(QPalette::LinkVisited)},
+            {"AlternatingRowColor", rgb(QPalette::AlternateBase)},
+            {"LightBorderColor", rgb(QPalette::Mid)},
+            // Check boxes and radio buttons are pictures of the office's icon theme, whose dark twin has them dark.
+            {"DarkIcons", palette.color(QPalette::Window).lightness() < 128}};
 }
 
-/// With the palette's colours, which the office takes for the dialogs that it opens next once the user has chosen
-/// another palette. The office paints the controls of a dialog each on white of its own, so the ground between them
-/// stays white whatever its colours: in a dark palette that white is the window's colour.
+/// With the palette's colours, which the office gives its dialogs, those open too, once the user has chosen another
+/// palette. Their texts the office keeps in the colours of the palette that the dialog opened in.
 void PaintedWindow::paintEvent(QPaintEvent*)
 {
     QByteArray pixels = m_session.call("paintWindow", {m_id, size(), officeDialogColours(palette())}).toByteArray();
     if (pixels.size() != qsizetype(width()) * height() * 4)
         return;
     QImage picture(reinterpret_cast<uchar*>(pixels.data()), width(), height(), QImage::Format_ARGB32_Premultiplied);
-    if (const QColor ground = palette().color(QPalette::Window); ground.lightness() < 128) {
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            std::replace(line, line + picture.width(), qRgb(255, 255, 255), ground.rgb());
+    // In a light palette the office's white is ground enough, unless the dialog opened in another palette.
+    const QPalette& now = palette();
+    if (now.color(QPalette::Window).lightness() < 128 || now != m_openedIn) {
+        QList<TextColour> texts;
+        const auto add = [&](const QColor& drawn, const QColor& shown) {
+            if (std::ranges::none_of(texts, [&](const TextColour& text) { return text.drawn == drawn; }))
+                texts.append({drawn, shown});
+        };
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+            for (const QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Link}) {
+                add(now.color(group, role), now.color(group, role));
+                add(m_openedIn.color(group, role), now.color(group, role));
+            }
         }
+        putOnGround(picture, now.color(QPalette::Window), texts);
     }
     QPainter painter(this);
     painter.drawImage(0, 0, picture);

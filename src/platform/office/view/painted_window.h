@@ -28,6 +28,8 @@ protected:
 private:
     OfficeSession& m_session;
     unsigned m_id;
+    /// The palette that the office took the dialog's colours from as it opened it.
+    QPalette m_openedIn;
     QRect m_caret;
     bool m_caretShown = false;
     bool m_dismissed = false;
