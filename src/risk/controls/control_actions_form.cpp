@@ -171,11 +171,13 @@ Layout TAuditDataControlActionsForm::BuildLayout()
                           return MenuItems{};
                       })
                       .readOnly()},
+             // The risks took three parts of five until they were given room for all their columns.
              Page{tr("Risks"), Splitter{Grid{"grRisks", qryRisks}
                                             .columns(RiskListColumns(FEngagement.Part<IAuditDataRisks>()))
                                             .readOnly()
                                             .stretch(3),
-                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().stretch(1).of(qryRisks)}}}
+                                        Input{"RISK_DESCRIPTION"}.memo().readOnly().stretch(1).of(qryRisks)}
+                                   .revised(1)}}
             .named("lgDetails")}
         .vertical()
         .flush();

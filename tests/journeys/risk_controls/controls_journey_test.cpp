@@ -17,10 +17,12 @@
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
+#include "util/settings/app_storage.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +141,58 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     });
     ui.trigger(*list, "acEditCA");
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
+}
+
+/// The splitter that holds the widget as one of its panes, at any depth.
+QSplitter& splitterAround(QWidget& widget)
+{
+    for (QWidget* above = widget.parentWidget(); above; above = above->parentWidget())
+        if (auto* splitter = qobject_cast<QSplitter*>(above))
+            return *splitter;
+    throw Error(widget.objectName() + " stands in no splitter");
+}
+
+// A profile kept from before the risks were given three parts of four beside their description still opens the
+// window as its user left it, but the risks' old share of two parts of three gives way to the new one.
+TEST_F(ControlActivitiesJourney, AnOlderProfileKeepsTheWindowsSizesButNotTheRisksOldShare)
+{
+    auto& details = UiDriver::find<QTabWidget>(*list, "lgDetails");
+    details.setCurrentIndex(2);
+    UiDriver::settle();
+    QSplitter& whole = splitterAround(details);
+    whole.setSizes({whole.height() - 260, 260});
+    UiDriver::settle();
+    const QList<int> chosen = whole.sizes();
+    QSplitter& risks = splitterAround(UiDriver::find<QWidget>(*list, "grRisks"));
+    risks.setSizes({600, 400});
+    const QString oldShare = QString::fromLatin1(risks.saveState().toHex());
+    list->close();
+    UiDriver::settle();
+    ASSERT_FALSE(TFormUtils::FindForm<TAuditDataControlActionsForm>());
+
+    // The profile as the window kept it then: the same entries, the risks' under their bare name.
+    TAppStorage profile;
+    VelDM->LoadXMLAppStorage(profile, "TAuditDataControlActionsForm");
+    QString path;
+    for (const QString& window : profile.ChildNames({}))
+        if (profile.Exists(window + "/LayoutState"))
+            path = window + "/LayoutState";
+    ASSERT_FALSE(path.isEmpty());
+    QStringList entries = profile.ReadString(path).split(';');
+    ASSERT_EQ(entries.filter(QRegularExpression("^Splitter:grRisks\\b")).size(), 1) << entries.join(';').toStdString();
+    for (QString& entry : entries)
+        if (entry.startsWith("Splitter:grRisks"))
+            entry = "Splitter:grRisks=" + oldShare;
+    profile.WriteString(path, entries.join(';'));
+    VelDM->SaveXMLAppStorage(profile, "TAuditDataControlActionsForm");
+
+    list = &app.open<TAuditDataControlActionsForm>("acAuditControlActions");
+    UiDriver::find<QTabWidget>(*list, "lgDetails").setCurrentIndex(2);
+    UiDriver::settle();
+    EXPECT_EQ(splitterAround(UiDriver::find<QTabWidget>(*list, "lgDetails")).sizes(), chosen);
+    const QList<int> shares = splitterAround(UiDriver::find<QWidget>(*list, "grRisks")).sizes();
+    ASSERT_EQ(shares.size(), 2);
+    EXPECT_NEAR(double(shares[0]) / (shares[0] + shares[1]), 0.75, 0.03) << shares[0] << " : " << shares[1];
 }
 
 TEST_F(ControlActivitiesJourney, ASaveThatTheServerRefusesStoresNothingAndKeepsTheEditorOpenWithItsEdits)

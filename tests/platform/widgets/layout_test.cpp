@@ -235,6 +235,45 @@ TEST_F(Layouts, ADamagedSplitterStateIsPassedOver)
     EXPECT_NE(splitter.sizes(), sizes);
 }
 
+// A splitter whose default changed in a later revision takes back a state stored since, under its revision, and passes
+// over one stored before it; the window's other splitters keep theirs either way.
+TEST_F(Layouts, ARevisedSplitterPassesOverTheSizesStoredBeforeItsRevisionOnly)
+{
+    const auto layout = [](int revision) {
+        return Column{Splitter{Column{"A"}, Column{"B"}}.named("kept"),
+                      Splitter{Column{"C"}.stretch(3), Column{"D"}.stretch(1)}.named("revised").revised(revision)};
+    };
+    LayoutView before(Column{layout(0)}.of(data));
+    before.resize(600, 400);
+    ui.show(before);
+    for (const char* name : {"kept", "revised"})
+        ui.find<QSplitter>(before, name).setSizes({150, 450});
+    const QString older = before.saveState();
+
+    show(layout(1));
+    form.resize(600, 400);
+    UiDriver::settle();
+    auto& kept = ui.find<QSplitter>(form, "kept");
+    auto& revised = ui.find<QSplitter>(form, "revised");
+    const auto share = [](const QSplitter& splitter) {
+        return double(splitter.sizes()[0]) / (splitter.sizes()[0] + splitter.sizes()[1]);
+    };
+    const QList<int> fresh = revised.sizes();
+    form.restoreState(older);
+    UiDriver::settle();
+    EXPECT_NEAR(share(kept), 0.25, 0.02);
+    EXPECT_EQ(revised.sizes(), fresh);
+    EXPECT_GT(fresh[0], 2 * fresh[1]);
+
+    revised.setSizes({250, 350});
+    const QString since = form.saveState();
+    EXPECT_THAT(since.toStdString(), testing::HasSubstr("revised@1="));
+    revised.setSizes(fresh);
+    form.restoreState(since);
+    UiDriver::settle();
+    EXPECT_NEAR(share(revised), 250.0 / 600, 0.02);
+}
+
 TEST_F(Layouts, AStoredArrangementSurvivesFieldsThatALaterVersionAddsAndDrops)
 {
     LayoutView older(Column{Column{"A", "E", "B", "C"}.named("main")}.of(data));

@@ -37,6 +37,7 @@ struct LayoutSpec
     bool collapsed = false;
     bool vertical = false;
     bool tabsBelow = false;
+    int revision = 0;
     Rule enabledWhen;
     Rule visibleWhen;
     MenuItems headerActions;
@@ -184,6 +185,9 @@ struct Splitter : LayoutContainer<Splitter, LayoutKind::Splitter>
     using LayoutContainer::LayoutContainer;
 
     Splitter& vertical() { return set(m_spec.vertical, true); }
+    /// The panes' default shares changed in that revision of the window: sizes that a user's profile kept from before
+    /// it give way to the new default, while the rest of the window's stored state stays.
+    Splitter& revised(int revision) { return set(m_spec.revision, revision); }
 };
 
 /// A window's row of buttons: at the bottom, and at the far end unless it holds a Stretch.

@@ -5,6 +5,7 @@
 #include "platform/widgets/layout/layout_leaf.h"
 #include "platform/widgets/theme/theme.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -152,20 +153,31 @@ void LayoutView::dissolve(LayoutItem& container)
     remove(QString(container.name()));
 }
 
+// Each item's state under its name, and the revision of its default after an "@" once it has one: a state stored
+// before the default changed names an earlier revision, or none, and is not restored.
 QString LayoutView::saveState() const
 {
     QStringList states;
     for (const LayoutItem* item : items()) {
-        if (const QString state = item->saveState(); !state.isEmpty())
-            states << item->name() + '=' + state;
+        if (const QString state = item->saveState(); !state.isEmpty()) {
+            const int revision = item->m_spec.revision;
+            states << item->name() + (revision > 0 ? '@' + QString::number(revision) : QString()) + '=' + state;
+        }
     }
     return states.join(';');
 }
 
 void LayoutView::restoreState(const QString& state)
 {
+    static const QRegularExpression revised("^(.*)@(\\d+)$");
     for (const QString& entry : state.split(';')) {
-        if (LayoutItem* item = findItem(entry.section('=', 0, -2)))
+        QString name = entry.section('=', 0, -2);
+        int revision = 0;
+        if (const QRegularExpressionMatch match = revised.match(name); match.hasMatch()) {
+            name = match.captured(1);
+            revision = match.captured(2).toInt();
+        }
+        if (LayoutItem* item = findItem(name); item && item->m_spec.revision == revision)
             item->restoreState(entry.section('=', -1));
     }
 }
