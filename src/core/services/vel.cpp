@@ -65,6 +65,9 @@ void TVel::Restart()
     });
     Close();
     setErrorHandler(usual);
+    // A user who answers that the program is to stay open has refused the restart too: the next Exit only exits.
+    if (VelMainForm && VelMainForm->isVisible())
+        RestartRequested = false;
 }
 
 } // namespace quenley

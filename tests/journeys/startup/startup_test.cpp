@@ -338,6 +338,29 @@ TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
     EXPECT_TRUE(app.ui.waitUntil([&] { return QFile::exists(trace); }));
 }
 
+// A restart first asks whether the program may close while a window is open in it; a user who answers No keeps the
+// program open, and the Exit he chooses later only exits.
+TEST(Program, ARestartRefusedAtItsQuestionIsNotMadeAtTheNextExit)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    const QTemporaryDir folder;
+    const QString trace = folder.filePath("restarted.xml");
+    const auto refuseTheRestart = [&] {
+        app.ui.action(app.mainWindow(), "acNomCountries").trigger();
+        app.ui.expectMessage("Close application?", "No");
+        app.ui.action(app.mainWindow(), "acServiceRestartApp").trigger();
+        EXPECT_TRUE(VelMainForm && VelMainForm->isVisible());
+        app.ui.expectMessage("Close application?", "Yes");
+    };
+
+    // A new process would be this test program, which these switches make run nothing and leave a file.
+    EXPECT_EQ(RunUntil(app, "acServiceExit", {"--gtest_filter=none", "--gtest_output=xml:" + trace}, refuseTheRestart),
+              0);
+
+    EXPECT_FALSE(RestartRequested);
+    EXPECT_FALSE(app.ui.waitUntil([&] { return QFile::exists(trace); }, 3000)) << "the program was started again";
+}
+
 /// Set in the copy of the test program whose file goes while it runs.
 constexpr char kCopyThatGoes[] = "QUENLEY_TEST_COPY_THAT_GOES";
 
