@@ -54,18 +54,12 @@ void TVel::Close()
 
 void TVel::Restart()
 {
+    // The program starts again once its main window has closed. A window that stays open, because the user answered
+    // that the program is to stay or its closing failed, keeps the program as it is, and the next Exit only exits.
+    // An error said while the program closes all the same, such as a server that is gone, does not stop the restart:
+    // the user asked for a new start, and its logon says what still stands in the way.
     RestartRequested = true;
-
-    // A window reports the errors of its closing itself, so that is where a failure shows.
-    ErrorHandler usual;
-    usual = setErrorHandler([&usual](std::exception_ptr error) {
-        RestartRequested = false;
-        if (usual)
-            usual(error);
-    });
     Close();
-    setErrorHandler(usual);
-    // A user who answers that the program is to stay open has refused the restart too: the next Exit only exits.
     if (VelMainForm && VelMainForm->isVisible())
         RestartRequested = false;
 }

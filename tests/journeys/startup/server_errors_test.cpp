@@ -1,5 +1,6 @@
 #include "core/errors/exception_dialog.h"
 #include "core/errors/send_report_dialog.h"
+#include "core/services/process_state.h"
 #include "platform/system/files.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
@@ -125,6 +126,19 @@ TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
     app.trigger("acServiceExit");
 
     EXPECT_FALSE(TFormUtils::FindForm<TMain>());
+}
+
+// A restart that the user asks for while the server is gone closes the program as Exit does, and then starts it again:
+// its logon says whether the server is back, rather than the program ending with nothing after it.
+TEST_F(ServerErrors, WithTheServerGoneARestartStillStartsTheProgramAgain)
+{
+    app.server().stop();
+
+    ui.onOtherDialog([&](QWidget& question) { ui.click(question, "No"); });
+    app.trigger("acServiceRestartApp");
+
+    EXPECT_FALSE(TFormUtils::FindForm<TMain>());
+    EXPECT_TRUE(RestartRequested);
 }
 
 } // namespace
