@@ -259,7 +259,8 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                       Input{score}.caption(tr("Score")), Input{level}.caption(tr("Risk level"))};
     };
     return Column{
-        Across{Input{"RISK_NAME"}.stretch(1), "RISK_CODE"},
+        // The code is short; the name, a sentence, takes the rest of the line.
+        Across{Input{"RISK_NAME"}.stretch(1), Input{"RISK_CODE"}.width(20)},
         Tabs{Page{tr("Inherited"), pair("RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE", "RISK_SCORE_LEVEL")},
              Page{tr("Control as-is"),
                   pair("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_SCORE_LEVEL_CAI")},

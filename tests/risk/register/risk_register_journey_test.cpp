@@ -102,6 +102,10 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
         const int typeName = dialog.fontMetrics().horizontalAdvance("Misappropriation of assets");
         for (const char* list : {"RISK_CATEGORY", "RISK_TYPE"})
             EXPECT_GT(UiDriver::find(dialog, list).width(), typeName + 30) << list;
+        // The name beside its short code shows a risk as the register words it.
+        const int riskName =
+            dialog.fontMetrics().horizontalAdvance("Sales of late December are invoiced before the goods leave");
+        EXPECT_GT(UiDriver::find(dialog, "RISK_NAME").width(), riskName + 10);
         ui.screenshot(dialog, "risk-edit");
         ui.trigger(dialog, "acSave");
     });
