@@ -6,16 +6,30 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <QMenu>
+#include <QToolBar>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
 
+/// Whether the drop-down of that caption on the window's toolbars may be opened.
+bool dropDownEnabled(QWidget& window, const QString& caption)
+{
+    for (const QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (action->menu() && action->menu()->title() == caption)
+                return action->isEnabled();
+    ADD_FAILURE() << "no drop-down " << qPrintable(caption);
+    return false;
+}
+
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
 /// still rename or remove C itself. In B.2 he only reads B21 and is denied B22: neither is his to delete, and B22 does
-/// not open.
+/// not open, and the New drop-down is greyed wherever none of its papers may be added.
 TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsThere)
 {
     TestApp app{TestApp::Server};
@@ -46,7 +60,7 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     const QString newChecklist = "acItemNew" + QString(sitChecklist);
     const QStringList commands{"acStepAdd",        "acStepEdit",         "acStepRemove",        "acStepLoadFromFile",
                                "acStepSaveToFile", "acImportFromFolder", "acItemsLoadFromFile", newChecklist,
-                               "acItemOpen",       "acItemsDelete",      "chStepVisible"};
+                               "acItemOpen",       "acItemsDelete",      "chStepVisible",       "New"};
     const auto without = [&](const QStringList& refused) {
         QStringList offered = commands;
         for (const QString& command : refused)
@@ -79,10 +93,12 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
             tree.click(tree.rowOf("Name", section.section));
             GridDriver items(form.ilv);
             items.click(items.rowOf("Name", section.item));
+            UiDriver::settle();
             QStringList offered;
             for (const QString& command : commands) {
-                const bool enabled =
-                    command == "chStepVisible" ? form.chStepVisible.isEnabled() : UiDriver::isEnabled(form, command);
+                const bool enabled = command == "chStepVisible" ? form.chStepVisible.isEnabled()
+                                     : command == "New"         ? dropDownEnabled(form, command)
+                                                                : UiDriver::isEnabled(form, command);
                 if (enabled)
                     offered << command;
             }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,38 @@ TEST_F(Actions, AMenuShowsTheCurrentStateOfItsCommands)
     EXPECT_FALSE(hidden.isVisible());
     ui.chooseFromMenu("Export|PDF");
     EXPECT_EQ(runs, 1);
+}
+
+/// A drop-down follows its entries: greyed while every shown entry is, live again once one is, through nested menus;
+/// a hidden entry counts for nothing, and a menu filled only as it opens stays live.
+TEST_F(Actions, ADropDownIsGreyedWhileEveryEntryItShowsIsGreyed)
+{
+    bool checklist = false, program = false;
+    Action newChecklist{&window, "acNewChecklist", "Checklist", {}, {.enabled = [&] { return checklist; }}};
+    Action newProgram{&window, "acNewProgram", "Program", {}, {.enabled = [&] { return program; }}};
+    Action hidden{&window, "acHidden", "Hidden", {}, {.visible = [] { return false; }}};
+    auto* column = new QVBoxLayout(&window);
+    QToolBar* bar = makeToolBar(&window, {SubMenu{"New", "add", {newChecklist, Separator{}, hidden,
+                                                                 SubMenu{"Program", {}, {newProgram}}}},
+                                          SubMenu{"Recent", {}, {}}});
+    column->addWidget(bar);
+    const QList<QAction*> dropDowns = bar->actions();
+    ASSERT_EQ(dropDowns.size(), 2);
+    QAction* nested = dropDowns[0]->menu()->actions().back();
+    const auto states = [&] {
+        return QString("%1 %2 %3").arg(dropDowns[0]->isEnabled()).arg(nested->isEnabled()).arg(dropDowns[1]->isEnabled());
+    };
+    ui.show(window);
+    ui.settle();
+    EXPECT_EQ(states(), "0 0 1");
+    EXPECT_FALSE(bar->widgetForAction(dropDowns[0])->isEnabled());
+    program = true;
+    ui.settle();
+    EXPECT_EQ(states(), "1 1 1");
+    program = false;
+    checklist = true;
+    ui.settle();
+    EXPECT_EQ(states(), "1 0 1");
 }
 
 } // namespace

@@ -39,16 +39,23 @@ QAction* actionFor(QWidget& host, const SubMenu& description)
     QMenu* menu = makeMenu(&host, description.items);
     menu->setTitle(description.caption);
     menu->setIcon(icon(description.icon));
-    // A menu whose every entry is hidden hides too, rather than open onto nothing; one filled only as it opens stays.
+    // A menu whose every entry is hidden hides too, rather than open onto nothing, and one whose every shown entry is
+    // greyed is greyed, rather than open onto nothing to do; one filled only as it opens stays.
     QAction* shown = menu->menuAction();
     const auto follow = [menu, shown] {
         const QList<QAction*> entries = menu->actions();
-        shown->setVisible(entries.isEmpty() || std::ranges::any_of(entries, [](const QAction* entry) {
-                              return !entry->isSeparator() && entry->isVisible();
-                          }));
+        const auto any = [&entries](bool enabledOnly) {
+            return entries.isEmpty() || std::ranges::any_of(entries, [enabledOnly](const QAction* entry) {
+                       return !entry->isSeparator() && entry->isVisible() && (!enabledOnly || entry->isEnabled());
+                   });
+        };
+        shown->setVisible(any(false));
+        shown->setEnabled(any(true));
     };
-    for (QAction* entry : menu->actions())
+    for (QAction* entry : menu->actions()) {
         QObject::connect(entry, &QAction::visibleChanged, menu, follow);
+        QObject::connect(entry, &QAction::enabledChanged, menu, follow);
+    }
     follow();
     return shown;
 }
