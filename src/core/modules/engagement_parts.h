@@ -36,6 +36,8 @@ public:
     virtual std::vector<qint64> SelectItemIDs() = 0;
     virtual qint64 SelectStepID() = 0;
     virtual std::vector<qint64> SelectStepIDs() = 0;
+    /// One section to put a new paper in, among those the member may add to (-1 for none).
+    virtual qint64 SelectTargetStepID() = 0;
 };
 
 /// The engagement's project plan.

@@ -81,7 +81,7 @@ void TAuditDataRefItems::Clear()
 
 qint64 TAuditDataRefItems::TargetStep()
 {
-    return FOwner.Method().Part<IAuditDataSearch>().SelectStepID();
+    return FOwner.Method().Part<IAuditDataSearch>().SelectTargetStepID();
 }
 
 qint64 TAuditDataRefItems::Referred(qint64 itemID)

@@ -51,6 +51,11 @@ std::vector<qint64> TAuditDataSearch::SelectStepIDs()
     return quenley::SelectStepIDs(FEngagement);
 }
 
+qint64 TAuditDataSearch::SelectTargetStepID()
+{
+    return quenley::SelectTargetStepID(FEngagement);
+}
+
 void RegisterEngagementSearch()
 {
     RegisterEngagementPart<IAuditDataSearch, TAuditDataSearch>();

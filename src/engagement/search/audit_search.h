@@ -18,6 +18,7 @@ public:
     std::vector<qint64> SelectItemIDs() override;
     qint64 SelectStepID() override;
     std::vector<qint64> SelectStepIDs() override;
+    qint64 SelectTargetStepID() override;
 
 private:
     IAuditDataMethod& FEngagement;

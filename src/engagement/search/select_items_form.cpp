@@ -18,6 +18,12 @@ TAuditDataMethodsSelectItemsID::TAuditDataMethodsSelectItemsID(IAuditDataMethod&
     // Everything is offered, hidden and inactive rows too.
     dm->OnlyVisible = dm->OnlyActive = dm->OnlyActivated = false;
     TAuditDataGridItemsDM& module = *dm;
+    if (wanted == TWanted::TargetSections) {
+        // A section under one left out stands at the top, so that it can still be chosen.
+        module.mtItems.setFilter([](const Row& row) {
+            return !TAuditDataGridTemplateDM::IsItemRow(row) && CanEditAt(TAuditDataGridTemplateDM::RowPermissions(row));
+        });
+    }
     fr = new TInstance<TAuditDataGridItemsFrame>(std::move(dm));
     fr->setObjectName("fr");
     fr->SetMultiSelect(multiple);
@@ -87,6 +93,12 @@ std::vector<qint64> SelectItemIDs(IAuditDataMethod& engagement)
 qint64 SelectStepID(IAuditDataMethod& engagement)
 {
     const std::vector<qint64> ids = Choose(engagement, TAuditDataMethodsSelectItemsID::TWanted::Sections, false);
+    return ids.empty() ? -1 : ids.front();
+}
+
+qint64 SelectTargetStepID(IAuditDataMethod& engagement)
+{
+    const std::vector<qint64> ids = Choose(engagement, TAuditDataMethodsSelectItemsID::TWanted::TargetSections, false);
     return ids.empty() ? -1 : ids.front();
 }
 

@@ -10,13 +10,14 @@
 namespace quenley {
 
 /// The engagement's sections and working papers in one grid, hidden, inactive and switched-off ones included, to pick
-/// papers or sections by ID, one or several.
+/// papers or sections by ID, one or several. Picking where a new paper goes, it lists only the sections the member
+/// may add to, by the rule the server applies.
 class TAuditDataMethodsSelectItemsID : public TTemplateSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataMethodsSelectItemsID)
 
 public:
-    enum class TWanted { Items, Sections };
+    enum class TWanted { Items, Sections, TargetSections };
 
     TAuditDataMethodsSelectItemsID(IAuditDataMethod& engagement, TWanted wanted, bool multiple);
 
@@ -48,5 +49,6 @@ qint64 SelectItemID(IAuditDataMethod& engagement);
 std::vector<qint64> SelectItemIDs(IAuditDataMethod& engagement);
 qint64 SelectStepID(IAuditDataMethod& engagement);
 std::vector<qint64> SelectStepIDs(IAuditDataMethod& engagement);
+qint64 SelectTargetStepID(IAuditDataMethod& engagement);
 
 } // namespace quenley

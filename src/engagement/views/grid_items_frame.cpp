@@ -117,6 +117,18 @@ TAuditAccessLevel TAuditDataGridTemplateDM::RowAccess(const Row& row)
     return StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt());
 }
 
+TAuditAccessLevel TAuditDataGridTemplateDM::RowPermissions(const Row& row)
+{
+    const auto mark = [&row](const char* column, const char* by = nullptr) {
+        return TReviewMark{.Set = row[column].toBool(), .By = by && !row[by].isNull() ? row[by].toInt64() : -1};
+    };
+    const TReviewMarks marks{.Completed = mark("COMPLETED", "COMPLETED_BY"),
+                             .Checked = mark("CHECKED"),
+                             .CheckedByManager = mark("CHECKED_BY_MANAGER"),
+                             .CheckedByPartner = mark("CHECKED_BY_PARTNER")};
+    return EffectiveAccess(RowAccess(row), marks, CurrentEmployeeID());
+}
+
 void TAuditDataGridTemplateDM::SetMethod(IAuditDataMethod* method)
 {
     if (method == FMethod)

@@ -60,6 +60,8 @@ public:
     /// The row's element ID as the database has it.
     static qint64 ElementID(const Row& row);
     static TAuditAccessLevel RowAccess(const Row& row);
+    /// What the member may do with the row's section or paper, its review marks taken into account.
+    static TAuditAccessLevel RowPermissions(const Row& row);
 
 protected:
     /// The columns that every such grid reads, and those of the descendant.

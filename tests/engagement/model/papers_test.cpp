@@ -92,6 +92,7 @@ public:
     std::vector<qint64> SelectItemIDs() override { return {}; }
     qint64 SelectStepID() override { return picked; }
     std::vector<qint64> SelectStepIDs() override { return {}; }
+    qint64 SelectTargetStepID() override { return picked; }
     inline static qint64 picked = -1;
 };
 

@@ -1,10 +1,12 @@
 #include "core/modules/engagement_parts.h"
 #include "engagement/model/engagement_fixture.h"
+#include "engagement/model/reference_list.h"
 #include "engagement/search/audit_search.h"
 #include "engagement/search/select_item_tree_form.h"
 #include "engagement/search/select_items_form.h"
 #include "engagement/search/spreadsheet_items_form.h"
 #include "engagement/views/steps_frame.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
 
@@ -97,6 +99,37 @@ TEST_F(SelectItemsByID, SeveralPapersInMarkingOrderOrTheSectionsAmongThem)
     services.ui.expectDialog<TAuditDataMethodsSelectItemsID>(
         [&](QWidget& picker) { services.ui.trigger(picker, "acCancel"); });
     EXPECT_TRUE(pickers().SelectStepIDs().empty());
+}
+
+/// A reference list puts a new paper only where the member may add one: a section that bears a review mark is left
+/// out of its picker, with the papers, while one that someone else completed stays open to the engagement's
+/// controller.
+TEST_F(SelectItemsByID, ANewPaperOfAReferenceListGoesOnlyIntoASectionThatTakesIt)
+{
+    const auto mark = [&](const char* code, const char* column) {
+        db.execute(QString("update or insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, %1, %1_ON) values (:S, :A, 1, "
+                           "current_timestamp) matching (STEP_ID, AUDIT_ID)")
+                       .arg(column),
+                   {{"S", stepID(code)}, {"A", auditID}});
+    };
+    mark("C", "CHECKED");
+    mark("A.1", "CHECKED_BY_PARTNER");
+    mark("B.1", "COMPLETED");
+    const std::unique_ptr<IAuditDataItem> acceptance = engagement().GetItem(itemID("A1"));
+    ReferenceHolder holder(engagement(), *acceptance);
+    TAuditDataRefItems references(holder);
+
+    services.ui.expectDialog<TAuditDataMethodsSelectItemsID>([&](TAuditDataMethodsSelectItemsID& picker) {
+        GridDriver grid(picker.Frame().Grid());
+        EXPECT_EQ(grid.rows({"ITEM_SHIF"}), (QStringList{"FA", "  A", "  B", "    B.1", "    B.2"}));
+        grid.click(grid.rowOf("ITEM_SHIF", "B.1"));
+        services.ui.trigger(picker, "acSelect");
+    });
+    const qint64 added = references.NewItem(sitDocument);
+    EXPECT_EQ(db.scalar("select STEP_ID from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                        {{"I", added}, {"A", auditID}})
+                  .toInt64(),
+              stepID("B.1"));
 }
 
 } // namespace

@@ -233,6 +233,7 @@ public:
     std::vector<qint64> SelectItemIDs() override { return {}; }
     qint64 SelectStepID() override { return -1; }
     std::vector<qint64> SelectStepIDs() override { return {}; }
+    qint64 SelectTargetStepID() override { return -1; }
     inline static qint64 chosen = -1;
 };
 
