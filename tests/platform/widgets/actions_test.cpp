@@ -108,12 +108,16 @@ TEST_F(Actions, AMenuShowsTheCurrentStateOfItsCommands)
 }
 
 /// A drop-down follows its entries: greyed while every shown entry is, live again once one is, through nested menus;
-/// a hidden entry counts for nothing, and a menu filled only as it opens stays live.
+/// a hidden entry counts for nothing, and a menu filled only as it opens stays live. An entry is kept current while its
+/// drop-down is on screen, even when the widget that owns it is not.
 TEST_F(Actions, ADropDownIsGreyedWhileEveryEntryItShowsIsGreyed)
 {
     bool checklist = false, program = false;
     Action newChecklist{&window, "acNewChecklist", "Checklist", {}, {.enabled = [&] { return checklist; }}};
-    Action newProgram{&window, "acNewProgram", "Program", {}, {.enabled = [&] { return program; }}};
+    // Owned by a page that does not show, it is kept current through the drop-down alone.
+    auto* page = new QWidget(&window);
+    page->hide();
+    Action newProgram{page, "acNewProgram", "Program", {}, {.enabled = [&] { return program; }}};
     Action hidden{&window, "acHidden", "Hidden", {}, {.visible = [] { return false; }}};
     auto* column = new QVBoxLayout(&window);
     QToolBar* bar = makeToolBar(&window, {SubMenu{"New", "add", {newChecklist, Separator{}, hidden,

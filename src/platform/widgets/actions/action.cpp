@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -173,14 +174,31 @@ void Action::run()
     });
 }
 
+namespace {
+
+/// On a widget on screen, or in a closed menu that opens from one: a drop-down is greyed by the state of its entries,
+/// so those of one on screen must stay current.
+bool shownThrough(const QAction& action, int depth)
+{
+    return std::ranges::any_of(action.associatedObjects(), [&action, depth](QObject* user) {
+        auto* widget = qobject_cast<QWidget*>(user);
+        if (!widget)
+            return false;
+        if (widget->isVisible())
+            return true;
+        auto* menu = qobject_cast<QMenu*>(widget);
+        return menu && depth < 8 && menu->menuAction() != &action && shownThrough(*menu->menuAction(), depth + 1);
+    });
+}
+
+} // namespace
+
 // Keeps the rules of a window from running while it is still being built.
 bool Action::isOnScreen() const
 {
     if (!parent() || !parent()->isWidgetType())
         return true;
-    return std::ranges::any_of(associatedObjects(), [](QObject* user) {
-        return user->isWidgetType() && static_cast<QWidget*>(user)->isVisible();
-    });
+    return shownThrough(*this, 0);
 }
 
 void Action::applyRule(Rule& rule, void (QAction::*setter)(bool))
