@@ -21,7 +21,8 @@ TAuditDataMethodsSelectItemsID::TAuditDataMethodsSelectItemsID(IAuditDataMethod&
     if (wanted == TWanted::TargetSections) {
         // A section under one left out stands at the top, so that it can still be chosen.
         module.mtItems.setFilter([](const Row& row) {
-            return !TAuditDataGridTemplateDM::IsItemRow(row) && CanEditAt(TAuditDataGridTemplateDM::RowPermissions(row));
+            return !TAuditDataGridTemplateDM::IsItemRow(row) &&
+                   CanEditAt(TAuditDataGridTemplateDM::RowPermissions(row));
         });
     }
     fr = new TInstance<TAuditDataGridItemsFrame>(std::move(dm));

@@ -120,15 +120,18 @@ TEST_F(Actions, ADropDownIsGreyedWhileEveryEntryItShowsIsGreyed)
     Action newProgram{page, "acNewProgram", "Program", {}, {.enabled = [&] { return program; }}};
     Action hidden{&window, "acHidden", "Hidden", {}, {.visible = [] { return false; }}};
     auto* column = new QVBoxLayout(&window);
-    QToolBar* bar = makeToolBar(&window, {SubMenu{"New", "add", {newChecklist, Separator{}, hidden,
-                                                                 SubMenu{"Program", {}, {newProgram}}}},
-                                          SubMenu{"Recent", {}, {}}});
+    QToolBar* bar = makeToolBar(
+        &window, {SubMenu{"New", "add", {newChecklist, Separator{}, hidden, SubMenu{"Program", {}, {newProgram}}}},
+                  SubMenu{"Recent", {}, {}}});
     column->addWidget(bar);
     const QList<QAction*> dropDowns = bar->actions();
     ASSERT_EQ(dropDowns.size(), 2);
     QAction* nested = dropDowns[0]->menu()->actions().back();
     const auto states = [&] {
-        return QString("%1 %2 %3").arg(dropDowns[0]->isEnabled()).arg(nested->isEnabled()).arg(dropDowns[1]->isEnabled());
+        return QString("%1 %2 %3")
+            .arg(dropDowns[0]->isEnabled())
+            .arg(nested->isEnabled())
+            .arg(dropDowns[1]->isEnabled());
     };
     ui.show(window);
     ui.settle();
