@@ -286,6 +286,36 @@ TEST_F(GridArranging, ACutColumnTakesTheRoomItsTextsNeedWhereTheGridHasIt)
         EXPECT_TRUE(styled.showsWhole(row, "NAME")) << qPrintable(styled.cell(row, "NAME"));
 }
 
+/// A stretching column takes the room the others leave: it leaves a name whole rather than hold room beyond its own
+/// texts, and gives room back rather than push the last columns out of sight, down to a width that still reads.
+TEST_F(GridArranging, AStretchingColumnGivesWayToCutTextsAndToColumnsOutOfSight)
+{
+    ledger.update(ledger.rows().front().id(), {{"NAME", "Cash at the bank, current accounts in pounds and euros"}});
+    GridDriver named = show(ledgerGrid().columns({"CODE", "NAME", GridColumn{"KIND"}.stretch(), "DEBIT"}));
+    EXPECT_TRUE(named.showsWhole(named.rowOf("CODE", "501"), "NAME")) << qPrintable(named.cell(0, "NAME"));
+    for (int row = 0; row < ledger.rowCount(); ++row)
+        EXPECT_TRUE(named.showsWhole(row, "KIND")) << qPrintable(named.cell(row, "KIND"));
+
+    // Where the columns do not fit, they have their usual widths.
+    int natural = 40;
+    int name = 0;
+    for (const auto& slot : show(ledgerGrid().columns({"CODE", "NAME", "DEBIT", "CREDIT", "POSTED"}), {200, 300})
+                                ->view()
+                                .places()
+                                .columnSlots()) {
+        natural += slot.width;
+        if (slot.column->name() == "NAME")
+            name = slot.width;
+    }
+    const Grid layout = ledgerGrid().columns({"CODE", GridColumn{"NAME"}.stretch(), "DEBIT", "CREDIT", "POSTED"});
+    GridDriver tight = show(layout, {natural - 40, 300});
+    EXPECT_EQ(tight->view().places().maximumScrollX(), 0) << natural;
+    // A list that scrolls all the same keeps them.
+    GridDriver narrow = show(layout, {250, 300});
+    EXPECT_GT(narrow->view().places().maximumScrollX(), 0);
+    EXPECT_EQ(narrow->view().places().columnSlots()[1].width, name);
+}
+
 TEST_F(GridArranging, FrozenAndPinnedColumnsStayWhileTheOthersScroll)
 {
     GridDriver grid = show(ledgerGrid().frozen(1), {480, 300});

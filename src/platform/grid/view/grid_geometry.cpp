@@ -17,7 +17,8 @@ constexpr int kSortMarkRoom = 10;
 constexpr int kLongText = 40; ///< characters from which a field is worth the spare room
 constexpr int kMostTitleLines = 3;
 constexpr int kLongestVerticalTitle = 140;
-constexpr int kLongestChoice = 30; ///< characters of a choice that a column makes room for
+constexpr int kLongestChoice = 30;    ///< characters of a choice that a column makes room for
+constexpr int kNarrowestStretch = 16; ///< characters that a stretching or long text keeps when the others leave no room
 
 QRect iconAt(int x, int middle)
 {
@@ -236,7 +237,55 @@ std::vector<int> GridGeometry::columnWidths() const
     if (!autoWidth && room() < 0 && choicesRoom > 0)
         share(widths, least, std::max(room(), -choicesRoom),
               [&](int index) { return (stretches(index) || longText(index)) && !showsChoices(*columns[index]); });
+    // A stretching column takes the room the others leave, and so gives room back where they leave none, down to a
+    // width that still reads, as does a long text of no given width from the room its rows leave unused, if that
+    // brings every column into sight; a list that scrolls sideways all the same keeps the widths it was given.
+    const auto yields = [&](int index) { return stretches(index) || longText(index); };
+    if (!autoWidth && room() < 0) {
+        const int icon = m_model.handlers().style ? kIcon + kGap : 0;
+        const int readable = kNarrowestStretch * m_metrics.horizontalAdvance(u'0') + 2 * kPadding;
+        std::vector<int> narrowest = least;
+        int given = 0;
+        for (int index = 0; index < std::ssize(widths); ++index) {
+            if (!yields(index))
+                continue;
+            const int kept =
+                stretches(index) ? readable : std::max(readable, contentWidth(*columns[index], index == 0) + icon);
+            narrowest[index] = std::max(least[index], std::min(widths[index], kept));
+            given += widths[index] - narrowest[index];
+        }
+        if (given + room() >= 0)
+            share(widths, narrowest, room(), yields);
+    }
     offer(stretches);
+    // What a stretching column took beyond its own rows' longest text goes to a column that cuts its rows' texts: a
+    // name read whole is worth more than room nobody writes in.
+    bool stretching = false;
+    for (int index = 0; index < std::ssize(widths); ++index)
+        stretching = stretching || stretches(index);
+    if (stretching && !autoWidth && !m_model.options().wrapText) {
+        const int icon = m_model.handlers().style ? kIcon + kGap : 0;
+        for (int index = 0; index < std::ssize(widths); ++index) {
+            const GridColumn& column = *columns[index];
+            const Field* field = column.field();
+            if (!isFree(index) || stretches(index) || column.display() != Display::Automatic || !field ||
+                !(isText(field->type()) || field->lookup().dataSet()))
+                continue;
+            int wanted = contentWidth(column, index == 0) + icon - widths[index];
+            for (int giver = 0; giver < std::ssize(widths) && wanted > 0; ++giver) {
+                if (!stretches(giver))
+                    continue;
+                const int own =
+                    std::max(naturalWidth(*columns[giver]), contentWidth(*columns[giver], giver == 0) + icon);
+                const int spare = std::min(wanted, widths[giver] - std::max(least[giver], own));
+                if (spare <= 0)
+                    continue;
+                widths[giver] -= spare;
+                widths[index] += spare;
+                wanted -= spare;
+            }
+        }
+    }
     offer(longText);
     if (autoWidth) {
         offer(isFree);
