@@ -11,7 +11,7 @@ TAuditDataMethodsNewAuditForm::TAuditDataMethodsNewAuditForm(qint64 auditID, qin
     : TTemplatePDBSDILayoutControlForm({.Caption = isNew ? tr("New engagement") : tr("Edit engagement"),
                                         .Icon = isNew ? "new" : "engagement",
                                         .HelpContext = 100102,
-                                        .Size = {124, 40}}),
+                                        .Size = {140, 40}}),
       DM(auditID, contractorID, isNew),
       acAddPremises(this, "acAddPremises", tr("Client premises"), "client",
                     {.hint = tr("Client premises"),

@@ -129,7 +129,7 @@ protected:
 
 TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)
     : TTemplateSDIForm(
-          {.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {180, 38}}),
+          {.Caption = tr("Trial balance groups"), .Icon = "group", .HelpContext = 204110, .Size = {186, 38}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtReports(ReadTransaction),
       fbdsTB(ReadTransaction),

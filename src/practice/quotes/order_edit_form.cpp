@@ -51,7 +51,7 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
     : TFDocsEditForm({.Caption = orderID < 1 ? tr("New order") : tr("Edit order"),
                       .Icon = "order",
                       .HelpContext = 701102,
-                      .Size = {130, 38},
+                      .Size = {160, 38},
                       .Permission = "Contractors"},
                      {.Key = "ORDER_ID",
                       .DateField = "ORDER_DATE",

@@ -41,7 +41,7 @@ TFDocsQuotesEditForm::TFDocsQuotesEditForm(qint64 quoteID, const Value& contract
     : TFDocsEditForm({.Caption = quoteID < 1 ? tr("New quote") : tr("Edit quote"),
                       .Icon = "document",
                       .HelpContext = 701002,
-                      .Size = {130, 36},
+                      .Size = {160, 36},
                       .Permission = "Contractors"},
                      {.Key = "QUOTE_ID",
                       .DateField = "QUOTE_DATE",

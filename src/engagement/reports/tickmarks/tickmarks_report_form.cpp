@@ -55,6 +55,8 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
                    .named("lgDetails")}
+            // The details keep their 457 pixels; the list takes the rest.
+            .width(74)
             .named("lgDetailsGroup")}
         .flush();
 }

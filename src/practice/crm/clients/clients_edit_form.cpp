@@ -32,7 +32,8 @@ TCRMContractorsFormEdit::TCRMContractorsFormEdit(Transaction* transaction)
     : TTemplateDBSDIGridForm({.Caption = tr("Clients"),
                               .Icon = "client",
                               .HelpContext = 400310,
-                              .Size = {150, 36},
+                              // One column for each of the client's data: as wide as the screen allows.
+                              .Size = {190, 36},
                               .Permission = "Contractors"},
                              transaction)
 {

@@ -100,7 +100,9 @@ Layout TCRMContractorsSearchInRegister::BuildLayout()
         Across{Item{edSearch}.stretch(1), acSearch},
         Splitter{
             Grid{"grClients", Companies}
-                .columns({GridColumn{"companyName"}.stretch(), "uic", "legalForm"})
+                // A register's codes and legal forms are short: the company's name takes what they leave.
+                .columns({GridColumn{"companyName"}.stretch(), GridColumn{"uic"}.width(100),
+                          GridColumn{"legalForm"}.width(90)})
                 .readOnly()
                 .rowSelect()
                 .onActivate(acSelect)

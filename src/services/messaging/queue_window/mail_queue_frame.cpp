@@ -85,7 +85,8 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     splitter->addWidget(details);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({800, 240});
+    // The preview is 300 pixels wide; the queue's columns take the rest whole.
+    splitter->setSizes({830, 300});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FSend);
     buttons->addWidget(FRequeue);
@@ -270,7 +271,7 @@ QWidget* ShowMailQueueWindow()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(TVelMessagingMailQueueFrame::tr("E-mail queue"));
         window->setWindowIcon(icon("mail-queue"));
-        window->resize(1040, 520);
+        window->resize(1140, 520);
         setHelpContext(*window, 700113);
     }
     window->show();

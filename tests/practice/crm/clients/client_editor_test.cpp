@@ -1,3 +1,5 @@
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/client_types_form.h"
 #include "practice/crm/clients/clients_edit_form.h"
@@ -193,6 +195,25 @@ TEST(ClientEditAsList, ReadersOnlyBrowseAndChooseWritersAddLeads)
     EXPECT_EQ(app.database().rows("select CONTRACTOR_STATUS, CONTRACTOR_IS_SUPPLIER from CRM_CONTRACTORS "
                                   "where CONTRACTOR_NAME = 'Corvid'"),
               QStringList{"0|0"});
+}
+
+/// The list for editing has a column for each of the client's data; it opens as wide as the screen allows, so that
+/// the names, codes, phones and addresses that the client list shows first are in sight before it scrolls.
+TEST(ClientEditAsList, ShowsTheClientsNamesCodesAndAddressesInSight)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, CONTRACTOR_NAME, "
+                           "CONTRACTOR_VATID, CONTRACTOR_TEL, CONTRACTOR_EMAIL, CONTRACTOR_WEB) values (3, 'ACME', "
+                           "'Acme Holdings Ltd', 'GB123456789', '0113 496 0000', 'accounts@acme.example', "
+                           "'www.acme.example')");
+    TInstance<TCRMContractorsFormEdit> form;
+    app.ui.show(form);
+    ASSERT_LE(form.width(), 1366);
+    const GridGeometry& places = form.dgMainGrid.view().places();
+    const auto web = std::ranges::find_if(places.columnSlots(),
+                                          [](const auto& slot) { return slot.column->name() == "CONTRACTOR_WEB"; });
+    ASSERT_NE(web, places.columnSlots().end());
+    EXPECT_LE(web->x + web->width, places.scrollRight()) << "in " << form.width();
 }
 
 /// A client's e-mail address and website show whole, however many columns the list has beside them.
