@@ -45,6 +45,7 @@ Layout TAuditReportTickmarksForm::BuildLayout()
             .readOnly()
             .navigator({}, NavigatorButton::Moves)
             .onContextMenu([this] { return PaperMenu(); }),
+        // The details keep their 457 pixels; the list takes the rest.
         Column{Input("TICKMARK_TEXT", {})
                    .memo()
                    .readOnly()
@@ -55,7 +56,6 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
                    .named("lgDetails")}
-            // The details keep their 457 pixels; the list takes the rest.
             .width(74)
             .named("lgDetailsGroup")}
         .flush();
