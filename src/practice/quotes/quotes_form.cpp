@@ -115,10 +115,11 @@ Grid TFDocsQuotesForm::MainGrid()
 {
     return ListGrid({acNewOrder})
         // A person's name is shorter than a firm's: so the client's phone and e-mail stay in sight.
-        .columns({"QUOTE_STATE", "QUOTE_DATE", "QUOTE_VALID_TO", GridColumn{"CONTRACTOR_NAME"}.width(180),
-                  GridColumn{"ATTENTION_OF_NAME"}.width(120), GridColumn{"EMPLOYEE_NAME"}.width(120),
-                  GridColumn{"QUOTE_TOTAL"}.sum(), GridColumn{"QUOTE_NOTES"}.stretch(), "CONTRACTOR_TEL",
-                  "CONTRACTOR_EMAIL", GridColumn{"CONTRACTOR_CODE"}.hidden(), GridColumn{"APPROVED_BY_NAME"}.hidden(),
+        .columns({"QUOTE_STATE", "QUOTE_DATE", "QUOTE_VALID_TO", GridColumn{"CONTRACTOR_NAME"}.width(150),
+                  GridColumn{"ATTENTION_OF_NAME"}.width(110), GridColumn{"EMPLOYEE_NAME"}.width(110),
+                  GridColumn{"QUOTE_TOTAL"}.sum(), GridColumn{"QUOTE_NOTES"}.stretch(),
+                  GridColumn{"CONTRACTOR_TEL"}.width(105), GridColumn{"CONTRACTOR_EMAIL"}.fitContent(),
+                  GridColumn{"CONTRACTOR_CODE"}.hidden(), GridColumn{"APPROVED_BY_NAME"}.hidden(),
                   GridColumn{"PRICELIST_NAME"}.hidden()});
 }
 

@@ -167,6 +167,33 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
 }
 
+/// A list whose columns all but fit, with a scroll bar for a sliver of them, is found; one much wider than its window
+/// scrolls as it must.
+TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
+{
+    DataSet papers;
+    papers.createTable({Field{"CODE", "Code", FieldType::String, 8}, Field{"NAME", "Name", FieldType::String, 60}});
+    papers.load({{"CODE", "B11"}, {"NAME", "Bank letters"}});
+    QWidget window;
+    window.setWindowTitle("Papers");
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid("dgItems");
+    grid->setDataSet(&papers);
+    grid->setColumns({GridColumn{"CODE"}.width(100), GridColumn{"NAME"}.width(300)});
+    layout->addWidget(grid);
+    window.show();
+    const auto faultsAt = [&](int width) {
+        window.resize(width, 200);
+        QApplication::processEvents();
+        return lookFaults(window);
+    };
+    EXPECT_THAT(faultsAt(600), IsEmpty());
+    const QStringList faults = faultsAt(420);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" scrolls sideways by"));
+    EXPECT_THAT(faultsAt(250), IsEmpty());
+}
+
 TEST(LookChecks, ATreeThatWrapsItsCellsShowsEachWholeOrIsFound)
 {
     QTreeWidget tree;

@@ -276,6 +276,11 @@ QStringList lookFaults(QWidget& window)
                                   .arg(rows)
                                   .arg(std::max(0, places.bodyArea().height()))
                                   .arg(places.plainRowHeight());
+            // A list whose columns all but fit hides a sliver of them, less than a tenth of its width, behind a scroll
+            // bar: its window or its columns had that little to spare.
+            if (const int hidden = places.maximumScrollX(); hidden > 0 && hidden * 10 < grid->width())
+                faults << describe(*widget, grid->grid().objectName()) +
+                              QString(" scrolls sideways by %1 of its %2 pixels").arg(hidden).arg(grid->width());
             continue;
         } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
             for (const QString& cut : cutShortCells(*tree))

@@ -44,8 +44,9 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                       GridColumn{"FOLDER_ID"}.internal(), GridColumn{"ITEM_ID"}.internal()})
             .readOnly()
             .navigator({}, NavigatorButton::Moves)
-            .onContextMenu([this] { return PaperMenu(); }),
-        // The details keep their 457 pixels; the list takes the rest.
+            .onContextMenu([this] { return PaperMenu(); })
+            // The list's columns take some 700 pixels, the details the rest, with their linked papers' names.
+            .stretch(3),
         Column{Input("TICKMARK_TEXT", {})
                    .memo()
                    .readOnly()
@@ -56,7 +57,7 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
                    .named("lgDetails")}
-            .width(74)
+            .stretch(2)
             .named("lgDetailsGroup")}
         .flush();
 }

@@ -109,12 +109,14 @@ Layout THRWorkCalendarFormEditCalendar::BuildLayout()
         Across{Item{edYear}.width(8), Item{edZoom}.width(6), Stretch{}},
         Splitter{
             Item{dnCalendar}.stretch(3),
+            // Room for a day's date and a holiday's name beside it.
             Column{Group{tr("Holidays"), Grid{"grHolidays", fbdsHolidays}.navigator().canEdit([this](const GridCell&) {
                              return fbdsHolidays.state() == DataSet::State::Insert;
                          })},
                    Group{tr("Working days"),
                          Grid{"grExceptions", fbdsExceptions}.navigator().canEdit(
-                             [this](const GridCell&) { return fbdsExceptions.state() == DataSet::State::Insert; })}}},
+                             [this](const GridCell&) { return fbdsExceptions.state() == DataSet::State::Insert; })}}
+                .width(52)},
         SaveCancelButtons()};
 }
 
