@@ -25,9 +25,11 @@ create table AUDIT_STEP_ITEMS (
 @team_copy(TM_AUDIT_STEP_ITEMS, AS_AUDIT_STEP_ITEMS)
 
 -- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section and,
--- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. A paper
--- that comes into a section, new or moved, needs what CHECK_CAN_ADD_TO_STEP asks of it. The team leader also sets
--- whether it is visible and active and whether it must be completed and checked.
+-- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. Its place
+-- among the section's papers is the section's, so that one who arranges, deletes or takes away the papers he may change
+-- also numbers anew those he only reads. A paper that comes into a section, new or moved, needs what
+-- CHECK_CAN_ADD_TO_STEP asks of it. The team leader also sets whether it is visible and active and whether it must be
+-- completed and checked.
 @offline suspended
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
@@ -51,6 +53,20 @@ begin
         exception ERRNOPERMISSIONS;
     if (inserting or updating and new.STEP_ID is distinct from old.STEP_ID) then
         execute procedure CHECK_CAN_ADD_TO_STEP(new.AUDIT_ID, new.STEP_ID);
+    if (updating and new.ITEM_NO is distinct from old.ITEM_NO and new.ITEM_NO is distinct from -1
+        and new.ITEM_ID = old.ITEM_ID and new.STEP_ID = old.STEP_ID and new.ITEM_TYPE = old.ITEM_TYPE
+        and new.ITEM_SHIF is not distinct from old.ITEM_SHIF and new.ITEM_NAME = old.ITEM_NAME
+        and new.ITEM_DESC is not distinct from old.ITEM_DESC and new.ITEM_VISIBLE is not distinct from old.ITEM_VISIBLE
+        and new.ITEM_ACTIVE is not distinct from old.ITEM_ACTIVE
+        and new.ITEM_EXPECTED_DURATION is not distinct from old.ITEM_EXPECTED_DURATION
+        and new.ITEM_COPY_ON_NEXT is not distinct from old.ITEM_COPY_ON_NEXT
+        and new.ITEM_TBD is not distinct from old.ITEM_TBD and new.ITEM_TBC is not distinct from old.ITEM_TBC
+        and new.ITEM_HIDE_PARAMS is not distinct from old.ITEM_HIDE_PARAMS
+        and new.VISIBLE_FOR_CLIENT is not distinct from old.VISIBLE_FOR_CLIENT
+        and new.NAMESPACE_ID is not distinct from old.NAMESPACE_ID and new.ITEM_UID is not distinct from old.ITEM_UID
+        and new.ITEM_REV is not distinct from old.ITEM_REV and new.CREATEDBY is not distinct from old.CREATEDBY
+        and new.CREATEDON is not distinct from old.CREATEDON) then
+        exit;
     if (not inserting) then
         execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, old.ITEM_ID);
 end

@@ -33,11 +33,13 @@ create global temporary table GTT_PLACED_STEPS (
 ) on commit delete rows;
 
 -- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
--- Its team leader also sets whether it is visible and active. A new section under a parent is checked where it is
--- linked to it (ADD_AS_STEP, as CHECK_CAN_ADD_TO_STEP asks); one that stands alone belongs to the whole engagement.
+-- Its place among its siblings is its parent's (PLACE_HOLDER_ID), to which he needs full access instead. Its team
+-- leader also sets whether it is visible and active. A new section under a parent is checked where it is linked to it
+-- (ADD_AS_STEP, as CHECK_CAN_ADD_TO_STEP asks); one that stands alone belongs to the whole engagement.
 @offline suspended
 create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
 as
+declare PLACE_HOLDER_ID DOM_ID;
 begin
     @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID)
     if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
@@ -48,7 +50,17 @@ begin
         and new.METHOD_DESCRIPTION is not distinct from old.METHOD_DESCRIPTION) then
         exit;
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
-    if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3) then
+    if (updating and new.STEP_NO is distinct from old.STEP_NO and new.STEP_NO is distinct from -1
+        and new.STEP_ID = old.STEP_ID and new.STEP_SHIF is not distinct from old.STEP_SHIF
+        and new.STEP_NAME = old.STEP_NAME and new.STEP_DESC is not distinct from old.STEP_DESC
+        and new.STEP_VISIBLE is not distinct from old.STEP_VISIBLE and new.STEP_ACTIVE is not distinct from old.STEP_ACTIVE
+        and new.NAMESPACE_ID is not distinct from old.NAMESPACE_ID and new.STEP_UID is not distinct from old.STEP_UID
+        and new.STEP_REV is not distinct from old.STEP_REV
+        and new.METHOD_DESCRIPTION is not distinct from old.METHOD_DESCRIPTION
+        and new.CREATEDBY is not distinct from old.CREATEDBY and new.CREATEDON is not distinct from old.CREATEDON) then
+        PLACE_HOLDER_ID = (select ID_TO from AS_AUDIT_STEP_LINKS
+            where ID_FROM = old.STEP_ID and AUDIT_ID = old.AUDIT_ID and DISTANCE = 1);
+    if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, coalesce(PLACE_HOLDER_ID, old.STEP_ID)) < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting and not exists (select 1 from GTT_PLACED_STEPS P where P.AUDIT_ID = new.AUDIT_ID)) then
         execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(new.AUDIT_ID);

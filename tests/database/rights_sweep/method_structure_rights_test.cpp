@@ -189,5 +189,51 @@ TEST_F(RightsSweepOnServer, ASectionTakesNewSectionsAndPapersOnlyAsItsMarksAllow
     }
 }
 
+/// The place of a paper among its section's papers, or of a section among its siblings, belongs to the section that
+/// holds them: arranging them, or deleting one, numbers anew also those that the member only reads. MEMBER has full
+/// access to B.2 and to the engagement's root, but only reads B21 and is denied section A; he may number B21 and A
+/// anew, and change nothing else of them, nor number A's own section and paper.
+TEST_F(RightsSweepOnServer, APlaceAmongSiblingsChangesWithTheSectionThatHoldsThem)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A", {{"A", engagement}});
+    const Value b21 = paper(engagement, "B21");
+    db.execute(
+        "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and ITEM_ID = :I and EMPLOYEE_ID = :E",
+        {{"A", engagement}, {"I", b21}, {"E", employeeOf("MEMBER")}});
+    const Params on{{"A", engagement},
+                    {"B21", b21},
+                    {"A1", paper(engagement, "A1")},
+                    {"SA", section(engagement, "A")},
+                    {"SA1", section(engagement, "A.1")}};
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* stored; ///< 1 when the change was stored
+        bool allowed;
+    } changes[] = {
+        {"B21 numbered anew", "update TM_AUDIT_STEP_ITEMS set ITEM_NO = 7 where AUDIT_ID = :A and ITEM_ID = :B21",
+         "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :B21 and ITEM_NO = 7", true},
+        {"B21 numbered anew and renamed",
+         "update TM_AUDIT_STEP_ITEMS set ITEM_NO = 8, ITEM_NAME = 'Renamed' where AUDIT_ID = :A and ITEM_ID = :B21",
+         "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :B21 and ITEM_NO = 8", false},
+        {"section A numbered anew", "update TM_AUDIT_STEPS set STEP_NO = 9 where AUDIT_ID = :A and STEP_ID = :SA",
+         "select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :SA and STEP_NO = 9", true},
+        {"section A numbered anew and renamed",
+         "update TM_AUDIT_STEPS set STEP_NO = 10, STEP_NAME = 'Renamed' where AUDIT_ID = :A and STEP_ID = :SA",
+         "select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :SA and STEP_NO = 10", false},
+        {"section A.1 numbered anew", "update TM_AUDIT_STEPS set STEP_NO = 11 where AUDIT_ID = :A and STEP_ID = :SA1",
+         "select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :SA1 and STEP_NO = 11", false},
+        {"A1 numbered anew", "update TM_AUDIT_STEP_ITEMS set ITEM_NO = 12 where AUDIT_ID = :A and ITEM_ID = :A1",
+         "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :A1 and ITEM_NO = 12", false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        EXPECT_THAT(runAs("MEMBER", change.sql, on),
+                    testing::HasSubstr(change.allowed ? "no error" : "ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.scalar(change.stored, on).toInt(), change.allowed ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
