@@ -46,7 +46,7 @@ Layout TAuditReportTickmarksForm::BuildLayout()
             .navigator({}, NavigatorButton::Moves)
             .onContextMenu([this] { return PaperMenu(); })
             // The list's columns take some 700 pixels, the details the rest, with their linked papers' names.
-            .stretch(3),
+            .stretch(4),
         Column{Input("TICKMARK_TEXT", {})
                    .memo()
                    .readOnly()
@@ -57,7 +57,7 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
                    .named("lgDetails")}
-            .stretch(2)
+            .stretch(3)
             .named("lgDetailsGroup")}
         .flush();
 }
