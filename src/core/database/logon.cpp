@@ -46,6 +46,18 @@ bool IsDamaged(const TLogon& logon, const DatabaseError& error)
            });
 }
 
+/// The client found no server at the address, or none that answered: nothing was opened, so there is nothing to
+/// reconnect to, and the user is told which server it is and what to look at before logging on again.
+Error UnreachableServer(const TLogon& logon, const DatabaseError& error)
+{
+    const QString port = logon.Port.isEmpty() ? QStringLiteral("3050") : logon.Port;
+    return Error(TLogonLoop::tr("The database server %1, port %2, cannot be reached.\n\n"
+                                "Check that the server is running and that the server's address and port in the "
+                                "database's connection settings are right, or ask your administrator. Then log on "
+                                "again.\n\nThe connection reported:\n%3")
+                     .arg(logon.ServerName, port, error.message()));
+}
+
 bool RefusesTheAccount(const DatabaseError& error)
 {
     return error.kind() == DatabaseError::Kind::LoginRefused || error.code() == scLogin ||
@@ -247,6 +259,9 @@ void TLogonLoop::OpenOrCreate(const TLogon& logon)
         if (logon.AccountType == acltWindows && error.kind() == DatabaseError::Kind::LoginRefused)
             std::throw_with_nested(Error(tr("The server does not accept Windows authentication from this computer.\n"
                                             "Log in with a Firebird account.")));
+        constexpr qint64 networkError = 335544721;
+        if (!logon.LocalConnection && std::ranges::count(error.codes(), networkError) > 0)
+            throw UnreachableServer(logon, error);
         if (IsDamaged(logon, error)) {
             VelDM->CloseDatabase();
             OfferTools(logon, error);

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "core/database/logon.h"
+#include "core/errors/exception_handler.h"
 #include "core/modules/dashboard.h"
 #include "core/rights/acl.h"
 #include "core/services/help.h"
@@ -324,6 +325,42 @@ TEST(Logon, ANameTypedInSmallLettersIsTheAccountInCapitalsAsOnTheServer)
         EXPECT_EQ(VelServices->GetUser().GetID(), harlow);
         EXPECT_EQ(VelServices->GetUser().GetName(), "HARLOW");
     }
+}
+
+// A server that cannot be reached, as after a restart with the database server gone: the logon says which server it
+// is and what to do, keeps the engine's own words below for whoever looks into it, and then asks again.
+TEST(Logon, AServerThatCannotBeReachedIsNamedWithWhatToDo)
+{
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    const QTemporaryDir folder;
+    const QString config = folder.filePath("databases.xml");
+    const int port = app.server().port();
+    app.server().stop();
+    GlobalExceptionHandler().Install();
+    TDatabaseList list("Default");
+    TDatabaseItem& entry = list.Add();
+    entry.Name = "Harlow server";
+    entry.LocalConnection = false;
+    entry.ServerName = app.server().host();
+    entry.Port = QString::number(port);
+    entry.DatabaseName = app.database().fileName();
+    entry.SetUserName("ANNA");
+    entry.SetPassword("Sesame-4711");
+    list.SaveToFile(config);
+
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acLogin"); });
+    app.ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+        const std::string text = (box.text() + '\n' + box.detailedText()).toStdString();
+        const std::string server = QString("%1, port %2").arg(app.server().host()).arg(port).toStdString();
+        EXPECT_THAT(text, AllOf(HasSubstr(server), HasSubstr("cannot be reached"), HasSubstr("server is running"),
+                                HasSubstr("administrator"), HasSubstr("Unable to complete network request"),
+                                Not(HasSubstr("Sesame-4711"))));
+        EXPECT_LT(box.text().indexOf("cannot be reached"), box.text().indexOf("Unable to complete"));
+        app.ui.screenshot(box, "logon_server_unreachable");
+        app.ui.click(box, "OK");
+    });
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acCancel"); });
+    EXPECT_FALSE(app.startWith({"--config=" + config}));
 }
 
 TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
