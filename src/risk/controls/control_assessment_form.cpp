@@ -150,10 +150,11 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                     flag("AFFECTS_LIKELIHOOD").readOnly()};
     for (const QString& answer : kAnswers)
         columns.push_back(flag(answer).postAtOnce().readOnly(locked));
+    // The scores and the count are short numbers: their columns are as wide as the longest word of their titles.
     for (const char* score : {"CONTROL_SCORE_BD", "CONTROL_SCORE"})
-        columns.push_back(GridColumn{score}.width(62).readOnly());
+        columns.push_back(GridColumn{score}.width(grid_metrics::kMinimumColumn).readOnly());
     columns.push_back(flag("TEST_CONTROL").postAtOnce().readOnly(locked));
-    columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(62).readOnly());
+    columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(grid_metrics::kMinimumColumn).readOnly());
     columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(62).readOnly());
     for (const char* hidden : {"ACTION_ID", "AUDIT_ID", "ACTION_CODE", "ACTION_DESCRIPTION"})
         columns.push_back(GridColumn{hidden}.hidden());

@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement_parts.h"
 #include "core/types/captions.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_register.h"
 #include "ui/resources/audit_resources.h"
@@ -129,22 +130,40 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
 {
     IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
     const auto& statusColors = AppProperties().ColorsProperties.RiskCAAssertionStatusColors;
-    std::vector<GridColumn> columns{
-        GridColumn{"RISK_CODE"}.width(60),
-        GridColumn{"RISK_NAME"}.width(220),
-        GridColumn{"RISK_LIKELIHOOD"}.width(100),
-        GridColumn{"RISK_IMPACT"}.width(100),
-        TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(50),
-        TRiskFields::ScoreColumn("RISK_LEVEL_NAME", "RISK_SCORE", risks).width(80),
-        TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(70),
-        GridColumn{"RISK_LIKELIHOOD_CAI"}.width(100),
-        GridColumn{"RISK_IMPACT_CAI"}.width(100),
-        TRiskFields::ScoreColumn("RISK_SCORE_CAI", "RISK_SCORE_CAI", risks).width(50),
-        TRiskFields::ScoreColumn("RISK_LEVEL_CAI_NAME", "RISK_SCORE_CAI", risks).width(80),
-        GridColumn{"RESIDUAL_RISK_LIKELIHOOD"}.width(100),
-        GridColumn{"RESIDUAL_RISK_IMPACT"}.width(100),
-        TRiskFields::ScoreColumn("RESIDUAL_RISK_SCORE", "RESIDUAL_RISK_SCORE", risks).width(50),
-        TRiskFields::ScoreColumn("RESIDUAL_RISK_LEVEL_NAME", "RESIDUAL_RISK_SCORE", risks).width(80)};
+    // Two dozen columns share the width of the screen. Each is as wide as its longest value, the ticks and counts
+    // stand under titles turned upright, and the code and name of the risk stay in sight while the rest scrolls.
+    const QFontMetrics metrics = fontMetrics();
+    const auto fitting = [&metrics](const QStringList& texts) {
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest + 2 * grid_metrics::kPadding + 2;
+    };
+    QStringList levels;
+    for (int score = 1; score <= 25; ++score)
+        levels << risks.GetRiskScoreName(score);
+    const int likelihood = fitting(TCaptions::Of(rlUndefined).Captions);
+    const int impact = fitting(TCaptions::Of(riUndefined).Captions);
+    const int level = fitting(levels);
+    const int upright = metrics.lineSpacing() + 2 * grid_metrics::kPadding + 2;
+    const auto rating = [&](const char* likelihoodField, const char* impactField, const char* score,
+                            const char* levelName) {
+        return std::vector<GridColumn>{GridColumn{likelihoodField}.width(likelihood),
+                                       GridColumn{impactField}.width(impact),
+                                       TRiskFields::ScoreColumn(score, score, risks).verticalTitle().width(upright),
+                                       TRiskFields::ScoreColumn(levelName, score, risks).width(level)};
+    };
+    std::vector<GridColumn> columns{GridColumn{"RISK_CODE"}.width(fitting({"R0000"})),
+                                    GridColumn{"RISK_NAME"}.width(200)};
+    for (auto pair : {rating("RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE", "RISK_LEVEL_NAME"),
+                      rating("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_LEVEL_CAI_NAME"),
+                      rating("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
+                             "RESIDUAL_RISK_LEVEL_NAME")}) {
+        for (GridColumn& column : pair)
+            columns.push_back(std::move(column));
+        if (columns.size() == 6)
+            columns.push_back(TRiskFields::SignificantColumn("IS_SIGNIFICANT").verticalTitle().width(upright));
+    }
     // The assertions' coverage stands just before the counts of control activities.
     IAuditDataRiskList& assertions = risks.GetRiskAssertions();
     for (int i = 0; i < assertions.Count(); ++i) {
@@ -152,7 +171,7 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
         const QString field = TAuditDataRiskMatrixDM::StatusField(assertion.ID);
         columns.push_back(GridColumn{field}
                               .checkBox()
-                              .width(40)
+                              .width(upright)
                               .titleHint(assertion.Name)
                               .style([field, &statusColors](const Row& row, CellStyle& style) {
                                   if (!row[field].isNull() && row[field].toInt() != 0)
@@ -162,9 +181,9 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
         columns.push_back(GridColumn{TAuditDataRiskMatrixDM::StatusTextField(assertion.ID)}.hidden());
     }
     for (const char* count : {"CA_COUNT", "CA_EFFECTIVE_COUNT", "SP_COUNT"})
-        columns.push_back(GridColumn{count}.width(60));
+        columns.push_back(GridColumn{count}.verticalTitle().width(upright));
     for (const char* flag : {"IS_FRAUD_RISK", "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"})
-        columns.push_back(GridColumn{flag}.checkBox().width(70));
+        columns.push_back(GridColumn{flag}.checkBox().verticalTitle().width(upright));
 
     const auto lines = [](const QString& name, DataSet& rows) {
         return Grid{name, rows}
@@ -177,6 +196,7 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
         Splitter{
             Grid{dgRisks, DM.mtRisks}
                 .columns(std::move(columns))
+                .frozen(2)
                 .readOnly()
                 .onActivate(acRiskDetails)
                 .contextMenu(riskCommands),

@@ -5,6 +5,7 @@
 #include "engagement/views/items_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/memo_editor.h"
 #include "risk/controls/control_action_edit.h"
@@ -263,6 +264,51 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
     // The upright titles break into lines, and leave room for several activities.
     EXPECT_GE(places.bodyArea().height(), 4 * places.plainRowHeight())
         << "under titles of " << places.titleArea().height();
+    // A main window a little smaller than the screen still shows the sample's longer name whole: it ended in "..."
+    // at 1330 pixels.
+    app.mainWindow().resize(1330, 756);
+    UiDriver::settle();
+    const int longest =
+        view.fontMetrics().horizontalAdvance(QStringLiteral("Monthly bank reconciliation reviewed by a director"));
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(view.places().columnSlots().front().width, longest + 2 * grid_metrics::kPadding);
+}
+
+TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingWholeAndKeepsTheRiskInSightToItsLastColumn)
+{
+    // Its columns took some 2,000 pixels: a third of them never came into sight at 1366, and the last in sight was
+    // cut at the edge.
+    app.mainWindow().resize(1366, 768);
+    auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+    UiDriver::settle();
+    GridView& view = matrix.dgRisks.view();
+    const auto slotOf = [&view](const QString& name) {
+        for (const GridGeometry::Slot& slot : view.places().columnSlots())
+            if (slot.column->name() == name)
+                return slot;
+        ADD_FAILURE() << "no column " << name.toStdString();
+        return view.places().columnSlots().front();
+    };
+    const int inSight = view.viewport()->width();
+    const int scroll = view.horizontalScrollBar()->maximum();
+    EXPECT_LE(scroll, inSight / 5) << "the columns scroll by " << scroll;
+    // A rating shows its longest word whole.
+    const QFontMetrics metrics = view.fontMetrics();
+    for (const auto& [column, longest] :
+         std::vector<std::pair<QString, QString>>{{"RISK_LIKELIHOOD", "Almost certain"},
+                                                  {"RISK_IMPACT_CAI", "Insignificant"},
+                                                  {"RESIDUAL_RISK_LEVEL_NAME", "Medium"}})
+        EXPECT_GT(slotOf(column).width, metrics.horizontalAdvance(longest) + 2 * grid_metrics::kPadding)
+            << column.toStdString();
+    // Scrolled to its end, the grid shows its last column whole beside the risk's code and name.
+    view.horizontalScrollBar()->setValue(scroll);
+    UiDriver::settle();
+    const GridGeometry::Slot name = slotOf("RISK_NAME");
+    EXPECT_GE(name.x, 0);
+    EXPECT_LE(name.x + name.width, name.clipRight);
+    const GridGeometry::Slot last = view.places().columnSlots().back();
+    EXPECT_LE(last.x + last.width, inSight) << last.column->name().toStdString();
+    EXPECT_GE(last.x, name.x + name.width);
 }
 
 TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScoresAfterRefresh)
