@@ -140,7 +140,7 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
     const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh};
     // Sixteen columns share the width of the screen, with room for the activity's name: the ticks stand under
     // their titles turned upright on two lines.
-    const int tick = 2 * fontMetrics().lineSpacing() + 2 * grid_metrics::kPadding + 2;
+    const int tick = 2 * fontMetrics().lineSpacing() + 2 * grid_metrics::kPadding;
     const auto flag = [tick](const QString& name) { return GridColumn{name}.checkBox().verticalTitle().width(tick); };
     std::vector<GridColumn> columns{GridColumn{"ACTION_NAME"}.stretch().readOnly(),
                                     GridColumn{"ACTION_CONTROL_COMPONENT"}.width(120).readOnly(),
@@ -150,12 +150,13 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                     flag("AFFECTS_LIKELIHOOD").readOnly()};
     for (const QString& answer : kAnswers)
         columns.push_back(flag(answer).postAtOnce().readOnly(locked));
-    // The scores and the count are short numbers: their columns are as wide as the longest word of their titles.
+    // The scores, the count and the average are short numbers: their columns are as wide as the longest word of
+    // their titles.
     for (const char* score : {"CONTROL_SCORE_BD", "CONTROL_SCORE"})
         columns.push_back(GridColumn{score}.width(grid_metrics::kMinimumColumn).readOnly());
     columns.push_back(flag("TEST_CONTROL").postAtOnce().readOnly(locked));
     columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(grid_metrics::kMinimumColumn).readOnly());
-    columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(62).readOnly());
+    columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(grid_metrics::kMinimumColumn).readOnly());
     for (const char* hidden : {"ACTION_ID", "AUDIT_ID", "ACTION_CODE", "ACTION_DESCRIPTION"})
         columns.push_back(GridColumn{hidden}.hidden());
     const auto lines = [](const QString& name, DataSet& rows) {

@@ -264,12 +264,14 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
     // The upright titles break into lines, and leave room for several activities.
     EXPECT_GE(places.bodyArea().height(), 4 * places.plainRowHeight())
         << "under titles of " << places.titleArea().height();
-    // A main window a little smaller than the screen still shows the sample's longer name whole: it ended in "..."
-    // at 1330 pixels.
+    // A main window a little smaller than the screen still shows the sample's names whole: they ended in "..." at
+    // 1330 pixels.
     app.mainWindow().resize(1330, 756);
     UiDriver::settle();
-    const int longest =
-        view.fontMetrics().horizontalAdvance(QStringLiteral("Monthly bank reconciliation reviewed by a director"));
+    int longest = 0;
+    for (const char* name :
+         {"Monthly bank reconciliation reviewed by a director", "Credit control reviews the aged debtors every month"})
+        longest = std::max(longest, view.fontMetrics().horizontalAdvance(QString::fromUtf8(name)));
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(view.places().columnSlots().front().width, longest + 2 * grid_metrics::kPadding);
 }
