@@ -7,17 +7,21 @@
 
 namespace quenley {
 
+TAuditAccessLevel MarkedAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee)
+{
+    if (marks.CheckedBySomeone())
+        return aalRead;
+    if (level == aalController)
+        return aalController;
+    if (marks.Completed.Set)
+        return marks.Completed.By == currentEmployee ? aalFull : aalRead;
+    return level;
+}
+
 TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,
                                   bool readOnly)
 {
-    TAuditAccessLevel candidate = level;
-    if (marks.CheckedBySomeone() || readOnly)
-        candidate = aalRead;
-    else if (level == aalController)
-        candidate = aalController;
-    else if (marks.Completed.Set)
-        candidate = marks.Completed.By == currentEmployee ? aalFull : aalRead;
-    return std::min(candidate, level);
+    return std::min(readOnly ? aalRead : MarkedAccess(level, marks, currentEmployee), level);
 }
 
 qint64 CurrentEmployeeID()

@@ -7,6 +7,10 @@ namespace quenley {
 // What a member may do with a section or a paper of an engagement, from his stored level and the element's marks. The
 // engagement's windows and the editor of its approach judge by the same rule.
 
+/// The level that an element's marks leave of a stored level, before any bound: any review mark makes it Read; a
+/// controller keeps control; a completed element is Full for the one who completed it and Read for everyone else.
+TAuditAccessLevel MarkedAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee);
+
 /// Any review mark (or a read-only paper) makes it Read; a controller keeps control; a completed element stays Full
 /// for the one who completed it and is Read for everyone else; never above the stored level.
 TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,

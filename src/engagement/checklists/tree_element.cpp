@@ -109,14 +109,7 @@ TAuditAccessLevel TAuditDataTreeElement::AccessPermissions(TAuditAccessLevel ite
                                                            TAuditAccessLevel itemPermissions,
                                                            qint64 currentEmployee) const
 {
-    TAuditAccessLevel level = itemLevel;
-    if (Marks.CheckedBySomeone())
-        level = aalRead;
-    else if (itemLevel == aalController)
-        level = aalController;
-    else if (Marks.Completed.Set)
-        level = Marks.Completed.By == currentEmployee ? aalFull : aalRead;
-    return std::min(level, itemPermissions);
+    return std::min(MarkedAccess(itemLevel, Marks, currentEmployee), itemPermissions);
 }
 
 TAuditAccessLevel TAuditDataTreeElement::AccessPermissions() const

@@ -103,14 +103,7 @@ QStringList tableBelow(const QString& page, const QString& heading)
 // firm gives him, though both may bear the same name.
 TEST_F(EngagementFileRun, EachPageShowsThePapersMarksAsTheTreeDoesAndTheTeamEachRoleOnce)
 {
-    DesktopInterceptor desktop;
-    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
-        dialog.edFolder.setText(target);
-        app.ui.trigger(dialog, "acCreate");
-    });
-    app.trigger("acCreateAuditArchive");
-    app.ui.verify();
-    const WrittenFile file(target);
+    const WrittenFile file = writeFromCommand();
 
     QStringList marked;
     for (const QJsonObject& paper : file.papers()) {
@@ -249,14 +242,7 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
                        Params(keys).set("R", record));
         }
     });
-    DesktopInterceptor desktop;
-    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
-        dialog.edFolder.setText(target);
-        app.ui.trigger(dialog, "acCreate");
-    });
-    app.trigger("acCreateAuditArchive");
-    app.ui.verify();
-    const WrittenFile file(target);
+    const WrittenFile file = writeFromCommand();
 
     // Each caption followed at once by what stands under it; the record's date is in the user's own form.
     const QStringList expected[] = {
@@ -341,14 +327,7 @@ TEST_F(EngagementFileRun, EveryPageLinksTheFilesAttachedToItsPaperAndToItsLines)
             expected[paper] << QString("Line of ") + paper + ".txt";
         }
     });
-    DesktopInterceptor desktop;
-    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
-        dialog.edFolder.setText(target);
-        app.ui.trigger(dialog, "acCreate");
-    });
-    app.trigger("acCreateAuditArchive");
-    app.ui.verify();
-    const WrittenFile file(target);
+    const WrittenFile file = writeFromCommand();
 
     static const QRegularExpression link(R"re(<a href="attachments/([^"]+)">([^<]+)</a>)re");
     QStringList kinds;

@@ -4,7 +4,9 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/archive/archive_writer.h"
+#include "engagement/archive/create_archive_form.h"
 #include "engagement/model/audit_data_method.h"
+#include "platform/system/desktop.h"
 #include "support/app/engagement_window.h"
 #include "written_file.h"
 
@@ -29,6 +31,19 @@ protected:
             options.Folder = target;
         EXPECT_THAT(WriteAuditArchive(engagement(), options, nullptr), testing::IsEmpty());
         return WrittenFile(options.Folder);
+    }
+
+    /// The file written to the target through the engagement's command and its dialog, as the user writes it.
+    WrittenFile writeFromCommand()
+    {
+        DesktopInterceptor desktop;
+        app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+            dialog.edFolder.setText(target);
+            app.ui.trigger(dialog, "acCreate");
+        });
+        app.trigger("acCreateAuditArchive");
+        app.ui.verify();
+        return WrittenFile(target);
     }
 
     /// What the run left beside its target: nothing but the target itself.
