@@ -2,6 +2,7 @@
 #include "core/modules/products.h"
 #include "core/modules/work_management.h"
 #include "platform/data/value_format.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/lookup_editor.h"
 #include "practice/quotes/fdocs_edit_form.h"
@@ -114,6 +115,29 @@ TEST(QuoteLines, TheProductListShowsPricesAsAmounts)
     app.ui.trigger(list, "acNew");
 }
 
+/// The list shows the columns that its window lists, the client's phone and e-mail last among them, in a main window
+/// on the smallest screen: the firm's name and a long note give way to them.
+TEST(Quotes, TheListShowsItsColumnsToTheClientsEmailWithoutScrolling)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_TEL, CONTRACTOR_EMAIL) "
+               "values (1, 'Brightwater Foods Ltd', '0113 555 0172', 'finance@brightwater.example')");
+    db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (EMPLOYEE_ID, CONTRACTOR_ID, EMPLOYEE_NAME) "
+               "values (5, 1, 'Tom Ashworth')");
+    db.execute("insert into FDOCS_QUOTES (QUOTE_DATE, QUOTE_VALID_TO, CONTRACTOR_ID, ATTENTION_OF, QUOTE_STATE, "
+               "QUOTE_NOTES) values ('2026-02-10', '2026-03-31', 1, 5, 2, "
+               "'Audit of the accounts for the year to 31 December 2025, with the group reporting pack')");
+    auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
+    ASSERT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_EMAIL"}), QStringList{"finance@brightwater.example"});
+    const GridGeometry& places = list.dgMainGrid.view().places();
+    const auto email = std::ranges::find_if(places.columnSlots(),
+                                            [](const auto& slot) { return slot.column->name() == "CONTRACTOR_EMAIL"; });
+    ASSERT_NE(email, places.columnSlots().end());
+    EXPECT_LE(email->x + email->width, places.scrollRight()) << "in " << list.dgMainGrid.width();
+    EXPECT_EQ(places.maximumScrollX(), 0);
+}
+
 /// Write a quote with discounted lines, approve and print it; a later price does not change it. An order written
 /// from it takes its lines; choosing another client clears its engagement; cancelling leaves nothing.
 TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
@@ -151,6 +175,8 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
         EXPECT_EQ(lines.rows({"LINE_NO", "PRODUCT_CALCULATED_PRICE", "PRODUCT_TOTAL_SUM"}),
                   QStringList({"1|25.00|20.00", "2|100.00|100.00"}));
         EXPECT_EQ(lines.footer("PRODUCT_TOTAL_SUM"), "120.00");
+        // The lines show every column, their Note last, without scrolling sideways.
+        EXPECT_EQ(quote.dgLines.view().places().maximumScrollX(), 0);
         app.ui.screenshot(quote, "quote");
 
         const QString pdf = folder.filePath("quote.pdf");
@@ -212,6 +238,7 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
                   QStringList{"Audit|3.00|20"});
         app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");
         app.ui.type(order, "ORDER_TITLE", "Statutory audit");
+        EXPECT_EQ(order.dgLines.view().places().maximumScrollX(), 0);
         app.ui.screenshot(order, "order");
         app.ui.type(order, "CONTRACTOR_ID", "Beta plc");
         EXPECT_TRUE(order.mtHeader["ENGAGEMENT_ID"].isNull());
