@@ -5,6 +5,8 @@
 #include "engagement/model/audit_data_methods.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -522,6 +524,9 @@ TEST_F(NewAudit, TheProductsAreThoseOfThePriceListForTheEngagementsDepartment)
         ui.click(dialog, "Products");
         dm.AddProductsForOffices({office.toInt64()}, Value());
         EXPECT_EQ(dm.fbdsProducts["PRODUCT_ID"], fee) << "the price list's first, not the first by name";
+        UiDriver::settle();
+        EXPECT_EQ(dialog.grProducts.view().places().maximumScrollX(), 0)
+            << "every column, the last flag among them, in sight";
         UiDriver::screenshot(dialog, "engagement-new-products");
         ui.trigger(dialog, "acCancel");
     });

@@ -1,4 +1,6 @@
 #include "core/modules/contractors.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/crm/register_search/register_search_form.h"
 #include "services/legal_database/company_register.h"
 #include "support/app/test_app.h"
@@ -67,6 +69,8 @@ TEST_F(Register, FindsCompaniesAndHandsTheChosenOneToTheEditor)
         grid.select("companyName", "Acme Trading");
         EXPECT_EQ(app.ui.text(dialog, "seat.addressPostCode"), "9000");
         app.ui.check(dialog, "cbCopyToContactInfo", false);
+        EXPECT_EQ(UiDriver::find<DataGrid>(dialog, "grClients").view().places().maximumScrollX(), 0)
+            << "the legal form in sight beside the name and code";
         app.ui.screenshot(dialog, "register_search");
         app.ui.trigger(dialog, "acSelect");
     });
