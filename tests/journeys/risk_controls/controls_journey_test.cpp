@@ -154,7 +154,7 @@ QSplitter& splitterAround(QWidget& widget)
 }
 
 // A profile kept from before the risks were given three parts of four beside their description still opens the
-// window as its user left it, but the risks' old share of two parts of three gives way to the new one.
+// window as its user left it, but the risks' old share of three parts of five gives way to the new one.
 TEST_F(ControlActivitiesJourney, AnOlderProfileKeepsTheWindowsSizesButNotTheRisksOldShare)
 {
     auto& details = UiDriver::find<QTabWidget>(*list, "lgDetails");
