@@ -1,10 +1,13 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "engagement/views/items_frame.h"
+#include "engagement/views/steps_form.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/templates/base/template_form.h"
 
 #include <QMenu>
 #include <QToolBar>
@@ -29,7 +32,8 @@ bool dropDownEnabled(QWidget& window, const QString& caption)
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
 /// still rename or remove C itself. In B.2 he only reads B21 and is denied B22: neither is his to delete, and B22 does
-/// not open, and the New drop-down is greyed wherever none of its papers may be added.
+/// not open, and the New drop-down is greyed wherever none of its papers may be added. As the team's leader he still
+/// sets whether B.1 is visible and active.
 TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsThere)
 {
     TestApp app{TestApp::Server};
@@ -74,7 +78,7 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
         QStringList offered;
     } sections[] = {
         {"A Acceptance and planning", "A1. Client acceptance", commands},
-        {"B.1 Cash and bank", "B11. Cash audit program", {"acStepSaveToFile", "acItemOpen"}},
+        {"B.1 Cash and bank", "B11. Cash audit program", {"acStepSaveToFile", "acItemOpen", "chStepVisible"}},
         {"B.2 Receivables", "B21. Receivables audit program", without({"acItemsDelete"})},
         {"B.2 Receivables", "B22. Ageing analysis", without({"acItemOpen", "acItemsDelete"})},
         {"C Completion",
@@ -105,6 +109,11 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
             EXPECT_EQ(offered, section.offered);
         }
         app.ui.screenshot(form, "structure_editor_engagement_by_access");
+        // As the team's leader he hides and deactivates B.1, which he only reads, and the server stores it.
+        tree.click(tree.rowOf("Name", "B.1 Cash and bank"));
+        UiDriver::settle();
+        app.ui.check(form, "chStepVisible", false);
+        app.ui.check(form, "chStepActive", false);
         // A key runs only an offered command: Insert under the checked section opens no dialog.
         form.vst.setFocus();
         app.ui.press(form, "Insert");
@@ -112,6 +121,113 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     });
     app.trigger("acAEditMethod");
     EXPECT_EQ(db.scalar(structure, {{"A", firm.engagement}}).toString(), before);
+    EXPECT_EQ(db.rows("select STEP_VISIBLE || ' ' || STEP_ACTIVE from AS_AUDIT_STEPS where STEP_ID = :S",
+                      {{"S", sectionOf("B.1")}}),
+              QStringList{"0 0"});
+}
+
+/// A selection is carried whole, so it moves only if the member may move every paper in it. The manager may change
+/// A1 but only reads A2: with both selected, neither a drop onto another section nor one among A's papers is taken,
+/// and nothing reaches the server, which would refuse A2. A1 alone still goes where it is dropped.
+TEST(ApproachAccessJourney, ASelectionMovesOnlyIfEveryPaperInItMayMove)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+               "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A2')",
+               {{"A", firm.engagement}, {"E", firm.staff.manager}});
+    const auto places = [&] {
+        return db.rows("select I.ITEM_SHIF || ' ' || S.STEP_SHIF || ' ' || I.ITEM_NO from AS_AUDIT_STEP_ITEMS I "
+                       "join AS_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID "
+                       "where I.AUDIT_ID = :A and I.ITEM_SHIF in ('A1', 'A2') order by I.ITEM_SHIF",
+                       {{"A", firm.engagement}});
+    };
+    const auto before = places();
+
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        GridDriver tree(form.vst);
+        GridDriver items(form.ilv);
+        const auto showA = [&] {
+            tree.click(tree.rowOf("Name", "A Acceptance and planning"));
+            UiDriver::settle();
+        };
+        const auto selectBoth = [&] {
+            showA();
+            items.click(items.rowOf("Name", "A1. Client acceptance"));
+            items.click(items.rowOf("Name", "A2. Engagement letter"), {}, Qt::ControlModifier);
+            UiDriver::settle();
+        };
+        selectBoth();
+        items.dragRow(items.rowOf("Name", "A1. Client acceptance"), tree, tree.rowOf("Name", "C Completion"),
+                      DropPosition::On, Qt::ShiftModifier);
+        UiDriver::settle();
+        EXPECT_EQ(places(), before) << "dropped onto another section";
+        selectBoth();
+        items.dragRow(items.rowOf("Name", "A1. Client acceptance"), items, int(items.rows().size()) - 1,
+                      DropPosition::Below, Qt::ShiftModifier);
+        UiDriver::settle();
+        EXPECT_EQ(places(), before) << "dropped among the section's papers";
+
+        showA();
+        items.click(items.rowOf("Name", "A1. Client acceptance"));
+        items.dragRow(items.rowOf("Name", "A1. Client acceptance"), tree, tree.rowOf("Name", "C Completion"),
+                      DropPosition::On, Qt::ShiftModifier);
+        UiDriver::settle();
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    const auto after = places();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_THAT(after[0].toStdString(), testing::StartsWith("A1 C "));
+    EXPECT_THAT(after[1].toStdString(), testing::StartsWith("A2 A "));
+}
+
+/// A paper's own editor stores what the server would store. The manager only reads B21: from the approach editor and
+/// from the engagement window's "Edit structure" it opens without Save, while A1, which he may change, keeps it.
+TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorWithoutSave)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+               "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B21')",
+               {{"A", firm.engagement}, {"E", firm.staff.manager}});
+    QStringList offered;
+    const auto noteSave = [&](const QString& paper) {
+        app.ui.expectDialog<TTemplateSDIForm>([&, paper](TTemplateSDIForm& editor) {
+            offered << paper + (UiDriver::isEnabled(editor, "acSave") ? " save" : " no save");
+            app.ui.press(editor, "Ctrl+S");
+            if (editor.isVisible())
+                app.ui.trigger(editor, "acCancel");
+        });
+    };
+
+    app.restart("OKAFOR");
+    TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+    for (const auto& [section, paper] : {std::pair{"A", "A1"}, std::pair{"B.2", "B21"}}) {
+        noteSave(paper);
+        app.ui.trigger(FocusPaper(engagement, section, paper), "acItemStructure");
+    }
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        GridDriver tree(form.vst);
+        GridDriver items(form.ilv);
+        tree.clickExpander(tree.rowOf("Name", "B Fieldwork"));
+        for (const auto& [section, paper] : {std::pair{"A Acceptance and planning", "A1. Client acceptance"},
+                                             std::pair{"B.2 Receivables", "B21. Receivables audit program"}}) {
+            tree.click(tree.rowOf("Name", section));
+            items.click(items.rowOf("Name", paper));
+            noteSave(QString(paper).section('.', 0, 0));
+            app.ui.trigger(form, "acItemOpen");
+        }
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    EXPECT_EQ(offered, (QStringList{"A1 save", "B21 no save", "A1 save", "B21 no save"}));
 }
 
 } // namespace

@@ -104,6 +104,12 @@ void TAuditMethodFrameStepItemActivator::Save()
     fraActivator->Save();
 }
 
+void OfferNoSave(QWidget& form)
+{
+    if (auto* save = form.findChild<Action*>("acSave", Qt::FindDirectChildrenOnly))
+        save->enabledWhen([] { return false; });
+}
+
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name)
 {
     const QString kind = StepItemsFactory().TypeByID(item.ItemType()).Name();

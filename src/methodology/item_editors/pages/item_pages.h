@@ -77,17 +77,24 @@ private:
 /// "Checklist - Bank confirmations": the kind's name and the item's; only the kind's while the item has no name.
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name);
 
+/// Greys the window's Save, for an item that the member may only look at.
+void OfferNoSave(QWidget& form);
+
 /// How every kind's Edit runs its window: load the item, show the window modally, store the item when it closed with
-/// OK, and unload it whatever happened. Answers whether it was stored.
+/// OK, and unload it whatever happened. Answers whether it was stored. An item that the member may not change is only
+/// shown: the server would refuse to store it.
 template <class Form, class Item>
 bool EditItemInForm(Item& item)
 {
     item.Load();
     const auto unload = qScopeGuard([&item] { item.Unload(); });
+    const bool mayChange = item.MayChange();
     bool saved = false;
     {
         TInstance<Form> form(item);
-        saved = form.ShowModal() == mrOk;
+        if (!mayChange)
+            OfferNoSave(form);
+        saved = form.ShowModal() == mrOk && mayChange;
     }
     if (saved)
         item.Save();

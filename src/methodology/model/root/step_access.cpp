@@ -12,6 +12,8 @@ const Sql kStepAccess{"select STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED
 const Sql kItemAccess{
     "select ITEM_ID, ACTUAL_ACCESS_LEVEL from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
 
+const Sql kLeadsTeam{"select IS_TEAM_LEADER from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
+
 TReviewMark MarkOf(const Query& row, const char* column, const char* by = nullptr)
 {
     return {.Set = row[column].toBool(), .By = by && !row[by].isNull() ? row[by].toInt64() : -1};
@@ -42,6 +44,15 @@ TAuditAccessLevel TStepAccess::ItemLevel(qint64 itemID)
     if (found == FItems.end())
         found = FItems.emplace(itemID, EngagementAccessChecked() ? aalDenied : aalController).first;
     return found->second;
+}
+
+bool TStepAccess::LeadsTeam()
+{
+    if (!FStore.IsEngagement())
+        return false;
+    if (!FLeadsTeam)
+        FLeadsTeam = FStore.Work().scalar(kLeadsTeam, {{"AUDIT_ID", FStore.AuditID()}}).toBool();
+    return *FLeadsTeam;
 }
 
 const TStepAccess::TEntry& TStepAccess::Entry(qint64 stepID)

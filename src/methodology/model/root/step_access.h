@@ -3,6 +3,7 @@
 #include "core/modules/engagement_elements.h"
 
 #include <map>
+#include <optional>
 
 namespace quenley {
 
@@ -22,6 +23,8 @@ public:
     TAuditAccessLevel Permissions(qint64 stepID);
     /// The stored level on a paper. The server changes the paper at Full, and shows what it holds from Read.
     TAuditAccessLevel ItemLevel(qint64 itemID);
+    /// Whether he leads the engagement's team, who sets whether each section is visible and active at any level.
+    bool LeadsTeam();
 
 private:
     struct TEntry
@@ -38,6 +41,7 @@ private:
     TMethodStore& FStore;
     std::map<qint64, TEntry> FSteps;
     std::map<qint64, TAuditAccessLevel> FItems;
+    std::optional<bool> FLeadsTeam;
 };
 
 } // namespace quenley

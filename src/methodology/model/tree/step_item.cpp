@@ -1,5 +1,6 @@
 #include "methodology/model/tree/step_item.h"
 
+#include "core/rights/element_access.h"
 #include "methodology/model/packages/import_context.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/model/tree/stored_rows.h"
@@ -18,6 +19,11 @@ const Sql kSaveItem{
     " values (%audit_value% :ITEM_ID, :STEP_ID, -1, :ITEM_TYPE, :SHIF, :NAME, :DESCRIPTION, :VISIBLE, :IS_ACTIVE, :HOURS,"
     " :COPY_ON_NEXT, :TBD, :TBC, :HIDE_PARAMS, :FOR_CLIENT, :NAMESPACE_ID, :UID, :REVISION)",
     BothModes()};
+
+const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL"
+                       " from VIEW_USER_AUDIT_STEP_ITEMS_NC I"
+                       " join VIEW_USER_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID"
+                       " where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :ITEM_ID"};
 
 } // namespace
 
@@ -46,6 +52,18 @@ TAuditMethod* TBasicStepItem::Method() const
 TAuditAccessLevel TBasicStepItem::AccessLevel() const
 {
     return Method() ? Method()->StepAccess().ItemLevel(FID) : aalController;
+}
+
+bool TBasicStepItem::MayChange() const
+{
+    if (FOwner)
+        return CanEditAt(AccessLevel()) && CanEditAt(FOwner->AccessLevel());
+    if (!Store().IsEngagement() || !FPersist || !EngagementAccessChecked())
+        return true;
+    const std::optional<Record> row =
+        Store().Work().row(kPlaceAccess, {{"AUDIT_ID", Store().AuditID()}, {"ITEM_ID", FID}});
+    return row && CanEditAt(StoredAccessLevel((*row)["ITEM_LEVEL"].toInt())) &&
+           CanEditAt(StoredAccessLevel((*row)["STEP_LEVEL"].toInt()));
 }
 
 TMethodStore& TBasicStepItem::Store() const

@@ -69,6 +69,9 @@ public:
     /// The current member's level on the paper: the server lets him change it at Full and show its content from Read.
     /// In a methodology he controls every item.
     TAuditAccessLevel AccessLevel() const;
+    /// Whether the server stores a change of the item: of an engagement's copy, that takes full access to the paper and
+    /// to its section. An item on its own, such as the engagement window's copy of a paper, asks the server once.
+    bool MayChange() const;
     bool VisibleForClient() const { return FVisibleForClient; }
     bool CopyInNextAudit() const { return FCopyOnNextAudit; }
     /// To be completed, and to be checked.

@@ -164,28 +164,27 @@ Layout TAuditStructStepsForm::BuildLayout()
             .onActivate(acStepEdit)
             .onCurrentChanged([this] { FocusChanged(); })
             .contextMenu(stepCommands);
-    Grid items = Grid{ilv, Items}
-                     .columns({GridColumn{"No"}.width(56), GridColumn{"Name"}.stretch(), GridColumn{"Type"}.width(150)})
-                     .readOnly()
-                     .rowSelect()
-                     .multiSelect()
-                     .remember({})
-                     .draggable([this](const Row& row) {
-                         const TBasicStepItem* item = Items.node(row).Item;
-                         return IsRealStep() && MayChange(FocusedStep()) && item && CanEditAt(item->AccessLevel());
-                     })
-                     .onDrop([this](const GridDrop& drop) { return CanDropOnItems(drop); },
-                             [this](const GridDrop& drop) { DropOnItems(drop); })
-                     .style([this](const GridCell& cell, CellStyle& style) {
-                         const TStructListRow row = Items.node(cell.row);
-                         if (cell.is("No") && row.Item)
-                             style.icon = StepItemsFactory().TypeByID(row.Item->ItemType()).Icon();
-                         else if (cell.is("No") && row.System)
-                             style.icon = StepItemsFactory().TypeByID(sitSettings).Icon();
-                         style.greyed = row.Item && !row.Item->Visible();
-                     })
-                     .onActivate(acItemOpen)
-                     .contextMenu(itemCommands);
+    Grid items =
+        Grid{ilv, Items}
+            .columns({GridColumn{"No"}.width(56), GridColumn{"Name"}.stretch(), GridColumn{"Type"}.width(150)})
+            .readOnly()
+            .rowSelect()
+            .multiSelect()
+            .remember({})
+            // What is carried is the whole selection, so every paper in it must be the member's to move.
+            .draggable([this](const Row& row) { return IsRealStep() && Items.node(row).Item && MayChangeSelection(); })
+            .onDrop([this](const GridDrop& drop) { return CanDropOnItems(drop); },
+                    [this](const GridDrop& drop) { DropOnItems(drop); })
+            .style([this](const GridCell& cell, CellStyle& style) {
+                const TStructListRow row = Items.node(cell.row);
+                if (cell.is("No") && row.Item)
+                    style.icon = StepItemsFactory().TypeByID(row.Item->ItemType()).Icon();
+                else if (cell.is("No") && row.System)
+                    style.icon = StepItemsFactory().TypeByID(sitSettings).Icon();
+                style.greyed = row.Item && !row.Item->Visible();
+            })
+            .onActivate(acItemOpen)
+            .contextMenu(itemCommands);
     return Column{
         Tabs{Page{tr("Sections"),
                   Splitter{Across{ToolBar(stepCommands).vertical().named("tbSteps"),
@@ -235,10 +234,22 @@ bool TAuditStructStepsForm::MayAddTo(const TStepNode* step)
     return step && CanEditAt(step->AccessPermissions());
 }
 
+bool TAuditStructStepsForm::MaySetShown(const TStepNode* step) const
+{
+    return step && (MayChange(step) || FMethod.StepAccess().LeadsTeam());
+}
+
 bool TAuditStructStepsForm::MayChangeSelection() const
 {
     const std::vector<TBasicStepItem*> items = SelectedItems();
     return MayChange(FocusedStep()) &&
+           std::ranges::all_of(items, [](const TBasicStepItem* item) { return CanEditAt(item->AccessLevel()); });
+}
+
+bool TAuditStructStepsForm::MayMove(const GridDrop& drop) const
+{
+    const std::vector<TBasicStepItem*> items = DraggedItems(drop);
+    return MayChange(FocusedStep()) && !items.empty() &&
            std::ranges::all_of(items, [](const TBasicStepItem* item) { return CanEditAt(item->AccessLevel()); });
 }
 
@@ -277,8 +288,8 @@ void TAuditStructStepsForm::FocusChanged()
     chStepVisible.setValue(step ? step->Visible() : false);
     chStepActive.setValue(step ? step->Active() : false);
     FLoading = false;
-    chStepVisible.setEnabled(MayChange(step));
-    chStepActive.setEnabled(MayChange(step));
+    chStepVisible.setEnabled(MaySetShown(step));
+    chStepActive.setEnabled(MaySetShown(step));
     if (FShownStep != step) {
         FShownStep = step;
         RefillItems();
@@ -480,7 +491,7 @@ bool TAuditStructStepsForm::CanDropOnSteps(const GridDrop& drop) const
     if (!target)
         return false;
     if (drop.from == &ilv)
-        return drop.position == DropPosition::On && !target->IsRoot() && IsRealStep() && MayChange(FocusedStep()) &&
+        return drop.position == DropPosition::On && !target->IsRoot() && IsRealStep() && MayMove(drop) &&
                (target == FocusedStep() || MayAddTo(target));
     if (drop.from != &vst)
         return false;
@@ -524,7 +535,7 @@ void TAuditStructStepsForm::DropOnSteps(const GridDrop& drop)
 bool TAuditStructStepsForm::CanDropOnItems(const GridDrop& drop) const
 {
     return IsMoveGesture(drop) && drop.from == &ilv && drop.target && drop.position != DropPosition::On &&
-           IsRealStep() && MayChange(FocusedStep()) && Items.node(drop.target).Item;
+           IsRealStep() && MayMove(drop) && Items.node(drop.target).Item;
 }
 
 void TAuditStructStepsForm::DropOnItems(const GridDrop& drop)

@@ -65,6 +65,8 @@ private:
     /// lets him: see TStepNode::AccessLevel and AccessPermissions.
     static bool MayChange(const TStepNode* step);
     static bool MayAddTo(const TStepNode* step);
+    /// Whether the section is shown and active is also set by the engagement's team leader, whatever his level.
+    bool MaySetShown(const TStepNode* step) const;
     /// The focused section and every selected item may change.
     bool MayChangeSelection() const;
     TStepNode* PasteTarget() const { return FocusedStep() ? FocusedStep() : &FMethod; }
@@ -87,6 +89,8 @@ private:
     void RunServiceCommand(void (*command)(qint64 auditID, const QString& folder));
 
     std::vector<TBasicStepItem*> DraggedItems(const GridDrop& drop) const;
+    /// The focused section and every paper carried may change.
+    bool MayMove(const GridDrop& drop) const;
     bool CanDropOnSteps(const GridDrop& drop) const;
     void DropOnSteps(const GridDrop& drop);
     bool CanDropOnItems(const GridDrop& drop) const;
