@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace quenley {
 namespace {
 
@@ -57,6 +59,16 @@ RibbonButton::RibbonButton(const RibbonItem& item, QWidget* parent) : QAbstractB
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &RibbonButton::run);
     connect(m_item.action, &QAction::changed, this, &RibbonButton::follow);
+    if (m_item.menuOnly) {
+        // Its entries are offered through the button, so their rules run while it is on screen, as those of a closed
+        // menu do; and it follows them.
+        for (QAction* entry : std::as_const(m_item.menu)) {
+            if (entry) {
+                addAction(entry);
+                connect(entry, &QAction::changed, this, &RibbonButton::follow);
+            }
+        }
+    }
     follow();
 }
 
@@ -149,7 +161,11 @@ QSize RibbonButton::sizeHint() const
 void RibbonButton::follow()
 {
     const QAction& action = *m_item.action;
-    setEnabled(action.isEnabled());
+    // As every drop-down of the program: greyed while every entry it shows is greyed.
+    const QList<QAction*> entries = m_item.menuOnly ? actions() : QList<QAction*>{};
+    setEnabled(action.isEnabled() && (entries.isEmpty() || std::ranges::any_of(entries, [](const QAction* entry) {
+                                          return !entry->isSeparator() && entry->isVisible() && entry->isEnabled();
+                                      })));
     setIcon(action.icon());
     setAccessibleName(m_item.text());
     setStatusTip(action.statusTip());

@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 namespace quenley::test {
 namespace {
 
@@ -181,6 +183,37 @@ TEST_F(RibbonTest, ANarrowWindowFoldsGroupsIntoDropDownsThatStillWork)
     QTest::mouseClick(shownButton(*QApplication::activePopupWidget(), "Copy"), Qt::LeftButton);
     EXPECT_THAT(host.log, ElementsAre("copy"));
     EXPECT_FALSE(QApplication::activePopupWidget());
+}
+
+// As every drop-down of the program: one that opens onto nothing to do is greyed. Its entries' rules run while it is
+// closed, so it comes back when one of them may run again; a hidden entry does not count, nor does a separator.
+TEST_F(RibbonTest, ADropDownIsGreyedWhileEveryEntryItShowsIsGreyed)
+{
+    // The commands live as long as the ribbon that shows them, and so does what their rules read.
+    const auto may = std::make_shared<std::pair<bool, bool>>(true, false);
+    auto* acExport = new Action(&host, "acExport", "Export", "export");
+    auto* acPdf = new Action(&host, "acPdf", "PDF", {}, {.enabled = [may] { return may->first; }});
+    auto* acSheet = new Action(&host, "acSheet", "Spreadsheet", {}, {.enabled = [may] { return may->second; }});
+    auto* acOld = new Action(&host, "acOld", "Old format");
+    acOld->setVisible(false);
+    ribbon.addTab({"rtExport",
+                   "Export",
+                   {{"brExport", "Export", {ribbon::large(*acExport).withSubMenu({acPdf, nullptr, acSheet, acOld})}}}});
+    ribbon.setActiveTab("rtExport");
+    ui.settle();
+    RibbonButton* button = shownButton(host, "Export");
+    ASSERT_TRUE(button);
+    const auto state = [&] {
+        ui.settle();
+        return button->isEnabled();
+    };
+    EXPECT_TRUE(state());
+    may->first = false;
+    EXPECT_FALSE(state()) << "only the hidden entry may run";
+    may->second = true;
+    EXPECT_TRUE(state());
+    acExport->setEnabled(false);
+    EXPECT_FALSE(state()) << "the command that lends the drop-down its caption is greyed";
 }
 
 TEST_F(RibbonTest, ADropDownsMenuOutlivesTheRibbonBuiltAnewWhileItsCommandRuns)
