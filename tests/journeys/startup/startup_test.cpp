@@ -327,8 +327,9 @@ TEST(Logon, ANameTypedInSmallLettersIsTheAccountInCapitalsAsOnTheServer)
     }
 }
 
-// A server that cannot be reached, as after a restart with the database server gone: the logon says which server it
-// is and what to do, keeps the engine's own words below for whoever looks into it, and then asks again.
+// A server that cannot be reached, as after a restart with the database server gone, or whose host name is wrong: the
+// logon says which server it is and what to do, keeps the engine's own words below for whoever looks into it, and then
+// asks again.
 TEST(Logon, AServerThatCannotBeReachedIsNamedWithWhatToDo)
 {
     TestApp app(TestApp::Server, TestApp::NotStarted);
@@ -337,30 +338,35 @@ TEST(Logon, AServerThatCannotBeReachedIsNamedWithWhatToDo)
     const int port = app.server().port();
     app.server().stop();
     GlobalExceptionHandler().Install();
-    TDatabaseList list("Default");
-    TDatabaseItem& entry = list.Add();
-    entry.Name = "Harlow server";
-    entry.LocalConnection = false;
-    entry.ServerName = app.server().host();
-    entry.Port = QString::number(port);
-    entry.DatabaseName = app.database().fileName();
-    entry.SetUserName("ANNA");
-    entry.SetPassword("Sesame-4711");
-    list.SaveToFile(config);
+    // The top-level domain "invalid" is never given to anybody, so no resolver knows the name.
+    for (const QString& host : {app.server().host(), QString("harlow-server.invalid")}) {
+        SCOPED_TRACE(host.toStdString());
+        TDatabaseList list("Default");
+        TDatabaseItem& entry = list.Add();
+        entry.Name = "Harlow server";
+        entry.LocalConnection = false;
+        entry.ServerName = host;
+        entry.Port = QString::number(port);
+        entry.DatabaseName = app.database().fileName();
+        entry.SetUserName("ANNA");
+        entry.SetPassword("Sesame-4711");
+        list.SaveToFile(config);
 
-    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acLogin"); });
-    app.ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
-        const std::string text = (box.text() + '\n' + box.detailedText()).toStdString();
-        const std::string server = QString("%1, port %2").arg(app.server().host()).arg(port).toStdString();
-        EXPECT_THAT(text, AllOf(HasSubstr(server), HasSubstr("cannot be reached"), HasSubstr("server is running"),
-                                HasSubstr("administrator"), HasSubstr("Unable to complete network request"),
-                                Not(HasSubstr("Sesame-4711"))));
-        EXPECT_LT(box.text().indexOf("cannot be reached"), box.text().indexOf("Unable to complete"));
-        app.ui.screenshot(box, "logon_server_unreachable");
-        app.ui.click(box, "OK");
-    });
-    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acCancel"); });
-    EXPECT_FALSE(app.startWith({"--config=" + config}));
+        app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acLogin"); });
+        app.ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+            const std::string text = (box.text() + '\n' + box.detailedText()).toStdString();
+            const std::string server = QString("%1, port %2").arg(host).arg(port).toStdString();
+            EXPECT_THAT(text, AllOf(HasSubstr(server), HasSubstr("cannot be reached"), HasSubstr("server is running"),
+                                    HasSubstr("administrator"), HasSubstr("Unable to complete network request"),
+                                    Not(HasSubstr("Sesame-4711"))));
+            EXPECT_LT(box.text().indexOf("cannot be reached"), box.text().indexOf("Unable to complete"));
+            app.ui.screenshot(box, host.endsWith(".invalid") ? "logon_server_unknown" : "logon_server_unreachable");
+            app.ui.click(box, "OK");
+        });
+        app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acCancel"); });
+        EXPECT_FALSE(app.startWith({"--config=" + config}));
+        app.ui.verify();
+    }
 }
 
 TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
