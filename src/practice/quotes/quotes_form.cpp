@@ -20,7 +20,7 @@ const Sql kQuotes{
     "order by Q.QUOTE_DATE desc, Q.QUOTE_ID desc"};
 const Sql kOrders{
     "select O.ORDER_ID, O.ORDER_STAGE, O.ORDER_DATE, O.ORDER_NO, O.CONTRACTOR_ID, C.CONTRACTOR_NAME, "
-    "E.EMPLOYEE_NAME, O.ORDER_TITLE, G.AUDIT_NAME, G.AUDIT_SHIF, G.AUDIT_START_DATE, O.ORDER_TOTAL, O.ORDER_NOTE, "
+    "E.EMPLOYEE_NAME, O.ORDER_TITLE, G.AUDIT_NAME, G.AUDIT_SHIF, G.AUDIT_START_DATE, O.ORDER_NOTE, "
     "P.PRICELIST_NAME from VIEW_FDOCS_ORDERS O join VIEW_CRM_CONTRACTORS C on C.CONTRACTOR_ID = O.CONTRACTOR_ID "
     "left join VIEW_EMPLOYEE E on E.EMPLOYEE_ID = O.EMPLOYEE_ID "
     "left join VIEW_CRM_CONTRACTOR_ENGAGEMENTS G on G.AUDIT_ID = O.ENGAGEMENT_ID "
@@ -115,12 +115,13 @@ Grid TFDocsQuotesForm::MainGrid()
 {
     return ListGrid({acNewOrder})
         // A person's name is shorter than a firm's: so the client's phone and e-mail stay in sight.
-        .columns({"QUOTE_STATE", "QUOTE_DATE", "QUOTE_VALID_TO", GridColumn{"CONTRACTOR_NAME"}.width(150),
-                  GridColumn{"ATTENTION_OF_NAME"}.width(110), GridColumn{"EMPLOYEE_NAME"}.width(110),
-                  GridColumn{"QUOTE_TOTAL"}.sum(), GridColumn{"QUOTE_NOTES"}.stretch(),
-                  GridColumn{"CONTRACTOR_TEL"}.width(105), GridColumn{"CONTRACTOR_EMAIL"}.fitContent(),
-                  GridColumn{"CONTRACTOR_CODE"}.hidden(), GridColumn{"APPROVED_BY_NAME"}.hidden(),
-                  GridColumn{"PRICELIST_NAME"}.hidden()});
+        .columns({"QUOTE_STATE", GridColumn{"QUOTE_DATE"}.sorted(Qt::DescendingOrder, 2), "QUOTE_VALID_TO",
+                  GridColumn{"CONTRACTOR_NAME"}.width(150), GridColumn{"ATTENTION_OF_NAME"}.width(110),
+                  GridColumn{"EMPLOYEE_NAME"}.width(110), GridColumn{"QUOTE_TOTAL"}.sum(),
+                  GridColumn{"QUOTE_NOTES"}.stretch(), GridColumn{"CONTRACTOR_TEL"}.width(105),
+                  GridColumn{"CONTRACTOR_EMAIL"}.fitContent(), GridColumn{"CONTRACTOR_CODE"}.hidden(),
+                  GridColumn{"APPROVED_BY_NAME"}.hidden(), GridColumn{"PRICELIST_NAME"}.hidden(),
+                  GridColumn{"QUOTE_ID"}.internal().sorted(Qt::AscendingOrder, 1)});
 }
 
 std::vector<RibbonGroup> TFDocsQuotesForm::RibbonGroups()
@@ -149,7 +150,6 @@ TFDocsOrdersForm::TFDocsOrdersForm()
                      Field{"CONTRACTOR_NAME", tr("Contractor name")}, Field{"EMPLOYEE_NAME", tr("Assigned to")},
                      Field{"ORDER_TITLE", tr("Title")}, Field{"AUDIT_NAME", tr("Engagement name")},
                      Field{"AUDIT_SHIF", tr("Engagement code")}, Field{"AUDIT_START_DATE", tr("Engagement date")},
-                     Field{"ORDER_TOTAL", tr("Total sum"), FieldType::Decimal, 2}.money(),
                      Field{"ORDER_NOTE", tr("Note")}, Field{"PRICELIST_NAME", tr("Pricelist")}});
     ibdsMain.setReadOnly(true);
 }
@@ -158,9 +158,9 @@ Grid TFDocsOrdersForm::MainGrid()
 {
     return ListGrid().columns({"ORDER_STAGE", "ORDER_DATE", "ORDER_NO", GridColumn{"CONTRACTOR_NAME"}.width(200),
                                "EMPLOYEE_NAME", GridColumn{"ORDER_TITLE"}.stretch(),
-                               GridColumn{"AUDIT_NAME"}.width(160), GridColumn{"ORDER_TOTAL"}.sum(),
-                               GridColumn{"AUDIT_SHIF"}.hidden(), GridColumn{"AUDIT_START_DATE"}.hidden(),
-                               GridColumn{"ORDER_NOTE"}.hidden(), GridColumn{"PRICELIST_NAME"}.hidden()});
+                               GridColumn{"AUDIT_NAME"}.width(160), GridColumn{"AUDIT_SHIF"}.hidden(),
+                               GridColumn{"AUDIT_START_DATE"}.hidden(), GridColumn{"ORDER_NOTE"}.hidden(),
+                               GridColumn{"PRICELIST_NAME"}.hidden()});
 }
 
 std::vector<RibbonGroup> TFDocsOrdersForm::RibbonGroups()

@@ -316,8 +316,8 @@ TEST_F(SampleAreas, WorkflowsQuotesAndOrdersAreListed)
     EXPECT_EQ(GridDriver(quotes.dgMainGrid).rows({"CONTRACTOR_NAME", "QUOTE_TOTAL"}),
               QStringList{"Brightwater Foods Ltd|16,300.00"});
     auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
-    EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "ORDER_TOTAL"}),
-              QStringList{"Calder Mills Ltd|15,640.00"});
+    EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "ORDER_TITLE"}),
+              QStringList{"Calder Mills Ltd|Audit of the year 2025"});
 }
 
 TEST_F(SampleAreas, TheEngagementsTimesheetHoldsTheTimeOfWhoeverOpenedIt)

@@ -196,6 +196,15 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     EXPECT_EQ(db.rows("select ITEM_NO, PRODUCT_ID, PRODUCT_SUM from FDOCS_QUOTE_ITEMS order by ITEM_NO"),
               QStringList({"0|10|25.00", "1|11|100.00"}));
     EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_NAME", "QUOTE_TOTAL"}), QStringList{"Alpha Ltd|120.00"});
+    EXPECT_EQ(GridDriver(list.dgMainGrid).footer("QUOTE_TOTAL"), "120.00");
+    // The list keeps the order in which the quotes were written, whatever their dates.
+    db.execute("insert into FDOCS_QUOTES (QUOTE_ID, QUOTE_DATE, EMPLOYEE_ID, CONTRACTOR_ID, QUOTE_NOTES) "
+               "values (1000, dateadd(1 day to current_date), :E, 1, 'Later')",
+               {{"E", anna}});
+    app.ui.trigger(list, "acRefresh");
+    EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"QUOTE_NOTES", "QUOTE_TOTAL"}), QStringList({"|120.00", "Later|"}));
+    db.execute("delete from FDOCS_QUOTES where QUOTE_ID = 1000");
+    app.ui.trigger(list, "acRefresh");
 
     // Next month's prices do not reach a quote of today when it is saved again.
     db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
@@ -259,8 +268,12 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
                 "I.PRODUCT_SUM from VIEW_FDOCS_ORDERS O join FDOCS_ORDER_ITEMS I on I.ORDER_ID = O.ORDER_ID"),
         QStringList{QString("1|7|42|1|%1|16.80|21.00").arg(db.scalar("select QUOTE_ID from FDOCS_QUOTES").toString())});
     auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
-    EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "AUDIT_NAME", "ORDER_TOTAL"}),
-              QStringList{"Alpha Ltd|Audit 2026|16.80"});
+    // Unlike the quotes list, the orders list shows no amount and has no footer.
+    const GridDriver ordersGrid(orders.dgMainGrid);
+    EXPECT_EQ(ordersGrid.titles(),
+              QStringList({"State", "Date", "№", "Contractor name", "Assigned to", "Title", "Engagement name"}));
+    EXPECT_EQ(ordersGrid.rows({"CONTRACTOR_NAME", "AUDIT_NAME"}), QStringList{"Alpha Ltd|Audit 2026"});
+    EXPECT_EQ(orders.dgMainGrid.columns().footerRows(), 0);
     app.ui.screenshot(app.mainWindow(), "orders");
 
     // Each quote and order has a folder and a discussion of its own, which no write of its can exchange for another
