@@ -103,7 +103,9 @@ TCRMContractorsFormContractor::TCRMContractorsFormContractor(qint64 contractorID
     : TTemplatePDBSDILayoutControlForm({.Caption = tr("Client data"),
                                         .Icon = "client",
                                         .HelpContext = 400311,
-                                        .Size = {120, 40},
+                                        // As wide as the screen allows: the client's premises and contacts are lists of
+                                        // many columns.
+                                        .Size = {190, 40},
                                         .Permission = "Contractors"}),
       DM(contractorID, name, groupID),
       acSearchInRegister(this, "acSearchInRegister", tr("Searc&h"), "search",
@@ -144,34 +146,35 @@ Layout TCRMContractorsFormContractor::BuildLayout()
     const auto sameAsRegistration = [&client] { return !client["CONTRACTOR_ADDRESS_SAME_AS_REG"].toBool(); };
     const bool stored = !DM.IsNew();
 
-    Tabs pages{Page{tr("Registration data"), FRegAddressEditor.Items(),
-                    Across{keyed("CONTRACTOR_REPRESENTATIVE", tr("&Representative")),
-                           keyed("CONTRACTOR_CHIEFACCOUNTANT", tr("Ch&ief accountant"))},
-                    Stretch{}}
-                   .named("lgRegistration"),
-               Page{tr("Contact information"), "CONTRACTOR_ADDRESS_SAME_AS_REG",
-                    Column{FAddressEditor.Items()}.named("lgContactAddress").enabledWhen(sameAsRegistration), Stretch{}}
-                   .named("lgContact"),
-               Page{tr("Analytic information"),
-                    Across{Column{"SECTOR_ID", "ACTIVITY_TYPE_ID"}, Column{"OWNERSHIP_ID", "FINANCIAL_INFORMATION"}},
-                    Across{Group{tr("Potential services"), Part(TContractorEditPart::Products)}.named("lgProducts"),
-                           Group{tr("Markets"), Part(TContractorEditPart::Markets)}.named("lgMarkets")}
-                        .visibleWhen([stored] { return stored; })}
-                   .named("lgAnalytic"),
-               Page{tr("More information"),
-                    Across{Column{keyed("CONTRACTOR_SHORTNAME", tr("Sh&ort name")),
-                                  keyed("OFFICE_ID", tr("Supported by &office")), "DEPARTMENT_ID", "ACCOUNT_MANAGER_ID",
-                                  "PRICELIST_ID", keyed("GROUP_ID", tr("&Group")),
-                                  keyed("PARENT_ID", tr("Parent &company")), "DATE_ADDED"},
-                           Column{keyed("CONTRACTOR_EXT_CODE", tr("&Ext system code")),
-                                  keyed("CONTRACTOR_EXT_CODE2", tr("Ext system code &2")),
-                                  Across{keyed("CONTRACTOR_IS_PARTNER", tr("&Partner")),
-                                         keyed("CONTRACTOR_IS_SUPPLIER", tr("&Supplier"))},
-                                  Input{"CONTRACTOR_NOTE"}.memo()}},
-                    Group{tr("Tags"),
-                          Grid{"grTags", DM.fbqContractorTags}.navigator().columns({GridColumn{"TAG_ID"}.stretch()})}
-                        .named("lgTags")}
-                   .named("lgMore")};
+    Tabs pages{
+        Page{tr("Registration data"), FRegAddressEditor.Items(),
+             Across{keyed("CONTRACTOR_REPRESENTATIVE", tr("&Representative")),
+                    keyed("CONTRACTOR_CHIEFACCOUNTANT", tr("Ch&ief accountant"))},
+             Stretch{}}
+            .named("lgRegistration"),
+        Page{tr("Contact information"), "CONTRACTOR_ADDRESS_SAME_AS_REG",
+             Column{FAddressEditor.Items()}.named("lgContactAddress").enabledWhen(sameAsRegistration), Stretch{}}
+            .named("lgContact"),
+        Page{tr("Analytic information"),
+             Across{Column{"SECTOR_ID", "ACTIVITY_TYPE_ID"}, Column{"OWNERSHIP_ID", "FINANCIAL_INFORMATION"}},
+             Across{Group{tr("Potential services"), Part(TContractorEditPart::Products)}.named("lgProducts").stretch(2),
+                    Group{tr("Markets"), Part(TContractorEditPart::Markets)}.named("lgMarkets").stretch(1)}
+                 .visibleWhen([stored] { return stored; })}
+            .named("lgAnalytic"),
+        Page{tr("More information"),
+             Across{Column{keyed("CONTRACTOR_SHORTNAME", tr("Sh&ort name")),
+                           keyed("OFFICE_ID", tr("Supported by &office")), "DEPARTMENT_ID", "ACCOUNT_MANAGER_ID",
+                           "PRICELIST_ID", keyed("GROUP_ID", tr("&Group")), keyed("PARENT_ID", tr("Parent &company")),
+                           "DATE_ADDED"},
+                    Column{keyed("CONTRACTOR_EXT_CODE", tr("&Ext system code")),
+                           keyed("CONTRACTOR_EXT_CODE2", tr("Ext system code &2")),
+                           Across{keyed("CONTRACTOR_IS_PARTNER", tr("&Partner")),
+                                  keyed("CONTRACTOR_IS_SUPPLIER", tr("&Supplier"))},
+                           Input{"CONTRACTOR_NOTE"}.memo()}},
+             Group{tr("Tags"),
+                   Grid{"grTags", DM.fbqContractorTags}.navigator().columns({GridColumn{"TAG_ID"}.stretch()})}
+                 .named("lgTags")}
+            .named("lgMore")};
     if (stored) {
         if (DM.Part(TContractorEditPart::Contacts))
             pages.add(Page{tr("Employees"), Part(TContractorEditPart::Contacts)}.named("lgEmployees"));

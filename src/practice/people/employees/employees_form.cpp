@@ -73,13 +73,16 @@ Grid THREmployeesFormEdit::MainGrid()
         .expanded()
         .onActivate(acEdit)
         .contextMenu({acNew, acEdit, acDelete})
-        .columns({"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME", "POSITION_NAME",
-                  // An address cut short is no use to write to or to copy: it is as wide as its longest value.
-                  GridColumn{"EMPLOYEE_EMAIL"}.fitContent(), "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE", "EMPLOYEE_MESSENGER",
-                  "EMPLOYEE_CODE",
-                  GridColumn{"IS_EMPLOYED"}.grouped().sorted(Qt::DescendingOrder).groupText([](const Row& row) {
-                      return row.text("IS_EMPLOYED");
-                  })});
+        .columns(
+            {"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME", "POSITION_NAME",
+             // An address cut short is no use to write to or to copy: it is as wide as its longest value.
+             GridColumn{"EMPLOYEE_EMAIL"}.fitContent(), "EMPLOYEE_PHONE", "EMPLOYEE_MOBILE", "EMPLOYEE_MESSENGER",
+             GridColumn{"EMPLOYEE_CODE"}.width(70),
+             // The groups tell who is employed: the column would only repeat them, so it gives its room to the
+             // others.
+             GridColumn{"IS_EMPLOYED"}.grouped().hidden().sorted(Qt::DescendingOrder).groupText([](const Row& row) {
+                 return row.text("IS_EMPLOYED");
+             })});
 }
 
 Layout THREmployeesFormEdit::BuildLayout()

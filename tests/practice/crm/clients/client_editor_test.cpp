@@ -6,6 +6,7 @@
 #include "practice/crm/clients/clients_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include <QLineEdit>
 
 namespace quenley::test {
@@ -228,6 +229,38 @@ TEST(ClientEditAsList, ShowsTheAddressesWhole)
     GridDriver clients(form.dgMainGrid);
     for (const char* column : {"CONTRACTOR_EMAIL", "CONTRACTOR_WEB"})
         EXPECT_TRUE(clients.showsWhole(clients.rowOf("CONTRACTOR_NAME", "Acme"), column)) << column;
+}
+
+/// The editor of a stored client shows its potential services, contact persons and premises with every column in
+/// sight, on a screen of 1366 pixels.
+TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha')");
+    db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION, EMPLOYEE_EMAIL, "
+               "EMPLOYEE_PHONE) values (1, 'Tom Ashworth', 'Finance director', 'tom.ashworth@alpha.example', "
+               "'01422 555 0871')");
+    db.execute("insert into CRM_CONTRACTOR_OFFICES (CONTRACTOR_ID, OFFICE_NAME, ADDRESS_CITY_NAME, ADDRESS_LINE) "
+               "values (1, 'Howley Park bakery', 'Morley', '12 Howley Park Road East')");
+    TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
+    app.ui.show(editor);
+    EXPECT_LE(editor.frameGeometry().width(), 1366);
+    // As a window opens on a screen 1366 pixels wide.
+    editor.resize(std::min(editor.width(), 1366 * 95 / 100), editor.height());
+    UiDriver::settle();
+    QStringList seen;
+    forEachOtherPage(editor, [&](QTabWidget&, int) {
+        for (DataGrid* grid : editor.findChildren<DataGrid*>()) {
+            if (!grid->isVisible() || seen.contains(grid->objectName()))
+                continue;
+            seen << grid->objectName();
+            EXPECT_EQ(grid->view().places().maximumScrollX(), 0)
+                << qPrintable(grid->objectName()) << " in " << grid->width();
+        }
+    });
+    EXPECT_TRUE(seen.contains("tvProducts") && seen.contains("tvEmployees") && seen.contains("tvOffices"))
+        << qPrintable(seen.join(' '));
 }
 
 } // namespace

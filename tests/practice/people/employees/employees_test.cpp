@@ -1,6 +1,8 @@
 #include "app/accounts/add_account_form.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/people.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/people/employees/employee_form.h"
 #include "practice/people/employees/employees_form.h"
 #include "practice/people/employees/resources_form.h"
@@ -104,6 +106,22 @@ TEST(Employees, TheListShowsEachEmailAddressWhole)
     auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
     GridDriver employees(list, "dgMainGrid");
     EXPECT_TRUE(employees.showsWhole(employees.rowOf("EMPLOYEE_FIRSTNAME", "Daniel"), "EMPLOYEE_EMAIL"));
+}
+
+/// On a screen of 1366 pixels the list shows every column of the staff at once.
+TEST(Employees, TheListShowsEveryColumnAtOnceOnASmallScreen)
+{
+    TestApp app;
+    const SampleOrganisation firm = addSampleOrganisation(app.database());
+    addSampleStaff(app.database(), firm);
+    app.mainWindow().resize(1366, 768);
+    auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+    UiDriver::settle();
+    const GridGeometry& places = list.dgMainGrid.view().places();
+    QString widths;
+    for (const auto& slot : places.columnSlots())
+        widths += QString(" %1=%2").arg(slot.column->name()).arg(slot.width);
+    EXPECT_EQ(places.maximumScrollX(), 0) << "in " << list.dgMainGrid.width() << ":" << qPrintable(widths);
 }
 
 TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
