@@ -3,9 +3,12 @@
 #include "core/database/vel_dm.h"
 #include "core/settings/firm_key.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/error.h"
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
+#include "services/messaging/queue_window/mail_queue_frame.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/services/test_services.h"
@@ -255,6 +258,31 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
     EXPECT_THAT(rows("select EMAIL_TO, EMAIL_ERROR from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR > '' order by EMAIL_ID"),
                 ElementsAre("four@example.com|The message does not have a subject.", "nobody|Invalid email address."));
     EXPECT_EQ(sink.messages().size(), 4);
+}
+
+/// The queue's window shows each recipient's address whole, with every other column in sight.
+TEST_F(Messaging, TheQueueWindowShowsEachAddressWhole)
+{
+    const qint64 account = addAccount({.port = 1});
+    Transaction queue(VelDM->cnVel);
+    for (const char* to : {"finance@brightwater.example", "accounts.payable@calder-mills.example", "ab@c.example"})
+        queue.execute(
+            SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                             "ACCOUNT_ID) values ('Balances as at 31 December', :T, 'Body', :A)"),
+            {{"T", to}, {"A", account}});
+    queue.commit();
+    QWidget* window = ShowMailQueueWindow();
+    UiDriver::settle();
+    GridDriver grid(*window, "grQueue");
+    ASSERT_EQ(grid.rows({"EMAIL_TO"}).size(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(grid.showsWhole(row, "EMAIL_TO")) << qPrintable(grid.cell(row, "EMAIL_TO"));
+    QString widths;
+    for (const auto& slot : grid->view().places().columnSlots())
+        widths += QString(" %1=%2").arg(slot.column->name()).arg(slot.width);
+    EXPECT_TRUE(grid.showsWhole(0, "ACCOUNT_NAME")) << qPrintable(widths);
+    EXPECT_EQ(grid->view().places().maximumScrollX(), 0) << "in " << grid->width() << ":" << qPrintable(widths);
+    window->close();
 }
 
 // Each row gets the template filled with its own values and, read while that row is current, its own attachment; a

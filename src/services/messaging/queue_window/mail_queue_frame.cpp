@@ -85,8 +85,8 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     splitter->addWidget(details);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
-    // The preview is 300 pixels wide; the queue's columns take the rest whole.
-    splitter->setSizes({830, 300});
+    // The preview is 300 pixels wide; the queue's columns, with the recipients' addresses whole, take the rest.
+    splitter->setSizes({980, 300});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FSend);
     buttons->addWidget(FRequeue);
@@ -134,14 +134,16 @@ void TVelMessagingMailQueueFrame::DefineGrids()
     FGrid->setDataSet(&FQueue);
     FGrid->setColumns(
         {pictured("EMAIL_SCHEDULED", "clock", scheduled), pictured("HAS_ATTACHMENTS", "attachment", attached),
-         "EMAIL_TO", "EMAIL_SUBJECT", "EMAIL_ERROR", GridColumn{"EMAIL_SCHEDULED_FOR"}.text([](const Row& row) {
+         // An address cut short names nobody: it is as wide as its longest, and the subject takes the room left.
+         GridColumn{"EMAIL_TO"}.fitContent(), GridColumn{"EMAIL_SUBJECT"}.stretch(), "EMAIL_ERROR",
+         GridColumn{"EMAIL_SCHEDULED_FOR"}.text([](const Row& row) {
              if (row["EMAIL_SCHEDULED"].toInt() != 1)
                  return QString();
              return row["EMAIL_SCHEDULED_FOR"].isNull()
                         ? tr("Manual sending")
                         : QLocale().toString(row["EMAIL_SCHEDULED_FOR"].toDateTime(), QLocale::ShortFormat);
          }),
-         "EMAIL_CREATED", GridColumn{"ACCOUNT_NAME"}.stretch()});
+         "EMAIL_CREATED", GridColumn{"ACCOUNT_NAME"}.fitContent()});
     GridOptions options = FGrid->options();
     options.rowSelect = true;
     options.filterRow = true;
@@ -271,7 +273,7 @@ QWidget* ShowMailQueueWindow()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(TVelMessagingMailQueueFrame::tr("E-mail queue"));
         window->setWindowIcon(icon("mail-queue"));
-        window->resize(1140, 520);
+        window->resize(1290, 520);
         setHelpContext(*window, 700113);
     }
     window->show();
