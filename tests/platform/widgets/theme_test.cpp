@@ -1,5 +1,6 @@
 #include "platform/widgets/editors/editors.h"
 #include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/theme/contrast.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
@@ -87,6 +88,33 @@ TEST_F(Themes, TextIsReadableInEveryPalette)
         for (QRgb ofSettings : {0xffffb9, 0xc6ffc6, 0xff8080, 0x80ffff})
             EXPECT_GE(contrast(themeColor(Tone::Text), themedBackground(ofSettings)), 4.5) << ofSettings;
         EXPECT_GE(contrast(themedForeground(Qt::darkBlue), themeColor(Tone::Surface)), 4.5);
+    }
+}
+
+TEST(Contrast, AShadeReadsOnItsGroundKeepsItsHueAndMovesItsLightnessNoFurtherThanItMust)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-6);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-6);
+    EXPECT_NEAR(contrastRatio(QColor(0x777777), QColor(0x777777)), 1.0, 1e-6);
+    struct Case
+    {
+        QRgb color, ground;
+    };
+    // A score on its level's pastel, yellow on light yellow, grey on white; blue and grey on dark grounds.
+    for (const auto [color, ground] :
+         {Case{0x719271, 0xc6ffc6}, {0xffff00, 0xffffb9}, {0x808080, 0xffffff}, {0x3050c0, 0x202020}, {0x404040, 0x303030}}) {
+        SCOPED_TRACE(QColor(color).name().toStdString() + " on " + QColor(ground).name().toStdString());
+        const QColor shade = readableShade(color, ground);
+        EXPECT_GE(contrast(shade, ground), kReadableContrast);
+        EXPECT_NEAR(contrastRatio(shade, ground), contrast(shade, ground), 0.05);
+        if (QColor(color).hslHueF() >= 0) {
+            EXPECT_NEAR(shade.hslHueF(), QColor(color).hslHueF(), 0.01);
+        }
+        const bool onLight = QColor(ground).lightnessF() >= 0.5f;
+        EXPECT_EQ(shade.lightnessF() < QColor(color).lightnessF(), onLight);
+        const QColor nearer = QColor::fromHslF(shade.hslHueF() < 0 ? 0.f : shade.hslHueF(), shade.hslSaturationF(),
+                                               shade.lightnessF() + (onLight ? 0.02f : -0.02f));
+        EXPECT_LT(contrast(nearer, ground), kReadableContrast) << "a nearer shade reads too";
     }
 }
 

@@ -13,7 +13,8 @@ double contrastRatio(const QColor& one, const QColor& other)
         };
         return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
     };
-    const auto [darker, lighter] = std::minmax(luminance(one), luminance(other));
+    // The list form of minmax returns values; the two-argument form would return references to the temporaries.
+    const auto [darker, lighter] = std::minmax({luminance(one), luminance(other)});
     return (lighter + 0.05) / (darker + 0.05);
 }
 
@@ -23,7 +24,7 @@ QColor readableShade(const QColor& color, const QColor& background)
     const bool grey = color.hslHueF() < 0;
     const float hue = grey ? 0.f : color.hslHueF();
     const float saturation = grey ? 0.f : color.hslSaturationF();
-    const auto [low, high] = std::minmax(color.lightnessF(), background.lightnessF());
+    const auto [low, high] = std::minmax({color.lightnessF(), background.lightnessF()});
     // In steps of a hundredth, the first shade that reads is the nearest to the colour; black and white end the way.
     for (int step = 0; step <= 100; ++step) {
         const float lightness = std::clamp(onLight ? low - step / 100.f : high + step / 100.f, 0.f, 1.f);
