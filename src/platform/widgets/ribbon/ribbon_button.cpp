@@ -20,6 +20,9 @@ class DropDownMenu : public QMenu
 protected:
     bool event(QEvent* event) override
     {
+        // The menu's own deletion comes as an event too, and nothing of the menu is left to look at after it.
+        if (event->type() == QEvent::DeferredDelete)
+            return QMenu::event(event);
         if (event->type() == QEvent::Show)
             m_shown = true;
         ++m_handling;
