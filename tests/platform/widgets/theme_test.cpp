@@ -101,8 +101,11 @@ TEST(Contrast, AShadeReadsOnItsGroundKeepsItsHueAndMovesItsLightnessNoFurtherTha
         QRgb color, ground;
     };
     // A score on its level's pastel, yellow on light yellow, grey on white; blue and grey on dark grounds.
-    for (const auto [color, ground] :
-         {Case{0x719271, 0xc6ffc6}, {0xffff00, 0xffffb9}, {0x808080, 0xffffff}, {0x3050c0, 0x202020}, {0x404040, 0x303030}}) {
+    for (const auto [color, ground] : {Case{0x719271, 0xc6ffc6},
+                                       {0xffff00, 0xffffb9},
+                                       {0x808080, 0xffffff},
+                                       {0x3050c0, 0x202020},
+                                       {0x404040, 0x303030}}) {
         SCOPED_TRACE(QColor(color).name().toStdString() + " on " + QColor(ground).name().toStdString());
         const QColor shade = readableShade(color, ground);
         EXPECT_GE(contrast(shade, ground), kReadableContrast);
