@@ -355,6 +355,44 @@ TEST(LookChecks, WhiteCheckBoxesAndHollowLettersOfADialogDrawnWholeAreFoundInADa
     font.setPixelSize(13);
     QPainterPath caption;
     caption.addText(20, 60, font, "Font Effects Position Hyperlink");
+    // Font names in a list, drawn in the text colour on its field; broken, the lighter shades of their edges are
+    // dark, as when they are taken for shades of another colour on the dialog's white.
+    const auto names = [&](bool broken) {
+        const QColor field = QApplication::palette().color(QPalette::Base);
+        QImage list(200, 60, QImage::Format_RGB32);
+        list.fill(field);
+        QPainter painter(&list);
+        painter.setFont(font);
+        painter.setPen(QApplication::palette().color(QPalette::Text));
+        painter.drawText(4, 16, "C059");
+        painter.drawText(4, 34, "D050000L");
+        painter.drawText(4, 52, "DejaVu Math TeX Gyre");
+        painter.end();
+        for (int y = 0; broken && y < list.height(); ++y) {
+            for (int x = 0; x < list.width(); ++x) {
+                if (const int shade = QColor(list.pixel(x, y)).lightness(); shade >= 120 && shade < 215)
+                    list.setPixel(x, y, QColor(0x3c4047).rgb());
+            }
+        }
+        return list;
+    };
+    // A font's preview: its name in black on paper, which stays white or, its white taken for the ground, is lost.
+    const auto preview = [&](const QColor& paper) {
+        QImage box(200, 40, QImage::Format_RGB32);
+        box.fill(Qt::white);
+        QPainter painter(&box);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 26, "Calibri Liberation Serif");
+        painter.end();
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x) {
+                if (box.pixel(x, y) == qRgb(255, 255, 255))
+                    box.setPixel(x, y, paper.rgb());
+            }
+        }
+        return box;
+    };
     const std::pair<const char*, std::function<void(QPainter&)>> drawings[] = {
         {"check boxes light inside",
          [](QPainter& painter) {
@@ -365,10 +403,16 @@ TEST(LookChecks, WhiteCheckBoxesAndHollowLettersOfADialogDrawnWholeAreFoundInADa
          }},
         {"captions whose white became the ground",
          [&](QPainter& painter) { painter.strokePath(caption, QPen(QColor(0xf3f3f3), 1)); }},
-        {"dark check boxes and whole captions",
+        {"names of a list whose strokes are broken",
+         [&](QPainter& painter) { painter.drawImage(20, 130, names(true)); }},
+        {"a preview's black name whose paper became the ground",
+         [&](QPainter& painter) { painter.drawImage(20, 200, preview(ground)); }},
+        {"dark check boxes, whole captions and names, and a preview on paper",
          [&](QPainter& painter) {
              painter.fillRect(20, 80, 13, 13, QColor(0x3a3a38));
              painter.fillPath(caption, text);
+             painter.drawImage(20, 130, names(false));
+             painter.drawImage(20, 200, preview(Qt::white));
          }},
     };
     QStringList found;
@@ -384,7 +428,11 @@ TEST(LookChecks, WhiteCheckBoxesAndHollowLettersOfADialogDrawnWholeAreFoundInADa
         "check boxes light inside: QWidget \"\": \"Insert Table\" shows a check box white inside in a dark palette\n"
         "captions whose white became the ground: QWidget \"\": \"Insert Table\" shows letters drawn hollow in a dark "
         "palette\n"
-        "dark check boxes and whole captions: ");
+        "names of a list whose strokes are broken: QWidget \"\": \"Insert Table\" shows letters whose strokes are "
+        "broken in a dark palette\n"
+        "a preview's black name whose paper became the ground: QWidget \"\": \"Insert Table\" shows black letters on "
+        "the ground in a dark palette\n"
+        "dark check boxes, whole captions and names, and a preview on paper: ");
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -124,7 +125,9 @@ bool standsWhite(QWidget& pane)
 }
 
 /// What a picture drawn for a light palette leaves behind when it is put on a dark palette's ground: check boxes white
-/// inside, and letters drawn in white whose insides became the ground, so that only their light rims show.
+/// inside; letters drawn in white whose insides became the ground, so that only their light rims show; letters whose
+/// strokes are broken, the shades along their edges turned dark; and black letters of a paper that became the
+/// ground.
 QStringList lightRemnants(QWidget& window)
 {
     const QImage picture = window.grab().toImage();
@@ -165,9 +168,38 @@ QStringList lightRemnants(QWidget& window)
                           area * 5 >= bounds.width() * bounds.height() * 4);
         }
     }
+    // A stroke broken into dots: a light pixel whose neighbours are all dark. Letters drawn whole are lines, or dots
+    // edged by their lighter shades.
+    int dots = 0;
+    // The shades of black letters' edges, neutral greys, that lie on the ground. An icon has a few.
+    QSet<QRgb> blackEdges;
+    const auto lightness = [&](int x, int y) { return QColor(picture.pixel(x, y)).lightness(); };
+    for (int y = 1; y + 1 < picture.height(); ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            const int own = lightness(x, y);
+            if (own >= 170) {
+                int lightest = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        lightest = (dx || dy) ? std::max(lightest, lightness(x + dx, y + dy)) : lightest;
+                dots += lightest < 120;
+            }
+            const QRgb colour = picture.pixel(x, y);
+            const bool grey =
+                std::abs(qRed(colour) - qGreen(colour)) <= 3 && std::abs(qGreen(colour) - qBlue(colour)) <= 3;
+            if (grey && own >= 8 && own <= 100 &&
+                (picture.pixel(x - 1, y) == ground || picture.pixel(x + 1, y) == ground ||
+                 picture.pixel(x, y - 1) == ground || picture.pixel(x, y + 1) == ground))
+                blackEdges.insert(colour);
+        }
+    }
     QStringList remnants;
     if (box)
         remnants << "a check box white inside";
+    if (dots >= 12)
+        remnants << "letters whose strokes are broken";
+    if (blackEdges.size() >= 20)
+        remnants << "black letters on the ground";
     // A few such pixels may be a picture's own; a caption drawn hollow has dozens.
     if (rims >= 12)
         remnants << "letters drawn hollow";

@@ -282,12 +282,20 @@ TEST_F(OfficeEditors, ADialogClosedUnderTheOfficesMessageTakesTheMessageWithItAn
 TEST_F(OfficeEditors, AnOfficeDialogOpenWhileThePaletteChangesTakesItsColours)
 {
     withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
-        ui.trigger(form, "acFontDialog");
-        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
-        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
-        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+        const auto open = [&]() -> PaintedWindow& {
+            ui.trigger(form, "acFontDialog");
+            EXPECT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
+            PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+            EXPECT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+            UiDriver::settle();
+            return dialog;
+        };
+        const auto close = [&](PaintedWindow& dialog) {
+            ui.press(dialog, "Escape");
+            EXPECT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        };
         // The share of the dialog's picture that is light.
-        const auto light = [&] {
+        const auto light = [&](QWidget& dialog) {
             const QImage picture = dialog.grab().toImage();
             int lit = 0, all = 0;
             for (int y = 0; y < picture.height(); y += 4) {
@@ -296,19 +304,38 @@ TEST_F(OfficeEditors, AnOfficeDialogOpenWhileThePaletteChangesTakesItsColours)
             }
             return double(lit) / all;
         };
-        EXPECT_GT(light(), 0.5);
+        // The share of the pixels of the dialog, its field's caret aside, that do not look as they do in the same
+        // dialog opened in the palette it now has: a field kept dark, or a text kept in the old palette's colour.
+        const auto unlike = [&](PaintedWindow& changed, const char* name) {
+            const QImage before = changed.grab().toImage();
+            ui.screenshot(changed, name);
+            close(changed);
+            PaintedWindow& reopened = open();
+            const QImage after = reopened.grab().toImage();
+            close(reopened);
+            if (before.size() != after.size())
+                return 1.0;
+            int differing = 0;
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x)
+                    differing +=
+                        std::abs(QColor(before.pixel(x, y)).lightness() - QColor(after.pixel(x, y)).lightness()) > 64;
+            }
+            return double(differing) / (before.width() * before.height());
+        };
+        PaintedWindow& opened = open();
+        EXPECT_GT(light(opened), 0.5);
         Theme::instance().setPaletteName("Dark");
         UiDriver::settle();
-        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        EXPECT_THAT(lookFaults(opened), testing::IsEmpty());
         // Only the preview of the font stays light: it shows paper.
-        EXPECT_LT(light(), 0.3);
-        ui.screenshot(dialog, "office_dialog_open_as_the_palette_became_dark");
+        EXPECT_LT(light(opened), 0.3);
+        EXPECT_LT(unlike(opened, "office_dialog_open_as_the_palette_became_dark"), 0.001) << "light to dark";
+        PaintedWindow& dark = open();
         Theme::instance().setPaletteName("Default");
         UiDriver::settle();
-        EXPECT_GT(light(), 0.5);
-        ui.screenshot(dialog, "office_dialog_open_as_the_palette_became_light");
-        ui.press(dialog, "Escape");
-        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        EXPECT_GT(light(dark), 0.5);
+        EXPECT_LT(unlike(dark, "office_dialog_open_as_the_palette_became_light"), 0.001) << "dark to light";
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -11,22 +13,24 @@ namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
 
-/// How far a colour lies from white towards `text`, if it lies on the way.
-std::optional<double> shareOfTheWay(QRgb pixel, const QColor& text)
+/// How far a colour lies from `from` towards `to`, if it lies on the way: a letter's edge blended with its ground.
+std::optional<double> shareOfTheWay(QRgb pixel, const QColor& from, const QColor& to)
 {
-    const int toText[] = {255 - text.red(), 255 - text.green(), 255 - text.blue()};
-    const int span = toText[0] + toText[1] + toText[2];
-    if (span == 0 || qAlpha(pixel) != 255)
+    if (qAlpha(pixel) != 255)
         return std::nullopt;
-    const int away[] = {255 - qRed(pixel), 255 - qGreen(pixel), 255 - qBlue(pixel)};
-    const double share = double(away[0] + away[1] + away[2]) / span;
-    if (share > 1)
+    const int toText[] = {to.red() - from.red(), to.green() - from.green(), to.blue() - from.blue()};
+    const int away[] = {qRed(pixel) - from.red(), qGreen(pixel) - from.green(), qBlue(pixel) - from.blue()};
+    const int span = toText[0] * toText[0] + toText[1] * toText[1] + toText[2] * toText[2];
+    if (span == 0)
+        return std::nullopt;
+    const double share = double(away[0] * toText[0] + away[1] * toText[1] + away[2] * toText[2]) / span;
+    if (share <= 0 || share > 1.02)
         return std::nullopt;
     for (int channel = 0; channel < 3; ++channel) {
         if (std::abs(away[channel] - share * toText[channel]) > 3)
             return std::nullopt;
     }
-    return share;
+    return std::min(share, 1.0);
 }
 
 /// Whether a colour is a shade of grey between white and black, such as the edge of a black letter on white.
@@ -37,42 +41,60 @@ bool isInk(QRgb colour)
            lightness > 25 && lightness < 230;
 }
 
-/// The pixels of each patch of white that is a preview's paper. It lies inside the dialog, it is larger than a
-/// letter's hole, and much of its edge is black letters in many shades of grey, some of them nearly black: the
-/// ground has some grey too, at a frame's corner or an arrow, but few shades along a long edge, and the grey of
-/// disabled text on a field is never that dark.
+bool isNeutral(QRgb colour)
+{
+    return std::abs(qRed(colour) - qGreen(colour)) <= 3 && std::abs(qGreen(colour) - qBlue(colour)) <= 3;
+}
+
+/// The pixels of each patch of white that is a preview's paper, and of the holes of its letters. A paper lies inside
+/// the dialog, it is larger than a letter's hole, it fills most of the rectangle around it, and its edge has black
+/// letters in many shades of grey, some of them nearly black. The ground has some grey too, at a frame's corner or an
+/// arrow, but the controls on it leave holes in its rectangle; a field is a rectangle too, but the grey of disabled
+/// text on it is never that dark, and the palette's text colours are tinted. A letter's hole on paper is a small
+/// patch of white within it, edged by grey alone.
 std::vector<bool> paper(const QImage& picture)
 {
     constexpr qsizetype kLargestHole = 400;
     constexpr qsizetype kShadesOfInk = 10;
     constexpr qsizetype kDarkShadesOfInk = 3;
-    // Of the pixels along a paper's edge, one in this many is a shade of grey of its own.
-    constexpr qsizetype kEdgePerInk = 40;
+    // The least share of the rectangle around it that a paper fills.
+    constexpr double kFilled = 0.85;
     const int width = picture.width();
     const int height = picture.height();
     const auto pixel = [&](int at) {
         return reinterpret_cast<const QRgb*>(picture.constScanLine(at / width))[at % width];
     };
+    struct Patch
+    {
+        std::vector<int> pixels;
+        QRect bounds;
+        bool edgedByGrey = true;
+    };
+    std::vector<Patch> holes;
+    std::vector<QRect> papers;
     std::vector<bool> seen(size_t(width) * height, false);
     std::vector<bool> kept(seen.size(), false);
-    std::vector<int> patch;
     std::vector<int> waiting;
     for (int start = 0; start < width * height; ++start) {
         if (seen[start] || pixel(start) != kWhite)
             continue;
-        patch.clear();
+        Patch patch;
         waiting = {start};
         seen[start] = true;
         QSet<QRgb> inks;
         QSet<QRgb> darkInks;
-        qsizetype edge = 0;
         bool inside = true;
+        int left = width, right = 0, top = height, bottom = 0;
         while (!waiting.empty()) {
             const int at = waiting.back();
             waiting.pop_back();
-            patch.push_back(at);
+            patch.pixels.push_back(at);
             const int x = at % width;
             const int y = at / width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
             inside = inside && x > 0 && y > 0 && x + 1 < width && y + 1 < height;
             for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height)
@@ -86,7 +108,7 @@ std::vector<bool> paper(const QImage& picture)
                     }
                     continue;
                 }
-                ++edge;
+                patch.edgedByGrey = patch.edgedByGrey && isNeutral(colour);
                 if (isInk(colour)) {
                     inks.insert(colour);
                     if (QColor(colour).lightness() < 100)
@@ -94,9 +116,23 @@ std::vector<bool> paper(const QImage& picture)
                 }
             }
         }
-        if (inside && qsizetype(patch.size()) > kLargestHole && inks.size() >= kShadesOfInk &&
-            darkInks.size() >= kDarkShadesOfInk && inks.size() * kEdgePerInk >= edge) {
-            for (const int at : patch)
+        patch.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+        const qsizetype size = qsizetype(patch.pixels.size());
+        if (!inside)
+            continue;
+        if (size <= kLargestHole) {
+            if (patch.edgedByGrey)
+                holes.push_back(std::move(patch));
+        } else if (inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk &&
+                   double(size) >= kFilled * patch.bounds.width() * patch.bounds.height()) {
+            papers.push_back(patch.bounds);
+            for (const int at : patch.pixels)
+                kept[at] = true;
+        }
+    }
+    for (const Patch& hole : holes) {
+        if (std::ranges::any_of(papers, [&](const QRect& paper) { return paper.contains(hole.bounds); })) {
+            for (const int at : hole.pixels)
                 kept[at] = true;
         }
     }
@@ -105,27 +141,120 @@ std::vector<bool> paper(const QImage& picture)
 
 } // namespace
 
-void putOnGround(QImage& picture, const QColor& ground, const QList<TextColour>& textColours)
+void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
 {
-    const std::vector<bool> white = paper(picture);
-    const auto mix = [](int from, int to, double share) { return int(std::lround(from + (to - from) * share)); };
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            QRgb& pixel = line[x];
-            if (pixel == kWhite) {
-                if (!white[size_t(y) * picture.width() + x])
-                    pixel = ground.rgb();
-                continue;
-            }
-            for (const auto& [drawn, shown] : textColours) {
-                if (const std::optional<double> share = shareOfTheWay(pixel, drawn)) {
-                    pixel = qRgb(mix(ground.red(), shown.red(), *share), mix(ground.green(), shown.green(), *share),
-                                 mix(ground.blue(), shown.blue(), *share));
-                    break;
-                }
+    const int width = picture.width();
+    const int height = picture.height();
+    const std::vector<bool> white = grounds.isEmpty() ? std::vector<bool>{} : paper(picture);
+    const auto pixel = [&](int at) -> QRgb& {
+        return reinterpret_cast<QRgb*>(picture.scanLine(at / width))[at % width];
+    };
+    // Which ground each pixel is, or lies beside as part of a letter drawn on it; the paper is none.
+    constexpr qint8 kNone = -1;
+    std::vector<qint8> on(size_t(width) * height, kNone);
+    std::vector<bool> ground(on.size(), false);
+    for (int at = 0; at < width * height; ++at) {
+        if (!white.empty() && white[at])
+            continue;
+        for (qsizetype i = 0; i < grounds.size() && i < 127; ++i) {
+            if (pixel(at) == grounds[i].drawn.rgb()) {
+                on[at] = qint8(i);
+                ground[at] = true;
+                break;
             }
         }
+    }
+    const auto neighbours = [&](int at) {
+        const int x = at % width;
+        const int y = at / width;
+        std::array<int, 4> next{-1, -1, -1, -1};
+        if (x > 0)
+            next[0] = at - 1;
+        if (x + 1 < width)
+            next[1] = at + 1;
+        if (y > 0)
+            next[2] = at - width;
+        if (y + 1 < height)
+            next[3] = at + width;
+        return next;
+    };
+    const auto mix = [](int from, int to, double share) { return int(std::lround(from + (to - from) * share)); };
+    const auto shade = [&](const DialogGround& on, const QColor& text, double share) {
+        return qRgb(mix(on.shown.red(), text.red(), share), mix(on.shown.green(), text.green(), share),
+                    mix(on.shown.blue(), text.blue(), share));
+    };
+    // Each letter drawn on a ground: the pixels beside it, and beside those, that lie on the way from it to one of
+    // its text colours. A letter's colour is the one that all its pixels lie on the way to and that its inside
+    // reaches: a pixel a third of the way to the text colour is also half of the way to a grey between them.
+    std::vector<int> letter;
+    std::vector<int> waiting;
+    for (int start = 0; start < width * height; ++start) {
+        if (!ground[start])
+            continue;
+        const DialogGround& base = grounds[on[start]];
+        for (const int first : neighbours(start)) {
+            if (first < 0 || on[first] != kNone || (!white.empty() && white[first]))
+                continue;
+            const auto onTheWay = [&](int at) {
+                return std::ranges::any_of(base.texts, [&](const TextColour& text) {
+                    return shareOfTheWay(pixel(at), base.drawn, text.drawn).has_value();
+                });
+            };
+            if (!onTheWay(first))
+                continue;
+            letter.clear();
+            waiting = {first};
+            on[first] = on[start];
+            while (!waiting.empty()) {
+                const int at = waiting.back();
+                waiting.pop_back();
+                letter.push_back(at);
+                for (const int next : neighbours(at)) {
+                    if (next >= 0 && on[next] == kNone && !(!white.empty() && white[next]) && onTheWay(next)) {
+                        on[next] = on[start];
+                        waiting.push_back(next);
+                    }
+                }
+            }
+            const TextColour* colour = nullptr;
+            double reach = 0;
+            for (const TextColour& text : base.texts) {
+                double most = 0;
+                bool all = true;
+                for (const int at : letter) {
+                    const std::optional<double> share = shareOfTheWay(pixel(at), base.drawn, text.drawn);
+                    all = all && share.has_value();
+                    most = std::max(most, share.value_or(0));
+                }
+                if (all && most > reach) {
+                    colour = &text;
+                    reach = most;
+                }
+            }
+            // A letter that touches a frame or another letter is taken pixel by pixel, each for the colour it
+            // comes nearest to.
+            for (const int at : letter) {
+                std::optional<double> share;
+                const TextColour* nearest = colour;
+                if (colour) {
+                    share = shareOfTheWay(pixel(at), base.drawn, colour->drawn);
+                } else {
+                    for (const TextColour& text : base.texts) {
+                        const std::optional<double> own = shareOfTheWay(pixel(at), base.drawn, text.drawn);
+                        if (own && (!share || *own > *share)) {
+                            share = own;
+                            nearest = &text;
+                        }
+                    }
+                }
+                if (share)
+                    pixel(at) = shade(base, nearest->shown, *share);
+            }
+        }
+    }
+    for (int at = 0; at < width * height; ++at) {
+        if (ground[at])
+            pixel(at) = grounds[on[at]].shown.rgb();
     }
 }
 

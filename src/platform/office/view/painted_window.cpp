@@ -133,6 +133,45 @@ QVariantMap officeDialogColours(const QPalette& palette)
             {"DarkIcons", palette.color(QPalette::Window).lightness() < 128}};
 }
 
+/// The office's white becomes the window's colour, with the texts drawn on it. A dialog open while the user chose
+/// another palette keeps the colours of the one it opened in for some of its own: its lists keep their field's
+/// colour, and the texts of its fields, which take the new field colour, keep theirs.
+QList<DialogGround> dialogGrounds(const QPalette& openedIn, const QPalette& now)
+{
+    const auto texts = [&](std::initializer_list<QPalette::ColorRole> roles) {
+        QList<TextColour> colours;
+        const auto add = [&](const QColor& drawn, const QColor& shown) {
+            if (std::ranges::none_of(colours, [&](const TextColour& text) { return text.drawn == drawn; }))
+                colours.append({drawn, shown});
+        };
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+            for (const QPalette::ColorRole role : roles) {
+                add(now.color(group, role), now.color(group, role));
+                add(openedIn.color(group, role), now.color(group, role));
+            }
+        }
+        return colours;
+    };
+    QList<DialogGround> grounds{{Qt::white, now.color(QPalette::Window),
+                                 texts({QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Link})}};
+    if (openedIn == now)
+        return grounds;
+    // The frames of its fields, too, keep their colours.
+    grounds.front().texts += texts({QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark});
+    // Fields and buttons that keep the colour they opened in, and those whose texts keep theirs on the new one.
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> fields[] = {{QPalette::Base, QPalette::Text},
+                                                                          {QPalette::Button, QPalette::ButtonText}};
+    for (const auto& [field, text] : fields) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+            for (const QColor& drawn : {openedIn.color(group, field), now.color(group, field)}) {
+                if (std::ranges::none_of(grounds, [&](const DialogGround& ground) { return ground.drawn == drawn; }))
+                    grounds.append({drawn, now.color(group, field), texts({text})});
+            }
+        }
+    }
+    return grounds;
+}
+
 /// With the palette's colours, which the office gives its dialogs, those open too, once the user has chosen another
 /// palette. Their texts the office keeps in the colours of the palette that the dialog opened in.
 void PaintedWindow::paintEvent(QPaintEvent*)
@@ -143,21 +182,8 @@ void PaintedWindow::paintEvent(QPaintEvent*)
     QImage picture(reinterpret_cast<uchar*>(pixels.data()), width(), height(), QImage::Format_ARGB32_Premultiplied);
     // In a light palette the office's white is ground enough, unless the dialog opened in another palette.
     const QPalette& now = palette();
-    if (now.color(QPalette::Window).lightness() < 128 || now != m_openedIn) {
-        QList<TextColour> texts;
-        const auto add = [&](const QColor& drawn, const QColor& shown) {
-            if (std::ranges::none_of(texts, [&](const TextColour& text) { return text.drawn == drawn; }))
-                texts.append({drawn, shown});
-        };
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
-            for (const QPalette::ColorRole role :
-                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Link}) {
-                add(now.color(group, role), now.color(group, role));
-                add(m_openedIn.color(group, role), now.color(group, role));
-            }
-        }
-        putOnGround(picture, now.color(QPalette::Window), texts);
-    }
+    if (now.color(QPalette::Window).lightness() < 128 || now != m_openedIn)
+        putOnGround(picture, dialogGrounds(m_openedIn, now));
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
     if (m_caretShown)

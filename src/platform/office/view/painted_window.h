@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/office/view/dialog_ground.h"
+
 #include <QVariantMap>
 #include <QWidget>
 
@@ -37,6 +39,10 @@ private:
 
 /// The colours of the palette that the office's own dialogs are to be drawn in, by the office's names.
 QVariantMap officeDialogColours(const QPalette& palette);
+
+/// The grounds that the office's picture of a dialog is put on, and their texts, for a dialog that opened in one
+/// palette and is shown in another or the same.
+QList<DialogGround> dialogGrounds(const QPalette& openedIn, const QPalette& now);
 
 /// Reads "x, y".
 QPoint parsePoint(const QString& text);

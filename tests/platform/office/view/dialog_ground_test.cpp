@@ -1,8 +1,14 @@
 #include "platform/office/view/dialog_ground.h"
+#include "platform/office/view/painted_window.h"
 
+#include "platform/widgets/theme/theme.h"
+
+#include <QApplication>
 #include <QPainter>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <array>
 
 namespace quenley::test {
 namespace {
@@ -13,6 +19,13 @@ const QColor kField(0x1a1d23);
 const QColor kFrame(0x4c5057);
 const QColor kDisabled(0x7c8087);
 const QColor kGrey(0x808080);
+const QColor kListEdge(0xd5d9de);
+
+MATCHER_P(Near, colour, colour.name().toStdString())
+{
+    return std::abs(arg.red() - colour.red()) <= 16 && std::abs(arg.green() - colour.green()) <= 16 &&
+           std::abs(arg.blue() - colour.blue()) <= 16;
+}
 
 QColor mixed(const QColor& from, const QColor& to, double share)
 {
@@ -35,12 +48,20 @@ QImage officesPicture()
     // The gap between two frames.
     painter.fillRect(10, 2, 1, 8, kFrame);
     painter.fillRect(12, 2, 1, 8, kFrame);
-    // A control's own dark field.
+    // A control's own dark field, with a stroke of a letter in the text colour whose edge is nearly as light as it:
+    // on the way from the field to the text, and, by chance, from white to the disabled colour too.
     painter.fillRect(20, 2, 16, 16, kField);
+    painter.fillRect(24, 5, 1, 8, kText);
+    painter.fillRect(25, 5, 1, 8, kListEdge);
     // A preview's paper inside a frame, with a stroke of a black letter on it.
     painter.setPen(kFrame);
     painter.drawRect(40, 2, 34, 22);
     painter.fillRect(49, 7, 2, 4, Qt::black);
+    // The same letter with a hole, edged by its greys.
+    painter.fillRect(60, 7, 5, 6, Qt::black);
+    painter.fillRect(62, 9, 1, 2, Qt::white);
+    painter.fillRect(61, 9, 1, 2, QColor(0x404040));
+    painter.fillRect(63, 9, 1, 2, QColor(0x808080));
     const QPoint inkEdge[] = {{48, 7}, {48, 8},  {48, 9}, {48, 10}, {51, 7},  {51, 8},
                               {51, 9}, {51, 10}, {49, 6}, {50, 6},  {49, 11}, {50, 11}};
     for (int shade = 0; shade < 12; ++shade)
@@ -65,7 +86,7 @@ TEST(DialogGround, TheOfficesWhiteAndItsShareOfTheLettersEdgesBecomeTheGroundAPr
 {
     QImage picture = officesPicture();
     const QImage before = picture;
-    putOnGround(picture, kGround, {{kText, kText}, {kDisabled, kDisabled}});
+    putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
     const auto at = [&](int x, int y) { return QColor(picture.pixel(x, y)).name(); };
     const struct
     {
@@ -80,13 +101,75 @@ TEST(DialogGround, TheOfficesWhiteAndItsShareOfTheLettersEdgesBecomeTheGroundAPr
         {11, 5, kGround, "the frames' gap"},
         {10, 5, kFrame, "a frame"},
         {21, 3, kField, "the field"},
+        {24, 8, kText, "a letter on it"},
+        {25, 8, kListEdge, "the letter's edge"},
         {42, 4, Qt::white, "the preview's paper"},
         {49, 8, Qt::black, "the black letter on it"},
+        {62, 9, Qt::white, "the hole of a black letter"},
+        {61, 9, QColor(0x404040), "its edge"},
         {6, 16, kGround, "the hole of a letter in the disabled colour"},
         {82, 4, kGround, "a disabled field"},
     };
     for (const auto& [x, y, expected, what] : cases)
         EXPECT_EQ(at(x, y), expected.name()) << what;
+}
+
+TEST(DialogGround, AWidePreviewKeepsItsPaperThoughItsWordIsShort)
+{
+    // The preview of a font: a frame, a line along the word's foot, and the font's short name, in black.
+    QImage picture(400, 80, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(kFrame);
+    painter.drawRect(20, 10, 360, 60);
+    painter.fillRect(21, 50, 165, 1, Qt::black);
+    painter.fillRect(215, 50, 165, 1, Qt::black);
+    painter.fillRect(190, 35, 20, 15, Qt::black);
+    for (int shade = 0; shade < 12; ++shade)
+        painter.fillRect(190 + shade, 34, 1, 1, mixed(Qt::black, Qt::white, 0.15 + 0.06 * shade));
+    painter.end();
+    putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
+    EXPECT_EQ(QColor(picture.pixel(5, 5)).name(), kGround.name()) << "the ground";
+    EXPECT_EQ(QColor(picture.pixel(100, 20)).name(), QColor(Qt::white).name()) << "the paper";
+    EXPECT_EQ(QColor(picture.pixel(195, 40)).name(), QColor(Qt::black).name()) << "the word";
+}
+
+/// The office keeps some colours of the palette that a dialog opened in: a list keeps its field, and the texts of
+/// fields and buttons that take the new colour keep theirs.
+TEST(DialogGround, ADialogOpenWhileThePaletteChangesShowsItsListsAndTextsInTheNewColours)
+{
+    const auto paletteNamed = [](const char* name) {
+        Theme::instance().setPaletteName(name);
+        return QApplication::palette();
+    };
+    const QPalette light = paletteNamed("Default");
+    const QPalette dark = paletteNamed("Dark");
+    Theme::instance().setPaletteName("Default");
+    const auto shown = [](const QPalette& openedIn, const QPalette& now, const QColor& field, const QColor& text) {
+        QImage picture(40, 20, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.fillRect(10, 4, 20, 12, field);
+        painter.fillRect(15, 6, 1, 8, text);
+        painter.fillRect(16, 6, 1, 8, mixed(field, text, 0.5));
+        painter.end();
+        putOnGround(picture, dialogGrounds(openedIn, now));
+        return std::array{QColor(picture.pixel(12, 5)), QColor(picture.pixel(15, 8)), QColor(picture.pixel(16, 8))};
+    };
+    // The text's edge lies half way between the field and the text; the old colours, close to each other in a
+    // field from light to dark, tell the share only roughly.
+    const auto expected = [](const QColor& field, const QColor& text) {
+        return testing::ElementsAre(field, text, Near(mixed(field, text, 0.5)));
+    };
+    EXPECT_THAT(shown(dark, light, dark.color(QPalette::Base), dark.color(QPalette::Text)),
+                expected(light.color(QPalette::Base), light.color(QPalette::Text)))
+        << "a list from dark to light";
+    EXPECT_THAT(shown(light, dark, dark.color(QPalette::Base), light.color(QPalette::Text)),
+                expected(dark.color(QPalette::Base), dark.color(QPalette::Text)))
+        << "a field from light to dark";
+    EXPECT_THAT(shown(light, dark, dark.color(QPalette::Button), light.color(QPalette::ButtonText)),
+                expected(dark.color(QPalette::Button), dark.color(QPalette::ButtonText)))
+        << "a button from light to dark";
 }
 
 } // namespace
