@@ -54,8 +54,8 @@ TCRMContractorsDMOffices::TCRMContractorsDMOffices()
 Grid TCRMContractorsDMOffices::ViewLayout()
 {
     return Grid{View, List}
-        .columns({"OFFICE_NAME", "OFFICE_TYPE", "ADDRESS_COUNTRY_NAME", "ADDRESS_REGION_NAME", "ADDRESS_MUNICIPALITY",
-                  "ADDRESS_CITY_NAME", "ADDRESS_POSTAL_CODE", "ADDRESS_AREA", "ADDRESS_LINE",
+        .columns({GridColumn{"OFFICE_NAME"}.fitContent(), "OFFICE_TYPE", "ADDRESS_COUNTRY_NAME", "ADDRESS_REGION_NAME",
+                  "ADDRESS_MUNICIPALITY", "ADDRESS_CITY_NAME", "ADDRESS_POSTAL_CODE", "ADDRESS_AREA", "ADDRESS_LINE",
                   GridColumn{"ADDRESS_HOUSING_ESTATE"}.hidden(), GridColumn{"ADDRESS_STREET"}.hidden(),
                   GridColumn{"ADDRESS_STREET_NUMBER"}.hidden(), GridColumn{"ADDRESS_BLOCK"}.hidden(),
                   GridColumn{"ADDRESS_ENTRANCE"}.hidden(), GridColumn{"ADDRESS_FLOOR"}.hidden(),

@@ -232,7 +232,7 @@ TEST(ClientEditAsList, ShowsTheAddressesWhole)
 }
 
 /// The editor of a stored client shows its potential services, contact persons and premises with every column in
-/// sight, on a screen of 1366 pixels.
+/// sight, on a screen of 1366 pixels, and the premises' names whole.
 TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
 {
     TestApp app;
@@ -243,6 +243,8 @@ TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
                "'01422 555 0871')");
     db.execute("insert into CRM_CONTRACTOR_OFFICES (CONTRACTOR_ID, OFFICE_NAME, ADDRESS_CITY_NAME, ADDRESS_LINE) "
                "values (1, 'Howley Park bakery', 'Morley', '12 Howley Park Road East')");
+    db.execute("insert into CRM_CONTRACTOR_OFFICES (CONTRACTOR_ID, OFFICE_NAME, ADDRESS_CITY_NAME, ADDRESS_LINE) "
+               "values (1, 'Hebden Bridge dye works', 'Hebden Bridge', 'Victoria Road')");
     TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
     app.ui.show(editor);
     EXPECT_LE(editor.frameGeometry().width(), 1366);
@@ -257,6 +259,12 @@ TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
             seen << grid->objectName();
             EXPECT_EQ(grid->view().places().maximumScrollX(), 0)
                 << qPrintable(grid->objectName()) << " in " << grid->width();
+            // Empty columns beside it give room to a premise's name.
+            if (grid->objectName() == "tvOffices") {
+                const GridDriver premises(*grid);
+                EXPECT_TRUE(
+                    premises.showsWhole(premises.rowOf("OFFICE_NAME", "Hebden Bridge dye works"), "OFFICE_NAME"));
+            }
         }
     });
     EXPECT_TRUE(seen.contains("tvProducts") && seen.contains("tvEmployees") && seen.contains("tvOffices"))
