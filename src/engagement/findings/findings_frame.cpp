@@ -197,6 +197,9 @@ Layout TAuditDataFrameAscertainments::BuildLayout()
                                                                .columns(std::move(columns))
                                                                .readOnly()
                                                                .multiSelect()
+                                                               .wrapText()
+                                                               .rowHeight(50)
+                                                               .rowSizing()
                                                                .onActivate(acDetails)
                                                                .contextMenu(commands)}
                      .stretch(3),

@@ -245,6 +245,9 @@ Grid TAuditCommonReportsFindingsForm::MainGrid()
         .multiSelect()
         .groupPanel()
         .filterRow()
+        .wrapText()
+        .rowHeight(50)
+        .rowSizing()
         .navigator()
         .contextMenu(FPopup)
         .columns({"EXPIRATION_STATUS",
@@ -302,7 +305,7 @@ Layout TAuditCommonReportsFindingsForm::BuildLayout()
 {
     return Splitter{
         Group{tr("Findings and recommendations"), MainGrid()}.stretch(3),
-        Group{tr("Details"), Grid{"grDetails", fbdsDetails}.readOnly().wrapText()}.collapsible(true).named("lgDetails")}
+        Group{tr("Details"), Grid{"grDetails", fbdsDetails}.readOnly().wrapText().rowHeight(60).rowSizing()}.collapsible(true).named("lgDetails")}
         .vertical()
         .flush();
 }

@@ -7,8 +7,10 @@
 #include "engagement/findings/findings_frame.h"
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/model/archive_settings.h"
+#include "platform/grid/view/grid_view.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
+#include "support/grid/grid_driver.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -107,6 +109,11 @@ TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementF
     });
     ui.trigger(frame, "acNew");
     ui.screenshot(window, "findings_page");
+    // A finding's row is a few lines high; the user drags it higher to read more of its texts.
+    const auto rowHeight = [&] { return frame.dgAscertainments.view().places().rowHeight(0); };
+    EXPECT_EQ(rowHeight(), 50);
+    GridDriver(frame.dgAscertainments).dragRowEdge(0, 40);
+    EXPECT_EQ(rowHeight(), 90);
 
     // The server stamped who identified it; a deadline in three days is expiring.
     EXPECT_EQ(stored(auditID), QStringList{"F-1|Bank reconciliations are late|0|3|ANNA"});
@@ -143,6 +150,7 @@ TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementF
     });
     ui.trigger(frame, "acEdit");
     EXPECT_EQ(stored(auditID), QStringList{"F-1|Bank reconciliations are late|6|1|ANNA"});
+    EXPECT_EQ(rowHeight(), 90) << "the list read again keeps the height the user gave its rows";
     EXPECT_EQ(
         db.scalar("select CLOSED_DATE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A", {{"A", auditID}}).toDate(),
         today);

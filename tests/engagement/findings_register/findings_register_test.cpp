@@ -1,5 +1,6 @@
 #include "engagement/findings_register/findings_register.h"
 #include "engagement/findings_register/findings_register_form.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
@@ -155,6 +156,29 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
               (QStringList{"F1|" + kept + "1", "F2|" + kept + "0", "F3|" + kept + "0", "F4|0|-|-|2025-02-01|0"}));
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 1);
     EXPECT_EQ(creation(), (QStringList{made, made})) << "who made the finding and its detail, and when";
+}
+
+// The rows are a few lines high, and as high as the user drags them for as long as the window is open: a change
+// that reads the register again, or asking for the window again, keeps them so.
+TEST_F(FindingsRegister, TheRowsKeepTheHeightTheUserDragsThemToWhileTheWindowIsOpen)
+{
+    app.restart("ANNA");
+    auto& form = open();
+    GridDriver grid(form, "dgMainGrid");
+    GridDriver details(form, "grDetails");
+    const auto heights = [&] {
+        return std::pair{grid->view().places().rowHeight(0), details->view().places().rowHeight(0)};
+    };
+    EXPECT_EQ(heights(), std::pair(50, 60));
+    grid.dragRowEdge(0, 40);
+    EXPECT_EQ(heights(), std::pair(90, 60));
+
+    selectCodes(grid, {"F2"});
+    app.ui.expectMessage("Change status of selected findings?", "Yes");
+    app.ui.trigger(form, "acFindingStatus6");
+    EXPECT_EQ(grid.cell(grid.rowOf("ASCERTAINMENT_CODE", "F2"), "FINDING_STATE"), "Closed");
+    EXPECT_EQ(&open(), &form) << "asked for again, it reads the register afresh";
+    EXPECT_EQ(heights(), std::pair(90, 60));
 }
 
 /// The register's order as it is defined on the stored rows: process, highest risk first (none last), paper, key.
