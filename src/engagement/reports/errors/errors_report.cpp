@@ -14,7 +14,9 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
+#include "ui/resources/vel_resources.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -200,7 +202,7 @@ void TAuditReportErrorsDM::DefineLineErrors(DataSet& errors, const QString& pref
         {.select = kLineErrors.variant(variant)},
         {Field{"ERROR_ID", FieldType::BigInt}.hidden(), Field{"ITEM_ID", FieldType::BigInt}.hidden(),
          Field{prefix + "_ID", FieldType::BigInt}.hidden(),
-         Field{"ERROR_VALUE", tr("Value"), FieldType::BigInt}.format(",0;-,0;''", "0"),
+         TVelDMResources::erCurrencyEditItemInt(Field{"ERROR_VALUE", tr("Value"), FieldType::BigInt}),
          Field{"ERROR_FIN_RESULT", tr("Financial result adjustment"), FieldType::Decimal, 2}.money(),
          Field{"ERROR_TAX_RESULT", tr("Tax effect"), FieldType::Decimal, 2}.money(),
          Field{prefix + "_SHIF", tr("Item|Code")}, Field{prefix + "_NAME", tr("Item|Name"), FieldType::String, 100},
@@ -210,7 +212,8 @@ void TAuditReportErrorsDM::DefineLineErrors(DataSet& errors, const QString& pref
          Field{"ERROR_FIXED_BY", tr("Adjusted By ID"), FieldType::BigInt}.hidden(),
          Field{"ERROR_NOTE", tr("Note"), FieldType::Memo},
          Field{"EXTRAPOLATED_VALUE", tr("Extrapolated"), FieldType::Integer}.boolean(),
-         Field{"ABS_VALUE", tr("ABS Value"), FieldType::BigInt}.format(",0").calculated(absolute("ERROR_VALUE")),
+         TVelDMResources::erCurrencyEditItemInt(Field{"ABS_VALUE", tr("ABS Value"), FieldType::BigInt})
+             .calculated(absolute("ERROR_VALUE")),
          Field{"ABS_FIN_RESULT", tr("ABS Financial result"), FieldType::Decimal, 2}.money().calculated(
              absolute("ERROR_FIN_RESULT")),
          Field{"ABS_TAX_RESULT", tr("ABS Tax effect"), FieldType::Decimal, 2}.money().calculated(
@@ -405,18 +408,12 @@ Layout TAuditReportErrorsForm::ErrorsPage(DataGrid& grid, DataSet& errors, const
                           .titleHint(tr("Extrapolated error value")),
                       GridColumn{"ITEM_NAME"}.width(220).sorted(), GridColumn{prefix + "_SHIF"}.width(70),
                       GridColumn{prefix + "_NAME"}.stretch(),
-                      GridColumn{"ERROR_VALUE"}
-                          .width(100)
-                          .format("###,###,##0;;#")
-                          .footer({.function = Aggregate::Sum, .field = "ABS_VALUE", .format = ",0"}),
-                      GridColumn{"ERROR_FIN_RESULT"}
-                          .width(110)
-                          .format("### ### ##0.00;;#")
-                          .footer({.function = Aggregate::Sum, .field = "ABS_FIN_RESULT", .format = ",0.00"}),
-                      GridColumn{"ERROR_TAX_RESULT"}
-                          .width(100)
-                          .format("### ### ##0.00;;#")
-                          .footer({.function = Aggregate::Sum, .field = "ABS_TAX_RESULT", .format = ",0.00"}),
+                      // Amounts and their totals are written alike, in the user's formats, zero as nothing.
+                      GridColumn{"ERROR_VALUE"}.width(100).footer({.function = Aggregate::Sum, .field = "ABS_VALUE"}),
+                      GridColumn{"ERROR_FIN_RESULT"}.width(110).footer(
+                          {.function = Aggregate::Sum, .field = "ABS_FIN_RESULT"}),
+                      GridColumn{"ERROR_TAX_RESULT"}.width(100).footer(
+                          {.function = Aggregate::Sum, .field = "ABS_TAX_RESULT"}),
                       GridColumn{"ERROR_NOTE"}.hidden()})
             .readOnly()
             .groupPanel()

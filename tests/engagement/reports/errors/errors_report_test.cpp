@@ -13,6 +13,7 @@
 #include "services/reports/built_in_templates.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
+#include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
@@ -162,6 +163,28 @@ TEST_F(ErrorsReport, TheWindowWarnsAgainstMaterialityTotalsAbsoluteValuesAndFilt
     EXPECT_EQ(sectionC->DM().fbqSFPErrors.rows().size(), 0u);
     EXPECT_EQ(sectionC->DM().fbqISErrors.rows().size(), 1u);
     EXPECT_EQ(sectionC->DM().fbqInfoErrors.rows().size(), 1u);
+}
+
+// A firm that writes "1.850,00" sees its errors and their totals so: the rows keep their sign, the totals add absolute
+// values, and both are written in the user's own formats.
+TEST_F(ErrorsReport, TheErrorsAndTheirTotalsAreWrittenInTheUsersFormats)
+{
+    db.execute("execute procedure ADD_AD_ACCOUNTITEM_ERRORS(null, :I, :L, :A, 0, -12345, 'Stock', -1850, 1850, 0)",
+               {{"I", paperID}, {"L", receivables}, {"A", auditID}});
+    TLocaleFormatSettings& formats = VelProperties->LocaleFormatSettings;
+    formats.Custom.ThousandSeparator = '.';
+    formats.Custom.DecimalSeparator = ',';
+    formats.SetOverrideSystemSettings(true);
+    TAuditReportErrorsForm& window = show();
+    const GridDriver errors(window.dgSFPErrors);
+    const int row = errors.rowOf("ERROR_VALUE", "-12.345");
+    ASSERT_GE(row, 0) << errors.rows({"ERROR_VALUE"}).join(' ').toStdString();
+    EXPECT_EQ(errors.cell(row, "ERROR_FIN_RESULT"), "-1.850,00");
+    EXPECT_EQ(errors.cell(row, "ERROR_TAX_RESULT"), "1.850,00");
+    EXPECT_EQ(errors.footer("ERROR_VALUE"), "12.598");
+    EXPECT_EQ(errors.footer("ERROR_FIN_RESULT"), "1.856,00");
+    EXPECT_EQ(errors.footer("ERROR_TAX_RESULT"), "1.858,00");
+    formats.SetOverrideSystemSettings(false);
 }
 
 // Post asks, and the server posts the entry in Anna's name; the window reads everything again and stays on the entry.
