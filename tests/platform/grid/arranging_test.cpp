@@ -262,6 +262,21 @@ TEST_F(GridArranging, WholeChoicesBringNoScrollBarToAGridWhoseColumnsFit)
     }
 }
 
+/// A grid that fits its columns to too narrow a width cuts a long text only once the other columns are at their least:
+/// the names read whole beside a column of choices that gives up the room beyond its longest choice.
+TEST_F(GridArranging, AFittedGridCutsALongTextOnlyOnceTheOthersAreAtTheirLeast)
+{
+    const std::vector<GridChoice> kinds{{501, "Cash"}, {401, "Suppliers' ledger"}, {411, "Customers"}};
+    GridDriver grid = show(ledgerGrid().autoWidth().columns(
+                               {GridColumn{"NAME"}.width(220), GridColumn{"CODE"}.width(200).choices(kinds), "DEBIT"}),
+                           {400, 300});
+    EXPECT_EQ(grid->view().places().maximumScrollX(), 0);
+    for (int row = 0; row < ledger.rowCount(); ++row) {
+        EXPECT_TRUE(grid.showsWhole(row, "NAME")) << qPrintable(grid.cell(row, "NAME"));
+        EXPECT_TRUE(grid.showsWhole(row, "CODE")) << qPrintable(grid.cell(row, "CODE"));
+    }
+}
+
 /// Where the grid has room, a column that cuts its texts takes what they need before a stretching one does; where it
 /// has none, the columns keep their widths.
 TEST_F(GridArranging, ACutColumnTakesTheRoomItsTextsNeedWhereTheGridHasIt)
