@@ -22,7 +22,9 @@ TTemplateItemEditForm::TTemplateItemEditForm(IAuditDataItem& item, bool readOnly
     : TTemplateSDIForm({.Caption = CaptionOf(item, info.Caption),
                         .Icon = info.Icon,
                         .HelpContext = info.HelpContext,
-                        .Size = info.Size.isEmpty() ? QSize{100, 32} : info.Size}),
+                        // As wide as a program's: the pages put lists side by side, such as the tickmarks and
+                        // the papers that refer to them.
+                        .Size = info.Size.isEmpty() ? QSize{150, 32} : info.Size}),
       FItem(item),
       FReadOnly(readOnly)
 {

@@ -24,7 +24,7 @@ TAuditDataItemsQuestionnaireForm::TAuditDataItemsQuestionnaireForm(TAuditDataIte
                                                                    bool readOnly)
     : TTemplateItemEditForm(
           questionnaire, readOnly,
-          {.Caption = tr("Questionnaire"), .Icon = "question", .HelpContext = 201119, .Size = {125, 36}}),
+          {.Caption = tr("Questionnaire"), .Icon = "question", .HelpContext = 201119, .Size = {150, 36}}),
       Questions({.roots = [this] { return QuestionChildren(FQuestionnaire.Questions()); },
                  .children = [](const xml::Element& node) { return QuestionChildren(node); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",

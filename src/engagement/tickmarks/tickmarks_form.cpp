@@ -8,6 +8,12 @@
 #include "platform/widgets/messages.h"
 
 namespace quenley {
+namespace {
+
+/// In characters: the linked papers' seven columns at their least.
+constexpr int kReferencesWidth = 72;
+
+} // namespace
 
 TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(std::unique_ptr<TAuditDataTickmarksTemplateDM> dm)
     : TAuditDataTickmarksFrameTemplate(*dm)
@@ -98,13 +104,13 @@ Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
                    .onActivate(acTickmarkDetails)
                    .contextMenu(commands)}
             .flush()
-            // The linked papers beside the list have seven columns to its four: they take the larger share, so that
-            // both show every column whole in the narrowest paper's window.
-            .stretch(3),
+            .stretch(1),
+        // The linked papers keep the room their seven columns need, and the tickmarks take the rest.
         Tabs{Page{tr("References"), ToolBar{acAddRef, acRemoveRef}, Layout(fraRefItems)}.flush(),
              Page{tr("Attached files"), Layout(fraAttachments)}.flush()}
             .named("lgDetails")
-            .stretch(5)}
+            .width(kReferencesWidth)}
+        .revised(1)
         .flush();
 }
 

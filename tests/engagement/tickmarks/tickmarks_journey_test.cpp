@@ -3,6 +3,7 @@
 #include "engagement/tickmarks/step_items_frame.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "platform/grid/view/grid_view.h"
+#include "support/grid/grid_driver.h"
 #include "tickmarks_fixture.h"
 
 #include <QTabWidget>
@@ -190,7 +191,7 @@ TEST_F(TickmarksJourney, TheWindowAndThePaperPageShowEveryColumnOfTheTickmarksTh
     // The files' grid stood narrower than its columns, so that their descriptions hid behind a scroll bar, and the
     // references' grid cut its last column in the window and on the paper's page alike; the tickmarks' grid beside
     // them must not lose its initials to the same.
-    addAsBen(paperID, "✓", "Agreed to the bank statement");
+    addAsBen(paperID, "✓", "Agreed to the bank confirmation letter");
     TInstance<TAuditDataTickmarksForm> window(b11());
     ui.show(window);
     auto& details = UiDriver::find<QTabWidget>(window, "lgDetails");
@@ -203,12 +204,18 @@ TEST_F(TickmarksJourney, TheWindowAndThePaperPageShowEveryColumnOfTheTickmarksTh
 
     TInstance<TTemplateItemEditForm> paper(b11(), false);
     ui.show(paper);
-    // As narrow as the narrowest paper's window of the sample firm.
-    paper.resize(840, paper.height());
     paper.Pages().setCurrentWidget(&tickmarksPage(paper));
-    UiDriver::settle();
-    for (const char* column : {"TICKMARK_TEXT", "ITEM_DESC"})
-        EXPECT_EQ(ScrollOfGridWith(paper, column), 0) << "paper's page: " << column;
+    const GridDriver tickmarks(tickmarksPage(paper).dgTickmarks);
+    // Narrowed by the user, and as wide as the narrowest paper's window of the sample firm, where the references keep
+    // the room their columns need and the tickmark's text reads whole beside them.
+    for (const int width : {840, 1050}) {
+        paper.resize(width, paper.height());
+        UiDriver::settle();
+        for (const char* column : {"TICKMARK_TEXT", "ITEM_DESC"})
+            EXPECT_EQ(ScrollOfGridWith(paper, column), 0) << "paper's page at " << width << ": " << column;
+    }
+    EXPECT_TRUE(tickmarks.showsWhole(0, "TICKMARK_TEXT"))
+        << tickmarks->view().places().columnSlots()[1].width << " px for " << qPrintable(tickmarks.cell(0, "TICKMARK_TEXT"));
 }
 
 TEST_F(TickmarksJourney, ThePapersMenuOpensItsTickmarksUnlessTheMethodologyHidesThePage)
