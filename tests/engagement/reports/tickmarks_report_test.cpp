@@ -2,6 +2,8 @@
 
 #include "engagement/model/archive_settings.h"
 #include "engagement/reports/tickmarks/tickmarks_report_form.h"
+#include "platform/grid/view/grid_view.h"
+#include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -41,6 +43,13 @@ TEST_F(TickmarksReport, TheWindowShowsTheReferencesAndFilesOfTheFocusedTickmark)
     EXPECT_EQ(column(dm.RefItemsDM().qryDocuments, "ITEM_SHIF"), "C1");
     EXPECT_EQ(column(dm.AttachmentsDM().qryAttachments, "FILE_NAME"), "invoice.pdf");
     services.ui.screenshot(*window, "tickmarks_report");
+    // At the width of the screen the referring paper's name reads whole beside its kind and state.
+    window->resize(1366, 600);
+    UiDriver::settle();
+    const GridDriver references(*window, "dgDocuments");
+    EXPECT_TRUE(references.showsWhole(0, "ITEM_NAME")) << qPrintable(references.cell(0, "ITEM_NAME")) << " in " << references->width() << " px";
+    const GridDriver tickmarks(window->dgTickmarks);
+    EXPECT_EQ(tickmarks->view().places().maximumScrollX(), 0) << "the list beside them";
 
     dm.ibqData.locate("TICKMARK_CODE", "QUERY");
     EXPECT_EQ(column(dm.RefItemsDM().qryDocuments, "ITEM_SHIF"), "");

@@ -45,8 +45,7 @@ Layout TAuditReportTickmarksForm::BuildLayout()
             .readOnly()
             .navigator({}, NavigatorButton::Moves)
             .onContextMenu([this] { return PaperMenu(); })
-            // The list's columns take some 700 pixels, the details the rest, with their linked papers' names.
-            .stretch(4),
+            .stretch(1),
         Column{Input("TICKMARK_TEXT", {})
                    .memo()
                    .readOnly()
@@ -57,8 +56,11 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
                    .named("lgDetails")}
-            .stretch(3)
+            // As wide as the linked papers' columns with their names, at their least; the list's columns, some 700
+            // pixels, take the rest of the screen.
+            .width(84)
             .named("lgDetailsGroup")}
+        .revised(1)
         .flush();
 }
 
