@@ -8,6 +8,7 @@
 #include "platform/data/value_format.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "ui/settings/vel_properties.h"
 
@@ -286,7 +287,12 @@ Layout TAuditDataFrameErrors::BuildLayout()
         tr("Adjustments"), ToolBar{commands},
         Splitter{
             Splitter{Grid{dgAdjustments, FDM.mtAdjustments}
-                         .columns({GridColumn{"ADJUSTMENT_FIXED"}.checkBox().width(20).titleHint(tr("Posted")),
+                         .columns({GridColumn{"ADJUSTMENT_FIXED"}
+                                       .checkBox()
+                                       .width(20)
+                                       .title({})
+                                       .titleIcon(icon("post"))
+                                       .titleHint(tr("Posted")),
                                    GridColumn{"EXTRAPOLATED_VALUES"}
                                        .checkBox()
                                        .width(20)

@@ -5,6 +5,7 @@
 #include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "platform/widgets/wrapped_rows.h"
 #include "support/ui/look_checks.h"
@@ -192,6 +193,38 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" scrolls sideways by"));
     EXPECT_THAT(faultsAt(250), IsEmpty());
+}
+
+TEST(LookChecks, MarksSideBySideWithOneTitleUprightAndTheOtherAcrossAreFound)
+{
+    DataSet errors;
+    errors.createTable({Field{"POSTED", "Posted", FieldType::Boolean}, Field{"EXTRAPOLATED", "Extr.", FieldType::Boolean},
+                        Field{"NAME", "Name", FieldType::String, 60}});
+    errors.load({{"POSTED", true}, {"EXTRAPOLATED", false}, {"NAME", "Cut-off"}});
+    struct Case
+    {
+        GridColumn posted;
+        bool fault;
+    };
+    const auto mark = [](const char* name) { return GridColumn{name}.checkBox().width(20); };
+    for (const auto& [posted, fault] : {Case{mark("POSTED"), true}, Case{mark("POSTED").verticalTitle(), false},
+                                        Case{mark("POSTED").title({}).titleIcon(icon("post")), false}}) {
+        QWidget window;
+        window.setWindowTitle("Errors");
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid("dgErrors");
+        grid->setDataSet(&errors);
+        grid->setColumns({posted, mark("EXTRAPOLATED").verticalTitle(), GridColumn{"NAME"}.stretch()});
+        layout->addWidget(grid);
+        window.resize(400, 200);
+        window.show();
+        QApplication::processEvents();
+        const QStringList faults = lookFaults(window);
+        EXPECT_EQ(faults.size(), fault ? 1 : 0) << faults.join('\n').toStdString();
+        if (fault && !faults.isEmpty()) {
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("the marks \"Posted\" and \"Extr.\""));
+        }
+    }
 }
 
 TEST(LookChecks, ATreeThatWrapsItsCellsShowsEachWholeOrIsFound)

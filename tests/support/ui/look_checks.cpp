@@ -308,6 +308,19 @@ QStringList lookFaults(QWidget& window)
                                   .arg(rows)
                                   .arg(std::max(0, places.bodyArea().height()))
                                   .arg(places.plainRowHeight());
+            // Marks side by side are titled alike: one title upright beside another written across looks unfinished.
+            const std::vector<GridGeometry::Slot>& shown = places.columnSlots();
+            for (size_t i = 1; i < shown.size(); ++i) {
+                const GridColumn& left = *shown[i - 1].column;
+                const GridColumn& right = *shown[i].column;
+                const auto worded = [](const GridColumn& column) {
+                    return column.display() == GridColumn::Display::CheckBox && column.spec().titleIcon.isNull();
+                };
+                if (worded(left) && worded(right) && left.spec().verticalTitle != right.spec().verticalTitle)
+                    faults << describe(*widget, grid->grid().objectName()) +
+                                  QString(" titles the marks \"%1\" and \"%2\" beside each other, one upright")
+                                      .arg(left.caption(), right.caption());
+            }
             // A list whose columns all but fit hides a sliver of them, less than a tenth of its width, behind a scroll
             // bar: its window or its columns had that little to spare.
             if (const int hidden = places.maximumScrollX(); hidden > 0 && hidden * 10 < grid->width())

@@ -443,7 +443,12 @@ Layout TAuditReportErrorsForm::BuildLayout()
         Splitter{
             Splitter{
                 Grid{dgAdjustments, DM.fbqAdjustments}
-                    .columns({GridColumn{"ADJUSTMENT_FIXED"}.checkBox().width(20).title({}).titleHint(tr("Posted")),
+                    .columns({GridColumn{"ADJUSTMENT_FIXED"}
+                                  .checkBox()
+                                  .width(20)
+                                  .title({})
+                                  .titleIcon(icon("post"))
+                                  .titleHint(tr("Posted")),
                               GridColumn{"EXTRAPOLATED_VALUES"}
                                   .checkBox()
                                   .width(20)
