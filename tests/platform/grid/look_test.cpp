@@ -1,4 +1,5 @@
 #include "platform/grid/object_tree.h"
+#include "platform/grid/view/cell_painter.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
@@ -191,6 +192,31 @@ namespace quenley::test {
 namespace {
 
 using GridHeadings = LedgerTest;
+
+// A row lower than its wrapped text shows the lines that fit whole, the last ending in an ellipsis, never the top half
+// of the line below; a text that fits is left as it is.
+TEST(WrappedCellText, ShowsTheLinesThatFitWholeAndSaysThatMoreFollows)
+{
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const QString finding = "Three invoices of the last week of December were raised before the goods left the mill";
+    const int width = metrics.horizontalAdvance("Three invoices of the last");
+    struct Case
+    {
+        int room; ///< in lines
+        qsizetype lines;
+    };
+    for (const auto& [room, lines] : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
+        const QString shown = wholeLinesWithin(finding, font, width, room * metrics.height() + metrics.height() / 2);
+        const QStringList shownLines = shown.split(u'\n');
+        EXPECT_EQ(shownLines.size(), lines) << room << ": " << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith(u'…')) << room << ": " << qPrintable(shown);
+        for (const QString& line : shownLines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << qPrintable(line);
+    }
+    EXPECT_EQ(wholeLinesWithin(finding, font, width, 10 * metrics.height()), finding);
+    EXPECT_EQ(wholeLinesWithin("Cut-off", font, width, metrics.height()), "Cut-off");
+}
 
 TEST_F(GridHeadings, AColumnWithoutACaptionOfItsOwnIsReportedByItsFieldName)
 {

@@ -46,6 +46,34 @@ QList<QTextLayout::FormatRange> highlightRanges(const QString& text, const QStri
 
 } // namespace
 
+QString wholeLinesWithin(const QString& text, const QFont& font, int width, int height)
+{
+    QTextLayout layout(QString(text).remove(u'\r').replace(u'\n', QChar::LineSeparator), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    int rest = -1;
+    qreal bottom = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!lines.isEmpty() && bottom + line.height() > height) {
+            rest = line.textStart();
+            break;
+        }
+        bottom += line.height();
+        lines << layout.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    if (rest < 0)
+        return text;
+    // The last line that fits says that the text goes on.
+    const QFontMetrics metrics(font);
+    lines.last() = metrics.elidedText(lines.last() + ' ' + layout.text().mid(rest).simplified(), Qt::ElideRight, width);
+    return lines.join(u'\n');
+}
+
 QRect CellPainter::visual(const QRect& rect) const
 {
     return QStyle::visualRect(m_widget.layoutDirection(), m_widget.rect(), rect);
@@ -95,6 +123,9 @@ void CellPainter::text(const QRect& rect, const Text& text) const
         shown = shown.left(kLongestLine).replace("\r\n", " ").replace(u'\n', u' ').replace(u'\t', u' ');
         if (text.elide)
             shown = QFontMetrics(text.font, m_painter.device()).elidedText(shown, Qt::ElideRight, rect.width());
+    } else if (text.elide) {
+        // A row lower than its text shows the lines that fit whole, not the top half of the next.
+        shown = wholeLinesWithin(shown, text.font, rect.width(), rect.height());
     }
     Qt::Alignment alignment = QStyle::visualAlignment(m_widget.layoutDirection(), text.alignment);
     if (!(alignment & Qt::AlignVertical_Mask))

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace quenley {
 
+/// A text wrapped at `width` as its lines fit `height`: those that fit whole, the last of them ending in an ellipsis
+/// where more follows; at least one line.
+QString wholeLinesWithin(const QString& text, const QFont& font, int width, int height);
+
 /// Draws the small things that cells are made of. It takes left-to-right rectangles and mirrors them
 /// for a widget that is laid out the other way.
 class CellPainter
