@@ -303,9 +303,10 @@ Grid TAuditCommonReportsFindingsForm::MainGrid()
 
 Layout TAuditCommonReportsFindingsForm::BuildLayout()
 {
-    return Splitter{
-        Group{tr("Findings and recommendations"), MainGrid()}.stretch(3),
-        Group{tr("Details"), Grid{"grDetails", fbdsDetails}.readOnly().wrapText().rowHeight(60).rowSizing()}.collapsible(true).named("lgDetails")}
+    return Splitter{Group{tr("Findings and recommendations"), MainGrid()}.stretch(3),
+                    Group{tr("Details"), Grid{"grDetails", fbdsDetails}.readOnly().wrapText().rowHeight(60).rowSizing()}
+                        .collapsible(true)
+                        .named("lgDetails")}
         .vertical()
         .flush();
 }

@@ -47,7 +47,8 @@ TEST_F(TickmarksReport, TheWindowShowsTheReferencesAndFilesOfTheFocusedTickmark)
     window->resize(1366, 600);
     UiDriver::settle();
     const GridDriver references(*window, "dgDocuments");
-    EXPECT_TRUE(references.showsWhole(0, "ITEM_NAME")) << qPrintable(references.cell(0, "ITEM_NAME")) << " in " << references->width() << " px";
+    EXPECT_TRUE(references.showsWhole(0, "ITEM_NAME"))
+        << qPrintable(references.cell(0, "ITEM_NAME")) << " in " << references->width() << " px";
     const GridDriver tickmarks(window->dgTickmarks);
     EXPECT_EQ(tickmarks->view().places().maximumScrollX(), 0) << "the list beside them";
 

@@ -215,7 +215,8 @@ TEST_F(TickmarksJourney, TheWindowAndThePaperPageShowEveryColumnOfTheTickmarksTh
             EXPECT_EQ(ScrollOfGridWith(paper, column), 0) << "paper's page at " << width << ": " << column;
     }
     EXPECT_TRUE(tickmarks.showsWhole(0, "TICKMARK_TEXT"))
-        << tickmarks->view().places().columnSlots()[1].width << " px for " << qPrintable(tickmarks.cell(0, "TICKMARK_TEXT"));
+        << tickmarks->view().places().columnSlots()[1].width << " px for "
+        << qPrintable(tickmarks.cell(0, "TICKMARK_TEXT"));
 }
 
 TEST_F(TickmarksJourney, ThePapersMenuOpensItsTickmarksUnlessTheMethodologyHidesThePage)

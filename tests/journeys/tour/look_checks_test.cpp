@@ -198,7 +198,8 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
 TEST(LookChecks, MarksSideBySideWithOneTitleUprightAndTheOtherAcrossAreFound)
 {
     DataSet errors;
-    errors.createTable({Field{"POSTED", "Posted", FieldType::Boolean}, Field{"EXTRAPOLATED", "Extr.", FieldType::Boolean},
+    errors.createTable({Field{"POSTED", "Posted", FieldType::Boolean},
+                        Field{"EXTRAPOLATED", "Extr.", FieldType::Boolean},
                         Field{"NAME", "Name", FieldType::String, 60}});
     errors.load({{"POSTED", true}, {"EXTRAPOLATED", false}, {"NAME", "Cut-off"}});
     struct Case

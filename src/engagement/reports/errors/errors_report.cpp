@@ -198,26 +198,26 @@ TAuditReportErrorsDM::TAuditReportErrorsDM(IAuditDataMethod& engagement, qint64 
 void TAuditReportErrorsDM::DefineLineErrors(DataSet& errors, const QString& prefix, int variant)
 {
     const auto absolute = [](const char* field) { return [field](const Row& row) { return Absolute(row[field]); }; };
-    errors.define(
-        {.select = kLineErrors.variant(variant)},
-        {Field{"ERROR_ID", FieldType::BigInt}.hidden(), Field{"ITEM_ID", FieldType::BigInt}.hidden(),
-         Field{prefix + "_ID", FieldType::BigInt}.hidden(),
-         TVelDMResources::erCurrencyEditItemInt(Field{"ERROR_VALUE", tr("Value"), FieldType::BigInt}),
-         Field{"ERROR_FIN_RESULT", tr("Financial result adjustment"), FieldType::Decimal, 2}.money(),
-         Field{"ERROR_TAX_RESULT", tr("Tax effect"), FieldType::Decimal, 2}.money(),
-         Field{prefix + "_SHIF", tr("Item|Code")}, Field{prefix + "_NAME", tr("Item|Name"), FieldType::String, 100},
-         Field{"ITEM_NAME", tr("Document"), FieldType::String, 276}, Field{"ITEM_TYPE", tr("Type")},
-         Field{"ERROR_FIXED", tr("Adjusted"), FieldType::Integer}.boolean(),
-         Field{"ERROR_FIXED_DATE", tr("Adjusted Date"), FieldType::DateTime},
-         Field{"ERROR_FIXED_BY", tr("Adjusted By ID"), FieldType::BigInt}.hidden(),
-         Field{"ERROR_NOTE", tr("Note"), FieldType::Memo},
-         Field{"EXTRAPOLATED_VALUE", tr("Extrapolated"), FieldType::Integer}.boolean(),
-         TVelDMResources::erCurrencyEditItemInt(Field{"ABS_VALUE", tr("ABS Value"), FieldType::BigInt})
-             .calculated(absolute("ERROR_VALUE")),
-         Field{"ABS_FIN_RESULT", tr("ABS Financial result"), FieldType::Decimal, 2}.money().calculated(
-             absolute("ERROR_FIN_RESULT")),
-         Field{"ABS_TAX_RESULT", tr("ABS Tax effect"), FieldType::Decimal, 2}.money().calculated(
-             absolute("ERROR_TAX_RESULT"))});
+    errors.define({.select = kLineErrors.variant(variant)},
+                  {Field{"ERROR_ID", FieldType::BigInt}.hidden(), Field{"ITEM_ID", FieldType::BigInt}.hidden(),
+                   Field{prefix + "_ID", FieldType::BigInt}.hidden(),
+                   TVelDMResources::erCurrencyEditItemInt(Field{"ERROR_VALUE", tr("Value"), FieldType::BigInt}),
+                   Field{"ERROR_FIN_RESULT", tr("Financial result adjustment"), FieldType::Decimal, 2}.money(),
+                   Field{"ERROR_TAX_RESULT", tr("Tax effect"), FieldType::Decimal, 2}.money(),
+                   Field{prefix + "_SHIF", tr("Item|Code")},
+                   Field{prefix + "_NAME", tr("Item|Name"), FieldType::String, 100},
+                   Field{"ITEM_NAME", tr("Document"), FieldType::String, 276}, Field{"ITEM_TYPE", tr("Type")},
+                   Field{"ERROR_FIXED", tr("Adjusted"), FieldType::Integer}.boolean(),
+                   Field{"ERROR_FIXED_DATE", tr("Adjusted Date"), FieldType::DateTime},
+                   Field{"ERROR_FIXED_BY", tr("Adjusted By ID"), FieldType::BigInt}.hidden(),
+                   Field{"ERROR_NOTE", tr("Note"), FieldType::Memo},
+                   Field{"EXTRAPOLATED_VALUE", tr("Extrapolated"), FieldType::Integer}.boolean(),
+                   TVelDMResources::erCurrencyEditItemInt(Field{"ABS_VALUE", tr("ABS Value"), FieldType::BigInt})
+                       .calculated(absolute("ERROR_VALUE")),
+                   Field{"ABS_FIN_RESULT", tr("ABS Financial result"), FieldType::Decimal, 2}.money().calculated(
+                       absolute("ERROR_FIN_RESULT")),
+                   Field{"ABS_TAX_RESULT", tr("ABS Tax effect"), FieldType::Decimal, 2}.money().calculated(
+                       absolute("ERROR_TAX_RESULT"))});
     errors.setReadOnly(true);
 }
 
@@ -441,49 +441,48 @@ Layout TAuditReportErrorsForm::BuildLayout()
     const Layout adjustments = Page{
         tr("Adjustments"),
         Splitter{
-            Splitter{
-                Grid{dgAdjustments, DM.fbqAdjustments}
-                    .columns({GridColumn{"ADJUSTMENT_FIXED"}
-                                  .checkBox()
-                                  .width(20)
-                                  .title({})
-                                  .titleIcon(icon("post"))
-                                  .titleHint(tr("Posted")),
-                              GridColumn{"EXTRAPOLATED_VALUES"}
-                                  .checkBox()
-                                  .width(20)
-                                  .verticalTitle()
-                                  .title(tr("Extr."))
-                                  .titleHint(tr("Extrapolated values")),
-                              GridColumn{"ADJUSTMENT_TYPE"}.width(120).align(Qt::AlignLeft).title(tr("Type")),
-                              GridColumn{"ITEM_NAME"}.width(220), GridColumn{"ADJUSTMENT_FIXED_BY_NAME"}.hidden(),
-                              GridColumn{"ADJUSTMENT_FIXED_DATE"}.hidden(), GridColumn{"ADJUSTMENT_NOTE"}.hidden(),
-                              GridColumn{"REPORT_NAME"}.width(160).stretch(),
-                              GridColumn{"ADJUSTMENT_FIN_RESULT"}.width(100),
-                              GridColumn{"ADJUSTMENT_TAX_RESULT"}.width(100)})
-                    .readOnly()
-                    .groupPanel()
-                    .remember({})
-                    .style([this](const GridCell& cell, CellStyle& style) {
-                        if (const QColor color = AdjustmentColor(cell.row); color.isValid())
-                            style.background = themedBackground(color);
-                        PaperIcon(cell, style);
-                    })
-                    .filter([this](const Row& row) {
-                        return (cbType.currentIndex() <= 0 ||
-                                row["ADJUSTMENT_TYPE"].toInt() == cbType.currentIndex() - 1) &&
-                               (cbState.currentIndex() <= 0 ||
-                                row["ADJUSTMENT_FIXED"].toInt() == cbState.currentIndex() - 1);
-                    })
-                    .onActivate(acDetails)
-                    .onContextMenu([this, commands] { return PaperMenu(dgAdjustments, commands); })
-                    .stretch(3),
-                Input{DM.fbqAdjustments, "ADJUSTMENT_NOTE"}
-                    .memo()
-                    .readOnly()
-                    .caption(tr("Note"))
-                    .captionAbove()
-                    .stretch(1)}
+            Splitter{Grid{dgAdjustments, DM.fbqAdjustments}
+                         .columns({GridColumn{"ADJUSTMENT_FIXED"}
+                                       .checkBox()
+                                       .width(20)
+                                       .title({})
+                                       .titleIcon(icon("post"))
+                                       .titleHint(tr("Posted")),
+                                   GridColumn{"EXTRAPOLATED_VALUES"}
+                                       .checkBox()
+                                       .width(20)
+                                       .verticalTitle()
+                                       .title(tr("Extr."))
+                                       .titleHint(tr("Extrapolated values")),
+                                   GridColumn{"ADJUSTMENT_TYPE"}.width(120).align(Qt::AlignLeft).title(tr("Type")),
+                                   GridColumn{"ITEM_NAME"}.width(220), GridColumn{"ADJUSTMENT_FIXED_BY_NAME"}.hidden(),
+                                   GridColumn{"ADJUSTMENT_FIXED_DATE"}.hidden(), GridColumn{"ADJUSTMENT_NOTE"}.hidden(),
+                                   GridColumn{"REPORT_NAME"}.width(160).stretch(),
+                                   GridColumn{"ADJUSTMENT_FIN_RESULT"}.width(100),
+                                   GridColumn{"ADJUSTMENT_TAX_RESULT"}.width(100)})
+                         .readOnly()
+                         .groupPanel()
+                         .remember({})
+                         .style([this](const GridCell& cell, CellStyle& style) {
+                             if (const QColor color = AdjustmentColor(cell.row); color.isValid())
+                                 style.background = themedBackground(color);
+                             PaperIcon(cell, style);
+                         })
+                         .filter([this](const Row& row) {
+                             return (cbType.currentIndex() <= 0 ||
+                                     row["ADJUSTMENT_TYPE"].toInt() == cbType.currentIndex() - 1) &&
+                                    (cbState.currentIndex() <= 0 ||
+                                     row["ADJUSTMENT_FIXED"].toInt() == cbState.currentIndex() - 1);
+                         })
+                         .onActivate(acDetails)
+                         .onContextMenu([this, commands] { return PaperMenu(dgAdjustments, commands); })
+                         .stretch(3),
+                     Input{DM.fbqAdjustments, "ADJUSTMENT_NOTE"}
+                         .memo()
+                         .readOnly()
+                         .caption(tr("Note"))
+                         .captionAbove()
+                         .stretch(1)}
                 .named("spAdjustments"),
             Grid{dgEntries, DM.fbqAdjustmentEntries}
                 .columns(std::move(entries))

@@ -294,8 +294,8 @@ std::vector<int> GridGeometry::columnWidths() const
         std::vector<int> kept = least;
         for (int index = 0; index < std::ssize(widths); ++index) {
             if (longText(index))
-                kept[index] = std::max(least[index],
-                                       std::min(widths[index], contentWidth(*columns[index], index == 0) + icon));
+                kept[index] =
+                    std::max(least[index], std::min(widths[index], contentWidth(*columns[index], index == 0) + icon));
         }
         share(widths, kept, room(), longText);
         share(widths, kept, room(), isFree);
