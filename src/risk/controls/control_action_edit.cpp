@@ -193,6 +193,11 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
              "RISK_ID", qryRisksList, "RISK_ID", "AFFECT_STATEMENTS"),
          Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean().lookedUp(
              "RISK_ID", qryRisksList, "RISK_ID", "AFFECT_MATERIALITY")});
+    // What the window puts in a new activity is where it starts, not a change of the user's.
+    qryControlActivity.newRow.add([this] {
+        qryControlActivity.set("ACTION_ID", FActionID);
+        qryControlActivity.set("AUDIT_ID", FAuditID);
+    });
     qryRisks.newRow.add([this] {
         qryRisks.set("ACTION_ID", FActionID);
         qryRisks.set("AUDIT_ID", FAuditID);
@@ -245,9 +250,29 @@ void TAuditDataRiskControlActionsEditForm::AfterOpenDatasets()
     if (qryControlActivity.isEmpty() && !ReadOnly) {
         // Left in its edit until Save, which refuses it while its name is empty.
         qryControlActivity.append();
-        qryControlActivity.set("ACTION_ID", FActionID);
-        qryControlActivity.set("AUDIT_ID", FAuditID);
     }
+}
+
+bool TAuditDataRiskControlActionsEditForm::IsUntouched() const
+{
+    return FIsNew && qryControlActivity.state() == DataSet::State::Insert && !qryControlActivity.isModified() &&
+           std::ranges::none_of(
+               std::initializer_list<const DataSet*>{&qryAssertions, &qrySFPItems, &qryISItems, &qryRisks},
+               [](const DataSet* list) { return list->hasChanges() || list->state() == DataSet::State::Insert; });
+}
+
+// A new activity that the user has not touched, with its lists as they came, is nothing to ask about: the window began
+// it, and closing it otherwise than by Save drops it as Cancel does.
+bool TAuditDataRiskControlActionsEditForm::HasUnsavedChanges() const
+{
+    return !IsUntouched() && TTemplateDBSDILayoutControlForm::HasUnsavedChanges();
+}
+
+bool TAuditDataRiskControlActionsEditForm::CloseQuery()
+{
+    if (AskWhenClose && IsUntouched())
+        SetSaveChanges(false);
+    return TTemplateDBSDILayoutControlForm::CloseQuery();
 }
 
 std::vector<GridColumn> TAuditDataRiskControlActionsEditForm::RiskColumns()

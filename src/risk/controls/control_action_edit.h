@@ -37,10 +37,14 @@ protected:
     void BeforeOpenDatasets() override;
     void AfterOpenDatasets() override;
     void BeforeApplyUpdates() override;
+    bool HasUnsavedChanges() const override;
+    bool CloseQuery() override;
 
 private:
     void DefineLines(DataSet& lines, const Sql& select, const Sql& store);
     std::vector<GridColumn> RiskColumns();
+    /// A new activity as the window began it, its lists as they came.
+    bool IsUntouched() const;
 
     IAuditDataMethod& FEngagement;
     qint64 FAuditID;

@@ -155,6 +155,42 @@ QSplitter& splitterAround(QWidget& widget)
 
 // A profile kept from before the risks were given three parts of four beside their description still opens the
 // window as its user left it, but the risks' old share of three parts of five gives way to the new one.
+// Closed by its title bar, or by Esc, the editor of a new activity asks whether to apply updates only once the user has
+// entered something: the record it began itself is no change of his, and closing drops it as Cancel does.
+TEST_F(ControlActivitiesJourney, ANewActivityAsksWhetherToApplyUpdatesOnlyOnceSomethingIsEntered)
+{
+    const int before = db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS").toInt();
+    const struct
+    {
+        const char* entered;
+        std::function<void(TAuditDataRiskControlActionsEditForm&)> enter;
+    } cases[] = {
+        {"nothing", {}},
+        {"a name",
+         [&](TAuditDataRiskControlActionsEditForm& editor) { ui.type(editor, "ACTION_NAME", "Stock count"); }},
+        {"an assertion",
+         [](TAuditDataRiskControlActionsEditForm& editor) {
+             GridDriver(editor, "grAssertions").clickCheckBox(0, "ASSERTION_SELECTED");
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.entered);
+        bool closed = false;
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            if (each.enter) {
+                each.enter(editor);
+                ui.expectMessage("Apply updates?", "No");
+            }
+            // As its title bar's button does.
+            closed = editor.close();
+        });
+        ui.trigger(*list, "acAddCA");
+        ui.verify();
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS").toInt(), before);
+}
+
 TEST_F(ControlActivitiesJourney, AnOlderProfileKeepsTheWindowsSizesButNotTheRisksOldShare)
 {
     auto& details = UiDriver::find<QTabWidget>(*list, "lgDetails");
