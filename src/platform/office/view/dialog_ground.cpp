@@ -178,6 +178,38 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
             next[3] = at + width;
         return next;
     };
+    // Patches of a ground's colour too small to be it.
+    std::vector<int> patch;
+    std::vector<int> waiting;
+    for (int start = 0; start < width * height; ++start) {
+        if (!ground[start] || grounds[on[start]].least <= 1)
+            continue;
+        const qint8 index = on[start];
+        patch = {start};
+        ground[start] = false;
+        for (qsizetype next = 0; next < qsizetype(patch.size()); ++next) {
+            for (const int beside : neighbours(patch[next])) {
+                if (beside >= 0 && ground[beside] && on[beside] == index) {
+                    ground[beside] = false;
+                    patch.push_back(beside);
+                }
+            }
+        }
+        if (qsizetype(patch.size()) < grounds[index].least) {
+            for (const int at : patch)
+                on[at] = kNone;
+        } else {
+            // Kept, and marked so as not to be measured again.
+            for (const int at : patch)
+                on[at] = qint8(-2 - index);
+        }
+    }
+    for (int at = 0; at < width * height; ++at) {
+        if (on[at] <= -2) {
+            on[at] = qint8(-2 - on[at]);
+            ground[at] = true;
+        }
+    }
     const auto mix = [](int from, int to, double share) { return int(std::lround(from + (to - from) * share)); };
     const auto shade = [&](const DialogGround& on, const QColor& text, double share) {
         return qRgb(mix(on.shown.red(), text.red(), share), mix(on.shown.green(), text.green(), share),
@@ -187,7 +219,6 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
     // its text colours. A letter's colour is the one that all its pixels lie on the way to and that its inside
     // reaches: a pixel a third of the way to the text colour is also half of the way to a grey between them.
     std::vector<int> letter;
-    std::vector<int> waiting;
     for (int start = 0; start < width * height; ++start) {
         if (!ground[start])
             continue;

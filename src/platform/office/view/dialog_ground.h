@@ -27,6 +27,9 @@ struct DialogGround
     QColor shown;
     /// The colours of the texts drawn on it.
     QList<TextColour> texts;
+    /// The fewest pixels of a patch of its colour that is taken for it: a grey of the office's own may be a shade of
+    /// a black letter's edge too.
+    qsizetype least = 1;
 };
 /// The first ground is the office's white, on which a preview's paper keeps its own.
 void putOnGround(QImage& picture, const QList<DialogGround>& grounds);

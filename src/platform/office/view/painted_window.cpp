@@ -2,6 +2,7 @@
 
 #include "platform/office/view/dialog_ground.h"
 #include "platform/office/view/office_session.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -154,6 +155,12 @@ QList<DialogGround> dialogGrounds(const QPalette& openedIn, const QPalette& now)
     };
     QList<DialogGround> grounds{{Qt::white, now.color(QPalette::Window),
                                  texts({QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Link})}};
+    // In a dark palette the office marks the chosen entry of a list of pages, such as the Hyperlink dialog's, in a
+    // light grey of its own, which no setting reaches; it shows as our lists show a chosen row.
+    if (now.color(QPalette::Window).lightness() < 128) {
+        grounds.append({QColor(0xc0c0c0), mixColors(now.color(QPalette::Base), now.color(QPalette::Highlight), 0.3),
+                        texts({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}), 200});
+    }
     if (openedIn == now)
         return grounds;
     // The frames of its fields, too, keep their colours.

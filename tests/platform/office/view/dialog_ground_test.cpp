@@ -10,6 +10,12 @@
 
 #include <array>
 
+/// Colours as their names in the tests' messages.
+inline void PrintTo(const QColor& colour, std::ostream* out)
+{
+    *out << colour.name().toStdString();
+}
+
 namespace quenley::test {
 namespace {
 
@@ -170,6 +176,31 @@ TEST(DialogGround, ADialogOpenWhileThePaletteChangesShowsItsListsAndTextsInTheNe
     EXPECT_THAT(shown(light, dark, dark.color(QPalette::Button), light.color(QPalette::ButtonText)),
                 expected(dark.color(QPalette::Button), dark.color(QPalette::ButtonText)))
         << "a button from light to dark";
+}
+
+TEST(DialogGround, TheChosenPageOfAListOfPagesShowsInTheDarkPaletteAsAChosenRow)
+{
+    Theme::instance().setPaletteName("Dark");
+    const QPalette dark = QApplication::palette();
+    Theme::instance().setPaletteName("Default");
+    // The office's light grey behind a page's name, drawn in the text colour; and a pixel of the same grey inside a
+    // black letter.
+    const QColor grey(0xc0c0c0);
+    QImage picture(60, 30, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.fillRect(2, 2, 30, 20, grey);
+    painter.fillRect(10, 6, 1, 10, dark.color(QPalette::WindowText));
+    painter.fillRect(11, 6, 1, 10, mixed(grey, dark.color(QPalette::WindowText), 0.5));
+    painter.fillRect(40, 6, 5, 10, Qt::black);
+    painter.fillRect(42, 8, 1, 1, grey);
+    painter.end();
+    putOnGround(picture, dialogGrounds(dark, dark));
+    const QColor chosen = mixColors(dark.color(QPalette::Base), dark.color(QPalette::Highlight), 0.3);
+    EXPECT_THAT((std::array{QColor(picture.pixel(4, 4)), QColor(picture.pixel(10, 8)), QColor(picture.pixel(11, 8)),
+                            QColor(picture.pixel(42, 8))}),
+                testing::ElementsAre(chosen, dark.color(QPalette::WindowText),
+                                     Near(mixed(chosen, dark.color(QPalette::WindowText), 0.5)), grey));
 }
 
 } // namespace
