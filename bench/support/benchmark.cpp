@@ -7,27 +7,53 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace quenley::bench {
+namespace {
+
+// QUENLEY_BENCH_SAMPLES=1 shows every sample, to see how much the two sides vary.
+bool showSamples()
+{
+    static const bool shown = qEnvironmentVariableIntValue("QUENLEY_BENCH_SAMPLES") == 1;
+    return shown;
+}
+
+/// The processor time of the whole process, every thread of the database engine included.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+} // namespace
 
 double sample(const Side& side)
 {
     if (side.enter)
         side.enter();
     double taken = 0;
+    double processor = 0;
     int runs = 0;
     do {
         if (side.prepare)
             side.prepare();
+        const double processorBefore = processorSeconds();
         QElapsedTimer timer;
         timer.start();
         side.work();
         taken += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        processor += processorSeconds() - processorBefore;
         ++runs;
         if (side.after)
             side.after();
     } while (taken < kLeastSample);
+    // Beside the time, the processor time: where a side waits rather than works, the two part.
+    if (showSamples())
+        std::fprintf(stderr, "    %d run(s) of %.4f s, %.4f s of processor time each\n", runs, taken / runs,
+                     processor / runs);
     return taken / runs;
 }
 
@@ -50,8 +76,6 @@ Measurement compare(const Side& ours, const Side& baseline, int samples)
 Measurement compareValues(const std::function<double()>& ours, const std::function<double()>& baseline, int samples,
                           const QString& unit)
 {
-    // QUENLEY_BENCH_SAMPLES=1 shows every sample, to see how much the two sides vary.
-    static const bool showSamples = qEnvironmentVariableIntValue("QUENLEY_BENCH_SAMPLES") == 1;
     std::vector<double> oursTaken, baselineTaken;
     for (int run = 0; run < samples; ++run) {
         // The sides take turns at going first, so that neither always meets the caches and the load the other left.
@@ -62,7 +86,7 @@ Measurement compareValues(const std::function<double()>& ours, const std::functi
             baselineTaken.push_back(baseline());
             oursTaken.push_back(ours());
         }
-        if (showSamples)
+        if (showSamples())
             std::fprintf(stderr, "  sample %d: %.4f against %.4f %s\n", run + 1, oursTaken.back(), baselineTaken.back(),
                          qPrintable(unit));
     }
