@@ -46,6 +46,8 @@ Layout TAuditReportTickmarksForm::BuildLayout()
             .navigator({}, NavigatorButton::Moves)
             .onContextMenu([this] { return PaperMenu(); })
             .stretch(1),
+        // As wide as the linked papers' columns with their names, at their least; the list's columns, some 700
+        // pixels, take the rest of the screen.
         Column{Input("TICKMARK_TEXT", {})
                    .memo()
                    .readOnly()
@@ -55,10 +57,9 @@ Layout TAuditReportTickmarksForm::BuildLayout()
                    .of(FDM.ibqData),
                Tabs{Page{tr("References"), Layout(fraRefItems)}.flush(),
                     Page{tr("Attachments"), Layout(fraAttachments)}.flush()}
-                   .named("lgDetails")} // As wide as the linked papers' columns with their names, at their least; the
-                                        // list's columns, some 700 pixels, take the rest of the screen.
-                                            .width(84)
-                                            .named("lgDetailsGroup")}
+                   .named("lgDetails")}
+            .width(84)
+            .named("lgDetailsGroup")}
         .revised(1)
         .flush();
 }
