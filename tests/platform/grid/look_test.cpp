@@ -1,10 +1,14 @@
+#include "platform/grid/data_grid.h"
 #include "platform/grid/object_tree.h"
 #include "platform/grid/view/cell_painter.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/grid/sample_ledger.h"
 #include "support/ui/look_checks.h"
+
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -216,6 +220,50 @@ TEST(WrappedCellText, ShowsTheLinesThatFitWholeAndSaysThatMoreFollows)
     }
     EXPECT_EQ(wholeLinesWithin(finding, font, width, 10 * metrics.height()), finding);
     EXPECT_EQ(wholeLinesWithin("Cut-off", font, width, metrics.height()), "Cut-off");
+}
+
+// The painter shows a wrapped text in a row lower than it as its lines fit whole: the row stands a line and a half
+// high, so the one line that fits stands in it with room above and below, and no letter of another line is cut at
+// the cell's head or foot.
+TEST(WrappedCellText, ARowLowerThanItsTextCutsNoLetterAtItsEdges)
+{
+    const QString finding = "Three invoices of the last week of December were raised before the goods left the mill";
+    DataSet notes;
+    notes.createTable({Field{"NOTE", "Note", FieldType::String, 200}});
+    notes.load({{"NOTE", finding}});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid("grNotes");
+    layout->addWidget(grid);
+    grid->setDataSet(&notes);
+    const QFontMetrics metrics(grid->view().font());
+    GridOptions options = grid->options();
+    options.wrapText = true;
+    options.rowHeight = metrics.height() * 3 / 2 + 6;
+    grid->setOptions(options);
+    grid->setColumns({GridColumn{"NOTE"}.width(metrics.horizontalAdvance("Three invoices of the last") +
+                                               2 * grid_metrics::kPadding)});
+    window.resize(500, 240);
+    window.show();
+    UiDriver::settle();
+    const QRect cell = grid->view().mirrored(grid->view().places().cellRect(0, 0));
+    const QImage image = grid->view().viewport()->grab().toImage();
+    const QColor ground = image.pixelColor(cell.right() - 3, cell.center().y());
+    int first = -1, last = -1;
+    for (int y = cell.top() + 2; y <= cell.bottom() - 2; ++y) {
+        for (int x = cell.left() + grid_metrics::kPadding; x < cell.right() - grid_metrics::kPadding; ++x) {
+            if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first, 0) << "no text painted";
+    EXPECT_GT(first - cell.top(), metrics.height() / 5)
+        << "head " << first - cell.top() << " foot " << cell.bottom() - last;
+    EXPECT_GT(cell.bottom() - last, metrics.height() / 5)
+        << "head " << first - cell.top() << " foot " << cell.bottom() - last;
 }
 
 TEST_F(GridHeadings, AColumnWithoutACaptionOfItsOwnIsReportedByItsFieldName)
