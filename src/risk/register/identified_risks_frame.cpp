@@ -53,7 +53,6 @@ TAuditDataFrameIdentifiedRisks::TAuditDataFrameIdentifiedRisks(TAuditDataItemIde
     fraRiskScoreMatrix.setFixedWidth(180);
     edObjective->setObjectName("edObjective");
     edObjective->setReadOnly(true);
-    edObjective->setMaximumHeight(90);
     connect(&FDM.qryIdentifiedRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnMatrix(); });
     connect(&FDM.qryIdentifiedRisks, &DataSet::reset, this, [this] { ShowCurrentOnMatrix(); });
     SetIdentifiedRisks(&risks);
@@ -184,8 +183,10 @@ Layout TAuditDataFrameIdentifiedRisks::BuildLayout()
                                       Input{"MAX_RISK_SCORE"}.caption(tr("Max risk score")).captionAbove().readOnly()}
                                    .of(FDM.qryRiskScores)}
                             .stretch(0)},
-                 Group{tr("Working paper objective"), Item{edObjective}.noCaption()}}
-            .vertical()}
+                 // A few lines of objective, filled by the box; the list and the details take the rest.
+                 Group{tr("Working paper objective"), Item{edObjective}.noCaption()}.lines(6)}
+            .vertical()
+            .revised(1)}
         .flush();
 }
 

@@ -168,6 +168,36 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
 }
 
+/// A text box that its own maximum keeps well below the room its frame gives it floats in the middle of that room; one
+/// that fills its room, or whose frame ends where it does, is not found.
+TEST(LookChecks, ATextBoxKeptLowerThanItsRoomIsFound)
+{
+    QWidget window;
+    window.setWindowTitle("Identified risks");
+    auto* layout = new QVBoxLayout(&window);
+    auto* frame = new QWidget;
+    auto* row = new QHBoxLayout(frame);
+    auto* objective = new QPlainTextEdit;
+    objective->setObjectName("edObjective");
+    row->addWidget(objective);
+    layout->addWidget(frame);
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+
+    objective->setMaximumHeight(90);
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"edObjective\": \"Identified risks\" floats"));
+
+    frame->setMaximumHeight(90 + row->contentsMargins().top() + row->contentsMargins().bottom());
+    layout->addStretch();
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
 /// A list whose columns all but fit, with a scroll bar for a sliver of them, is found; one much wider than its window
 /// scrolls as it must.
 TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)

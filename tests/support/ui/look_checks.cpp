@@ -17,6 +17,7 @@
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
@@ -206,6 +207,24 @@ QStringList lightRemnants(QWidget& window)
     return remnants;
 }
 
+/// How far a list or text box that its own maximum keeps lower than the room its frame gives it falls short: its
+/// layout then centres it, with gaps above and below that no other part of the window has. Zero when it fills its
+/// room.
+int floatingBy(const QAbstractScrollArea& pane)
+{
+    const QWidget* frame = pane.parentWidget();
+    if (!frame || !frame->layout() || pane.maximumHeight() >= QWIDGETSIZE_MAX || pane.height() < pane.maximumHeight())
+        return 0;
+    // Its room is the frame's only when nothing else shows there, such as a caption above it.
+    const QLayout& layout = *frame->layout();
+    for (int i = 0; i < layout.count(); ++i) {
+        const QWidget* other = layout.itemAt(i)->widget();
+        if (!other || (other != &pane && other->isVisibleTo(frame)))
+            return 0;
+    }
+    return layout.contentsRect().height() - pane.height();
+}
+
 } // namespace
 
 bool isRawCaption(const QString& caption)
@@ -277,6 +296,10 @@ QStringList lookFaults(QWidget& window)
             dark && pane && pane->viewport()->width() >= 100 && pane->viewport()->height() >= 60 &&
             !showsPaper(*pane, window) && standsWhite(*pane->viewport()))
             faults << describe(*widget, window.windowTitle()) + " stands white in a dark palette";
+        // A few pixels are a frame's own margins; more leave the box floating in the middle of its room.
+        if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget); pane && floatingBy(*pane) >= 16)
+            faults << describe(*widget, window.windowTitle()) +
+                          QString(" floats %1 pixels short of the room it is given").arg(floatingBy(*pane));
         QString text;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             text = label->text();
