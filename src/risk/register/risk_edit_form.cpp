@@ -82,7 +82,9 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                                                                          : tr("Edit risk"),
                            .Icon = "risk",
                            .HelpContext = 202101,
-                           .Size = {130, 40}}),
+                           // Wide enough for a control activity's name in a sentence beside its component, type and
+                           // the description of the current one.
+                           .Size = {150, 40}}),
       ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       WriteTransaction(VelDM->cnVel),
       mtCategories(ReadTransaction),
@@ -288,7 +290,7 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                                        GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
                              .newItemRow()
                              .canEdit([](const GridCell& cell) { return cell.is("ACTION_ID"); })
-                             .stretch(2),
+                             .stretch(3),
                          Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(mtControlActions)}},
              Page{tr("Working papers"), Item{fraDocuments}.noCaption()}.visibleWhen([this] { return FDetails; })},
         SaveCancelButtons()}

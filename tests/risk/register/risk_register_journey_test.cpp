@@ -4,6 +4,8 @@
 #include "engagement/model/archive_settings.h"
 #include "engagement/views/items_frame.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/report/preview/preview_window.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
@@ -309,6 +311,27 @@ TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChan
     // Details still open, read-only, and closing asks nothing.
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Risk details");
+        dialog.close();
+    });
+    ui.trigger(window, "acDetails");
+    ui.verify();
+}
+
+// The control activities that address a risk read whole beside the description of the current one.
+TEST_F(RiskRegisterJourney, TheDetailsShowTheNamesOfTheRisksControlActivitiesWhole)
+{
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Cash is taken or payments are made without approval"));
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->tabText(page).remove('&') == "Control activities")
+                    tabs->setCurrentIndex(page);
+        UiDriver::settle();
+        ASSERT_EQ(dialog.mtControlActions.rowCount(), 1);
+        const GridView& view = dialog.dgControlActions.view();
+        const int name = view.fontMetrics().horizontalAdvance("Monthly bank reconciliation reviewed by a director");
+        EXPECT_GT(view.places().columnSlots().front().width, name + 2 * grid_metrics::kPadding);
         dialog.close();
     });
     ui.trigger(window, "acDetails");
