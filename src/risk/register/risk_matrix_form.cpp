@@ -84,6 +84,12 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
     fraDocuments.setObjectName("fraDocuments");
     fraSubstantiveProcedures.setObjectName("fraSubstantiveProcedures");
     fraControlTests.setObjectName("fraControlTests");
+    // Beside the control activities the tests have a third of the width: a test's kind and state show as their
+    // icons, with the words as hints, and its description is the user's to show, so that its name reads whole.
+    for (const char* pictured : {"ITEM_TYPE", "ItemState"})
+        fraControlTests.dgDocuments.column(pictured).iconOnly().width(28);
+    fraControlTests.dgDocuments.column("ITEM_DESC").hidden();
+    fraControlTests.dgDocuments.column("ITEM_NAME").stretch();
     connect(&DM.mtRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnHeatMap(); });
     // A team member who may not read the engagement's root is refused here, and the window does not open.
     {
@@ -130,13 +136,16 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
 {
     IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
     const auto& statusColors = AppProperties().ColorsProperties.RiskCAAssertionStatusColors;
-    // Two dozen columns share the width of the screen. Each is as wide as its longest value, the ticks and counts
-    // stand under titles turned upright, and the code and name of the risk stay in sight while the rest scrolls.
+    // Two dozen columns share the width of the screen. The texts wrap, so that a rating is as wide as its longest
+    // word and the risk's name reads whole; the ticks and counts stand under titles turned upright; the levels' names,
+    // which the scores' colours and the details tell, are shown at the user's choice; and the code and name of the
+    // risk stay in sight where the user shows more columns than the screen holds.
     const QFontMetrics metrics = fontMetrics();
     const auto fitting = [&metrics](const QStringList& texts) {
         int widest = 0;
         for (const QString& text : texts)
-            widest = std::max(widest, metrics.horizontalAdvance(text));
+            for (const QString& word : text.split(' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
         return widest + 2 * grid_metrics::kPadding + 2;
     };
     QStringList levels;
@@ -151,10 +160,10 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
         return std::vector<GridColumn>{GridColumn{likelihoodField}.width(likelihood),
                                        GridColumn{impactField}.width(impact),
                                        TRiskFields::ScoreColumn(score, score, risks).verticalTitle().width(upright),
-                                       TRiskFields::ScoreColumn(levelName, score, risks).width(level)};
+                                       TRiskFields::ScoreColumn(levelName, score, risks).width(level).hidden()};
     };
     std::vector<GridColumn> columns{GridColumn{"RISK_CODE"}.width(fitting({"R0000"})),
-                                    GridColumn{"RISK_NAME"}.width(200)};
+                                    GridColumn{"RISK_NAME"}.width(200).stretch()};
     for (auto pair : {rating("RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE", "RISK_LEVEL_NAME"),
                       rating("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_LEVEL_CAI_NAME"),
                       rating("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
@@ -197,45 +206,50 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
             Grid{dgRisks, DM.mtRisks}
                 .columns(std::move(columns))
                 .frozen(2)
+                .wrapText()
                 .readOnly()
                 .onActivate(acRiskDetails)
                 .contextMenu(riskCommands),
-            Across{Tabs{Page{tr("Details"), Item{&vgDetails}.noCaption()},
-                        Page{tr("Assertions"), Grid{"dgAssertions", DM.mtAssertions}
-                                                   .columns({GridColumn{"ASSERTION_CODE"}.width(80),
-                                                             GridColumn{"ASSERTION_NAME"}.width(200),
-                                                             GridColumn{"RISK_STATUS_TEXT"}.stretch()})
-                                                   .readOnly()},
-                        Page{tr("Identified in"),
-                             Grid{"dgIdentifiedIn", DM.mtIdentifiedIn}
-                                 .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
-                                           GridColumn{"ITEM_TYPE"}.width(120), GridColumn{"DOCUMENT_NUMBER"}.width(90)})
-                                 .readOnly()
-                                 .style([](const GridCell& cell, CellStyle& style) {
-                                     if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
-                                         style = TDMResources::cxsInactiveRow();
-                                 })},
-                        Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
-                        Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
-                        Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(DM.mtRisks)},
-                        Page{tr("Documents"), Item{fraDocuments}.noCaption()},
-                        Page{tr("Control activities"),
-                             Splitter{Grid{"dgControlActions", DM.mtControlActions}
-                                          .columns({GridColumn{"ACTION_NAME"}.stretch(),
-                                                    GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
-                                                    GridColumn{"ACTION_TYPE"}.width(120),
-                                                    GridColumn{"IS_EFFECTIVE"}.checkBox().width(70),
-                                                    GridColumn{"CONTROL_SCORE"}.width(70),
-                                                    GridColumn{"CONTROL_SCORE_CAPTION"}.width(120),
-                                                    GridColumn{"CONTROL_TESTS_COUNT"}.width(70),
-                                                    GridColumn{"CONTROL_TESTS_AVG"}.width(70)})
-                                          .readOnly()
-                                          .stretch(3),
-                                      Group{tr("Control tests"), Item{fraControlTests}.noCaption()}.stretch(2)}},
-                        Page{tr("Substantive procedures"), ToolBar{acLinkProcedure, acRemoveProcedure},
-                             Item{fraSubstantiveProcedures}.noCaption()}}
-                       .stretch(1),
-                   Item{&fraHeatMap}.caption(tr("Risk Heat Map")).captionAbove()}}
+            Across{
+                Tabs{Page{tr("Details"), Item{&vgDetails}.noCaption()},
+                     Page{tr("Assertions"),
+                          Grid{"dgAssertions", DM.mtAssertions}
+                              .columns({GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.width(200),
+                                        GridColumn{"RISK_STATUS_TEXT"}.stretch()})
+                              .readOnly()},
+                     Page{tr("Identified in"),
+                          Grid{"dgIdentifiedIn", DM.mtIdentifiedIn}
+                              .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
+                                        GridColumn{"ITEM_TYPE"}.width(120), GridColumn{"DOCUMENT_NUMBER"}.width(90)})
+                              .readOnly()
+                              .style([](const GridCell& cell, CellStyle& style) {
+                                  if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
+                                      style = TDMResources::cxsInactiveRow();
+                              })},
+                     Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
+                     Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
+                     Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(DM.mtRisks)},
+                     Page{tr("Documents"), Item{fraDocuments}.noCaption()},
+                     Page{tr("Control activities"),
+                          // The texts wrap and the flag and count stand under upright titles, so that every
+                          // column of the activities is in sight beside their tests.
+                          Splitter{Grid{"dgControlActions", DM.mtControlActions}
+                                       .columns({GridColumn{"ACTION_NAME"}.stretch(),
+                                                 GridColumn{"ACTION_CONTROL_COMPONENT"}.width(100),
+                                                 GridColumn{"ACTION_TYPE"}.width(80),
+                                                 GridColumn{"IS_EFFECTIVE"}.checkBox().verticalTitle().width(upright),
+                                                 GridColumn{"CONTROL_SCORE"}.width(50),
+                                                 GridColumn{"CONTROL_SCORE_CAPTION"}.width(80),
+                                                 GridColumn{"CONTROL_TESTS_COUNT"}.verticalTitle().width(upright),
+                                                 GridColumn{"CONTROL_TESTS_AVG"}.width(50)})
+                                       .wrapText()
+                                       .readOnly()
+                                       .stretch(3),
+                                   Group{tr("Control tests"), Item{fraControlTests}.noCaption()}.stretch(2)}},
+                     Page{tr("Substantive procedures"), ToolBar{acLinkProcedure, acRemoveProcedure},
+                          Item{fraSubstantiveProcedures}.noCaption()}}
+                    .stretch(1),
+                Item{&fraHeatMap}.caption(tr("Risk Heat Map")).captionAbove()}}
             .vertical()}
         .flush();
 }

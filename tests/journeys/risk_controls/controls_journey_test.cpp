@@ -312,13 +312,14 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
     EXPECT_GT(view.places().columnSlots().front().width, longest + 2 * grid_metrics::kPadding);
 }
 
-TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingWholeAndKeepsTheRiskInSightToItsLastColumn)
+TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameWholeWithoutScrolling)
 {
     // Its columns took some 2,000 pixels: a third of them never came into sight at 1366, and the last in sight was
-    // cut at the edge.
+    // cut at the edge; later they scrolled by 247 pixels, and the risks' names were cut short.
     app.mainWindow().resize(1366, 768);
     auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
     UiDriver::settle();
+    UiDriver::screenshot(matrix, "risk_matrix");
     GridView& view = matrix.dgRisks.view();
     const auto slotOf = [&view](const QString& name) {
         for (const GridGeometry::Slot& slot : view.places().columnSlots())
@@ -328,25 +329,50 @@ TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingWholeAndKeepsTheRi
         return view.places().columnSlots().front();
     };
     const int inSight = view.viewport()->width();
-    const int scroll = view.horizontalScrollBar()->maximum();
-    EXPECT_LE(scroll, inSight / 5) << "the columns scroll by " << scroll;
-    // A rating shows its longest word whole.
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    const GridGeometry::Slot last = view.places().columnSlots().back();
+    EXPECT_LE(last.x + last.width, inSight) << last.column->name().toStdString();
+    // A rating is never narrower than its longest word, and every text reads whole on the lines it takes.
     const QFontMetrics metrics = view.fontMetrics();
-    for (const auto& [column, longest] :
-         std::vector<std::pair<QString, QString>>{{"RISK_LIKELIHOOD", "Almost certain"},
-                                                  {"RISK_IMPACT_CAI", "Insignificant"},
-                                                  {"RESIDUAL_RISK_LEVEL_NAME", "Medium"}})
+    for (const auto& [column, longest] : std::vector<std::pair<QString, QString>>{{"RISK_LIKELIHOOD", "certain"},
+                                                                                  {"RISK_IMPACT_CAI", "Insignificant"},
+                                                                                  {"RESIDUAL_RISK_IMPACT", "Moderate"}})
         EXPECT_GT(slotOf(column).width, metrics.horizontalAdvance(longest) + 2 * grid_metrics::kPadding)
             << column.toStdString();
-    // Scrolled to its end, the grid shows its last column whole beside the risk's code and name.
+    GridDriver risks(matrix.dgRisks);
+    ASSERT_GE(matrix.DM.mtRisks.rowCount(), 2);
+    for (int row = 0; row < matrix.DM.mtRisks.rowCount(); ++row) {
+        for (const char* column : {"RISK_CODE", "RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_LIKELIHOOD_CAI",
+                                   "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT"})
+            EXPECT_TRUE(risks.showsWhole(row, column)) << column << ": " << qPrintable(risks.cell(row, column));
+    }
+    // The control activities show every column, and beside them their tests show their names whole.
+    app.ui.click(matrix, "Control activities");
+    GridDriver activities(matrix, "dgControlActions");
+    ASSERT_FALSE(activities.rows().isEmpty());
+    EXPECT_EQ(activities->view().places().maximumScrollX(), 0);
+    for (const char* column : {"ACTION_NAME", "ACTION_CONTROL_COMPONENT", "ACTION_TYPE", "CONTROL_SCORE_CAPTION"})
+        EXPECT_TRUE(activities.showsWhole(0, column)) << column << ": " << qPrintable(activities.cell(0, column));
+    GridDriver tests(matrix.fraControlTests.dgDocuments);
+    ASSERT_FALSE(tests.rows().isEmpty());
+    EXPECT_TRUE(tests.showsWhole(0, "ITEM_NAME")) << qPrintable(tests.cell(0, "ITEM_NAME"));
+    UiDriver::screenshot(matrix, "risk_matrix_controls");
+    // The levels' names, which the scores' colours tell, are the user's to show; then the code and name of the
+    // risk stay in sight while the rest scrolls.
+    matrix.dgRisks.column("RISK_LEVEL_NAME").hidden(false);
+    matrix.dgRisks.column("RISK_LEVEL_CAI_NAME").hidden(false);
+    matrix.dgRisks.column("RESIDUAL_RISK_LEVEL_NAME").hidden(false);
+    UiDriver::settle();
+    const int scroll = view.horizontalScrollBar()->maximum();
+    EXPECT_GT(scroll, 0);
     view.horizontalScrollBar()->setValue(scroll);
     UiDriver::settle();
     const GridGeometry::Slot name = slotOf("RISK_NAME");
     EXPECT_GE(name.x, 0);
     EXPECT_LE(name.x + name.width, name.clipRight);
-    const GridGeometry::Slot last = view.places().columnSlots().back();
-    EXPECT_LE(last.x + last.width, inSight) << last.column->name().toStdString();
-    EXPECT_GE(last.x, name.x + name.width);
+    const GridGeometry::Slot end = view.places().columnSlots().back();
+    EXPECT_LE(end.x + end.width, inSight) << end.column->name().toStdString();
+    EXPECT_GE(end.x, name.x + name.width);
 }
 
 TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScoresAfterRefresh)

@@ -103,7 +103,18 @@ bool GridDriver::showsWhole(int row, const QString& column) const
     // The selected row's button covers the end of its cell, as the grid paints it.
     if (!parts.button.isEmpty() && row == m_grid.currentRow())
         room.setRight(parts.button.left() - 2);
-    return QFontMetrics(font).horizontalAdvance(this->cell(row, column)) <= room.width();
+    const QFontMetrics metrics(font);
+    const QString text = this->cell(row, column);
+    if (m_grid.options().wrapText && !isNumeric(m_grid.column(column).type())) {
+        // Wrapped, it shows whole when no word is wider than the cell and its lines are no taller.
+        for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+            if (metrics.horizontalAdvance(word) > room.width())
+                return false;
+        }
+        return metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text).height() <=
+               cell.height();
+    }
+    return metrics.horizontalAdvance(text) <= room.width();
 }
 
 int GridDriver::rowOf(const QString& column, const QString& text) const

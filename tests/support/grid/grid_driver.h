@@ -81,7 +81,8 @@ public:
     void dragTitle(const QString& column, const QString& before);
     void dragTitleToGroupPanel(const QString& column);
     void dragCells(int fromRow, const QString& fromColumn, int toRow, const QString& toColumn);
-    /// Whether the cell's text shows whole in the room that its icons and indent leave, at the cell's own font.
+    /// Whether the cell's text shows whole in the room that its icons and indent leave, at the cell's own font, on
+    /// as many lines as the cell holds where the grid wraps its texts.
     bool showsWhole(int row, const QString& column) const;
     void dragRow(int row, GridDriver& target, int targetRow, DropPosition position = DropPosition::On,
                  Qt::KeyboardModifiers modifiers = {});
