@@ -222,9 +222,9 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
             Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},
                  Page{tr("Documents"), Item{fraDocuments}.noCaption().stretch(1)},
                  Page{tr("Files"), Item{fraFiles}.noCaption().stretch(1)}}
-                // Room at first for the documents' bar, search and titles and a row or two of them; the tasks
-                // above take the rest.
-                .lines(15)}
+                // Room at first for the documents' bar and search, their titles and filters and three rows; the
+                // tasks above take the rest.
+                .lines(16)}
             .vertical()
             .stretch(1)}
         .flush();

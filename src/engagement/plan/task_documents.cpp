@@ -138,7 +138,11 @@ TAuditDataGridProjectPlanTaskDocumentsFrame::TAuditDataGridProjectPlanTaskDocume
 
 Layout TAuditDataGridProjectPlanTaskDocumentsFrame::BuildLayout()
 {
-    return Column{ToolBar{acAddSection, acAddDocument, acRemove}, Item{&dgItems}.noCaption().stretch(1)}.flush();
+    // The search stands beside the commands, which leaves the task's documents a row more below the plan.
+    return Column{
+        Across{ToolBar{acAddSection, acAddDocument, acRemove}, Item{&dgItems.releaseSearchPanel()}.noCaption()},
+        Item{&dgItems}.noCaption().stretch(1)}
+        .flush();
 }
 
 void TAuditDataGridProjectPlanTaskDocumentsFrame::AddSection()

@@ -179,6 +179,12 @@ void DataGrid::setSearchText(const QString& text)
     m_searchBar->follow();
 }
 
+QWidget& DataGrid::releaseSearchPanel()
+{
+    m_searchBar->standAlone();
+    return *m_searchBar;
+}
+
 void DataGrid::showSearchPanel()
 {
     m_searchBar->open();

@@ -162,6 +162,9 @@ public:
     GridModel& model() const { return *m_model; }
     GridView& view() const { return *m_view; }
     GroupPanel& groupPanel() const { return *m_groupPanel; }
+    /// Hands the search panel, which stands above the rows, to a host that places it among its own controls, such as
+    /// beside the grid's tool bar; it stays the grid's and goes with it.
+    QWidget& releaseSearchPanel();
 
     /// Sets who supplies a new menu for the corner cell of any grid.
     static void setCornerMenu(std::function<QMenu*(DataGrid&)> provider);

@@ -153,6 +153,11 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
     EXPECT_GE(tasksShown.bodyArea().height() / tasksShown.plainRowHeight(), 4) << tasksShown.bodyArea().height();
     ui.click(*window, "Documents");
     EXPECT_EQ(lookFaults(*window), QStringList{});
+    // And below them the task's first three documents.
+    auto* papers = window->fraDocuments.findChild<DataGrid*>();
+    ASSERT_NE(papers, nullptr);
+    const GridGeometry& papersShown = papers->view().places();
+    EXPECT_GE(papersShown.bodyArea().height() / papersShown.plainRowHeight(), 3) << papersShown.bodyArea().height();
     ui.screenshot(*window, "project_plan_documents");
     ui.click(*window, "Description");
 

@@ -8,6 +8,10 @@ namespace quenley {
 /// A strip above or below a grid's rows, with a hairline towards them.
 class GridPanel : public QWidget
 {
+public:
+    /// For a host that places it among its own controls: without the strip's ground, line and margins.
+    void standAlone();
+
 protected:
     GridPanel(QWidget& grid, Qt::Edge lineEdge);
 
@@ -16,6 +20,7 @@ protected:
 
 private:
     Qt::Edge m_lineEdge;
+    bool m_standAlone = false;
 };
 
 } // namespace quenley
