@@ -185,17 +185,23 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
         if (!ground[start] || grounds[on[start]].least <= 1)
             continue;
         const qint8 index = on[start];
+        const DialogGround& base = grounds[index];
         patch = {start};
         ground[start] = false;
+        bool text = false;
         for (qsizetype next = 0; next < qsizetype(patch.size()); ++next) {
             for (const int beside : neighbours(patch[next])) {
                 if (beside >= 0 && ground[beside] && on[beside] == index) {
                     ground[beside] = false;
                     patch.push_back(beside);
+                } else if (beside >= 0 && on[beside] != index && !text) {
+                    text = std::ranges::any_of(base.texts, [&](const TextColour& colour) {
+                        return shareOfTheWay(pixel(beside), base.drawn, colour.drawn).value_or(0) >= 0.5;
+                    });
                 }
             }
         }
-        if (qsizetype(patch.size()) < grounds[index].least) {
+        if (qsizetype(patch.size()) < base.least || !text) {
             for (const int at : patch)
                 on[at] = kNone;
         } else {

@@ -27,8 +27,8 @@ struct DialogGround
     QColor shown;
     /// The colours of the texts drawn on it.
     QList<TextColour> texts;
-    /// The fewest pixels of a patch of its colour that is taken for it: a grey of the office's own may be a shade of
-    /// a black letter's edge too.
+    /// Above one, a patch of its colour is taken for it only when it has that many pixels and a text drawn on it: a
+    /// grey of the office's own may also be a shade of a black letter's edge, a colour's sample or a preview's drawing.
     qsizetype least = 1;
 };
 /// The first ground is the office's white, on which a preview's paper keeps its own.
