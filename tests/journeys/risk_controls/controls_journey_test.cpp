@@ -153,8 +153,6 @@ QSplitter& splitterAround(QWidget& widget)
     throw Error(widget.objectName() + " stands in no splitter");
 }
 
-// A profile kept from before the risks were given three parts of four beside their description still opens the
-// window as its user left it, but the risks' old share of three parts of five gives way to the new one.
 // Closed by its title bar, or by Esc, the editor of a new activity asks whether to apply updates only once the user has
 // entered something: the record it began itself is no change of his, and closing drops it as Cancel does.
 TEST_F(ControlActivitiesJourney, ANewActivityAsksWhetherToApplyUpdatesOnlyOnceSomethingIsEntered)
@@ -164,8 +162,10 @@ TEST_F(ControlActivitiesJourney, ANewActivityAsksWhetherToApplyUpdatesOnlyOnceSo
     {
         const char* entered;
         std::function<void(TAuditDataRiskControlActionsEditForm&)> enter;
+        bool byEscape = false;
     } cases[] = {
         {"nothing", {}},
+        {"nothing, closed by Esc", {}, true},
         {"a name",
          [&](TAuditDataRiskControlActionsEditForm& editor) { ui.type(editor, "ACTION_NAME", "Stock count"); }},
         {"an assertion",
@@ -181,8 +181,13 @@ TEST_F(ControlActivitiesJourney, ANewActivityAsksWhetherToApplyUpdatesOnlyOnceSo
                 each.enter(editor);
                 ui.expectMessage("Apply updates?", "No");
             }
-            // As its title bar's button does.
-            closed = editor.close();
+            if (each.byEscape) {
+                ui.press(editor, "Escape");
+                closed = !editor.isVisible();
+            } else {
+                // As its title bar's button does.
+                closed = editor.close();
+            }
         });
         ui.trigger(*list, "acAddCA");
         ui.verify();
@@ -191,6 +196,8 @@ TEST_F(ControlActivitiesJourney, ANewActivityAsksWhetherToApplyUpdatesOnlyOnceSo
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS").toInt(), before);
 }
 
+// A profile kept from before the risks were given three parts of four beside their description still opens the
+// window as its user left it, but the risks' old share of three parts of five gives way to the new one.
 TEST_F(ControlActivitiesJourney, AnOlderProfileKeepsTheWindowsSizesButNotTheRisksOldShare)
 {
     auto& details = UiDriver::find<QTabWidget>(*list, "lgDetails");
