@@ -168,7 +168,7 @@ void TAdjustmentEditForm::FixClosingBalance(const QString& side)
 Layout TAdjustmentEditForm::BuildLayout()
 {
     std::vector<GridColumn> columns{GridColumn{"ACCOUNT_ID"}.width(90).footer({.function = Aggregate::Count}),
-                                    GridColumn{"ACCOUNT_NAME"}.width(180)};
+                                    GridColumn{"ACCOUNT_NAME"}.width(180).stretch()};
     for (int i = 0; i < 6; ++i)
         columns.push_back(GridColumn{kEntryAmounts[i]}.width(85).sum().internal(FSettings.OneColumn && i < 4));
     return Column{

@@ -422,6 +422,38 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     EXPECT_TRUE(again.DM().mtPostedEntries.isOpen());
 }
 
+/// The entries of an adjustment fill their grid across, in either kind of engagement: the account's name takes the
+/// room that the amounts leave, and nothing scrolls sideways.
+TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfEngagement)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const qint64 paper = openPaper();
+    const Value debtors =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1100'",
+                  {{"A", firm.engagement}});
+    for (const bool oneColumn : {false, true}) {
+        SCOPED_TRACE(oneColumn ? "one column" : "six columns");
+        TTrialBalanceSettings settings = window.DM().Settings();
+        settings.OneColumn = oneColumn;
+        bool shown = false;
+        ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+            dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", debtors}});
+            GridDriver entries(dialog.dgEntries);
+            EXPECT_TRUE(entries.showsWhole(0, "ACCOUNT_NAME")) << qPrintable(entries.cell(0, "ACCOUNT_NAME"));
+            const GridGeometry& places = dialog.dgEntries.view().places();
+            EXPECT_EQ(places.maximumScrollX(), 0);
+            const int width = places.titleArea().width();
+            EXPECT_GE(places.columnsEnd(), width - 2)
+                << "the columns end at " << places.columnsEnd() << " of " << width;
+            shown = true;
+            ui.trigger(dialog, "acCancel");
+        });
+        TAdjustingEntriesForm::New(settings, paper);
+        EXPECT_TRUE(shown);
+    }
+}
+
 /// The list of adjusting entries shows every column, with the whole name of each entry's paper, without a scroll.
 TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersWhole)
 {
