@@ -247,10 +247,14 @@ Grid TAuditDataRiskEditForm::Selection(DataGrid& grid, DataSet& rows, const QStr
                                        std::vector<GridColumn> columns)
 {
     columns.push_back(GridColumn{selected}.checkBox().width(40));
-    return Grid{grid, rows}.columns(std::move(columns)).style([selected](const GridCell& cell, CellStyle& style) {
-        if (cell.row[selected].toBool())
-            style = TDMResources::cxsRiskIdentifiedRow();
-    });
+    // The statement trees open whole, so that a ticked line below a heading is in sight.
+    return Grid{grid, rows}
+        .columns(std::move(columns))
+        .expanded()
+        .style([selected](const GridCell& cell, CellStyle& style) {
+            if (cell.row[selected].toBool())
+                style = TDMResources::cxsRiskIdentifiedRow();
+        });
 }
 
 Layout TAuditDataRiskEditForm::BuildLayout()
@@ -277,10 +281,10 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                             {GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.stretch()})},
              Page{tr("Statement of financial position"),
                   Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
-                            {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                            {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
                              GridColumn{"ITEM_NAME"}.stretch()})},
              Page{tr("Income statement"), Selection(dgISItems, mtISItems, "ITEM_SELECTED",
-                                                    {GridColumn{"ITEM_NO"}.width(50), GridColumn{"ITEM_SHIF"}.width(80),
+                                                    {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
                                                      GridColumn{"ITEM_NAME"}.stretch()})},
              Page{tr("&Control activities"),
                   Across{Grid{dgControlActions, mtControlActions}

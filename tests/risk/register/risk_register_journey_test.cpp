@@ -338,6 +338,33 @@ TEST_F(RiskRegisterJourney, TheDetailsShowTheNamesOfTheRisksControlActivitiesWho
     ui.verify();
 }
 
+// The statement lines open whole: a line ticked below its heading is in sight without a click.
+TEST_F(RiskRegisterJourney, TheDetailsShowTheTickedStatementLinesBelowTheirHeadings)
+{
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Cash is taken or payments are made without approval"));
+    db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, (select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS "
+               "where AUDIT_ID = :A and ITEM_SHIF = 'A2'), 1)",
+               {{"R", window.DM.qryRiskRegister["RISK_ID"]}, {"A", firm.engagement}});
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->tabText(page) == "Statement of financial position")
+                    tabs->setCurrentIndex(page);
+        const GridDriver lines(dialog.dgSFPItems);
+        const QStringList shown = lines.rows({"ITEM_NAME", "ITEM_SELECTED"});
+        EXPECT_EQ(shown.size(), dialog.mtSFPItems.rowCount()) << shown.join(", ").toStdString();
+        EXPECT_TRUE(shown.contains("  Cash at bank and in hand|Yes")) << shown.join(", ").toStdString();
+        // A line's number stays whole beside the indent of its heading.
+        for (int row = 0; row < shown.size(); ++row)
+            EXPECT_TRUE(lines.showsWhole(row, "ITEM_NO")) << shown[row].toStdString();
+        ui.screenshot(dialog, "risk-details-lines");
+        dialog.close();
+    });
+    ui.trigger(window, "acDetails");
+    ui.verify();
+}
+
 // Links to control activities are entered before the new risk is stored and saved with it under its key; a link whose
 // activity is changed is replaced, and one to an activity deleted meanwhile is refused with nothing stored.
 TEST_F(RiskRegisterJourney, ControlActivitiesLinkedInTheDialogFollowTheStoredRisk)
