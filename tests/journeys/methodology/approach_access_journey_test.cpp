@@ -187,8 +187,9 @@ TEST(ApproachAccessJourney, ASelectionMovesOnlyIfEveryPaperInItMayMove)
 }
 
 /// A paper's own editor stores what the server would store. The manager only reads B21: from the approach editor and
-/// from the engagement window's "Edit structure" it opens without Save, while A1, which he may change, keeps it.
-TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorWithoutSave)
+/// from the engagement window's "Edit structure" it opens read-only: its name takes no typing, and Save, Import and
+/// the commands that add to it are greyed, while its export and Cancel stay. A1, which he may change, keeps them all.
+TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
 {
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
@@ -199,7 +200,19 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorWithoutSave)
     QStringList offered;
     const auto noteSave = [&](const QString& paper) {
         app.ui.expectDialog<TTemplateSDIForm>([&, paper](TTemplateSDIForm& editor) {
-            offered << paper + (UiDriver::isEnabled(editor, "acSave") ? " save" : " no save");
+            QStringList live;
+            for (const char* command : {"acSave", "acProgramImport", "acEAdd", "acTAdd", "acProgramExport", "acCancel"})
+                if (editor.findChild<QAction*>(command) && UiDriver::isEnabled(editor, command))
+                    live << command;
+            const QString name = UiDriver::text(editor, "edName");
+            try {
+                app.ui.type(editor, "edName", name + " draft");
+            } catch (const Error&) {
+            }
+            live << (UiDriver::text(editor, "edName") == name ? "name kept" : "name typed");
+            offered << paper + ": " + live.join(' ');
+            if (!UiDriver::isEnabled(editor, "acSave"))
+                UiDriver::screenshot(editor, "paper_editor_read_level");
             app.ui.press(editor, "Ctrl+S");
             if (editor.isVisible())
                 app.ui.trigger(editor, "acCancel");
@@ -227,7 +240,9 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorWithoutSave)
         app.ui.trigger(form, "acClose");
     });
     app.trigger("acAEditMethod");
-    EXPECT_EQ(offered, (QStringList{"A1 save", "B21 no save", "A1 save", "B21 no save"}));
+    const QString full = "A1: acSave acEAdd acCancel name typed";
+    const QString reading = "B21: acProgramExport acCancel name kept";
+    EXPECT_EQ(offered, (QStringList{full, reading, full, reading}));
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "methodology/model/root/audit_method.h"
 #include "methodology/model/root/namespaces.h"
 #include "methodology/structure/activation/activator_frame.h"
+#include "platform/grid/data_grid.h"
+#include "platform/widgets/actions/action.h"
+
+#include <QSet>
 
 namespace quenley {
 
@@ -104,10 +108,24 @@ void TAuditMethodFrameStepItemActivator::Save()
     fraActivator->Save();
 }
 
-void OfferNoSave(QWidget& form)
+void OfferOnlyReading(QWidget& form)
 {
-    if (auto* save = form.findChild<Action*>("acSave", Qt::FindDirectChildrenOnly))
-        save->enabledWhen([] { return false; });
+    // What only reads the paper, or writes it out to a file of the user's, stays live.
+    static const QSet<QString> reading{"acCancel",        "acExport",   "acChecklistExport",
+                                       "acProgramExport", "acFileSave", "acViewLink"};
+    for (Action* action : form.findChildren<Action*>())
+        if (!reading.contains(action->objectName()))
+            action->enabledWhen([] { return false; });
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        if (auto* grid = qobject_cast<DataGrid*>(widget))
+            grid->setReadOnly(true);
+        else if (Editor* editor = Editor::of(widget)) {
+            // A field of its own that refuses edits keeps it locked when the window unlocks it for a line.
+            if (!editor->dataSet())
+                editor->setField(Field(editor->field()).readOnly());
+            editor->setLocked(true);
+        }
+    }
 }
 
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name)

@@ -77,8 +77,9 @@ private:
 /// "Checklist - Bank confirmations": the kind's name and the item's; only the kind's while the item has no name.
 QString ItemEditorCaption(const TBasicStepItem& item, const QString& name);
 
-/// Greys the window's Save, for an item that the member may only look at.
-void OfferNoSave(QWidget& form);
+/// Makes the window of an item that the member may only look at read-only: its fields take no input, and every
+/// command that would change the item is greyed, Save among them. Cancel, exports and previews stay.
+void OfferOnlyReading(QWidget& form);
 
 /// How every kind's Edit runs its window: load the item, show the window modally, store the item when it closed with
 /// OK, and unload it whatever happened. Answers whether it was stored. An item that the member may not change is only
@@ -93,7 +94,7 @@ bool EditItemInForm(Item& item)
     {
         TInstance<Form> form(item);
         if (!mayChange)
-            OfferNoSave(form);
+            OfferOnlyReading(form);
         saved = form.ShowModal() == mrOk && mayChange;
     }
     if (saved)
