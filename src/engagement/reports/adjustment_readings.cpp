@@ -1,5 +1,9 @@
 #include "engagement/reports/adjustment_readings.h"
 
+#include "platform/widgets/theme/icons.h"
+
+#include <QCoreApplication>
+
 namespace quenley {
 
 const Sql kReportAdjustments{
@@ -8,5 +12,20 @@ const Sql kReportAdjustments{
     "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT, REPORT_ID, REPORT_NAME, ABS_MAX_ADJUSTMENT_VALUE from "
     "VIEW_REP_ALL_TB_ADJUSTMENTS where &rows order by ADJUSTMENT_TYPE, ADJUSTMENT_ID",
     {{{"rows", "ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"}}, {{"rows", "AUDIT_ID = :AUDIT_ID"}}}};
+
+std::vector<GridColumn> WithAdjustmentMarks(std::vector<GridColumn> columns)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Adjustments", text); };
+    columns.insert(
+        columns.begin(),
+        {GridColumn{"ADJUSTMENT_FIXED"}.checkBox().width(20).title({}).titleIcon(icon("post")).titleHint(tr("Posted")),
+         GridColumn{"EXTRAPOLATED_VALUES"}
+             .checkBox()
+             .width(20)
+             .verticalTitle()
+             .title(tr("Extr."))
+             .titleHint(tr("Extrapolated values"))});
+    return columns;
+}
 
 } // namespace quenley

@@ -3,6 +3,7 @@
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/model/access_rules.h"
+#include "engagement/reports/adjustment_readings.h"
 #include "engagement/views/memo_frame.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "platform/data/value_format.h"
@@ -286,37 +287,25 @@ Layout TAuditDataFrameErrors::BuildLayout()
     const Layout adjustments = Page{
         tr("Adjustments"), ToolBar{commands},
         Splitter{
-            Splitter{Grid{dgAdjustments, FDM.mtAdjustments}
-                         .columns({GridColumn{"ADJUSTMENT_FIXED"}
-                                       .checkBox()
-                                       .width(20)
-                                       .title({})
-                                       .titleIcon(icon("post"))
-                                       .titleHint(tr("Posted")),
-                                   GridColumn{"EXTRAPOLATED_VALUES"}
-                                       .checkBox()
-                                       .width(20)
-                                       .verticalTitle()
-                                       .title(tr("Extr."))
-                                       .titleHint(tr("Extrapolated values")),
-                                   GridColumn{"ADJUSTMENT_TYPE"}.width(140).align(Qt::AlignLeft),
-                                   GridColumn{"ADJUSTMENT_FIXED_BY_NAME"}.hidden(),
-                                   GridColumn{"ADJUSTMENT_FIXED_DATE"}.hidden(), GridColumn{"ADJUSTMENT_NOTE"}.hidden(),
-                                   GridColumn{"REPORT_NAME"}.width(202).stretch(),
-                                   GridColumn{"ADJUSTMENT_FIN_RESULT"}.width(90),
-                                   GridColumn{"ADJUSTMENT_TAX_RESULT"}.width(90)})
-                         .readOnly()
-                         .multiSelect()
-                         .groupPanel()
-                         .filterRow()
-                         .style([this](const GridCell& cell, CellStyle& style) {
-                             if (const QColor color = AdjustmentColor(cell.row); color.isValid())
-                                 style.background = themedBackground(color);
-                         })
-                         .onActivate(acAdjustmentDetails)
-                         .contextMenu(commands)
-                         .stretch(3),
-                     Input{FDM.mtAdjustments, "ADJUSTMENT_NOTE"}.memo().readOnly().captionAbove().stretch(1)},
+            Splitter{
+                Grid{dgAdjustments, FDM.mtAdjustments}
+                    .columns(WithAdjustmentMarks(
+                        {GridColumn{"ADJUSTMENT_TYPE"}.width(140).align(Qt::AlignLeft),
+                         GridColumn{"ADJUSTMENT_FIXED_BY_NAME"}.hidden(), GridColumn{"ADJUSTMENT_FIXED_DATE"}.hidden(),
+                         GridColumn{"ADJUSTMENT_NOTE"}.hidden(), GridColumn{"REPORT_NAME"}.width(202).stretch(),
+                         GridColumn{"ADJUSTMENT_FIN_RESULT"}.width(90), GridColumn{"ADJUSTMENT_TAX_RESULT"}.width(90)}))
+                    .readOnly()
+                    .multiSelect()
+                    .groupPanel()
+                    .filterRow()
+                    .style([this](const GridCell& cell, CellStyle& style) {
+                        if (const QColor color = AdjustmentColor(cell.row); color.isValid())
+                            style.background = themedBackground(color);
+                    })
+                    .onActivate(acAdjustmentDetails)
+                    .contextMenu(commands)
+                    .stretch(3),
+                Input{FDM.mtAdjustments, "ADJUSTMENT_NOTE"}.memo().readOnly().captionAbove().stretch(1)},
             Grid{dgEntries, FDM.mtAdjustmentEntries}.columns(std::move(entries)).readOnly().caption(tr("Entries"))}
             .vertical()
             .stretch(1)};

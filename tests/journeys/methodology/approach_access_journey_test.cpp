@@ -28,6 +28,14 @@ bool dropDownEnabled(QWidget& window, const QString& caption)
     return false;
 }
 
+/// Sets the manager's level on a paper of the sample engagement.
+void setManagersLevel(TestDatabase& db, const SampleFirm& firm, const char* paper, int level)
+{
+    db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = :L where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+               "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE)",
+               {{"L", level}, {"A", firm.engagement}, {"E", firm.staff.manager}, {"CODE", paper}});
+}
+
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
@@ -46,10 +54,8 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     db.execute("update or insert into AS_ACL_STEPS (STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE) "
                "values (:S, :A, :E, 2, 0) matching (STEP_ID, AUDIT_ID, EMPLOYEE_ID)",
                {{"S", sectionOf("B.1")}, {"A", firm.engagement}, {"E", firm.staff.manager}});
-    for (const auto& [paper, level] : {std::pair{"B21", 2}, std::pair{"B22", 1}})
-        db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = :L where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
-                   "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :CODE)",
-                   {{"L", level}, {"A", firm.engagement}, {"E", firm.staff.manager}, {"CODE", paper}});
+    setManagersLevel(db, firm, "B21", 2);
+    setManagersLevel(db, firm, "B22", 1);
     db.execute("update or insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY, "
                "CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY) "
                "values (:S, :A, 1, :ON, :E, 1, :ON, :E) matching (STEP_ID, AUDIT_ID)",
@@ -134,9 +140,7 @@ TEST(ApproachAccessJourney, ASelectionMovesOnlyIfEveryPaperInItMayMove)
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
-               "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A2')",
-               {{"A", firm.engagement}, {"E", firm.staff.manager}});
+    setManagersLevel(db, firm, "A2", 2);
     const auto places = [&] {
         return db.rows("select I.ITEM_SHIF || ' ' || S.STEP_SHIF || ' ' || I.ITEM_NO from AS_AUDIT_STEP_ITEMS I "
                        "join AS_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID "
@@ -194,9 +198,7 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    db.execute("update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
-               "ITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B21')",
-               {{"A", firm.engagement}, {"E", firm.staff.manager}});
+    setManagersLevel(db, firm, "B21", 2);
     QStringList offered;
     const auto noteSave = [&](const QString& paper) {
         app.ui.expectDialog<TTemplateSDIForm>([&, paper](TTemplateSDIForm& editor) {

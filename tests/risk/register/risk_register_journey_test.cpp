@@ -51,6 +51,14 @@ protected:
 
     TAuditDataRiskRegisterForm& reg() { return app.open<TAuditDataRiskRegisterForm>("acAuditRiskRegister"); }
 
+    /// Opens the details of the focused risk and looks at them in `look`, which closes the dialog.
+    void inDetails(TAuditDataRiskRegisterForm& window, const std::function<void(TAuditDataRiskEditForm&)>& look)
+    {
+        ui.expectDialog<TAuditDataRiskEditForm>(look);
+        ui.trigger(window, "acDetails");
+        ui.verify();
+    }
+
     /// Fills the dialog as a user would: the name, both ratings, and ticks in the lists.
     static void fill(TAuditDataRiskEditForm& dialog, const QString& name, int likelihood, int impact,
                      const std::vector<int>& assertionRows, bool firstLine)
@@ -309,12 +317,10 @@ TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChan
     EXPECT_EQ(risks(), QStringList{"Going concern|5|5|25|0"});
 
     // Details still open, read-only, and closing asks nothing.
-    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+    inDetails(window, [&](TAuditDataRiskEditForm& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Risk details");
         dialog.close();
     });
-    ui.trigger(window, "acDetails");
-    ui.verify();
 }
 
 // The control activities that address a risk read whole beside the description of the current one.
@@ -322,20 +328,14 @@ TEST_F(RiskRegisterJourney, TheDetailsShowTheNamesOfTheRisksControlActivitiesWho
 {
     auto& window = reg();
     ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Cash is taken or payments are made without approval"));
-    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
-        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
-            for (int page = 0; page < tabs->count(); ++page)
-                if (tabs->tabText(page).remove('&') == "Control activities")
-                    tabs->setCurrentIndex(page);
-        UiDriver::settle();
+    inDetails(window, [&](TAuditDataRiskEditForm& dialog) {
+        ui.click(dialog, "Control activities");
         ASSERT_EQ(dialog.mtControlActions.rowCount(), 1);
         const GridView& view = dialog.dgControlActions.view();
         const int name = view.fontMetrics().horizontalAdvance("Monthly bank reconciliation reviewed by a director");
         EXPECT_GT(view.places().columnSlots().front().width, name + 2 * grid_metrics::kPadding);
         dialog.close();
     });
-    ui.trigger(window, "acDetails");
-    ui.verify();
 }
 
 // The statement lines open whole: a line ticked below its heading is in sight without a click.
@@ -346,11 +346,8 @@ TEST_F(RiskRegisterJourney, TheDetailsShowTheTickedStatementLinesBelowTheirHeadi
     db.execute("execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, (select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS "
                "where AUDIT_ID = :A and ITEM_SHIF = 'A2'), 1)",
                {{"R", window.DM.qryRiskRegister["RISK_ID"]}, {"A", firm.engagement}});
-    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
-        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
-            for (int page = 0; page < tabs->count(); ++page)
-                if (tabs->tabText(page) == "Statement of financial position")
-                    tabs->setCurrentIndex(page);
+    inDetails(window, [&](TAuditDataRiskEditForm& dialog) {
+        ui.click(dialog, "Statement of financial position");
         const GridDriver lines(dialog.dgSFPItems);
         const QStringList shown = lines.rows({"ITEM_NAME", "ITEM_SELECTED"});
         EXPECT_EQ(shown.size(), dialog.mtSFPItems.rowCount()) << shown.join(", ").toStdString();
@@ -361,8 +358,6 @@ TEST_F(RiskRegisterJourney, TheDetailsShowTheTickedStatementLinesBelowTheirHeadi
         ui.screenshot(dialog, "risk-details-lines");
         dialog.close();
     });
-    ui.trigger(window, "acDetails");
-    ui.verify();
 }
 
 // Links to control activities are entered before the new risk is stored and saved with it under its key; a link whose

@@ -6,6 +6,7 @@
 #include "core/modules/engagement_parts.h"
 #include "core/modules/item_parts.h"
 #include "core/types/captions.h"
+#include "engagement/reports/adjustment_readings.h"
 #include "engagement/reports/audit_report_template.h"
 #include "engagement/reports/registry/report_items.h"
 #include "engagement/views/popup_menus.h"
@@ -440,55 +441,43 @@ Layout TAuditReportErrorsForm::BuildLayout()
     const MenuItems commands{acEdit, acDetails, Separator{}, acPost};
     const Layout adjustments = Page{
         tr("Adjustments"),
-        Splitter{
-            Splitter{Grid{dgAdjustments, DM.fbqAdjustments}
-                         .columns({GridColumn{"ADJUSTMENT_FIXED"}
-                                       .checkBox()
-                                       .width(20)
-                                       .title({})
-                                       .titleIcon(icon("post"))
-                                       .titleHint(tr("Posted")),
-                                   GridColumn{"EXTRAPOLATED_VALUES"}
-                                       .checkBox()
-                                       .width(20)
-                                       .verticalTitle()
-                                       .title(tr("Extr."))
-                                       .titleHint(tr("Extrapolated values")),
-                                   GridColumn{"ADJUSTMENT_TYPE"}.width(120).align(Qt::AlignLeft).title(tr("Type")),
+        Splitter{Splitter{Grid{dgAdjustments, DM.fbqAdjustments}
+                              .columns(WithAdjustmentMarks(
+                                  {GridColumn{"ADJUSTMENT_TYPE"}.width(120).align(Qt::AlignLeft).title(tr("Type")),
                                    GridColumn{"ITEM_NAME"}.width(220), GridColumn{"ADJUSTMENT_FIXED_BY_NAME"}.hidden(),
                                    GridColumn{"ADJUSTMENT_FIXED_DATE"}.hidden(), GridColumn{"ADJUSTMENT_NOTE"}.hidden(),
                                    GridColumn{"REPORT_NAME"}.width(160).stretch(),
                                    GridColumn{"ADJUSTMENT_FIN_RESULT"}.width(100),
-                                   GridColumn{"ADJUSTMENT_TAX_RESULT"}.width(100)})
-                         .readOnly()
-                         .groupPanel()
-                         .remember({})
-                         .style([this](const GridCell& cell, CellStyle& style) {
-                             if (const QColor color = AdjustmentColor(cell.row); color.isValid())
-                                 style.background = themedBackground(color);
-                             PaperIcon(cell, style);
-                         })
-                         .filter([this](const Row& row) {
-                             return (cbType.currentIndex() <= 0 ||
-                                     row["ADJUSTMENT_TYPE"].toInt() == cbType.currentIndex() - 1) &&
-                                    (cbState.currentIndex() <= 0 ||
-                                     row["ADJUSTMENT_FIXED"].toInt() == cbState.currentIndex() - 1);
-                         })
-                         .onActivate(acDetails)
-                         .onContextMenu([this, commands] { return PaperMenu(dgAdjustments, commands); })
-                         .stretch(3),
-                     Input{DM.fbqAdjustments, "ADJUSTMENT_NOTE"}
-                         .memo()
-                         .readOnly()
-                         .caption(tr("Note"))
-                         .captionAbove()
-                         .stretch(1)}
-                .named("spAdjustments"),
-            Grid{dgEntries, DM.fbqAdjustmentEntries}
-                .columns(std::move(entries))
-                .readOnly()
-                .multiSelect()
-                .caption(tr("Entries"))}
+                                   GridColumn{"ADJUSTMENT_TAX_RESULT"}.width(100)}))
+                              .readOnly()
+                              .groupPanel()
+                              .remember({})
+                              .style([this](const GridCell& cell, CellStyle& style) {
+                                  if (const QColor color = AdjustmentColor(cell.row); color.isValid())
+                                      style.background = themedBackground(color);
+                                  PaperIcon(cell, style);
+                              })
+                              .filter([this](const Row& row) {
+                                  return (cbType.currentIndex() <= 0 ||
+                                          row["ADJUSTMENT_TYPE"].toInt() == cbType.currentIndex() - 1) &&
+                                         (cbState.currentIndex() <= 0 ||
+                                          row["ADJUSTMENT_FIXED"].toInt() == cbState.currentIndex() - 1);
+                              })
+                              .onActivate(acDetails)
+                              .onContextMenu([this, commands] { return PaperMenu(dgAdjustments, commands); })
+                              .stretch(3),
+                          Input{DM.fbqAdjustments, "ADJUSTMENT_NOTE"}
+                              .memo()
+                              .readOnly()
+                              .caption(tr("Note"))
+                              .captionAbove()
+                              .stretch(1)}
+                     .named("spAdjustments"),
+                 Grid{dgEntries, DM.fbqAdjustmentEntries}
+                     .columns(std::move(entries))
+                     .readOnly()
+                     .multiSelect()
+                     .caption(tr("Entries"))}
             .vertical()
             .named("spEntries")
             .stretch(1)};
