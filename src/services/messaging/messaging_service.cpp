@@ -50,8 +50,9 @@ const Sql kSentAttachment{"insert into VIEW_USER_MESSAGE_EML_S_ATTACH (ATTACHMEN
 const Sql kUserTemplate{"select first 1 TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_IS_HTML from VIEW_MESSAGE_TEMPLATES "
                         "where TEMPLATE_CLASS = :TEMPLATE_CLASS and TEMPLATE_NAME = :TEMPLATE_NAME and "
                         "TEMPLATE_TYPE = 0 order by TEMPLATE_ID"};
-const Sql kQueued{"select EMAIL_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, EMAIL_IS_HTML, EMAIL_SCHEDULED, "
-                  "EMAIL_SCHEDULED_FOR, EMAIL_ERROR from VIEW_USER_MESSAGE_EMAIL_QUEUE order by EMAIL_ID"};
+const Sql kQueued{"select EMAIL_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, EMAIL_IS_HTML, EMAIL_CREATED, "
+                  "EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR, EMAIL_ERROR from VIEW_USER_MESSAGE_EMAIL_QUEUE order by "
+                  "EMAIL_ID"};
 const Sql kQueuedAttachments{"select ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA from "
                              "VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = :EMAIL_ID order by ATTACHMENT_ID"};
 const Sql kMarkSent{"execute procedure SET_USER_MESSAGING_EMAIL_SENT(:EMAIL_ID)"};
@@ -76,6 +77,14 @@ TMessagingAccount AccountOf(const Record& row)
             .AcceptAllCertificates = row["ACCOUNT_SERVER_ACCEPT_ALL_CRTS"].toInt() == 1,
             .SenderEmail = row["ACCOUNT_SENDER_ADDRESS"].toString(),
             .SenderName = row["ACCOUNT_SENDER_NAME"].toString()};
+}
+
+/// The key of a queued message's Message-ID: its own key and the time it was queued, which the server keeps, so that
+/// every attempt to send it carries the same.
+QString QueuedMessageKey(qint64 id, const Value& created)
+{
+    const QString key = QString("%1.queued").arg(id);
+    return created.isNull() ? key : key + '.' + created.toDateTime().toString("yyyyMMddHHmmsszzz");
 }
 
 /// A message's attachments, each read once.
@@ -449,6 +458,7 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
         qint64 Account;
         QString Subject, To, Body;
         bool IsHTML;
+        QString Key;
     };
     TQueueRun run;
     std::vector<Queued> due;
@@ -470,7 +480,7 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             }
             due.push_back({id, row["ACCOUNT_ID"].isNull() ? 0 : row["ACCOUNT_ID"].toInt64(),
                            row["EMAIL_SUBJECT"].toString(), row["EMAIL_TO"].toString(), row["EMAIL_BODY"].toString(),
-                           row["EMAIL_IS_HTML"].toInt() == 1});
+                           row["EMAIL_IS_HTML"].toInt() == 1, QueuedMessageKey(id, row["EMAIL_CREATED"])});
         }
     }
 
@@ -497,12 +507,17 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
                     attachments.append({row["ATTACHMENT_TYPE"].toString(), row["ATTACHMENT_NAME"].toString(),
                                         row["ATTACHMENT_DATA"].toBytes()});
                 read.commit();
-                error = TMailer{account->Server()}.Send(
-                    MailOf(*account, message.To, message.Subject, message.Body, message.IsHTML, attachments));
+                MailMessage mail =
+                    MailOf(*account, message.To, message.Subject, message.Body, message.IsHTML, attachments);
+                mail.messageKey = message.Key;
+                error = TMailer{account->Server()}.Send(mail);
             } catch (const Error& refused) {
                 error = refused.message();
             }
         }
+        // One message a transaction: a run cut between the server's answer and this commit leaves only the message
+        // in flight in the queue, which the next run sends again under the same Message-ID. The mail server cannot
+        // take a message back, so marking it before sending would lose it instead.
         Transaction mark(MainConnection());
         SaveScope save(mark);
         if (error.isEmpty()) {

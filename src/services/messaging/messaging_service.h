@@ -132,7 +132,9 @@ public:
 
     /// Sends the employee's queued messages of these keys, or all of them, that are due: not scheduled, or scheduled
     /// for a time that has come. Each message is moved to the sent log and committed as soon as the server has taken
-    /// it, so an interrupted run never sends it twice; a failure is stored with the message.
+    /// it; a failure is stored with the message. Delivery is at least once: a run cut off after the server took a
+    /// message and before its move was committed leaves that one message queued, and the next run sends it again with
+    /// the same Message-ID. None is lost, and none in the sent log is sent again.
     TQueueRun SendQueuedMessages(const std::vector<qint64>& emailIDs = {},
                                  const QDateTime& now = QDateTime::currentDateTime());
 

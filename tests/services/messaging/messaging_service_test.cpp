@@ -16,8 +16,12 @@
 #include "util/templates/mustache_objects.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+
+#include <map>
+#include <set>
 
 namespace quenley::test {
 namespace {
@@ -458,9 +462,19 @@ TEST_F(Messaging, TheServerDrawsTheKeysOfMessagesSoThatNoEmployeeReachesAnothers
                 ElementsAre("Anna's sent|1"));
 }
 
-TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunSendsOnlyTheRest)
+/// A message's Message-ID header, as the mail server took it.
+QByteArray messageIdOf(const QByteArray& message)
 {
-    MailSink stalling({.hangAfter = 10});
+    static const QRegularExpression header(R"(^Message-Id:\s*(\S+)\r$)", QRegularExpression::MultilineOption |
+                                                                             QRegularExpression::CaseInsensitiveOption);
+    return header.match(QString::fromLatin1(message)).captured(1).toLatin1();
+}
+
+/// The server keeps the eleventh message but its answer never comes: that one stays queued, and the next run sends it
+/// again under the same Message-ID, with the ten that the killed run never reached.
+TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunSendsTheRestAndTheOneInDoubtAgain)
+{
+    MailSink stalling({.hangAfter = 10, .keepHung = true});
     const qint64 account = addAccount({.port = stalling.port()});
     QStringList recipients;
     for (int i = 1; i <= 20; ++i)
@@ -473,7 +487,7 @@ TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunS
     worker.start(QCoreApplication::applicationDirPath() + "/mail_send_worker",
                  {options.host, QString::number(options.port), options.database, "ANNA",
                   QSettings().value("Messaging/AccountPasswordKey").toString()});
-    ASSERT_TRUE(stalling.waitFor(10));
+    ASSERT_TRUE(stalling.waitFor(11));
     const auto sentCount = [&] {
         return services.database().scalar("select count(*) from MESSAGE_EMAIL_SENT").toInt();
     };
@@ -489,12 +503,26 @@ TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunS
                                 {{"P", rest.port()}, {"A", account}});
     EXPECT_EQ(VelMessaging().SendQueuedMessages().Sent, 10);
 
-    // Every client got one message, whichever run sent it.
+    // Every client got one message, whichever run sent it, and the one in doubt two with one Message-ID.
+    std::map<QString, std::set<QByteArray>> ids;
     QStringList received;
-    for (const QByteArray& message : stalling.messages() + rest.messages())
-        received << QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+    for (const QByteArray& message : stalling.messages() + rest.messages()) {
+        const QString to = QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+        received << to;
+        ids[to].insert(messageIdOf(message));
+    }
     received.sort();
-    EXPECT_EQ(received, recipients);
+    QStringList expected = recipients;
+    expected.insert(11, "client11@example.com");
+    EXPECT_EQ(received, expected);
+    std::set<QByteArray> distinct;
+    for (const auto& [to, itsIDs] : ids) {
+        EXPECT_EQ(itsIDs.size(), 1u) << to.toStdString() << " got copies under different Message-IDs";
+        EXPECT_TRUE(itsIDs.begin()->startsWith('<') && itsIDs.begin()->endsWith("@example.com>"))
+            << itsIDs.begin()->toStdString();
+        distinct.insert(*itsIDs.begin());
+    }
+    EXPECT_EQ(distinct.size(), 20u) << "two messages share a Message-ID";
     EXPECT_EQ(rest.messages().size(), 10);
     EXPECT_EQ(sentCount(), 20);
     EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);

@@ -24,7 +24,8 @@
 // new workflows, and then the server under it; every other kill comes just after one of those that a random moment
 // meets too seldom has begun. Afterwards the database is sound, each operation is there whole or not at all, a copy
 // holds in every table and file what its source holds, a return is merged whole or not at all and the next merge
-// brings one that was cut, a message is sent once or waits in the queue, each of the aimed-at operations met a killed
+// brings one that was cut, a message is neither lost nor sent again once logged and only the one in flight at a kill
+// goes out twice, under one Message-ID, each of the aimed-at operations met a killed
 // program, and some operations were cut before their end (a run in which every
 // kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure
 // names it, and the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a
@@ -596,37 +597,81 @@ protected:
             << "the sample holds " << drawn << " lines, but may hold only " << testing::PrintToString(possible);
     }
 
-    /// The messages of each mail run: all queued or none, each either still in the queue or in the sent log, and
-    /// each that the sent log holds taken by the mail server once. One still queued that the server took was sent
-    /// just before the kill, and a later run would send it again.
+    /// The mail queue delivers at least once. The messages of each mail run are queued all or none, and each is then
+    /// either still queued or in the sent log. Every message that the mail server took is one of them (none
+    /// invented) and is still queued or logged (none lost), and every logged one was taken. One logged is never taken
+    /// again. Since the last kill each was taken at most once more, and at most one of those taken is still queued:
+    /// the one in flight when the kill came, between the server's answer and its move to the sent log. The next run
+    /// sends that one again, under the same Message-ID.
     void checkMail(const std::map<int, Entry>& entries)
     {
         std::map<QString, int> received;
-        for (const QByteArray& message : mail.messages())
-            ++received[QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15))];
+        std::map<QString, std::set<QByteArray>> messageIDs;
+        static const QRegularExpression kMessageID(R"(^Message-Id:\s*(\S+)\r$)",
+                                                   QRegularExpression::MultilineOption |
+                                                       QRegularExpression::CaseInsensitiveOption);
+        for (const QByteArray& message : mail.messages()) {
+            const QString to = QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+            ++received[to];
+            messageIDs[to].insert(kMessageID.match(QString::fromLatin1(message)).captured(1).toLatin1());
+        }
+        std::set<QString> queuedByRuns;
+        std::set<QString> inFlight;
         for (const auto& [number, entry] : entries) {
             if (entry.operation != Operation::Mail)
                 continue;
             int stored = 0;
             for (int index = 0; index < kMailsPerRun; ++index) {
                 const QString address = mailAddressOf(number, index);
+                const std::string name = address.toStdString();
+                queuedByRuns.insert(address);
                 const int queued =
                     scalar("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_TO = :T", {{"T", address}}).toInt();
                 const int sent =
                     scalar("select count(*) from MESSAGE_EMAIL_SENT where EMAIL_TO = :T", {{"T", address}}).toInt();
                 const int taken = received.contains(address) ? received[address] : 0;
+                const int before = takenBefore.contains(address) ? takenBefore[address] : 0;
                 stored += queued + sent;
-                EXPECT_LE(queued + sent, 1) << address.toStdString() << " is stored twice";
-                EXPECT_LE(taken, 1) << address.toStdString() << " was sent " << taken << " times";
-                EXPECT_EQ(taken, sent) << address.toStdString() << ": sent " << taken << " times, logged " << sent;
+                EXPECT_LE(queued + sent, 1) << name << " is stored twice: queued " << queued << ", logged " << sent;
+                if (taken > 0) {
+                    EXPECT_EQ(queued + sent, 1)
+                        << "lost: the mail server took " << name << " " << taken << " times, and it is neither "
+                        << "queued nor logged as sent";
+                }
+                if (sent > 0) {
+                    EXPECT_GT(taken, 0) << "lost: " << name << " is logged as sent, and the mail server never took it";
+                    if (const auto logged = takenWhenLogged.find(address); logged != takenWhenLogged.end()) {
+                        EXPECT_EQ(taken, logged->second)
+                            << "sent again after it was logged as sent: " << name << " taken " << logged->second
+                            << " times then, " << taken << " now";
+                    } else {
+                        takenWhenLogged[address] = taken;
+                    }
+                }
+                EXPECT_LE(taken - before, 1) << "taken " << taken - before << " times since the last kill: " << name;
+                if (taken > before && queued > 0)
+                    inFlight.insert(address);
+                takenBefore[address] = taken;
                 if (entry.done) {
-                    EXPECT_EQ(sent, 1) << address.toStdString() << " was sent in a run seen to end, and is not logged";
+                    EXPECT_EQ(sent, 1) << name << " was sent in a run seen to end, and is not logged";
                 }
             }
             EXPECT_TRUE(stored == 0 || stored == kMailsPerRun) << "run " << number << " queued " << stored;
             if (entry.done) {
                 EXPECT_EQ(stored, kMailsPerRun) << "run " << number;
             }
+        }
+        EXPECT_LE(inFlight.size(), 1u) << "more than the one message in flight was taken and left queued by one kill: "
+                                       << testing::PrintToString(inFlight);
+        takenTwice = 0;
+        for (const auto& [address, count] : received) {
+            EXPECT_TRUE(queuedByRuns.contains(address))
+                << "invented: the mail server took " << address.toStdString() << ", which no run queued";
+            EXPECT_EQ(messageIDs[address].size(), 1u)
+                << address.toStdString()
+                << " was sent again under another Message-ID: " << testing::PrintToString(messageIDs[address]);
+            if (count > 1)
+                ++takenTwice;
         }
     }
 
@@ -867,6 +912,7 @@ protected:
         std::cout << cutShort << " operations cut before their end" << std::endl;
         std::cout << mergedAgain << " returns merged again after their merge was cut" << std::endl;
         std::cout << sweptClean << " validations found index errors that a sweep ended" << std::endl;
+        std::cout << takenTwice << " messages sent again after a kill had left them in doubt" << std::endl;
         EXPECT_GT(cutShort, 0) << "every kill came after the operation's commit";
     }
 
@@ -896,6 +942,11 @@ protected:
     QStringList consolidatedRows;
     qint64 sampleID = -1;
     int mergedAgain = 0;
+    /// Of each mail run's message, by address: how often the mail server had taken it at the last check, and how often
+    /// when it was first seen logged as sent.
+    std::map<QString, int> takenBefore;
+    std::map<QString, int> takenWhenLogged;
+    int takenTwice = 0;
     std::set<qint64> wholeCopies;
     std::set<int> wholeBackups;
     std::map<QString, int> killedDuring;

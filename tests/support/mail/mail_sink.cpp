@@ -25,6 +25,8 @@ MailSink::MailSink(Options options)
         arguments << "--implicit-tls";
     if (options.hangAfter >= 0)
         arguments << "--hang-after" << QString::number(options.hangAfter);
+    if (options.keepHung)
+        arguments << "--keep-hung";
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start("/usr/bin/python3", arguments);
     if (!m_process.waitForStarted() || !m_process.waitForReadyRead(20000))

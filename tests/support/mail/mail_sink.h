@@ -14,7 +14,9 @@ public:
     struct Options
     {
         bool implicitTls = false;
-        int hangAfter = -1; ///< takes that many messages, then stops answering
+        int hangAfter = -1;    ///< takes that many messages, then stops answering
+        bool keepHung = false; ///< with hangAfter: keeps the message that it stops answering, which the sender never
+                               ///< learns it took
     };
 
     explicit MailSink(Options options);

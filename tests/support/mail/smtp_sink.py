@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """A mail server on loopback for the tests: it keeps each message it takes as a file of its own.
 
-smtp_sink.py FOLDER CERTIFICATE KEY [--implicit-tls] [--hang-after N]
+smtp_sink.py FOLDER CERTIFICATE KEY [--implicit-tls] [--hang-after N [--keep-hung]]
 
 It speaks STARTTLS with the given certificate and requires it before anything is sent, takes any login once the
 connection is encrypted, and prints its port when it is ready. With --hang-after it takes N messages and then stops
-answering, as a server would that goes away in the middle of a run.
+answering, as a server would that goes away in the middle of a run. With --keep-hung it keeps the message that it
+stops answering, as a server would whose answer the sender never reads.
 """
 import argparse
 import asyncio
@@ -20,13 +21,15 @@ from aiosmtpd.smtp import AuthResult
 
 
 class Keep:
-    def __init__(self, folder, hang_after):
+    def __init__(self, folder, hang_after, keep_hung):
         self.folder = folder
         self.hang_after = hang_after
+        self.keep_hung = keep_hung
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
-        if self.hang_after is not None and self.count >= self.hang_after:
+        hangs = self.hang_after is not None and self.count >= self.hang_after
+        if hangs and not self.keep_hung:
             await asyncio.sleep(3600)
         self.count += 1
         name = os.path.join(self.folder, "%05d.eml" % self.count)
@@ -34,6 +37,8 @@ class Keep:
             out.write(b"X-Envelope-To: " + ",".join(envelope.rcpt_tos).encode() + b"\r\n")
             out.write(envelope.original_content)
         os.rename(name + ".part", name)
+        if hangs:
+            await asyncio.sleep(3600)
         return "250 OK"
 
 
@@ -49,6 +54,7 @@ def main():
     parser.add_argument("key")
     parser.add_argument("--implicit-tls", action="store_true")
     parser.add_argument("--hang-after", type=int)
+    parser.add_argument("--keep-hung", action="store_true")
     arguments = parser.parse_args()
 
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -56,7 +62,7 @@ def main():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    handler = Keep(arguments.folder, arguments.hang_after)
+    handler = Keep(arguments.folder, arguments.hang_after, arguments.keep_hung)
     if arguments.implicit_tls:
         controller = Controller(handler, hostname="127.0.0.1", port=port, ssl_context=context,
                                 authenticator=any_login, auth_require_tls=False)

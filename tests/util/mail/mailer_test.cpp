@@ -210,6 +210,9 @@ TEST(Mailer, AFailureIsTheReasonAndNothingGoesUnencryptedOrToAForgedHeader)
     forged.recipient = "anna@example.com\r\nBcc: all@example.com";
     const TMailer unreachable{{.host = "127.0.0.1", .port = 1}};
     EXPECT_THAT(unreachable.Send(forged).toStdString(), testing::HasSubstr("anna@example.com"));
+    forged = sampleMessage();
+    forged.messageKey = "1@example.com>\r\nBcc: all@example.com";
+    EXPECT_THAT(unreachable.Send(forged).toStdString(), testing::HasSubstr("cannot begin a Message-ID"));
     const TMailer nameless{{.host = " "}};
     EXPECT_THAT(nameless.Send(sampleMessage()).toStdString(), testing::HasSubstr("is not the name of a mail server"));
 }

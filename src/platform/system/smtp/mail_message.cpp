@@ -46,6 +46,18 @@ QByteArray checkedHeader(const QString& text)
     return text.toUtf8();
 }
 
+/// The left of a Message-ID: the caller's key, or a fresh one.
+QByteArray checkedMessageKey(const QString& key)
+{
+    if (key.isEmpty())
+        return QUuid::createUuid().toByteArray(QUuid::Id128);
+    static const QRegularExpression pattern(R"(\A[0-9A-Za-z]+(?:[.\-][0-9A-Za-z]+)*\z)");
+    if (!pattern.match(key).hasMatch())
+        throw Error(
+            QCoreApplication::translate("MailMessage", "\"%1\" cannot begin a Message-ID.").arg(key.simplified()));
+    return key.toLatin1();
+}
+
 template <class T>
 struct Unref
 {
@@ -132,7 +144,7 @@ QByteArray MailMessage::toMime() const
     GDateTime* now = MIME_FUNCTION(g_date_time_new_now_local)();
     MIME_FUNCTION(g_mime_message_set_date)(message.get(), now);
     MIME_FUNCTION(g_date_time_unref)(now);
-    const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128) + '@' + sender.split('@').last();
+    const QByteArray unique = checkedMessageKey(messageKey) + '@' + sender.split('@').last();
     MIME_FUNCTION(g_mime_message_set_message_id)(message.get(), unique.constData());
 
     const GPointer<GMimeTextPart> text(MIME_FUNCTION(g_mime_text_part_new_with_subtype)(isHtml ? "html" : "plain"));

@@ -21,6 +21,10 @@ struct MailMessage
     QString body;
     bool isHtml = false;
     QList<MailAttachment> attachments;
+    /// What makes the Message-ID this message's own, before the sender's domain: letters, digits, "." and "-". A
+    /// message that may be sent again, such as one from a queue, gives the same key each time, so that the recipient's
+    /// mail program can tell the second copy for what it is. Empty: a fresh one.
+    QString messageKey;
 
     /// These raise an error for a text that is no address, such as one that would add lines to the header.
     QByteArray envelopeSender() const;
