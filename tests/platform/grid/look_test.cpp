@@ -186,6 +186,30 @@ TEST_P(GridLook, ATreeGivesHeadingsTheirRoom)
     window.reset();
 }
 
+// A title's sort mark carries the key's number only among the keys the user sees: a key sorted first but hidden
+// leaves the one shown key as it would stand alone.
+TEST_P(GridLook, SortMarksNumberOnlyTheShownKeys)
+{
+    // The title of the first shown column, NAME.
+    const auto nameTitle = [&](std::initializer_list<GridColumn> columns) {
+        const GridDriver grid = show(ledgerGrid().columns(columns), {700, 200});
+        const GridView& view = grid->view();
+        const QRect cell = view.mirrored(view.places().cellRect(0, 0));
+        const QRect titles = view.places().titleArea();
+        return view.viewport()->grab().toImage().copy(cell.left(), titles.top(), cell.width(), titles.height());
+    };
+    const QImage alone = nameTitle({GridColumn{"CODE"}.hidden(), GridColumn{"NAME"}.sorted(), GridColumn{"KIND"}});
+    const QImage afterHidden =
+        nameTitle({GridColumn{"CODE"}.hidden().sorted(Qt::AscendingOrder, 1),
+                   GridColumn{"NAME"}.sorted(Qt::AscendingOrder, 2), GridColumn{"KIND"}});
+    const QImage secondShown =
+        nameTitle({GridColumn{"CODE"}.hidden(), GridColumn{"NAME"}.sorted(Qt::AscendingOrder, 2),
+                   GridColumn{"KIND"}.sorted(Qt::AscendingOrder, 1)});
+    screenshot("sort-marks");
+    EXPECT_EQ(afterHidden, alone) << "a hidden key numbers the shown one";
+    EXPECT_NE(secondShown, alone) << "the second of two shown keys carries no number";
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, GridLook, testing::Bool(),
                          [](const auto& each) { return each.param ? "Dark" : "Light"; });
 

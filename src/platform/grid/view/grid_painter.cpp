@@ -145,7 +145,9 @@ QRect GridPainter::paintTitleMarks(const GridColumn& column, const QRect& rect, 
     if (column.spec().sortRank == 0)
         return room;
 
-    const GridColumns::List keys = m_model.columns().sortKeys();
+    // A key the user cannot see gives the shown ones no numbers: they are numbered among themselves.
+    GridColumns::List keys = m_model.columns().sortKeys();
+    std::erase_if(keys, [](const GridColumn* key) { return !key->isVisible(); });
     const Qt::ArrowType direction = column.spec().sortOrder == Qt::AscendingOrder ? Qt::UpArrow : Qt::DownArrow;
     const int width = keys.size() > 1 ? 17 : 9;
     const bool beside = column.spec().titleIcon.isNull() &&
