@@ -202,5 +202,48 @@ TEST_F(Themes, AnOpenWindowTakesAnotherPaletteDirectionOrStyleAtOnce)
     }
 }
 
+// A check box or a memo that only shows its value is drawn as a locked text box is, on the same ground, in either
+// palette; a live one stays on the inputs' surface. A locked box that is ticked keeps that ground, not the accent.
+TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
+{
+    LayoutView view;
+    TextEditor locked{"locked", "Client", {.locked = true}};
+    CheckEditor liveBox{"live", "Small team"}, lockedBox{"lockedBox", "Listed", {.locked = true}},
+        tickedBox{"tickedBox", "Consolidated", {.locked = true}};
+    MemoEditor liveMemo{"liveMemo", "Note"}, lockedMemo{"lockedMemo", "Conclusion", {.locked = true}};
+    view.build(Column{locked, liveBox, lockedBox, tickedBox, Across{liveMemo, lockedMemo}});
+    locked.setValue("Northwind Ltd");
+    tickedBox.setValue(true);
+    lockedMemo.setValue("Nothing to report.");
+    view.resize(600, 400);
+    ui.show(view);
+
+    // Inside the box, clear of its rim and of the tick.
+    const auto boxGround = [](QCheckBox& box) {
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        return box.grab().toImage().pixelColor(indicator.topLeft() + QPoint(4, 4)).name();
+    };
+    const auto memoGround = [](MemoEditor& memo) {
+        return memo.grab().toImage().pixelColor(memo.width() - 10, memo.height() - 10).name();
+    };
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        UiDriver::settle();
+        const QString lockedGround =
+            locked.grab().toImage().pixelColor(locked.width() - 6, locked.height() / 2).name();
+        const QString surface = themeColor(Tone::Surface).name();
+        ASSERT_NE(lockedGround, surface);
+        EXPECT_EQ(boxGround(lockedBox), lockedGround);
+        EXPECT_EQ(boxGround(tickedBox), lockedGround);
+        EXPECT_EQ(memoGround(lockedMemo), lockedGround);
+        EXPECT_EQ(boxGround(liveBox), surface);
+        EXPECT_EQ(memoGround(liveMemo), surface);
+        ui.screenshot(view, QString("widgets/locked_") + palette);
+    }
+}
+
 } // namespace
 } // namespace quenley::test

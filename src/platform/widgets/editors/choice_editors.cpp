@@ -58,6 +58,8 @@ Value CheckEditor::readValue() const
 void CheckEditor::showValue(const Value& value)
 {
     setChecked(value.toBool());
+    setProperty(kLockedProperty, isLocked());
+    update();
 }
 
 void CheckEditor::nextCheckState()

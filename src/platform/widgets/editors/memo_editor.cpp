@@ -1,9 +1,12 @@
 #include "platform/widgets/editors/memo_editor.h"
 
 #include "platform/widgets/editors/spelling.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace quenley {
 namespace {
@@ -51,6 +54,8 @@ void MemoEditor::showValue(const Value& value)
 {
     if (isReadOnly() != isLocked())
         setReadOnly(isLocked());
+    setProperty(kLockedProperty, isLocked());
+    viewport()->update();
     m_spelling->setActive(!isLocked());
     const QString text = value.toString().replace("\r\n", "\n");
     if (text != textOf(*document()))
@@ -60,6 +65,14 @@ void MemoEditor::showValue(const Value& value)
 std::optional<QFont> MemoEditor::customFont() const
 {
     return isLocked() ? editorFonts().lockedMemo : editorFonts().memo;
+}
+
+// A memo that only shows its text stands on the ground of the other inputs that do, unless it has a colour of its own.
+void MemoEditor::paintEvent(QPaintEvent* event)
+{
+    if (property(kLockedProperty).toBool() && palette().color(QPalette::Base) == themeColor(Tone::Surface))
+        QPainter(viewport()).fillRect(event->rect(), themeColor(Tone::Header));
+    QPlainTextEdit::paintEvent(event);
 }
 
 void MemoEditor::contextMenuEvent(QContextMenuEvent* event)

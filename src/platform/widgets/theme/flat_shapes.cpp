@@ -31,16 +31,21 @@ QRect indicatorRect(const QStyleOption& option)
     return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {side, side}, option.rect);
 }
 
-/// Draws the box or the circle of an indicator, and answers whether it needs its mark.
-bool drawIndicator(QPainter& painter, const QStyleOption& option, double radius)
+/// Draws the box or the circle of an indicator, and answers whether it needs its mark. A locked indicator stands on the
+/// ground of a read-only input, as the other editors that only show their value do, and its mark is drawn in the text
+/// colour rather than on the accent.
+bool drawIndicator(QPainter& painter, const QStyleOption& option, double radius, bool locked)
 {
     const bool enabled = has(option, QStyle::State_Enabled);
     const bool marked = has(option, QStyle::State_On | QStyle::State_NoChange);
+    const QColor idleRim = mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), 0.5);
+    if (enabled && locked) {
+        drawBox(painter, indicatorRect(option), themeColor(Tone::Header), idleRim, radius);
+        return marked;
+    }
     const QColor strong =
         enabled ? themeColor(Tone::Accent) : mixColors(themeColor(Tone::Muted), themeColor(Tone::Window), 0.45);
-    const QColor rim = !enabled            ? themeColor(Tone::Border)
-                       : isHovered(option) ? strong
-                                           : mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), 0.5);
+    const QColor rim = !enabled ? themeColor(Tone::Border) : isHovered(option) ? strong : idleRim;
     drawBox(painter, indicatorRect(option), marked ? strong : themeColor(enabled ? Tone::Surface : Tone::Window),
             marked ? strong : rim, radius);
     return marked;
@@ -119,11 +124,15 @@ bool isPrimary(const QStyleOption& option, const QWidget* widget)
            (hasProperty(widget, kPrimaryProperty) || (button && button->features & QStyleOptionButton::DefaultButton));
 }
 
+bool isLocked(const QStyleOption& option, const QWidget* widget)
+{
+    return has(option, QStyle::State_ReadOnly) || hasProperty(widget, kLockedProperty);
+}
+
 void drawInput(QPainter& painter, const QStyleOption& option, const QWidget* widget, bool framed)
 {
     const QColor base = option.palette.color(QPalette::Base);
-    const bool locked = has(option, QStyle::State_ReadOnly) || hasProperty(widget, kLockedProperty);
-    const QColor fill = locked && base == themeColor(Tone::Surface) ? themeColor(Tone::Header) : base;
+    const QColor fill = isLocked(option, widget) && base == themeColor(Tone::Surface) ? themeColor(Tone::Header) : base;
     if (framed)
         drawBox(painter, option.rect, fill, inputOutline(option, widget));
     else
@@ -158,20 +167,22 @@ void drawToolButton(QPainter& painter, const QStyleOption& option)
         drawBox(painter, option.rect, option.palette.color(QPalette::Button), themeColor(Tone::Border));
 }
 
-void drawCheckBox(QPainter& painter, const QStyleOption& option)
+void drawCheckBox(QPainter& painter, const QStyleOption& option, const QWidget* widget)
 {
-    if (!drawIndicator(painter, option, 3))
+    const bool locked = isLocked(option, widget) && has(option, QStyle::State_Enabled);
+    if (!drawIndicator(painter, option, 3, locked))
         return;
     const QRectF box = indicatorRect(option);
     const auto at = [&](double x, double y) { return box.topLeft() + QPointF(x, y) * box.width(); };
     const QPolygonF tick({at(0.26, 0.52), at(0.43, 0.69), at(0.75, 0.33)});
     const QPolygonF dash({at(0.28, 0.5), at(0.72, 0.5)});
-    drawStroke(painter, has(option, QStyle::State_NoChange) ? dash : tick, themeColor(Tone::OnAccent), 1.7);
+    drawStroke(painter, has(option, QStyle::State_NoChange) ? dash : tick,
+               themeColor(locked ? Tone::Text : Tone::OnAccent), 1.7);
 }
 
 void drawRadioButton(QPainter& painter, const QStyleOption& option)
 {
-    if (drawIndicator(painter, option, 8))
+    if (drawIndicator(painter, option, 8, false))
         drawBox(painter, indicatorRect(option).adjusted(5, 5, -5, -5), themeColor(Tone::OnAccent), {}, 8);
 }
 

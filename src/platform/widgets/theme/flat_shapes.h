@@ -24,11 +24,13 @@ void drawEdge(QPainter& painter, const QRect& rect, Qt::Edge edge, const QColor&
 QColor glyphColor(const QStyleOption& option);
 QColor inputOutline(const QStyleOption& option, const QWidget* widget);
 bool isPrimary(const QStyleOption& option, const QWidget* widget);
+/// An input that only shows its value: read-only, or marked with kLockedProperty.
+bool isLocked(const QStyleOption& option, const QWidget* widget);
 
 void drawInput(QPainter& painter, const QStyleOption& option, const QWidget* widget, bool framed);
 void drawPushButton(QPainter& painter, const QStyleOption& option, const QWidget* widget);
 void drawToolButton(QPainter& painter, const QStyleOption& option);
-void drawCheckBox(QPainter& painter, const QStyleOption& option);
+void drawCheckBox(QPainter& painter, const QStyleOption& option, const QWidget* widget);
 void drawRadioButton(QPainter& painter, const QStyleOption& option);
 void drawTab(QPainter& painter, const QStyleOptionTab& tab);
 void drawHeaderSection(QPainter& painter, const QStyleOptionHeader& header);

@@ -146,7 +146,7 @@ bool FlatStyle::paintPrimitive(PrimitiveElement element, const QStyleOption& opt
         return true;
     case PE_IndicatorCheckBox:
     case PE_IndicatorItemViewItemCheck:
-        flat::drawCheckBox(painter, option);
+        flat::drawCheckBox(painter, option, widget);
         return true;
     case PE_IndicatorRadioButton:
         flat::drawRadioButton(painter, option);

@@ -81,7 +81,7 @@ private:
 /// Dynamic properties of a widget that our style honours when they are true.
 inline constexpr const char* kPrimaryProperty = "primary"; ///< A push button in the accent colour.
 inline constexpr const char* kRefusedProperty = "refused"; ///< An input whose text was refused.
-inline constexpr const char* kLockedProperty = "locked";   ///< A combo box that only shows its value.
+inline constexpr const char* kLockedProperty = "locked";   ///< An editor that only shows its value.
 
 /// A dynamic property, true on a pane that shows paper, such as a page of a preview or of an office document, which
 /// is white in every palette.
