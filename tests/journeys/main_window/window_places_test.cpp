@@ -148,5 +148,22 @@ TEST(WindowPlaces, ADialogOpensWhereItWasLeftAndFirstOverTheMainWindowWholeOnThe
         << " on a screen to " << text(screen.bottomRight());
 }
 
+// With no place stored, the main window opens in the middle of the screen with its frame whole on it: the title bar
+// stands on the screen, not above its top edge, although the window was placed before it had a frame.
+TEST(WindowPlaces, TheMainWindowFirstOpensWithItsFrameWholeOnTheScreen)
+{
+    if (!qEnvironmentVariableIsSet(kFramedDisplay))
+        return runOnFramedDisplay();
+
+    TestApp app;
+    TMain& main = app.mainWindow();
+    const QRect frame = framed(main);
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
+                                        << " on a screen from " << text(screen.topLeft()) << " to "
+                                        << text(screen.bottomRight());
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "frame's middle at " << text(frame.center());
+}
+
 } // namespace
 } // namespace quenley::test

@@ -148,6 +148,7 @@ void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
                  outer.bottom() - inner.bottom()};
     }
     const QRect inside = screenArea - frame;
+    FFrameGuessed = frame.isNull();
     // Whole on the screen where it can be, else from its top left corner.
     const auto within = [](int start, int length, int first, int last) {
         return std::max(first, std::min(start, last - length + 1));
@@ -159,6 +160,24 @@ void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
         winId();
         windowHandle()->setTransientParent(parent->window()->windowHandle());
     }
+}
+
+/// A window placed before it had a frame took its inside for the whole of it; once the window manager has framed it,
+/// the frame's title bar or edges may stand off the screen, and the window moves in by as much.
+void TVelTemplateBaseForm::KeepFrameOnScreen()
+{
+    const QRect outer = frameGeometry();
+    if (!isWindow() || outer == geometry())
+        return;
+    FFrameGuessed = false;
+    const QRect screenArea = screen()->availableGeometry();
+    const auto shift = [](int start, int end, int first, int last) {
+        return start < first ? first - start : end > last ? std::max(last - end, first - start) : 0;
+    };
+    const QPoint by(shift(outer.left(), outer.right(), screenArea.left(), screenArea.right()),
+                    shift(outer.top(), outer.bottom(), screenArea.top(), screenArea.bottom()));
+    if (!by.isNull())
+        setGeometry(geometry().translated(by));
 }
 
 bool TVelTemplateBaseForm::Close(TModalResult result)
@@ -244,6 +263,14 @@ void TVelTemplateBaseForm::hideEvent(QHideEvent* event)
     // Being minimised is no end.
     if (FModalLoop && !event->spontaneous())
         FModalLoop->quit();
+}
+
+bool TVelTemplateBaseForm::event(QEvent* event)
+{
+    // The window manager frames a window before it activates or moves it.
+    if (FFrameGuessed && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move))
+        KeepFrameOnScreen();
+    return TTemplateControl::event(event);
 }
 
 void TVelTemplateBaseForm::showEvent(QShowEvent* event)

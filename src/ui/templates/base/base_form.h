@@ -68,6 +68,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class TFormUtils;
@@ -75,6 +76,7 @@ private:
     bool Approve(TModalResult result);
     void Closed();
     void PlaceOver(QWidget* parent);
+    void KeepFrameOnScreen();
     void FitTitle();
 
     QSize FFirstSize;
@@ -82,6 +84,8 @@ private:
     bool FOwnedByApplication = false;
     bool FReleased = false;
     bool FPlaced = false;
+    /// Placed before its frame was known, which is then still to be kept on the screen.
+    bool FFrameGuessed = false;
     bool FAlreadyActivated = false;
     bool FAsking = false;
     bool FWithdrawing = false;
