@@ -45,7 +45,8 @@ ITaskActivities& Activities()
 
 TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Task details"), .Icon = "task", .HelpContext = kDetailsHelp, .Size = {100, 40}}),
+          // As wide as the screen allows, so that the five columns of the activities show beside the attached files.
+          {.Caption = tr("Task details"), .Icon = "task", .HelpContext = kDetailsHelp, .Size = {190, 40}}),
       DM(taskID),
       fraAttachments(DM.AttachmentsDM),
       acAssignToMe(this, "acAssignToMe", tr("Assign to me"), "user",

@@ -10,6 +10,7 @@
 #include "services/messaging/templates/templates_forms.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
+#include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "util/templates/mustache.h"
@@ -236,6 +237,10 @@ TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
         UiDriver::find<TAuditDataAttachmentsFrameTemplate>(details).Attach({letter});
         app.ui.trigger(details, "acStart");
         EXPECT_TRUE(UiDriver::isEnabled(details, "acActivityAdd"));
+        // On the smallest screen, where it opens 95 % as wide, the activities' columns show without scrolling.
+        details.resize(std::min(details.width(), 1366 * 95 / 100), details.height());
+        UiDriver::settle();
+        EXPECT_EQ(UiDriver::find<DataGrid>(details, "grActivities").view().places().maximumScrollX(), 0);
         app.ui.screenshot(details, "task_details");
         app.ui.trigger(details, "acClose");
     });
