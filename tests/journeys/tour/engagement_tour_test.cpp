@@ -25,6 +25,8 @@
 #include "support/database/test_server.h"
 #include "support/ui/look_checks.h"
 #include "ui/editors/office/rich_text_editor.h"
+#include "ui/editors/tovo/tovo_form.h"
+#include "ui/editors/tovo/tovo_preview.h"
 #include "util/procs/compression.h"
 
 #include <QApplication>
@@ -36,6 +38,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -148,6 +152,10 @@ protected:
         QList<QPointer<QAction>> commands;
         for (QAction* command : owner.findChildren<QAction*>())
             commands << command;
+        // A preview pictures the document as the window opened it, before the commands toured after it change it: a
+        // text's Select all and Delete would leave it a blank page.
+        std::stable_partition(commands.begin(), commands.end(),
+                              [](const QPointer<QAction>& command) { return command->objectName().endsWith("Preview"); });
         for (const QPointer<QAction>& command : commands) {
             if (!guard)
                 return;
@@ -298,6 +306,12 @@ protected:
             EXPECT_TRUE(UiDriver::waitUntil([&] { return view->Editor().session(); }));
             EXPECT_FALSE(dynamic_cast<TextDocument&>(view->Editor().document()).text().trimmed().isEmpty())
                 << "The document viewer shows an empty document";
+        }
+        // A text's preview shows its text: no command toured before has emptied the window it previews.
+        if (dynamic_cast<const TVelEditorsTovoPreview*>(&window)) {
+            for (const TVelEditorsTovoForm* text : UiDriver::windows<TVelEditorsTovoForm>())
+                EXPECT_FALSE(QString::fromUtf8(text->Content()).remove(QChar(0xfeff)).trimmed().isEmpty())
+                    << "The preview shows a text emptied by the commands toured before it";
         }
         // The tests' screen is larger than the smallest; a window that takes its size from the screen it opens on
         // fits the smallest when its content can shrink to it.
