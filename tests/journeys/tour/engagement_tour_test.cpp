@@ -154,8 +154,9 @@ protected:
             commands << command;
         // A preview pictures the document as the window opened it, before the commands toured after it change it: a
         // text's Select all and Delete would leave it a blank page.
-        std::stable_partition(commands.begin(), commands.end(),
-                              [](const QPointer<QAction>& command) { return command->objectName().endsWith("Preview"); });
+        std::stable_partition(commands.begin(), commands.end(), [](const QPointer<QAction>& command) {
+            return command->objectName().endsWith("Preview");
+        });
         for (const QPointer<QAction>& command : commands) {
             if (!guard)
                 return;

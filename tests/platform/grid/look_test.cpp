@@ -199,12 +199,10 @@ TEST_P(GridLook, SortMarksNumberOnlyTheShownKeys)
         return view.viewport()->grab().toImage().copy(cell.left(), titles.top(), cell.width(), titles.height());
     };
     const QImage alone = nameTitle({GridColumn{"CODE"}.hidden(), GridColumn{"NAME"}.sorted(), GridColumn{"KIND"}});
-    const QImage afterHidden =
-        nameTitle({GridColumn{"CODE"}.hidden().sorted(Qt::AscendingOrder, 1),
-                   GridColumn{"NAME"}.sorted(Qt::AscendingOrder, 2), GridColumn{"KIND"}});
-    const QImage secondShown =
-        nameTitle({GridColumn{"CODE"}.hidden(), GridColumn{"NAME"}.sorted(Qt::AscendingOrder, 2),
-                   GridColumn{"KIND"}.sorted(Qt::AscendingOrder, 1)});
+    const QImage afterHidden = nameTitle({GridColumn{"CODE"}.hidden().sorted(Qt::AscendingOrder, 1),
+                                          GridColumn{"NAME"}.sorted(Qt::AscendingOrder, 2), GridColumn{"KIND"}});
+    const QImage secondShown = nameTitle({GridColumn{"CODE"}.hidden(), GridColumn{"NAME"}.sorted(Qt::AscendingOrder, 2),
+                                          GridColumn{"KIND"}.sorted(Qt::AscendingOrder, 1)});
     screenshot("sort-marks");
     EXPECT_EQ(afterHidden, alone) << "a hidden key numbers the shown one";
     EXPECT_NE(secondShown, alone) << "the second of two shown keys carries no number";

@@ -232,8 +232,7 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         SCOPED_TRACE(palette);
         Theme::instance().setPaletteName(palette);
         UiDriver::settle();
-        const QString lockedGround =
-            locked.grab().toImage().pixelColor(locked.width() - 6, locked.height() / 2).name();
+        const QString lockedGround = locked.grab().toImage().pixelColor(locked.width() - 6, locked.height() / 2).name();
         const QString surface = themeColor(Tone::Surface).name();
         ASSERT_NE(lockedGround, surface);
         EXPECT_EQ(boxGround(lockedBox), lockedGround);
