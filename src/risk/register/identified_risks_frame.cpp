@@ -165,6 +165,9 @@ Layout TAuditDataFrameIdentifiedRisks::BuildLayout()
                                      GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
                                      GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
                                      GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)})
+                           // In a paper's window the name has less room beside the ten columns: it takes the lines
+                           // it needs rather than ending short.
+                           .wrapText()
                            .readOnly()
                            .multiSelect()
                            .onActivate(acRiskDetails)

@@ -1,4 +1,5 @@
 #include "engagement/files/files_fixture.h"
+#include "engagement/files/item_edit_form.h"
 #include "platform/grid/view/grid_view.h"
 #include "risk/container/risks.h"
 #include "risk/register/identified_risks_frame.h"
@@ -70,15 +71,28 @@ TEST_F(IdentifiedRisks, ThePapersScoresAreTheRoundedDownAverageAndTheHighestOfIt
     }
 }
 
-TEST_F(IdentifiedRisks, TheWindowShowsARisksWholeNameBesideItsScoresAndFlags)
+TEST_F(IdentifiedRisks, TheWindowAndThePapersPageShowARisksWholeNameBesideItsScoresAndFlags)
 {
     addRisk("Sales of late December are invoiced before the goods leave", 3, 3, {paperID});
-    TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
-    ui.show(window);
-    GridDriver risks(window.fraIdentifiedRisks.dgRisks);
-    EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME"));
-    EXPECT_EQ(window.fraIdentifiedRisks.dgRisks.view().places().maximumScrollX(), 0)
-        << "the flags beside the name are cut";
+    const auto showsWhole = [](QWidget& window, TAuditDataFrameIdentifiedRisks& frame) {
+        GridDriver risks(frame.dgRisks);
+        EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME")) << qPrintable(window.windowTitle());
+        EXPECT_EQ(frame.dgRisks.view().places().maximumScrollX(), 0)
+            << "the flags beside the name are cut in " << qPrintable(window.windowTitle());
+    };
+    {
+        TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+        ui.show(window);
+        showsWhole(window, window.fraIdentifiedRisks);
+    }
+    // The paper's window is narrower, the name has less room beside the ten columns, and it takes a second line.
+    TInstance<TTemplateItemEditForm> paper(b11(), false);
+    ui.show(paper);
+    IAuditDataItemPage* page = paper.Page("fraIdentifiedRisks");
+    ASSERT_NE(page, nullptr);
+    paper.Pages().setCurrentWidget(&page->Widget());
+    UiDriver::settle();
+    showsWhole(paper, UiDriver::find<TAuditDataFrameIdentifiedRisks>(paper));
 }
 
 TEST_F(IdentifiedRisks, ARiskAddedInAPaperIsTheRegistersAndDeletingItTakesItFromEveryPaper)
