@@ -169,6 +169,7 @@ TEST_F(FindingsRegister, TheRowsKeepTheHeightTheUserDragsThemToWhileTheWindowIsO
     const auto heights = [&] {
         return std::pair{grid->view().places().rowHeight(0), details->view().places().rowHeight(0)};
     };
+    ASSERT_EQ(details.rows({"ASCERT_CRITERION"}), QStringList{"Monthly"});
     EXPECT_EQ(heights(), std::pair(50, 60));
     grid.dragRowEdge(0, 40);
     EXPECT_EQ(heights(), std::pair(90, 60));
@@ -178,6 +179,9 @@ TEST_F(FindingsRegister, TheRowsKeepTheHeightTheUserDragsThemToWhileTheWindowIsO
     app.ui.trigger(form, "acFindingStatus6");
     EXPECT_EQ(grid.cell(grid.rowOf("ASCERTAINMENT_CODE", "F2"), "FINDING_STATE"), "Closed");
     EXPECT_EQ(&open(), &form) << "asked for again, it reads the register afresh";
+    // F2 has no details: the height is read on a row that is there.
+    selectCodes(grid, {"F1"});
+    ASSERT_EQ(details.rows({"ASCERT_CRITERION"}), QStringList{"Monthly"});
     EXPECT_EQ(heights(), std::pair(90, 60));
 }
 
