@@ -1,4 +1,5 @@
 #include "list_fixture.h"
+#include "core/types/pick_lists.h"
 #include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
 
 namespace quenley::test {
@@ -36,6 +37,14 @@ TEST_F(TrialBalanceGroups, ANewTreeHasItsRootAndTheGroupsAddedBelowItAreNumbered
         }
         tree.select("ITEM_NAME", "Trial balance");
         ui.trigger(editor, "acGroupSetAccumulative");
+        // Each name shows the picture of its group's kind, as the choices of the menu name it.
+        const auto pictured = [&](const QString& name, TTBSubitemChildType kind) {
+            const QIcon shown = tree.style(tree.rowOf("ITEM_NAME", name), "ITEM_NAME").icon;
+            return !shown.isNull() && shown.pixmap(16).toImage() == IconOf(kind).pixmap(16).toImage();
+        };
+        EXPECT_TRUE(pictured("Trial balance", sctAccumulative));
+        EXPECT_TRUE(pictured("Branch", sctNone));
+        EXPECT_FALSE(pictured("Branch", sctAccumulative));
         tree.select("ITEM_NAME", "Branch");
         ui.expectMessage("Delete group Branch?", "Yes");
         ui.trigger(editor, "acGroupDelete");

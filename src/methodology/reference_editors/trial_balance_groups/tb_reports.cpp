@@ -1,6 +1,7 @@
 #include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
 
 #include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "methodology/xml/accounts.h"
 #include "platform/widgets/messages.h"
@@ -69,7 +70,11 @@ protected:
         menu.emplace_back(SubMenu{tr("Subreports"), {}, types});
         return Column{ToolBar{acAddSubsidiaries, acGroupAdd, acGroupRename, acGroupDelete},
                       Grid{"tvGroups", DM.Groups}
-                          .columns({GridColumn{"ITEM_NAME"}.stretch(), "CHILD_TYPE"})
+                          // A group's name wears the picture of how its subgroups make it up.
+                          .columns({GridColumn{"ITEM_NAME"}.stretch().style([](const Row& group, CellStyle& style) {
+                                        style.icon = IconOf(TTBSubitemChildType(group["CHILD_TYPE"].orElse(0).toInt()));
+                                    }),
+                                    "CHILD_TYPE"})
                           .expanded()
                           .unsortable()
                           .readOnly()
