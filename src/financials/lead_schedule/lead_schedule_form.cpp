@@ -220,9 +220,15 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
             std::move(top),
             Tabs{quenley::Page{
                      tr("Posted adjustments"),
-                     Splitter{
-                         Grid{dgTBFixedDetails, FDM.mtAdjErrors}.columns(std::move(entryColumns)).readOnly().stretch(2),
-                         Column{"ADJUSTMENT_NOTE"}.of(FDM.mtAdjErrors).stretch(1)}
+                     // The entries share their grid's width, which leaves the note a quarter of the row: six
+                     // amounts, the two results and the date read without a scroll beside it.
+                     Splitter{Grid{dgTBFixedDetails, FDM.mtAdjErrors}
+                                  .columns(std::move(entryColumns))
+                                  .readOnly()
+                                  .autoWidth()
+                                  .stretch(3),
+                              Column{"ADJUSTMENT_NOTE"}.of(FDM.mtAdjErrors).stretch(1)}
+                         .revised(1)
                          .named("spAdjustments")}
                      .flush()
                      .named("tsPostedAdjustments"),

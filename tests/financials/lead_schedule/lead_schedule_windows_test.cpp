@@ -110,6 +110,16 @@ TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
         form.tcNoteLines.setCurrentIndex(0);
         UiDriver::settle();
         EXPECT_EQ(form.dgLeadSchedule.view().horizontalScrollBar()->maximum(), 0);
+        // So are the posted entries beside their note: the six amounts, both results and the date, each read whole.
+        rows.select("ITEM_CODE", "503");
+        GridDriver entries(form.dgTBFixedDetails);
+        ASSERT_EQ(form.DM().mtAdjErrors.rowCount(), 2);
+        UiDriver::settle();
+        EXPECT_EQ(form.dgTBFixedDetails.view().horizontalScrollBar()->maximum(), 0);
+        for (const GridColumn* column : form.dgTBFixedDetails.columns().visible())
+            for (const QString account : {"503", "702"})
+                EXPECT_TRUE(entries.showsWhole(entries.rowOf("ACCOUNT_SHIF", account), column->name()))
+                    << column->name().toStdString() << ' ' << account.toStdString();
         ui.screenshot(form, "lead_schedule_6c");
         ui.trigger(form, "acClose");
     });
