@@ -314,6 +314,11 @@ Layout TAuditCommonReportsFindingsForm::BuildLayout()
 std::vector<RibbonGroup> TAuditCommonReportsFindingsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    // The register is read-only: the list's record commands could never run, and its Print stands among the
+    // findings' own commands.
+    std::erase_if(groups, [](const RibbonGroup& group) { return group.name == "dxbRecord"; });
+    for (RibbonGroup& group : groups)
+        std::erase_if(group.items, [this](const RibbonItem& item) { return item.action == &acPrintTemplate; });
     groups.insert(groups.begin(),
                   {{"dxbWebSystem", tr("Web system"), FWebItems}, {"dxbFindings", tr("Findings"), FFindingItems}});
     return groups;

@@ -1,6 +1,7 @@
 #include "engagement/findings_register/findings_register.h"
 #include "engagement/findings_register/findings_register_form.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
@@ -92,6 +93,15 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
     // Anna is no administrator: nothing archives, restores or publishes for her.
     for (const char* command : {"acArchive", "acRestore", "acShowInWeb", "acHideInWeb"})
         EXPECT_FALSE(UiDriver::action(form, command).isVisible()) << command;
+    // The ribbon offers no record command of the read-only list, which could never run, and Print once.
+    QStringList offered;
+    for (const RibbonTab& tab : form.findChild<Ribbon*>()->builtInArrangement().tabs)
+        for (const RibbonGroup& group : tab.groups)
+            for (const RibbonItem& item : group.items)
+                offered << (item.action ? item.action->objectName() : QString());
+    for (const char* command : {"acDSInsert", "acDSDelete", "acDSEdit", "acDSPost", "acDSCancel"})
+        EXPECT_FALSE(offered.contains(command)) << command;
+    EXPECT_EQ(offered.count("acPrintTemplate"), 1);
 
     // Three of them are closed together, and the current finding stays where it was.
     selectCodes(grid, {"F1", "F2", "F3"});
