@@ -216,27 +216,25 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                                               .named("lgVersions")
                                               .stretch(1));
     FPage = new LayoutView(Column{
-        Splitter{
-            std::move(top),
-            Tabs{quenley::Page{
-                     tr("Posted adjustments"),
-                     // The entries share their grid's width, which leaves the note a quarter of the row: six
-                     // amounts, the two results and the date read without a scroll beside it.
-                     Splitter{Grid{dgTBFixedDetails, FDM.mtAdjErrors}
-                                  .columns(std::move(entryColumns))
-                                  .readOnly()
-                                  .autoWidth()
-                                  .stretch(3),
-                              Column{"ADJUSTMENT_NOTE"}.of(FDM.mtAdjErrors).stretch(1)}
-                         .revised(1)
-                         .named("spAdjustments")}
-                     .flush()
-                     .named("tsPostedAdjustments"),
-                 quenley::Page{tr("Tickmarks"), Layout(fraTickmarksLS)}.flush().named("tsTickmarks")}
-                // The schedule is what the window is for: the details start at the height of the tickmark list, and
-                // the schedule's rows take the rest of the room.
-                .lines(12)
-                .named("lgDetails")}
+        Splitter{std::move(top),
+                 Tabs{quenley::Page{tr("Posted adjustments"),
+                                    // The entries share their grid's width, which leaves the note a quarter of the row:
+                                    // six amounts, the two results and the date read without a scroll beside it.
+                                    Splitter{Grid{dgTBFixedDetails, FDM.mtAdjErrors}
+                                                 .columns(std::move(entryColumns))
+                                                 .readOnly()
+                                                 .autoWidth()
+                                                 .stretch(3),
+                                             Column{"ADJUSTMENT_NOTE"}.of(FDM.mtAdjErrors).stretch(1)}
+                                        .revised(1)
+                                        .named("spAdjustments")}
+                          .flush()
+                          .named("tsPostedAdjustments"),
+                      quenley::Page{tr("Tickmarks"), Layout(fraTickmarksLS)}.flush().named("tsTickmarks")}
+                     // The schedule is what the window is for: the details start at the height of the tickmark list,
+                     // and the schedule's rows take the rest of the room.
+                     .lines(12)
+                     .named("lgDetails")}
             .vertical()
             .named("spLeadSchedule")
             .stretch(1),

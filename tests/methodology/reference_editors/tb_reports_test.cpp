@@ -1,5 +1,5 @@
-#include "list_fixture.h"
 #include "core/types/pick_lists.h"
+#include "list_fixture.h"
 #include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
 
 namespace quenley::test {

@@ -69,8 +69,7 @@ protected:
             types.emplace_back(*type);
         menu.emplace_back(SubMenu{tr("Subreports"), {}, types});
         return Column{ToolBar{acAddSubsidiaries, acGroupAdd, acGroupRename, acGroupDelete},
-                      Grid{"tvGroups", DM.Groups}
-                          // A group's name wears the picture of how its subgroups make it up.
+                      Grid{"tvGroups", DM.Groups} // A group's name wears the picture of how its subgroups make it up.
                           .columns({GridColumn{"ITEM_NAME"}.stretch().style([](const Row& group, CellStyle& style) {
                                         style.icon = IconOf(TTBSubitemChildType(group["CHILD_TYPE"].orElse(0).toInt()));
                                     }),
