@@ -46,6 +46,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <iostream>
 
 namespace quenley::test::crash {
@@ -89,6 +91,10 @@ public:
             const Operation operation = operationOf(m_seed, number);
             m_journal.line("begin " + QByteArray::number(number) + ' ' + kOperationNames[int(operation)]);
             perform(operation, number);
+            // The driver reports an error inside a dialog, such as a save that lost the server, and closes the dialog,
+            // so the operation returns without having done its work.
+            if (testing::UnitTest::GetInstance()->Failed())
+                throw Error(QString("Operation %1 failed in a window").arg(number));
             m_journal.line("done " + QByteArray::number(number));
         }
     }
