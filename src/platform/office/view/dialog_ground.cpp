@@ -1,5 +1,6 @@
 #include "platform/office/view/dialog_ground.h"
 
+#include <QRect>
 #include <QSet>
 
 #include <algorithm>
@@ -178,9 +179,18 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
             next[3] = at + width;
         return next;
     };
-    // Patches of a ground's colour too small to be it.
+    // Patches of a ground's colour too small to be it, unless they lie within a patch that is: the holes of the letters
+    // and the cells of the icon drawn on a chosen entry.
     std::vector<int> patch;
     std::vector<int> waiting;
+    struct Small
+    {
+        qint8 index;
+        QRect bounds;
+        std::vector<int> pixels;
+    };
+    std::vector<Small> small;
+    std::vector<std::pair<qint8, QRect>> large;
     for (int start = 0; start < width * height; ++start) {
         if (!ground[start] || grounds[on[start]].least <= 1)
             continue;
@@ -201,13 +211,27 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
                 }
             }
         }
+        QRect bounds;
+        for (const int at : patch)
+            bounds |= QRect(at % width, at / width, 1, 1);
         if (qsizetype(patch.size()) < base.least || !text) {
             for (const int at : patch)
                 on[at] = kNone;
+            if (qsizetype(patch.size()) < base.least)
+                small.push_back({index, bounds, patch});
         } else {
             // Kept, and marked so as not to be measured again.
             for (const int at : patch)
                 on[at] = qint8(-2 - index);
+            large.emplace_back(index, bounds);
+        }
+    }
+    for (const Small& hole : small) {
+        if (std::ranges::any_of(large, [&](const auto& kept) {
+                return kept.first == hole.index && kept.second.contains(hole.bounds);
+            })) {
+            for (const int at : hole.pixels)
+                on[at] = qint8(-2 - hole.index);
         }
     }
     for (int at = 0; at < width * height; ++at) {

@@ -183,8 +183,9 @@ TEST(DialogGround, TheChosenPageOfAListOfPagesShowsInTheDarkPaletteAsAChosenRow)
     Theme::instance().setPaletteName("Dark");
     const QPalette dark = QApplication::palette();
     Theme::instance().setPaletteName("Default");
-    // The office's light grey behind a page's name, drawn in the text colour; a pixel of the same grey inside a
-    // black letter; and a sample of the colour grey.
+    // The office's light grey behind a page's name, drawn in the text colour, with a letter whose hole is of that grey
+    // and an icon of near-white lines whose cells show it; a pixel of the same grey inside a black letter; and a sample
+    // of the colour grey.
     const QColor grey(0xc0c0c0);
     QImage picture(60, 40, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
@@ -192,6 +193,10 @@ TEST(DialogGround, TheChosenPageOfAListOfPagesShowsInTheDarkPaletteAsAChosenRow)
     painter.fillRect(2, 2, 30, 18, grey);
     painter.fillRect(10, 6, 1, 10, dark.color(QPalette::WindowText));
     painter.fillRect(11, 6, 1, 10, mixed(grey, dark.color(QPalette::WindowText), 0.5));
+    painter.fillRect(14, 6, 5, 6, dark.color(QPalette::WindowText));
+    painter.fillRect(16, 8, 1, 2, grey);
+    painter.fillRect(21, 4, 9, 9, QColor(0xf4f4f4));
+    painter.fillRect(22, 5, 3, 3, grey);
     painter.fillRect(40, 6, 5, 10, Qt::black);
     painter.fillRect(42, 8, 1, 1, grey);
     // A sample of the colour grey in a black frame, as a list of colours shows it.
@@ -201,9 +206,11 @@ TEST(DialogGround, TheChosenPageOfAListOfPagesShowsInTheDarkPaletteAsAChosenRow)
     putOnGround(picture, dialogGrounds(dark, dark));
     const QColor chosen = mixColors(dark.color(QPalette::Base), dark.color(QPalette::Highlight), 0.3);
     EXPECT_THAT((std::array{QColor(picture.pixel(4, 4)), QColor(picture.pixel(10, 8)), QColor(picture.pixel(11, 8)),
-                            QColor(picture.pixel(42, 8)), QColor(picture.pixel(10, 28))}),
+                            QColor(picture.pixel(16, 9)), QColor(picture.pixel(23, 6)), QColor(picture.pixel(42, 8)),
+                            QColor(picture.pixel(10, 28))}),
                 testing::ElementsAre(chosen, dark.color(QPalette::WindowText),
-                                     Near(mixed(chosen, dark.color(QPalette::WindowText), 0.5)), grey, grey));
+                                     Near(mixed(chosen, dark.color(QPalette::WindowText), 0.5)), chosen, chosen, grey,
+                                     grey));
 }
 
 } // namespace
