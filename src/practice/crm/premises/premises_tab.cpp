@@ -12,8 +12,9 @@ TCRMContractorsFrameDetailsOffices::TCRMContractorsFrameDetailsOffices()
 }
 
 TCRMContractorsFormOffices::TCRMContractorsFormOffices(qint64 contractorID)
+    // As wide as the screen allows: the premises are a list of nine columns.
     : TTemplateSDIForm(
-          {.Caption = tr("Contractor premises"), .Icon = "home", .HelpContext = 400321, .Size = {110, 26}}),
+          {.Caption = tr("Contractor premises"), .Icon = "home", .HelpContext = 400321, .Size = {190, 26}}),
       acSelect(this, "acSelect", tr("Select"), "select",
                {.run = [this] { Close(mrOk); }, .visible = [this] { return FSelecting; }}),
       acClose(this, "acClose", tr("Close"), "close", [this] { Close(); })

@@ -1,5 +1,6 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/crm/premises/premise_form.h"
 #include "practice/crm/premises/premises_tab.h"
 #include "support/app/test_app.h"
@@ -83,6 +84,10 @@ TEST(Premises, AreAddedChangedAndDeletedInTheirWindowAndTicked)
                             .toInt64();
     app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
         EXPECT_TRUE(app.ui.isShown(form, "acSelect"));
+        // On the smallest screen, where it opens 95 % as wide, every column of the premises shows without scrolling.
+        form.resize(std::min(form.width(), 1366 * 95 / 100), form.height());
+        UiDriver::settle();
+        EXPECT_EQ(form.FOffices.FDataModule.View.view().places().maximumScrollX(), 0);
         GridDriver(form.FOffices.FDataModule.View).clickIndicator(0);
         app.ui.trigger(form, "acSelect");
     });
