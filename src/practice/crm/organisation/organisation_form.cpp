@@ -43,7 +43,8 @@ const Sql kSetHeadOffice{
 
 TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, Transaction* transaction)
     : TTemplateDBSDILayoutControlForm(
-          {.Caption = tr("Organisation data"), .Icon = "organisation", .HelpContext = 400100, .Size = {110, 36}},
+          // Wide enough for the seven columns of the offices.
+          {.Caption = tr("Organisation data"), .Icon = "organisation", .HelpContext = 400100, .Size = {160, 36}},
           transaction),
       acOfficeAdd(this, "acOfficeAdd", tr("Add"), "add",
                   [this] {

@@ -1,4 +1,5 @@
 #include "core/modules/organisation.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/crm/organisation/office_form.h"
 #include "practice/crm/organisation/organisation_form.h"
 #include "practice/people/countries/countries_form.h"
@@ -130,6 +131,9 @@ TEST(Organisation, AnOfficeIsMadeTheHeadOfficeByItsBoxInTheListOrInItsDialog)
     const auto tickBranch = [&](TCRMOrganisationFormEdit& form) {
         app.ui.click(form, "Offices");
         GridDriver offices(form, "grOffices");
+        // The window is narrower than the smallest screen, and every column of the offices shows in it.
+        EXPECT_LE(form.width(), 1366 * 95 / 100);
+        EXPECT_EQ(offices->view().places().maximumScrollX(), 0);
         offices.clickCheckBox(offices.rowOf("OFFICE_NAME", "Sofia branch"), "HEAD_OFFICE");
         EXPECT_EQ(offices.rows({"OFFICE_NAME", "HEAD_OFFICE"}),
                   QStringList(
