@@ -205,7 +205,7 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
     else
         for (const char* name :
              {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"})
-            entryColumns.push_back(GridColumn{name}.width(80).negativeRed());
+            entryColumns.push_back(GridColumn{name}.width(80).fitContent().negativeRed());
     for (const char* name : {"FINANCIAL_RESULT", "TAX_RESULT"})
         entryColumns.push_back(GridColumn{name}.width(90).negativeRed());
     entryColumns.push_back(GridColumn{"ADJUSTED_DATE"}.width(90));

@@ -79,6 +79,7 @@ protected:
 
 TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
 {
+    addEntry(0, true, {{cash, 1234567, 0}, {sales, 0, 1234567}});
     ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
         const QStringList names{"ITEM_NAME", "ITEM_CODE", "TB_REPORT_NAME"};
         const char* const versions[] = {"INITIAL", "ADJUSTMENTS", "ADJUSTED", "RECLASSIFICATIONS",
@@ -110,16 +111,21 @@ TEST_F(SixColumnLeadSchedule, EveryTabShowsOneVersionBesideTheNames)
         form.tcNoteLines.setCurrentIndex(0);
         UiDriver::settle();
         EXPECT_EQ(form.dgLeadSchedule.view().horizontalScrollBar()->maximum(), 0);
-        // So are the posted entries beside their note: the six amounts, both results and the date, each read whole.
-        rows.select("ITEM_CODE", "503");
+        // So are the posted entries beside their note: the six amounts, both results and the date, each read whole,
+        // an amount of a million among them.
         GridDriver entries(form.dgTBFixedDetails);
-        ASSERT_EQ(form.DM().mtAdjErrors.rowCount(), 2);
-        UiDriver::settle();
-        EXPECT_EQ(form.dgTBFixedDetails.view().horizontalScrollBar()->maximum(), 0);
-        for (const GridColumn* column : form.dgTBFixedDetails.columns().visible())
-            for (const QString account : {"503", "702"})
-                EXPECT_TRUE(entries.showsWhole(entries.rowOf("ACCOUNT_SHIF", account), column->name()))
-                    << column->name().toStdString() << ' ' << account.toStdString();
+        for (const char* line : {"503", "501"}) {
+            SCOPED_TRACE(line);
+            rows.select("ITEM_CODE", line);
+            ASSERT_EQ(form.DM().mtAdjErrors.rowCount(), 2);
+            UiDriver::settle();
+            EXPECT_EQ(form.dgTBFixedDetails.view().horizontalScrollBar()->maximum(), 0);
+            for (const GridColumn* column : form.dgTBFixedDetails.columns().visible())
+                for (const QString& account : {QString(line), QString("702")})
+                    EXPECT_TRUE(entries.showsWhole(entries.rowOf("ACCOUNT_SHIF", account), column->name()))
+                        << column->name().toStdString() << ' ' << account.toStdString() << ' '
+                        << qPrintable(entries.cell(entries.rowOf("ACCOUNT_SHIF", account), column->name()));
+        }
         ui.screenshot(form, "lead_schedule_6c");
         ui.trigger(form, "acClose");
     });

@@ -277,6 +277,23 @@ TEST_F(GridArranging, AFittedGridCutsALongTextOnlyOnceTheOthersAreAtTheirLeast)
     }
 }
 
+/// A grid that fits its columns to too narrow a width keeps an amount's digits while a column beside it can give: a
+/// code column wider than its codes narrows first, where an amount cut short could be read as another.
+TEST_F(GridArranging, AFittedGridCutsNoAmountWhileAnotherColumnHasRoomToGive)
+{
+    ledger.locate("CODE", 501);
+    ledger.edit();
+    ledger["DEBIT"] = Value("1234567.89");
+    ledger.post();
+    GridDriver grid = show(
+        ledgerGrid().autoWidth().columns({GridColumn{"CODE"}.width(200), "DEBIT", "CREDIT", "POSTED"}), {330, 300});
+    EXPECT_EQ(grid->view().places().maximumScrollX(), 0);
+    for (int row = 0; row < ledger.rowCount(); ++row) {
+        for (const char* column : {"DEBIT", "CREDIT", "POSTED"})
+            EXPECT_TRUE(grid.showsWhole(row, column)) << column << ' ' << qPrintable(grid.cell(row, column));
+    }
+}
+
 /// Where the grid has room, a column that cuts its texts takes what they need before a stretching one does; where it
 /// has none, the columns keep their widths.
 TEST_F(GridArranging, ACutColumnTakesTheRoomItsTextsNeedWhereTheGridHasIt)

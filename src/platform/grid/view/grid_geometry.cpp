@@ -288,14 +288,16 @@ std::vector<int> GridGeometry::columnWidths() const
     }
     // Where the columns must share too little room, a long text first gives back what its rows leave unused, and the
     // other columns then give theirs down to their least before it is cut: a paper's name cut short beside a column
-    // of kinds wider than its longest kind reads worse than both a little narrower.
+    // of kinds wider than its longest kind reads worse than both a little narrower. An amount keeps its digits until
+    // then, as one cut short may read as another.
     if (autoWidth && room() < 0) {
         const int icon = m_model.handlers().style ? kIcon + kGap : 0;
         std::vector<int> kept = least;
         for (int index = 0; index < std::ssize(widths); ++index) {
-            if (longText(index))
-                kept[index] =
-                    std::max(least[index], std::min(widths[index], contentWidth(*columns[index], index == 0) + icon));
+            const GridColumn& column = *columns[index];
+            const bool amount = column.display() == Display::Automatic && isNumeric(column.type());
+            if (longText(index) || (isFree(index) && amount))
+                kept[index] = std::max(least[index], std::min(widths[index], contentWidth(column, index == 0) + icon));
         }
         share(widths, kept, room(), longText);
         share(widths, kept, room(), isFree);
