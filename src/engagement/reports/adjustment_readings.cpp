@@ -1,5 +1,6 @@
 #include "engagement/reports/adjustment_readings.h"
 
+#include "platform/data/value_format.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,11 @@ std::vector<GridColumn> WithAdjustmentMarks(std::vector<GridColumn> columns)
              .title(tr("Extr."))
              .titleHint(tr("Extrapolated values"))});
     return columns;
+}
+
+QString ThresholdText(const Decimal& thousands)
+{
+    return formatNumber(thousands, ",0.##");
 }
 
 } // namespace quenley

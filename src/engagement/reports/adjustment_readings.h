@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/decimal.h"
 #include "platform/data/sql.h"
 #include "platform/grid/grid_column.h"
 
@@ -14,5 +15,9 @@ extern const Sql kReportAdjustments;
 /// A list's columns of adjustments headed by their two marks: whether each is posted, titled by its icon, and whether
 /// its values are extrapolated, under an upright "Extr.".
 std::vector<GridColumn> WithAdjustmentMarks(std::vector<GridColumn> columns);
+
+/// A threshold of materiality as the lists of adjustments show it beside them: in thousands, as it is decided, whole
+/// where it is whole and with its decimals where it has any (0.3, 2.5, 50).
+QString ThresholdText(const Decimal& thousands);
 
 } // namespace quenley

@@ -6,7 +6,6 @@
 #include "engagement/reports/adjustment_readings.h"
 #include "engagement/views/memo_frame.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
-#include "platform/data/value_format.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -35,11 +34,6 @@ QLineEdit* NumberBox(const QString& name)
     palette.setColor(QPalette::Base, themedBackground(AppProperties().ColorsProperties.CommonColors.Info));
     box->setPalette(palette);
     return box;
-}
-
-QString Whole(qint64 value)
-{
-    return formatNumber(Decimal(value), ",0;-,0");
 }
 
 } // namespace
@@ -141,19 +135,20 @@ void TAuditDataFrameErrors::Load()
         return;
     }
     FImplementationMateriality = 0;
-    FMaterialMisstatements = 0;
+    Decimal misstatements; // in thousands
     if (HasEngagementPart<IAuditDataGlobalParameters>()) {
         IAuditDataGlobalParamMateriality& materiality =
             FDM.Item().Method().Part<IAuditDataGlobalParameters>().Materiality();
         FImplementationMateriality = materiality.ImplementationMateriality();
-        FMaterialMisstatements = (materiality.MaterialMisstatements() * Decimal(1000)).toInt64(Rounding::HalfEven);
+        misstatements = materiality.MaterialMisstatements();
     }
-    FWarningMateriality = FImplementationMateriality * 1000;
-    if (FMaterialMisstatements > 0)
-        FWarningMateriality =
-            FWarningMateriality <= 0 ? FMaterialMisstatements : std::min(FWarningMateriality, FMaterialMisstatements);
-    edImplementationMateriality->setText(Whole(FImplementationMateriality));
-    edMaterialMisstatements->setText(Whole(FMaterialMisstatements));
+    FMaterialMisstatements = misstatements * Decimal(1000);
+    FWarningMateriality = Decimal(FImplementationMateriality) * Decimal(1000);
+    if (FMaterialMisstatements > Decimal())
+        FWarningMateriality = FWarningMateriality <= Decimal() ? FMaterialMisstatements
+                                                               : std::min(FWarningMateriality, FMaterialMisstatements);
+    edImplementationMateriality->setText(ThresholdText(Decimal(FImplementationMateriality)));
+    edMaterialMisstatements->setText(ThresholdText(misstatements));
     // The informational error is read from its table, so the table opens first.
     FDM.OpenDatasets();
     for (DataSet* table : {&FDM.mtSFPErrors, &FDM.mtISErrors, &FDM.mtInfoError})
@@ -235,7 +230,8 @@ void TAuditDataFrameErrors::DeleteAdjustments()
 
 QColor TAuditDataFrameErrors::ErrorColor(const Row& error) const
 {
-    return FErrors ? Colors().ErrorColor(error, error["ERROR_ABS_VALUE"], FImplementationMateriality) : QColor();
+    return FErrors ? Colors().ErrorColor(error, error["ERROR_ABS_VALUE"], Decimal(FImplementationMateriality))
+                   : QColor();
 }
 
 QColor TAuditDataFrameErrors::AdjustmentColor(const Row& adjustment) const
@@ -310,7 +306,7 @@ Layout TAuditDataFrameErrors::BuildLayout()
             .vertical()
             .stretch(1)};
     const Layout differences = Page{tr("Differences in disclosure"), Item{*fraInfoError}.noCaption().stretch(1),
-                                    Buttons{Button{acFixInfo}, Stretch{}}};
+                                    Across{CheckBox{acFixInfo}, Stretch{}}};
     return Column{Tabs{adjustments,
                        Page{tr("Statement of financial position"),
                             ErrorsPage(dgAIErrors, FDM.mtSFPErrors, "ACCOUNTITEM_ID", "ACCOUNTITEM_NAME")},

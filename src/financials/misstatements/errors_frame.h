@@ -15,7 +15,8 @@ class TAuditDataFrameMemo;
 /// The misstatements of one working paper: its adjusting entries with their lines, its errors in the lines of both
 /// statements and its informational error. Rows that reach the engagement's thresholds are coloured: errors above
 /// the performance materiality (in thousands, as they are), misstatements above it in currency units or above the
-/// threshold of uncorrected misstatements, whichever is lower. The frame keeps no data of its own.
+/// threshold of uncorrected misstatements, whichever is lower. Both thresholds show in thousands, as they are decided.
+/// The frame keeps no data of its own.
 class TAuditDataFrameErrors : public TVelTemplateStoredFrame
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataFrameErrors)
@@ -37,8 +38,9 @@ public:
     void Save();
 
     qint64 ImplementationMateriality() const { return FImplementationMateriality; }
-    qint64 WarningMateriality() const { return FWarningMateriality; }
-    qint64 MaterialMisstatements() const { return FMaterialMisstatements; }
+    /// In currency units, as the adjusting entries.
+    const Decimal& WarningMateriality() const { return FWarningMateriality; }
+    const Decimal& MaterialMisstatements() const { return FMaterialMisstatements; }
     /// The background of a row, or none.
     QColor ErrorColor(const Row& error) const;
     QColor AdjustmentColor(const Row& adjustment) const;
@@ -68,8 +70,8 @@ private:
     TTrialBalanceSettings FSettings;
     bool FReadOnly = false;
     qint64 FImplementationMateriality = 0;
-    qint64 FWarningMateriality = 0;
-    qint64 FMaterialMisstatements = 0;
+    Decimal FWarningMateriality;
+    Decimal FMaterialMisstatements;
     TAuditDataFrameMemo* fraInfoError;
     QLineEdit* edImplementationMateriality;
     QLineEdit* edMaterialMisstatements;

@@ -42,16 +42,16 @@ void TAuditColors::describe(reflect::Properties& p)
     p.add("AuditDraft", AuditDraft);
 }
 
-QColor TErrorsColors::ErrorColor(const Row& error, const Value& absoluteAmount, qint64 limit) const
+QColor TErrorsColors::ErrorColor(const Row& error, const Value& absoluteAmount, const Decimal& limit) const
 {
     if (error["ERROR_FIXED"].toBool())
         return FixedError;
-    if (!absoluteAmount.isNull() && absoluteAmount.toInt64() > limit)
+    if (!absoluteAmount.isNull() && absoluteAmount.toDecimal() > limit)
         return Warning;
     return {};
 }
 
-QColor TErrorsColors::AdjustmentColor(const Row& adjustment, qint64 limit) const
+QColor TErrorsColors::AdjustmentColor(const Row& adjustment, const Decimal& limit) const
 {
     const int type = adjustment["ADJUSTMENT_TYPE"].toInt();
     if (adjustment["ADJUSTMENT_FIXED"].toBool()) {
@@ -67,7 +67,7 @@ QColor TErrorsColors::AdjustmentColor(const Row& adjustment, qint64 limit) const
         }
     }
     const Value largest = adjustment["ABS_MAX_ADJUSTMENT_VALUE"];
-    if (type == 0 && !largest.isNull() && largest.toDecimal() > Decimal(limit))
+    if (type == 0 && !largest.isNull() && largest.toDecimal() > limit)
         return Warning;
     return {};
 }

@@ -65,11 +65,11 @@ struct TErrorsColors : reflect::Object
     QColor ErrorValue{255, 0, 0};
 
     /// An error in a statement line (ERROR_FIXED, and its amount without sign): posted, or over `limit`; else none.
-    QColor ErrorColor(const Row& error, const Value& absoluteAmount, qint64 limit) const;
+    QColor ErrorColor(const Row& error, const Value& absoluteAmount, const Decimal& limit) const;
     /// An adjusting entry (ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, ABS_MAX_ADJUSTMENT_VALUE): a posted one by its kind (a
     /// correction, a reclassification, an elimination), an open correction whose largest line is over `limit` as a
     /// warning; else none.
-    QColor AdjustmentColor(const Row& adjustment, qint64 limit) const;
+    QColor AdjustmentColor(const Row& adjustment, const Decimal& limit) const;
 
     void describe(reflect::Properties& p) override;
 };

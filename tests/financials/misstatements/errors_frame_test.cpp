@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -49,10 +50,11 @@ TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColou
     TAuditDataFrameErrors& frame = window.fraErrors;
     TAuditDataErrorsDM& dm = errorsOfB11().DM();
 
-    // Performance materiality is 50 thousand; misstatements warn above 2,500 and errors above 50.
+    // Performance materiality is 50 thousand; misstatements warn above 2,500 and errors above 50. Both thresholds
+    // read in thousands, as they were decided.
     EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edImplementationMateriality").text(), "50");
-    EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "2,500");
-    EXPECT_EQ(frame.WarningMateriality(), 2500);
+    EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "2.5");
+    EXPECT_EQ(frame.WarningMateriality(), Decimal(2500));
     const TErrorsColors& colours = AppProperties().ColorsProperties.ErrorsColors;
     const auto adjustmentColours = [&] {
         std::vector<QColor> list;
@@ -82,7 +84,10 @@ TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColou
     tabs.setCurrentIndex(3);
     frame.InfoErrorMemo().SetContents("Related parties are not disclosed");
     frame.InfoErrorMemo().SaveMemo();
-    ui.trigger(frame, "acFixInfo");
+    // "Adjusted" is a box to tick, as it states what holds of the difference.
+    auto& adjusted = UiDriver::find<QCheckBox>(frame, "acFixInfo");
+    ui.check(frame, "acFixInfo");
+    EXPECT_TRUE(adjusted.isChecked());
     EXPECT_TRUE(frame.InfoErrorMemo().ReadOnly());
     ui.screenshot(window, "errors-frame-disclosure");
     window.close();
@@ -158,6 +163,7 @@ TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngageme
     UiDriver::settle();
     for (const char* action : {"acAddAdjustment", "acEditAdjustment", "acDeleteAdjustment", "acFixInfo"})
         EXPECT_FALSE(UiDriver::isEnabled(window.fraErrors, action)) << action;
+    EXPECT_FALSE(UiDriver::find<QCheckBox>(window.fraErrors, "acFixInfo").isEnabled()) << "the box follows its rule";
     EXPECT_TRUE(UiDriver::isEnabled(window.fraErrors, "acAdjustmentDetails"));
     EXPECT_TRUE(window.fraErrors.InfoErrorMemo().ReadOnly());
     EXPECT_TRUE(errorsOfB11().DM().mtSFPErrors.isReadOnly());

@@ -1,6 +1,8 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "engagement/reports/errors/errors_report.h"
+#include "engagement/views/items_frame.h"
+#include "financials/misstatements/errors_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -8,6 +10,7 @@
 #include "support/report/printed_pdf.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -112,6 +115,55 @@ TEST_F(ErrorsJourney, WarningsAbsoluteTotalsFilterPostPrintAndTheOneColumnTempla
         ui.trigger(chooser, "acClose");
     });
     ui.trigger(oneColumn, "acPrint");
+}
+
+/// Calder Mills' threshold of non-material misstatements is cut to 0.3 thousand, below its performance materiality of
+/// 5 thousand, and the assistant records two more entries on the bank account, of 400 and 300. The summary of
+/// adjustments and the cash program's own errors window show both thresholds in thousands alike, and both warn of the
+/// 400, which is over the threshold of 300 though not over the performance materiality, and not of the 300.
+TEST_F(ErrorsJourney, BothWindowsReadTheThresholdOfNonMaterialMisstatementsAlikeAndWarnByIt)
+{
+    db.execute("execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 10, null, null, null, 50, null, null, null, 0.3)",
+               {{"A", firm.engagement}});
+    for (const auto& [amount, note] : {std::pair{400, "Interest accrued"}, {300, "Petty cash"}}) {
+        const qint64 entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, null, null, 0, "
+                                       "null)",
+                                       {{"A", firm.engagement}, {"I", cash}, {"N", note}})
+                                 .toInt64();
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, (select ACCOUNT_ID from "
+                   "AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '503'), 1, 0, 0, 0, 0, :CB, 0)",
+                   {{"A", firm.engagement}, {"E", entry}, {"CB", amount}});
+    }
+    const auto warned = [&](const DataGrid& grid, const auto& colour) {
+        const TErrorsColors& colours = AppProperties().ColorsProperties.ErrorsColors;
+        QStringList notes;
+        for (const Row& row : grid.shownRows())
+            if (colour(row) == colours.Warning)
+                notes << row["ADJUSTMENT_NOTE"].toString();
+        notes.sort();
+        return notes;
+    };
+    const QStringList all{"Bank charges", "Interest accrued", "Uncleared cheque"};
+    app.restart("OKAFOR");
+    TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+
+    auto& summary = app.open<TAuditReportErrorsForm>("acShowAllMistakes");
+    EXPECT_EQ(summary.edPerformanceMateriality.text(), "5");
+    EXPECT_EQ(summary.edMaterialMisstatements.text(), "0.3");
+    EXPECT_EQ(warned(summary.dgAdjustments, [&](const Row& row) { return summary.AdjustmentColor(row); }), all);
+    ui.screenshot(summary, "summary-of-adjustments-below-a-thousand");
+    summary.Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ui.expectDialog<TAuditDataErrorsForm>([&](TAuditDataErrorsForm& window) {
+        TAuditDataFrameErrors& frame = window.fraErrors;
+        EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edImplementationMateriality").text(), "5");
+        EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "0.3");
+        EXPECT_EQ(warned(frame.dgAdjustments, [&](const Row& row) { return frame.AdjustmentColor(row); }), all);
+        ui.screenshot(window, "errors-below-a-thousand");
+        window.close();
+    });
+    ui.trigger(FocusPaper(engagement, "B.1", "B11"), "acItemErrors");
 }
 
 } // namespace

@@ -114,11 +114,6 @@ Value Absolute(const Value& value)
     return std::abs(value.toInt64());
 }
 
-QString Whole(qint64 value)
-{
-    return QLocale().toString(value);
-}
-
 } // namespace
 
 TAuditReportErrorsDM::TAuditReportErrorsDM(IAuditDataMethod& engagement, qint64 stepID)
@@ -301,10 +296,10 @@ void TAuditReportErrors::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 TErrorThresholds TErrorThresholds::Of(qint64 performanceMateriality, const Decimal& materialMisstatements)
 {
     TErrorThresholds thresholds{.PerformanceMateriality = performanceMateriality,
-                                .MaterialMisstatements = materialMisstatements.toInt64(Rounding::HalfEven)};
-    const qint64 p = thresholds.PerformanceMateriality, m = thresholds.MaterialMisstatements;
-    thresholds.Warning = p != 0 && m != 0 ? std::min(p, m) : std::max(p, m);
-    thresholds.TBWarning = thresholds.Warning * 1000;
+                                .MaterialMisstatements = materialMisstatements};
+    const Decimal p(thresholds.PerformanceMateriality), m = thresholds.MaterialMisstatements;
+    thresholds.Warning = !p.isZero() && !m.isZero() ? std::min(p, m) : std::max(p, m);
+    thresholds.TBWarning = thresholds.Warning * Decimal(1000);
     return thresholds;
 }
 
@@ -363,8 +358,8 @@ TAuditReportErrorsForm::TAuditReportErrorsForm(TAuditReportErrors& errors)
     // The data go once every control on them is gone, the grids that are members among them.
     IAuditReportBase* held = &errors;
     connect(this, &QObject::destroyed, [held] { guard([held] { held->Unload(); }); });
-    edPerformanceMateriality.setText(Whole(FThresholds.PerformanceMateriality));
-    edMaterialMisstatements.setText(Whole(FThresholds.MaterialMisstatements));
+    edPerformanceMateriality.setText(ThresholdText(Decimal(FThresholds.PerformanceMateriality)));
+    edMaterialMisstatements.setText(ThresholdText(FThresholds.MaterialMisstatements));
 }
 
 TAuditReportErrorsForm::~TAuditReportErrorsForm()
@@ -382,8 +377,7 @@ QString TAuditReportErrorsForm::StoragePath() const
 QColor TAuditReportErrorsForm::ErrorColor(const Row& error) const
 {
     const Value amount = error["ERROR_VALUE"];
-    return Colors().ErrorColor(error, amount.isNull() ? amount : Value(std::abs(amount.toInt64())),
-                               FThresholds.Warning);
+    return Colors().ErrorColor(error, Absolute(amount), FThresholds.Warning);
 }
 
 QColor TAuditReportErrorsForm::AdjustmentColor(const Row& adjustment) const

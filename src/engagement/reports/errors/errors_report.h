@@ -85,13 +85,14 @@ private:
 };
 
 /// The levels above which a misstatement is shown as one to consider: the smaller of performance materiality and the
-/// threshold of non-material misstatements where both are set, else the one that is (none: 0).
+/// threshold of non-material misstatements where both are set, else the one that is (none: 0). The threshold is taken
+/// as it was decided, decimals and all: 0.3 thousand is a threshold of 300, not one that is not set.
 struct TErrorThresholds
 {
     qint64 PerformanceMateriality = 0; ///< In thousands, as the statements.
-    qint64 MaterialMisstatements = 0;  ///< The same, rounded to a whole number, a half to even.
-    qint64 Warning = 0;                ///< For the statements' errors, in thousands.
-    qint64 TBWarning = 0;              ///< For the adjusting entries, in the trial balance's units.
+    Decimal MaterialMisstatements;     ///< In thousands too.
+    Decimal Warning;                   ///< For the statements' errors, in thousands.
+    Decimal TBWarning;                 ///< For the adjusting entries, in the trial balance's units.
 
     static TErrorThresholds Of(qint64 performanceMateriality, const Decimal& materialMisstatements);
 };

@@ -43,6 +43,32 @@ void ActionButton::follow()
         setVisible(m_action.isVisible());
 }
 
+ActionCheckBox::ActionCheckBox(QAction& action, QWidget* parent) : QCheckBox(parent), m_action(action)
+{
+    setObjectName(action.objectName());
+    addAction(&action);
+    // The box then shows the state that the action's rule computes, which a refused change leaves as it was.
+    connect(this, &QCheckBox::clicked, &action, &QAction::trigger);
+}
+
+void ActionCheckBox::actionEvent(QActionEvent* event)
+{
+    if (event->type() == QEvent::ActionRemoved)
+        setEnabled(false);
+    else
+        follow();
+}
+
+void ActionCheckBox::follow()
+{
+    setText(m_action.text());
+    setToolTip(m_action.toolTip() != m_action.iconText() ? m_action.toolTip() : QString());
+    setChecked(m_action.isChecked());
+    setEnabled(m_action.isEnabled());
+    if (!m_action.isVisible() || testAttribute(Qt::WA_WState_ExplicitShowHide))
+        setVisible(m_action.isVisible());
+}
+
 bool pressDefaultButton(QWidget& window, const QKeyEvent& key)
 {
     const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;

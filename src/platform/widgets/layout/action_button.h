@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QPushButton>
 
 namespace quenley {
@@ -20,6 +21,22 @@ private:
 
     QAction& m_action;
     bool m_iconOnly = false;
+};
+
+/// A check box that shows a toggle's caption, hint and state, and runs it: where a form asks whether something holds
+/// rather than offering a command.
+class ActionCheckBox : public QCheckBox
+{
+public:
+    explicit ActionCheckBox(QAction& action, QWidget* parent = nullptr);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+
+private:
+    void follow();
+
+    QAction& m_action;
 };
 
 /// For a window that is no QDialog: answers Enter by pressing the focused button, or else the default one.

@@ -98,6 +98,13 @@ Button::Button(QAction& action)
     m_spec.create = [&action](QWidget* parent) { return new ActionButton(action, parent); };
 }
 
+CheckBox::CheckBox(QAction& action)
+{
+    m_spec.kind = LayoutKind::Widget;
+    m_spec.name = action.objectName();
+    m_spec.create = [&action](QWidget* parent) { return new ActionCheckBox(action, parent); };
+}
+
 Button::Button(const QString& name, const SubMenu& menu)
 {
     m_spec.kind = LayoutKind::Widget;

@@ -242,6 +242,12 @@ struct Button : LayoutExpression<Button>
     Button& iconOnly();
 };
 
+/// A check box for a toggle: `CheckBox{acFixInfo}`.
+struct CheckBox : LayoutExpression<CheckBox>
+{
+    explicit CheckBox(QAction& action);
+};
+
 struct ToolBar : LayoutExpression<ToolBar>
 {
     ToolBar(std::initializer_list<MenuItem> items);

@@ -40,19 +40,22 @@ TEST(ErrorThresholds, TheSmallerOfTheTwoThatAreSetWarns)
     {
         qint64 performance;
         const char* misstatements;
-        qint64 warning;
+        const char* warning;
+        const char* tbWarning;
     };
-    for (const Case& c : {Case{0, "0", 0}, Case{50, "0", 50}, Case{0, "3.5", 4}, Case{0, "2.5", 2}, Case{50, "3.5", 4},
-                          Case{3, "7", 3}}) {
+    // A threshold below one thousand is one all the same, and a half is not rounded away.
+    for (const Case& c : {Case{0, "0", "0", "0"}, Case{50, "0", "50", "50000"}, Case{0, "3.5", "3.5", "3500"},
+                          Case{0, "2.5", "2.5", "2500"}, Case{50, "3.5", "3.5", "3500"}, Case{3, "7", "3", "3000"},
+                          Case{5, "0.3", "0.3", "300"}}) {
         const TErrorThresholds thresholds = TErrorThresholds::Of(c.performance, Amount(c.misstatements));
-        EXPECT_EQ(thresholds.Warning, c.warning) << c.performance << ' ' << c.misstatements;
-        EXPECT_EQ(thresholds.TBWarning, c.warning * 1000);
+        EXPECT_EQ(thresholds.Warning, Amount(c.warning)) << c.performance << ' ' << c.misstatements;
+        EXPECT_EQ(thresholds.TBWarning, Amount(c.tbWarning)) << c.performance << ' ' << c.misstatements;
     }
 }
 
 /// Anna reviews the misstatements of the engagement on the server: overall materiality 100 thousand with 50 % as
 /// performance materiality, and 3.5 thousand as the threshold of non-material misstatements, so that errors warn
-/// above 4 thousand and entries above 4,000. B11 raised five entries and three errors in the statement of financial
+/// above 3.5 thousand and entries above 3,500. B11 raised five entries and three errors in the statement of financial
 /// position; C1 one error in the income statement and a difference in disclosure.
 class ErrorsReport : public MisstatementsFixture
 {
@@ -62,8 +65,8 @@ protected:
         RegisterAuditReportItems();
         RegisterErrorsReport();
         c1 = itemID("C1");
-        misstatement = addAdjustment(paperID, 0, false, Amount("4000"), "Cut-off of sales");
-        overLimit = addAdjustment(paperID, 0, false, Amount("4000.01"), "Unrecorded liability");
+        misstatement = addAdjustment(paperID, 0, false, Amount("3500"), "Cut-off of sales");
+        overLimit = addAdjustment(paperID, 0, false, Amount("3500.01"), "Unrecorded liability");
         addAdjustment(paperID, 1, true, Amount("9000"), "Reclassified to current");
         addAdjustment(paperID, 2, false, Amount("7000"), "Intercompany");
         addAdjustment(paperID, 0, true, Amount("300"), "Posted by the client");
@@ -109,7 +112,7 @@ TEST_F(ErrorsReport, TheWindowWarnsAgainstMaterialityTotalsAbsoluteValuesAndFilt
 {
     TAuditReportErrorsForm& window = show();
     EXPECT_EQ(window.edPerformanceMateriality.text(), "50");
-    EXPECT_EQ(window.edMaterialMisstatements.text(), "4");
+    EXPECT_EQ(window.edMaterialMisstatements.text(), "3.5");
     const TErrorsColors& colours = AppProperties().ColorsProperties.ErrorsColors;
     TAuditReportErrorsDM& dm = report().DM();
     QStringList adjustments;
@@ -445,7 +448,7 @@ TEST_F(ErrorsReport, LinesComeBackOnlyWithTheEntriesFile)
                  {{900001, auditID, misstatement, account, 2, Decimal(0), Decimal(0), Decimal(0), Decimal(0),
                    Amount("55"), Decimal(0)}});
     returnCopy();
-    EXPECT_EQ(lines(), QStringList{"4000.00"}) << "no entries' file: the line is left out";
+    EXPECT_EQ(lines(), QStringList{"3500.00"}) << "no entries' file: the line is left out";
 
     writeSection(
         base + "-i",
@@ -453,7 +456,7 @@ TEST_F(ErrorsReport, LinesComeBackOnlyWithTheEntriesFile)
                  "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"}),
         {});
     returnCopy();
-    EXPECT_EQ(lines(), QStringList({"55.00", "4000.00"})) << "a line added offline to an entry the server had";
+    EXPECT_EQ(lines(), QStringList({"55.00", "3500.00"})) << "a line added offline to an entry the server had";
 }
 
 // On the copy, each section names the rows made there, those changed there and the keys deleted there, as its change
