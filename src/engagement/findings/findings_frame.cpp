@@ -200,6 +200,7 @@ Layout TAuditDataFrameAscertainments::BuildLayout()
                                                                .wrapText()
                                                                .rowHeight(50)
                                                                .rowSizing()
+                                                               .navigator({}, NavigatorButton::Moves)
                                                                .onActivate(acDetails)
                                                                .contextMenu(commands)}
                      .stretch(3),
@@ -207,7 +208,8 @@ Layout TAuditDataFrameAscertainments::BuildLayout()
                            Grid{dgAscertainmentDetails, FDM.fbdsDetails}
                                .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
                                          GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
-                               .readOnly()},
+                               .readOnly()
+                               .navigator({}, NavigatorButton::Moves)},
                       Page{tr("Attached files"), Item{FAttachmentsPage}.noCaption().stretch(1)}}
                      .stretch(2)}
             .vertical()

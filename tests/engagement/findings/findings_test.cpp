@@ -332,6 +332,30 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off|0|0|SYSDBA"});
 }
 
+// In the findings window both the list of findings and the details of the current one have their navigators, with a
+// finding as without one.
+TEST_F(Findings, TheFindingsWindowHasANavigatorUnderEitherList)
+{
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        TInstance<TAuditDataAscertainmentsForm> window(findingsOfB11());
+        ui.show(window);
+        TAuditDataFrameAscertainments& frame = window.fraAscertainments;
+        for (const DataGrid* grid : {&frame.dgAscertainments, &frame.dgAscertainmentDetails}) {
+            const auto* position = grid->findChild<QWidget*>("lbGridPosition");
+            EXPECT_TRUE(position && position->isVisible()) << grid->objectName().toStdString();
+        }
+        ui.screenshot(window, QString("findings_window_") + when);
+        window.close();
+    };
+    check("empty");
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, null, "
+               "0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+               {{"I", paperID}, {"A", auditID}});
+    findingsOfB11().Unload();
+    check("one");
+}
+
 TEST_F(Findings, TheCompletionDialogOffersTheFollowUpOfFindings)
 {
     TInstance<TAuditDataMethodsCompleteAudit> dialog(auditID);
