@@ -100,6 +100,8 @@ Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
                    .readOnly()
                    .multiSelect()
                    .autoWidth()
+                   // A tickmark's text says what was done: it reads whole, on as many lines as it takes.
+                   .wrapText()
                    .navigator({}, NavigatorButton::Moves)
                    .onActivate(acTickmarkDetails)
                    .contextMenu(commands)}

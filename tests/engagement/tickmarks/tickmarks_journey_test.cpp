@@ -82,6 +82,21 @@ TEST_F(TickmarksJourney, ATickmarkWithALinkAndAFileIsStoredAndACancelledOneLeave
     window.close();
 }
 
+// A tickmark's text says what was done: beside the references it reads whole, on two lines if need be, where it was cut
+// at a third of its length.
+TEST_F(TickmarksJourney, ATickmarksTextReadsWholeBesideItsReferences)
+{
+    addAsBen(paperID, "✓", "Invoices of the sample vouched to the signed delivery notes.");
+    addAsBen(paperID, "✓", "Agreed");
+    TInstance<TAuditDataTickmarksForm> window(b11());
+    ui.show(window);
+    const GridDriver tickmarks(window.fraTickmarks.dgTickmarks);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(tickmarks.showsWhole(row, "TICKMARK_TEXT")) << qPrintable(tickmarks.cell(row, "TICKMARK_TEXT"));
+    ui.screenshot(window, "tickmarks_window_texts");
+    window.close();
+}
+
 TEST_F(TickmarksJourney, ACompletedPaperShowsItsTickmarksOnlyAndDeletingAsksForTheSelectedCount)
 {
     for (const char* text : {"one", "two", "three"})
