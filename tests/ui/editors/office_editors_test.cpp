@@ -339,6 +339,30 @@ TEST_F(OfficeEditors, AnOfficeDialogOpenWhileThePaletteChangesTakesItsColours)
     });
 }
 
+// The office fills a style's preview with the chosen cell's text, or with a sample when it has none to hand: a long
+// title runs from edge to edge of the paper, which stays paper in the dark palette too.
+TEST_F(OfficeEditors, TheConditionalFormattingPreviewKeepsItsPaperWhateverTextTheOfficePutsOnIt)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Calder Mills Ltd: trade receivables at 31 December 2025");
+    Theme::instance().setPaletteName("Dark");
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ui.trigger(form, "acConditionalFormatDialog");
+        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+        UiDriver::settle();
+        ui.screenshot(dialog, "office_conditional_format_dark");
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        ui.press(dialog, "Escape");
+        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        ui.trigger(form, "acCancel");
+    });
+    QByteArray stored = CompressStream(book.save(Xlsx));
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+    Theme::instance().setPaletteName("Default");
+}
+
 TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)
 {
     const std::tuple<QString, QByteArray, OfficeFormat> workbooks[] = {

@@ -48,11 +48,14 @@ bool isNeutral(QRgb colour)
 }
 
 /// The pixels of each patch of white that is a preview's paper, and of the holes of its letters. A paper lies inside
-/// the dialog, it is larger than a letter's hole, it fills most of the rectangle around it, and its edge has black
-/// letters in many shades of grey, some of them nearly black. The ground has some grey too, at a frame's corner or an
-/// arrow, but the controls on it leave holes in its rectangle; a field is a rectangle too, but the grey of disabled
-/// text on it is never that dark, and the palette's text colours are tinted. A letter's hole on paper is a small
-/// patch of white within it, edged by grey alone.
+/// the dialog, it is larger than a letter's hole, it and its black letters fill most of the rectangle around it, and
+/// its edge has black letters in many shades of grey, some of them nearly black. The ground has some grey too, at a
+/// frame's corner or an arrow, but the controls on it, in the palette's tinted colours, leave holes in its rectangle;
+/// a field is a rectangle too, but the grey of disabled text on it is never that dark, and the palette's text colours
+/// are tinted. A letter's hole on paper is a small patch of white within it, edged by grey alone.
+///
+/// Its letters count as paper: a preview may show the chosen cell's text, which can run from edge to edge and cover
+/// a quarter of the paper, as well as a short sample in its middle.
 std::vector<bool> paper(const QImage& picture)
 {
     constexpr qsizetype kLargestHole = 400;
@@ -64,6 +67,29 @@ std::vector<bool> paper(const QImage& picture)
     const int height = picture.height();
     const auto pixel = [&](int at) {
         return reinterpret_cast<const QRgb*>(picture.constScanLine(at / width))[at % width];
+    };
+    // The pixels of the black letters on a patch: the greys beside it and those that touch them, within its
+    // rectangle. The controls on the ground are drawn in the palette's tinted colours, which this does not cross,
+    // and the edges of the palette's light texts on white are lighter than any grey it takes.
+    std::vector<bool> inked(size_t(width) * height, false);
+    const auto letters = [&](const std::vector<int>& beside, const QRect& bounds) {
+        qsizetype count = 0;
+        std::vector<int> next = beside;
+        while (!next.empty()) {
+            const int at = next.back();
+            next.pop_back();
+            const int x = at % width;
+            const int y = at / width;
+            if (inked[at] || !bounds.contains(x, y) || !isNeutral(pixel(at)) || QColor(pixel(at)).lightness() >= 230)
+                continue;
+            inked[at] = true;
+            ++count;
+            for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height)
+                    next.push_back(ny * width + nx);
+            }
+        }
+        return count;
     };
     struct Patch
     {
@@ -84,6 +110,7 @@ std::vector<bool> paper(const QImage& picture)
         seen[start] = true;
         QSet<QRgb> inks;
         QSet<QRgb> darkInks;
+        std::vector<int> beside;
         bool inside = true;
         int left = width, right = 0, top = height, bottom = 0;
         while (!waiting.empty()) {
@@ -110,6 +137,8 @@ std::vector<bool> paper(const QImage& picture)
                     continue;
                 }
                 patch.edgedByGrey = patch.edgedByGrey && isNeutral(colour);
+                if (isNeutral(colour))
+                    beside.push_back(next);
                 if (isInk(colour)) {
                     inks.insert(colour);
                     if (QColor(colour).lightness() < 100)
@@ -125,7 +154,8 @@ std::vector<bool> paper(const QImage& picture)
             if (patch.edgedByGrey)
                 holes.push_back(std::move(patch));
         } else if (inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk &&
-                   double(size) >= kFilled * patch.bounds.width() * patch.bounds.height()) {
+                   double(size + letters(beside, patch.bounds)) >=
+                       kFilled * patch.bounds.width() * patch.bounds.height()) {
             papers.push_back(patch.bounds);
             for (const int at : patch.pixels)
                 kept[at] = true;

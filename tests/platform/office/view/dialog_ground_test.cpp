@@ -140,6 +140,35 @@ TEST(DialogGround, AWidePreviewKeepsItsPaperThoughItsWordIsShort)
     EXPECT_EQ(QColor(picture.pixel(195, 40)).name(), QColor(Qt::black).name()) << "the word";
 }
 
+/// A style's preview that shows the chosen cell's text: a long title, cut at both sides of the paper, whose letters
+/// cover a quarter of it.
+TEST(DialogGround, APreviewKeepsItsPaperUnderATextFromEdgeToEdge)
+{
+    QImage picture(300, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    const QRect paper(30, 15, 239, 26);
+    QPainter painter(&picture);
+    painter.setPen(kFrame);
+    painter.drawRect(paper.adjusted(-1, -1, 0, 0));
+    painter.setClipRect(paper);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(paper.center().x() - 300, paper.top(), 600, paper.height()), Qt::AlignCenter,
+                     "Calder Mills Ltd: trade receivables at 31 December 2025");
+    painter.end();
+    const QImage before = picture;
+    putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
+    EXPECT_EQ(QColor(picture.pixel(5, 5)).name(), kGround.name()) << "the ground";
+    int changed = 0;
+    for (int y = paper.top(); y <= paper.bottom(); ++y) {
+        for (int x = paper.left(); x <= paper.right(); ++x)
+            changed += picture.pixel(x, y) != before.pixel(x, y);
+    }
+    EXPECT_EQ(changed, 0) << "pixels of the paper and its letters changed";
+}
+
 /// The office keeps some colours of the palette that a dialog opened in: a list keeps its field, and the texts of
 /// fields and buttons that take the new colour keep theirs.
 TEST(DialogGround, ADialogOpenWhileThePaletteChangesShowsItsListsAndTextsInTheNewColours)
