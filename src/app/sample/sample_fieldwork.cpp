@@ -110,7 +110,8 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
                   "Petty cash counted on 31 December 2025 was 40 short of the book.", {"5000", "1230"}, 40, -40);
 }
 
-void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Record& texts)
+/// A finding with its one detail: what the auditor saw, against which rule, why, and what came of it.
+void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Record& texts, const QStringList& detail)
 {
     Params values{{"ITEM_ID", paper}, {"AUDIT_ID", engagement}};
     QStringList arguments{":ITEM_ID", ":AUDIT_ID"};
@@ -143,7 +144,16 @@ void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Recor
         values.set(column, given ? *given : Value());
         arguments << QString(":") + column;
     }
-    db.scalar("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(" + arguments.join(", ") + ")", values);
+    const Value finding =
+        db.scalar("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(" + arguments.join(", ") + ")", values);
+    db.scalar("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:ASCERTAINMENT_ID, :AUDIT_ID, :ASCERT_STATE, "
+              ":ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)",
+              {{"ASCERTAINMENT_ID", finding},
+               {"AUDIT_ID", engagement},
+               {"ASCERT_STATE", detail.value(0)},
+               {"ASCERT_CRITERION", detail.value(1)},
+               {"ASCERT_REASON", detail.value(2)},
+               {"ASCERT_EFFECT", detail.value(3)}});
 }
 
 /// What the letter to the directors will say.
@@ -166,7 +176,11 @@ void addFindings(SampleDatabase& db, qint64 engagement)
                 {"FINDING_STATE", 1},
                 {"IDENTIFIED_ON", QDate(2026, 2, 9)},
                 {"DEADLINE_DATE", QDate(2026, 4, 30)},
-                {"SHOW_IN_TRACKING_SYSTEM", 1}});
+                {"SHOW_IN_TRACKING_SYSTEM", 1}},
+               {"Invoice 20417 of 29 December for 1,850 had no signed delivery note until 6 January.",
+                "A sale is invoiced when the goods leave the mill.",
+                "The invoices are raised from the orders, not from the delivery notes.",
+                "Turnover and trade debtors were overstated by 1,850 at the year end."});
     addFinding(db, engagement, samplePaper(db, engagement, "A11"),
                {{"ASCERTAINMENT_CODE", "F2"},
                 {"ASCERTAINMENT_TITLE", "No review of supplier changes"},
@@ -180,7 +194,11 @@ void addFindings(SampleDatabase& db, qint64 engagement)
                 {"FINDING_STATE", 0},
                 {"IDENTIFIED_ON", QDate(2026, 1, 28)},
                 {"DEADLINE_DATE", QDate(2026, 3, 31)},
-                {"SHOW_IN_TRACKING_SYSTEM", 1}});
+                {"SHOW_IN_TRACKING_SYSTEM", 1}},
+               {"Two suppliers' bank details changed in October with no one's approval on file.",
+                "A change of standing data is approved by someone who cannot pay.",
+                "The payment system lets the bookkeeper change and pay alike.",
+                "A payment could go to a false account unseen."});
 }
 
 /// The client's ledgers send the balance sheet and the profit and loss accounts apart: each group below the trial

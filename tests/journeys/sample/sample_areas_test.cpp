@@ -233,6 +233,10 @@ TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
     UiDriver::settle();
     EXPECT_EQ(GridDriver(window, "dgMainGrid").rows({"ASCERTAINMENT_CODE", "ASCERTAINMENT_TITLE"}),
               (QStringList{"F2|No review of supplier changes", "F1|Sales invoiced before delivery"}));
+    // Each finding says what was seen, against which rule, why and with what effect.
+    EXPECT_EQ(GridDriver(window, "grDetails").rows({"ASCERT_CRITERION", "ASCERT_EFFECT"}),
+              QStringList{"A change of standing data is approved by someone who cannot pay.|A payment could go to a "
+                          "false account unseen."});
 }
 
 // The sales journal adds up to the turnover, and the assistant's monetary-unit sample over it holds an invoice for
