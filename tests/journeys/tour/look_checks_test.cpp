@@ -225,6 +225,43 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
     EXPECT_THAT(faultsAt(250), IsEmpty());
 }
 
+/// An icon that a row's style puts before its text starts after the cell's padding: in a column narrower than that and
+/// the icon, it shows cut. One centred in its cell fits.
+TEST(LookChecks, AnIconCutByItsCellIsFound)
+{
+    DataSet questions;
+    questions.createTable({Field{"TEXT", "Question", FieldType::String, 60}, Field{"STATE", "State", FieldType::String, 8}});
+    questions.load({{"TEXT", "Has the letter of representation been signed?"}, {"STATE", ""}});
+    struct Case
+    {
+        GridColumn state;
+        bool fault;
+    };
+    const auto linked = [](int width) {
+        return GridColumn{"STATE"}.width(width).titleIcon(icon("link")).style([](const Row&, CellStyle& style) {
+            style.icon = icon("link");
+        });
+    };
+    for (const auto& [state, fault] : {Case{linked(22), true}, Case{linked(30), false},
+                                       Case{linked(22).iconOnly(), false}}) {
+        QWidget window;
+        window.setWindowTitle("Checklist");
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid("dgQuestions");
+        grid->setDataSet(&questions);
+        grid->setColumns({GridColumn{"TEXT"}.stretch(), state});
+        layout->addWidget(grid);
+        window.resize(500, 200);
+        window.show();
+        QApplication::processEvents();
+        const QStringList faults = lookFaults(window);
+        EXPECT_EQ(faults.size(), fault ? 1 : 0) << faults.join('\n').toStdString();
+        if (fault && !faults.isEmpty()) {
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgQuestions\" cuts the icon of \"State\": 15 of 16 pixels"));
+        }
+    }
+}
+
 TEST(LookChecks, MarksSideBySideWithOneTitleUprightAndTheOtherAcrossAreFound)
 {
     DataSet errors;

@@ -1,6 +1,7 @@
 #include "support/ui/look_checks.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
@@ -91,6 +92,34 @@ QStringList cutShortCells(const QTreeView& view)
             if (metrics.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap, text).height() >
                 rect.height())
                 cut << text;
+        }
+    }
+    return cut;
+}
+
+/// The columns of a grid, one for each, whose cells in sight draw an icon wider than the cell leaves it.
+QStringList cutIcons(GridView& view)
+{
+    QStringList cut;
+    const GridGeometry& places = view.places();
+    const GridModel& model = view.grid().model();
+    const std::vector<GridGeometry::Slot>& columns = places.columnSlots();
+    for (int column = 0; column < std::ssize(columns); ++column) {
+        for (const GridGeometry::Line& line : places.lines()) {
+            const GridRow& row = model.rows().at(line.row);
+            if (row.kind != GridRow::Kind::Record)
+                continue;
+            const CellStyle look = model.style(row, *columns[column].column);
+            const QRect cell = places.cellRect(line.row, column);
+            const QRect icon = places.parts(row, column, look, cell).icon;
+            const bool drawn = !look.icon.isNull() || columns[column].column->display() == GridColumn::Display::IconOnly;
+            if (drawn && !icon.isEmpty() && !cell.contains(icon)) {
+                cut << QString("\"%1\": %2 of %3 pixels")
+                           .arg(columns[column].column->caption())
+                           .arg((icon & cell).width())
+                           .arg(icon.width());
+                break;
+            }
         }
     }
     return cut;
@@ -344,6 +373,10 @@ QStringList lookFaults(QWidget& window)
                                   QString(" titles the marks \"%1\" and \"%2\" beside each other, one upright")
                                       .arg(left.caption(), right.caption());
             }
+            // A picture wider than its cell shows cut at the cell's edge, as a column too narrow for its icon leaves
+            // it.
+            for (const QString& cut : cutIcons(*grid))
+                faults << describe(*widget, grid->grid().objectName()) + " cuts the icon of " + cut;
             // A list whose columns all but fit hides a sliver of them, less than a tenth of its width, behind a scroll
             // bar: its window or its columns had that little to spare.
             if (const int hidden = places.maximumScrollX(); hidden > 0 && hidden * 10 < grid->width())

@@ -25,7 +25,7 @@ void TAuditDataItemsProgramsForm::Show(TAuditDataItemProgram& item, bool readOnl
 
 std::vector<GridColumn> TAuditDataItemsProgramsForm::KindColumns()
 {
-    return {GridColumn{"State"}.width(22).titleIcon(icon("link"))};
+    return {GridColumn{"State"}.width(22).iconOnly().titleIcon(icon("link"))};
 }
 
 void TAuditDataItemsProgramsForm::StyleCell(TAuditDataTreeElement& element, const GridCell& cell, CellStyle& style)
