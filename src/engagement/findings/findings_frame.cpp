@@ -209,6 +209,8 @@ Layout TAuditDataFrameAscertainments::BuildLayout()
                                .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
                                          GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
                                .readOnly()
+                               // Long texts, as the findings' own above: each row takes the lines its texts need.
+                               .wrapText()
                                .navigator({}, NavigatorButton::Moves)},
                       Page{tr("Attached files"), Item{FAttachmentsPage}.noCaption().stretch(1)}}
                      .stretch(2)}

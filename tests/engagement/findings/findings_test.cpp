@@ -102,7 +102,8 @@ TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementF
         dialog.qryDetails.append({{"ASCERT_STATE", "Late"},
                                   {"ASCERT_CRITERION", "Monthly close"},
                                   {"ASCERT_REASON", "Staff turnover"},
-                                  {"ASCERT_EFFECT", "Undetected errors"}});
+                                  {"ASCERT_EFFECT", "Errors in the bank balance may go unseen until after the "
+                                                    "accounts are drawn up, and then into the draft accounts"}});
         EXPECT_FALSE(dialog.qryFinding["ASCERTAINMENT_ID"].isNull());
         EXPECT_TRUE(stored(auditID).isEmpty());
         ui.trigger(dialog, "acSave");
@@ -121,6 +122,8 @@ TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementF
     ASSERT_EQ(dm.fbdsAscertainments.rowCount(), 1);
     EXPECT_EQ(dm.fbdsAscertainments.text("EXPIRATION_STATUS"), "Expiring");
     EXPECT_EQ(dm.fbdsDetails.rowCount(), 1);
+    // Below the list, a detail's long text takes the lines it needs, as the finding's own texts wrap above it.
+    EXPECT_TRUE(GridDriver(frame.dgAscertainmentDetails).showsWhole(0, "ASCERT_EFFECT"));
 
     // A file goes into the finding's own folder, which the server made with it.
     frame.Attachments().Attach({writeFile("reconciliation.txt", "March")});
