@@ -66,7 +66,8 @@ bool TAuditDataItemsChecklistForm::ShowsElement(const TAuditDataTreeElement& ele
 std::vector<GridColumn> TAuditDataItemsChecklistForm::KindColumns()
 {
     return {GridColumn{"Yes"}.width(25).titleHint(tr("Answer")), GridColumn{"No"}.width(25).titleHint(tr("Answer")),
-            GridColumn{"NA"}.width(25).titleHint(tr("Answer")), GridColumn{"State"}.width(22).iconOnly().titleIcon(icon("link"))};
+            GridColumn{"NA"}.width(25).titleHint(tr("Answer")),
+            GridColumn{"State"}.width(22).iconOnly().titleIcon(icon("link"))};
 }
 
 void TAuditDataItemsChecklistForm::StyleCell(TAuditDataTreeElement& element, const GridCell& cell, CellStyle& style)

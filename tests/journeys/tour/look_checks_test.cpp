@@ -230,7 +230,8 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
 TEST(LookChecks, AnIconCutByItsCellIsFound)
 {
     DataSet questions;
-    questions.createTable({Field{"TEXT", "Question", FieldType::String, 60}, Field{"STATE", "State", FieldType::String, 8}});
+    questions.createTable(
+        {Field{"TEXT", "Question", FieldType::String, 60}, Field{"STATE", "State", FieldType::String, 8}});
     questions.load({{"TEXT", "Has the letter of representation been signed?"}, {"STATE", ""}});
     struct Case
     {
@@ -242,8 +243,8 @@ TEST(LookChecks, AnIconCutByItsCellIsFound)
             style.icon = icon("link");
         });
     };
-    for (const auto& [state, fault] : {Case{linked(22), true}, Case{linked(30), false},
-                                       Case{linked(22).iconOnly(), false}}) {
+    for (const auto& [state, fault] :
+         {Case{linked(22), true}, Case{linked(30), false}, Case{linked(22).iconOnly(), false}}) {
         QWidget window;
         window.setWindowTitle("Checklist");
         auto* layout = new QVBoxLayout(&window);
@@ -257,7 +258,8 @@ TEST(LookChecks, AnIconCutByItsCellIsFound)
         const QStringList faults = lookFaults(window);
         EXPECT_EQ(faults.size(), fault ? 1 : 0) << faults.join('\n').toStdString();
         if (fault && !faults.isEmpty()) {
-            EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgQuestions\" cuts the icon of \"State\": 15 of 16 pixels"));
+            EXPECT_THAT(faults[0].toStdString(),
+                        HasSubstr("\"dgQuestions\" cuts the icon of \"State\": 15 of 16 pixels"));
         }
     }
 }

@@ -112,7 +112,8 @@ QStringList cutIcons(GridView& view)
             const CellStyle look = model.style(row, *columns[column].column);
             const QRect cell = places.cellRect(line.row, column);
             const QRect icon = places.parts(row, column, look, cell).icon;
-            const bool drawn = !look.icon.isNull() || columns[column].column->display() == GridColumn::Display::IconOnly;
+            const bool drawn =
+                !look.icon.isNull() || columns[column].column->display() == GridColumn::Display::IconOnly;
             if (drawn && !icon.isEmpty() && !cell.contains(icon)) {
                 cut << QString("\"%1\": %2 of %3 pixels")
                            .arg(columns[column].column->caption())
