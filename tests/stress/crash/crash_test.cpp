@@ -135,15 +135,9 @@ protected:
 
     /// The return of an offline copy that every merge brings: a note on B21, and a tickmark made there with a file of
     /// its own, under the copy's keys, which the server replaces by its own each time. Each merge's package is the
-    /// administrator's, who merges them all.
+    /// worker's login's, who takes it offline as the merge begins and merges them all.
     void writeReturn()
     {
-        const Value administrator = db.scalar("select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT");
-        for (int number = 0; number < kOperations; ++number) {
-            const Params package{{"D", kFirstReturnPackage + number}, {"E", administrator}, {"A", auditID}};
-            db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (:D, :E, 1)", package);
-            db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)", package);
-        }
         const QString folder = returns.filePath("template");
         QDir().mkpath(folder);
         const Value b21 = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B21' and AUDIT_ID = :A",
@@ -983,6 +977,12 @@ TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
         const int first = nextOperation();
         QProcess& process = startWorker(kill, first, first + 1000);
         const QString moment = awaitMoment(process, first, kill % 2 == 0);
+        // Before the restart the server is there: a worker that ended by then met a fault of its own, and every later
+        // operation would go untried.
+        if (process.state() == QProcess::NotRunning) {
+            ASSERT_EQ(process.exitCode(), 0) << "server kill " << kill << ", seed " << seed << ": "
+                                             << QString::fromLocal8Bit(process.readAll()).toStdString();
+        }
         app.server().restart();
         // The worker's operation fails with the lost connection, and it ends.
         if (!process.waitForFinished(30'000)) {

@@ -227,6 +227,17 @@ private:
         const int package = kFirstReturnPackage + number;
         const QString folder = QString("%1/%2/").arg(m_returns).arg(package);
         const QString outbox = folder + QString("Outbox/%1/").arg(m_auditID);
+        // The package is this login's, taken offline with the engagement before its return is placed, as the member
+        // who merges it took it. A run goes on past any number that the test could have foreseen: the server's
+        // restart does not always end it.
+        Transaction take(VelDM->cnVel);
+        take.execute(SqlText::dynamic("update or insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+                                      "values (:D, CURRENT_EMPLOYEE_ID(), 1) matching (DATA_ID)"),
+                     {{"D", package}});
+        take.execute(SqlText::dynamic("update or insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A) "
+                                      "matching (DATA_ID, AUDIT_ID)"),
+                     {{"D", package}, {"A", m_auditID}});
+        take.commit();
         QDir().mkpath(outbox);
         for (const QString& name : QDir(template_).entryList(QDir::Files))
             if (!QFile::exists(outbox + name) && !QFile::copy(QDir(template_).filePath(name), outbox + name))
