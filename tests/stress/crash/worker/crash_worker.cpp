@@ -234,9 +234,10 @@ private:
         take.execute(SqlText::dynamic("update or insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
                                       "values (:D, CURRENT_EMPLOYEE_ID(), 1) matching (DATA_ID)"),
                      {{"D", package}});
-        take.execute(SqlText::dynamic("update or insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A) "
-                                      "matching (DATA_ID, AUDIT_ID)"),
-                     {{"D", package}, {"A", m_auditID}});
+        take.execute(
+            SqlText::dynamic("update or insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A) "
+                             "matching (DATA_ID, AUDIT_ID)"),
+            {{"D", package}, {"A", m_auditID}});
         take.commit();
         QDir().mkpath(outbox);
         for (const QString& name : QDir(template_).entryList(QDir::Files))
