@@ -167,10 +167,12 @@ void TAdjustmentEditForm::FixClosingBalance(const QString& side)
 
 Layout TAdjustmentEditForm::BuildLayout()
 {
-    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_ID"}.width(90).footer({.function = Aggregate::Count}),
-                                    GridColumn{"ACCOUNT_NAME"}.width(180).stretch()};
+    // An amount takes the width its digits need, and the account's name the room the amounts leave.
+    std::vector<GridColumn> columns{GridColumn{"ACCOUNT_ID"}.width(77).footer({.function = Aggregate::Count}),
+                                    GridColumn{"ACCOUNT_NAME"}.width(226).stretch()};
     for (int i = 0; i < 6; ++i)
-        columns.push_back(GridColumn{kEntryAmounts[i]}.width(85).sum().internal(FSettings.OneColumn && i < 4));
+        columns.push_back(
+            GridColumn{kEntryAmounts[i]}.width(90).fitContent().sum().internal(FSettings.OneColumn && i < 4));
     return Column{
         Across{Input{"ADJUSTMENT_TYPE", ImageCombo<TAdjustmentKind>()}, "REPORT_ID", "ADJUSTMENT_FIXED",
                "EXTRAPOLATED_VALUES"},

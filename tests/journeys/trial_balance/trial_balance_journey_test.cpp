@@ -422,8 +422,8 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
     EXPECT_TRUE(again.DM().mtPostedEntries.isOpen());
 }
 
-/// The entries of an adjustment fill their grid across, in either kind of engagement: the account's name takes the
-/// room that the amounts leave, and nothing scrolls sideways.
+/// The entries of an adjustment fill their grid across, in either kind of engagement: an amount of eight figures reads
+/// whole, the account's name takes the room that the amounts leave, and nothing scrolls sideways.
 TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfEngagement)
 {
     OpenEngagement(app, "Calder Mills Ltd");
@@ -438,8 +438,10 @@ TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfE
         settings.OneColumn = oneColumn;
         bool shown = false;
         ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
-            dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", debtors}});
+            dialog.mtAdjustmentEntries.append({{"ACCOUNT_ID", debtors}, {"ENTRY_CB_DR", Value("12345678.90")}});
             GridDriver entries(dialog.dgEntries);
+            UiDriver::settle();
+            EXPECT_TRUE(entries.showsWhole(0, "ENTRY_CB_DR")) << qPrintable(entries.cell(0, "ENTRY_CB_DR"));
             EXPECT_TRUE(entries.showsWhole(0, "ACCOUNT_NAME")) << qPrintable(entries.cell(0, "ACCOUNT_NAME"));
             const GridGeometry& places = dialog.dgEntries.view().places();
             EXPECT_EQ(places.maximumScrollX(), 0);
