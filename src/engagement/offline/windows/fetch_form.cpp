@@ -38,10 +38,11 @@ bool IsOffline()
 } // namespace
 
 TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(TAuditDataMethodsOfflineData& offline)
+    // As wide as the screen allows: the engagements are a list of nine columns.
     : TTemplateDBForm({.Caption = IsOffline() ? tr("Prepare for return data") : tr("Fetch offline data"),
                        .Icon = "offline",
                        .HelpContext = IsOffline() ? 100303 : 100301,
-                       .Size = {130, 36},
+                       .Size = {190, 36},
                        .SDIForm = true}),
       acFetch(this, "acFetch", tr("Fetch"), "download",
               {.run = [this] { Fetch(); },

@@ -68,10 +68,11 @@ std::vector<TPreparedPackage> PreparedPackages(const QString& baseFolder)
 }
 
 TAuditDataMethodsOfflineDataImportForm::TAuditDataMethodsOfflineDataImportForm(TAuditDataMethodsOfflineData& offline)
+    // As wide as the screen allows: beside the packages, the engagements are a list of eight columns.
     : TTemplateDBForm({.Caption = tr("Return offline data"),
                        .Icon = "offline",
                        .HelpContext = 100304,
-                       .Size = {140, 36},
+                       .Size = {190, 36},
                        .SDIForm = true}),
       acReturn(this, "acReturn", tr("Return"), "upload",
                {.run = [this] { Return(); }, .enabled = [this] { return !mtOfflineData.isEmpty(); }}),
@@ -140,14 +141,14 @@ Layout TAuditDataMethodsOfflineDataImportForm::BuildLayout()
                            .readOnly()
                            .rowSelect()
                            .stretch(1)}
-                     .width(32),
+                     .width(26),
                  Group{tr("Engagements"),
                        Grid{tlAudits, fbdsAudits}
                            .columns({GridColumn{"AUDIT_SHIF"}.width(80), GridColumn{"AUDIT_NAME"}.stretch(),
                                      GridColumn{"AUDIT_TYPE"}.choices(ImagePickList<TAuditType>()).width(110),
                                      GridColumn{"CONTRACTOR_UIC"}.hidden(), GridColumn{"CONTRACTOR_NAME"}.width(180),
-                                     GridColumn{"AUDIT_PERIOD"}.width(70), GridColumn{"STEP_NAME"}.width(160),
-                                     GridColumn{"ENTITY"}.width(160), GridColumn{"AUDIT_NOTE"}.width(160)})
+                                     GridColumn{"AUDIT_PERIOD"}.width(70), GridColumn{"STEP_NAME"}.width(140),
+                                     GridColumn{"ENTITY"}.width(140), GridColumn{"AUDIT_NOTE"}.width(140)})
                            .readOnly()
                            .rowSelect()
                            .remember({})

@@ -2,6 +2,7 @@
 #include "engagement/offline/windows/fetch_form.h"
 #include "engagement/offline/windows/offline_data.h"
 #include "engagement/offline/windows/return_form.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -20,11 +21,20 @@ protected:
     TAuditDataMethodsOfflineData offline;
 };
 
+// On the smallest screen, where a window opens 95 % as wide, the engagements' columns show without scrolling.
+int SidewaysScrollOnTheSmallestScreen(QWidget& window, const DataGrid& grid)
+{
+    window.resize(std::min(window.width(), 1366 * 95 / 100), window.height());
+    UiDriver::settle();
+    return grid.view().places().maximumScrollX();
+}
+
 TEST_F(OfflineWindows, TheFetchWindowTakesTheTickedEngagementsOfflineUnderTheNameGiven)
 {
     ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
         EXPECT_EQ(window.windowTitle(), "Fetch offline data");
         EXPECT_FALSE(UiDriver::action(window, "acPrepare").isVisible());
+        EXPECT_EQ(SidewaysScrollOnTheSmallestScreen(window, window.tlAudits), 0);
         GridDriver audits(window.tlAudits);
         EXPECT_EQ(audits.rows({"AUDIT_NAME"}).size(), 2);
         // Neither no audit type nor all of them filters anything; projects there are none.
@@ -115,6 +125,7 @@ TEST_F(OfflineWindows, TheReturnWindowListsOnlyPackagesWithPreparedEngagementsAn
     ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
         EXPECT_EQ(GridDriver(window.tlOfflineData).rows({"OFFLINE_NAME"}), QStringList{"Stocktaking"});
         EXPECT_EQ(GridDriver(window.tlAudits).rows({"AUDIT_NAME"}), QStringList{"Interim review"});
+        EXPECT_EQ(SidewaysScrollOnTheSmallestScreen(window, window.tlAudits), 0);
         ui.screenshot(window, "offline_return");
         ui.expectMessage("Return selected offline data?", "Yes");
         ui.trigger(window, "acReturn");
