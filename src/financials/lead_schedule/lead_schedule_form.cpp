@@ -135,7 +135,7 @@ std::vector<GridColumn> TAuditDataItemsLeadScheduleForm::Columns() const
     }
     for (int tab = 0; tab < 7; ++tab) {
         if (tab == 1)
-            columns.push_back(GridColumn{"ADJUSTMENTS_COUNT"}.width(50).hidden(true));
+            columns.push_back(GridColumn{"ADJUSTMENTS_COUNT"}.width(50).align(Qt::AlignRight).hidden(true));
         if (tab == 3)
             columns.push_back(GridColumn{"RECLASSIFICATIONS_COUNT"}.width(50).hidden(true));
         // As wide as the one-column amounts, so that a turnover of six figures shows whole.

@@ -156,9 +156,14 @@ Layout TAuditPlanningRiskAssessmentForm::BuildLayout()
         columns.push_back(GridColumn{"RiskScore" + QString::number(risk.ID)}.color(info).style(tip));
         columns.push_back(GridColumn{"RiskResult" + QString::number(risk.ID)}.color(info).style(tip));
     }
-    for (const char* name : {"TotalResult", "CalculatedRiskLevel", "RecommendedHours", "MinPeriodicity"})
-        columns.push_back(GridColumn{name}.color(computed));
-    columns.push_back(GridColumn{"Hours"}.onTitleClick([this] { ShowEffortDescription(); }));
+    // An effort written in days or hours is a number still, and stands right as the other numbers do.
+    for (const char* name : {"TotalResult", "CalculatedRiskLevel", "RecommendedHours", "MinPeriodicity"}) {
+        GridColumn column = GridColumn{name}.color(computed);
+        if (QString(name) == "RecommendedHours")
+            column.align(Qt::AlignRight);
+        columns.push_back(std::move(column));
+    }
+    columns.push_back(GridColumn{"Hours"}.align(Qt::AlignRight).onTitleClick([this] { ShowEffortDescription(); }));
     columns.push_back(GridColumn{"RiskLevel"}.width(110));
     columns.push_back(GridColumn{"Periodicity"}.style([](const Row& row, CellStyle& style) {
         // Audited less often than the table asks.

@@ -176,7 +176,8 @@ Grid TAuditPlanningRiskHoursTableForm::MainGrid()
 {
     return TTemplateDBSDIGridForm::MainGrid()
         .columns(
-            {"SCORE_LOW", "SCORE_HIGH", GridColumn{"RISK_LEVEL"}.stretch(), "RECOMMENDED_HOURS", "AUDIT_PERIODICITY"})
+            {"SCORE_LOW", "SCORE_HIGH", GridColumn{"RISK_LEVEL"}.stretch(), GridColumn{"RECOMMENDED_HOURS"}.align(Qt::AlignRight),
+             "AUDIT_PERIODICITY"})
         .newItemRow();
 }
 

@@ -310,7 +310,7 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
                                     name,
                                     GridColumn{"ASSESSMENT_SCORE"}.width(50).color(info),
                                     RiskLevelColumn().color(info),
-                                    GridColumn{"ACCEPTED_HOURS"}.width(70).color(info).footer(
+                                    GridColumn{"ACCEPTED_HOURS"}.width(70).align(Qt::AlignRight).color(info).footer(
                                         {.text = [this](const Value&) { return FUnits.Text(FAcceptedSum); }}),
                                     GridColumn{"ACCEPTED_PERIODICITY"}.width(60).color(info)};
     const auto sumFooter = [this](int k, int kind) {
@@ -326,7 +326,8 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
     };
     for (int k = 0; k < FYears; ++k) {
         const QString year = QString::number(FYear + k);
-        GridColumn audit = GridColumn{AuditField(k)}.title(year + "|" + tr("Audit")).width(64).tag(kAuditColumn);
+        GridColumn audit =
+            GridColumn{AuditField(k)}.title(year + "|" + tr("Audit")).width(64).align(Qt::AlignRight).tag(kAuditColumn);
         audit.footer(sumFooter(k, kAuditColumn), 0);
         for (int row = 1; row <= 7; ++row)
             audit.footer(FooterOf([this, k, row]() -> const TFooterCell& { return Footer(k, row); }), row);
@@ -334,12 +335,14 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
         columns.push_back(GridColumn{FollowUpField(k)}
                               .title(year + "|" + tr("Follow-up"))
                               .width(64)
+                              .align(Qt::AlignRight)
                               .tag(kFollowUpColumn)
                               .footer(sumFooter(k, kFollowUpColumn), 0));
         if (k == 0)
             columns.push_back(GridColumn{"Year0Previous"}
                                   .title(year + "|" + tr("Previous"))
                                   .width(64)
+                                  .align(Qt::AlignRight)
                                   .tag(kPreviousColumn)
                                   .footer(sumFooter(0, kPreviousColumn), 0));
     }

@@ -372,6 +372,7 @@ void TAuditPlanningYearPlanForm::AddWeekColumns()
                            locale.toString(dates.First, "d MMM") + " - " + locale.toString(dates.Last, "d MMM") + "\n" +
                            tr("Workhours") + ": " + QString::number(FPlan->Week(dates.Week)->WorkHours))
                 .exactWidth(35)
+                .align(Qt::AlignRight)
                 .tag(dates.Week);
         for (int row = 0; row < 7; ++row)
             column.footer(footerOf(dates.Week, row), row);
@@ -385,12 +386,12 @@ void TAuditPlanningYearPlanForm::AddWeekColumns()
         planned[2] += row["PLANNED_HOURS"].toInt();
     }
     // The plan and the allocation of each row stay in sight at the right while the weeks scroll.
-    GridColumn plannedColumn = GridColumn{"PLANNED_HOURS"}.width(70).pinnedRight();
+    GridColumn plannedColumn = GridColumn{"PLANNED_HOURS"}.width(70).align(Qt::AlignRight).pinnedRight();
     for (int row = 1; row <= 3; ++row)
         plannedColumn.footer({.text = [this, hours = planned[row - 1]](const Value&) { return FUnits.Text(hours); },
                               .style = [row](CellStyle& style) { style.bold = row == 3; }},
                              row);
-    GridColumn allocated = GridColumn{"AllocatedResources"}.width(80).pinnedRight();
+    GridColumn allocated = GridColumn{"AllocatedResources"}.width(80).align(Qt::AlignRight).pinnedRight();
     for (int row = 0; row < 7; ++row)
         allocated.footer(footerOf(0, row), row);
     columns.push_back(std::move(plannedColumn));

@@ -264,6 +264,41 @@ TEST(LookChecks, AnIconCutByItsCellIsFound)
     }
 }
 
+TEST(LookChecks, NumbersGivenTextsOfTheirOwnThatStandLeftAreFound)
+{
+    // Hours shown as days are numbers still; a level's words and plain numbers are no fault.
+    DataSet ranges;
+    ranges.createTable({Field{"HOURS", "Days", FieldType::Integer}.onGetText([](const Row&, const Value& hours) {
+                            return hours.isNull() ? QString() : QString::number(hours.toInt64() / 8);
+                        }),
+                        Field{"LEVEL", "Level", FieldType::Integer}.onGetText([](const Row&, const Value& level) {
+                            return level.toInt64() == 0 ? QString("Low") : QString("High");
+                        }),
+                        Field{"COUNT", "Count", FieldType::Integer}});
+    ranges.load({{"HOURS", 24}, {"LEVEL", 0}, {"COUNT", 3}});
+    ranges.load({{"HOURS", Value{}}, {"LEVEL", 1}, {"COUNT", 5}});
+    for (const bool right : {false, true}) {
+        QWidget window;
+        window.setWindowTitle("Ranges");
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid("dgRanges");
+        grid->setDataSet(&ranges);
+        grid->setColumns({right ? GridColumn{"HOURS"}.align(Qt::AlignRight) : GridColumn{"HOURS"}, GridColumn{"LEVEL"},
+                          GridColumn{"COUNT"}});
+        layout->addWidget(grid);
+        window.resize(600, 200);
+        window.show();
+        QApplication::processEvents();
+        const QStringList faults = lookFaults(window);
+        if (right) {
+            EXPECT_THAT(faults, IsEmpty()) << faults.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Days\" heads numbers that stand left"));
+        }
+    }
+}
+
 TEST(LookChecks, MarksSideBySideWithOneTitleUprightAndTheOtherAcrossAreFound)
 {
     DataSet errors;

@@ -352,6 +352,30 @@ QStringList lookFaults(QWidget& window)
             for (const GridColumn* column : grid->grid().columns().visible())
                 if (isRawCaption(column->caption()))
                     faults << describe(*widget, column->caption()) + " heads a column with an internal name";
+            // Numbers stand right. A number column that writes its values in its own words stands left, but one whose
+            // own texts are all numbers again (hours shown as days, say) looks out of line beside its neighbours.
+            static const QRegularExpression number(R"(^[-+]?[\d\s\x{00a0},.']*\d[\d\s\x{00a0},.']*%?$)");
+            for (const GridColumn* column : grid->grid().columns().visible()) {
+                // A lookup's or a pick list's text is a name, a code say, which stands left even when it is digits.
+                if (!isNumeric(column->type()) || !column->hasOwnText() || !column->field() ||
+                    !(column->field()->alignment() & Qt::AlignRight) ||
+                    column->display() != GridColumn::Display::Automatic || !(column->alignment() & Qt::AlignLeft))
+                    continue;
+                int numbers = 0;
+                bool words = false;
+                for (const RowId id : grid->grid().model().records()) {
+                    const QString shown = column->text(id).trimmed();
+                    if (shown.isEmpty())
+                        continue;
+                    if (!number.match(shown).hasMatch()) {
+                        words = true;
+                        break;
+                    }
+                    ++numbers;
+                }
+                if (numbers > 0 && !words)
+                    faults << describe(*widget, column->caption()) + " heads numbers that stand left";
+            }
             // A list that has rows but leaves no room between its titles and its footer for one of them looks empty.
             const GridGeometry& places = grid->places();
             if (const int rows = grid->grid().model().rowCount();
