@@ -95,8 +95,10 @@ Layout TTrialBalanceMappedForm::BuildLayout()
     std::vector<GridColumn> columns{GridColumn{"ITEM_NAME"}.width(260), GridColumn{"ITEM_CODE"}.width(80),
                                     GridColumn{"ITEM_NO"}.hidden()};
     for (const QString& column : ValueColumns())
-        columns.push_back(GridColumn{column}.width(100).align(Qt::AlignRight).internal(column == "CONTROL_VALUE" &&
-                                                                                      !FSettings.UsesControl));
+        columns.push_back(GridColumn{column}
+                              .width(100)
+                              .align(Qt::AlignRight)
+                              .internal(column == "CONTROL_VALUE" && !FSettings.UsesControl));
     if (FSettings.OneColumn)
         for (const char* hidden : {"RECLASSIFICATIONS_DR", "RECLASSIFICATIONS_CR", "RECLASSIFICATIONS_COUNT"})
             columns.push_back(GridColumn{hidden}.hidden());

@@ -175,9 +175,8 @@ void TAuditPlanningRiskHoursTableForm::AfterOpenDatasets()
 Grid TAuditPlanningRiskHoursTableForm::MainGrid()
 {
     return TTemplateDBSDIGridForm::MainGrid()
-        .columns(
-            {"SCORE_LOW", "SCORE_HIGH", GridColumn{"RISK_LEVEL"}.stretch(), GridColumn{"RECOMMENDED_HOURS"}.align(Qt::AlignRight),
-             "AUDIT_PERIODICITY"})
+        .columns({"SCORE_LOW", "SCORE_HIGH", GridColumn{"RISK_LEVEL"}.stretch(),
+                  GridColumn{"RECOMMENDED_HOURS"}.align(Qt::AlignRight), "AUDIT_PERIODICITY"})
         .newItemRow();
 }
 

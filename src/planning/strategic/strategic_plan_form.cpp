@@ -310,8 +310,11 @@ void TAuditPlanningStrategicPlanForm::AddYearColumns()
                                     name,
                                     GridColumn{"ASSESSMENT_SCORE"}.width(50).color(info),
                                     RiskLevelColumn().color(info),
-                                    GridColumn{"ACCEPTED_HOURS"}.width(70).align(Qt::AlignRight).color(info).footer(
-                                        {.text = [this](const Value&) { return FUnits.Text(FAcceptedSum); }}),
+                                    GridColumn{"ACCEPTED_HOURS"}
+                                        .width(70)
+                                        .align(Qt::AlignRight)
+                                        .color(info)
+                                        .footer({.text = [this](const Value&) { return FUnits.Text(FAcceptedSum); }}),
                                     GridColumn{"ACCEPTED_PERIODICITY"}.width(60).color(info)};
     const auto sumFooter = [this](int k, int kind) {
         return GridTotal{.text =
