@@ -490,14 +490,17 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             accounts[message.Account] = GetAccountData(message.Account);
         const std::optional<TMessagingAccount>& account = accounts[message.Account];
         QString error;
-        if (!account) {
-            error = tr("There is no message account set.");
+        if (message.Subject.trimmed().isEmpty()) {
+            error = tr("The message does not have a subject.");
+        } else if (!IsPlausibleEMail(message.To.trimmed())) {
+            error = tr("Invalid email address.");
+        } else if (!account) {
+            // Nothing to send it through yet, which is no fault of the message: it waits, without an error, for an
+            // account that the user may still set up, and goes out with the first run that finds one.
+            ++run.Waiting;
+            continue;
         } else {
             try {
-                if (message.Subject.trimmed().isEmpty())
-                    throw Error(tr("The message does not have a subject."));
-                if (!IsPlausibleEMail(message.To.trimmed()))
-                    throw Error(tr("Invalid email address."));
                 CheckHeader(message.Subject);
                 CheckHeader(account->SenderName);
                 CheckAddress(message.To);

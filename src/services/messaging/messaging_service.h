@@ -66,7 +66,7 @@ struct TQueueRun
     int Sent = 0;
     /// Due messages of this run that stayed in the queue: refused now, or failed before and not requeued.
     int Failed = 0;
-    int Waiting = 0; ///< scheduled for later or held for manual sending, left alone
+    int Waiting = 0; ///< scheduled for later, held for manual sending or without an account to go through: left alone
     QStringList Errors;
 };
 

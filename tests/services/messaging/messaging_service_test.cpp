@@ -264,6 +264,31 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
     EXPECT_EQ(sink.messages().size(), 4);
 }
 
+// A queued message with no account to go through waits without an error, so nobody has to requeue it, and the first
+// run that finds an account sends it; a message that is wrong in itself is still refused with its reason.
+TEST_F(Messaging, AQueuedMessageWithoutAnAccountWaitsWithoutAnErrorAndGoesOutOnceThereIsOne)
+{
+    VelMessaging().SendMessage("Body", "Waits", {"client@example.com"}, {}, false, {.AddToQueue = true});
+    Transaction queue(VelDM->cnVel);
+    queue.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY) "
+                                   "values ('', 'other@example.com', 'Body')"));
+    queue.commit();
+    TQueueRun run = VelMessaging().SendQueuedMessages();
+    EXPECT_EQ(run.Sent, 0);
+    EXPECT_EQ(run.Failed, 1);
+    EXPECT_EQ(run.Waiting, 1);
+    EXPECT_THAT(rows("select EMAIL_TO, coalesce(EMAIL_ERROR, 'none') from MESSAGE_EMAIL_QUEUE order by EMAIL_ID"),
+                ElementsAre("client@example.com|none", "other@example.com|The message does not have a subject."));
+
+    MailSink sink;
+    addAccount({.port = sink.port()});
+    run = VelMessaging().SendQueuedMessages();
+    EXPECT_EQ(run.Sent, 1);
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_TRUE(sink.messages()[0].contains("Subject: Waits"));
+    EXPECT_THAT(rows("select EMAIL_TO from MESSAGE_EMAIL_SENT"), ElementsAre("client@example.com"));
+}
+
 /// The queue's window shows each recipient's address whole, with every other column in sight.
 TEST_F(Messaging, TheQueueWindowShowsEachAddressWhole)
 {
