@@ -10,8 +10,8 @@
 namespace quenley {
 namespace {
 
-/// In characters: the linked papers' seven columns at their least.
-constexpr int kReferencesWidth = 72;
+/// In characters: the linked papers' seven columns at their least, with a paper's usual name whole among them.
+constexpr int kReferencesWidth = 78;
 
 } // namespace
 

@@ -48,6 +48,11 @@ TEST_F(TickmarksJourney, ATickmarkWithALinkAndAFileIsStoredAndACancelledOneLeave
         ui.trigger(dialog, "acSave");
     });
     ui.trigger(page, "acAddTickmark");
+    // Beside the tickmarks the linked paper's name reads whole: its kind's column keeps only the kinds it shows.
+    const GridDriver references(UiDriver::find<TAuditDataStepItemsFrameTemplate>(page).dgDocuments);
+    EXPECT_TRUE(references.showsWhole(0, "ITEM_NAME")) << qPrintable(references.cell(0, "ITEM_NAME"));
+    EXPECT_TRUE(references.showsWhole(0, "ITEM_TYPE")) << qPrintable(references.cell(0, "ITEM_TYPE"));
+    EXPECT_EQ(references->view().places().maximumScrollX(), 0);
     ui.screenshot(window, "tickmarks_page");
 
     EXPECT_EQ(storedTickmarks(), QStringList{"✓|Agreed to the bank letter"});

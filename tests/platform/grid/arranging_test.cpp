@@ -263,17 +263,33 @@ TEST_F(GridArranging, WholeChoicesBringNoScrollBarToAGridWhoseColumnsFit)
 }
 
 /// A grid that fits its columns to too narrow a width cuts a long text only once the other columns are at their least:
-/// the names read whole beside a column of choices that gives up the room beyond its longest choice.
+/// the names read whole beside a column of choices that gives up the room beyond its longest choice, and beyond the
+/// longest its rows show: a choice no row has needs no room yet.
 TEST_F(GridArranging, AFittedGridCutsALongTextOnlyOnceTheOthersAreAtTheirLeast)
 {
-    const std::vector<GridChoice> kinds{{501, "Cash"}, {401, "Suppliers' ledger"}, {411, "Customers"}};
-    GridDriver grid = show(ledgerGrid().autoWidth().columns(
-                               {GridColumn{"NAME"}.width(220), GridColumn{"CODE"}.width(200).choices(kinds), "DEBIT"}),
-                           {400, 300});
-    EXPECT_EQ(grid->view().places().maximumScrollX(), 0);
-    for (int row = 0; row < ledger.rowCount(); ++row) {
-        EXPECT_TRUE(grid.showsWhole(row, "NAME")) << qPrintable(grid.cell(row, "NAME"));
-        EXPECT_TRUE(grid.showsWhole(row, "CODE")) << qPrintable(grid.cell(row, "CODE"));
+    struct Case
+    {
+        const char* name;
+        std::vector<GridChoice> kinds;
+        int width;
+    };
+    const Case cases[] = {
+        {"every choice shown", {{501, "Cash"}, {401, "Suppliers' ledger"}, {411, "Customers"}}, 400},
+        {"a long choice no row shows",
+         {{501, "Cash"}, {401, "Suppliers"}, {411, "Customers"}, {999, "Long-term receivables and loans"}},
+         330},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        GridDriver grid =
+            show(ledgerGrid().autoWidth().columns(
+                     {GridColumn{"NAME"}.width(220), GridColumn{"CODE"}.width(200).choices(each.kinds), "DEBIT"}),
+                 {each.width, 300});
+        EXPECT_EQ(grid->view().places().maximumScrollX(), 0);
+        for (int row = 0; row < ledger.rowCount(); ++row) {
+            EXPECT_TRUE(grid.showsWhole(row, "NAME")) << qPrintable(grid.cell(row, "NAME"));
+            EXPECT_TRUE(grid.showsWhole(row, "CODE")) << qPrintable(grid.cell(row, "CODE"));
+        }
     }
 }
 

@@ -80,6 +80,11 @@ void share(std::vector<int>& widths, const std::vector<int>& least, int room, co
     }
 }
 
+bool hasChoiceIcons(const GridColumn& column)
+{
+    return std::ranges::any_of(column.spec().choices, [](const GridChoice& choice) { return !choice.icon.isNull(); });
+}
+
 } // namespace
 
 GridGeometry::GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow,
@@ -102,7 +107,7 @@ GridGeometry::GridGeometry(const GridModel& model, const QFont& font, QSize size
     placeRows(topRow);
 }
 
-int GridGeometry::leastWidth(const GridColumn& column) const
+int GridGeometry::leastWidth(const GridColumn& column, bool everyChoice) const
 {
     const GridColumn::Spec& spec = column.spec();
     int least = column.display() == Display::Automatic ? kMinimumColumn : kIcon + 2 * kPadding;
@@ -115,14 +120,13 @@ int GridGeometry::leastWidth(const GridColumn& column) const
         least = std::max(least, m_metrics.horizontalAdvance(column.field()->displayText(sample)) + 2 * kPadding + 4);
     }
     // One of a few fixed choices shows whole: each is a word or two, and one cut short may read as another.
-    if (showsChoices(column)) {
+    if (everyChoice && showsChoices(column)) {
         int widest = 0;
         for (const Choice& choice : column.field()->choices())
             widest = std::max(widest, m_metrics.horizontalAdvance(choice.text));
-        const bool icons =
-            std::ranges::any_of(column.spec().choices, [](const GridChoice& choice) { return !choice.icon.isNull(); });
         widest = std::min(widest, kLongestChoice * m_metrics.horizontalAdvance(u'0'));
-        least = std::max(least, widest + (icons ? kIcon + kGap : 0) + buttonRoom(column) + 2 * kPadding + 1);
+        least = std::max(least,
+                         widest + (hasChoiceIcons(column) ? kIcon + kGap : 0) + buttonRoom(column) + 2 * kPadding + 1);
     }
     return least;
 }
@@ -296,7 +300,12 @@ std::vector<int> GridGeometry::columnWidths() const
         for (int index = 0; index < std::ssize(widths); ++index) {
             const GridColumn& column = *columns[index];
             const bool amount = column.display() == Display::Automatic && isNumeric(column.type());
-            if (longText(index) || (isFree(index) && amount))
+            // A column of choices keeps the choices its rows show whole; one that no row shows needs no room yet.
+            if (isFree(index) && showsChoices(column))
+                kept[index] = std::min(
+                    least[index], std::max(leastWidth(column, false), contentWidth(column, index == 0) +
+                                                                          (hasChoiceIcons(column) ? kIcon + kGap : 0)));
+            else if (longText(index) || (isFree(index) && amount))
                 kept[index] = std::max(least[index], std::min(widths[index], contentWidth(column, index == 0) + icon));
         }
         share(widths, kept, room(), longText);

@@ -133,7 +133,8 @@ private:
     int measureContent(const GridColumn& column, bool first) const;
     int naturalWidth(const GridColumn& column) const;
     static int buttonRoom(const GridColumn& column);
-    int leastWidth(const GridColumn& column) const;
+    /// The narrowest a column reads at; with `everyChoice` false a column of choices need not fit those its rows lack.
+    int leastWidth(const GridColumn& column, bool everyChoice = true) const;
     void measureTitles();
     int titleHeightOf(const TitleCell& title) const;
     /// Of a title turned upright in a column of that width: on one line, or broken into as many as the width holds.
