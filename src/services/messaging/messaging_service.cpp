@@ -498,6 +498,7 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             // Nothing to send it through yet, which is no fault of the message: it waits, without an error, for an
             // account that the user may still set up, and goes out with the first run that finds one.
             ++run.Waiting;
+            ++run.WithoutAccount;
             continue;
         } else {
             try {

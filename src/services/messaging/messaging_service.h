@@ -67,6 +67,8 @@ struct TQueueRun
     /// Due messages of this run that stayed in the queue: refused now, or failed before and not requeued.
     int Failed = 0;
     int Waiting = 0; ///< scheduled for later, held for manual sending or without an account to go through: left alone
+    /// Of those waiting, the ones that found no account to go through: not sent, though nothing is wrong with them.
+    int WithoutAccount = 0;
     QStringList Errors;
 };
 

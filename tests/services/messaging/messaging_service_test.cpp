@@ -279,6 +279,20 @@ TEST_F(Messaging, AQueuedMessageWithoutAnAccountWaitsWithoutAnErrorAndGoesOutOnc
     EXPECT_EQ(run.Waiting, 1);
     EXPECT_THAT(rows("select EMAIL_TO, coalesce(EMAIL_ERROR, 'none') from MESSAGE_EMAIL_QUEUE order by EMAIL_ID"),
                 ElementsAre("client@example.com|none", "other@example.com|The message does not have a subject."));
+    // The window's Send does not call a run done that left the message unsent for want of an account.
+    {
+        TVelMessagingMailQueueFrame window;
+        ASSERT_EQ(window.RowCount(), 2);
+        const qint64 waiting =
+            services.database()
+                .scalar("select EMAIL_ID from MESSAGE_EMAIL_QUEUE where EMAIL_TO = 'client@example.com'")
+                .toInt64();
+        services.ui.expectMessage("Failed to send some messages.\n\nThere is no message account set.\n\nThey wait in "
+                                  "the e-mail queue and go out once an account is set up.");
+        window.SendEmails({waiting});
+    }
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR is null").toInt(),
+              1);
 
     MailSink sink;
     addAccount({.port = sink.port()});

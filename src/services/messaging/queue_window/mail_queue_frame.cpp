@@ -220,13 +220,18 @@ void TVelMessagingMailQueueFrame::SendEmails(const std::vector<qint64>& ids)
     if (!covered.empty())
         run = VelMessaging().SendQueuedMessages(covered);
     ReloadQueue();
-    if (run.Failed == 0)
+    if (run.Failed == 0 && run.WithoutAccount == 0)
         return showInformation(tr("Done"));
-    // The first refusal mostly tells what the others were refused for, such as an account set up wrong.
+    // The first refusal mostly tells what the others were refused for, such as an account set up wrong. A message
+    // with no account to go through carries no error of its own, but it was not sent either.
     QString failed = tr("Failed to send some messages.");
     if (!run.Errors.isEmpty())
         failed += "\n\n" + run.Errors.first();
-    showInformation(failed + "\n\n" + tr("They wait in the e-mail queue, each with its error, to be sent again."));
+    else
+        failed += "\n\n" + tr("There is no message account set.");
+    showInformation(failed + "\n\n" +
+                    (run.Failed > 0 ? tr("They wait in the e-mail queue, each with its error, to be sent again.")
+                                    : tr("They wait in the e-mail queue and go out once an account is set up.")));
 }
 
 void TVelMessagingMailQueueFrame::Requeue()
