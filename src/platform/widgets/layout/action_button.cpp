@@ -6,6 +6,19 @@
 #include <QActionEvent>
 
 namespace quenley {
+namespace {
+
+/// What a button shows of its action's state, alike for a push button and a check box: ticked and live as the action
+/// is, and hidden while it is hidden.
+void followState(QAbstractButton& button, const QAction& action)
+{
+    button.setChecked(action.isChecked());
+    button.setEnabled(action.isEnabled());
+    if (!action.isVisible() || button.testAttribute(Qt::WA_WState_ExplicitShowHide))
+        button.setVisible(action.isVisible());
+}
+
+} // namespace
 
 ActionButton::ActionButton(QAction& action, QWidget* parent) : QPushButton(parent), m_action(action)
 {
@@ -37,10 +50,7 @@ void ActionButton::follow()
     setIcon(m_action.icon());
     setToolTip(m_iconOnly || m_action.toolTip() != m_action.iconText() ? m_action.toolTip() : QString());
     setCheckable(m_action.isCheckable());
-    setChecked(m_action.isChecked());
-    setEnabled(m_action.isEnabled());
-    if (!m_action.isVisible() || testAttribute(Qt::WA_WState_ExplicitShowHide))
-        setVisible(m_action.isVisible());
+    followState(*this, m_action);
 }
 
 ActionCheckBox::ActionCheckBox(QAction& action, QWidget* parent) : QCheckBox(parent), m_action(action)
@@ -63,10 +73,7 @@ void ActionCheckBox::follow()
 {
     setText(m_action.text());
     setToolTip(m_action.toolTip() != m_action.iconText() ? m_action.toolTip() : QString());
-    setChecked(m_action.isChecked());
-    setEnabled(m_action.isEnabled());
-    if (!m_action.isVisible() || testAttribute(Qt::WA_WState_ExplicitShowHide))
-        setVisible(m_action.isVisible());
+    followState(*this, m_action);
 }
 
 bool pressDefaultButton(QWidget& window, const QKeyEvent& key)
