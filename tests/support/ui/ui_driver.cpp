@@ -254,7 +254,9 @@ void UiDriver::answer(QWidget& dialog)
         } else {
             throw Error("It was not expected.");
         }
-        if (open && open->isVisible() && !waitUntil([&] { return !open || !open->isVisible(); }, 5000))
+        // A dialog that saves to the server closes once the server has answered, which on a loaded machine can take
+        // longer than a person would wait for a local one.
+        if (open && open->isVisible() && !waitUntil([&] { return !open || !open->isVisible(); }, 30'000))
             throw Error("It is still open.");
     } catch (...) {
         ADD_FAILURE() << "Dialog \"" << description << "\": " << errorText().toStdString();
