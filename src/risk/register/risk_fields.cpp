@@ -64,4 +64,19 @@ GridColumn TRiskFields::SignificantColumn(const QString& name)
     });
 }
 
+Grid TRiskFields::IdentifiedIn(DataSet& papers, bool withDocumentNumber)
+{
+    std::vector<GridColumn> columns{GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
+                                    GridColumn{"ITEM_TYPE"}.width(120)};
+    if (withDocumentNumber)
+        columns.push_back(GridColumn{"DOCUMENT_NUMBER"}.width(90));
+    return Grid{"dgIdentifiedIn", papers}
+        .columns(std::move(columns))
+        .readOnly()
+        .style([](const GridCell& cell, CellStyle& style) {
+            if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
+                style = TDMResources::cxsInactiveRow();
+        });
+}
+
 } // namespace quenley

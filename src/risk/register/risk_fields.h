@@ -2,6 +2,7 @@
 
 #include "core/modules/risks.h"
 #include "platform/data/field.h"
+#include "platform/grid/grid.h"
 #include "platform/grid/grid_column.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ public:
     /// cleared.
     static GridColumn ScoreColumn(const QString& name, const QString& score, IAuditDataRisks& risks);
     static GridColumn SignificantColumn(const QString& name);
+    /// The papers a risk was identified in: code, name and kind, with the document's number where the list has one;
+    /// a paper that is no longer active is greyed.
+    static Grid IdentifiedIn(DataSet& papers, bool withDocumentNumber);
 };
 
 } // namespace quenley

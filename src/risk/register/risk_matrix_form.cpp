@@ -217,15 +217,7 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
                               .columns({GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.width(200),
                                         GridColumn{"RISK_STATUS_TEXT"}.stretch()})
                               .readOnly()},
-                     Page{tr("Identified in"),
-                          Grid{"dgIdentifiedIn", DM.mtIdentifiedIn}
-                              .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
-                                        GridColumn{"ITEM_TYPE"}.width(120), GridColumn{"DOCUMENT_NUMBER"}.width(90)})
-                              .readOnly()
-                              .style([](const GridCell& cell, CellStyle& style) {
-                                  if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
-                                      style = TDMResources::cxsInactiveRow();
-                              })},
+                     Page{tr("Identified in"), TRiskFields::IdentifiedIn(DM.mtIdentifiedIn, true)},
                      Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
                      Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
                      Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(DM.mtRisks)},
