@@ -5,6 +5,8 @@
 
 #include <QActionEvent>
 
+#include <functional>
+
 namespace quenley {
 namespace {
 
@@ -16,6 +18,15 @@ void followState(QAbstractButton& button, const QAction& action)
     button.setEnabled(action.isEnabled());
     if (!action.isVisible() || button.testAttribute(Qt::WA_WState_ExplicitShowHide))
         button.setVisible(action.isVisible());
+}
+
+/// A button whose action was taken from it can do nothing more; any other change of the action shows in it.
+void answerActionEvent(QAbstractButton& button, const QActionEvent& event, const std::function<void()>& follow)
+{
+    if (event.type() == QEvent::ActionRemoved)
+        button.setEnabled(false);
+    else
+        follow();
 }
 
 } // namespace
@@ -38,10 +49,7 @@ void ActionButton::setIconOnly()
 
 void ActionButton::actionEvent(QActionEvent* event)
 {
-    if (event->type() == QEvent::ActionRemoved)
-        setEnabled(false);
-    else
-        follow();
+    answerActionEvent(*this, *event, [this] { follow(); });
 }
 
 void ActionButton::follow()
@@ -63,10 +71,7 @@ ActionCheckBox::ActionCheckBox(QAction& action, QWidget* parent) : QCheckBox(par
 
 void ActionCheckBox::actionEvent(QActionEvent* event)
 {
-    if (event->type() == QEvent::ActionRemoved)
-        setEnabled(false);
-    else
-        follow();
+    answerActionEvent(*this, *event, [this] { follow(); });
 }
 
 void ActionCheckBox::follow()
