@@ -32,6 +32,23 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// What the look checks find in a window of one list over the data, shown at the given size.
+QStringList faultsOfList(const QString& title, const QString& name, DataSet& data, std::vector<GridColumn> columns,
+                         QSize size)
+{
+    QWidget window;
+    window.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid(name);
+    grid->setDataSet(&data);
+    grid->setColumns(std::move(columns));
+    layout->addWidget(grid);
+    window.resize(size);
+    window.show();
+    QApplication::processEvents();
+    return lookFaults(window);
+}
+
 TEST(LookChecks, TellInternalNamesFromWords)
 {
     const std::pair<const char*, bool> captions[] = {
@@ -245,17 +262,8 @@ TEST(LookChecks, AnIconCutByItsCellIsFound)
     };
     for (const auto& [state, fault] :
          {Case{linked(22), true}, Case{linked(30), false}, Case{linked(22).iconOnly(), false}}) {
-        QWidget window;
-        window.setWindowTitle("Checklist");
-        auto* layout = new QVBoxLayout(&window);
-        auto* grid = new DataGrid("dgQuestions");
-        grid->setDataSet(&questions);
-        grid->setColumns({GridColumn{"TEXT"}.stretch(), state});
-        layout->addWidget(grid);
-        window.resize(500, 200);
-        window.show();
-        QApplication::processEvents();
-        const QStringList faults = lookFaults(window);
+        const QStringList faults =
+            faultsOfList("Checklist", "dgQuestions", questions, {GridColumn{"TEXT"}.stretch(), state}, {500, 200});
         EXPECT_EQ(faults.size(), fault ? 1 : 0) << faults.join('\n').toStdString();
         if (fault && !faults.isEmpty()) {
             EXPECT_THAT(faults[0].toStdString(),
@@ -278,18 +286,11 @@ TEST(LookChecks, NumbersGivenTextsOfTheirOwnThatStandLeftAreFound)
     ranges.load({{"HOURS", 24}, {"LEVEL", 0}, {"COUNT", 3}});
     ranges.load({{"HOURS", Value{}}, {"LEVEL", 1}, {"COUNT", 5}});
     for (const bool right : {false, true}) {
-        QWidget window;
-        window.setWindowTitle("Ranges");
-        auto* layout = new QVBoxLayout(&window);
-        auto* grid = new DataGrid("dgRanges");
-        grid->setDataSet(&ranges);
-        grid->setColumns({right ? GridColumn{"HOURS"}.align(Qt::AlignRight) : GridColumn{"HOURS"}, GridColumn{"LEVEL"},
-                          GridColumn{"COUNT"}});
-        layout->addWidget(grid);
-        window.resize(600, 200);
-        window.show();
-        QApplication::processEvents();
-        const QStringList faults = lookFaults(window);
+        const QStringList faults =
+            faultsOfList("Ranges", "dgRanges", ranges,
+                         {right ? GridColumn{"HOURS"}.align(Qt::AlignRight) : GridColumn{"HOURS"}, GridColumn{"LEVEL"},
+                          GridColumn{"COUNT"}},
+                         {600, 200});
         if (right) {
             EXPECT_THAT(faults, IsEmpty()) << faults.join('\n').toStdString();
         } else {
@@ -314,17 +315,9 @@ TEST(LookChecks, MarksSideBySideWithOneTitleUprightAndTheOtherAcrossAreFound)
     const auto mark = [](const char* name) { return GridColumn{name}.checkBox().width(20); };
     for (const auto& [posted, fault] : {Case{mark("POSTED"), true}, Case{mark("POSTED").verticalTitle(), false},
                                         Case{mark("POSTED").title({}).titleIcon(icon("post")), false}}) {
-        QWidget window;
-        window.setWindowTitle("Errors");
-        auto* layout = new QVBoxLayout(&window);
-        auto* grid = new DataGrid("dgErrors");
-        grid->setDataSet(&errors);
-        grid->setColumns({posted, mark("EXTRAPOLATED").verticalTitle(), GridColumn{"NAME"}.stretch()});
-        layout->addWidget(grid);
-        window.resize(400, 200);
-        window.show();
-        QApplication::processEvents();
-        const QStringList faults = lookFaults(window);
+        const QStringList faults =
+            faultsOfList("Errors", "dgErrors", errors,
+                         {posted, mark("EXTRAPOLATED").verticalTitle(), GridColumn{"NAME"}.stretch()}, {400, 200});
         EXPECT_EQ(faults.size(), fault ? 1 : 0) << faults.join('\n').toStdString();
         if (fault && !faults.isEmpty()) {
             EXPECT_THAT(faults[0].toStdString(), HasSubstr("the marks \"Posted\" and \"Extr.\""));
