@@ -301,6 +301,14 @@ TEST_F(Messaging, AQueuedMessageWithoutAnAccountWaitsWithoutAnErrorAndGoesOutOnc
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_TRUE(sink.messages()[0].contains("Subject: Waits"));
     EXPECT_THAT(rows("select EMAIL_TO from MESSAGE_EMAIL_SENT"), ElementsAre("client@example.com"));
+    // With an account set up, a message that failed before is left for Requeue, and Send does not blame the account.
+    {
+        TVelMessagingMailQueueFrame window;
+        ASSERT_EQ(window.RowCount(), 1);
+        services.ui.expectMessage(
+            "Failed to send some messages.\n\nThey wait in the e-mail queue, each with its error, to be sent again.");
+        window.SendEmails();
+    }
 }
 
 /// The queue's window shows each recipient's address whole, with every other column in sight.

@@ -223,11 +223,12 @@ void TVelMessagingMailQueueFrame::SendEmails(const std::vector<qint64>& ids)
     if (run.Failed == 0 && run.WithoutAccount == 0)
         return showInformation(tr("Done"));
     // The first refusal mostly tells what the others were refused for, such as an account set up wrong. A message
-    // with no account to go through carries no error of its own, but it was not sent either.
+    // with no account to go through carries no error of its own, but it was not sent either. A message that failed
+    // in an earlier run brings no new error and says nothing of the account.
     QString failed = tr("Failed to send some messages.");
     if (!run.Errors.isEmpty())
         failed += "\n\n" + run.Errors.first();
-    else
+    else if (run.WithoutAccount > 0)
         failed += "\n\n" + tr("There is no message account set.");
     showInformation(failed + "\n\n" +
                     (run.Failed > 0 ? tr("They wait in the e-mail queue, each with its error, to be sent again.")
