@@ -27,6 +27,8 @@ MailSink::MailSink(Options options)
         arguments << "--hang-after" << QString::number(options.hangAfter);
     if (options.keepHung)
         arguments << "--keep-hung";
+    if (!options.refuse.isEmpty())
+        arguments << "--refuse" << options.refuse;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start("/usr/bin/python3", arguments);
     if (!m_process.waitForStarted() || !m_process.waitForReadyRead(20000))
@@ -50,6 +52,18 @@ QByteArrayList MailSink::messages() const
         messages << file.readAll();
     }
     return messages;
+}
+
+QStringList MailSink::refused() const
+{
+    QStringList refused;
+    const QDir folder(m_folder.filePath("mail"));
+    for (const QString& name : folder.entryList({"*.refused"}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        refused << QString::fromUtf8(file.readAll());
+    }
+    return refused;
 }
 
 bool MailSink::waitFor(int count, int seconds) const

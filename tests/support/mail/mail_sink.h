@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -17,6 +18,7 @@ public:
         int hangAfter = -1;    ///< takes that many messages, then stops answering
         bool keepHung = false; ///< with hangAfter: keeps the message that it stops answering, which the sender never
                                ///< learns it took
+        QString refuse;        ///< refuses every recipient whose address starts so, and notes each refusal
     };
 
     explicit MailSink(Options options);
@@ -26,6 +28,8 @@ public:
     int port() const { return m_port; }
     /// In the order taken: the envelope's recipients on a first line "X-Envelope-To: ...", then the message.
     QByteArrayList messages() const;
+    /// The recipients it refused, in the order refused.
+    QStringList refused() const;
     /// Waits up to `seconds` until it has taken that many.
     bool waitFor(int count, int seconds = 60) const;
 
