@@ -107,6 +107,7 @@ TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColou
     TInstance<TAuditDataErrorsForm> again(errorsOfB11());
     ui.show(again);
     EXPECT_EQ(again.fraErrors.InfoErrorMemo().Contents(), "Related parties are not disclosed");
+    EXPECT_TRUE(UiDriver::find<QCheckBox>(again.fraErrors, "acFixInfo").isChecked()) << "the box shows what was stored";
     xml::Document document = xml::Document::fromText("<Item/>");
     errorsOfB11().WriteXML(document.root());
     const xml::Element errors = document.root().child("Errors");
