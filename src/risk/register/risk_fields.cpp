@@ -1,7 +1,9 @@
 #include "risk/register/risk_fields.h"
 
 #include "core/types/captions.h"
+#include "engagement/views/popup_menus.h"
 #include "platform/data/row.h"
+#include "platform/grid/data_grid.h"
 #include "ui/resources/audit_resources.h"
 
 namespace quenley {
@@ -64,7 +66,8 @@ GridColumn TRiskFields::SignificantColumn(const QString& name)
     });
 }
 
-Grid TRiskFields::IdentifiedIn(DataSet& papers, bool withDocumentNumber)
+Grid TRiskFields::IdentifiedIn(DataSet& papers, bool withDocumentNumber, IAuditDataMethod& engagement,
+                               TAuditDataCachedItemsList& cache)
 {
     std::vector<GridColumn> columns{GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch(),
                                     GridColumn{"ITEM_TYPE"}.width(120)};
@@ -76,6 +79,12 @@ Grid TRiskFields::IdentifiedIn(DataSet& papers, bool withDocumentNumber)
         .style([](const GridCell& cell, CellStyle& style) {
             if (cell.row["ACT_IS_ACTIVE"].toInt() == 0)
                 style = TDMResources::cxsInactiveRow();
+        })
+        .with([&papers, &engagement, &cache](DataGrid& grid) {
+            grid.handlers().contextMenu = [&papers, &engagement, &cache, shown = &grid] {
+                ShowActivePaperMenu(engagement, cache, papers, shown);
+                return MenuItems{};
+            };
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/risks.h"
+#include "engagement/model/cached_lists.h"
 #include "platform/data/field.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_column.h"
@@ -27,8 +28,9 @@ public:
     static GridColumn ScoreColumn(const QString& name, const QString& score, IAuditDataRisks& risks);
     static GridColumn SignificantColumn(const QString& name);
     /// The papers a risk was identified in: code, name and kind, with the document's number where the list has one;
-    /// a paper that is no longer active is greyed.
-    static Grid IdentifiedIn(DataSet& papers, bool withDocumentNumber);
+    /// a paper that is no longer active is greyed. A right click opens the paper's own menu, taken from `cache`.
+    static Grid IdentifiedIn(DataSet& papers, bool withDocumentNumber, IAuditDataMethod& engagement,
+                             TAuditDataCachedItemsList& cache);
 };
 
 } // namespace quenley

@@ -75,7 +75,8 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
                                  const DataSet& papers = DM.DMSubstantiveProcedures.qryDocuments;
                                  return CurrentRisk() > 0 && papers.isOpen() && !papers.isEmpty();
                              }}),
-      FOwner(owner)
+      FOwner(owner),
+      FPapers(owner.Method())
 {
     fraHeatMap.setObjectName("fraHeatMap");
     fraHeatMap.setFixedWidth(180);
@@ -217,7 +218,8 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
                               .columns({GridColumn{"ASSERTION_CODE"}.width(80), GridColumn{"ASSERTION_NAME"}.width(200),
                                         GridColumn{"RISK_STATUS_TEXT"}.stretch()})
                               .readOnly()},
-                     Page{tr("Identified in"), TRiskFields::IdentifiedIn(DM.mtIdentifiedIn, true)},
+                     Page{tr("Identified in"),
+                          TRiskFields::IdentifiedIn(DM.mtIdentifiedIn, true, FOwner.Method(), FPapers)},
                      Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
                      Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
                      Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(DM.mtRisks)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/model/cached_lists.h"
 #include "engagement/tickmarks/step_items_frame.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/vertical/record_grid.h"
@@ -41,6 +42,8 @@ private:
     void ShowCurrentOnHeatMap();
 
     TAuditDataRiskMatrix& FOwner;
+    /// The papers whose menus "Identified in" has opened.
+    TAuditDataCachedItemsList FPapers;
 };
 
 } // namespace quenley

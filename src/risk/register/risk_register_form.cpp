@@ -1,7 +1,6 @@
 #include "risk/register/risk_register_form.h"
 
 #include "engagement/reports/audit_report_template.h"
-#include "engagement/views/popup_menus.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "risk/register/risk_fields.h"
@@ -97,45 +96,41 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
     };
     return Column{
         ToolBar{commands},
-        Splitter{
-            Grid{dgRiskRegister, DM.qryRiskRegister}
-                .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
-                          GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
-                          TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
-                          TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
-                          TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
-                          GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-                          GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-                          GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80), GridColumn{"RISK_ID"}.hidden()})
-                .readOnly()
-                .multiSelect()
-                .groupPanel()
-                .onActivate(acDetails)
-                .contextMenu(commands),
-            Tabs{Page{tr("Assertions"), Across{Grid{"dgAssertions", DM.qryAssertions}
-                                                   .columns({GridColumn{"ASSERTION_CODE"}.width(90),
-                                                             GridColumn{"ASSERTION_NAME"}.stretch()})
-                                                   .readOnly(),
-                                               Item{&frMatrix}.caption(tr("Risk matrix")).captionAbove()}},
-                 Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
-                 Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
-                 Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
-                 Page{tr("Identified in"), TRiskFields::IdentifiedIn(DM.qryIdentifiedIn, false).onContextMenu([this] {
-                          ShowActivePaperMenu(FOwner.Method(), FPapers, DM.qryIdentifiedIn,
-                                              findChild<QWidget*>("dgIdentifiedIn"));
-                          return MenuItems{};
-                      })},
-                 Page{tr("Documents"), Item{fraDocuments}.noCaption()},
-                 Page{tr("Control activities"),
-                      Across{Grid{"dgControlActions", DM.qryControlActions}
-                                 .columns({GridColumn{"ACTION_NAME"}.stretch(),
-                                           GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
-                                           GridColumn{"ACTION_TYPE"}.width(120),
-                                           GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
-                                 .readOnly()
-                                 .stretch(2),
-                             Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(
-                                 DM.qryControlActions)}}}}
+        Splitter{Grid{dgRiskRegister, DM.qryRiskRegister}
+                     .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
+                               GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
+                               TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
+                               TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
+                               TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
+                               GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+                               GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+                               GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80), GridColumn{"RISK_ID"}.hidden()})
+                     .readOnly()
+                     .multiSelect()
+                     .groupPanel()
+                     .onActivate(acDetails)
+                     .contextMenu(commands),
+                 Tabs{Page{tr("Assertions"), Across{Grid{"dgAssertions", DM.qryAssertions}
+                                                        .columns({GridColumn{"ASSERTION_CODE"}.width(90),
+                                                                  GridColumn{"ASSERTION_NAME"}.stretch()})
+                                                        .readOnly(),
+                                                    Item{&frMatrix}.caption(tr("Risk matrix")).captionAbove()}},
+                      Page{tr("Statement of financial position"), lines("dgSFPItems", DM.qrySFPItems)},
+                      Page{tr("Income statement"), lines("dgISItems", DM.qryISItems)},
+                      Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
+                      Page{tr("Identified in"),
+                           TRiskFields::IdentifiedIn(DM.qryIdentifiedIn, false, FOwner.Method(), FPapers)},
+                      Page{tr("Documents"), Item{fraDocuments}.noCaption()},
+                      Page{tr("Control activities"),
+                           Across{Grid{"dgControlActions", DM.qryControlActions}
+                                      .columns({GridColumn{"ACTION_NAME"}.stretch(),
+                                                GridColumn{"ACTION_CONTROL_COMPONENT"}.width(140),
+                                                GridColumn{"ACTION_TYPE"}.width(120),
+                                                GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
+                                      .readOnly()
+                                      .stretch(2),
+                                  Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(
+                                      DM.qryControlActions)}}}}
             .vertical()}
         .flush();
 }

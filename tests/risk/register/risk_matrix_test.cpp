@@ -1,7 +1,12 @@
 #include "engagement/files/files_fixture.h"
+#include "engagement/views/popup_menus.h"
 #include "risk/container/risks.h"
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register.h"
+#include "risk/register/risk_register_form.h"
+#include "support/grid/grid_driver.h"
+
+#include <QMenu>
 
 namespace quenley::test {
 namespace {
@@ -200,6 +205,59 @@ TEST_F(RiskMatrix, ScriptsGetTheEngagementsObjectsAndThoseOfASectionKeptByThePap
     for (const QVariant& nothing : {QVariant("B"), QVariant("0"), QVariant()})
         EXPECT_EQ(ScriptObjects().GetObject(paper, "Audit.Risks.RiskRegister.Section", nothing), nullptr)
             << nothing.toString().toStdString();
+}
+
+// The matrix and the register list the papers a risk was identified in alike: a paper that the engagement's activation
+// rules leave inactive is greyed and opens no menu, an active one opens its own menu on a right click.
+TEST_F(RiskMatrix, ThePapersARiskWasIdentifiedInOpenTheirMenusAndAnInactiveOneIsGreyedInTheMatrixAndTheRegister)
+{
+    RegisterEngagementMenus();
+    const qint64 b11 = itemID("B11"), b12 = itemID("B12");
+    const qint64 risk = addRisk("Named in two papers", 3, 3, {b11, b12});
+    // B12 waits for tested work on the first line, which has none.
+    db.execute("insert into AS_AUDIT_ACTIVATOR_OBJECTS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ACTIVATED_ON_TEST) "
+               "values (:A, :P, 2, 1)",
+               {{"A", auditID}, {"P", b12}});
+    db.execute("insert into AS_AUDIT_ACTIVATOR_SFPITEMS (AUDIT_ID, OBJECT_ID, OBJECT_TYPE, ITEM_ID, IS_MATERIAL) "
+               "values (:A, :P, 2, :L, 1)",
+               {{"A", auditID}, {"P", b12}, {"L", line1}});
+    // The paper's menu, not the list's own commands.
+    const auto menuOpens = [](GridDriver& papers, int row) {
+        papers.rightClick(row);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const bool shown = menu && std::ranges::any_of(menu->actions(), [](const QAction* entry) {
+                               return entry->objectName() == "miItemEdit";
+                           });
+        if (menu)
+            menu->close();
+        UiDriver::settle();
+        return shown;
+    };
+    const auto look = [&](QWidget& window, DataSet& identifiedIn) {
+        GridDriver papers(window, "dgIdentifiedIn");
+        ASSERT_TRUE(identifiedIn.locate("ITEM_ID", b12));
+        ASSERT_EQ(identifiedIn["ACT_IS_ACTIVE"].toInt(), 0) << "the rule leaves B12 inactive";
+        ASSERT_EQ(papers.rows({"ITEM_SHIF"}), (QStringList{"B11", "B12"}));
+        EXPECT_FALSE(papers.style(0, "ITEM_NAME").greyed);
+        EXPECT_TRUE(papers.style(1, "ITEM_NAME").greyed);
+        EXPECT_TRUE(menuOpens(papers, 0)) << "B11's own menu";
+        EXPECT_FALSE(menuOpens(papers, 1)) << "none while the rules leave B12 inactive";
+    };
+    {
+        SCOPED_TRACE("matrix");
+        TInstance<TAuditDataRiskMatrixForm> window(matrix());
+        ui.show(window);
+        ASSERT_TRUE(window.DM.mtRisks.locate("RISK_ID", risk));
+        look(window, window.DM.mtIdentifiedIn);
+    }
+    {
+        SCOPED_TRACE("register");
+        TInstance<TAuditDataRiskRegisterForm> window(
+            static_cast<TAuditDataRiskRegister&>(engagement().Part<IAuditDataRiskRegister>()));
+        ui.show(window);
+        ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_ID", risk));
+        look(window, window.DM.qryIdentifiedIn);
+    }
 }
 
 } // namespace
