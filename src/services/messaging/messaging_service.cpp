@@ -54,7 +54,8 @@ const Sql kQueued{"select EMAIL_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_B
                   "EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR, EMAIL_ERROR from VIEW_USER_MESSAGE_EMAIL_QUEUE order by "
                   "EMAIL_ID"};
 const Sql kQueuedAttachments{"select ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA from "
-                             "VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = :EMAIL_ID order by ATTACHMENT_ID"};
+                             "VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = :EMAIL_ID order by ATTACHMENT_NAME, "
+                             "ATTACHMENT_ID"};
 const Sql kMarkSent{"execute procedure SET_USER_MESSAGING_EMAIL_SENT(:EMAIL_ID)"};
 const Sql kMarkFailed{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = :EMAIL_ERROR where EMAIL_ID = :EMAIL_ID"};
 

@@ -194,7 +194,9 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
     MailSink sink;
     const qint64 account = addAccount({.port = sink.port()});
     VelMessaging().SetOfflineMode(true);
-    VelMessaging().SendMessage("Due", "Due", {"one@example.com", "two@example.com"}, {pdf()}, false, {});
+    // The annex is attached last, and goes first: a queued message carries its attachments in the order of their names.
+    const TOnDemandAttachment annex{"Annex.txt", "text/plain", [] { return QByteArray("Annex to the confirmation"); }};
+    VelMessaging().SendMessage("Due", "Due", {"one@example.com", "two@example.com"}, {pdf(), annex}, false, {});
     EXPECT_TRUE(sink.messages().isEmpty());
     services.ui.expectMessage("There are messages in the mail queue.", "No");
     VelMessaging().SetOfflineMode(false);
@@ -242,13 +244,17 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
                 ElementsAre("Due|one@example.com", "Due|two@example.com", "Was due|three@example.com",
                             "Broken|three@example.com"));
     EXPECT_EQ(sink.messages().size(), 4);
-    EXPECT_TRUE(sink.messages()[0].contains(QByteArray("%PDF-1.4 confirmation").toBase64()));
+    const QByteArray first = sink.messages()[0];
+    const qsizetype confirmation = first.indexOf(QByteArray("%PDF-1.4 confirmation").toBase64());
+    EXPECT_GT(confirmation, 0);
+    EXPECT_GT(first.indexOf("Annex.txt"), 0);
+    EXPECT_LT(first.indexOf("Annex.txt"), confirmation) << first.toStdString();
     // Moved with their keys: the queued attachments are now those of the sent messages.
     EXPECT_EQ(services.database()
                   .scalar("select count(*) from MESSAGE_EMAIL_ATTACHMENTS A join MESSAGE_EMAIL_SENT S "
                           "on S.EMAIL_ID = A.EMAIL_ID")
                   .toInt(),
-              2);
+              4);
 
     // A message without a subject or with an address that cannot be one is refused with its reason, never sent.
     Transaction bad(VelDM->cnVel);
