@@ -7,10 +7,12 @@
 
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quenley::test {
@@ -241,6 +243,117 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         EXPECT_EQ(boxGround(liveBox), surface);
         EXPECT_EQ(memoGround(liveMemo), surface);
         ui.screenshot(view, QString("widgets/locked_") + palette);
+    }
+}
+
+double linearLight(const QColor& color)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+/// The light that a ring sends across its line at each degree of it: the light of its picture, read between pixels,
+/// apart from the light of the ground on either side, summed from inside the line to outside it.
+std::vector<double> ringLight(const QImage& ring)
+{
+    const QPointF centre = QRectF(ring.rect()).center();
+    const double radius = ring.width() / 2.0 - 0.5;
+    const auto at = [&](QPointF point) {
+        const int x = int(std::floor(point.x() - 0.5)), y = int(std::floor(point.y() - 0.5));
+        const double fx = point.x() - 0.5 - x, fy = point.y() - 0.5 - y;
+        const auto pixel = [&](int px, int py) {
+            return linearLight(
+                ring.pixelColor(std::clamp(px, 0, ring.width() - 1), std::clamp(py, 0, ring.height() - 1)));
+        };
+        return (pixel(x, y) * (1 - fx) + pixel(x + 1, y) * fx) * (1 - fy) +
+               (pixel(x, y + 1) * (1 - fx) + pixel(x + 1, y + 1) * fx) * fy;
+    };
+    const double inside = at(centre), outside = at({0.5, 0.5});
+    std::vector<double> sums;
+    for (int degree = 0; degree < 360; ++degree) {
+        const QPointF out(std::cos(degree * M_PI / 180), std::sin(degree * M_PI / 180));
+        double sum = 0;
+        for (double along = radius - 1.5; along <= radius + 1.5; along += 0.05)
+            sum += std::abs(at(centre + out * along) - (along < radius ? inside : outside)) * 0.05;
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+/// A ring one pixel wide on the circle of a radio button's indicator, each pixel the light of its inside, line and
+/// outside as light mixes, which is what the eye sees of a line finer than the pixels.
+QImage wholeRing(QSize size, const QColor& inside, const QColor& line, const QColor& outside)
+{
+    constexpr int kPoints = 8;
+    QImage ring(size, QImage::Format_RGB32);
+    const double radius = size.width() / 2.0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            double light = 0;
+            for (int i = 0; i < kPoints * kPoints; ++i) {
+                const double distance = QLineF(QPointF(radius, radius), QPointF(x + (i % kPoints + 0.5) / kPoints,
+                                                                                y + (i / kPoints + 0.5) / kPoints))
+                                            .length();
+                light += linearLight(distance < radius - 1 ? inside : distance <= radius ? line : outside);
+            }
+            const double grey = std::pow(light / (kPoints * kPoints), 1 / 2.2);
+            ring.setPixelColor(x, y, QColor::fromRgbF(grey, grey, grey));
+        }
+    }
+    return ring;
+}
+
+QImage grey(const QImage& picture)
+{
+    QImage copy(picture.size(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const double light = std::pow(linearLight(picture.pixelColor(x, y)), 1 / 2.2);
+            copy.setPixelColor(x, y, QColor::fromRgbF(light, light, light));
+        }
+    }
+    return copy;
+}
+
+// A radio button's ring is a line one pixel wide that bends through the pixels. Drawn light on a dark palette's ground
+// as the painter mixes colours, it faded wherever it fell between two pixels, and looked dotted. Nowhere may it send
+// much less light than a whole ring of its colour does.
+TEST_F(Themes, ARadioButtonsRingIsWholeInADarkPalette)
+{
+    QWidget window;
+    QRadioButton idle("Initial", &window), locked("Follow-up", &window);
+    locked.setEnabled(false);
+    idle.move(8, 8);
+    locked.move(8, 40);
+    window.resize(200, 70);
+    ui.show(window);
+    for (const char* palette : {"Dark", "Midnight"}) {
+        Theme::instance().setPaletteName(palette);
+        UiDriver::settle();
+        for (QRadioButton* button : {&idle, &locked}) {
+            SCOPED_TRACE(std::string(palette) + " " + button->text().toStdString());
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator = button->style()
+                                        ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button)
+                                        .translated(button->pos());
+            const QImage ring = grey(window.grab(indicator).toImage());
+            ASSERT_EQ(ring.width(), ring.height());
+            const QColor inside = ring.pixelColor(ring.rect().center()), outside = ring.pixelColor(0, 0);
+            QColor line = outside;
+            for (int y = 0; y < ring.height(); ++y)
+                for (int x = 0; x < ring.width(); ++x)
+                    if (std::abs(ring.pixelColor(x, y).lightness() - outside.lightness()) >
+                        std::abs(line.lightness() - outside.lightness()))
+                        line = ring.pixelColor(x, y);
+            const std::vector<double> drawn = ringLight(ring),
+                                      whole = ringLight(wholeRing(ring.size(), inside, line, outside));
+            int faint = 0;
+            for (size_t degree = 0; degree < drawn.size(); ++degree)
+                faint += drawn[degree] < whole[degree] * 0.85;
+            EXPECT_EQ(faint, 0) << "degrees of the ring fainter than a whole ring";
+        }
+        ui.screenshot(window, QString("widgets/radio_") + palette);
     }
 }
 

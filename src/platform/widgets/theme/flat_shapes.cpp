@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quenley::flat {
 namespace {
@@ -31,24 +32,83 @@ QRect indicatorRect(const QStyleOption& option)
     return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {side, side}, option.rect);
 }
 
-/// Draws the box or the circle of an indicator, and answers whether it needs its mark. A locked indicator stands on the
-/// ground of a read-only input, as the other editors that only show their value do, and its mark is drawn in the text
-/// colour rather than on the accent.
-bool drawIndicator(QPainter& painter, const QStyleOption& option, double radius, bool locked)
+bool isMarked(const QStyleOption& option)
+{
+    return has(option, QStyle::State_On | QStyle::State_NoChange);
+}
+
+/// The inside and the rim of an indicator's box or circle. A locked indicator stands on the ground of a read-only
+/// input, as the other editors that only show their value do, and its mark is drawn in the text colour rather than on
+/// the accent.
+std::pair<QColor, QColor> indicatorColors(const QStyleOption& option, bool locked)
 {
     const bool enabled = has(option, QStyle::State_Enabled);
-    const bool marked = has(option, QStyle::State_On | QStyle::State_NoChange);
     const QColor idleRim = mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), 0.5);
-    if (enabled && locked) {
-        drawBox(painter, indicatorRect(option), themeColor(Tone::Header), idleRim, radius);
-        return marked;
-    }
+    if (enabled && locked)
+        return {themeColor(Tone::Header), idleRim};
     const QColor strong =
         enabled ? themeColor(Tone::Accent) : mixColors(themeColor(Tone::Muted), themeColor(Tone::Window), 0.45);
-    const QColor rim = !enabled ? themeColor(Tone::Border) : isHovered(option) ? strong : idleRim;
-    drawBox(painter, indicatorRect(option), marked ? strong : themeColor(enabled ? Tone::Surface : Tone::Window),
-            marked ? strong : rim, radius);
-    return marked;
+    if (isMarked(option))
+        return {strong, strong};
+    return {themeColor(enabled ? Tone::Surface : Tone::Window), !enabled            ? themeColor(Tone::Border)
+                                                                : isHovered(option) ? strong
+                                                                                    : idleRim};
+}
+
+/// Draws the box or the circle of an indicator, and answers whether it needs its mark.
+bool drawIndicator(QPainter& painter, const QStyleOption& option, double radius, bool locked)
+{
+    const auto [inside, rim] = indicatorColors(option, locked);
+    drawBox(painter, indicatorRect(option), inside, rim, radius);
+    return isMarked(option);
+}
+
+double toLinear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double toScreen(double c)
+{
+    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+
+/// A ring one pixel wide bends through the pixels, and where it falls between two, each takes a share of its colour.
+/// The painter mixes the screen's values, which gives such a share of a light line on a dark ground less light than
+/// it sends: the ring fades between the places where it falls on one pixel, and looks dotted. This mixes the light
+/// itself. Each pixel is the light of its parts (inside, line and outside), read at 16 points of it; what lies
+/// outside is left to the ground, which is taken to be `ground` in working out the pixel's colour.
+void drawRingInLinearLight(QPainter& painter, const QRect& rect, const QColor& inside, const QColor& line,
+                           const QColor& ground)
+{
+    constexpr int kPoints = 4;
+    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    QImage ring(rect.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    const double radius = rect.width() * scale / 2, width = scale;
+    const QPointF centre(radius, rect.height() * scale / 2);
+    for (int y = 0; y < ring.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(ring.scanLine(y));
+        for (int x = 0; x < ring.width(); ++x) {
+            int inner = 0, onLine = 0;
+            for (int i = 0; i < kPoints * kPoints; ++i) {
+                const QPointF point(x + (i % kPoints + 0.5) / kPoints, y + (i / kPoints + 0.5) / kPoints);
+                const double distance = QLineF(centre, point).length();
+                inner += distance < radius - width;
+                onLine += distance >= radius - width && distance <= radius;
+            }
+            const double shareIn = double(inner) / (kPoints * kPoints), shareOn = double(onLine) / (kPoints * kPoints);
+            const double covered = shareIn + shareOn;
+            const auto channel = [&](double in, double on, double out) {
+                const double light = shareIn * toLinear(in) + shareOn * toLinear(on) + (1 - covered) * toLinear(out);
+                return qRound(255 * std::clamp(toScreen(light) - (1 - covered) * out, 0.0, covered));
+            };
+            row[x] = qRgba(channel(inside.redF(), line.redF(), ground.redF()),
+                           channel(inside.greenF(), line.greenF(), ground.greenF()),
+                           channel(inside.blueF(), line.blueF(), ground.blueF()), qRound(255 * covered));
+        }
+    }
+    ring.setDevicePixelRatio(scale);
+    painter.drawImage(rect.topLeft(), ring);
 }
 
 void drawStroke(QPainter& painter, const QPolygonF& points, const QColor& color, double width)
@@ -182,8 +242,13 @@ void drawCheckBox(QPainter& painter, const QStyleOption& option, const QWidget* 
 
 void drawRadioButton(QPainter& painter, const QStyleOption& option)
 {
-    if (drawIndicator(painter, option, 8, false))
+    // A ring on a light ground reads whole as the painter mixes it; only a light ring on a dark one fades.
+    if (!isMarked(option) && Theme::instance().isDark()) {
+        const auto [inside, rim] = indicatorColors(option, false);
+        drawRingInLinearLight(painter, indicatorRect(option), inside, rim, option.palette.color(QPalette::Window));
+    } else if (drawIndicator(painter, option, 8, false)) {
         drawBox(painter, indicatorRect(option).adjusted(5, 5, -5, -5), themeColor(Tone::OnAccent), {}, 8);
+    }
 }
 
 Qt::Edge pageEdge(QTabBar::Shape shape)
