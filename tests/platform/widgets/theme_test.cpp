@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,62 @@ TEST_F(Themes, ARadioButtonsRingIsWholeInADarkPalette)
             EXPECT_EQ(faint, 0) << "degrees of the ring fainter than a whole ring";
         }
         ui.screenshot(window, QString("widgets/radio_") + palette);
+    }
+}
+
+// A slider, live or switched off, is drawn in the palette's colours: its marks read on the ground, the part of the
+// track up to the knob is in the accent, or greyed when the slider is off, and nothing of it glares white in a dark
+// palette.
+TEST_F(Themes, ASliderTakesThePalettesColours)
+{
+    QWidget window;
+    QSlider live(Qt::Horizontal, &window), off(Qt::Horizontal, &window);
+    for (QSlider* slider : {&live, &off}) {
+        slider->setRange(0, 4);
+        slider->setValue(4);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setFixedWidth(110);
+    }
+    off.setEnabled(false);
+    live.move(8, 8);
+    off.move(8, 48);
+    window.resize(140, 90);
+    ui.show(window);
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        UiDriver::settle();
+        for (QSlider* slider : {&live, &off}) {
+            SCOPED_TRACE(slider->isEnabled() ? "live" : "off");
+            const QImage picture = slider->grab().toImage();
+            const QColor ground = themeColor(Tone::Window);
+            // The strongest mark below the track, and the lightest pixel of all.
+            double marks = 1;
+            int lightest = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+                    if (y >= picture.height() - 5)
+                        marks = std::max(marks, contrast(picture.pixelColor(x, y), ground));
+                }
+            }
+            EXPECT_GE(marks, 1.8) << "the marks fade into the ground";
+            if (Theme::instance().isDark()) {
+                EXPECT_LT(lightest, 200) << "a light part glares";
+            }
+            QStyleOptionSlider option;
+            option.initFrom(slider);
+            option.minimum = slider->minimum();
+            option.maximum = slider->maximum();
+            option.sliderPosition = slider->value();
+            option.tickPosition = slider->tickPosition();
+            const QRect groove =
+                slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+            const QColor done = picture.pixelColor(groove.left() + 12, groove.center().y());
+            EXPECT_EQ(done, slider->isEnabled() ? themeColor(Tone::Accent) : themeColor(Tone::Border))
+                << qPrintable(done.name());
+        }
+        ui.screenshot(window, QString("widgets/slider_") + palette);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/widgets/theme/theme.h"
 
 #include <QPainter>
+#include <QSlider>
 #include <QWidget>
 
 #include <algorithm>
@@ -296,6 +297,55 @@ void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& s
     const int inset = active ? 2 : 3;
     drawBox(painter, slider.adjusted(inset, inset, -inset, -inset),
             mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), active ? 0.8 : 0.2), {}, 6 - inset);
+}
+
+void drawSliderControl(QPainter& painter, const QStyleOptionSlider& bar, const SliderParts& parts)
+{
+    const bool across = bar.orientation == Qt::Horizontal;
+    const bool enabled = has(bar, QStyle::State_Enabled);
+    const QRect& whole = bar.rect;
+    // Fusion lets its knob reach past the slider's edge; this one stays within it, clear of the marks.
+    constexpr int kMarkRoom = 5;
+    const int side = std::min({parts.handle.width(), parts.handle.height(), 12});
+    const int before = (bar.tickPosition & QSlider::TicksAbove) ? kMarkRoom : 0;
+    const int after = (bar.tickPosition & QSlider::TicksBelow) ? kMarkRoom : 0;
+    const auto middleOf = [&](int centre, int from, int to) {
+        return std::clamp(centre, from + before + side / 2, std::max(from + before + side / 2, to - after - side / 2));
+    };
+    const QPoint knob =
+        across ? QPoint(parts.handle.center().x(), middleOf(parts.handle.center().y(), whole.top(), whole.bottom()))
+               : QPoint(middleOf(parts.handle.center().x(), whole.left(), whole.right()), parts.handle.center().y());
+    const QRect& groove = parts.groove;
+    const QRect track = across ? QRect(groove.left(), knob.y() - 1, groove.width(), 4)
+                               : QRect(knob.x() - 1, groove.top(), 4, groove.height());
+    drawBox(painter, track, themeColor(Tone::Line), {}, 2);
+    // The part from the least value to the knob.
+    const bool fromEnd = across ? (bar.upsideDown != (bar.direction == Qt::RightToLeft)) : !bar.upsideDown;
+    QRect done = track;
+    if (across)
+        fromEnd ? done.setLeft(knob.x()) : done.setRight(knob.x());
+    else
+        fromEnd ? done.setTop(knob.y()) : done.setBottom(knob.y());
+    drawBox(painter, done, themeColor(enabled ? Tone::Accent : Tone::Border), {}, 2);
+    if (bar.subControls & QStyle::SC_SliderTickmarks) {
+        const QColor mark =
+            enabled ? themeColor(Tone::Muted) : bar.palette.color(QPalette::Disabled, QPalette::WindowText);
+        for (const int at : parts.marks) {
+            const auto line = [&](int from, int to) {
+                painter.fillRect(across ? QRect(at, from, 1, to - from) : QRect(from, at, to - from, 1), mark);
+            };
+            if (bar.tickPosition & QSlider::TicksAbove)
+                across ? line(whole.top(), whole.top() + 3) : line(whole.left(), whole.left() + 3);
+            if (bar.tickPosition & QSlider::TicksBelow)
+                across ? line(whole.bottom() - 2, whole.bottom() + 1) : line(whole.right() - 2, whole.right() + 1);
+        }
+    }
+    const bool active = enabled && (isHovered(bar) || has(bar, QStyle::State_Sunken));
+    const QColor rim = !enabled ? themeColor(Tone::Border)
+                       : active ? themeColor(Tone::Accent)
+                                : mixColors(themeColor(Tone::Border), themeColor(Tone::Muted), 0.5);
+    drawBox(painter, QRect(knob - QPoint(side / 2, side / 2), QSize(side, side)),
+            themeColor(enabled ? Tone::Surface : Tone::Window), rim, side / 2.0);
 }
 
 } // namespace quenley::flat

@@ -38,6 +38,16 @@ void drawHeaderSection(QPainter& painter, const QStyleOptionHeader& header);
 void drawProgress(QPainter& painter, const QStyleOptionProgressBar& bar);
 void drawSlider(QPainter& painter, const QStyleOptionSlider& bar, const QRect& slider);
 
+/// Where the style puts a slider's track and knob, and its marks along the track.
+struct SliderParts
+{
+    QRect groove;
+    QRect handle;
+    QList<int> marks;
+};
+/// A slider's slim track, filled with the accent up to its knob, its marks in a muted colour and a round knob.
+void drawSliderControl(QPainter& painter, const QStyleOptionSlider& bar, const SliderParts& parts);
+
 /// The edge of a tab that faces its page.
 Qt::Edge pageEdge(QTabBar::Shape shape);
 

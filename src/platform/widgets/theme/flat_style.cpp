@@ -65,6 +65,32 @@ QRect middleLine(const QRect& rect, bool horizontal)
 
 FlatStyle::FlatStyle() : QProxyStyle("Fusion") {}
 
+// As Fusion spaces them: every tick interval, or else every single step, or every page step where single steps
+// would stand closer than three pixels.
+QList<int> FlatStyle::sliderMarks(const QStyleOptionSlider& bar, const QWidget* widget) const
+{
+    if (bar.tickPosition == QSlider::NoTicks)
+        return {};
+    const int length = pixelMetric(PM_SliderLength, &bar, widget);
+    const int room = pixelMetric(PM_SliderSpaceAvailable, &bar, widget);
+    const auto position = [&](int value) {
+        return sliderPositionFromValue(bar.minimum, bar.maximum, value, room, bar.upsideDown);
+    };
+    int interval = bar.tickInterval;
+    if (interval <= 0) {
+        interval = bar.singleStep;
+        if (std::abs(position(bar.minimum + interval) - position(bar.minimum)) < 3)
+            interval = bar.pageStep;
+    }
+    interval = std::max(interval, 1);
+    const QRect groove = subControlRect(CC_Slider, &bar, SC_SliderGroove, widget);
+    const int start = bar.orientation == Qt::Horizontal ? groove.left() : groove.top();
+    QList<int> marks;
+    for (qint64 value = bar.minimum; value <= bar.maximum; value += interval)
+        marks << start + position(int(value)) + length / 2;
+    return marks;
+}
+
 void FlatStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
@@ -285,6 +311,11 @@ bool FlatStyle::paintComplexControl(ComplexControl control, const QStyleOptionCo
         painter.fillRect(option.rect,
                          area && area->inherits("QScrollArea") ? option.palette.window() : option.palette.base());
         flat::drawSlider(painter, *bar, partRect(SC_ScrollBarSlider));
+        return true;
+    }
+    if (const auto* bar = as<QStyleOptionSlider>(option); bar && control == CC_Slider) {
+        flat::drawSliderControl(painter, *bar,
+                                {partRect(SC_SliderGroove), partRect(SC_SliderHandle), sliderMarks(*bar, widget)});
         return true;
     }
     if (const auto* button = as<QStyleOptionToolButton>(option); button && hasMenuMark(*button)) {

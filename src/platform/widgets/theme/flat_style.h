@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QProxyStyle>
+#include <QStyleOption>
 
 #include <map>
 
@@ -39,6 +40,8 @@ private:
                       const QWidget* widget) const;
     bool paintComplexControl(ComplexControl control, const QStyleOptionComplex& option, QPainter& painter,
                              const QWidget* widget) const;
+    /// Where a slider's marks stand along its track.
+    QList<int> sliderMarks(const QStyleOptionSlider& bar, const QWidget* widget) const;
 
     /// Fusion reads its pictures anew for every call, and every tool bar asks for those of its extension button; they
     /// differ only by the direction of the layout.
