@@ -2,6 +2,7 @@
 
 #include "engagement/reports/data/audit_data_form.h"
 #include "services/reports/report_template_item.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QTabWidget>
@@ -150,6 +151,26 @@ TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
     db.execute("delete from AD_ITEM_TIMESHEET_RECORDS");
     window->acRefresh.trigger();
     EXPECT_EQ(column(sets.fbdsTimesheet, "ITEM_NAME"), " ") << "read again: no record is on a paper now";
+
+    // A finding and its detail read whole in their lists, however long their texts: the window is where the
+    // engagement's findings are read before they are printed.
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT = :T where ASCERTAINMENT_CODE = 'F-1'",
+               {{"T", "Nobody counts the cash in the till at the end of the day, and the book balance has not been "
+                      "agreed to a count since the spring, so a shortage would go unseen until the year end"}});
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_EFFECT = :T",
+               {{"T", "A shortage of cash, or a payment made from the till without approval, would reach the "
+                      "accounts before anyone could ask about it"}});
+    areas.setCurrentIndex(3);
+    EXPECT_EQ(areas.tabText(3), "Findings");
+    window->acRefresh.trigger();
+    window->resize(1366, 768);
+    UiDriver::settle();
+    sets.fbdsAscertainments.locate("ASCERTAINMENT_CODE", "F-1");
+    UiDriver::settle();
+    GridDriver findings(window->dgAscertainments), details(window->dgAscertainmentDetails);
+    const int row = sets.fbdsAscertainments.position();
+    EXPECT_TRUE(findings.showsWhole(row, "ASCERTAINMENT"));
+    EXPECT_TRUE(details.showsWhole(0, "ASCERT_EFFECT"));
 
     window->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

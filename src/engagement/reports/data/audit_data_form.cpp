@@ -88,14 +88,18 @@ Layout TAuditReportAuditDataForm::BuildLayout()
                 .named("lgClient"),
             Page{
                 tr("Findings"),
+                // A finding and its details are read here before they are printed: each row takes the lines
+                // its texts need, as in a paper's findings.
                 Splitter{List(dgAscertainments, s.fbdsAscertainments,
                               {GridColumn{"ITEM_SHIF"}.width(80), GridColumn{"ITEM_NAME"}.width(200),
                                GridColumn{"ASCERTAINMENT_CODE"}.width(80), GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
-                               GridColumn{"ASCERTAINMENT"}.stretch(), GridColumn{"RiskLevel"}.width(70)}),
+                               GridColumn{"ASCERTAINMENT"}.stretch(), GridColumn{"RiskLevel"}.width(70)})
+                             .wrapText(),
                          Group{tr("Details"),
                                List(dgAscertainmentDetails, s.fbdsAscertainmentDetails,
                                     {GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
-                                     GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})}}
+                                     GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
+                                   .wrapText()}}
                     .vertical()}
                 .flush(),
             Page{tr("Adjustments"),
