@@ -328,6 +328,8 @@ TEST_F(Themes, ARadioButtonsRingIsWholeInADarkPalette)
     locked.move(8, 40);
     window.resize(200, 70);
     ui.show(window);
+    // The test screen's pointer rests on the first button, which would turn its rim to the accent.
+    idle.setAttribute(Qt::WA_UnderMouse, false);
     for (const char* palette : {"Dark", "Midnight"}) {
         Theme::instance().setPaletteName(palette);
         UiDriver::settle();
