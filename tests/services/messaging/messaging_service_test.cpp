@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/settings/firm_key.h"
 #include "platform/data/transaction.h"
+#include "platform/data/value_format.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/error.h"
@@ -15,9 +16,14 @@
 #include "ui/options/settings_form.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBrowser>
 #include <QThread>
 
 #include <map>
@@ -256,17 +262,20 @@ TEST_F(Messaging, TheQueueSendsWhatIsDueLeavesWhatIsScheduledOrHeldAndKeepsTheEr
                   .toInt(),
               4);
 
-    // A message without a subject or with an address that cannot be one is refused with its reason, never sent.
+    // A message without a subject or with an address that cannot be one is refused with its reason, never sent. A
+    // subject of blanks is none: the list shows it empty, and the client would read no subject.
     Transaction bad(VelDM->cnVel);
-    for (const auto& [subject, to] : {std::pair{"", "four@example.com"}, std::pair{"No address", "nobody"}})
+    for (const auto& [subject, to] :
+         {std::pair{"", "four@example.com"}, std::pair{"No address", "nobody"}, std::pair{"   ", "five@example.com"}})
         bad.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
                                      "ACCOUNT_ID) values (:S, :T, 'Body', :A)"),
                     {{"S", subject}, {"T", to}, {"A", account}});
     bad.commit();
     run = VelMessaging().SendQueuedMessages({}, now);
-    EXPECT_EQ(run.Failed, 2);
+    EXPECT_EQ(run.Failed, 3);
     EXPECT_THAT(rows("select EMAIL_TO, EMAIL_ERROR from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR > '' order by EMAIL_ID"),
-                ElementsAre("four@example.com|The message does not have a subject.", "nobody|Invalid email address."));
+                ElementsAre("four@example.com|The message does not have a subject.", "nobody|Invalid email address.",
+                            "five@example.com|The message does not have a subject."));
     EXPECT_EQ(sink.messages().size(), 4);
 }
 
@@ -339,6 +348,90 @@ TEST_F(Messaging, TheQueueWindowShowsEachAddressWhole)
         widths += QString(" %1=%2").arg(slot.column->name()).arg(slot.width);
     EXPECT_TRUE(grid.showsWhole(0, "ACCOUNT_NAME")) << qPrintable(widths);
     EXPECT_EQ(grid->view().places().maximumScrollX(), 0) << "in " << grid->width() << ":" << qPrintable(widths);
+    window->close();
+}
+
+/// The queue tells the day each message was made and the hour a scheduled one waits for. Each title has its filter
+/// button, and typing finds a message by the column in focus; no filter row takes a line from the messages.
+TEST_F(Messaging, TheQueueWindowDatesItsMessagesAndFindsOneByItsTitlesButtonOrByTyping)
+{
+    const qint64 account = addAccount({.port = 1});
+    const QDateTime due(QDate(2027, 1, 4), QTime(14, 35));
+    Transaction queue(VelDM->cnVel);
+    for (const char* to : {"finance@brightwater.example", "accounts.payable@calder-mills.example", "ab@c.example"})
+        queue.execute(
+            SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                             "ACCOUNT_ID, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR) values ('Balances', :T, 'Body', :A, "
+                             "1, :WHEN)"),
+            {{"T", to}, {"A", account}, {"WHEN", due}});
+    queue.execute(
+        SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                         "ACCOUNT_ID, EMAIL_SCHEDULED, EMAIL_ERROR) values ('Held', 'held@c.example', 'Body', "
+                         ":A, 1, 'Failed to connect to localhost port 1 after 0 ms: Connection refused')"),
+        {{"A", account}});
+    queue.commit();
+    QWidget* window = ShowMailQueueWindow();
+    UiDriver::settle();
+    GridDriver grid(*window, "grQueue");
+    ASSERT_EQ(grid.rows({"EMAIL_TO"}).size(), 4);
+    EXPECT_EQ(grid.cell(grid.rowOf("EMAIL_TO", "held@c.example"), "EMAIL_SCHEDULED_FOR"), "Manual sending");
+    for (int row = 0; row < 4; ++row)
+        for (const QString column : {"EMAIL_SCHEDULED_FOR", "EMAIL_CREATED", "EMAIL_TO", "ACCOUNT_NAME"})
+            EXPECT_TRUE(grid.showsWhole(row, column)) << qPrintable(grid.cell(row, column));
+    EXPECT_EQ(grid->view().places().maximumScrollX(), 0);
+    EXPECT_EQ(grid.cell(0, "EMAIL_CREATED"), QLocale().toString(QDate::currentDate(), displayFormats().datePattern()));
+    const QString scheduled = grid.cell(grid.rowOf("EMAIL_TO", "ab@c.example"), "EMAIL_SCHEDULED_FOR");
+    EXPECT_TRUE(scheduled.contains("2027") &&
+                scheduled.contains(QLocale().toString(due.time(), displayFormats().timePattern())))
+        << qPrintable(scheduled);
+    EXPECT_EQ(grid->view().places().filterArea().height(), 0);
+
+    grid.pickFilterValues("EMAIL_TO", {"ab@c.example"});
+    EXPECT_THAT(grid.rows({"EMAIL_TO"}), ElementsAre("ab@c.example"));
+    grid->columns().clearFilters();
+    UiDriver::settle();
+
+    grid.click(0, "EMAIL_TO");
+    QTest::keyClicks(QApplication::focusWidget(), "acc");
+    UiDriver::settle();
+    EXPECT_EQ(grid.current("EMAIL_TO"), "accounts.payable@calder-mills.example");
+    window->close();
+}
+
+/// The preview shows the message in focus, also when a run took away the one it showed: it never shows a message that
+/// is no longer the current one.
+TEST_F(Messaging, TheQueuePreviewFollowsTheCurrentMessageWhenSendTakesTheShownOneAway)
+{
+    MailSink sink;
+    const qint64 account = addAccount({.port = sink.port()});
+    Transaction queue(VelDM->cnVel);
+    queue.execute(
+        SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                         "ACCOUNT_ID, EMAIL_IS_HTML) values ('Now', 'now@example.com', 'Goes out now', :A, 0)"),
+        {{"A", account}});
+    queue.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                                   "ACCOUNT_ID, EMAIL_IS_HTML, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR) values ('Later', "
+                                   "'later@example.com', '<p>Goes out <b>tomorrow</b></p>', :A, 1, 1, :WHEN)"),
+                  {{"A", account}, {"WHEN", QDateTime::currentDateTime().addDays(1)}});
+    queue.commit();
+    QWidget* window = ShowMailQueueWindow();
+    UiDriver::settle();
+    GridDriver grid(*window, "grQueue");
+    auto* preview = window->findChild<QStackedWidget*>("pnPreview");
+    auto* plain = window->findChild<QPlainTextEdit*>("memPreview");
+    auto* html = window->findChild<QTextBrowser*>("htmlPreview");
+    ASSERT_TRUE(preview && plain && html);
+    ASSERT_EQ(grid.current("EMAIL_TO"), "now@example.com");
+    EXPECT_EQ(preview->currentWidget(), plain);
+    EXPECT_EQ(plain->toPlainText(), "Goes out now");
+
+    services.ui.expectMessage("Done");
+    services.ui.click(*window, "btnSend");
+    services.ui.verify();
+    EXPECT_EQ(sink.messages().size(), 1);
+    ASSERT_EQ(grid.current("EMAIL_TO"), "later@example.com");
+    EXPECT_EQ(preview->currentWidget(), html);
+    EXPECT_EQ(html->toPlainText(), "Goes out tomorrow");
     window->close();
 }
 

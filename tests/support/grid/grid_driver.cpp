@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
@@ -336,6 +337,24 @@ void GridDriver::clickTitle(const QString& column, Qt::KeyboardModifiers modifie
 {
     const QRect title = titleRect(column);
     clickAt({title.left() + 8, title.center().y()}, modifiers);
+}
+
+void GridDriver::pickFilterValues(const QString& column, const QStringList& texts)
+{
+    clickAt(GridGeometry::endButton(titleRect(column)).center());
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* values = popup ? popup->findChild<QListWidget*>("lbFilterValues") : nullptr;
+    if (!values)
+        throw std::runtime_error("the title of " + column.toStdString() + " has no filter button");
+    for (const QString& text : texts) {
+        const QList<QListWidgetItem*> found = values->findItems(text, Qt::MatchExactly);
+        if (found.size() != 1)
+            throw std::runtime_error("no value " + text.toStdString() + " under the filter button of " +
+                                     column.toStdString());
+        QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualItemRect(found[0]).center());
+    }
+    popup->close();
+    UiDriver::settle();
 }
 
 void GridDriver::rightClickTitle(const QString& column)

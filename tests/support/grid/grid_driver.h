@@ -72,6 +72,8 @@ public:
     void rightClickTitle(const QString& column);
     void openCornerMenu();
     void filter(const QString& column, const QString& expression);
+    /// Through the filter button of the column's title: ticks these values in its drop-down, then closes it.
+    void pickFilterValues(const QString& column, const QStringList& texts);
     void search(const QString& text);
 
     void dragTitleEdge(const QString& column, int pixels);

@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
+#include "platform/data/value_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
@@ -71,6 +72,9 @@ TVelMessagingMailQueueFrame::TVelMessagingMailQueueFrame(QString templateClass, 
     FRequeue->setObjectName("btnRequeue");
     FDelete->setObjectName("btnDelete");
     DefineGrids();
+    FPreview->setObjectName("pnPreview");
+    FPlain->setObjectName("memPreview");
+    FHTML->setObjectName("htmlPreview");
     FPlain->setReadOnly(true);
     FPlain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FPlain->setFont(QFont("Courier New"));
@@ -119,8 +123,10 @@ void TVelMessagingMailQueueFrame::DefineGrids()
                    Field{"EMAIL_TO", tr("To")}.width(16), Field{"EMAIL_SUBJECT", tr("Subject")}.width(20),
                    Field{"EMAIL_ERROR", tr("Last error")}.width(14),
                    Field{"EMAIL_SCHEDULED_FOR", tr("Scheduled for")}.width(12),
-                   Field{"EMAIL_CREATED", tr("Created")}.width(12), Field{"ACCOUNT_NAME", tr("Account")}.width(8),
-                   Field{"EMAIL_BODY"}.hidden(), Field{"EMAIL_IS_HTML", tr("HTML")}.hidden()});
+                   // When a message was made is told by its day; its place in the list keeps the order within one.
+                   Field{"EMAIL_CREATED", tr("Created")}.format(displayFormats().datePattern()).width(8),
+                   Field{"ACCOUNT_NAME", tr("Account")}.width(8), Field{"EMAIL_BODY"}.hidden(),
+                   Field{"EMAIL_IS_HTML", tr("HTML")}.hidden()});
     FQueue.setReadOnly(true);
     const auto pictured = [](const QString& field, const QString& picture, const QString& caption) {
         return GridColumn{field}
@@ -134,19 +140,23 @@ void TVelMessagingMailQueueFrame::DefineGrids()
     FGrid->setDataSet(&FQueue);
     FGrid->setColumns(
         {pictured("EMAIL_SCHEDULED", "clock", scheduled), pictured("HAS_ATTACHMENTS", "attachment", attached),
-         // An address cut short names nobody: it is as wide as its longest, and the subject takes the room left.
-         GridColumn{"EMAIL_TO"}.fitContent(), GridColumn{"EMAIL_SUBJECT"}.stretch(), "EMAIL_ERROR",
-         GridColumn{"EMAIL_SCHEDULED_FOR"}.text([](const Row& row) {
-             if (row["EMAIL_SCHEDULED"].toInt() != 1)
-                 return QString();
-             return row["EMAIL_SCHEDULED_FOR"].isNull()
-                        ? tr("Manual sending")
-                        : QLocale().toString(row["EMAIL_SCHEDULED_FOR"].toDateTime(), QLocale::ShortFormat);
-         }),
+         // An address cut short names nobody: it is as wide as its longest. The subject and the last error share
+         // the room left; an error cut short reads whole in its hint.
+         GridColumn{"EMAIL_TO"}.fitContent(), GridColumn{"EMAIL_SUBJECT"}.stretch(),
+         GridColumn{"EMAIL_ERROR"}.stretch(),
+         // The hour of a scheduled message is kept: Send leaves it until then, and a day alone would not say why.
+         GridColumn{"EMAIL_SCHEDULED_FOR"}
+             .text([](const Row& row) {
+                 if (row["EMAIL_SCHEDULED"].toInt() != 1)
+                     return QString();
+                 return row["EMAIL_SCHEDULED_FOR"].isNull() ? tr("Manual sending")
+                                                            : formatValue(row["EMAIL_SCHEDULED_FOR"]);
+             })
+             .fitContent(),
          "EMAIL_CREATED", GridColumn{"ACCOUNT_NAME"}.fitContent()});
     GridOptions options = FGrid->options();
+    // Each title has its filter button, and typing finds a message by the column in focus.
     options.rowSelect = true;
-    options.filterRow = true;
     FGrid->setOptions(options);
     FGrid->setReadOnly(true);
     // A message that waits is drawn grey; one that failed stands out in the normal style.
