@@ -2,6 +2,7 @@
 
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QPlainTextEdit>
 
@@ -70,9 +71,17 @@ void TAuditDataFrameMemo::UnloadMemo()
     mePlainText->clear();
     FDisabled = true;
     FLoaded = false;
-    FReadOnly = true;
+    SetReadOnly(true);
     if (OnUnloadMemo)
         OnUnloadMemo(*this);
+}
+
+// The text is never typed in place; it shows the locked ground when the frame offers only to view it, as the other
+// editors of a locked page do.
+void TAuditDataFrameMemo::SetReadOnly(bool readOnly)
+{
+    FReadOnly = readOnly;
+    mePlainText->setProperty(kLockedProperty, readOnly);
 }
 
 void TAuditDataFrameMemo::CheckLoaded()

@@ -41,7 +41,7 @@ public:
 
     /// Only viewing is offered.
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
+    void SetReadOnly(bool readOnly);
     /// Neither viewing nor editing is offered.
     bool Disabled() const { return FDisabled; }
     void SetDisabled(bool disabled) { FDisabled = disabled; }

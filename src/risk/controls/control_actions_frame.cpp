@@ -6,6 +6,7 @@
 #include "platform/system/error.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 #include "risk/controls/item_control_actions.h"
 #include "util/grid/grid_selection.h"
 
@@ -135,6 +136,7 @@ Layout TAuditDataFrameControlActions::BuildLayout()
     auto* objective = new QPlainTextEdit(FBound.DataItem().Description());
     objective->setObjectName("edObjective");
     objective->setReadOnly(true);
+    objective->setProperty(kLockedProperty, true);
     const MenuItems commands{acAddCA, acEditCA, acDeleteCA, acCADetails};
     const auto lines = [](const QString& name, DataSet& rows) {
         return Grid{name, rows}

@@ -7,6 +7,7 @@
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_window.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -59,8 +60,15 @@ TEST(MemoFrame, OffersViewOrEditByItsStateAndSavesOnlyAnAcceptedEdit)
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(unloaded, 2) << "each dialog starts from the stored text";
 
+    // Only to be viewed, the text stands on the ground of a locked editor, not of one that can be edited.
+    const auto ground = [&memo] {
+        QWidget& text = *memo.Text().viewport();
+        return text.grab().toImage().pixelColor(text.width() - 4, text.height() - 4).name();
+    };
+    EXPECT_EQ(ground(), themeColor(Tone::Surface).name());
     memo.SetReadOnly(true);
     EXPECT_EQ(offered(), "1100");
+    EXPECT_EQ(ground(), themeColor(Tone::Header).name()) << "the text of a memo only to be viewed";
     memo.SetDisabled(true);
     EXPECT_EQ(offered(), "1000") << "disabled: nothing offered, read-only or not";
     memo.SetReadOnly(false);

@@ -6,6 +6,7 @@
 #include "support/ui/ui_driver.h"
 
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
@@ -214,7 +215,15 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
     CheckEditor liveBox{"live", "Small team"}, lockedBox{"lockedBox", "Listed", {.locked = true}},
         tickedBox{"tickedBox", "Consolidated", {.locked = true}};
     MemoEditor liveMemo{"liveMemo", "Note"}, lockedMemo{"lockedMemo", "Conclusion", {.locked = true}};
-    view.build(Column{locked, liveBox, lockedBox, tickedBox, Across{liveMemo, lockedMemo}});
+    // A frame's own text box, which it fills itself and marks locked, as a page that only shows it does.
+    QPlainTextEdit liveText, lockedText;
+    lockedText.setProperty(kLockedProperty, true);
+    for (QPlainTextEdit* text : {&liveText, &lockedText}) {
+        text->setReadOnly(true);
+        text->setPlainText("Disclosed in note 7.");
+    }
+    view.build(Column{locked, liveBox, lockedBox, tickedBox, Across{liveMemo, lockedMemo},
+                      Across{Item{liveText}.noCaption(), Item{lockedText}.noCaption()}});
     locked.setValue("Northwind Ltd");
     tickedBox.setValue(true);
     lockedMemo.setValue("Nothing to report.");
@@ -228,7 +237,7 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
         return box.grab().toImage().pixelColor(indicator.topLeft() + QPoint(4, 4)).name();
     };
-    const auto memoGround = [](MemoEditor& memo) {
+    const auto memoGround = [](QPlainTextEdit& memo) {
         return memo.grab().toImage().pixelColor(memo.width() - 10, memo.height() - 10).name();
     };
     for (const char* palette : {"Default", "Dark"}) {
@@ -243,6 +252,8 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         EXPECT_EQ(memoGround(lockedMemo), lockedGround);
         EXPECT_EQ(boxGround(liveBox), surface);
         EXPECT_EQ(memoGround(liveMemo), surface);
+        EXPECT_EQ(memoGround(lockedText), lockedGround) << "a text box of a frame's own marked locked";
+        EXPECT_EQ(memoGround(liveText), surface) << "a read-only text box not marked locked, such as a preview";
         ui.screenshot(view, QString("widgets/locked_") + palette);
     }
 }

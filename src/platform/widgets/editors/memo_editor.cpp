@@ -5,8 +5,6 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPaintEvent>
-#include <QPainter>
 
 namespace quenley {
 namespace {
@@ -54,8 +52,8 @@ void MemoEditor::showValue(const Value& value)
 {
     if (isReadOnly() != isLocked())
         setReadOnly(isLocked());
+    // Our style gives it the ground of the inputs that only show their value.
     setProperty(kLockedProperty, isLocked());
-    viewport()->update();
     m_spelling->setActive(!isLocked());
     const QString text = value.toString().replace("\r\n", "\n");
     if (text != textOf(*document()))
@@ -65,14 +63,6 @@ void MemoEditor::showValue(const Value& value)
 std::optional<QFont> MemoEditor::customFont() const
 {
     return isLocked() ? editorFonts().lockedMemo : editorFonts().memo;
-}
-
-// A memo that only shows its text stands on the ground of the other inputs that do, unless it has a colour of its own.
-void MemoEditor::paintEvent(QPaintEvent* event)
-{
-    if (property(kLockedProperty).toBool() && palette().color(QPalette::Base) == themeColor(Tone::Surface))
-        QPainter(viewport()).fillRect(event->rect(), themeColor(Tone::Header));
-    QPlainTextEdit::paintEvent(event);
 }
 
 void MemoEditor::contextMenuEvent(QContextMenuEvent* event)

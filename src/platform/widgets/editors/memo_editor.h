@@ -24,7 +24,6 @@ protected:
     Value readValue() const override;
     void showValue(const Value& value) override;
     std::optional<QFont> customFont() const override;
-    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

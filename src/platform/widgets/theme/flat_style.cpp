@@ -5,8 +5,12 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDynamicPropertyChangeEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace quenley {
 namespace {
@@ -96,6 +100,32 @@ void FlatStyle::polish(QWidget* widget)
     QProxyStyle::polish(widget);
     if (qobject_cast<QLineEdit*>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    // A text box of many lines paints its text on a viewport of its own, which the box's frame does not cover.
+    if (auto* text = qobject_cast<QAbstractScrollArea*>(widget);
+        text && (qobject_cast<QPlainTextEdit*>(text) || qobject_cast<QTextEdit*>(text))) {
+        text->removeEventFilter(this);
+        text->installEventFilter(this);
+        text->viewport()->removeEventFilter(this);
+        text->viewport()->installEventFilter(this);
+    }
+}
+
+// A text box marked locked stands on the ground of the inputs that only show their value, as a read-only line does,
+// unless it has a colour of its own; any text box, whether a bound memo or a frame's own.
+bool FlatStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kLockedProperty) {
+        if (auto* text = qobject_cast<QAbstractScrollArea*>(watched))
+            text->viewport()->update();
+    } else if (event->type() == QEvent::Paint) {
+        auto* viewport = static_cast<QWidget*>(watched);
+        auto* text = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
+        if (text && text->viewport() == viewport && text->property(kLockedProperty).toBool() &&
+            text->palette().color(QPalette::Base) == themeColor(Tone::Surface))
+            QPainter(viewport).fillRect(static_cast<QPaintEvent*>(event)->rect(), themeColor(Tone::Header));
+    }
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -32,6 +32,10 @@ public:
                   QStyleHintReturn* answer) const override;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override;
 
+protected:
+    /// Paints the ground of a text box of many lines that only shows its text, under the text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     /// These answer false for what they leave to Fusion.
     bool paintPrimitive(PrimitiveElement element, const QStyleOption& option, QPainter& painter,
