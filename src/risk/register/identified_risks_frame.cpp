@@ -3,6 +3,7 @@
 #include "core/modules/engagement.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 #include "risk/register/risk_fields.h"
 #include "risk/register/risk_register.h"
 
@@ -53,6 +54,7 @@ TAuditDataFrameIdentifiedRisks::TAuditDataFrameIdentifiedRisks(TAuditDataItemIde
     fraRiskScoreMatrix.setFixedWidth(180);
     edObjective->setObjectName("edObjective");
     edObjective->setReadOnly(true);
+    edObjective->setProperty(kLockedProperty, true);
     connect(&FDM.qryIdentifiedRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnMatrix(); });
     connect(&FDM.qryIdentifiedRisks, &DataSet::reset, this, [this] { ShowCurrentOnMatrix(); });
     SetIdentifiedRisks(&risks);
@@ -155,41 +157,47 @@ Layout TAuditDataFrameIdentifiedRisks::BuildLayout()
     };
     return Column{
         ToolBar{commands},
-        Splitter{Group{tr("Identified risks"),
-                       Grid{dgRisks, FDM.qryIdentifiedRisks}
-                           .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
-                                     GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
-                                     TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
-                                     TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
-                                     TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
-                                     GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-                                     GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-                                     GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)})
-                           // In a paper's window the name has less room beside the ten columns: it takes the lines
-                           // it needs rather than ending short.
-                           .wrapText()
-                           .readOnly()
-                           .multiSelect()
-                           .onActivate(acRiskDetails)
-                           .contextMenu(commands)},
-                 Across{Tabs{Page{tr("Description"),
-                                  Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(FDM.qryIdentifiedRisks)},
-                             Page{tr("Assertions"), Grid{"dgAssertions", FDM.qryAssertions}
-                                                        .columns({GridColumn{"ASSERTION_CODE"}.width(90),
-                                                                  GridColumn{"ASSERTION_NAME"}.stretch()})
-                                                        .readOnly()},
-                             Page{tr("Statement of financial position"), lines("dgSFPItems", FDM.qrySFPItems)},
-                             Page{tr("Income statement"), lines("dgISItems", FDM.qryISItems)}}
-                            .stretch(1),
-                        Column{Item{&fraRiskScoreMatrix}.caption(tr("Risk matrix")).captionAbove(),
-                               Across{Input{"RISK_SCORE"}.caption(tr("Risk score")).captionAbove().readOnly(),
-                                      Input{"MAX_RISK_SCORE"}.caption(tr("Max risk score")).captionAbove().readOnly()}
-                                   .of(FDM.qryRiskScores)}
-                            .stretch(0)},
-                 // A few lines of objective, filled by the box; the list and the details take the rest.
-                 Group{tr("Working paper objective"), Item{edObjective}.noCaption()}.lines(6)}
+        Splitter{
+            Group{tr("Identified risks"),
+                  Grid{dgRisks, FDM.qryIdentifiedRisks}
+                      .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
+                                GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
+                                TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
+                                TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
+                                TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
+                                GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+                                GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+                                GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)})
+                      // In a paper's window the name has less room beside the ten columns: it takes the lines
+                      // it needs rather than ending short.
+                      .wrapText()
+                      .readOnly()
+                      .multiSelect()
+                      .onActivate(acRiskDetails)
+                      .contextMenu(commands)},
+            // The details of the current risk beside the paper's objective, the matrix and the paper's scores.
+            Splitter{
+                Tabs{Page{tr("Description"),
+                          Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(FDM.qryIdentifiedRisks)},
+                     Page{tr("Assertions"),
+                          Grid{"dgAssertions", FDM.qryAssertions}
+                              .columns({GridColumn{"ASSERTION_CODE"}.width(90), GridColumn{"ASSERTION_NAME"}.stretch()})
+                              .readOnly()},
+                     Page{tr("Statement of financial position"), lines("dgSFPItems", FDM.qrySFPItems)},
+                     Page{tr("Income statement"), lines("dgISItems", FDM.qryISItems)}}
+                    .named("lgDetails")
+                    .stretch(3),
+                Across{Group{tr("Working paper objective"), Item{edObjective}.noCaption()}.stretch(1),
+                       Column{Item{&fraRiskScoreMatrix}.caption(tr("Risk matrix")).captionAbove(),
+                              Across{Input{"RISK_SCORE"}.caption(tr("Risk score")).captionAbove().readOnly(),
+                                     Input{"MAX_RISK_SCORE"}.caption(tr("Max risk score")).captionAbove().readOnly()}
+                                  .of(FDM.qryRiskScores)}
+                           .stretch(0)}
+                    .named("lgDescription")
+                    .stretch(2)}
+                .named("spDetails")}
             .vertical()
-            .revised(1)}
+            .revised(2)}
         .flush();
 }
 

@@ -7,6 +7,10 @@
 #include "risk/register/risk_register.h"
 #include "support/grid/grid_driver.h"
 
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
 namespace quenley::test {
 namespace {
 
@@ -71,14 +75,39 @@ TEST_F(IdentifiedRisks, ThePapersScoresAreTheRoundedDownAverageAndTheHighestOfIt
     }
 }
 
-TEST_F(IdentifiedRisks, TheWindowAndThePapersPageShowARisksWholeNameBesideItsScoresAndFlags)
+// Under the list, the current risk's details stand beside the paper's objective, and the matrix with the paper's
+// scores to the objective's right; none of them is cut, in the dialog or in the narrower paper's window.
+TEST_F(IdentifiedRisks, TheWindowAndThePapersPageShowARisksWholeNameBesideItsScoresAndTheObjectiveBesideTheDetails)
 {
     addRisk("Sales of late December are invoiced before the goods leave", 3, 3, {paperID});
     const auto showsWhole = [](QWidget& window, TAuditDataFrameIdentifiedRisks& frame) {
+        const std::string title = window.windowTitle().toStdString();
         GridDriver risks(frame.dgRisks);
-        EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME")) << qPrintable(window.windowTitle());
+        EXPECT_TRUE(risks.showsWhole(0, "RISK_NAME")) << title;
         EXPECT_EQ(frame.dgRisks.view().places().maximumScrollX(), 0)
-            << "the flags beside the name are cut in " << qPrintable(window.windowTitle());
+            << "the flags beside the name are cut in " << title;
+
+        const auto place = [&frame](const QWidget& widget) {
+            return QRect(widget.mapTo(&frame, QPoint()), widget.size());
+        };
+        auto* objective = frame.findChild<QPlainTextEdit*>("edObjective");
+        ASSERT_NE(objective, nullptr);
+        QTabWidget* details = nullptr;
+        for (QTabWidget* tabs : frame.findChildren<QTabWidget*>())
+            if (tabs->count() == 4 && tabs->tabText(0) == "Description")
+                details = tabs;
+        ASSERT_NE(details, nullptr);
+        const QRect text = place(*objective), tabs = place(*details), matrix = place(frame.fraRiskScoreMatrix),
+                    list = place(frame.dgRisks);
+        EXPECT_GT(text.top(), list.bottom()) << title;
+        EXPECT_GE(text.left(), tabs.right()) << "the objective stands below the details, not beside them, in " << title;
+        EXPECT_LT(text.top(), tabs.bottom()) << title;
+        EXPECT_GE(matrix.left(), text.right()) << "the matrix stands to the objective's right in " << title;
+        EXPECT_LE(matrix.right(), frame.width()) << title;
+        EXPECT_GE(text.width(), 150) << "the objective is squeezed in " << title;
+        EXPECT_EQ(frame.fraRiskScoreMatrix.width(), 180) << title;
+        auto* bar = details->tabBar();
+        EXPECT_LE(bar->sizeHint().width(), details->width()) << "the details' tabs hide behind arrows in " << title;
     };
     {
         TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
