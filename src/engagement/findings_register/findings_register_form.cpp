@@ -144,8 +144,9 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
         "acRestore", tr("Restore"), "restore",
         [this] { Confirmed(tr("Restore the selected findings from the archive?"), &Ops::Restore, true); },
         [this] { return FShowArchived && IsOwner(); }, ownerCurrent);
-    // Refresh stands in the template's own group.
-    FFindingItems = {ribbon::large(archived), quick, ribbon::separator(), acPrintTemplate, archive, restore};
+    FFindingItems = {ribbon::large(archived), quick, ribbon::separator(), acPrintTemplate, archive, restore, acRefresh};
+    // The register stays open until its window is closed; the ribbon offers no Close.
+    acClose.visibleWhen([] { return false; });
 
     // The grid's menu: values typed or chosen once and written into every selected finding.
     Action& code = Popup("acFindingCode", tr("Code"), "edit", [this] { EditText("ASCERTAINMENT_CODE"); });

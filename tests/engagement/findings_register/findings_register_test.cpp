@@ -93,15 +93,25 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
     // Anna is no administrator: nothing archives, restores or publishes for her.
     for (const char* command : {"acArchive", "acRestore", "acShowInWeb", "acHideInWeb"})
         EXPECT_FALSE(UiDriver::action(form, command).isVisible()) << command;
-    // The ribbon offers no record command of the read-only list, which could never run, and Print once.
+    // The ribbon offers no record command of the read-only list, which could never run, Print once, Refresh once
+    // among the findings' own commands, and no Close.
     QStringList offered;
+    QString refreshGroup;
     for (const RibbonTab& tab : form.findChild<Ribbon*>()->builtInArrangement().tabs)
         for (const RibbonGroup& group : tab.groups)
-            for (const RibbonItem& item : group.items)
+            for (const RibbonItem& item : group.items) {
                 offered << (item.action ? item.action->objectName() : QString());
+                if (item.action && item.action->objectName() == "acRefresh")
+                    refreshGroup = group.caption;
+            }
     for (const char* command : {"acDSInsert", "acDSDelete", "acDSEdit", "acDSPost", "acDSCancel"})
         EXPECT_FALSE(offered.contains(command)) << command;
     EXPECT_EQ(offered.count("acPrintTemplate"), 1);
+    EXPECT_EQ(offered.count("acRefresh"), 1);
+    EXPECT_EQ(refreshGroup, "Findings");
+    Action::updateAll();
+    EXPECT_FALSE(UiDriver::action(form, "acClose").isVisible());
+    EXPECT_TRUE(UiDriver::action(form, "acRefresh").isVisible());
 
     // Three of them are closed together, and the current finding stays where it was.
     selectCodes(grid, {"F1", "F2", "F3"});

@@ -60,6 +60,13 @@ void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)
     }
 
     saving.items.insert(saving.items.end(), {acApply, acDiscard, acRefresh});
+    // A command that the window places among its own stands there alone.
+    std::erase_if(saving.items, [&groups](const RibbonItem& item) {
+        return std::any_of(groups.begin(), groups.end() - 1, [&item](const RibbonGroup& group) {
+            return std::any_of(group.items.begin(), group.items.end(),
+                               [&item](const RibbonItem& own) { return item.action && own.action == item.action; });
+        });
+    });
     ribbon.addContext({"rcData", FContext, QColor(Qt::darkGreen)});
     ribbon.addTab({"rtData", windowTitle().isEmpty() ? tr("Data") : windowTitle(), groups, "rcData"});
 }
