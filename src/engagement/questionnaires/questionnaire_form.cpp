@@ -3,10 +3,7 @@
 #include "engagement/questionnaires/questionnaire_item.h"
 #include "platform/grid/grid.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
-#include <QVBoxLayout>
 
 namespace quenley {
 
@@ -58,19 +55,10 @@ TAuditDataItemsQuestionnaireForm::TAuditDataItemsQuestionnaireForm(TAuditDataIte
         .remember({})
         .style([this](const GridCell& cell, CellStyle& style) { StyleQuestionRow(Questions.node(cell.row), style); });
 
-    auto* score = new QHBoxLayout;
-    auto* caption = new QLabel(edScore.field().label(), &lgQuestions);
-    caption->setBuddy(&edScore);
-    edScore.setParent(&lgQuestions);
     edScore.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edScore.setMaximumWidth(120);
-    score->addWidget(caption);
-    score->addWidget(&edScore);
-    score->addStretch(1);
-    auto* page = new QVBoxLayout(&lgQuestions);
-    page->addLayout(score);
-    tlQuestions.setParent(&lgQuestions);
-    page->addWidget(&tlQuestions, 1);
+    // Flush with the paper's other pages, which are frames.
+    lgQuestions.build(Column{Across{edScore, Stretch{}}, Item{tlQuestions}.noCaption().stretch(1)}.flush());
     lgQuestions.setObjectName("lgQuestions");
     lgRoot.insertTab(0, &lgQuestions, tr("Questions"));
     lgRoot.setTabVisible(lgRoot.indexOf(lgRoot.findChild<QWidget*>("meOObjective")), false);

@@ -5,6 +5,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/object_tree.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/layout/layout_view.h"
 
 namespace quenley {
 
@@ -38,7 +39,7 @@ private:
 
     TAuditDataItemQuestionnaire& FQuestionnaire;
     TQuestionnaireAnswerList FAnswerList;
-    QWidget lgQuestions;
+    LayoutView lgQuestions;
 };
 
 /// The look of a question's row in both windows: captions stand out.

@@ -9,6 +9,7 @@
 #include "platform/system/files.h"
 #include "support/grid/grid_driver.h"
 
+#include <QLayout>
 #include <QLineEdit>
 
 namespace quenley::test {
@@ -210,6 +211,19 @@ TEST_F(QuestionnaireWindows, PreviewShowsTheAnswersWithoutTheEditor)
     ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
         EXPECT_FALSE(UiDriver::isEnabled(form, "acEdit"));
         EXPECT_EQ(GridDriver(form.tlQuestions).rows({"Answer", "Score"}).last(), "Monthly|2.00");
+        // The questions stand flush with their page, from edge to edge, as the frames of the paper's other pages do.
+        QWidget* page = form.Pages().currentWidget();
+        const QRect questions(form.tlQuestions.mapTo(page, QPoint()), form.tlQuestions.size());
+        EXPECT_EQ(questions.left(), 0) << "the Questions page is inset";
+        EXPECT_EQ(questions.right(), page->width() - 1);
+        EXPECT_EQ(questions.bottom(), page->height() - 1);
+        for (int tab = 0; tab < form.Pages().count(); ++tab) {
+            QWidget* other = form.Pages().widget(tab);
+            if (other != page && form.Pages().isTabVisible(tab)) {
+                EXPECT_EQ(other->layout() ? other->layout()->contentsMargins() : QMargins(), QMargins())
+                    << qPrintable(form.Pages().tabText(tab));
+            }
+        }
         ui.trigger(form, "acClose");
     });
     choose("miItemView");
