@@ -30,6 +30,7 @@
 #include "util/procs/compression.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -291,6 +292,16 @@ protected:
     void inspect(QWidget& window, const QString& name) const
     {
         QWidget& frame = *window.window();
+        // The office tells the font at the caret a moment after its document has opened: the window is pictured as
+        // the user sees it then, its font boxes filled.
+        for (const char* box : {"cbCharFontName", "cbFontHeight"}) {
+            for (const QPointer<QComboBox> shown : frame.findChildren<QComboBox*>(box)) {
+                if (!shown->isVisible())
+                    continue;
+                EXPECT_TRUE(UiDriver::waitUntil([&] { return !shown || !shown->currentText().isEmpty(); }, 10000))
+                    << "The ribbon's " << box << " stays empty";
+            }
+        }
         screenshot(frame, name);
         forEachOtherPage(window, [&](QTabWidget& tabs, int page) {
             screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page));
