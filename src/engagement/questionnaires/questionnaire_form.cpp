@@ -56,9 +56,10 @@ TAuditDataItemsQuestionnaireForm::TAuditDataItemsQuestionnaireForm(TAuditDataIte
         .style([this](const GridCell& cell, CellStyle& style) { StyleQuestionRow(Questions.node(cell.row), style); });
 
     edScore.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edScore.setMaximumWidth(120);
     // Flush with the paper's other pages, which are frames.
-    lgQuestions.build(Column{Across{edScore, Stretch{}}, Item{tlQuestions}.noCaption().stretch(1)}.flush());
+    lgQuestions.build(
+        Column{Across{Item{edScore}.width(12).stretch(0), Stretch{}}, Item{tlQuestions}.noCaption().stretch(1)}
+            .flush());
     lgQuestions.setObjectName("lgQuestions");
     lgRoot.insertTab(0, &lgQuestions, tr("Questions"));
     lgRoot.setTabVisible(lgRoot.indexOf(lgRoot.findChild<QWidget*>("meOObjective")), false);
