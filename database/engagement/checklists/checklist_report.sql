@@ -98,11 +98,13 @@ select R.AUDIT_ID, R.ITEM_ID, R.STEPITEM_ID, R.ITEM_NO, R.ITEM_ACTIVATION_ON as 
         or (R.ITEM_ACTIVATION_ON = 'ciaNo' and coalesce(A.ITEM_VALUE, Q.ITEM_DEFAULT_VALUE) = 0), 1, 0)
         as IS_SWITCHED_ON
 from AS_IT_CHKLIST_REF_ITEMS R
-join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = R.AUDIT_ID
 join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = R.STEPITEM_ID and I.AUDIT_ID = R.AUDIT_ID
 join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
 left join AD_IT_CHECKLIST_ITEMS A on A.ITEM_ID = R.ITEM_ID and A.AUDIT_ID = R.AUDIT_ID
 left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
 @signer_join(COMPLETED_BY, EC)
 @signer_join(CHECKED_BY, EK)
-where USER_ITEM_LEVEL(R.AUDIT_ID, Q.STEPITEM_ID) > 1 and USER_ITEM_LEVEL(R.AUDIT_ID, R.STEPITEM_ID) > 1;
+-- The team is asked about the engagement of each reference, not joined: joined, the server may start from the user's
+-- teams in every engagement.
+where @is_team_member(R.AUDIT_ID) and USER_ITEM_LEVEL(R.AUDIT_ID, Q.STEPITEM_ID) > 1
+    and USER_ITEM_LEVEL(R.AUDIT_ID, R.STEPITEM_ID) > 1;
