@@ -215,6 +215,25 @@ void fillSampleMethodology(SampleDatabase& db, qint64 methodID)
         ageing.Load();
         ageing.LoadPackageData(sampleAgeingWorkbook(false));
         ageing.Save();
+
+        // Each paper's objective, which its window shows beside the risks and the controls identified in it.
+        const std::pair<const char*, const char*> objectives[] = {
+            {"A1", "Decide whether the firm may accept the audit for the year: its independence, the integrity of the "
+                   "directors and the team's competence."},
+            {"A2", "Agree the terms of the audit with the directors before the fieldwork starts."},
+            {"A11", "Understand the tone that the directors set and the controls over purchases, cash and sales."},
+            {"B11", "Obtain evidence that the cash at bank and in hand exists, is complete and is cut off at the year "
+                    "end."},
+            {"B12", "Agree the bank and the petty cash from the trial balance to the statements."},
+            {"B21", "Obtain evidence that the trade receivables exist and are stated at what will be received."},
+            {"B22", "Age the receivables at the year end to test the provision for doubtful debts."},
+            {"C1", "Review the file before the report is signed: every paper done and every misstatement weighed."}};
+        for (const auto& [code, objective] : objectives) {
+            TBasicStepItem& paper = itemWithCode(*method, code);
+            paper.Load();
+            paper.SetDescription(objective);
+            paper.Save();
+        }
     }
     addSampleReferenceLists(db, methodID, *method);
     // The cash lead schedule is the built-in grid of the cash line: the bank and the petty cash, not the receivables
