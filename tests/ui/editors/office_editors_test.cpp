@@ -20,7 +20,9 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 
 namespace quenley::test {
@@ -423,6 +425,22 @@ TEST_F(OfficeEditors, AViewedDocumentCannotBeChangedOrSaved)
         UiDriver::waitUntil([] { return false; }, 500);
         EXPECT_EQ(dynamic_cast<Workbook&>(form.Editor().document()).sheet(1).cell(1, 1).value(), 7);
         EXPECT_FALSE(UiDriver::isEnabled(form, "acSave"));
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
+}
+
+// The status bar names the figures that the selection has: a cell of text has a sum but no average.
+TEST_F(OfficeEditors, TheSheetsStatusBarShowsOnlyTheFiguresOfTheSelection)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Code");
+    book.sheet(1).cell(2, 1).setValue(7);
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        auto& status = UiDriver::find<QLabel>(form, "StateTableCell");
+        EXPECT_TRUE(ui.waitUntil([&] { return !status.text().isEmpty(); }));
+        EXPECT_FALSE(status.text().contains(QRegularExpression(":\\s*(;|$)"))) << status.text().toStdString();
+        EXPECT_TRUE(status.text().contains("Sum")) << status.text().toStdString();
         ui.trigger(form, "acCancel");
     });
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");

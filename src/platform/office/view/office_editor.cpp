@@ -24,6 +24,20 @@ namespace {
 
 constexpr int kZoomSliderWidth = 130;
 
+/// The office names every figure of a selection, those that it has not too: a cell of text reads "Average: ; Sum: 0".
+/// Only the figures that the selection has are shown.
+QString shownState(const QString& state)
+{
+    if (state == "disabled")
+        return {};
+    QStringList figures;
+    for (const QString& part : state.split(';')) {
+        if (const QString figure = part.trimmed(); !figure.isEmpty() && !figure.endsWith(':'))
+            figures << figure;
+    }
+    return figures.join("; ");
+}
+
 QLabel* stateLabel(OfficeSession& session, const QString& command)
 {
     auto* label = new QLabel;
@@ -31,7 +45,7 @@ QLabel* stateLabel(OfficeSession& session, const QString& command)
     label->setTextFormat(Qt::PlainText);
     QObject::connect(&session, &OfficeSession::stateChanged, label, [&session, label, command](const QString& changed) {
         if (changed == command)
-            label->setText(session.state(command) == "disabled" ? QString() : session.state(command));
+            label->setText(shownState(session.state(command)));
     });
     return label;
 }
