@@ -6,6 +6,7 @@
 #include "ui/editors/html/html_table_dialog.h"
 #include "ui/editors/text/text_forms.h"
 #include "ui/editors/tovo/text_printout.h"
+#include "ui/editors/tovo/tovo_dialogs.h"
 #include "ui/editors/tovo/tovo_editor.h"
 #include "ui/editors/tovo/tovo_page_setup.h"
 #include "ui/editors/tovo/tovo_preview.h"
@@ -124,6 +125,34 @@ TEST_F(TextEditors, TheTovoEditorGivesTheTextBackWhenTheUserSavesOnClosing)
         form.close();
     });
     editors.Tovo().ViewStream(stream, "page.HTM");
+}
+
+TEST_F(TextEditors, FindAndReplaceEachOpenAtTheirOwnHeight)
+{
+    // The Find dialog has one box and no Replace buttons; at the Replace dialog's height it showed an empty band.
+    QByteArray stream = "one two";
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        int findHeight = 0;
+        int replaceHeight = 0;
+        const auto measure = [&](const char* command, int& height) {
+            ui.expectDialog<TVelEditorsTovoSearch>([&](QWidget& search) {
+                height = search.height();
+                ui.trigger(search, "acClose");
+            });
+            ui.trigger(form, command);
+        };
+        measure("acSearch", findHeight);
+        measure("acReplace", replaceHeight);
+        EXPECT_GT(replaceHeight, findHeight);
+        int findAgain = 0;
+        measure("acSearch", findAgain);
+        EXPECT_EQ(findAgain, findHeight);
+        int replaceAgain = 0;
+        measure("acReplace", replaceAgain);
+        EXPECT_EQ(replaceAgain, replaceHeight);
+        form.close();
+    });
+    editors.Tovo().ViewStream(stream, "notes.txt");
 }
 
 TEST_F(TextEditors, TheHtmlEditorAddsTextATableAndAListAndEditsItsSource)

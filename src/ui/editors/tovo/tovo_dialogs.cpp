@@ -33,6 +33,11 @@ Layout TVelEditorsTovoSearch::BuildLayout()
                   Buttons{Button{acFind}.primary(), acReplace, acReplaceAll, acClose}};
 }
 
+QString TVelEditorsTovoSearch::StoragePath() const
+{
+    return ClassName() + (FReplacing ? "-Replace/" : "/");
+}
+
 ActionOptions TVelEditorsTovoSearch::Searching(std::function<bool(const CodeSearch&)> search)
 {
     const auto run = [this, search] {

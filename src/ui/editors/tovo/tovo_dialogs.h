@@ -16,6 +16,8 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    /// Find and Replace are of different heights, so each keeps its own size.
+    QString StoragePath() const override;
 
 private:
     ActionOptions Searching(std::function<bool(const CodeSearch&)> search);
