@@ -41,6 +41,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -155,15 +156,31 @@ protected:
             commands << command;
         // A preview pictures the document as the window opened it, before the commands toured after it change it: a
         // text's Select all and Delete would leave it a blank page.
+        // A text's Cut and Delete, which follow its Select all, come last, so that its views are pictured on the text.
+        auto* const text = dynamic_cast<TVelEditorsTovoForm*>(&window);
+        const auto emptying = [text](const QPointer<QAction>& command) {
+            return text && QStringList{"acCut", "acDelete"}.contains(command->objectName());
+        };
+        std::stable_partition(commands.begin(), commands.end(), std::not_fn(emptying));
         std::stable_partition(commands.begin(), commands.end(), [](const QPointer<QAction>& command) {
             return command->objectName().endsWith("Preview");
         });
+        const bool hadText = text && !shownText(*text).isEmpty();
         for (const QPointer<QAction>& command : commands) {
             if (!guard)
                 return;
+            if (hadText && command && !emptying(command)) {
+                EXPECT_FALSE(shownText(*text).isEmpty())
+                    << "The text was emptied before " << qPrintable(command->objectName()) << " is pictured";
+            }
             if (command && isOffered(*command))
                 visit(window, *command, name, before, depth);
         }
+    }
+
+    static QString shownText(const TVelEditorsTovoForm& text)
+    {
+        return QString::fromUtf8(text.Content()).remove(QChar(0xfeff)).trimmed();
     }
 
     bool isOffered(QAction& command) const
@@ -322,7 +339,7 @@ protected:
         // A text's preview shows its text: no command toured before has emptied the window it previews.
         if (dynamic_cast<const TVelEditorsTovoPreview*>(&window)) {
             for (const TVelEditorsTovoForm* text : UiDriver::windows<TVelEditorsTovoForm>())
-                EXPECT_FALSE(QString::fromUtf8(text->Content()).remove(QChar(0xfeff)).trimmed().isEmpty())
+                EXPECT_FALSE(shownText(*text).isEmpty())
                     << "The preview shows a text emptied by the commands toured before it";
         }
         // The tests' screen is larger than the smallest; a window that takes its size from the screen it opens on
