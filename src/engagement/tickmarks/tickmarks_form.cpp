@@ -32,7 +32,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                                  Focus(id);
                              }
                          },
-                     .enabled = [this] { return FDM.CanAddTickmarks(); }}),
+                     .enabled = [this] { return CanChange(); }}),
       acEditTickmark(this, "acEditTickmark", tr("Edit"), "edit",
                      {.shortcut = "Ctrl+E",
                       .hint = tr("Edit the tickmark"),
@@ -44,7 +44,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                                   Focus(id);
                               }
                           },
-                      .enabled = [this] { return FocusedID() > 0 && FDM.CanAddTickmarks(); }}),
+                      .enabled = [this] { return FocusedID() > 0 && CanChange(); }}),
       acTickmarkDetails(this, "acTickmarkDetails", tr("Details"), "details",
                         {.shortcut = "Ctrl+D",
                          .hint = tr("Show the tickmark"),
@@ -54,7 +54,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                        {.shortcut = "Ctrl+Del",
                         .hint = tr("Delete the selected tickmarks"),
                         .run = [this] { DeleteSelected(); },
-                        .enabled = [this] { return FocusedID() > 0 && FDM.CanAddTickmarks(); }}),
+                        .enabled = [this] { return FocusedID() > 0 && CanChange(); }}),
       acAddRef(this, "acAddRef", tr("Add"), "add",
                {.hint = tr("Link working papers"),
                 .run =
@@ -121,6 +121,13 @@ void TAuditDataTickmarksFrameTemplate::showEvent(QShowEvent* event)
     TVelTemplateStoredFrame::showEvent(event);
     if (!FReadOnly)
         guard([this] { FDM.RefreshData(); });
+}
+
+bool TAuditDataTickmarksFrameTemplate::CanChange()
+{
+    // A window opened for reading shows the tickmarks of a paper that its reader could change elsewhere: its page
+    // adds, edits and deletes none, as it links and unlinks no papers.
+    return !FReadOnly && FDM.CanAddTickmarks();
 }
 
 void TAuditDataTickmarksFrameTemplate::SetReadOnly(bool readOnly)

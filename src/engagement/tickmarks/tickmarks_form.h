@@ -43,6 +43,8 @@ protected:
 private:
     qint64 FocusedID() const;
     void Focus(const Value& tickmarkID);
+    /// Whether a tickmark may be added, edited or deleted here.
+    bool CanChange();
 
     std::unique_ptr<TAuditDataTickmarksTemplateDM> FOwnDM;
     TAuditDataTickmarksTemplateDM& FDM;

@@ -102,10 +102,23 @@ TEST_F(TickmarksJourney, ATickmarksTextReadsWholeBesideItsReferences)
     window.close();
 }
 
-TEST_F(TickmarksJourney, ACompletedPaperShowsItsTickmarksOnlyAndDeletingAsksForTheSelectedCount)
+TEST_F(TickmarksJourney, ACompletedPaperOrOneOpenedForReadingShowsItsTickmarksOnlyAndDeletingAsksForTheSelectedCount)
 {
     for (const char* text : {"one", "two", "three"})
         addAsBen(paperID, "✓", text);
+    // The paper's window opened for reading: its page changes no tickmark, though the paper itself is open.
+    {
+        TInstance<TTemplateItemEditForm> reading(b11(), true);
+        ui.show(reading);
+        reading.Pages().setCurrentWidget(&tickmarksPage(reading));
+        UiDriver::settle();
+        TAuditDataTickmarksFrameTemplate& page = tickmarksPage(reading);
+        ASSERT_EQ(page.DM().mtTickmarks.rowCount(), 3);
+        for (const char* command : {"acAddTickmark", "acEditTickmark", "acDeleteTickmark", "acAddRef"})
+            EXPECT_FALSE(UiDriver::isEnabled(page, command)) << command;
+        EXPECT_TRUE(UiDriver::isEnabled(page, "acTickmarkDetails"));
+        reading.close();
+    }
     TInstance<TAuditDataTickmarksForm> window(b11());
     ui.show(window);
     TAuditDataTickmarksFrameTemplate& frame = window.fraTickmarks;
