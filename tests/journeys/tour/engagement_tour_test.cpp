@@ -24,6 +24,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/ui/look_checks.h"
+#include "ui/editors/html/html_editor.h"
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/tovo/tovo_form.h"
 #include "ui/editors/tovo/tovo_preview.h"
@@ -57,6 +58,21 @@ const QSize kSmallestScreen(1366, 768);
 const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "acTAdd",
                            "acNodeAdd", "acGridAppend",      "acAddPremises", "acAddProductsForOffices"};
 
+/// The commands that end the window they are on without keeping what was done in it, and those captioned "Close".
+const QStringList kLeaving{"acCancel", "acExit"};
+/// The commands that end the window they are on and keep what was done in it.
+const QStringList kKeeping{"acSave", "acOK", "acOk"};
+
+bool leavesItsWindow(const QAction& command)
+{
+    return kLeaving.contains(command.objectName()) || command.text().remove('&') == QStringLiteral("Close");
+}
+
+bool endsItsWindow(const QAction& command)
+{
+    return leavesItsWindow(command) || kKeeping.contains(command.objectName());
+}
+
 /// A paper's commands that show it: each one that is offered opens a window, a dialog or the desktop's program; a
 /// message alone is not the paper.
 const QStringList kShowing{"acItemEdit", "acItemView", "acPrint"};
@@ -76,7 +92,7 @@ protected:
         ASSERT_EQ(Theme::instance().paletteName(), GetParam());
         main().resize(kSmallestScreen);
         app->ui.onOtherDialog([this](QWidget& dialog) { answer(dialog); });
-        m_engagement = &AuditApp->Audits().OpenAudit(m_id);
+        AuditApp->Audits().OpenAudit(m_id);
     }
 
     /// The sample firm in a file of its own, as the program's switch opens it. The administrator leads the engagement
@@ -119,7 +135,8 @@ protected:
     }
 
     TMain& main() { return app->mainWindow(); }
-    IAuditDataMethod& engagement() { return *m_engagement; }
+    /// Saving the engagement's properties loads it anew, and the object it was before is gone.
+    IAuditDataMethod& engagement() { return AuditApp->Audits().OpenAudit(m_id); }
 
     void screenshot(QWidget& window, const QString& name) const
     {
@@ -165,16 +182,34 @@ protected:
         std::stable_partition(commands.begin(), commands.end(), [](const QPointer<QAction>& command) {
             return command->objectName().endsWith("Preview");
         });
+        // A window's Save, Cancel or Close ends it, and what is toured after that would run on a window nobody sees.
+        // Cancel comes last, and runs even when the window has ended: the tour looks and keeps nothing, and a dialog
+        // that its Complete, Copy or Save ended gives Cancel as its answer then.
+        const auto ending =
+            std::stable_partition(commands.begin(), commands.end(),
+                                  [](const QPointer<QAction>& command) { return !endsItsWindow(*command); });
+        std::stable_partition(ending, commands.end(),
+                              [](const QPointer<QAction>& command) { return !leavesItsWindow(*command); });
+        const bool shown = window.isVisible();
         const bool hadText = text && !shownText(*text).isEmpty();
+        QString last;
         for (const QPointer<QAction>& command : commands) {
             if (!guard)
                 return;
-            if (hadText && command && !emptying(command)) {
+            if (!command || !isOffered(*command))
+                continue;
+            if (shown && !window.isVisible()) {
+                EXPECT_TRUE(endsItsWindow(*command)) << qPrintable(name + "_" + command->objectName())
+                                                     << " is toured on a window that " << qPrintable(last) << " closed";
+                if (!leavesItsWindow(*command))
+                    continue;
+            }
+            if (hadText && !emptying(command) && !endsItsWindow(*command)) {
                 EXPECT_FALSE(shownText(*text).isEmpty())
                     << "The text was emptied before " << qPrintable(command->objectName()) << " is pictured";
             }
-            if (command && isOffered(*command))
-                visit(window, *command, name, before, depth);
+            last = command->objectName();
+            visit(window, *command, name, before, depth);
         }
     }
 
@@ -207,9 +242,12 @@ protected:
         }
         if (!alive || command.menu() || !command.isEnabled())
             return;
-        // An office document's Save would store what the commands toured before did to the paper: "Select all" and
-        // then a page break over the whole letter. The paper's viewer is toured next and shows it as it was.
-        if (dynamic_cast<TVelEditorOfficeForm*>(&window) && command.objectName() == "acSave")
+        // A document's Save would store what the commands toured before did to the paper: "Select all" and then a
+        // page break over the whole letter, a shape drawn over a workbook, every symbol inserted into a page. The
+        // paper's viewer and its methodology's working paper are toured next and show it as it was.
+        const bool document = dynamic_cast<TVelEditorOfficeForm*>(&window) ||
+                              dynamic_cast<TVelEditorsHTMLForm*>(&window) || window.findChild<OfficeEditor*>();
+        if (document && command.objectName() == "acSave")
             return;
         const QPointer guard(&window);
         const QScopedValueRollback budget(m_depth, depth);
@@ -416,7 +454,6 @@ protected:
 
 private:
     const QStringList m_helpPages = ArchiveReader(resourcePath("Quenley.help")).fileNames();
-    IAuditDataMethod* m_engagement = nullptr;
     QStringList m_answered;
     bool m_checkedPaper = false;
     QString m_command;
