@@ -242,6 +242,42 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
     EXPECT_THAT(faultsAt(250), IsEmpty());
 }
 
+/// Columns that end well short of the list's right edge leave a blank band beside them, with rows or without. The grid
+/// gives that room to its columns; widths that the window fixes keep it blank.
+TEST(LookChecks, AListWhoseColumnsEndShortOfItsEdgeIsFound)
+{
+    DataSet papers;
+    papers.createTable({Field{"CODE", "Code", FieldType::String, 8}, Field{"NAME", "Name", FieldType::String, 60}});
+    DataSet none;
+    none.createTable({Field{"CODE", "Code", FieldType::String, 8}, Field{"NAME", "Name", FieldType::String, 60}});
+    papers.load({{"CODE", "B11"}, {"NAME", "Bank letters"}});
+    struct Case
+    {
+        const char* name;
+        DataSet& data;
+        std::vector<GridColumn> columns;
+        int width;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"the given widths start them", papers, {GridColumn{"CODE"}.width(100), GridColumn{"NAME"}.width(300)}, 600,
+         false},
+        {"fixed widths", papers, {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)}, 600, true},
+        {"fixed widths, no rows", none, {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)},
+         600, true},
+        {"fixed widths a few pixels short", papers,
+         {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)}, 455, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QStringList faults = faultsOfList("Papers", "dgItems", each.data, each.columns, {each.width, 200});
+        ASSERT_EQ(faults.size(), each.fault ? 1 : 0) << faults.join('\n').toStdString();
+        if (each.fault) {
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" ends its columns"));
+        }
+    }
+}
+
 /// An icon that a row's style puts before its text starts after the cell's padding: in a column narrower than that and
 /// the icon, it shows cut. One centred in its cell fits.
 TEST(LookChecks, AnIconCutByItsCellIsFound)

@@ -364,6 +364,58 @@ TEST_F(GridArranging, AStretchingColumnGivesWayToCutTextsAndToColumnsOutOfSight)
     EXPECT_EQ(narrow->view().places().columnSlots()[1].width, name);
 }
 
+/// A list whose columns end short of its width gives the rest to its main text: the widest long text, else the widest
+/// other text, else the last column of values. The widths given are where the columns start, and the widths the user
+/// drags hold: the room then goes to another column, and to none once the user has sized them all.
+TEST_F(GridArranging, TheMainTextTakesTheRoomTheColumnsLeaveWhereTheUserSizedNone)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<GridColumn> columns;
+        const char* taker;
+    };
+    const Case cases[] = {
+        {"a long text", {GridColumn{"CODE"}.width(60), GridColumn{"NAME"}.width(150), GridColumn{"DEBIT"}.width(90)},
+         "NAME"},
+        {"the wider of two long texts",
+         {GridColumn{"CODE"}.width(60), GridColumn{"KIND"}.width(100), GridColumn{"NAME"}.width(150)}, "NAME"},
+        {"no text: the last amount, not the mark after it",
+         {GridColumn{"CODE"}.width(60), GridColumn{"DEBIT"}.width(90), GridColumn{"CREDIT"}.width(90), "CHECKED"},
+         "CREDIT"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        GridDriver grid = show(ledgerGrid().columns(each.columns));
+        const auto widthOf = [&](const QString& name) {
+            for (const GridGeometry::Slot& slot : grid->view().places().columnSlots())
+                if (slot.column->name() == name)
+                    return slot.width;
+            return -1;
+        };
+        const auto end = [&] { return grid->view().places().columnsEnd(); };
+        const int right = grid->view().places().bodyArea().width();
+        EXPECT_EQ(end(), right);
+        EXPECT_EQ(grid->view().places().maximumScrollX(), 0);
+        for (const GridColumn& column : each.columns) {
+            const int given = column.spec().width;
+            if (column.name() != each.taker && given > 0) {
+                EXPECT_EQ(widthOf(column.name()), given) << qPrintable(column.name());
+            }
+        }
+        const int taken = widthOf(each.taker);
+        EXPECT_GT(taken, 200);
+
+        grid.dragTitleEdge(each.taker, -40);
+        EXPECT_EQ(widthOf(each.taker), taken - 40);
+        EXPECT_EQ(end(), right) << "another column takes the room";
+
+        for (const GridColumn& column : each.columns)
+            grid->column(column.name()).exactWidth(std::max(widthOf(column.name()), 30) / 2);
+        EXPECT_LT(end(), right - 100) << "every width is the user's";
+    }
+}
+
 TEST_F(GridArranging, FrozenAndPinnedColumnsStayWhileTheOthersScroll)
 {
     GridDriver grid = show(ledgerGrid().frozen(1), {480, 300});
@@ -383,7 +435,7 @@ TEST_F(GridArranging, WrappedRowsGrowAndTheLastCanBeScrolledTo)
     for (const Row& row : ledger.rows())
         ledger.update(row.id(), {{"NAME", "a name that is long enough for several lines"}});
     ledger.first();
-    GridDriver grid = show(ledgerGrid().columns({"CODE", GridColumn{"NAME"}.width(110)}).wrapText(), {400, 260});
+    GridDriver grid = show(ledgerGrid().columns({"CODE", GridColumn{"NAME"}.exactWidth(110)}).wrapText(), {400, 260});
     EXPECT_GT(grid->view().places().rowHeight(0), 2 * grid->view().places().plainRowHeight());
 
     press("Ctrl+End");

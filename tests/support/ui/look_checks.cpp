@@ -34,6 +34,9 @@
 namespace quenley::test {
 namespace {
 
+/// How far short of a list's right edge its columns may end.
+constexpr int kShortColumns = grid_metrics::kMinimumColumn;
+
 QString describe(const QWidget& widget, const QString& text)
 {
     return QString("%1 \"%2\": \"%3\"").arg(widget.metaObject()->className(), widget.objectName(), text);
@@ -407,6 +410,13 @@ QStringList lookFaults(QWidget& window)
             if (const int hidden = places.maximumScrollX(); hidden > 0 && hidden * 10 < grid->width())
                 faults << describe(*widget, grid->grid().objectName()) +
                               QString(" scrolls sideways by %1 of its %2 pixels").arg(hidden).arg(grid->width());
+            // A list whose columns end short of its right edge leaves a blank band beside them, with rows or without;
+            // a few pixels are a rounding's, a column's least width is a band.
+            if (const int band = places.bodyArea().width() - places.columnsEnd();
+                places.maximumScrollX() == 0 && band > kShortColumns)
+                faults << describe(*widget, grid->grid().objectName()) +
+                              QString(" ends its columns %1 pixels short of its %2").arg(band).arg(
+                                  places.bodyArea().width());
             continue;
         } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
             for (const QString& cut : cutShortCells(*tree))

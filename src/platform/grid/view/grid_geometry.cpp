@@ -315,8 +315,44 @@ std::vector<int> GridGeometry::columnWidths() const
     if (autoWidth) {
         offer(isFree);
         offer([](int) { return true; });
+    } else if (room() > 0) {
+        // A list ends at its right edge, not in a blank band: what the columns leave goes to its main text. The given
+        // widths are where the columns start, and a width the user chose holds.
+        if (const int main = mainColumn(isFree, widths); main >= 0)
+            widths[main] += room();
     }
     return widths;
+}
+
+int GridGeometry::mainColumn(const std::function<bool(int)>& isFree, const std::vector<int>& widths) const
+{
+    // The widest long text, which the grid widens or wraps already; else the widest other text; else the last column
+    // that shows a value rather than a mark.
+    const GridColumns::List& columns = m_model.columns().visible();
+    const auto widest = [&](const std::function<bool(const GridColumn&)>& kind) {
+        int found = -1;
+        for (int index = 0; index < std::ssize(columns); ++index) {
+            if (isFree(index) && kind(*columns[index]) && (found < 0 || widths[index] > widths[found]))
+                found = index;
+        }
+        return found;
+    };
+    const auto text = [](const GridColumn& column) {
+        const Field* field = column.field();
+        return column.display() == Display::Automatic && !showsChoices(column) &&
+               (!field || isText(field->type()) || field->lookup().dataSet());
+    };
+    if (const int found = widest([&](const GridColumn& column) { return text(column) && isLongText(column); });
+        found >= 0)
+        return found;
+    if (const int found = widest(text); found >= 0)
+        return found;
+    for (int index = static_cast<int>(columns.size()) - 1; index >= 0; --index) {
+        const Display display = columns[index]->display();
+        if (isFree(index) && display != Display::CheckBox && display != Display::IconOnly)
+            return index;
+    }
+    return -1;
 }
 
 void GridGeometry::placeColumns(int scrollX)

@@ -129,6 +129,9 @@ public:
 private:
     void placeColumns(int scrollX);
     std::vector<int> columnWidths() const;
+    /// The column that takes the room the others leave in a list that does not fit its columns to its width; -1 when
+    /// every column has the width the user chose.
+    int mainColumn(const std::function<bool(int)>& isFree, const std::vector<int>& widths) const;
     int contentWidth(const GridColumn& column, bool first) const;
     int measureContent(const GridColumn& column, bool first) const;
     int naturalWidth(const GridColumn& column) const;
