@@ -138,9 +138,10 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
     IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
     const auto& statusColors = AppProperties().ColorsProperties.RiskCAAssertionStatusColors;
     // Two dozen columns share the width of the screen. The texts wrap, so that a rating is as wide as its longest
-    // word and the risk's name reads whole; the ticks and counts stand under titles turned upright; the levels' names,
-    // which the scores' colours and the details tell, are shown at the user's choice; and the code and name of the
-    // risk stay in sight where the user shows more columns than the screen holds.
+    // word and the risk's name reads whole; the ticks and counts stand under titles turned upright; the inherent
+    // level stands named beside its score, while the other two pairs' levels are told by their scores' colours and
+    // the details; and the code and name of the risk stay in sight where the user shows more columns than the screen
+    // holds.
     const QFontMetrics metrics = fontMetrics();
     const auto fitting = [&metrics](const QStringList& texts) {
         int widest = 0;
@@ -155,24 +156,23 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
     const int likelihood = fitting(TCaptions::Of(rlUndefined).Captions);
     const int impact = fitting(TCaptions::Of(riUndefined).Captions);
     const int level = fitting(levels);
-    const int upright = metrics.lineSpacing() + 2 * grid_metrics::kPadding + 2;
-    const auto rating = [&](const char* likelihoodField, const char* impactField, const char* score,
-                            const char* levelName) {
+    const int upright = metrics.lineSpacing() + 2 * grid_metrics::kPadding;
+    const auto rating = [&](const char* likelihoodField, const char* impactField, const char* score) {
         return std::vector<GridColumn>{GridColumn{likelihoodField}.width(likelihood),
                                        GridColumn{impactField}.width(impact),
-                                       TRiskFields::ScoreColumn(score, score, risks).verticalTitle().width(upright),
-                                       TRiskFields::ScoreColumn(levelName, score, risks).width(level).hidden()};
+                                       TRiskFields::ScoreColumn(score, score, risks).verticalTitle().width(upright)};
     };
     std::vector<GridColumn> columns{GridColumn{"RISK_CODE"}.width(fitting({"R0000"})),
                                     GridColumn{"RISK_NAME"}.width(200).stretch()};
-    for (auto pair : {rating("RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE", "RISK_LEVEL_NAME"),
-                      rating("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_LEVEL_CAI_NAME"),
-                      rating("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
-                             "RESIDUAL_RISK_LEVEL_NAME")}) {
+    for (auto pair : {rating("RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE"),
+                      rating("RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI"),
+                      rating("RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE")}) {
         for (GridColumn& column : pair)
             columns.push_back(std::move(column));
-        if (columns.size() == 6)
+        if (columns.size() == 5) {
+            columns.push_back(TRiskFields::ScoreColumn("RISK_LEVEL", "RISK_SCORE", risks).width(level));
             columns.push_back(TRiskFields::SignificantColumn("IS_SIGNIFICANT").verticalTitle().width(upright));
+        }
     }
     // The assertions' coverage stands just before the counts of control activities.
     IAuditDataRiskList& assertions = risks.GetRiskAssertions();

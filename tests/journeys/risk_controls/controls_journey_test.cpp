@@ -349,8 +349,9 @@ TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameW
     GridDriver risks(matrix.dgRisks);
     ASSERT_GE(matrix.DM.mtRisks.rowCount(), 2);
     for (int row = 0; row < matrix.DM.mtRisks.rowCount(); ++row) {
-        for (const char* column : {"RISK_CODE", "RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_LIKELIHOOD_CAI",
-                                   "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT"})
+        for (const char* column : {"RISK_CODE", "RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_LEVEL",
+                                   "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD",
+                                   "RESIDUAL_RISK_IMPACT"})
             EXPECT_TRUE(risks.showsWhole(row, column)) << column << ": " << qPrintable(risks.cell(row, column));
     }
     // The control activities show every column, and beside them their tests show their names whole.
@@ -364,11 +365,8 @@ TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameW
     ASSERT_FALSE(tests.rows().isEmpty());
     EXPECT_TRUE(tests.showsWhole(0, "ITEM_NAME")) << qPrintable(tests.cell(0, "ITEM_NAME"));
     UiDriver::screenshot(matrix, "risk_matrix_controls");
-    // The levels' names, which the scores' colours tell, are the user's to show; then the code and name of the
-    // risk stay in sight while the rest scrolls.
-    matrix.dgRisks.column("RISK_LEVEL_NAME").hidden(false);
-    matrix.dgRisks.column("RISK_LEVEL_CAI_NAME").hidden(false);
-    matrix.dgRisks.column("RESIDUAL_RISK_LEVEL_NAME").hidden(false);
+    // In a narrower window the code and name of the risk stay in sight while the rest scrolls.
+    app.mainWindow().resize(1000, 768);
     UiDriver::settle();
     const int scroll = view.horizontalScrollBar()->maximum();
     EXPECT_GT(scroll, 0);
