@@ -213,6 +213,8 @@ public:
     Qt::Alignment titleAlignment() const;
     /// Whether the text says something other than the value, as a lookup's does.
     bool hasOwnText() const;
+    /// Whether its cells show words, which a grid that wraps its texts wraps: a text's, or a number's own text.
+    bool showsWords() const { return !isNumeric(type()) || hasOwnText(); }
     const GridTotal& groupTotal() const;
 
     Value value(RowId id) const;

@@ -262,6 +262,20 @@ TEST_F(GridArranging, WholeChoicesBringNoScrollBarToAGridWhoseColumnsFit)
     }
 }
 
+/// Where the rows wrap their texts, a choice of words takes the lines it needs: its column need be no wider than its
+/// longest word, and the choice still reads whole.
+TEST_F(GridArranging, AChoiceOfWordsWrapsInAGridThatWrapsItsTexts)
+{
+    const std::vector<GridChoice> kinds{{501, "Cash"}, {401, "Detect and correct"}, {411, "Customers"}};
+    GridDriver grid = show(ledgerGrid().wrapText().columns({"NAME", GridColumn{"CODE"}.width(60).choices(kinds)}));
+    const QFontMetrics metrics = grid->view().fontMetrics();
+    const int code = grid->view().places().columnSlots()[1].width;
+    EXPECT_LT(code, metrics.horizontalAdvance("Detect and correct") + 2 * grid_metrics::kPadding);
+    const int row = grid.rowOf("NAME", "Suppliers");
+    EXPECT_TRUE(grid.showsWhole(row, "CODE")) << qPrintable(grid.cell(row, "CODE"));
+    EXPECT_GT(grid->view().places().rowHeight(row), grid->view().places().plainRowHeight());
+}
+
 /// A grid that fits its columns to too narrow a width cuts a long text only once the other columns are at their least:
 /// the names read whole beside a column of choices that gives up the room beyond its longest choice, and beyond the
 /// longest its rows show: a choice no row has needs no room yet.

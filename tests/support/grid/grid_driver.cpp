@@ -106,7 +106,7 @@ bool GridDriver::showsWhole(int row, const QString& column) const
         room.setRight(parts.button.left() - 2);
     const QFontMetrics metrics(font);
     const QString text = this->cell(row, column);
-    if (m_grid.options().wrapText && !isNumeric(m_grid.column(column).type())) {
+    if (m_grid.options().wrapText && m_grid.column(column).showsWords()) {
         // Wrapped, it shows whole when no word is wider than the cell and its lines are no taller.
         for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
             if (metrics.horizontalAdvance(word) > room.width())

@@ -119,11 +119,17 @@ int GridGeometry::leastWidth(const GridColumn& column, bool everyChoice) const
         const Value sample = Value(QDateTime({2000, 12, 28}, {22, 58, 58})).convertedTo(column.type());
         least = std::max(least, m_metrics.horizontalAdvance(column.field()->displayText(sample)) + 2 * kPadding + 4);
     }
-    // One of a few fixed choices shows whole: each is a word or two, and one cut short may read as another.
+    // One of a few fixed choices shows whole: each is a word or two, and one cut short may read as another. Where the
+    // rows wrap their texts, a choice of two words may take two lines.
     if (everyChoice && showsChoices(column)) {
         int widest = 0;
-        for (const Choice& choice : column.field()->choices())
-            widest = std::max(widest, m_metrics.horizontalAdvance(choice.text));
+        for (const Choice& choice : column.field()->choices()) {
+            if (!m_model.options().wrapText)
+                widest = std::max(widest, m_metrics.horizontalAdvance(choice.text));
+            else
+                for (const QString& word : choice.text.split(u' ', Qt::SkipEmptyParts))
+                    widest = std::max(widest, m_metrics.horizontalAdvance(word));
+        }
         widest = std::min(widest, kLongestChoice * m_metrics.horizontalAdvance(u'0'));
         least = std::max(least,
                          widest + (hasChoiceIcons(column) ? kIcon + kGap : 0) + buttonRoom(column) + 2 * kPadding + 1);
@@ -464,7 +470,7 @@ int GridGeometry::measureRecord(const GridRow& row) const
     for (int index = 0; index < std::ssize(m_slots); ++index) {
         const GridColumn& column = *m_slots[index].column;
         const CellStyle style = m_model.style(row, column);
-        const bool wraps = m_model.options().wrapText && !isNumeric(column.type()) && !style.blank;
+        const bool wraps = m_model.options().wrapText && column.showsWords() && !style.blank;
         if (wraps || style.sizeDelta > 0) {
             const QFontMetrics metrics(style.applyTo(m_font));
             const int width = style.spanRow ? columnsEnd() - m_slots[index].x : m_slots[index].width;

@@ -202,7 +202,7 @@ void GridPainter::paintContent(const GridRow& entry, const GridColumn& column, c
 
     text.text = column.text(entry.id);
     if (m_options.wrapText) {
-        text.wrap = !isNumeric(column.type());
+        text.wrap = column.showsWords();
         text.alignment |= Qt::AlignTop;
         room.adjust(0, (m_geometry.plainRowHeight() - QFontMetrics(m_font).height()) / 2, 0, 0);
     }
