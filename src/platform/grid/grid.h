@@ -44,6 +44,9 @@ public:
     Grid& navigator(MenuItems ownButtons = {}, NavigatorButtons buttons = NavigatorButton::Standard);
     Grid& frozen(int columns) { return option(&GridOptions::frozenColumns, columns); }
     Grid& autoWidth() { return option(&GridOptions::autoWidth, true); }
+    /// The room the columns leave is shared by them all, in proportion to their widths, rather than taken by the main
+    /// text, as in a table of figures whose labels are one column among many; they still scroll where they do not fit.
+    Grid& spreadColumns() { return option(&GridOptions::spreadColumns, true); }
     Grid& wrapText() { return option(&GridOptions::wrapText, true); }
     /// Every record as high, however long its texts: a list of long texts that shows a few lines of each.
     Grid& rowHeight(int pixels) { return option(&GridOptions::rowHeight, pixels); }

@@ -411,9 +411,10 @@ QStringList lookFaults(QWidget& window)
                 faults << describe(*widget, grid->grid().objectName()) +
                               QString(" scrolls sideways by %1 of its %2 pixels").arg(hidden).arg(grid->width());
             // A list whose columns end short of its right edge leaves a blank band beside them, with rows or without;
-            // a few pixels are a rounding's, a column's least width is a band.
+            // a few pixels are a rounding's, a column's least width is a band. A list of no columns at all, such as a
+            // pivot before it is given fields, says that it has no data across its width.
             if (const int band = places.bodyArea().width() - places.columnsEnd();
-                places.maximumScrollX() == 0 && band > kShortColumns)
+                !places.columnSlots().empty() && places.maximumScrollX() == 0 && band > kShortColumns)
                 faults << describe(*widget, grid->grid().objectName()) +
                               QString(" ends its columns %1 pixels short of its %2").arg(band).arg(
                                   places.bodyArea().width());

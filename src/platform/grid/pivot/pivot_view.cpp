@@ -142,7 +142,9 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
                 [this](QListWidgetItem* item) { editFilter(item->data(Qt::UserRole).toString()); });
     }
 
+    // The groups' labels are one column among the figures: all share the room the columns leave.
     m_result.setOptions({.indicator = false,
+                         .spreadColumns = true,
                          .sortable = false,
                          .multiSelect = true,
                          .operations = {},

@@ -321,6 +321,8 @@ std::vector<int> GridGeometry::columnWidths() const
     if (autoWidth) {
         offer(isFree);
         offer([](int) { return true; });
+    } else if (room() > 0 && m_model.options().spreadColumns) {
+        offer(isFree);
     } else if (room() > 0) {
         // A list ends at its right edge, not in a blank band: what the columns leave goes to its main text. The given
         // widths are where the columns start, and a width the user chose holds.

@@ -33,9 +33,12 @@ THREmployeesFormResources::THREmployeesFormResources()
     ReadOnly = true;
     ibdsMain.define(
         {.select = kResources},
-        {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")},
-         Field{"EMPLOYEE_FIRSTNAME", tr("First name")}, Field{"EMPLOYEE_MIDDLENAME", tr("Middle name")}.hidden(),
-         Field{"EMPLOYEE_LASTNAME", tr("Last name")}, Field{"POSITION_NAME", tr("Position")},
+        // The names are texts before the list is first computed too, so that they take the room the figures leave.
+        {Field{"EMPLOYEE_ID"}.hidden(), Field{"EMPLOYEE_CODE", tr("Code"), FieldType::String, 20},
+         Field{"EMPLOYEE_FIRSTNAME", tr("First name"), FieldType::String, 30},
+         Field{"EMPLOYEE_MIDDLENAME", tr("Middle name"), FieldType::String, 30}.hidden(),
+         Field{"EMPLOYEE_LASTNAME", tr("Last name"), FieldType::String, 30},
+         Field{"POSITION_NAME", tr("Position"), FieldType::String},
          Field{"RESOURCE_WORKDAYS", tr("Days")}, Field{"RESOURCE_HOURS", tr("Hours")},
          Field{"RESOURCE_HOURS_UNPLANNED", tr("Unplanned")}, Field{"RESOURCE_HOURS_EDUCATION", tr("Education")},
          Field{"RESOURCE_HOURS_SICKANDLEAVE", tr("Leave and Sick leave")}, Field{"RESOURCE_HOURS_MISC", tr("Other")},
