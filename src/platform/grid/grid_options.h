@@ -68,9 +68,9 @@ struct GridOptions
     bool navigator = false;
     NavigatorButtons navigatorButtons = NavigatorButton::Standard;
     SearchPanel searchPanel = SearchPanel::OnDemand;
-    bool autoWidth = false; ///< the columns share the width of the grid
+    bool autoWidth = false;     ///< the columns share the width of the grid
     bool spreadColumns = false; ///< the room the columns leave is shared by them all, not taken by the main text
-    bool wrapText = false;  ///< rows grow to show their whole text
+    bool wrapText = false;      ///< rows grow to show their whole text
     int rowHeight = 0;      ///< of every record in pixels, its text wrapped within when wrapText; 0: as the text needs
     bool rowSizing = false; ///< the user drags a record's lower edge in the indicator to give every record that height
     int frozenColumns = 0;

@@ -349,9 +349,9 @@ TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameW
     GridDriver risks(matrix.dgRisks);
     ASSERT_GE(matrix.DM.mtRisks.rowCount(), 2);
     for (int row = 0; row < matrix.DM.mtRisks.rowCount(); ++row) {
-        for (const char* column : {"RISK_CODE", "RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_LEVEL",
-                                   "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD",
-                                   "RESIDUAL_RISK_IMPACT"})
+        for (const char* column :
+             {"RISK_CODE", "RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_LEVEL", "RISK_LIKELIHOOD_CAI",
+              "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT"})
             EXPECT_TRUE(risks.showsWhole(row, column)) << column << ": " << qPrintable(risks.cell(row, column));
     }
     // The control activities show every column, and beside them their tests show their names whole.

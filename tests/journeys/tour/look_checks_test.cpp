@@ -260,13 +260,22 @@ TEST(LookChecks, AListWhoseColumnsEndShortOfItsEdgeIsFound)
         bool fault;
     };
     const Case cases[] = {
-        {"the given widths start them", papers, {GridColumn{"CODE"}.width(100), GridColumn{"NAME"}.width(300)}, 600,
+        {"the given widths start them",
+         papers,
+         {GridColumn{"CODE"}.width(100), GridColumn{"NAME"}.width(300)},
+         600,
          false},
         {"fixed widths", papers, {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)}, 600, true},
-        {"fixed widths, no rows", none, {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)},
-         600, true},
-        {"fixed widths a few pixels short", papers,
-         {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)}, 455, false},
+        {"fixed widths, no rows",
+         none,
+         {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)},
+         600,
+         true},
+        {"fixed widths a few pixels short",
+         papers,
+         {GridColumn{"CODE"}.exactWidth(100), GridColumn{"NAME"}.exactWidth(300)},
+         455,
+         false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);

@@ -390,10 +390,12 @@ TEST_F(GridArranging, TheMainTextTakesTheRoomTheColumnsLeaveWhereTheUserSizedNon
         const char* taker;
     };
     const Case cases[] = {
-        {"a long text", {GridColumn{"CODE"}.width(60), GridColumn{"NAME"}.width(150), GridColumn{"DEBIT"}.width(90)},
+        {"a long text",
+         {GridColumn{"CODE"}.width(60), GridColumn{"NAME"}.width(150), GridColumn{"DEBIT"}.width(90)},
          "NAME"},
         {"the wider of two long texts",
-         {GridColumn{"CODE"}.width(60), GridColumn{"KIND"}.width(100), GridColumn{"NAME"}.width(150)}, "NAME"},
+         {GridColumn{"CODE"}.width(60), GridColumn{"KIND"}.width(100), GridColumn{"NAME"}.width(150)},
+         "NAME"},
         {"no text: the last amount, not the mark after it",
          {GridColumn{"CODE"}.width(60), GridColumn{"DEBIT"}.width(90), GridColumn{"CREDIT"}.width(90), "CHECKED"},
          "CREDIT"},

@@ -1,6 +1,7 @@
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/grid/pivot/pivot_view.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/widgets/chart/chart_view.h"
 #include "support/grid/sample_ledger.h"
 
@@ -156,6 +157,11 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
 
     GridDriver result(view, "grPivot");
     EXPECT_EQ(result.rows(), (QStringList{"Assets|1,575.50", "Debts|20.00", "Income|", "Grand Total|1,595.50"}));
+    // The labels and the figures share the room their columns leave: the pivot ends at its edge, and its figures do
+    // not stand a grid's width away from their labels.
+    const GridGeometry& places = result->view().places();
+    EXPECT_EQ(places.columnsEnd(), places.bodyArea().width());
+    EXPECT_GT(places.columnSlots().back().width, places.bodyArea().width() / 3);
     result.click(1, result->columns().visible().back()->name());
     GridDriver detail(view, "tvData");
     EXPECT_EQ(detail.rows({"NAME"}), (QStringList{"Suppliers", "O'Brien and Co"}));

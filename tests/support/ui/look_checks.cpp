@@ -416,8 +416,9 @@ QStringList lookFaults(QWidget& window)
             if (const int band = places.bodyArea().width() - places.columnsEnd();
                 !places.columnSlots().empty() && places.maximumScrollX() == 0 && band > kShortColumns)
                 faults << describe(*widget, grid->grid().objectName()) +
-                              QString(" ends its columns %1 pixels short of its %2").arg(band).arg(
-                                  places.bodyArea().width());
+                              QString(" ends its columns %1 pixels short of its %2")
+                                  .arg(band)
+                                  .arg(places.bodyArea().width());
             continue;
         } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
             for (const QString& cut : cutShortCells(*tree))

@@ -38,9 +38,9 @@ THREmployeesFormResources::THREmployeesFormResources()
          Field{"EMPLOYEE_FIRSTNAME", tr("First name"), FieldType::String, 30},
          Field{"EMPLOYEE_MIDDLENAME", tr("Middle name"), FieldType::String, 30}.hidden(),
          Field{"EMPLOYEE_LASTNAME", tr("Last name"), FieldType::String, 30},
-         Field{"POSITION_NAME", tr("Position"), FieldType::String},
-         Field{"RESOURCE_WORKDAYS", tr("Days")}, Field{"RESOURCE_HOURS", tr("Hours")},
-         Field{"RESOURCE_HOURS_UNPLANNED", tr("Unplanned")}, Field{"RESOURCE_HOURS_EDUCATION", tr("Education")},
+         Field{"POSITION_NAME", tr("Position"), FieldType::String}, Field{"RESOURCE_WORKDAYS", tr("Days")},
+         Field{"RESOURCE_HOURS", tr("Hours")}, Field{"RESOURCE_HOURS_UNPLANNED", tr("Unplanned")},
+         Field{"RESOURCE_HOURS_EDUCATION", tr("Education")},
          Field{"RESOURCE_HOURS_SICKANDLEAVE", tr("Leave and Sick leave")}, Field{"RESOURCE_HOURS_MISC", tr("Other")},
          Field{"REMAINING_HOURS", tr("Remaining hours"), FieldType::Integer}.calculated([](const Row& row) -> Value {
              int remaining = row["RESOURCE_HOURS"].toInt();
