@@ -158,23 +158,15 @@ Layout TAuditDataFrameIdentifiedRisks::BuildLayout()
     return Column{
         ToolBar{commands},
         Splitter{
-            Group{tr("Identified risks"),
-                  Grid{dgRisks, FDM.qryIdentifiedRisks}
-                      .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
-                                GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
-                                TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
-                                TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
-                                TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
-                                GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-                                GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-                                GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)})
-                      // In a paper's window the name has less room beside the ten columns: it takes the lines
-                      // it needs rather than ending short.
-                      .wrapText()
-                      .readOnly()
-                      .multiSelect()
-                      .onActivate(acRiskDetails)
-                      .contextMenu(commands)},
+            Group{tr("Identified risks"), Grid{dgRisks, FDM.qryIdentifiedRisks}
+                                              .columns(TRiskFields::RegisterColumns(risks))
+                                              // In a paper's window the name has less room beside the ten columns: it
+                                              // takes the lines it needs rather than ending short.
+                                              .wrapText()
+                                              .readOnly()
+                                              .multiSelect()
+                                              .onActivate(acRiskDetails)
+                                              .contextMenu(commands)},
             // The details of the current risk beside the paper's objective, the matrix and the paper's scores.
             Splitter{
                 Tabs{Page{tr("Description"),

@@ -66,6 +66,20 @@ GridColumn TRiskFields::SignificantColumn(const QString& name)
     });
 }
 
+std::vector<GridColumn> TRiskFields::RegisterColumns(IAuditDataRisks& risks)
+{
+    return {GridColumn{"RISK_CODE"}.width(70),
+            GridColumn{"RISK_NAME"}.stretch(),
+            GridColumn{"RISK_LIKELIHOOD"}.width(110),
+            GridColumn{"RISK_IMPACT"}.width(110),
+            ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
+            ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
+            SignificantColumn("IS_SIGNIFICANT").width(80),
+            GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
+            GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
+            GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)};
+}
+
 Grid TRiskFields::IdentifiedIn(DataSet& papers, bool withDocumentNumber, IAuditDataMethod& engagement,
                                TAuditDataCachedItemsList& cache)
 {

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
 namespace quenley {
 
 /// The columns that every list of risks shares: the ratings with their names, the score and its level by the
@@ -27,6 +29,9 @@ public:
     /// cleared.
     static GridColumn ScoreColumn(const QString& name, const QString& score, IAuditDataRisks& risks);
     static GridColumn SignificantColumn(const QString& name);
+    /// The columns of a list of risks: code, name, the inherent likelihood and impact, the score and its level, the
+    /// significant mark and the three flags.
+    static std::vector<GridColumn> RegisterColumns(IAuditDataRisks& risks);
     /// The papers a risk was identified in: code, name and kind, with the document's number where the list has one;
     /// a paper that is no longer active is greyed. A right click opens the paper's own menu, taken from `cache`.
     static Grid IdentifiedIn(DataSet& papers, bool withDocumentNumber, IAuditDataMethod& engagement,

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace quenley {
 namespace {
 
@@ -89,6 +91,8 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
 {
     IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
     const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh};
+    std::vector<GridColumn> registerColumns = TRiskFields::RegisterColumns(risks);
+    registerColumns.push_back(GridColumn{"RISK_ID"}.hidden());
     const auto lines = [](const QString& name, DataSet& rows) {
         return Grid{name, rows}
             .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})
@@ -97,14 +101,7 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
     return Column{
         ToolBar{commands},
         Splitter{Grid{dgRiskRegister, DM.qryRiskRegister}
-                     .columns({GridColumn{"RISK_CODE"}.width(70), GridColumn{"RISK_NAME"}.stretch(),
-                               GridColumn{"RISK_LIKELIHOOD"}.width(110), GridColumn{"RISK_IMPACT"}.width(110),
-                               TRiskFields::ScoreColumn("RISK_SCORE", "RISK_SCORE", risks).width(60),
-                               TRiskFields::ScoreColumn("RISK_SCORE_LEVEL", "RISK_SCORE", risks).width(90),
-                               TRiskFields::SignificantColumn("IS_SIGNIFICANT").width(80),
-                               GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-                               GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-                               GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80), GridColumn{"RISK_ID"}.hidden()})
+                     .columns(std::move(registerColumns))
                      .readOnly()
                      .multiSelect()
                      .groupPanel()
