@@ -1,7 +1,6 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/scripts/script_objects.h"
-#include "core/settings/firm_key.h"
 #include "financials/indicators/indicators_form.h"
 #include "financials/statements/statement_form.h"
 #include "platform/report/preview/preview_window.h"
@@ -190,14 +189,7 @@ TEST(ReportJourney, TheEngagementsReportsAreMailedFromTheirChoosers)
     UiDriver& ui = app.ui;
     writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     app.restart("OKAFOR");
-    {
-        Transaction save(VelDM->cnVel);
-        save.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
-                                      "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Audit Ltd', 0, 0, "
-                                      "1, 1, :PORT)"),
-                     {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
-        save.commit();
-    }
+    addMailAccount({.port = sink.port(), .sender = "Audit Ltd"});
     OpenEngagement(app, "Calder Mills Ltd");
     const auto mail = [&](QWidget& window, const QString& subject) {
         SCOPED_TRACE(subject.toStdString());

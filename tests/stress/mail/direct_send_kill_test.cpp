@@ -1,5 +1,4 @@
 #include "core/database/vel_dm.h"
-#include "core/settings/firm_key.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
@@ -75,12 +74,7 @@ protected:
         anna = services.addUser("ANNA", {{"Contractors", aclRead}});
         services.restart("ANNA");
         // Anna's own account, as the accounts page stores it.
-        Transaction save(VelDM->cnVel);
-        save.scalar(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
-                                     "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Office', 0, 0, 1, 1, "
-                                     ":PORT)"),
-                    {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
-        save.commit();
+        addMailAccount({.port = sink.port()});
         // From here on only the workers log on, and the server may be killed under them.
         services.stop();
         evidence.resize(256 * 1024);

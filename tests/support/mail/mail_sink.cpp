@@ -1,5 +1,10 @@
 #include "support/mail/mail_sink.h"
 
+#include "core/database/vel_dm.h"
+#include "core/settings/firm_key.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql.h"
+#include "platform/data/transaction.h"
 #include "support/sandbox.h"
 
 #include <QDir>
@@ -42,27 +47,33 @@ MailSink::~MailSink()
     m_process.waitForFinished();
 }
 
+namespace {
+
+/// The files of one kind the server has written, in the order written.
+QByteArrayList readAll(const QTemporaryDir& folder, const QString& pattern)
+{
+    QByteArrayList contents;
+    const QDir mail(folder.filePath("mail"));
+    for (const QString& name : mail.entryList({pattern}, QDir::Files, QDir::Name)) {
+        QFile file(mail.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        contents << file.readAll();
+    }
+    return contents;
+}
+
+} // namespace
+
 QByteArrayList MailSink::messages() const
 {
-    QByteArrayList messages;
-    const QDir folder(m_folder.filePath("mail"));
-    for (const QString& name : folder.entryList({"*.eml"}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        messages << file.readAll();
-    }
-    return messages;
+    return readAll(m_folder, "*.eml");
 }
 
 QStringList MailSink::refused() const
 {
     QStringList refused;
-    const QDir folder(m_folder.filePath("mail"));
-    for (const QString& name : folder.entryList({"*.refused"}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        refused << QString::fromUtf8(file.readAll());
-    }
+    for (const QByteArray& recipient : readAll(m_folder, "*.refused"))
+        refused << QString::fromUtf8(recipient);
     return refused;
 }
 
@@ -76,6 +87,22 @@ bool MailSink::waitFor(int count, int seconds) const
         QThread::msleep(50);
     }
     return true;
+}
+
+qint64 addMailAccount(const MailAccount& account)
+{
+    Transaction save(VelDM->cnVel);
+    const qint64 id = save.scalar(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', "
+                                                   "'e-mail', :LOGIN, :PASSWORD, 'localhost', :ADDRESS, :SENDER, 0, "
+                                                   "0, 1, 1, :PORT)"),
+                                  {{"LOGIN", account.login},
+                                   {"PASSWORD", EncryptFirmSecret("s3cret")},
+                                   {"ADDRESS", account.address},
+                                   {"SENDER", account.sender},
+                                   {"PORT", account.port}})
+                          .toInt64();
+    save.commit();
+    return id;
 }
 
 } // namespace quenley::test

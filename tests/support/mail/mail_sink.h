@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -38,5 +39,16 @@ private:
     QProcess m_process;
     int m_port = 0;
 };
+
+/// A message account of the signed-in user on loopback, through the procedure that the accounts page uses, with a
+/// login and the firm's encrypted password; returns its key.
+struct MailAccount
+{
+    int port = 0;
+    QString sender = "Office";
+    QString address = "office@example.com";
+    QString login = "auditor";
+};
+qint64 addMailAccount(const MailAccount& account);
 
 } // namespace quenley::test

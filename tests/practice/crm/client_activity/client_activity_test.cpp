@@ -1,6 +1,5 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
-#include "core/settings/firm_key.h"
 #include "platform/data/transaction.h"
 #include "practice/crm/client_activity/client_messages_tab.h"
 #include "practice/crm/client_activity/engagements_dm.h"
@@ -194,12 +193,7 @@ TEST(ClientActivity, ClientsMailedFromANewTemplateWhileTheServerIsDownGetItOnceA
                     {"WHO", "Manager " + QString::number(i + 1)}});
     app.addUser("ANNA", {{"Contractors", aclRead}, {"Messaging", aclWrite}});
     app.restart("ANNA");
-    Transaction account(VelDM->cnVel);
-    account.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
-                                     "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Office', 0, 0, 1, 1, "
-                                     "1)"),
-                    {{"PASSWORD", EncryptFirmSecret("s3cret")}}); // port 1: no server listens
-    account.commit();
+    addMailAccount({.port = 1}); // no server listens there
 
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
     GridDriver clients(list.dgMainGrid);

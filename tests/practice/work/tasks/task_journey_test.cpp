@@ -1,6 +1,5 @@
 #include "core/errors/server_exceptions.h"
 #include "core/modules/work_management.h"
-#include "core/settings/firm_key.h"
 #include "platform/data/errors.h"
 #include "practice/crm/clients/clients_form.h"
 #include "practice/work/tasks/task_edit_form.h"
@@ -42,12 +41,7 @@ protected:
     /// Anna's account on the sink, through the procedure that the accounts page uses.
     void addAccount(int port)
     {
-        Transaction save(VelDM->cnVel);
-        save.execute(
-            SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
-                             "'anna', :PASSWORD, 'localhost', 'anna@firm.example', 'Anna', 0, 0, 1, 1, :PORT)"),
-            {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", port}});
-        save.commit();
+        addMailAccount({.port = port, .sender = "Anna", .address = "anna@firm.example", .login = "anna"});
     }
 
     TestApp app;
@@ -128,11 +122,7 @@ TEST_F(TaskJourney, OnlyTheOthersAreToldOfAChangedTaskAndNobodyOfAPlannedOne)
 
     // Boris needs an account of his own to send from.
     app.restart("BORIS");
-    Transaction save(VelDM->cnVel);
-    save.execute(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', 'boris', "
-                                  ":PASSWORD, 'localhost', 'boris@firm.example', 'Boris', 0, 0, 1, 1, :PORT)"),
-                 {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", sink.port()}});
-    save.commit();
+    addMailAccount({.port = sink.port(), .sender = "Boris", .address = "boris@firm.example", .login = "boris"});
     app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
         EXPECT_EQ(editor.windowTitle(), "Edit task");
         editor.DM.fbqTask.set("TASK_STATUS", int(tsOpen));

@@ -1,7 +1,6 @@
 #include "support/mail/mail_sink.h"
 
 #include "core/database/vel_dm.h"
-#include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/system/folders.h"
@@ -50,18 +49,7 @@ protected:
         services.restart("ANNA");
     }
 
-    qint64 addAccount(int port)
-    {
-        Transaction save(VelDM->cnVel);
-        const qint64 id =
-            save.scalar(SqlText::dynamic("select NEW_ACCOUNT_ID from ADD_MESSAGE_ACCOUNTS(null, 'Office', 'e-mail', "
-                                         "'auditor', :PASSWORD, 'localhost', 'office@example.com', 'Одит ООД', 0, 0, "
-                                         "1, 1, :PORT)"),
-                        {{"PASSWORD", EncryptFirmSecret("s3cret")}, {"PORT", port}})
-                .toInt64();
-        save.commit();
-        return id;
-    }
+    qint64 addAccount(int port) { return addMailAccount({.port = port, .sender = "Одит ООД"}); }
 
     QStringList rows(const QString& sql) { return services.database().rows(sql); }
     int queued() { return services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE").toInt(); }
