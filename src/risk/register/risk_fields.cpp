@@ -77,7 +77,8 @@ std::vector<GridColumn> TRiskFields::RegisterColumns(IAuditDataRisks& risks)
             SignificantColumn("IS_SIGNIFICANT").width(80),
             GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
             GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-            GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)};
+            GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80),
+            GridColumn{"RISK_ID"}.internal()};
 }
 
 Grid TRiskFields::IdentifiedIn(DataSet& papers, bool withDocumentNumber, IAuditDataMethod& engagement,

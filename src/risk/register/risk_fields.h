@@ -30,7 +30,7 @@ public:
     static GridColumn ScoreColumn(const QString& name, const QString& score, IAuditDataRisks& risks);
     static GridColumn SignificantColumn(const QString& name);
     /// The columns of a list of risks: code, name, the inherent likelihood and impact, the score and its level, the
-    /// significant mark and the three flags.
+    /// significant mark and the three flags; the key is there but never offered to the user.
     static std::vector<GridColumn> RegisterColumns(IAuditDataRisks& risks);
     /// The papers a risk was identified in: code, name and kind, with the document's number where the list has one;
     /// a paper that is no longer active is greyed. A right click opens the paper's own menu, taken from `cache`.

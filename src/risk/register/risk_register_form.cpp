@@ -91,8 +91,6 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
 {
     IAuditDataRisks& risks = FOwner.Method().Part<IAuditDataRisks>();
     const MenuItems commands{acAdd, acEdit, acDelete, acDetails, acPrint, acRefresh};
-    std::vector<GridColumn> registerColumns = TRiskFields::RegisterColumns(risks);
-    registerColumns.push_back(GridColumn{"RISK_ID"}.hidden());
     const auto lines = [](const QString& name, DataSet& rows) {
         return Grid{name, rows}
             .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})
@@ -101,7 +99,7 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
     return Column{
         ToolBar{commands},
         Splitter{Grid{dgRiskRegister, DM.qryRiskRegister}
-                     .columns(std::move(registerColumns))
+                     .columns(TRiskFields::RegisterColumns(risks))
                      .readOnly()
                      .multiSelect()
                      .groupPanel()

@@ -185,6 +185,18 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
 TEST_F(RiskRegisterJourney, ARiskAddedFromAPaperShowsThereInTheRegisterAndInWhatItPrints)
 {
     ASSERT_GE(assertions.size(), 1);
+    // A paper's list and the register are one list of risks: the same columns, in the same order, and the user may
+    // show or hide any but the key.
+    const QStringList listOfRisks{"Code",        "Risk",       "Likelihood", "Impact",
+                                  "Score",       "Risk level", "Significant", "Fraud risk",
+                                  "Affect statements", "Affect materiality"};
+    const auto showsTheListOfRisks = [&](DataGrid& grid, const char* where) {
+        QStringList offered;
+        for (const GridColumn* column : grid.columns().offered())
+            offered << column->title();
+        EXPECT_EQ(GridDriver(grid).titles(), listOfRisks) << where;
+        EXPECT_EQ(offered, listOfRisks) << where;
+    };
     TAuditDataFrameItems& papers = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1");
     ui.expectDialog<TAuditDataRiskItemIdentifiedEdit>([&](TAuditDataRiskItemIdentifiedEdit& paper) {
         ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
@@ -194,6 +206,7 @@ TEST_F(RiskRegisterJourney, ARiskAddedFromAPaperShowsThereInTheRegisterAndInWhat
         ui.trigger(paper.fraIdentifiedRisks, "acAddRisk");
         ui.verify();
         GridDriver risks(paper.fraIdentifiedRisks.dgRisks);
+        showsTheListOfRisks(paper.fraIdentifiedRisks.dgRisks, "in the paper");
         EXPECT_EQ(risks.current("RISK_NAME"), "Debtors overstated");
         EXPECT_EQ(risks.current("RISK_SCORE") + "|" + risks.current("RISK_SCORE_LEVEL"), "16|Very high");
         ui.trigger(paper, "acCloseRisks");
@@ -208,6 +221,7 @@ TEST_F(RiskRegisterJourney, ARiskAddedFromAPaperShowsThereInTheRegisterAndInWhat
     EXPECT_EQ(risks(), QStringList{"Debtors overstated|4|4|16|1"}) << "untouched, a very high risk is significant";
 
     auto& window = reg();
+    showsTheListOfRisks(window.dgRiskRegister, "in the register");
     ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_ID", risk));
     EXPECT_EQ(window.DM.qryRiskRegister["RISK_SCORE_LEVEL"].toString(), "Very high");
     EXPECT_EQ(window.DM.qryRiskRegister["IS_SIGNIFICANT"].toInt(), 1);
