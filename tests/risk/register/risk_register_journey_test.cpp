@@ -187,9 +187,16 @@ TEST_F(RiskRegisterJourney, ARiskAddedFromAPaperShowsThereInTheRegisterAndInWhat
     ASSERT_GE(assertions.size(), 1);
     // A paper's list and the register are one list of risks: the same columns, in the same order, and the user may
     // show or hide any but the key.
-    const QStringList listOfRisks{"Code",        "Risk",       "Likelihood", "Impact",
-                                  "Score",       "Risk level", "Significant", "Fraud risk",
-                                  "Affect statements", "Affect materiality"};
+    const QStringList listOfRisks{"Code",
+                                  "Risk",
+                                  "Likelihood",
+                                  "Impact",
+                                  "Score",
+                                  "Risk level",
+                                  "Significant",
+                                  "Fraud risk",
+                                  "Affect statements",
+                                  "Affect materiality"};
     const auto showsTheListOfRisks = [&](DataGrid& grid, const char* where) {
         QStringList offered;
         for (const GridColumn* column : grid.columns().offered())
