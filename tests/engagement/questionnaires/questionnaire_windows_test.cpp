@@ -9,6 +9,7 @@
 #include "platform/system/files.h"
 #include "support/grid/grid_driver.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 
@@ -224,6 +225,14 @@ TEST_F(QuestionnaireWindows, PreviewShowsTheAnswersWithoutTheEditor)
                     << qPrintable(form.Pages().tabText(tab));
             }
         }
+        // The total score stands beside its caption, not at the far end of a stretched caption.
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        const auto found = std::ranges::find(labels, &form.edScore, &QLabel::buddy);
+        ASSERT_NE(found, labels.end());
+        const QLabel* caption = *found;
+        const int textEnd =
+            caption->mapTo(page, QPoint()).x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        EXPECT_LE(form.edScore.mapTo(page, QPoint()).x() - textEnd, 16) << "the score stands away from its caption";
         ui.trigger(form, "acClose");
     });
     choose("miItemView");
