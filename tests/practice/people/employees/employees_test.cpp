@@ -172,6 +172,28 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
     EXPECT_EQ(grid.cell(row, "POSITION_NAME") + grid.cell(row, "RESOURCE_HOURS"), "");
 }
 
+// The names take the room the figures leave, before the period is first computed as after: the columns do not jump
+// when the user presses View.
+TEST(Employees, TheResourcesGiveTheRoomToANameBeforeAndAfterTheFirstView)
+{
+    TestApp app;
+    addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    auto& resources = app.open<THREmployeesFormResources>("acHRResources");
+    const auto widths = [&] {
+        QStringList shown;
+        for (const auto& slot : resources.dgMainGrid.view().places().columnSlots())
+            shown << QString("%1=%2").arg(slot.column->name()).arg(slot.width);
+        return shown;
+    };
+    const QStringList before = widths();
+    app.ui.trigger(resources, "acView");
+    ASSERT_GT(resources.ibdsMain.rowCount(), 0);
+    EXPECT_EQ(widths(), before);
+    const auto& columns = resources.dgMainGrid.view().places().columnSlots();
+    const auto widest = std::ranges::max_element(columns, {}, [](const auto& slot) { return slot.width; });
+    EXPECT_EQ(widest->column->name(), "POSITION_NAME") << qPrintable(before.join(' '));
+}
+
 TEST(Employees, AnOrdinaryUserSeesOnlyHisOwnPositionsAndLeave)
 {
     TestApp app(TestApp::Server);
