@@ -135,8 +135,10 @@ Layout TCRMProductsForm::BuildLayout()
         return Grid{name, list}.navigator().columns(
             {GridColumn{"CHARACTERISTIC_ID"}.stretch(), "CHARACTERISTIC_GROUP"});
     };
+    // The groups' pane is wide enough for their name, code and department side by side, which would otherwise hide
+    // behind a sideways scroll; the products keep the larger part.
     return Splitter{
-        MainGrid().width(36),
+        MainGrid().width(56),
         Splitter{
             Grid{grProducts, fbqProducts}
                 .navigator()

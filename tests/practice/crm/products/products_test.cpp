@@ -1,9 +1,11 @@
 #include "core/modules/products.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/data/value_format.h"
 #include "practice/crm/products/prices_form.h"
 #include "practice/crm/products/products_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/ui_driver.h"
 
 #include <QInputDialog>
 
@@ -33,6 +35,10 @@ TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
     products.append({{"PRODUCT_CODE", "AUD"}, {"PRODUCT_NAME", "Audit of accounts"}, {"UNIT_ID", "hour"}});
     EXPECT_EQ(products.current("PRODUCT_TYPE"), "Service");
     GridDriver(form, "grOptions").append({{"OPTION_NAME", "Group reporting"}});
+    // On the smallest screen the groups' name, code and department share their narrow pane.
+    app.mainWindow().resize(1366, 768);
+    UiDriver::settle();
+    EXPECT_EQ(groups->view().places().maximumScrollX(), 0) << "the groups scroll sideways";
     app.ui.screenshot(app.mainWindow(), "products");
     EXPECT_EQ(Catalogue(app),
               QStringList({"Assurance < - 0", "Audit of accounts < Assurance 1", "Statutory audit < - 0"}));
