@@ -149,7 +149,9 @@ Layout TCRMProductsForm::BuildLayout()
                 .columns({"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch(), "PRODUCT_TYPE", "UNIT_ID",
                           "DEPARTMENT_ID",
                           GridColumn{"INCLUDE_ALL_OPTIONS"}.titleHint(tr("Include all options by default"))}),
-            Tabs{Page{tr("Options"), Splitter{Grid{"grOptions", fbqOptions}.navigator(),
+            Tabs{Page{tr("Options"),
+                      Splitter{Grid{"grOptions", fbqOptions}.navigator().columns(
+                                   {"OPTION_CODE", "OPTION_NAME", GridColumn{"OPTION_DESCRIPTION"}.stretch()}),
                                               characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
                  Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
             .vertical()}
