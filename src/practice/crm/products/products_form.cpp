@@ -139,21 +139,20 @@ Layout TCRMProductsForm::BuildLayout()
     // behind a sideways scroll; the products keep the larger part.
     return Splitter{
         MainGrid().width(56),
-        Splitter{
-            Grid{grProducts, fbqProducts}
-                .navigator()
-                .newItemRow()
-                .multiSelect()
-                .draggable()
-                .contextMenu({acCopy})
-                .columns({"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch(), "PRODUCT_TYPE", "UNIT_ID",
-                          "DEPARTMENT_ID",
-                          GridColumn{"INCLUDE_ALL_OPTIONS"}.titleHint(tr("Include all options by default"))}),
-            Tabs{Page{tr("Options"),
-                      Splitter{Grid{"grOptions", fbqOptions}.navigator().columns(
-                                   {"OPTION_CODE", "OPTION_NAME", GridColumn{"OPTION_DESCRIPTION"}.stretch()}),
-                                              characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
-                 Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
+        Splitter{Grid{grProducts, fbqProducts}
+                     .navigator()
+                     .newItemRow()
+                     .multiSelect()
+                     .draggable()
+                     .contextMenu({acCopy})
+                     .columns({"PRODUCT_CODE", GridColumn{"PRODUCT_NAME"}.stretch(), "PRODUCT_TYPE", "UNIT_ID",
+                               "DEPARTMENT_ID",
+                               GridColumn{"INCLUDE_ALL_OPTIONS"}.titleHint(tr("Include all options by default"))}),
+                 Tabs{Page{tr("Options"),
+                           Splitter{Grid{"grOptions", fbqOptions}.navigator().columns(
+                                        {"OPTION_CODE", "OPTION_NAME", GridColumn{"OPTION_DESCRIPTION"}.stretch()}),
+                                    characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
+                      Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
             .vertical()}
         .flush();
 }

@@ -1,6 +1,6 @@
 #include "core/modules/products.h"
-#include "platform/grid/view/grid_view.h"
 #include "platform/data/value_format.h"
+#include "platform/grid/view/grid_view.h"
 #include "practice/crm/products/prices_form.h"
 #include "practice/crm/products/products_form.h"
 #include "support/app/test_app.h"
