@@ -214,6 +214,17 @@ TEST_F(RiskLists, ControlActivitiesAreStoredWithTheirAnswersRisksAndTests)
               (QStringList{"B11", "B21"}));
 }
 
+TEST_F(RiskLists, AControlActivitysNameReadsWholeBesideItsMarks)
+{
+    addStoredControl("C2", "Credit control reviews the aged debtors every month");
+    method->LoadMethod();
+    edit(ControlActions, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgControlActions");
+        EXPECT_TRUE(grid.showsWhole(0, "ACTION_NAME")) << "the name is cut short";
+        ui.trigger(editor, "acCancel");
+    });
+}
+
 TEST_F(RiskLists, AFailedSaveOfControlActivitiesWritesNothingAndKeepsTheEdits)
 {
     const qint64 gone = addStoredRisk("R1", "Revenue overstated");

@@ -128,10 +128,11 @@ protected:
         };
         return Splitter{
             Grid{"dgControlActions", DM.ControlActions}
-                .columns({GridColumn{"ACTION_CODE"}.width(80), GridColumn{"ACTION_NAME"}.stretch(),
+                // The marks' titles stand on two lines, so that the activity's name reads whole beside them.
+                .columns({GridColumn{"ACTION_CODE"}.width(60), GridColumn{"ACTION_NAME"}.stretch(),
                           GridColumn{"ACTION_TYPE"}.width(150), GridColumn{"ACTION_CONTROL_COMPONENT"}.width(170),
-                          GridColumn{"AFFECT_STATEMENTS"}.width(125), GridColumn{"AFFECTS_IMPACT"}.width(125),
-                          GridColumn{"AFFECTS_LIKELIHOOD"}.width(125), GridColumn{"ACTION_DESCRIPTION"}.hidden(),
+                          GridColumn{"AFFECT_STATEMENTS"}.width(90), GridColumn{"AFFECTS_IMPACT"}.width(90),
+                          GridColumn{"AFFECTS_LIKELIHOOD"}.width(90), GridColumn{"ACTION_DESCRIPTION"}.hidden(),
                           GridColumn{"ACTION_COMPONENT"}.hidden(), GridColumn{"ACTION_PRINCIPLE"}.hidden(),
                           GridColumn{"ACTION_FOCUS"}.hidden()})
                 .newItemRow()
