@@ -214,13 +214,18 @@ TEST_F(RiskLists, ControlActivitiesAreStoredWithTheirAnswersRisksAndTests)
               (QStringList{"B11", "B21"}));
 }
 
-TEST_F(RiskLists, AControlActivitysNameReadsWholeBesideItsMarks)
+TEST_F(RiskLists, ARisksAndAControlActivitysNamesReadWholeBesideTheirRatingsAndMarks)
 {
+    addStoredRisk("R1", "Cash is taken or payments are made without approval");
     addStoredControl("C2", "Credit control reviews the aged debtors every month");
     method->LoadMethod();
+    edit(Risks, [&](TReferenceListEditor& editor) {
+        EXPECT_TRUE(GridDriver(editor, "dgRisks").showsWhole(0, "RISK_NAME")) << "the risk is cut short";
+        ui.trigger(editor, "acCancel");
+    });
     edit(ControlActions, [&](TReferenceListEditor& editor) {
-        GridDriver grid(editor, "dgControlActions");
-        EXPECT_TRUE(grid.showsWhole(0, "ACTION_NAME")) << "the name is cut short";
+        EXPECT_TRUE(GridDriver(editor, "dgControlActions").showsWhole(0, "ACTION_NAME"))
+            << "the control activity is cut short";
         ui.trigger(editor, "acCancel");
     });
 }

@@ -53,7 +53,7 @@ class TAuditStructRisksEdit : public TReferenceListEditor
 public:
     explicit TAuditStructRisksEdit(TAuditStructRisks& list)
         : TReferenceListEditor(list,
-                               {.Caption = tr("Risks"), .Icon = "risk", .HelpContext = 302212, .Size = {150, 40}}),
+                               {.Caption = tr("Risks"), .Icon = "risk", .HelpContext = 302212, .Size = {170, 40}}),
           DM(list.Data())
     {
     }
