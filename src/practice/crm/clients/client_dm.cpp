@@ -32,8 +32,9 @@ const Sql kSectors{"select SECTOR_ID, SECTOR_CODE, SECTOR_NAME from VIEW_CRM_SEC
 const Sql kActivityTypes{"select TYPE_ID, TYPE_CODE, TYPE_NAME from VIEW_CRM_ACTIVITY_TYPES order by TYPE_CODE"};
 const Sql kOwnershipTypes{"select OWNERSHIP_ID, OWNERSHIP_CODE, OWNERSHIP_NAME from VIEW_CRM_OWNERSHIP_TYPE "
                           "order by OWNERSHIP_NAME"};
-const Sql kDepartments{"select DEPARTMENT_ID, NODE_PREFIX || DEPARTMENT_NAME as DEPARTMENT_NAME "
-                       "from VIEW_ORGANISATION_STRUCTURE order by DEPARTMENT_NAME"};
+/// The drop-down indents a department below the one above it; the cell names it as it is.
+const Sql kDepartments{"select DEPARTMENT_ID, DEPARTMENT_NAME, NODE_PREFIX || DEPARTMENT_NAME as NODE_NAME "
+                       "from VIEW_ORGANISATION_STRUCTURE order by NODE_NAME"};
 const Sql kPricelists{"select PRICELIST_ID, PRICELIST_NAME from VIEW_CRM_PRICELISTS order by PRICELIST_NAME"};
 const Sql kTagList{"select TAG_ID, TAG_NAME from VIEW_NOM_TAGS order by TAG_NAME"};
 
@@ -96,7 +97,8 @@ TCRMContractorsDMContractor::TCRMContractorsDMContractor(qint64 contractorID, co
         Field{"OWNERSHIP_ID", tr("Ownership")}.lookup(fbqOwnershipTypes, "OWNERSHIP_ID", "OWNERSHIP_NAME"),
         TVelDMResources::erCurrencyEditItemInt(Field{"FINANCIAL_INFORMATION", tr("Financial information")}),
         Field{"CONTRACTOR_ADDRESS_SAME_AS_REG", tr("Same as registration address")}.boolean(),
-        Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
+        Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME",
+                                                        {"NODE_NAME"}),
         Field{"ACCOUNT_MANAGER_ID", tr("Account manager")}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
         Field{"ACCOUNT_MANAGER_NAME"}.hidden().readOnly(),
         Field{"CONTRACTOR_LANGUAGE", tr("Language")}.lookup(Languages.Languages, "LANG_CODE", "LANG_NAME"),

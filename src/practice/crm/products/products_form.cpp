@@ -23,8 +23,9 @@ const Sql kCharacteristics{"select PRODUCT_ID, CHARACTERISTIC_ID from VIEW_CRM_P
 const Sql kOptionCharacteristics{"select OPTION_ID, CHARACTERISTIC_ID from VIEW_CRM_PRODUCT_OPTION_CH "
                                  "where OPTION_ID = :OPTION_ID"};
 const Sql kUnits{"select UNIT_ID, UNIT_NAME from VIEW_CRM_PRODUCT_UNITS order by UNIT_NAME"};
-const Sql kDepartments{"select DEPARTMENT_ID, NODE_PREFIX || DEPARTMENT_NAME as DEPARTMENT_NAME "
-                       "from VIEW_ORGANISATION_STRUCTURE order by DEPARTMENT_NAME"};
+/// The drop-down indents a department below the one above it; the cell names it as it is.
+const Sql kDepartments{"select DEPARTMENT_ID, DEPARTMENT_NAME, NODE_PREFIX || DEPARTMENT_NAME as NODE_NAME "
+                       "from VIEW_ORGANISATION_STRUCTURE order by NODE_NAME"};
 const Sql kCharacteristicList{"select I.CHARACTERISTIC_ID, I.CHARACTERISTIC_NAME, G.CHARACTERISTICS_NAME "
                               "from VIEW_CRM_NOM_PRODUCT_CHARAC_IT I join VIEW_CRM_NOM_PRODUCT_CHARACT G "
                               "on G.CHARACTERISTICS_ID = I.CHARACTERISTICS_ID "
@@ -75,7 +76,8 @@ TCRMProductsForm::TCRMProductsForm()
         {.select = kGroups, .writeTo = "VIEW_CRM_PRODUCT_GROUPS", .key = {"GROUP_ID", "GEN_CRM_PRODUCTS_ID"}},
         {Field{"GROUP_ID"}.hidden(), Field{"GROUP_CODE", tr("Code")}.width(8),
          Field{"GROUP_NAME", tr("Group")}.required(), Field{"PARENT_ID"}.hidden(),
-         Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME")});
+         Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME",
+                                                         {"NODE_NAME"})});
     ibdsMain.setParam("NO_GROUP", tr("<no group>"));
     ibdsMain.setTree("GROUP_ID", "PARENT_ID");
 
@@ -91,7 +93,8 @@ TCRMProductsForm::TCRMProductsForm()
          Field{"PRODUCT_NAME", tr("Name")}.required(),
          Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(SellableTypes()).initially(1),
          Field{"PARENT_ID"}.hidden(),
-         Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
+         Field{"DEPARTMENT_ID", tr("Department")}.lookup(fbqDepartments, "DEPARTMENT_ID", "DEPARTMENT_NAME",
+                                                         {"NODE_NAME"}),
          Field{"UNIT_ID", tr("Unit")}.lookup(fbqUnits, "UNIT_ID", "UNIT_NAME"),
          Field{"INCLUDE_ALL_OPTIONS", tr("Options")}.boolean().initially(false)});
 

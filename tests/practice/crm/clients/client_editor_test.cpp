@@ -28,6 +28,8 @@ TEST(ClientEditor, AddsAClientInTheGroupAndWarnsOfADuplicateVatNumberButSaves)
     db.execute("insert into CRM_CONTRACTOR_GROUPS (GROUP_ID, GROUP_NAME) values (5, 'Banks')");
     db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_NAME, CONTRACTOR_VATID) values ('Old Bank', 'BG123456789')");
     db.execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (7, 'Key account')");
+    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (3, 'Partners')");
+    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_NAME, PARENT_ID) values ('Audit and assurance', 3)");
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
     GridDriver(list.grGroups).select("GROUP_NAME", "Banks");
 
@@ -57,6 +59,9 @@ TEST(ClientEditor, AddsAClientInTheGroupAndWarnsOfADuplicateVatNumberButSaves)
         }
         app.ui.screenshot(editor, "client_editor_registration");
         app.ui.click(editor, "More information");
+        // A department below another reads as it is named, not indented as the list that offers it.
+        app.ui.type(editor, "DEPARTMENT_ID", "Audit and assurance");
+        EXPECT_EQ(UiDriver::text(editor, "DEPARTMENT_ID"), "Audit and assurance");
         GridDriver(editor, "grTags").append({{"TAG_ID", "Key account"}});
         app.ui.screenshot(editor, "client_editor");
         app.ui.trigger(editor, "acSave");

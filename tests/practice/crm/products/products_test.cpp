@@ -72,6 +72,28 @@ TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
         EXPECT_FALSE(GridDriver(form, grid)->options().autoEdit) << grid;
 }
 
+TEST(Products, NameTheirDepartmentAsTheOrganisationDoes)
+{
+    TestApp app;
+    const Value partners = app.database().scalar(
+        "insert into VIEW_ORGANISATION_STRUCTURE (DEPARTMENT_NAME) values ('Partners') returning DEPARTMENT_ID");
+    app.database().execute(
+        "insert into VIEW_ORGANISATION_STRUCTURE (DEPARTMENT_NAME, PARENT_ID) values ('Audit and assurance', :P)",
+        {{"P", partners}});
+    auto& form = app.open<TCRMProductsForm>("acNomCRMProducts");
+    GridDriver groups(form, "dgMainGrid");
+    groups.append({{"GROUP_NAME", "Assurance"}, {"DEPARTMENT_ID", "Audit and assurance"}});
+    GridDriver products(form, "grProducts");
+    products.append({{"PRODUCT_NAME", "Audit of accounts"}, {"DEPARTMENT_ID", "Audit and assurance"}});
+    // A department below another is named in the cell, in print and in files as it is named, not indented as in the
+    // list that offers it.
+    EXPECT_EQ(groups.current("DEPARTMENT_ID"), "Audit and assurance");
+    EXPECT_EQ(products.current("DEPARTMENT_ID"), "Audit and assurance");
+    EXPECT_EQ(app.database().rows("select D.DEPARTMENT_NAME from CRM_PRODUCTS P "
+                                  "join ORGANISATION_STRUCTURE D on D.DEPARTMENT_ID = P.DEPARTMENT_ID"),
+              QStringList({"Audit and assurance", "Audit and assurance"}));
+}
+
 TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
 {
     TestApp app;
