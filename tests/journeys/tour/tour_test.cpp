@@ -252,6 +252,8 @@ protected:
 
     void look(QWidget& window, QWidget& frame, const QString& name) const
     {
+        EXPECT_THAT(UiDriver::waitForOfficeFonts(frame), testing::IsEmpty())
+            << qPrintable(name) << ": the ribbon's font boxes stay empty";
         screenshot(frame, name);
         EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
         EXPECT_THAT(lookFaults(window), testing::IsEmpty()) << qPrintable(name);

@@ -5,12 +5,14 @@
 #include "platform/widgets/theme/theme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTest>
 #include <QTextEdit>
@@ -203,6 +205,18 @@ bool UiDriver::waitUntil(const std::function<bool()>& condition, int millisecond
         QTest::qWait(5);
     }
     return true;
+}
+
+QStringList UiDriver::waitForOfficeFonts(QWidget& window)
+{
+    QStringList empty;
+    for (const char* name : {"cbCharFontName", "cbFontHeight"}) {
+        for (const QPointer<QComboBox> box : window.findChildren<QComboBox*>(name)) {
+            if (box->isVisible() && !waitUntil([&] { return !box || !box->currentText().isEmpty(); }, 10'000))
+                empty << name;
+        }
+    }
+    return empty;
 }
 
 void UiDriver::screenshot(QWidget& window, const QString& name)
