@@ -38,6 +38,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QWidgetAction>
 
@@ -57,6 +58,13 @@ const QSize kSmallestScreen(1366, 768);
 /// their "Save" rightly refuses.
 const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "acTAdd",
                            "acNodeAdd", "acGridAppend",      "acAddPremises", "acAddProductsForOffices"};
+
+/// The commands that empty a text or a document, put another in its place, or move it out of sight. After Select all,
+/// whatever a command inserts replaces the whole text: a page break left the letter a blank page for the sixty
+/// commands after it. Without a selection, the page break at the caret, which stands at the start, moves the whole
+/// letter onto the next page, and the page in sight stands blank.
+const QStringList kEmptying{"acSelectAll",  "acCut",         "acDelete",          "acDeleteRows", "acDeleteColumns",
+                            "acDeleteCell", "acDeleteTable", "acInsertPagebreak", "acNew",        "acOpen"};
 
 /// The commands that end the window they are on without keeping what was done in it, and those captioned "Close".
 const QStringList kLeaving{"acCancel", "acExit"};
@@ -173,10 +181,11 @@ protected:
             commands << command;
         // A preview pictures the document as the window opened it, before the commands toured after it change it: a
         // text's Select all and Delete would leave it a blank page.
-        // A text's Cut and Delete, which follow its Select all, come last, so that its views are pictured on the text.
-        auto* const text = dynamic_cast<TVelEditorsTovoForm*>(&window);
-        const auto emptying = [text](const QPointer<QAction>& command) {
-            return text && QStringList{"acCut", "acDelete"}.contains(command->objectName());
+        // The commands that empty a text or a document, or put another in its place, come last, so that its views
+        // and dialogs are pictured on what it opened with, and nothing is inserted over the whole of it.
+        const bool holdsContent = holdsAText(window);
+        const auto emptying = [holdsContent](const QPointer<QAction>& command) {
+            return holdsContent && kEmptying.contains(command->objectName());
         };
         std::stable_partition(commands.begin(), commands.end(), std::not_fn(emptying));
         std::stable_partition(commands.begin(), commands.end(), [](const QPointer<QAction>& command) {
@@ -191,7 +200,7 @@ protected:
         std::stable_partition(ending, commands.end(),
                               [](const QPointer<QAction>& command) { return !leavesItsWindow(*command); });
         const bool shown = window.isVisible();
-        const bool hadText = text && !shownText(*text).isEmpty();
+        const bool hadText = holdsContent && !shownContent(window).isEmpty();
         QString last;
         for (const QPointer<QAction>& command : commands) {
             if (!guard)
@@ -204,9 +213,10 @@ protected:
                 if (!leavesItsWindow(*command))
                     continue;
             }
-            if (hadText && !emptying(command) && !endsItsWindow(*command)) {
-                EXPECT_FALSE(shownText(*text).isEmpty())
-                    << "The text was emptied before " << qPrintable(command->objectName()) << " is pictured";
+            if (hadText && guard && !emptying(command) && !endsItsWindow(*command)) {
+                EXPECT_FALSE(shownContent(window).isEmpty())
+                    << "The text was emptied before " << qPrintable(command->objectName()) << " is pictured, by "
+                    << qPrintable(last) << " or a command before it";
             }
             last = command->objectName();
             visit(window, *command, name, before, depth);
@@ -216,6 +226,35 @@ protected:
     static QString shownText(const TVelEditorsTovoForm& text)
     {
         return QString::fromUtf8(text.Content()).remove(QChar(0xfeff)).trimmed();
+    }
+
+    /// A plain text's window, an HTML page's, or one that holds an office document.
+    static bool holdsAText(QWidget& window)
+    {
+        return dynamic_cast<TVelEditorsTovoForm*>(&window) || dynamic_cast<TVelEditorsHTMLForm*>(&window) ||
+               window.findChild<OfficeEditor*>();
+    }
+
+    /// The words that a text, a page or a document shows, or a workbook's active sheet; empty for any other window.
+    static QString shownContent(QWidget& window)
+    {
+        if (const auto* text = dynamic_cast<TVelEditorsTovoForm*>(&window))
+            return shownText(*text);
+        if (const auto* page = dynamic_cast<TVelEditorsHTMLForm*>(&window))
+            return QTextDocumentFragment::fromHtml(QString::fromUtf8(page->Content())).toPlainText().trimmed();
+        QStringList shown;
+        for (OfficeEditor* editor : window.findChildren<OfficeEditor*>()) {
+            if (!editor->session())
+                continue;
+            if (auto* document = dynamic_cast<TextDocument*>(&editor->document())) {
+                shown << document->text().trimmed();
+            } else if (auto* book = dynamic_cast<Workbook*>(&editor->document())) {
+                for (const QVariantList& row : book->activeSheet().usedRange().values())
+                    for (const QVariant& value : row)
+                        shown << value.toString().trimmed();
+            }
+        }
+        return shown.join(QString()).trimmed();
     }
 
     bool isOffered(QAction& command) const
