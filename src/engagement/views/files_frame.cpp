@@ -2,6 +2,7 @@
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
@@ -120,6 +121,7 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
     tlFiles->header()->setSectionResizeMode(colPinned, QHeaderView::ResizeToContents);
     tlFiles->header()->resizeSection(colNo, 36);
     tlFiles->header()->resizeSection(colName, 220);
+    showEmptyText(*tlFiles);
     AttachmentDefaultAction(acFView, acEdit);
     connect(tlFiles, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
         guard([&] {

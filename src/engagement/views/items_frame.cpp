@@ -4,6 +4,7 @@
 #include "engagement/views/item_commands.h"
 #include "engagement/views/popup_menus.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 
@@ -54,6 +55,7 @@ TAuditDataFrameItems::TAuditDataFrameItems(IAuditDataMethod& engagement, QWidget
     tree->onOpen = [this](int column) { Open(column); };
     tlItems = tree;
     tlItems->setObjectName("tlItems");
+    showEmptyText(*tlItems);
     tlItems->setColumnCount(ColumnCount);
     tlItems->setHeaderLabels({tr("Name"), tr("Type"), QString(), QString(), QString(), tr("№")});
     tlItems->headerItem()->setIcon(colChecked, icon("complete"));

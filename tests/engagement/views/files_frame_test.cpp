@@ -1,4 +1,5 @@
 #include "engagement/views/files_frame.h"
+#include "platform/widgets/empty_text.h"
 #include "support/services/test_services.h"
 
 #include <QApplication>
@@ -195,6 +196,26 @@ TEST_F(FilesFrame, AFileJustAttachedIsTheCurrentRowAndTheNextCommandActsOnIt)
     services.ui.trigger(frame, "acFAddAsShortcut");
     ASSERT_EQ(frame.Tree().topLevelItemCount(), 4);
     EXPECT_EQ(frame.Tree().currentItem()->text(TAuditDataFrameFiles::colName), "ledger.xlsx.lnk");
+}
+
+// An owner without files says so in its list, as the program's other lists do, and again once its last is removed.
+TEST_F(FilesFrame, SaysWhenItHasNoFiles)
+{
+    MemoryHolder none;
+    frame.SetFileHolder(&none);
+    QApplication::processEvents();
+    EXPECT_EQ(shownEmptyText(frame.Tree()).toStdString(), "No data to display");
+    frame.SetFileHolder(&holder);
+    QApplication::processEvents();
+    EXPECT_TRUE(shownEmptyText(frame.Tree()).isEmpty()) << "beside its two files";
+
+    frame.Tree().setCurrentItem(frame.Tree().topLevelItem(0));
+    frame.Tree().selectAll();
+    services.ui.expectMessage("Remove selected 2 file(s)?", "Yes");
+    services.ui.trigger(frame, "acFRemove");
+    ASSERT_THAT(holder.names(), testing::IsEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(shownEmptyText(frame.Tree()).toStdString(), "No data to display");
 }
 
 TEST_F(FilesFrame, DeletesAfterOneQuestionAndPinsTheSelection)

@@ -5,6 +5,7 @@
 #include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "platform/widgets/wrapped_rows.h"
@@ -107,6 +108,50 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     amps->setText("Profit & loss");
     banded->setText("Likelihood");
     QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+TEST(LookChecks, AListOfQtsOwnThatHasNoRowsSaysSoOrIsFound)
+{
+    QWidget window;
+    window.setWindowTitle("Attached files");
+    auto* layout = new QVBoxLayout(&window);
+    auto* files = new QTreeWidget;
+    files->setObjectName("tlFiles");
+    files->setHeaderLabels({"File", "Description"});
+    // A list without titles, such as the choices of a drop-down, is not a list of records.
+    auto* choices = new QTreeWidget;
+    choices->setHeaderHidden(true);
+    layout->addWidget(files);
+    layout->addWidget(choices);
+    window.resize(500, 400);
+    window.show();
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(),
+                HasSubstr("\"tlFiles\": \"Attached files\" shows no rows and does not say that it has none"));
+
+    showEmptyText(*files);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+    EXPECT_EQ(shownEmptyText(*files).toStdString(), "No data to display");
+    const QLabel* words = files->viewport()->findChild<QLabel*>();
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->geometry(), files->viewport()->rect()) << "the words stand in the middle of the rows' room";
+
+    // The words go with the first row and come back with the last one gone.
+    auto* row = new QTreeWidgetItem(files, {"letter.pdf", "Signed engagement letter"});
+    QApplication::processEvents();
+    EXPECT_FALSE(words->isVisible());
+    EXPECT_TRUE(shownEmptyText(*files).isEmpty());
+    delete row;
+    QApplication::processEvents();
+    EXPECT_TRUE(words->isVisible());
+    files->clear();
+    window.resize(600, 450);
+    QApplication::processEvents();
+    EXPECT_EQ(words->geometry(), files->viewport()->rect()) << "the words follow the list's size";
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 

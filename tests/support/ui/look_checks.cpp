@@ -5,6 +5,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,17 @@ QStringList cutIcons(GridView& view)
         }
     }
     return cut;
+}
+
+/// Whether the widget is a part of one of Qt's own dialogs, for files, colours, fonts and printing.
+bool inQtsOwnDialog(const QWidget& widget)
+{
+    for (const QWidget* part = &widget; part; part = part->parentWidget()) {
+        for (const char* dialog : {"QFileDialog", "QColorDialog", "QFontDialog", "QPrintDialog", "QPageSetupDialog"})
+            if (part->inherits(dialog))
+                return true;
+    }
+    return false;
 }
 
 /// Whether the window stands in a dark palette.
@@ -423,6 +435,11 @@ QStringList lookFaults(QWidget& window)
         } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
             for (const QString& cut : cutShortCells(*tree))
                 faults << describe(*widget, cut) + " is cut short in its row";
+            // A list of rows under titles that has none says so, as a grid says "No data to display"; one blank under
+            // its titles looks unfinished. Qt's own dialogs, for files and the like, are theirs.
+            if (!tree->isHeaderHidden() && tree->model() && tree->model()->rowCount(tree->rootIndex()) == 0 &&
+                tree->viewport()->height() >= 60 && !inQtsOwnDialog(*tree) && shownEmptyText(*tree).isEmpty())
+                faults << describe(*widget, window.windowTitle()) + " shows no rows and does not say that it has none";
             continue;
         } else if (auto* view = qobject_cast<QGraphicsView*>(widget)) {
             for (const QString& cut : cutShortTexts(*view))

@@ -4,6 +4,7 @@
 #include "platform/grid/model/grid_selection.h"
 #include "platform/grid/view/grid_painter.h"
 #include "platform/widgets/editors/color_editor.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
@@ -44,7 +45,7 @@ void GridPainter::paintBackdrop()
         free.setTop(std::max(free.top(), m_geometry.rowRect(line.row).bottom() + 1));
     if (m_model.records().empty() && free.height() > 2 * m_geometry.plainRowHeight()) {
         const QString text = m_model.isFiltered()            ? tr("No records match the filter")
-                             : m_options.emptyText.isEmpty() ? tr("No data to display")
+                             : m_options.emptyText.isEmpty() ? noDataText()
                                                              : m_options.emptyText;
         m_draw.text(free, {text, m_font, themeColor(Tone::Muted), Qt::AlignHCenter, true});
     }

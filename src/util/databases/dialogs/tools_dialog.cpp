@@ -1,6 +1,7 @@
 #include "util/databases/dialogs/tools_dialog.h"
 
 #include "platform/system/collation.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
@@ -61,6 +62,7 @@ TToolsListView::TToolsListView(const QString& name, const QStringList& columns)
     setAllColumnsShowFocus(true);
     setTextElideMode(Qt::ElideMiddle);
     header()->setSectionResizeMode(QHeaderView::Stretch);
+    showEmptyText(*this);
 }
 
 QTreeWidgetItem& TToolsListView::AddRow(int index, const QStringList& texts)
