@@ -55,7 +55,8 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                     style.icon = icon("attachment");
             })
             .width(28),
-        GridColumn{"ITEM_DESC"}.stretch()};
+        // A long text as the name is, sharing the room with it: a stretching column would give its room up first.
+        GridColumn{"ITEM_DESC"}.width(220)};
     // The control tests show their score beside the state.
     if (FDM.qryDocuments.hasField("DOCUMENT_SCORE"))
         columns.insert(columns.begin() + 4, GridColumn{"DOCUMENT_SCORE"}.width(60));
@@ -71,8 +72,10 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
                       .readOnly()
                       .multiSelect()
                       // It stands in a pane beside the record it belongs to: the columns share its width rather
-                      // than push the description out of sight.
+                      // than push the description out of sight, and a row takes the lines its name and description
+                      // need in the narrow room they are left.
                       .autoWidth()
+                      .wrapText()
                       .navigator({}, NavigatorButton::Moves)
                       .cellHint([](const GridCell& cell) {
                           if (cell.is("ItemState"))

@@ -36,6 +36,9 @@ TEST_F(TickmarksReport, ListsEachTickmarkOncePerPaperAndASectionOnlyItsOwn)
 // The references and the attached files follow the tickmark in focus; Refresh keeps the focus on it.
 TEST_F(TickmarksReport, TheWindowShowsTheReferencesAndFilesOfTheFocusedTickmark)
 {
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = 'Age the receivables at the year end to test the provision "
+               "for doubtful debts.' where AUDIT_ID = :A and ITEM_SHIF = 'C1'",
+               {{"A", auditID}});
     reports().Show(TAuditReport::Tickmarks);
     auto* window = TFormUtils::FindForm<TAuditReportTickmarksForm>();
     ASSERT_NE(window, nullptr);
@@ -47,8 +50,10 @@ TEST_F(TickmarksReport, TheWindowShowsTheReferencesAndFilesOfTheFocusedTickmark)
     window->resize(1366, 600);
     UiDriver::settle();
     const GridDriver references(*window, "dgDocuments");
-    EXPECT_TRUE(references.showsWhole(0, "ITEM_NAME"))
-        << qPrintable(references.cell(0, "ITEM_NAME")) << " in " << references->width() << " px";
+    // So does its description, on the lines it needs in the narrow pane.
+    for (const char* column : {"ITEM_NAME", "ITEM_DESC"})
+        EXPECT_TRUE(references.showsWhole(0, column))
+            << qPrintable(references.cell(0, column)) << " in " << references->width() << " px";
     const GridDriver tickmarks(window->dgTickmarks);
     EXPECT_EQ(tickmarks->view().places().maximumScrollX(), 0) << "the list beside them";
 
