@@ -3,8 +3,11 @@
 #include "services/legal_database/company_register.h"
 #include "services/map/geocoder.h"
 #include "stress/fuzz/fuzzer.h"
+#include "support/http/http_server.h"
+#include "util/vat/check_vat.h"
 
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cmath>
 
@@ -89,6 +92,60 @@ TEST(ServiceAnswersFuzz, CompanyRegisterAnswersAreListedOrRefused)
                     values.set(field.key(), field.value());
             companies.load(values);
         }
+    });
+    EXPECT_GT(summary.results, 0);
+    EXPECT_GT(summary.errors, 0);
+}
+
+/// What the VAT register answers over SOAP, as a proxy or a changed service may garble them: both kinds
+/// of check give a verdict, or an error that says the answer is not understood. The answers come from a web server on
+/// the loopback address, as the register's would.
+TEST(ServiceAnswersFuzz, VatRegisterAnswersGiveAVerdictOrAnError)
+{
+    const QByteArray envelope = "<e:Envelope xmlns:e='http://schemas.xmlsoap.org/soap/envelope/' "
+                                "xmlns:t='urn:ec.europa.eu:taxud:vies:services:checkVat:types'><e:Header/><e:Body>";
+    const QByteArrayList seeds{
+        envelope + "<t:checkVatResponse><t:countryCode>BG</t:countryCode><t:vatNumber>121212121</t:vatNumber>"
+                   "<t:requestDate>2024-03-05+01:00</t:requestDate><t:valid>true</t:valid><t:name>Одит ООД</t:name>"
+                   "<t:address>Vitosha 1\nSofia</t:address></t:checkVatResponse></e:Body></e:Envelope>",
+        envelope + "<t:checkVatApproxResponse><t:countryCode>DE</t:countryCode><t:requestDate>2024-03-05"
+                   "</t:requestDate><t:valid>false</t:valid><t:traderName>Acme</t:traderName><t:traderCityMatch>2"
+                   "</t:traderCityMatch><t:traderNameMatch>1</t:traderNameMatch><t:requestIdentifier>WAPIAAAA"
+                   "</t:requestIdentifier></t:checkVatApproxResponse></e:Body></e:Envelope>"};
+    HttpServer server;
+    QSettings().setValue("Services/VatCheck", server.url("/vies").toString());
+    QByteArray answer;
+    server.serve("/vies", [&](const ServedRequest&) { return ServedAnswer{answer}; });
+    Fuzzer fuzzer("VAT register answers", seeds);
+    fuzzer.dictionary = {
+        "<t:valid>",       "</t:valid>", "true",   "1",
+        "<t:requestDate>", "9999-99-99", "+99:99", "<e:Fault><faultstring>MS_UNAVAILABLE</faultstring></e:Fault>",
+        "e:Body",          "&#0;",       "]]>",    "<![CDATA[",
+        "Match>",          "-2147483649"};
+    const TCheckVatPort port = GetCheckVatPort();
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        answer = input;
+        int verdicts = 0;
+        std::exception_ptr failure;
+        try {
+            port.checkVat({"BG", "121212121"});
+            ++verdicts;
+        } catch (const Error&) {
+            failure = std::current_exception();
+        }
+        try {
+            const TCheckVatApproxResponse approximate = port.checkVatApprox({{"DE", "1"}, {.City = "Berlin"}});
+            const TTraderDetails<TMatchCode>& matches = approximate.traderMatch;
+            for (const std::optional<TMatchCode>& match :
+                 {matches.Name, matches.CompanyType, matches.Street, matches.Postcode, matches.City})
+                if (match && (int(*match) < int(TMatchCode::Valid) || int(*match) > int(TMatchCode::NotProcessed)))
+                    ADD_FAILURE() << "A match of the trader is " << int(*match);
+            ++verdicts;
+        } catch (const Error&) {
+            failure = std::current_exception();
+        }
+        if (verdicts == 0)
+            std::rethrow_exception(failure);
     });
     EXPECT_GT(summary.results, 0);
     EXPECT_GT(summary.errors, 0);
