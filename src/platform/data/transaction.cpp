@@ -54,7 +54,9 @@ Connection& Transaction::connection() const
 
 bool Transaction::isActive() const
 {
-    return m_handle && (m_handle->isAlive() || m_handle->writes > 0);
+    // A transaction that lost its connection with work in it stays active, and fails, until its owner ends it: its
+    // next statement would otherwise begin another, and the work after the loss be committed without that before it.
+    return m_handle && (m_handle->isAlive() || m_handle->writes > 0 || m_handle->cursorsMayHaveWritten);
 }
 
 void Transaction::start()

@@ -112,6 +112,48 @@ TEST_F(ServerTest, WorkLostWithTheConnectionIsNeverCommittedInPart)
     EXPECT_EQ(database.rows("select LINE_ID from LINES"), QStringList{"11"});
 }
 
+/// A select of a procedure that writes, as the program's "select NEW_ID from ADD_..." statements are, leaves work in
+/// the transaction as an insert does. Once the connection is known to be lost, as the program's event listeners tell
+/// it between two statements, the rest of the work must not go on in a new transaction and be committed without it.
+TEST_F(ServerTest, WorkThatASelectOfAProcedureDidIsNeverCommittedInPartEither)
+{
+    database.execute("create procedure ADD_ORDER (ORDER_ID bigint, NAME varchar(10)) returns (NEW_ID bigint) as "
+                     "begin insert into ORDERS (ORDER_ID, NAME) values (:ORDER_ID, :NAME); NEW_ID = ORDER_ID; "
+                     "suspend; end");
+    const SqlText add = sql("select NEW_ID from ADD_ORDER(:ID, 'added')");
+    // A line of another order, which does not need the new one.
+    const SqlText line = sql("insert into LINES values (:LINE, 1, 1)");
+    const auto stored = [&](int order) {
+        return database.rows("select 'order ' || ORDER_ID from ORDERS where ORDER_ID = :O union all "
+                             "select 'line ' || LINE_ID from LINES where LINE_ID = :L",
+                             {{"O", order}, {"L", order * 10}});
+    };
+    EventListener listener(connection);
+    listener.listen({"A"});
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "started by its owner" : "begun by its first statement");
+        const int order = started ? 4 : 3;
+        Transaction writer(connection);
+        if (started)
+            writer.start();
+        ASSERT_EQ(writer.scalar(add, {{"ID", order}}).toInt(), order);
+
+        QSignalSpy lost(&connection, &Connection::lost);
+        server.restart();
+        ASSERT_TRUE(lost.wait(20'000));
+        EXPECT_EQ(failureOf([&] { writer.execute(line, {{"LINE", order * 10}}); }).kind(), Kind::ConnectionLost);
+        EXPECT_EQ(failureOf([&] { writer.commit(); }).kind(), Kind::ConnectionLost);
+        EXPECT_EQ(stored(order), QStringList{});
+
+        // Ended by its owner, it works again on the connection that its next statement makes.
+        writer.rollback();
+        writer.scalar(add, {{"ID", order}});
+        writer.execute(line, {{"LINE", order * 10}});
+        writer.commit();
+        EXPECT_EQ(stored(order), (QStringList{QString("order %1").arg(order), QString("line %1").arg(order * 10)}));
+    }
+}
+
 /// Order 1's note as another user rewrites it while a statement here is at work: she began before the statement, and
 /// commits while it waits at a gate, which it passes only after it has read the note. Then another reads the row, which
 /// lets the server collect the note as the statement read it, before the gate opens, unless something keeps it.

@@ -98,6 +98,7 @@ void Statement::execute(TransactionHandle& transaction)
                                         m_output.metadata(), 0));
     m_cursorTransaction = &transaction;
     transaction.cursors.push_back(this);
+    transaction.cursorsMayHaveWritten = transaction.cursorsMayHaveWritten || !transaction.isReadOnly();
 }
 
 bool Statement::fetch()

@@ -42,7 +42,7 @@ std::vector<unsigned char> parametersFor(const TransactionOptions& options)
 } // namespace
 
 TransactionHandle::TransactionHandle(std::shared_ptr<Attachment> attachment, const TransactionOptions& options)
-    : m_attachment(std::move(attachment)), m_readCommitted(!options.snapshot)
+    : m_attachment(std::move(attachment)), m_readCommitted(!options.snapshot), m_readOnly(options.readOnly)
 {
     const std::vector<unsigned char> block = parametersFor(options);
     Status status(m_attachment.get());
@@ -76,6 +76,7 @@ void TransactionHandle::commitRetaining()
     Status status(m_attachment.get());
     handle()->commitRetaining(&status);
     writes = 0;
+    cursorsMayHaveWritten = false;
     savepoints.clear();
 }
 

@@ -47,6 +47,10 @@ public:
     std::shared_ptr<TransactionHandle> keepVersionsRead();
 
     qint64 writes = 0;           ///< statements whose work is not yet committed
+    /// A cursor has run in this read-write transaction since its last commit: it may have been a procedure's that
+    /// writes, whose work is as uncommitted as that of the statements counted in `writes`.
+    bool cursorsMayHaveWritten = false;
+    bool isReadOnly() const { return m_readOnly; }
     std::vector<int> savepoints; ///< the oldest first
     std::vector<Statement*> cursors;
 
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<Attachment> m_attachment;
     Ref<Firebird::ITransaction> m_handle;
     bool m_readCommitted;
+    bool m_readOnly;
     std::weak_ptr<TransactionHandle> m_keeper;
 };
 
