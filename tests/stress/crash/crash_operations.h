@@ -29,12 +29,13 @@ enum class Operation {
     Consolidate,
     Draw,
     Mail,
-    Workflow
+    Workflow,
+    TrialBalance
 };
 
-inline constexpr const char* kOperationNames[] = {"text",   "workbook",    "answers",  "copy",   "import",
-                                                  "attach", "new",         "complete", "delete", "backup",
-                                                  "merge",  "consolidate", "draw",     "mail",   "workflow"};
+inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers",  "copy",    "import", "attach",
+                                                  "new",  "complete", "delete",   "backup",  "merge",  "consolidate",
+                                                  "draw", "mail",     "workflow", "tbimport"};
 
 inline Operation operationOf(quint64 seed, int number)
 {
@@ -42,10 +43,10 @@ inline Operation operationOf(quint64 seed, int number)
     // Copies, imports, completions and backups are the long ones; a run of nothing else would reach the two hundred
     // too soon.
     static constexpr Operation kWeighted[] = {
-        Operation::Text,     Operation::Workbook, Operation::Answers,     Operation::Attach,  Operation::Text,
-        Operation::Answers,  Operation::Attach,   Operation::Copy,        Operation::Import,  Operation::New,
-        Operation::Complete, Operation::Copy,     Operation::Delete,      Operation::Backup,  Operation::Merge,
-        Operation::Draw,     Operation::Mail,     Operation::Consolidate, Operation::Workflow};
+        Operation::Text,     Operation::Workbook, Operation::Answers,     Operation::Attach,   Operation::Text,
+        Operation::Answers,  Operation::Attach,   Operation::Copy,        Operation::Import,   Operation::New,
+        Operation::Complete, Operation::Copy,     Operation::Delete,      Operation::Backup,   Operation::Merge,
+        Operation::Draw,     Operation::Mail,     Operation::Consolidate, Operation::Workflow, Operation::TrialBalance};
     return kWeighted[random.bounded(int(std::size(kWeighted)))];
 }
 
@@ -109,6 +110,21 @@ inline constexpr int kMailsPerRun = 3;
 inline QString mailAddressOf(int number, int index)
 {
     return QString("run%1-%2@example.com").arg(number).arg(index);
+}
+
+// The engagement's chart has kChartAccounts accounts, coded chartCodeOf(0) and on. Trial-balance import N reads a file
+// of their closing balances, importedAmountOf(N, account) on the debit side, and stores them into the group "Imported".
+inline constexpr int kChartAccounts = 300;
+
+inline QString chartCodeOf(int account)
+{
+    return QString("C%1").arg(account, 4, 10, QChar('0'));
+}
+
+inline qint64 importedAmountOf(int number, int account)
+{
+    // Never zero: the import leaves alone a row whose amounts are all zero.
+    return qint64(number) * 1000 + account + 1;
 }
 
 // Workflow run N makes the template's tasks for each of the clients coded "FLOW", the root task titled

@@ -20,16 +20,15 @@
 #include <set>
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
-// backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue and
-// new workflows, and then the server under it; every other kill comes just after one of those that a random moment
-// meets too seldom has begun. Afterwards the database is sound, each operation is there whole or not at all, a copy
-// holds in every table and file what its source holds, a return is merged whole or not at all and the next merge
-// brings one that was cut, a message is neither lost nor sent again once logged and only the one in flight at a kill
-// goes out twice, under one Message-ID, each of the aimed-at operations met a killed
-// program, and some operations were cut before their end (a run in which every
-// kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure
-// names it, and the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a
-// run shorter.
+// backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue,
+// new workflows and imports of a trial balance, and then the server under it; every other kill comes just after one of
+// those that a random moment meets too seldom has begun. Afterwards the database is sound, each operation is there
+// whole or not at all, a copy holds in every table and file what its source holds, a return is merged whole or not at
+// all and the next merge brings one that was cut, a message is neither lost nor sent again once logged and only the one
+// in flight at a kill goes out twice, under one Message-ID, each of the aimed-at operations met a killed program, and
+// some operations were cut before their end (a run in which every kill came after the commit proves nothing). The seed
+// comes from QUENLEY_CRASH_SEED, or else from the clock; a failure names it, and the same seed makes the same
+// operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a run shorter.
 
 namespace quenley::test::crash {
 namespace {
@@ -47,9 +46,9 @@ const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
 /// Rare or short, so that a moment drawn at random seldom meets them: every other kill is aimed at them.
-constexpr Operation kAimedAt[] = {Operation::New,    Operation::Complete, Operation::Delete,
-                                  Operation::Backup, Operation::Merge,    Operation::Consolidate,
-                                  Operation::Draw,   Operation::Mail,     Operation::Workflow};
+constexpr Operation kAimedAt[] = {Operation::New,      Operation::Complete,    Operation::Delete, Operation::Backup,
+                                  Operation::Merge,    Operation::Consolidate, Operation::Draw,   Operation::Mail,
+                                  Operation::Workflow, Operation::TrialBalance};
 
 quint64 chosenSeed()
 {
@@ -166,7 +165,7 @@ protected:
     }
 
     /// The group "Consolidated" of the trial balance, the sum of three months that each hold every account of a chart
-    /// of kAccounts: a consolidation writes the group's row of each account in one go, which takes a while.
+    /// of kChartAccounts: a consolidation writes the group's row of each account in one go, which takes a while.
     void addSubBalances()
     {
         db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
@@ -186,7 +185,7 @@ protected:
             "execute block (A bigint = :A, M1 bigint = :M1, M2 bigint = :M2, M3 bigint = :M3) as "
             "declare I integer = 0; declare ACCOUNT bigint; begin "
             "while (I < " +
-                QString::number(kAccounts) +
+                QString::number(kChartAccounts) +
                 ") do begin "
                 "ACCOUNT = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1); "
                 "insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
@@ -202,7 +201,9 @@ protected:
                                 "S.ACCOUNT_ID = C.ACCOUNT_ID and S.AUDIT_ID = C.AUDIT_ID and S.REPORT_ID in "
                                 "(:M1, :M2, :M3) where C.AUDIT_ID = :A group by C.ACCOUNT_ID order by 1",
                                 {{"A", auditID}, {"M1", months[0]}, {"M2", months[1]}, {"M3", months[2]}});
-        ASSERT_EQ(consolidatedRows.size(), kAccounts);
+        ASSERT_EQ(consolidatedRows.size(), kChartAccounts);
+        // The group that the imports of the trial balance fill, empty until the first.
+        importedGroup = group(root, 10, "Imported", 0).toInt64();
     }
 
     /// A journal of kLedgerRows lines, and a random sample over it that nothing has drawn yet.
@@ -555,6 +556,7 @@ protected:
         EXPECT_TRUE(attached.empty()) << "files nobody attached";
         checkMerged(entries);
         checkConsolidated(entries);
+        checkImported(entries);
         checkSample(entries);
         checkMail(entries);
         checkWorkflows(entries);
@@ -574,6 +576,38 @@ protected:
             EXPECT_EQ(stored, consolidatedRows) << "the consolidated group holds " << stored.size() << " of "
                                                 << consolidatedRows.size() << " accounts, or other amounts";
         }
+    }
+
+    /// The group holds the balances of one import, whole: every account of the chart with the amount of the last import
+    /// seen to end, or of one begun after it, or nothing before the first.
+    void checkImported(const std::map<int, Entry>& entries)
+    {
+        const QStringList stored =
+            rows("select C.ACCOUNT_SHIF, S.KS_DT from AD_TB_START S join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = "
+                 "S.ACCOUNT_ID and C.AUDIT_ID = S.AUDIT_ID where S.AUDIT_ID = :A and S.REPORT_ID = :R order by 1",
+                 {{"A", auditID}, {"R", importedGroup}});
+        const std::set<int> possible = possibleVersions(entries, Operation::TrialBalance, -1);
+        const int version = importedVersion(stored);
+        EXPECT_TRUE(possible.contains(version))
+            << "the imported group holds " << stored.size() << " accounts of version " << version
+            << " (-2: a part of one, or a mixture), but may hold only " << testing::PrintToString(possible) << ": "
+            << stored.mid(0, 5).join(", ").toStdString();
+    }
+
+    /// The import whose amounts the group holds for every account of the chart; -1 when it holds none, -2 when it
+    /// holds some of them or a mixture.
+    static int importedVersion(const QStringList& stored)
+    {
+        if (stored.isEmpty())
+            return -1;
+        if (stored.size() != kChartAccounts)
+            return -2;
+        const int version = int((stored[0].section('|', 1).section('.', 0, 0).toLongLong() - 1) / 1000);
+        for (int account = 0; account < kChartAccounts; ++account)
+            if (stored[account] !=
+                QString("%1|%2.00").arg(chartCodeOf(account)).arg(importedAmountOf(version, account)))
+                return -2;
+        return version;
     }
 
     /// The sample holds the lines of one draw, whole: as many as the last draw seen to end took, or one begun after
@@ -864,6 +898,11 @@ protected:
             return scalar("select count(*) from AD_SAMPLES_RECORDS where SAMPLE_ID = :S and IN_SAMPLE = 1",
                           {{"S", sampleID}})
                        .toInt() != sampleSizeOf(number);
+        case Operation::TrialBalance:
+            return importedVersion(rows("select C.ACCOUNT_SHIF, S.KS_DT from AD_TB_START S join AS_AUDIT_ACCOUNTCHART "
+                                        "C on C.ACCOUNT_ID = S.ACCOUNT_ID and C.AUDIT_ID = S.AUDIT_ID where S.AUDIT_ID "
+                                        "= :A and S.REPORT_ID = :R order by 1",
+                                        {{"A", auditID}, {"R", importedGroup}})) != number;
         case Operation::Text:
         case Operation::Workbook:
             return versionOf(DecompressStream(
@@ -928,10 +967,10 @@ protected:
     QTemporaryDir backups;
     QTemporaryDir returns;
     static constexpr int kReturnedVersion = 9;
-    static constexpr int kAccounts = 300;
     static constexpr int kWorkflowTasks = 8;
     MailSink mail;
     qint64 consolidated = -1;
+    qint64 importedGroup = -1;
     std::vector<qint64> months;
     QStringList consolidatedRows;
     qint64 sampleID = -1;

@@ -8,7 +8,9 @@
 // of AUDIT_ID that make the following engagement without locking it, deletions of the latest copy and backups of the
 // database into the folder BACKUPS, each through its dialog as the user gives it, merges of offline returns
 // into AUDIT_ID from the folder RETURNS, consolidations of AUDIT_ID's trial-balance group "Consolidated", draws of its
-// journal's sample "Crash sample", runs of the mail queue, and new workflows for the clients coded "FLOW".
+// journal's sample "Crash sample", runs of the mail queue, new workflows for the clients coded "FLOW", and imports of
+// closing balances into AUDIT_ID's trial-balance group "Imported" from a client's file through a shipped import
+// specification.
 
 #include "core/modules/engagement_manager.h"
 #include "core/modules/work_management.h"
@@ -28,12 +30,14 @@
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
 #include "financials/trial_balance/subsets_form.h"
+#include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/query.h"
 #include "platform/system/files.h"
+#include "services/import/import_engine.h"
 #include "services/messaging/messaging_service.h"
 #include "stress/crash/crash_operations.h"
 #include "support/app/test_app.h"
@@ -211,6 +215,9 @@ private:
         case Operation::Workflow:
             newWorkflows(number);
             break;
+        case Operation::TrialBalance:
+            importTrialBalance(number);
+            break;
         case Operation::Attach: {
             auto& files = dynamic_cast<TAuditDataAttachments&>(paper("B.1", "B11").GetFileAttachments());
             const QString name = QString("attached-%1.bin").arg(number);
@@ -301,6 +308,35 @@ private:
             window.Save();
         });
         ShowSample(sample, journal, "DIARY_ID", sampleID, "AD_DOC_DIARY", false);
+    }
+
+    /// A client's file of the closing balances of every account, read in the import window through the shipped
+    /// specification of codes, names and closing balances and saved.
+    void importTrialBalance(int number)
+    {
+        QByteArray lines = "Code,Name,Closing Dr,Closing Cr\r\n";
+        for (int account = 0; account < kChartAccounts; ++account)
+            lines += QString("%1,Account %2,%3.00,0\r\n")
+                         .arg(chartCodeOf(account))
+                         .arg(account)
+                         .arg(importedAmountOf(number, account))
+                         .toUtf8();
+        const QString path = file("balances.csv", lines);
+        const QString name = "import0104_en.smi";
+        const TImportSpecification specification =
+            TImportSpecification::read(readFile(sourcePath("resources/import/" + name)), name);
+        const qint64 group = scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and "
+                                    "ITEM_NAME = 'Imported'",
+                                    {{"A", m_auditID}})
+                                 .toInt64();
+        m_services.ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& window) {
+            const TImportResult result = TImportEngine(specification, window.mtTB).Run(path);
+            if (!result.Errors.isEmpty() || window.mtTB.rowCount() != kChartAccounts)
+                throw Error("The balances were not read: " + result.Errors.join('\n'));
+            m_services.ui.trigger(window, "acSave");
+        });
+        if (!ImportTrialBalance(ReadTrialBalanceSettings(engagement()), group, tbrInitial))
+            throw Error("The balances were not imported");
     }
 
     /// The template "Crash flow" for every client coded "FLOW", chosen and titled in the dialogs of new workflows.
