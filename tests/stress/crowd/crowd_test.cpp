@@ -16,8 +16,8 @@
 #include <set>
 
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
-// papers, its trial balance, its risk register and control activities, a public task, their time on the engagement and
-// their calendars, a member who may only read and one who is denied the engagement.
+// papers, its trial balance, its risk register, control activities and findings, a public task, their time on the
+// engagement and their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
 // nothing, the denied one read nothing, and nobody moved a colleague's event. A run in which no write met another's
@@ -191,8 +191,9 @@ protected:
         db.admin().close();
     }
 
-    /// The risk and the control activity that everyone renames, and the link between them that everyone sets and
-    /// takes away; for each member a record of time on the engagement, and an event of her calendar on one day.
+    /// The risk, the control activity and the finding that everyone renames, and the link between them that everyone
+    /// sets and takes away; for each member a record of time on the engagement, and an event of her calendar on one
+    /// day.
     void addRisksTimeAndEvents()
     {
         sharedRisk = db.scalar("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
@@ -203,6 +204,12 @@ protected:
                                   "ACTION_CONTROL_COMPONENT, ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, "
                                   "AFFECTS_LIKELIHOOD) values (:A, 'C1', 'Stock count', 1, 1, 0, 0, 0) "
                                   "returning ACTION_ID",
+                                  {{"A", auditID}})
+                            .toInt64();
+        sharedFinding = db.scalar("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT((select ITEM_ID from "
+                                  "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B22'), :A, 'F1', "
+                                  "'Stock not counted', null, 1, null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, "
+                                  "null, null, null, null, null, null, null, null, 1)",
                                   {{"A", auditID}})
                             .toInt64();
         client =
@@ -236,6 +243,7 @@ protected:
     {
         return QStringList{"RISK=" + QString::number(sharedRisk),
                            "CONTROL=" + QString::number(sharedControl),
+                           "FINDING=" + QString::number(sharedFinding),
                            "CLIENT=" + QString::number(client),
                            "ACTIVITY=" + QString::number(activity),
                            "RECORD=" + QString::number(ownRecords[member.login]),
@@ -272,7 +280,7 @@ protected:
     std::map<QString, qint64> ownQuestions;
     qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
     std::map<QString, qint64> ownAccounts;
-    qint64 sharedRisk = -1, sharedControl = -1, client = -1, activity = -1;
+    qint64 sharedRisk = -1, sharedControl = -1, sharedFinding = -1, client = -1, activity = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
@@ -393,6 +401,10 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             now = stored("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I",
                          {{"I", target.toLongLong()}});
             initial = "Stock count";
+        } else if (kind == "finding") {
+            now = stored("select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :I",
+                         {{"I", target.toLongLong()}});
+            initial = "Stock not counted";
         } else if (kind == "link") {
             now = stored("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R and ACTION_ID = :C",
                          {{"R", sharedRisk}, {"C", sharedControl}});
@@ -505,10 +517,13 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",
                {{"I", sharedAccount}, {"A", auditID}, {"R", tbReport}});
     EXPECT_FALSE(trespasses.contains(sharedBalance)) << "the shared account holds " << sharedBalance.toStdString();
-    // What those who may not write, or not there, tried on the register, the activity, the leader's time and his event.
+    // What those who may not write, or not there, tried on the register, the activity, the finding, the leader's time
+    // and his event.
     for (const auto& [what, sql, key] :
          {std::tuple{"the shared risk", "select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :I", sharedRisk},
           {"the shared control", "select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I", sharedControl},
+          {"the shared finding",
+           "select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :I", sharedFinding},
           {"the leader's time", "select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :I",
            ownRecords["LEADER"]},
           {"the leader's event",
@@ -518,7 +533,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         const QString now = stored(sql, {{"I", key}});
         EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
     }
-    for (const char* kind : {"risk", "control", "link", "time", "event", "addtime"})
+    for (const char* kind : {"risk", "control", "finding", "link", "time", "event", "addtime"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 

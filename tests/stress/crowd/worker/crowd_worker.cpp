@@ -2,14 +2,14 @@
 // others: answering, writing notes, signing off, attaching and saving the paper that everyone edits, entering closing
 // balances of the trial balance's group TB_REPORT into an account of her own and the one that everyone enters,
 // setting the status of the public task that everyone works on, renaming the risk and the control activity that
-// everyone renames and linking the two, recording her time on the engagement, and moving the event of her calendar,
-// and now and then the leader's, which the server must refuse.
+// everyone renames and linking the two, retitling the finding that everyone retitles, recording her time on the
+// engagement, and moving the event of her calendar, and now and then the leader's, which the server must refuse.
 //
 //   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
 //                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK AREAS
 //
-// AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, CLIENT and ACTIVITY (of the time records),
-// RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT.
+// AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, FINDING, CLIENT and ACTIVITY (of the time
+// records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -55,6 +55,10 @@ const char* const kUpdateRisk =
 // As the control activity's window stores it.
 const char* const kUpdateControl =
     "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:ACTION_ID, :V, null, 1, 1, 0, 'C1', null, null, null, 0, 0)";
+// As the findings' window stores a finding: its code, title, risk level and status as they were made, the rest empty.
+const char* const kUpdateFinding =
+    "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID, 'F1', :V, null, 1, null, 0, null, 0, "
+    "null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)";
 // As the risk's window reads, adds and takes away its link to a control activity.
 const Sql kControlLinks{
     "select count(*) from VIEW_USER_RISK_CONTROL_ACTIONS where RISK_ID = :RISK_ID and ACTION_ID = :ACTION_ID"};
@@ -166,7 +170,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 13 : 14));
+        int choice = int(m_random.bounded(m_role == "leader" ? 14 : 15));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -292,6 +296,10 @@ private:
             }
             break;
         }
+        case 14:
+            storeAs("finding", m_areas["FINDING"], "finding-" + mine, kUpdateFinding,
+                    {{"ASCERTAINMENT_ID", m_areas["FINDING"]}, {"AUDIT_ID", m_auditID}});
+            break;
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -329,7 +337,11 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(8)) {
+        switch (m_random.bounded(9)) {
+        case 8:
+            statement("finding", QString::number(m_areas["FINDING"]), "finding-" + mine, kUpdateFinding,
+                      {{"ASCERTAINMENT_ID", m_areas["FINDING"]}, {"AUDIT_ID", m_auditID}});
+            break;
         case 5:
             statement("risk", QString::number(m_areas["RISK"]), "risk-" + mine, kUpdateRisk,
                       {{"RISK_ID", m_areas["RISK"]}, {"AUDIT_ID", m_auditID}});
