@@ -9,6 +9,7 @@
 #include "engagement/files/files_fixture.h"
 #include "engagement/model/audit_data_method.h"
 #include "engagement/offline/package/offline_package.h"
+#include "methodology/model/root/audit_method.h"
 #include "platform/system/files.h"
 #include "practice/people/countries/countries_form.h"
 #include "support/app/engagement_window.h"
@@ -238,6 +239,32 @@ TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
 
     EXPECT_TRUE(TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path));
     EXPECT_GT(QFileInfo(portable.path).size(), qint64(kRoomLeft) / 4);
+}
+
+/// The firm's methodology exported as a package for another firm or database: on a full disk the user is told, and the
+/// package of the last time is there as it was.
+TEST_F(SampleFirmOnServer, AMethodologyPackageThatDoesNotFitSaysSoAndLeavesTheOldOne)
+{
+    const qint64 methodID = app.database().scalar("select min(STRUCTURE_ID) from AUDIT_STRUCTURES").toInt64();
+    const std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetMethod(methodID);
+    const QString first = root.filePath("first.brm");
+    method->ExportMethod(first);
+    const qint64 size = QFileInfo(first).size();
+    ASSERT_GT(size, 4096);
+    const Target target("methodology.brm");
+    {
+        const FileSizeLimit full(rlim_t(size / 2));
+        try {
+            method->ExportMethod(target.path);
+            ADD_FAILURE() << "The package was written whole on a full disk";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
+        }
+    }
+    target.expectUntouched();
+
+    method->ExportMethod(target.path);
+    EXPECT_EQ(readFile(target.path).size(), readFile(first).size());
 }
 
 TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
