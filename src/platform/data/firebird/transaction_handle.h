@@ -46,7 +46,7 @@ public:
     /// of a third transaction, even one that never commits. The blob's ID then reads that other blob's bytes.
     std::shared_ptr<TransactionHandle> keepVersionsRead();
 
-    qint64 writes = 0;           ///< statements whose work is not yet committed
+    qint64 writes = 0; ///< statements whose work is not yet committed
     /// A cursor has run in this read-write transaction since its last commit: it may have been a procedure's that
     /// writes, whose work is as uncommitted as that of the statements counted in `writes`.
     bool cursorsMayHaveWritten = false;
