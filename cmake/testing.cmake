@@ -23,6 +23,11 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/leaks.supp:print_suppressions=0"
          ENVIRONMENT_MODIFICATION
          "ASAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/addresses.supp")
+    # The undefined-behaviour checks keep a record of each checked place in writable data, full of addresses that a
+    # position-independent program relocates as it starts: a test program that links the windows carries 21 million
+    # such relocations, 0.5 GB of its 1.3 GB, and starts half a second later. Tests, benchmarks and the programs that
+    # tests start are linked at a fixed address instead.
+    string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 
 # Each test runs in a process of its own. STRESS marks tests too long for every run: `scripts/test --stress` runs
