@@ -19,6 +19,9 @@ target_compile_options(precompiled_tests PUBLIC $<$<CONFIG:Release>:-Wno-array-b
 # Under the sanitizers, leaks and reads of outside libraries are not ours to report.
 set(QUENLEY_TEST_PROPERTIES TIMEOUT 600)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    # A checked program runs slower: the dark palette's tour of the engagement's papers took 466 and 590 seconds of its
+    # ten minutes on a busy machine.
+    set(QUENLEY_TEST_PROPERTIES TIMEOUT 1200)
     list(APPEND QUENLEY_TEST_PROPERTIES ENVIRONMENT
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizers/leaks.supp:print_suppressions=0"
          ENVIRONMENT_MODIFICATION
