@@ -308,6 +308,15 @@ void addSampleRisks(SampleDatabase& db, const SampleFirm& firm)
     const qint64 debts = rate(db, engagement, "R2", {3, 3, 3, 3, 2, 3});
     link(db, engagement, cash, {"E", "C"}, "A2");
     link(db, engagement, debts, {"V"}, "A1");
+    // Each was named in the program of its area, and the work on that area answers it: the cash program counts the
+    // petty cash, the ageing of the debts tests their value.
+    for (const auto& [risk, named, tested] : {std::tuple{cash, "B11", "B11"}, {debts, "B21", "B22"}}) {
+        db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:RISK_ID, :ITEM_ID, "
+                   ":AUDIT_ID)",
+                   {{"RISK_ID", risk}, {"ITEM_ID", samplePaper(db, engagement, named)}, {"AUDIT_ID", engagement}});
+        db.execute("execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)",
+                   {{"RISK_ID", risk}, {"ITEM_ID", samplePaper(db, engagement, tested)}, {"AUDIT_ID", engagement}});
+    }
 
     // Found while testing the receivables: the last week's invoices run ahead of the deliveries.
     const qint64 receivables = samplePaper(db, engagement, "B21");

@@ -214,7 +214,8 @@ TEST_F(SampleAreas, TheSummaryOfDifferencesListsTheErrorsAndBothEntries)
 }
 
 // R1 is rated likelihood 2 and impact 4, R2 3 and 3, and R3, found in the receivables program, 4 and 3: each has a
-// cell of its own on the heat map, and each is rated after the controls and at the end.
+// cell of its own on the heat map, and each is rated after the controls and at the end. Each was named in the program
+// of its area and is answered by a procedure, so that whichever risk is current the matrix's pages show its papers.
 TEST_F(SampleAreas, TheHeatMapShowsTheRisksRatedThroughToTheirResidualScores)
 {
     auto& window = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
@@ -222,9 +223,13 @@ TEST_F(SampleAreas, TheHeatMapShowsTheRisksRatedThroughToTheirResidualScores)
         EXPECT_EQ(window.fraHeatMap.CellText(likelihood, impact), "1") << likelihood << impact;
     EXPECT_THAT(GridDriver(window.dgRisks).rows({"RISK_CODE", "RISK_SCORE", "RISK_SCORE_CAI", "RESIDUAL_RISK_SCORE"}),
                 testing::UnorderedElementsAre("R1|8|4|3", "R2|9|9|6", "R3|12|12|4"));
-    ASSERT_TRUE(window.DM.mtRisks.locate("RISK_CODE", "R3"));
-    EXPECT_EQ(window.DM.mtRisks["SP_COUNT"].toInt(), 1);
-    EXPECT_EQ(window.DM.mtIdentifiedIn.rowCount(), 1);
+    for (const auto& [risk, namedIn] : {std::pair{"R1", "B11"}, {"R2", "B21"}, {"R3", "B21"}}) {
+        SCOPED_TRACE(risk);
+        ASSERT_TRUE(window.DM.mtRisks.locate("RISK_CODE", risk));
+        EXPECT_EQ(window.DM.mtRisks["SP_COUNT"].toInt(), 1);
+        ASSERT_EQ(window.DM.mtIdentifiedIn.rowCount(), 1);
+        EXPECT_EQ(window.DM.mtIdentifiedIn["ITEM_SHIF"].toString(), namedIn);
+    }
 }
 
 TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
