@@ -20,8 +20,9 @@ QString ListCaption(const TDataImport& AImport)
 
 } // namespace
 
+// Wide enough for the presets' names beside their kind: the journal's run to 88 characters.
 TVelDataImportForm::TVelDataImportForm(TDataImport& AImport)
-    : TVelStoredItemsForm({.Caption = ListCaption(AImport), .Icon = "import", .HelpContext = 210, .Size = {90, 24}},
+    : TVelStoredItemsForm({.Caption = ListCaption(AImport), .Icon = "import", .HelpContext = 210, .Size = {120, 24}},
                           VelServices->GetUser().GetACL("ReportTemplates") == aclWrite,
                           {.grid = "grImports",
                            .nameField = "SPECIFICATION_NAME",

@@ -72,6 +72,23 @@ protected:
     QTemporaryDir folder;
 };
 
+// The presets name what they read at length, the journal's up to 88 characters: the window shows each name whole.
+TEST_F(ImportListWindow, ShowsThePresetsNamesWhole)
+{
+    TestServices services(TestServices::Server);
+    test::UiDriver& ui = services.ui;
+    const auto import = AuditApp->Get<IDataImportTypes>().GetDataImport("Data", "OperationsLog", target);
+    ui.expectDialog<ListWindow>([&](ListWindow& form) {
+        GridDriver list(form);
+        const int rows = static_cast<int>(list.rows({"SPECIFICATION_NAME"}).size());
+        EXPECT_GE(rows, 7);
+        for (int row = 0; row < rows; ++row)
+            EXPECT_TRUE(list.showsWhole(row, "SPECIFICATION_NAME")) << qPrintable(list.rows({"SPECIFICATION_NAME"}).at(row));
+        ui.trigger(form, "acClose");
+    });
+    import->ShowImports();
+}
+
 TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
 {
     TestServices services(TestServices::Server);
