@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -216,14 +217,18 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         tickedBox{"tickedBox", "Consolidated", {.locked = true}};
     MemoEditor liveMemo{"liveMemo", "Note"}, lockedMemo{"lockedMemo", "Conclusion", {.locked = true}};
     // A frame's own text box, which it fills itself and marks locked, as a page that only shows it does.
-    QPlainTextEdit liveText, lockedText;
-    lockedText.setProperty(kLockedProperty, true);
-    for (QPlainTextEdit* text : {&liveText, &lockedText}) {
+    // The frame of the differences in disclosure keeps its scroll bar in sight, which stands on the box's ground.
+    QPlainTextEdit liveText, lockedText, lockedScrolled;
+    for (QPlainTextEdit* text : {&lockedText, &lockedScrolled})
+        text->setProperty(kLockedProperty, true);
+    lockedScrolled.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QPlainTextEdit* text : {&liveText, &lockedText, &lockedScrolled}) {
         text->setReadOnly(true);
         text->setPlainText("Disclosed in note 7.");
     }
     view.build(Column{locked, liveBox, lockedBox, tickedBox, Across{liveMemo, lockedMemo},
-                      Across{Item{liveText}.noCaption(), Item{lockedText}.noCaption()}});
+                      Across{Item{liveText}.noCaption(), Item{lockedText}.noCaption(),
+                             Item{lockedScrolled}.noCaption()}});
     locked.setValue("Northwind Ltd");
     tickedBox.setValue(true);
     lockedMemo.setValue("Nothing to report.");
@@ -254,6 +259,12 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         EXPECT_EQ(memoGround(liveMemo), surface);
         EXPECT_EQ(memoGround(lockedText), lockedGround) << "a text box of a frame's own marked locked";
         EXPECT_EQ(memoGround(liveText), surface) << "a read-only text box not marked locked, such as a preview";
+        const QScrollBar& bar = *lockedScrolled.verticalScrollBar();
+        ASSERT_TRUE(bar.isVisible());
+        const QPoint middle = bar.mapTo(&lockedScrolled, bar.rect().center());
+        EXPECT_EQ(lockedScrolled.grab().toImage().pixelColor(middle).name(), lockedGround)
+            << "the scroll bar of a locked text box";
+        EXPECT_EQ(lockedScrolled.grab().toImage().pixelColor(10, lockedScrolled.height() - 10).name(), lockedGround);
         ui.screenshot(view, QString("widgets/locked_") + palette);
     }
 }

@@ -65,6 +65,24 @@ QRect middleLine(const QRect& rect, bool horizontal)
                       : QRect(rect.center().x(), rect.top(), 1, rect.height());
 }
 
+/// A text box of many lines marked locked stands on the ground of the inputs that only show their value, as a
+/// read-only line does, unless it has a colour of its own.
+bool standsLocked(const QWidget* text)
+{
+    return (qobject_cast<const QPlainTextEdit*>(text) || qobject_cast<const QTextEdit*>(text)) &&
+           text->property(kLockedProperty).toBool() &&
+           text->palette().color(QPalette::Base) == themeColor(Tone::Surface);
+}
+
+/// The scroll area that a scroll bar stands in, through the container that holds it, or the area itself when it
+/// paints the corner between its bars.
+const QWidget* scrolledArea(const QWidget* part)
+{
+    if (qobject_cast<const QAbstractScrollArea*>(part))
+        return part;
+    return part && part->parentWidget() ? part->parentWidget()->parentWidget() : nullptr;
+}
+
 } // namespace
 
 FlatStyle::FlatStyle() : QProxyStyle("Fusion") {}
@@ -121,8 +139,7 @@ bool FlatStyle::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::Paint) {
         auto* viewport = static_cast<QWidget*>(watched);
         auto* text = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
-        if (text && text->viewport() == viewport && text->property(kLockedProperty).toBool() &&
-            text->palette().color(QPalette::Base) == themeColor(Tone::Surface))
+        if (text && text->viewport() == viewport && standsLocked(text))
             QPainter(viewport).fillRect(static_cast<QPaintEvent*>(event)->rect(), themeColor(Tone::Header));
     }
     return QProxyStyle::eventFilter(watched, event);
@@ -242,7 +259,7 @@ bool FlatStyle::paintPrimitive(PrimitiveElement element, const QStyleOption& opt
                          themeColor(Tone::Border));
         return true;
     case PE_PanelScrollAreaCorner:
-        painter.fillRect(rect, option.palette.base());
+        painter.fillRect(rect, standsLocked(scrolledArea(widget)) ? themeColor(Tone::Header) : option.palette.base());
         return true;
     case PE_PanelItemViewRow:
     case PE_PanelItemViewItem:
@@ -337,9 +354,12 @@ bool FlatStyle::paintComplexControl(ComplexControl control, const QStyleOptionCo
 {
     const auto partRect = [&](SubControl part) { return subControlRect(control, &option, part, widget); };
     if (const auto* bar = as<QStyleOptionSlider>(option); bar && control == CC_ScrollBar) {
-        const QWidget* area = widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
-        painter.fillRect(option.rect,
-                         area && area->inherits("QScrollArea") ? option.palette.window() : option.palette.base());
+        // A scroll area of panels has the window's ground, a locked text box the locked ground, any other area that of
+        // the list or text it scrolls.
+        const QWidget* area = scrolledArea(widget);
+        painter.fillRect(option.rect, area && area->inherits("QScrollArea") ? option.palette.window()
+                                      : standsLocked(area)                  ? QBrush(themeColor(Tone::Header))
+                                                                            : option.palette.base());
         flat::drawSlider(painter, *bar, partRect(SC_ScrollBarSlider));
         return true;
     }
