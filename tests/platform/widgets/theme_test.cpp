@@ -226,9 +226,9 @@ TEST_F(Themes, LockedCheckBoxesAndMemosStandOnTheGroundOfLockedTextBoxes)
         text->setReadOnly(true);
         text->setPlainText("Disclosed in note 7.");
     }
-    view.build(Column{locked, liveBox, lockedBox, tickedBox, Across{liveMemo, lockedMemo},
-                      Across{Item{liveText}.noCaption(), Item{lockedText}.noCaption(),
-                             Item{lockedScrolled}.noCaption()}});
+    view.build(
+        Column{locked, liveBox, lockedBox, tickedBox, Across{liveMemo, lockedMemo},
+               Across{Item{liveText}.noCaption(), Item{lockedText}.noCaption(), Item{lockedScrolled}.noCaption()}});
     locked.setValue("Northwind Ltd");
     tickedBox.setValue(true);
     lockedMemo.setValue("Nothing to report.");

@@ -83,7 +83,8 @@ TEST_F(ImportListWindow, ShowsThePresetsNamesWhole)
         const int rows = static_cast<int>(list.rows({"SPECIFICATION_NAME"}).size());
         EXPECT_GE(rows, 7);
         for (int row = 0; row < rows; ++row)
-            EXPECT_TRUE(list.showsWhole(row, "SPECIFICATION_NAME")) << qPrintable(list.rows({"SPECIFICATION_NAME"}).at(row));
+            EXPECT_TRUE(list.showsWhole(row, "SPECIFICATION_NAME"))
+                << qPrintable(list.rows({"SPECIFICATION_NAME"}).at(row));
         ui.trigger(form, "acClose");
     });
     import->ShowImports();
