@@ -36,8 +36,10 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
+#include "support/office/office_samples.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTabWidget>
@@ -350,6 +352,13 @@ TEST(SampleEngagementFile, IsWrittenBesideTheFileWithTheEngagementsReports)
     EXPECT_TRUE(written.exists("index.html")) << written.entryList().join(' ').toStdString();
     for (const char* report : {"items/audit/Materiality.pdf", "items/audit/FinancialIndicators.pdf"})
         EXPECT_TRUE(written.exists(report)) << report;
+    // The ratios print with four decimals, as an independent reader finds them: receivables of 48 over current assets
+    // of 72 (thousands) are 0.6667, last year's 42 over 62 are 0.6774.
+    QFile indicators(written.filePath("items/audit/FinancialIndicators.pdf"));
+    ASSERT_TRUE(indicators.open(QIODevice::ReadOnly));
+    const std::string text = pdfText(indicators.readAll()).simplified().toStdString();
+    EXPECT_THAT(text, testing::HasSubstr("0.6667"));
+    EXPECT_THAT(text, testing::HasSubstr("0.6774"));
 }
 
 // The office's public account sends through the test server on this computer, at the port of the setting.
