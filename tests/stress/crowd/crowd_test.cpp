@@ -16,7 +16,8 @@
 #include <set>
 
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
-// papers, its trial balance, its risk register, control activities and findings, a public task, their time on the
+// papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
+// activities and findings, a public task, their time on the
 // engagement and their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
@@ -212,6 +213,16 @@ protected:
                                   "null, null, null, null, null, null, null, null, 1)",
                                   {{"A", auditID}})
                             .toInt64();
+        // The materiality that everyone sets, and the informational misstatement of B22 that everyone rewrites.
+        db.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, IMPLEMENTATION_PERCENT, "
+                   "BASED_ON_PERCENT) values (:A, 100000, 75, 1.0)",
+                   {{"A", auditID}});
+        misstatedPaper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B22'",
+                                   {{"A", auditID}})
+                             .toInt64();
+        db.execute("insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) values (:I, :A, "
+                   "'Stock sheets missing', 0)",
+                   {{"I", misstatedPaper}, {"A", auditID}});
         client =
             insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
         activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('AUD', "
@@ -249,7 +260,8 @@ protected:
                            "RECORD=" + QString::number(ownRecords[member.login]),
                            "LEADER_RECORD=" + QString::number(ownRecords["LEADER"]),
                            "EVENT=" + QString::number(ownEvents[member.login]),
-                           "LEADER_EVENT=" + QString::number(ownEvents["LEADER"])}
+                           "LEADER_EVENT=" + QString::number(ownEvents["LEADER"]),
+                           "PAPER=" + QString::number(misstatedPaper)}
             .join(',');
     }
 
@@ -281,6 +293,7 @@ protected:
     qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
     std::map<QString, qint64> ownAccounts;
     qint64 sharedRisk = -1, sharedControl = -1, sharedFinding = -1, client = -1, activity = -1;
+    qint64 misstatedPaper = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
@@ -405,6 +418,13 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             now = stored("select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :I",
                          {{"I", target.toLongLong()}});
             initial = "Stock not counted";
+        } else if (kind == "materiality") {
+            now = stored("select USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", {{"A", auditID}});
+            initial = "100000";
+        } else if (kind == "infoerror") {
+            now = stored("select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :I and AUDIT_ID = :A",
+                         {{"I", target.toLongLong()}, {"A", auditID}});
+            initial = "Stock sheets missing";
         } else if (kind == "link") {
             now = stored("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R and ACTION_ID = :C",
                          {{"R", sharedRisk}, {"C", sharedControl}});
@@ -518,7 +538,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                {{"I", sharedAccount}, {"A", auditID}, {"R", tbReport}});
     EXPECT_FALSE(trespasses.contains(sharedBalance)) << "the shared account holds " << sharedBalance.toStdString();
     // What those who may not write, or not there, tried on the register, the activity, the finding, the leader's time
-    // and his event.
+    // and his event, the materiality and the misstatement.
     for (const auto& [what, sql, key] :
          {std::tuple{"the shared risk", "select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :I", sharedRisk},
           {"the shared control", "select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I", sharedControl},
@@ -529,11 +549,15 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
           {"the leader's event",
            "select extract(hour from EVENT_START) * 60 + extract(minute from EVENT_START) from PM_EVENTS "
            "where EVENT_ID = :I",
-           ownEvents["LEADER"]}}) {
+           ownEvents["LEADER"]},
+          {"the materiality", "select USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :I", auditID},
+          // The crowd's engagement is the only one.
+          {"B22's misstatement", "select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :I", misstatedPaper}}) {
         const QString now = stored(sql, {{"I", key}});
         EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
     }
-    for (const char* kind : {"risk", "control", "finding", "link", "time", "event", "addtime"})
+    for (const char* kind :
+         {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 

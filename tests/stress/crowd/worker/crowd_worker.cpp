@@ -2,14 +2,16 @@
 // others: answering, writing notes, signing off, attaching and saving the paper that everyone edits, entering closing
 // balances of the trial balance's group TB_REPORT into an account of her own and the one that everyone enters,
 // setting the status of the public task that everyone works on, renaming the risk and the control activity that
-// everyone renames and linking the two, retitling the finding that everyone retitles, recording her time on the
+// everyone renames and linking the two, retitling the finding that everyone retitles, setting the engagement's
+// materiality and rewriting one paper's informational misstatement, as everyone does, recording her time on the
 // engagement, and moving the event of her calendar, and now and then the leader's, which the server must refuse.
 //
 //   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
 //                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK AREAS
 //
 // AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, FINDING, CLIENT and ACTIVITY (of the time
-// records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT.
+// records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT, and PAPER, whose informational misstatement
+// everyone rewrites.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -59,6 +61,11 @@ const char* const kUpdateControl =
 const char* const kUpdateFinding =
     "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID, 'F1', :V, null, 1, null, 0, null, 0, "
     "null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)";
+// As the materiality window stores the decision: the amount used, the rest as the crowd test made it.
+const char* const kUpdateMateriality = "execute procedure UPDATE_AD_AUDIT_MATERIALITY(:AUDIT_ID, :V, null, null, null, "
+                                       "75, 1.0, null, null, 0)";
+// As a paper's misstatements window stores its informational misstatement, not yet adjusted.
+const char* const kUpdateInfoError = "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :V, 0)";
 // As the risk's window reads, adds and takes away its link to a control activity.
 const Sql kControlLinks{
     "select count(*) from VIEW_USER_RISK_CONTROL_ACTIONS where RISK_ID = :RISK_ID and ACTION_ID = :ACTION_ID"};
@@ -170,7 +177,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 14 : 15));
+        int choice = int(m_random.bounded(m_role == "leader" ? 16 : 17));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -300,6 +307,15 @@ private:
             storeAs("finding", m_areas["FINDING"], "finding-" + mine, kUpdateFinding,
                     {{"ASCERTAINMENT_ID", m_areas["FINDING"]}, {"AUDIT_ID", m_auditID}});
             break;
+        case 15: {
+            const int amount = int(m_random.bounded(1, 1000000));
+            storeAs("materiality", m_auditID, QString::number(amount), kUpdateMateriality, {{"AUDIT_ID", m_auditID}});
+            break;
+        }
+        case 16:
+            storeAs("infoerror", m_areas["PAPER"], "misstated-" + mine, kUpdateInfoError,
+                    {{"ITEM_ID", m_areas["PAPER"]}, {"AUDIT_ID", m_auditID}});
+            break;
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -337,7 +353,15 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(9)) {
+        switch (m_random.bounded(11)) {
+        case 9:
+            statement("materiality", QString::number(m_auditID), QString::number(900000000 + number),
+                      kUpdateMateriality, {{"AUDIT_ID", m_auditID}});
+            break;
+        case 10:
+            statement("infoerror", QString::number(m_areas["PAPER"]), "misstated-" + mine, kUpdateInfoError,
+                      {{"ITEM_ID", m_areas["PAPER"]}, {"AUDIT_ID", m_auditID}});
+            break;
         case 8:
             statement("finding", QString::number(m_areas["FINDING"]), "finding-" + mine, kUpdateFinding,
                       {{"ASCERTAINMENT_ID", m_areas["FINDING"]}, {"AUDIT_ID", m_auditID}});
