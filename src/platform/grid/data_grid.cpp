@@ -220,8 +220,40 @@ void DataGrid::setRowExpanded(int row, bool expanded)
     m_model->setRowExpanded(row, expanded);
     if (currentRow() < 0)
         moveToRow(row);
+    // An opened panel comes into sight with its record.
+    if (expanded && target.isRecord() && !m_model->isTree())
+        m_view->scrollTo(m_model->rowOf(target.id), -1);
     if (target.isRecord() && handlers().expansionChanged)
         handlers().expansionChanged(dataSet()->row(target.id), expanded);
+}
+
+void DataGrid::setDetail(GridDetail detail)
+{
+    m_model->setDetail(std::move(detail));
+}
+
+bool DataGrid::hasDetail(const Row& record) const
+{
+    return record && m_model->hasDetail(record.id());
+}
+
+bool DataGrid::isDetailShown(const Row& record) const
+{
+    return record && m_model->isDetailShown(record.id());
+}
+
+void DataGrid::showDetail(const Row& record, bool shown)
+{
+    if (!record || shown == isDetailShown(record) || !hasDetail(record))
+        return;
+    if (const int row = m_model->rowOf(record.id()); row >= 0)
+        return setRowExpanded(row, shown);
+    m_model->setDetailShown(record.id(), shown);
+}
+
+QWidget* DataGrid::detailPanel(const Row& record)
+{
+    return record && isDetailShown(record) ? m_view->detailPanel(record.id()) : nullptr;
 }
 
 DataGrid::Loading::Loading(DataGrid& grid, const QString& text) : m_grid(&grid)

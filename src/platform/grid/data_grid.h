@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/data_set.h"
+#include "platform/grid/grid_detail.h"
 #include "platform/grid/grid_handlers.h"
 #include "platform/grid/grid_options.h"
 #include "platform/grid/model/grid_columns.h"
@@ -75,8 +76,17 @@ public:
     void collapseAll();
     bool isExpanded(const Row& node) const;
     void setExpanded(const Row& node, bool expanded);
-    /// As the user does it, to a node or a group on display.
+    /// As the user does it, to a node, a group or a record's panel on display.
     void setRowExpanded(int row, bool expanded);
+
+    /// Panels below the records; see GridDetail.
+    void setDetail(GridDetail detail);
+    bool hasDetail(const Row& record) const;
+    bool isDetailShown(const Row& record) const;
+    /// As the user opens or closes it; a record without a panel stays as it is.
+    void showDetail(const Row& record, bool shown);
+    /// The widget of the record's open panel, while the record is in sight; null otherwise.
+    QWidget* detailPanel(const Row& record);
 
     /// Covers the rows with a notice while it exists.
     class Loading

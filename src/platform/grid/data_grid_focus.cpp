@@ -224,7 +224,9 @@ void DataGrid::focusCollapsedParent()
 {
     const int hidden = m_model->recordIndexOf(dataSet()->currentId());
     for (int row = m_model->rowCount() - 1; row >= 0; --row) {
-        if (const GridRow entry = m_model->rows()[row]; entry.expandable && m_model->recordIndexOf(entry.id) <= hidden)
+        const GridRow entry = m_model->rows()[row];
+        const bool hides = entry.expandable && (!entry.isRecord() || m_model->isTree());
+        if (hides && m_model->recordIndexOf(entry.id) <= hidden)
             return moveToRow(row);
     }
 }

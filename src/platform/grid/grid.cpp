@@ -56,6 +56,11 @@ Grid& Grid::columns(std::vector<GridColumn> columns)
     return with([columns = std::move(columns)](DataGrid& grid) { grid.setColumns(columns); });
 }
 
+Grid& Grid::detail(GridDetail detail)
+{
+    return with([detail = std::move(detail)](DataGrid& grid) { grid.setDetail(detail); });
+}
+
 Grid& Grid::list()
 {
     return rowSelect()

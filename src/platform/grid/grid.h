@@ -57,6 +57,8 @@ public:
     Grid& expanded() { return option(&GridOptions::expandNodes, true); }
     /// The tree is always whole: no node can be collapsed, and none shows an expander.
     Grid& alwaysExpanded() { return expanded().option(&GridOptions::collapsible, false); }
+    /// A panel below each record that has one, opened by the user; see GridDetail.
+    Grid& detail(GridDetail detail);
     Grid& rowSelect() { return option(&GridOptions::rowSelect, true); }
     Grid& multiSelect() { return option(&GridOptions::multiSelect, true); }
     Grid& selectionCheckBoxes() { return multiSelect().option(&GridOptions::selectionCheckBoxes, true); }

@@ -44,8 +44,11 @@ bool GridKeyboard::handle(const QKeyEvent& key)
         return false;
     if (!m_typed.isEmpty() && key.key() != Qt::Key_Escape && (key.key() == Qt::Key_Backspace || key.text() >= " "))
         return handleTyping(key);
-    const bool handled = (modifiersOf(key) == Qt::NoModifier && handleTreeKey(key.key())) || handleShortcut(key) ||
-                         handleMove(key) || handleEditKey(key);
+    // Where + is a shifted key, it still opens what is folded.
+    const bool plain =
+        modifiersOf(key) == Qt::NoModifier || (key.key() == Qt::Key_Plus && modifiersOf(key) == Qt::ShiftModifier);
+    const bool handled =
+        (plain && handleTreeKey(key.key())) || handleShortcut(key) || handleMove(key) || handleEditKey(key);
     if (handled)
         endIncrementalSearch();
     return handled || handleTyping(key);
@@ -147,11 +150,13 @@ bool GridKeyboard::handleTreeKey(int key)
 {
     const int row = m_grid.currentRow();
     const GridModel& model = m_grid.model();
-    if (row < 0 || (!model.isTree() && model.rows()[row].isRecord()))
+    if (row < 0 || (!model.isTree() && model.rows()[row].isRecord() && !model.rows()[row].expandable))
         return false;
     const GridRow entry = model.rows()[row];
-    const bool arrowsFold =
-        m_grid.options().rowSelect || !entry.isRecord() || m_grid.currentColumn() == m_grid.columns().visible().front();
+    // A record's panel opens and closes with the signs only: the arrows go on moving between its cells.
+    const bool isNode = model.isTree() || !entry.isRecord();
+    const bool arrowsFold = isNode && (m_grid.options().rowSelect || !entry.isRecord() ||
+                                       m_grid.currentColumn() == m_grid.columns().visible().front());
     const bool inwards = arrowsFold && key == (m_view.isRightToLeft() ? Qt::Key_Left : Qt::Key_Right);
     const bool outwards = arrowsFold && key == (m_view.isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
     const bool signsFold = !entry.isRecord() || !typingEdits();

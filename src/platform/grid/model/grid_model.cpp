@@ -28,6 +28,7 @@ void GridModel::setSource(GridSource* source)
     if (m_dataSet)
         watch(*m_dataSet);
     m_nodeStates.clear();
+    m_shownDetails.clear();
     m_generation = -1;
     rebind();
 }
@@ -50,6 +51,8 @@ void GridModel::rebind()
     m_columns.bind(dataSet());
     const int generation = dataSet() ? m_dataSet->generation() : -2;
     const bool isReload = std::exchange(m_generation, generation) != generation;
+    if (isReload)
+        m_shownDetails.clear();
     invalidate();
     if (isReload)
         emit reloaded();
@@ -233,6 +236,8 @@ void GridModel::setExpanded(RowId node, bool expanded)
 void GridModel::setRowExpanded(int row, bool expanded)
 {
     const GridRow target = rows()[row];
+    if (target.isRecord() && !isTree())
+        return setDetailShown(target.id, expanded);
     if (target.isRecord())
         return setExpanded(target.id, expanded);
     m_groupStates.insert(group(target.group).path, expanded);
@@ -262,6 +267,34 @@ void GridModel::reveal(RowId id)
     }
     for (RowId parent = m_source->parentOf(id); parent != kNoRow; parent = m_source->parentOf(parent))
         setExpanded(parent, true);
+    expansionChanged();
+}
+
+void GridModel::setDetail(GridDetail detail)
+{
+    m_detail = std::move(detail);
+    m_shownDetails.clear();
+    expansionChanged();
+}
+
+bool GridModel::hasDetail(RowId id) const
+{
+    if (!hasDetails() || id == kNoRow)
+        return false;
+    const Row row = m_dataSet->row(id);
+    if (m_detail.has)
+        return m_detail.has(row);
+    return m_detail.make || !m_detail.text(row).trimmed().isEmpty();
+}
+
+void GridModel::setDetailShown(RowId id, bool shown)
+{
+    if (shown == isDetailShown(id) || (shown && !hasDetail(id)))
+        return;
+    if (shown)
+        m_shownDetails.insert(id);
+    else
+        m_shownDetails.erase(id);
     expansionChanged();
 }
 

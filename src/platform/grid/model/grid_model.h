@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/grid_detail.h"
 #include "platform/grid/grid_handlers.h"
 #include "platform/grid/grid_source.h"
 #include "platform/grid/model/format_rules.h"
@@ -7,6 +8,7 @@
 
 #include <QHash>
 
+#include <set>
 #include <span>
 
 namespace quenley {
@@ -110,6 +112,16 @@ public:
     /// Expands what hides the record.
     void reveal(RowId id);
 
+    /// The panels below records; a record's row is expandable when it has one, and expanded while it is open.
+    const GridDetail& detail() const { return m_detail; }
+    void setDetail(GridDetail detail);
+    /// Whether the rows can have panels: not in a tree.
+    bool hasDetails() const { return m_detail && !isTree(); }
+    bool hasDetail(RowId id) const;
+    bool isDetailShown(RowId id) const { return m_shownDetails.contains(id); }
+    const std::set<RowId>& shownDetails() const { return m_shownDetails; }
+    void setDetailShown(RowId id, bool shown);
+
     GridCell cell(const GridRow& row, const GridColumn& column) const;
     CellStyle style(const GridRow& row, const GridColumn& column) const;
     GridTotalCell footer(const GridColumn& column, int footerRow) const;
@@ -176,6 +188,8 @@ private:
     QHash<Value, bool> m_nodeStates;
     QHash<Value, bool> m_filteredNodeStates; ///< while filtered, nodes start expanded
     QHash<QString, bool> m_groupStates;
+    GridDetail m_detail;
+    std::set<RowId> m_shownDetails; ///< of this generation of the data set
     std::optional<bool> m_allExpanded;
     bool m_fetchAll = false;
 

@@ -177,9 +177,17 @@ void GridModel::flattenGroups(std::vector<GridRow>& rows, bool expandAll) const
 {
     const auto& [records, indexes, nodes, groups, depth] = m_projection;
     int next = 0; // the first record that is neither added nor hidden yet
+    // A record with a panel shows an expander, unless the rows are for a file or the printer.
+    const bool details = hasDetails() && !expandAll;
     const auto addRecordsUpTo = [&, &records = records, depth = depth](int end) {
-        for (; next < end; ++next)
-            rows.push_back({.id = records[next], .level = static_cast<short>(depth)});
+        for (; next < end; ++next) {
+            const RowId id = records[next];
+            const bool expandable = details && hasDetail(id);
+            rows.push_back({.id = id,
+                            .level = static_cast<short>(depth),
+                            .expandable = expandable,
+                            .expanded = expandable && isDetailShown(id)});
+        }
     };
 
     std::vector<GridRow> footers; // of the groups that are open, from the outermost

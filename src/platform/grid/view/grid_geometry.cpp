@@ -461,8 +461,8 @@ void GridGeometry::placeRows(int topRow)
     m_topRow = std::clamp(topRow, 0, topRowEndingAt(m_model.rowCount() - 1));
     const QRect body = bodyArea();
     for (int row = m_topRow, y = body.top(); row < m_model.rowCount() && y <= body.bottom(); ++row) {
-        m_lines.push_back({row, y, rowHeight(row)});
-        y += m_lines.back().height;
+        m_lines.push_back({row, y, rowHeight(row), detailHeight(row)});
+        y += m_lines.back().height + m_lines.back().detail;
     }
 }
 
@@ -503,12 +503,43 @@ int GridGeometry::rowHeight(int row) const
     return m_rowHeights.value(row);
 }
 
+int GridGeometry::detailHeight(int row) const
+{
+    const GridRow entry = m_model.rows()[row];
+    if (!entry.isRecord() || !entry.expanded || !m_model.hasDetails())
+        return 0;
+    if (const auto known = m_detailHeights.find(row); known != m_detailHeights.end())
+        return *known;
+    const GridDetail& detail = m_model.detail();
+    const int most = std::max(1, detail.lines);
+    int content = most * m_plainRowHeight;
+    if (!detail.make) {
+        // As a read-only text box measures its lines: within its margins of 4 and beside its scroll bar.
+        constexpr int kTextMargin = 4;
+        const int width = std::max(40, m_size.width() - m_indicatorWidth - kIndent - kPadding - 2 * kTextMargin - 16);
+        const QString text = detail.text(m_model.dataSet()->row(entry.id));
+        const int lines = m_metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, text).height();
+        content = std::min(lines, most * m_metrics.lineSpacing()) + 2 * kTextMargin + 2;
+    }
+    // The record and its panel share the rows' room, but a panel keeps three rows' worth, so that a list in it shows
+    // its titles and some rows; where the rows have less room it scrolls with its record.
+    const int room = bodyArea().height() - rowHeight(row);
+    const int height = std::min(content + 2 * kDetailMargin, std::max(3 * m_plainRowHeight + 2 * kDetailMargin, room));
+    m_detailHeights.insert(row, height);
+    return height;
+}
+
+int GridGeometry::lineHeight(int row) const
+{
+    return rowHeight(row) + detailHeight(row);
+}
+
 int GridGeometry::topRowEndingAt(int row) const
 {
     if (row < 0)
         return 0;
-    int room = bodyArea().height() - rowHeight(row);
-    while (row > 0 && (room -= rowHeight(row - 1)) >= 0)
+    int room = bodyArea().height() - lineHeight(row);
+    while (row > 0 && (room -= lineHeight(row - 1)) >= 0)
         --row;
     return row;
 }
@@ -561,6 +592,23 @@ QRect GridGeometry::rowRect(int row) const
     return {0, m_lines[index].y, m_size.width(), m_lines[index].height};
 }
 
+QRect GridGeometry::detailRect(int row) const
+{
+    const int index = row - m_topRow;
+    if (index < 0 || index >= std::ssize(m_lines) || m_lines[index].detail == 0)
+        return {};
+    const Line& line = m_lines[index];
+    return {0, line.y + line.height, m_size.width(), line.detail};
+}
+
+QRect GridGeometry::detailContent(int row) const
+{
+    const QRect band = detailRect(row);
+    if (band.isEmpty())
+        return {};
+    return band.adjusted(m_indicatorWidth + kIndent, kDetailMargin, -kPadding, -kDetailMargin - 1);
+}
+
 QRect GridGeometry::cellRect(int row, int column) const
 {
     const QRect band = rowRect(row);
@@ -577,7 +625,7 @@ CellParts GridGeometry::parts(const GridRow& row, int column, const CellStyle& s
     const auto take = [&](int width) { return iconAt(std::exchange(x, x + width), middle); };
 
     CellParts parts;
-    if (column == 0 && m_model.isTree()) {
+    if (column == 0 && (m_model.isTree() || m_model.hasDetails())) {
         x -= 3;
         parts.expander = take(kIndent + 1);
     }

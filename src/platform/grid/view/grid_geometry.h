@@ -17,6 +17,7 @@ inline constexpr int kIndent = 18; ///< of one level of a tree or of groups
 inline constexpr int kMarker = 22; ///< the indicator's room for the current record's mark
 inline constexpr int kButton = 20;
 inline constexpr int kMinimumColumn = 16;
+inline constexpr int kDetailMargin = 4; ///< around a record's panel, inside its band
 } // namespace grid_metrics
 
 /// The places of what one cell holds; empty for what it lacks.
@@ -71,7 +72,8 @@ public:
     {
         int row;
         int y;
-        int height;
+        int height; ///< of the row itself
+        int detail; ///< of the open panel below it; 0 for none
     };
 
     GridGeometry(const GridModel& model, const QFont& font, QSize size, int scrollX, int topRow,
@@ -93,6 +95,8 @@ public:
     int topRow() const { return m_topRow; }
     int plainRowHeight() const { return m_plainRowHeight; }
     int rowHeight(int row) const;
+    /// With its open panel, if any.
+    int lineHeight(int row) const;
     /// The top row with which `row` is the last whole one in sight.
     int topRowEndingAt(int row) const;
 
@@ -107,6 +111,10 @@ public:
     /// Empty for a row that is out of sight.
     QRect rowRect(int row) const;
     QRect cellRect(int row, int column) const;
+    /// The band of a row's open panel, below the row; empty when it has none in sight.
+    QRect detailRect(int row) const;
+    /// Where the panel's widget stands in that band.
+    QRect detailContent(int row) const;
     /// A column's stretch of `band`, and the part of it that is not under another pane.
     QRect across(int column, const QRect& band) const;
     QRect paneOf(int column, const QRect& band) const;
@@ -144,6 +152,7 @@ private:
     int verticalTitleLength(const QString& text, int columnWidth) const;
     void placeRows(int topRow);
     int measureRecord(const GridRow& row) const;
+    int detailHeight(int row) const;
     int columnAt(int x) const;
     GridHit hitTitle(QPoint point) const;
     GridHit hitBody(QPoint point) const;
@@ -172,6 +181,7 @@ private:
     std::vector<int> m_levelTops; ///< one more than there are levels
     std::vector<Line> m_lines;
     mutable QHash<int, int> m_rowHeights;
+    mutable QHash<int, int> m_detailHeights;
 };
 
 } // namespace quenley

@@ -30,7 +30,8 @@ int GridGeometry::columnNear(int x) const
 
 int GridGeometry::rowNear(int y) const
 {
-    const auto found = std::ranges::find_if(m_lines, [y](const Line& line) { return y < line.y + line.height; });
+    const auto found =
+        std::ranges::find_if(m_lines, [y](const Line& line) { return y < line.y + line.height + line.detail; });
     return m_lines.empty() ? -1 : found == m_lines.end() ? m_lines.back().row : found->row;
 }
 

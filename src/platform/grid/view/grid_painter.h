@@ -42,6 +42,7 @@ private:
     void paintBackdrop();
     void paintIndicator(int row, const GridRow& entry, const QRect& band);
     void paintRecord(int row, const GridRow& entry, const QRect& band);
+    void paintDetail(int row);
     void paintCell(int row, const GridRow& entry, int column, const CellStyle& style, const QRect& rect);
     void paintContent(const GridRow& entry, const GridColumn& column, const CellStyle& style, const CellParts& parts,
                       CellPainter::Text text);

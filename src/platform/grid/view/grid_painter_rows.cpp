@@ -32,6 +32,8 @@ void GridPainter::paintBody()
         else
             paintGroup(line.row, entry, band);
         paintIndicator(line.row, entry, band);
+        if (line.detail > 0)
+            paintDetail(line.row);
     }
     paintBackdrop();
 }
@@ -42,7 +44,7 @@ void GridPainter::paintBackdrop()
     // The text stands in the room that the rows leave, the line for a new row and any groups, never over them.
     QRect free = body;
     for (const GridGeometry::Line& line : m_geometry.lines())
-        free.setTop(std::max(free.top(), m_geometry.rowRect(line.row).bottom() + 1));
+        free.setTop(std::max(free.top(), line.y + line.height + line.detail));
     if (m_model.records().empty() && free.height() > 2 * m_geometry.plainRowHeight()) {
         const QString text = m_model.isFiltered()            ? tr("No records match the filter")
                              : m_options.emptyText.isEmpty() ? noDataText()
@@ -78,6 +80,23 @@ void GridPainter::paintIndicator(int row, const GridRow& entry, const QRect& ban
     }
     if (m_options.selectionCheckBoxes && entry.isRecord())
         m_draw.checkBox(m_geometry.selectionBox(band), selected ? Qt::Checked : Qt::Unchecked);
+}
+
+/// The band of a record's open panel: a shade under the record, set in from the indicator, which the panel's widget
+/// covers but for its margins.
+void GridPainter::paintDetail(int row)
+{
+    const QRect band = m_geometry.detailRect(row);
+    m_draw.fill(band, mixColors(themeColor(Tone::Surface), themeColor(Tone::Header), 0.6));
+    if (m_options.indicator) {
+        const QRect cell(0, band.top(), m_geometry.indicatorWidth(), band.height());
+        m_draw.fill(cell, themeColor(Tone::Header));
+        m_draw.endLine(cell, themeColor(Tone::Line));
+    }
+    const QRect content = m_geometry.detailContent(row);
+    m_draw.fill({content.left() - kIndent / 2 - 1, band.top(), 2, band.height() - kDetailMargin},
+                themeColor(Tone::Line));
+    m_draw.bottomLine(band, themeColor(Tone::Line));
 }
 
 QColor GridPainter::rowColor(int row) const

@@ -7,19 +7,49 @@
 #include "platform/grid/input/grid_keyboard.h"
 #include "platform/grid/input/grid_mouse.h"
 #include "platform/grid/model/grid_selection.h"
+#include "platform/system/error.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 namespace quenley {
 
 using Area = GridHit::Area;
+
+namespace {
+
+/// Keeps what its panel leaves of the keys, clicks and wheel turns from the grid around it, which would take them for
+/// its own rows.
+class DetailHolder : public QWidget
+{
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+};
+
+} // namespace
 
 GridView::GridView(DataGrid& grid)
     : QAbstractScrollArea(&grid),
@@ -35,6 +65,8 @@ GridView::GridView(DataGrid& grid)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(24);
     connect(&grid.model(), &GridModel::changed, this, &GridView::contentChanged);
+    // A panel made for a record of the rows read before would stand under another record now.
+    connect(&grid.model(), &GridModel::reloaded, this, [this] { m_panels.clear(); });
     connect(&Theme::instance(), &Theme::changed, this, &GridView::contentChanged);
     connect(&grid.selection(), &GridSelection::changed, viewport(), qOverload<>(&QWidget::update));
 }
@@ -63,6 +95,81 @@ void GridView::contentChanged()
 {
     m_contentWidths.widths.clear();
     invalidate();
+    // Once the changes of this turn are done, as the rows are not built again for each of them.
+    if ((!m_panels.empty() || !m_grid.model().shownDetails().empty()) && !std::exchange(m_panelsPending, true))
+        QTimer::singleShot(0, this, [this] { quietly([this] { placePanels(); }); });
+}
+
+void GridView::placePanels()
+{
+    m_panelsPending = false;
+    const GridModel& model = m_grid.model();
+    std::erase_if(m_panels, [&](const auto& panel) { return !panel.second || !model.isDetailShown(panel.first); });
+    if (m_panels.empty() && model.shownDetails().empty())
+        return;
+    const GridGeometry& geometry = places();
+    const int bodyBottom = geometry.bodyArea().bottom();
+    std::set<QWidget*> inSight;
+    for (const GridGeometry::Line& line : geometry.lines()) {
+        const RowId id = model.rows()[line.row].id;
+        if (line.detail == 0 || !model.isDetailShown(id))
+            continue;
+        std::unique_ptr<QWidget>& panel = m_panels[id];
+        if (!panel)
+            panel = makePanel(id);
+        const QRect place = geometry.detailContent(line.row);
+        panel->setGeometry(mirrored(place));
+        // The last row may be in sight only in part; the footer stays in front of its panel.
+        if (place.bottom() > bodyBottom)
+            panel->setMask(QRegion(0, 0, place.width(), std::max(1, bodyBottom - place.top() + 1)));
+        else
+            panel->clearMask();
+        panel->show();
+        inSight.insert(panel.get());
+    }
+    for (const auto& [id, panel] : m_panels) {
+        if (!inSight.contains(panel.get()))
+            panel->hide();
+    }
+}
+
+QWidget* GridView::detailPanel(RowId id)
+{
+    placePanels();
+    const auto found = m_panels.find(id);
+    return found != m_panels.end() && found->second->isVisibleTo(this) ? found->second.get() : nullptr;
+}
+
+std::unique_ptr<QWidget> GridView::makePanel(RowId id)
+{
+    const GridDetail& detail = m_grid.model().detail();
+    const Row row = m_grid.dataSet()->row(id);
+    std::unique_ptr<QWidget> panel;
+    if (detail.make) {
+        panel = detail.make(row);
+    } else {
+        auto text = std::make_unique<QPlainTextEdit>();
+        text->setObjectName("detailText");
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::NoFrame);
+        text->setFont(m_grid.font());
+        text->setPlainText(detail.text(row));
+        // On the panel's own shade, as part of the grid rather than a box of its own.
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        text->setPalette(palette);
+        text->viewport()->setAutoFillBackground(false);
+        panel = std::move(text);
+    }
+    if (!panel)
+        throw Error(tr("The panel of a record could not be made."));
+    auto holder = std::make_unique<DetailHolder>();
+    holder->setObjectName("detailPanel");
+    auto* layout = new QVBoxLayout(holder.get());
+    layout->setContentsMargins({});
+    layout->addWidget(panel.release());
+    holder->setParent(viewport());
+    return holder;
 }
 
 const GridGeometry& GridView::places() const
@@ -95,6 +202,7 @@ void GridView::arrange()
     horizontalScrollBar()->setMaximum(places().maximumScrollX());
     m_cellEditor->place();
     m_filterEditor->place();
+    placePanels();
 }
 
 void GridView::scrollTo(int row, int column)
@@ -127,6 +235,7 @@ void GridView::scrollContentsBy(int, int)
     quietly([this] {
         m_cellEditor->place();
         m_filterEditor->place();
+        placePanels();
     });
 }
 

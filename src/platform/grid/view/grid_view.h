@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <map>
+
 namespace quenley {
 
 class CellEditor;
@@ -45,6 +47,11 @@ public:
     /// What the pointer resting there shows; empty for nothing.
     QString hintFor(const GridHit& hit) const;
 
+    /// The widget of a record's open panel, while the record is in sight; null otherwise.
+    QWidget* detailPanel(RowId id);
+    /// Builds the open panels in sight, places them under their records, and drops those closed.
+    void placePanels();
+
     /// Runs code that nobody waits for, such as painting. Its error is told afterwards, and only once.
     void quietly(const std::function<void()>& work);
 
@@ -63,6 +70,7 @@ private:
     void showHint(const QHelpEvent& event);
     QString cellHint(const GridHit& hit) const;
     void showContextMenu(const QContextMenuEvent& event);
+    std::unique_ptr<QWidget> makePanel(RowId id);
 
     DataGrid& m_grid;
     std::unique_ptr<CellEditor> m_cellEditor;
@@ -75,6 +83,8 @@ private:
     /// Dropped whenever the model or the theme changes.
     mutable GridContentWidths m_contentWidths;
     QString m_lastError;
+    std::map<RowId, std::unique_ptr<QWidget>> m_panels;
+    bool m_panelsPending = false;
 };
 
 } // namespace quenley
