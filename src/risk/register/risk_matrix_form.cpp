@@ -8,6 +8,8 @@
 #include "ui/resources/audit_resources.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QVBoxLayout>
+
 namespace quenley {
 namespace {
 
@@ -15,6 +17,28 @@ TAuditDataRiskRegister& RegisterOf(IAuditDataMethod& engagement)
 {
     return static_cast<TAuditDataRiskRegister&>(engagement.Part<IAuditDataRiskRegister>());
 }
+
+/// The tests of one control activity, in the panel below its row: a list of its own, bound to the activity, with the
+/// papers' own menus and what a double click opens.
+class TControlTestsPanel : public QWidget
+{
+public:
+    TControlTestsPanel(IAuditDataMethod& engagement, qint64 actionID) : fraControlTests(Tests)
+    {
+        fraControlTests.setObjectName("fraControlTests");
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins({});
+        layout->addWidget(&fraControlTests);
+        Tests.SetMethod(&engagement);
+        Tests.SetActionID(actionID);
+    }
+
+private:
+    TAuditDataStepItemsControlActionsControlTestsDM Tests;
+
+public:
+    TInstance<TAuditDataStepItemsFrameTemplate> fraControlTests;
+};
 
 } // namespace
 
@@ -24,7 +48,6 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
       fraHeatMap(owner.Method().Part<IAuditDataRisks>().GetRiskScoreMatrix()),
       fraDocuments(DM.DMAffectedDocuments),
       fraSubstantiveProcedures(DM.DMSubstantiveProcedures),
-      fraControlTests(DM.DMControlTests),
       acAddRisk(this, "acAddRisk", tr("Add risk"), "add",
                 {.shortcut = "Ctrl+N",
                  .run =
@@ -84,13 +107,6 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
     fraHeatMap.SetShowNormalLabels(true);
     fraDocuments.setObjectName("fraDocuments");
     fraSubstantiveProcedures.setObjectName("fraSubstantiveProcedures");
-    fraControlTests.setObjectName("fraControlTests");
-    // Beside the control activities the tests have a third of the width: a test's kind and state show as their
-    // icons, with the words as hints, and its description is the user's to show, so that its name reads whole.
-    for (const char* pictured : {"ITEM_TYPE", "ItemState"})
-        fraControlTests.dgDocuments.column(pictured).iconOnly().width(28);
-    fraControlTests.dgDocuments.column("ITEM_DESC").hidden();
-    fraControlTests.dgDocuments.column("ITEM_NAME").stretch();
     connect(&DM.mtRisks, &DataSet::currentChanged, this, [this] { ShowCurrentOnHeatMap(); });
     // A team member who may not read the engagement's root is refused here, and the window does not open.
     {
@@ -149,6 +165,21 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
             for (const QString& word : text.split(' ', Qt::SkipEmptyParts))
                 widest = std::max(widest, metrics.horizontalAdvance(word));
         return widest + 2 * grid_metrics::kPadding + 2;
+    };
+    const auto whole = [&metrics](const QStringList& texts) {
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest + 2 * grid_metrics::kPadding + 2;
+    };
+    // As narrow as a column whose title reads on two lines.
+    const auto twoLines = [&](const char* field) {
+        const QStringList words = DM.mtControlActions.field(field).label().split(' ', Qt::SkipEmptyParts);
+        int best = whole({words.join(' ')});
+        for (int split = 1; split < words.size(); ++split)
+            best =
+                std::min(best, std::max(whole({words.mid(0, split).join(' ')}), whole({words.mid(split).join(' ')})));
+        return best;
     };
     QStringList levels;
     for (int score = 1; score <= 25; ++score)
@@ -219,27 +250,33 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
                                         GridColumn{"RISK_STATUS_TEXT"}.stretch()})
                               .readOnly()},
                      Page{tr("Identified in"),
-                          TRiskFields::IdentifiedIn(DM.mtIdentifiedIn, true, FOwner.Method(), FPapers)},
+                          TRiskFields::IdentifiedIn(DM.mtIdentifiedIn, true, FOwner.Method(), FPapers)
+                              .detail({.text = [](const Row& row) { return row["ITEM_DESC"].toString(); }})},
                      Page{tr("Statement of financial position"), lines("dgSFPItems", DM.mtSFPItems)},
                      Page{tr("Income statement"), lines("dgISItems", DM.mtISItems)},
                      Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().of(DM.mtRisks)},
                      Page{tr("Documents"), Item{fraDocuments}.noCaption()},
                      Page{tr("Control activities"),
-                          // The texts wrap and the flag and count stand under upright titles, so that every
-                          // column of the activities is in sight beside their tests.
-                          Splitter{Grid{"dgControlActions", DM.mtControlActions}
-                                       .columns({GridColumn{"ACTION_NAME"}.stretch(),
-                                                 GridColumn{"ACTION_CONTROL_COMPONENT"}.width(100),
-                                                 GridColumn{"ACTION_TYPE"}.width(80),
-                                                 GridColumn{"IS_EFFECTIVE"}.checkBox().verticalTitle().width(upright),
-                                                 GridColumn{"CONTROL_SCORE"}.width(50),
-                                                 GridColumn{"CONTROL_SCORE_CAPTION"}.width(80),
-                                                 GridColumn{"CONTROL_TESTS_COUNT"}.verticalTitle().width(upright),
-                                                 GridColumn{"CONTROL_TESTS_AVG"}.width(50)})
-                                       .wrapText()
-                                       .readOnly()
-                                       .stretch(3),
-                                   Group{tr("Control tests"), Item{fraControlTests}.noCaption()}.stretch(2)}},
+                          // Each activity opens onto its own tests, in the room of the details below its row: its
+                          // choices read on one line and its titles on two, so that its row and the tests' list
+                          // leave most of that room to the tests.
+                          Grid{"dgControlActions", DM.mtControlActions}
+                              .columns({GridColumn{"ACTION_NAME"}.stretch(),
+                                        GridColumn{"ACTION_CONTROL_COMPONENT"}.width(
+                                            whole(TCaptions::Of(TControlComponent{}).Captions)),
+                                        GridColumn{"ACTION_TYPE"}.width(whole(TCaptions::Of(TControlType{}).Captions)),
+                                        GridColumn{"IS_EFFECTIVE"}.checkBox().width(twoLines("IS_EFFECTIVE")),
+                                        GridColumn{"CONTROL_SCORE"}.width(twoLines("CONTROL_SCORE")),
+                                        GridColumn{"CONTROL_SCORE_CAPTION"}.width(twoLines("CONTROL_SCORE_CAPTION")),
+                                        GridColumn{"CONTROL_TESTS_COUNT"}.width(twoLines("CONTROL_TESTS_COUNT")),
+                                        GridColumn{"CONTROL_TESTS_AVG"}.width(twoLines("CONTROL_TESTS_AVG"))})
+                              .wrapText()
+                              .readOnly()
+                              .detail({.has = [](const Row& row) { return !row["ACTION_ID"].isNull(); },
+                                       .make = [this](const Row& row) -> std::unique_ptr<QWidget> {
+                                           return std::make_unique<TControlTestsPanel>(FOwner.Method(),
+                                                                                       row["ACTION_ID"].toInt64());
+                                       }})},
                      Page{tr("Substantive procedures"), ToolBar{acLinkProcedure, acRemoveProcedure},
                           Item{fraSubstantiveProcedures}.noCaption()}}
                     .stretch(1),

@@ -12,7 +12,8 @@ namespace quenley {
 
 /// The risks of the engagement or of a section with their three rating pairs, the coverage of each assertion by
 /// effective control activities, their control activities and substantive procedures, and the heat map of how many
-/// risks stand in each cell. It reads again on Refresh and after changes made from it.
+/// risks stand in each cell. A control activity's row opens onto its tests ("fraControlTests"), and a paper the risk
+/// was identified in onto its description. It reads again on Refresh and after changes made from it.
 class TAuditDataRiskMatrixForm : public TTemplateForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataRiskMatrixForm)
@@ -28,7 +29,7 @@ public:
     TAuditRiskScoreMatrixFrame fraHeatMap;
     /// The current risk, a field to a row: its three rating pairs, its counts and its assertions' coverage.
     RecordGrid vgDetails{"vgDetails"};
-    TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments, fraSubstantiveProcedures, fraControlTests;
+    TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments, fraSubstantiveProcedures;
     Action acAddRisk, acEditRisk, acRiskDetails, acPrint, acRefresh, acLinkProcedure, acRemoveProcedure;
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/memo_editor.h"
+#include "platform/widgets/theme/theme.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "risk/controls/control_actions_frame.h"
@@ -17,11 +18,13 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/settings/app_storage.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -324,6 +327,11 @@ TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameW
     // Its columns took some 2,000 pixels: a third of them never came into sight at 1366, and the last in sight was
     // cut at the edge; later they scrolled by 247 pixels, and the risks' names were cut short.
     app.mainWindow().resize(1366, 768);
+    // The cut-off was found in the first paper that has a description.
+    db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) select first 1 :R, I.ITEM_ID, "
+               "I.AUDIT_ID from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :A and I.ITEM_ACTIVE = 1 and "
+               "char_length(coalesce(I.ITEM_DESC, '')) > 20 order by I.ITEM_SHIF",
+               {{"R", cutOff}, {"A", firm.engagement}});
     auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
     UiDriver::settle();
     UiDriver::screenshot(matrix, "risk_matrix");
@@ -354,17 +362,44 @@ TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameW
               "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT"})
             EXPECT_TRUE(risks.showsWhole(row, column)) << column << ": " << qPrintable(risks.cell(row, column));
     }
-    // The control activities show every column, and beside them their tests show their names whole.
+    // The control activities show every column, and below an activity its tests show their names whole.
     app.ui.click(matrix, "Control activities");
     GridDriver activities(matrix, "dgControlActions");
     ASSERT_FALSE(activities.rows().isEmpty());
     EXPECT_EQ(activities->view().places().maximumScrollX(), 0);
     for (const char* column : {"ACTION_NAME", "ACTION_CONTROL_COMPONENT", "ACTION_TYPE", "CONTROL_SCORE_CAPTION"})
         EXPECT_TRUE(activities.showsWhole(0, column)) << column << ": " << qPrintable(activities.cell(0, column));
-    GridDriver tests(matrix.fraControlTests.dgDocuments);
+    activities.clickExpander(0);
+    QWidget* panel = activities->detailPanel(activities->dataSet()->row(activities->model().rows()[0].id));
+    ASSERT_TRUE(panel);
+    auto* frame = panel->findChild<TAuditDataStepItemsFrameTemplate*>("fraControlTests");
+    ASSERT_TRUE(frame);
+    GridDriver tests(frame->dgDocuments);
     ASSERT_FALSE(tests.rows().isEmpty());
+    EXPECT_EQ(tests->view().places().maximumScrollX(), 0);
     EXPECT_TRUE(tests.showsWhole(0, "ITEM_NAME")) << qPrintable(tests.cell(0, "ITEM_NAME"));
     UiDriver::screenshot(matrix, "risk_matrix_controls");
+    // A paper that a risk was found in opens onto its description, which reads as the rest of the window in both
+    // palettes.
+    ASSERT_TRUE(matrix.DM.mtRisks.locate("RISK_ID", cutOff));
+    app.ui.click(matrix, "Identified in");
+    GridDriver papers(matrix, "dgIdentifiedIn");
+    ASSERT_GE(papers.rows().size(), 1);
+    papers.clickExpander(0);
+    QWidget* description = papers->detailPanel(papers->dataSet()->row(papers->model().rows()[0].id));
+    ASSERT_TRUE(description);
+    auto* text = description->findChild<QPlainTextEdit*>("detailText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), matrix.DM.mtIdentifiedIn["ITEM_DESC"].toString());
+    EXPECT_FALSE(text->toPlainText().isEmpty());
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        UiDriver::settle();
+        EXPECT_THAT(lookFaults(matrix), IsEmpty()) << palette;
+        UiDriver::screenshot(matrix, QString("risk_matrix_identified_in_%1").arg(palette));
+    }
+    Theme::instance().setPaletteName("Default");
+    app.ui.click(matrix, "Control activities");
     // In a narrower window the code and name of the risk stay in sight while the rest scrolls.
     app.mainWindow().resize(1000, 768);
     UiDriver::settle();

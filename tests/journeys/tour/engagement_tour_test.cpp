@@ -8,6 +8,8 @@
 #include "engagement/views/steps_form.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/archive/archive.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_model.h"
 #include "platform/office/text_document.h"
 #include "platform/office/view/described_dialog.h"
 #include "platform/office/view/office_editor.h"
@@ -383,6 +385,28 @@ protected:
         dialog.close();
     }
 
+    /// A list whose records open onto panels is pictured and looked at with its first such record open.
+    void inspectPanels(QWidget& window, const QString& name) const
+    {
+        for (const QPointer<DataGrid> grid : window.findChildren<DataGrid*>()) {
+            if (!grid || !grid->isVisible() || !grid->model().hasDetails())
+                continue;
+            const std::vector<GridRow>& rows = grid->model().rows();
+            const auto first = std::ranges::find_if(rows, [](const GridRow& row) { return row.expandable; });
+            if (first == rows.end() || !first->isRecord() || first->expanded)
+                continue;
+            const Row record = grid->dataSet()->row(first->id);
+            grid->showDetail(record, true);
+            UiDriver::settle();
+            EXPECT_TRUE(grid->detailPanel(record)) << qPrintable(grid->objectName());
+            screenshot(*window.window(), name + "_" + grid->objectName() + "_panel");
+            EXPECT_THAT(lookFaults(window), IsEmpty()) << qPrintable(grid->objectName()) << "'s panel";
+            if (grid)
+                grid->showDetail(record, false);
+            UiDriver::settle();
+        }
+    }
+
     void inspect(QWidget& window, const QString& name) const
     {
         QWidget& frame = *window.window();
@@ -397,9 +421,12 @@ protected:
             }
         }
         screenshot(frame, name);
+        inspectPanels(window, name);
         forEachOtherPage(window, [&](QTabWidget& tabs, int page) {
-            screenshot(frame, QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page));
+            const QString pageName = QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page);
+            screenshot(frame, pageName);
             EXPECT_THAT(lookFaults(window), IsEmpty()) << qPrintable(tabs.tabText(page));
+            inspectPanels(window, pageName);
         });
         EXPECT_FALSE(window.windowTitle().isEmpty());
         if (const auto* paper = dynamic_cast<const TTemplateItemEditForm*>(&window)) {

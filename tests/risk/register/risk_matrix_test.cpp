@@ -1,12 +1,20 @@
+#include "core/database/vel_dm.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/views/popup_menus.h"
+#include "platform/grid/model/grid_model.h"
+#include "platform/grid/view/grid_view.h"
 #include "risk/container/risks.h"
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
 #include "support/grid/grid_driver.h"
+#include "util/settings/app_storage.h"
 
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTest>
 
 namespace quenley::test {
 namespace {
@@ -258,6 +266,148 @@ TEST_F(RiskMatrix, ThePapersARiskWasIdentifiedInOpenTheirMenusAndAnInactiveOneIs
         ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_ID", risk));
         look(window, window.DM.qryIdentifiedIn);
     }
+}
+
+// A control activity's row opens onto that activity's own tests, each a paper whose own menu opens on it, and a paper
+// the risk was identified in opens onto its description where it has one. Anna works on the server as a member.
+TEST_F(RiskMatrix, AnActivityOpensOntoItsOwnTestsAndAPaperOntoItsDescription)
+{
+    RegisterEngagementMenus();
+    const qint64 b11 = itemID("B11"), b12 = itemID("B12");
+    const QString description = "Count the stock at the year end, beside the client's own count.";
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :D where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"D", description}, {"I", b11}, {"A", auditID}});
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = null where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", b12}, {"A", auditID}});
+    const qint64 risk = addRisk("Stock overstated", 3, 4, {b11, b12});
+    const qint64 payroll =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Payroll approved')", {{"A", auditID}})
+            .toInt64();
+    // Stock counts are tested in B11, the payroll in B12.
+    for (const auto& [activity, paper] : {std::pair{control, b11}, {payroll, b12}}) {
+        db.execute("insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:R, :C, :A)",
+                   {{"R", risk}, {"C", activity}, {"A", auditID}});
+        db.execute("insert into AD_CA_CONTROL_TESTS (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)",
+                   {{"C", activity}, {"I", paper}, {"A", auditID}});
+    }
+
+    TInstance<TAuditDataRiskMatrixForm> window(matrix());
+    window.resize(1330, 740);
+    ui.show(window);
+    ASSERT_TRUE(window.DM.mtRisks.locate("RISK_ID", risk));
+    UiDriver::settle();
+
+    GridDriver papers(window, "dgIdentifiedIn");
+    ASSERT_EQ(papers.rows({"ITEM_SHIF"}), (QStringList{"B11", "B12"}));
+    EXPECT_TRUE(papers->model().rows()[0].expandable);
+    EXPECT_FALSE(papers->model().rows()[1].expandable) << "B12 has no description, and no panel";
+    papers.clickExpander(0);
+    QWidget* shown = papers->detailPanel(papers->dataSet()->row(papers->model().rows()[0].id));
+    ASSERT_TRUE(shown) << "B11's description";
+    auto* text = shown->findChild<QPlainTextEdit*>("detailText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), description);
+    EXPECT_TRUE(text->isReadOnly());
+
+    GridDriver activities(window, "dgControlActions");
+    ASSERT_EQ(activities.rows({"ACTION_NAME"}), (QStringList{"Payroll approved", "Stock counts reconciled"}));
+    const auto testsOf = [&](int row) -> DataGrid* {
+        const Row activity = activities->dataSet()->row(activities->model().rows()[row].id);
+        QWidget* panel = activities->detailPanel(activity);
+        auto* frame = panel ? panel->findChild<TAuditDataStepItemsFrameTemplate*>("fraControlTests") : nullptr;
+        return frame ? &frame->dgDocuments : nullptr;
+    };
+    activities.clickExpander(1);
+    const QPointer<DataGrid> stock = testsOf(1);
+    ASSERT_TRUE(stock) << "the stock counts' tests";
+    EXPECT_EQ(GridDriver(*stock).rows({"ITEM_SHIF"}), QStringList{"B11"});
+    EXPECT_FALSE(testsOf(0)) << "the payroll's row is still closed";
+    activities.select("ACTION_NAME", "Payroll approved");
+    activities->view().setFocus();
+    QTest::keyClick(&activities->view(), Qt::Key_Plus);
+    UiDriver::settle();
+    DataGrid* pay = testsOf(0);
+    ASSERT_TRUE(pay) << "the payroll's tests";
+    EXPECT_EQ(GridDriver(*pay).rows({"ITEM_SHIF"}), QStringList{"B12"});
+    ASSERT_TRUE(stock) << "the stock counts' panel stays open";
+    EXPECT_EQ(testsOf(1), stock.data());
+    EXPECT_EQ(GridDriver(*stock).rows({"ITEM_SHIF"}), QStringList{"B11"})
+        << "each panel keeps its own activity's tests";
+
+    // A test's own menu, as in any list of papers.
+    GridDriver tests(*stock);
+    tests.rightClick(0);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "B11's menu";
+    EXPECT_TRUE(
+        std::ranges::any_of(menu->actions(), [](const QAction* entry) { return entry->objectName() == "miItemEdit"; }));
+    menu->close();
+    UiDriver::settle();
+
+    // Another risk reads other activities: no panel stays open under them.
+    const qint64 other = addRisk("Payroll inflated", 2, 2);
+    db.execute("insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:R, :C, :A)",
+               {{"R", other}, {"C", control}, {"A", auditID}});
+    ui.trigger(window, "acRefresh");
+    ASSERT_TRUE(window.DM.mtRisks.locate("RISK_ID", other));
+    UiDriver::settle();
+    EXPECT_EQ(activities.rows({"ACTION_NAME"}), QStringList{"Stock counts reconciled"});
+    EXPECT_FALSE(testsOf(0));
+}
+
+// A profile kept while the tests stood beside the activities, in a splitter of their own, still opens the window with
+// the height its user gave the details; the old splitter's entry is passed over.
+TEST_F(RiskMatrix, AnOlderProfileKeepsTheDetailsHeight)
+{
+    const auto splitterAround = [](QWidget& widget) -> QSplitter& {
+        QWidget* above = widget.parentWidget();
+        while (above && !qobject_cast<QSplitter*>(above))
+            above = above->parentWidget();
+        return *qobject_cast<QSplitter*>(above);
+    };
+    const qint64 risk = addRisk("Stock overstated", 3, 4);
+    db.execute("insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:R, :C, :A)",
+               {{"R", risk}, {"C", control}, {"A", auditID}});
+    QList<int> chosen;
+    {
+        TInstance<TAuditDataRiskMatrixForm> window(matrix());
+        window.resize(1330, 740);
+        ui.show(window);
+        QSplitter& whole = splitterAround(window.dgRisks);
+        whole.setSizes({whole.height() - 250, 250});
+        UiDriver::settle();
+        chosen = whole.sizes();
+        window.close();
+        UiDriver::settle();
+    }
+    TAppStorage profile;
+    VelDM->LoadXMLAppStorage(profile, "TAuditDataRiskMatrixForm");
+    QString path;
+    for (const QString& window : profile.ChildNames({}))
+        if (profile.Exists(window + "/LayoutState"))
+            path = window + "/LayoutState";
+    ASSERT_FALSE(path.isEmpty());
+    QStringList entries = profile.ReadString(path).split(';');
+    ASSERT_EQ(entries.filter(QRegularExpression("^Splitter:dgRisks=")).size(), 1) << entries.join(';').toStdString();
+    QSplitter old(Qt::Horizontal);
+    old.addWidget(new QWidget);
+    old.addWidget(new QWidget);
+    old.setSizes({600, 400});
+    entries << "Splitter:dgControlActions=" + QString::fromLatin1(old.saveState().toHex());
+    profile.WriteString(path, entries.join(';'));
+    VelDM->SaveXMLAppStorage(profile, "TAuditDataRiskMatrixForm");
+
+    TInstance<TAuditDataRiskMatrixForm> window(matrix());
+    window.resize(1330, 740);
+    ui.show(window);
+    UiDriver::settle();
+    EXPECT_EQ(splitterAround(window.dgRisks).sizes(), chosen);
+    ASSERT_TRUE(window.DM.mtRisks.locate("RISK_ID", risk));
+    UiDriver::settle();
+    GridDriver activities(window, "dgControlActions");
+    ASSERT_FALSE(activities.rows().isEmpty());
+    activities.clickExpander(0);
+    EXPECT_TRUE(activities->detailPanel(activities->dataSet()->row(activities->model().rows()[0].id)));
 }
 
 } // namespace
