@@ -66,7 +66,11 @@ GridView::GridView(DataGrid& grid)
     horizontalScrollBar()->setSingleStep(24);
     connect(&grid.model(), &GridModel::changed, this, &GridView::contentChanged);
     // A panel made for a record of the rows read before would stand under another record now.
-    connect(&grid.model(), &GridModel::reloaded, this, [this] { m_panels.clear(); });
+    connect(&grid.model(), &GridModel::reloaded, this, [this] {
+        for (auto& [id, panel] : m_panels)
+            dropPanel(panel);
+        m_panels.clear();
+    });
     connect(&Theme::instance(), &Theme::changed, this, &GridView::contentChanged);
     connect(&grid.selection(), &GridSelection::changed, viewport(), qOverload<>(&QWidget::update));
 }
@@ -104,7 +108,14 @@ void GridView::placePanels()
 {
     m_panelsPending = false;
     const GridModel& model = m_grid.model();
-    std::erase_if(m_panels, [&](const auto& panel) { return !panel.second || !model.isDetailShown(panel.first); });
+    for (auto panel = m_panels.begin(); panel != m_panels.end();) {
+        if (model.isDetailShown(panel->first)) {
+            ++panel;
+            continue;
+        }
+        dropPanel(panel->second);
+        panel = m_panels.erase(panel);
+    }
     if (m_panels.empty() && model.shownDetails().empty())
         return;
     const GridGeometry& geometry = places();
@@ -130,6 +141,15 @@ void GridView::placePanels()
     for (const auto& [id, panel] : m_panels) {
         if (!inSight.contains(panel.get()))
             panel->hide();
+    }
+}
+
+/// Later, as the panel's own widgets may be handling the event that closed it.
+void GridView::dropPanel(std::unique_ptr<QWidget>& panel)
+{
+    if (QWidget* gone = panel.release()) {
+        gone->hide();
+        gone->deleteLater();
     }
 }
 

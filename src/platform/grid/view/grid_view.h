@@ -71,6 +71,7 @@ private:
     QString cellHint(const GridHit& hit) const;
     void showContextMenu(const QContextMenuEvent& event);
     std::unique_ptr<QWidget> makePanel(RowId id);
+    static void dropPanel(std::unique_ptr<QWidget>& panel);
 
     DataGrid& m_grid;
     std::unique_ptr<CellEditor> m_cellEditor;
