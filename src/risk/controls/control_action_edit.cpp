@@ -308,10 +308,11 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
                                                               GridColumn{"ASSERTION_SELECTED"}.width(4)})},
                       Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
                            Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
-             Page{tr("Risks"),
-                  Grid{"grRisks", qryRisks}.navigator().columns(RiskColumns()).canEdit([](const GridCell& cell) {
-                      return cell.is("RISK_ID");
-                  })}}
+             Page{tr("Risks"), Grid{"grRisks", qryRisks}
+                                   .navigator()
+                                   .columns(RiskColumns())
+                                   .wrapText()
+                                   .canEdit([](const GridCell& cell) { return cell.is("RISK_ID"); })}}
             .named("lgDetails"),
         SaveCancelButtons()};
 }

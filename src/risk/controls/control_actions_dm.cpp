@@ -5,7 +5,10 @@
 #include "core/types/captions.h"
 #include "engagement/reports/audit_report_template.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/grid/view/grid_geometry.h"
 #include "ui/resources/audit_resources.h"
+
+#include <QApplication>
 
 namespace quenley {
 namespace {
@@ -295,19 +298,33 @@ std::vector<GridColumn> RiskListColumns(IAuditDataRisks& risks)
         if (!row["RISK_SCORE"].isNull())
             style = TDMResources::cxsRiskScore(risks.GetRiskScoreMatrix().GetRiskLevel(row["RISK_SCORE"].toInt()));
     };
+    // The risk's name takes the room: a rating is as wide as its longest word, and the marks stand under their titles
+    // turned upright on two lines.
+    const QFontMetrics metrics(QApplication::font());
+    const auto widest = [&metrics](const QStringList& texts) {
+        int width = 0;
+        for (const QString& text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text));
+        return width + 2 * grid_metrics::kPadding + 2;
+    };
+    QStringList levels;
+    for (int score = 1; score <= 25; ++score)
+        levels << risks.GetRiskScoreName(score);
+    const int tick = 2 * metrics.lineSpacing() + 2 * grid_metrics::kPadding;
+    const auto mark = [tick](const char* name) { return GridColumn{name}.checkBox().verticalTitle().width(tick); };
     return {GridColumn{"RISK_NAME"}.stretch(),
-            GridColumn{"RISK_LIKELIHOOD"}.width(100),
-            GridColumn{"RISK_IMPACT"}.width(100),
-            GridColumn{"RISK_SCORE"}.width(60).style(byLevel),
-            GridColumn{"RISK_SCORE_LEVEL"}.width(90).style(byLevel),
-            GridColumn{"IS_SIGNIFICANT"}.checkBox().width(80).style([](const Row& row, CellStyle& style) {
+            GridColumn{"RISK_LIKELIHOOD"}.width(widest(TCaptions::Of(rlUndefined).Captions)),
+            GridColumn{"RISK_IMPACT"}.width(widest(TCaptions::Of(riUndefined).Captions)),
+            GridColumn{"RISK_SCORE"}.width(widest({"25", TAuditDataControlActionsDM::tr("Score")})).style(byLevel),
+            GridColumn{"RISK_SCORE_LEVEL"}.width(widest(levels)).style(byLevel),
+            mark("IS_SIGNIFICANT").style([](const Row& row, CellStyle& style) {
                 style = row["IS_SIGNIFICANT"].isNull()
                             ? TDMResources::cxsNormalRow()
                             : TDMResources::cxsRiskScore(row["IS_SIGNIFICANT"].toBool() ? rsVeryHigh : rsLow);
             }),
-            GridColumn{"IS_FRAUD_RISK"}.checkBox().width(80),
-            GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80),
-            GridColumn{"AFFECT_MATERIALITY"}.checkBox().width(80)};
+            mark("IS_FRAUD_RISK"),
+            mark("AFFECT_STATEMENTS"),
+            mark("AFFECT_MATERIALITY")};
 }
 
 } // namespace quenley

@@ -174,6 +174,7 @@ Layout TAuditDataControlActionsForm::BuildLayout()
              // The risks took three parts of five until they were given room for all their columns.
              Page{tr("Risks"), Splitter{Grid{"grRisks", qryRisks}
                                             .columns(RiskListColumns(FEngagement.Part<IAuditDataRisks>()))
+                                            .wrapText()
                                             .readOnly()
                                             .stretch(3),
                                         Input{"RISK_DESCRIPTION"}.memo().readOnly().stretch(1).of(qryRisks)}

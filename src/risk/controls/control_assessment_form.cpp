@@ -210,6 +210,7 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                       .readOnly()}},
                       Page{tr("Risks"), Grid{"dgRisks", DM.qryRisks}
                                             .columns(RiskListColumns(FOwner.Method().Part<IAuditDataRisks>()))
+                                            .wrapText()
                                             .readOnly()}}
                      .named("lgDetails")}
             .vertical()}

@@ -322,6 +322,32 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
     EXPECT_GT(view.places().columnSlots().front().width, longest + 2 * grid_metrics::kPadding);
 }
 
+// The risks an activity bears on read whole in its editor: the name took some 220 of 885 pixels beside ratings, marks
+// and titles of 80 to 100 pixels each, and was cut short.
+TEST_F(ControlActivitiesJourney, TheRisksOfAnActivityReadWholeInItsEditor)
+{
+    GridDriver activities(list->dgMainGrid);
+    activities.select("ACTION_NAME", "Monthly bank reconciliation reviewed by a director");
+    bool seen = false;
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        editor.resize(910, 720);
+        UiDriver::find<QTabWidget>(editor, "lgDetails").setCurrentIndex(1);
+        UiDriver::settle();
+        GridDriver risks(editor, "grRisks");
+        ASSERT_FALSE(risks.rows().isEmpty());
+        EXPECT_EQ(risks->view().horizontalScrollBar()->maximum(), 0);
+        for (int row = 0; row < risks->model().rowCount(); ++row) {
+            for (const char* column : {"RISK_ID", "RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE_LEVEL"})
+                EXPECT_TRUE(risks.showsWhole(row, column)) << column << ": " << qPrintable(risks.cell(row, column));
+        }
+        UiDriver::screenshot(editor, "control_activity_risks");
+        seen = true;
+        editor.close();
+    });
+    ui.trigger(*list, "acCADetails");
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(ControlActivitiesJourney, TheRiskMatrixShowsEveryRatingAndEveryRisksNameWholeWithoutScrolling)
 {
     // Its columns took some 2,000 pixels: a third of them never came into sight at 1366, and the last in sight was
