@@ -11,16 +11,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quenley {
 namespace {
@@ -120,7 +124,13 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
     tlFiles->header()->setStretchLastSection(true);
     tlFiles->header()->setSectionResizeMode(colPinned, QHeaderView::ResizeToContents);
     tlFiles->header()->resizeSection(colNo, 36);
-    tlFiles->header()->resizeSection(colName, 220);
+    tlFiles->header()->resizeSection(colName, NameWidth);
+    // A width that the user dragged holds; the frame's own changes come while the flag is set.
+    connect(tlFiles->header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == colName && !FFitting)
+            FNameDragged = true;
+    });
+    tlFiles->viewport()->installEventFilter(this);
     showEmptyText(*tlFiles);
     AttachmentDefaultAction(acFView, acEdit);
     connect(tlFiles, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
@@ -160,6 +170,30 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
 bool TAuditDataFrameFiles::GetReadOnly() const
 {
     return FReadOnly || !FFileHolder || !CanEditAt(FFileHolder->GetAccessPermissions());
+}
+
+void TAuditDataFrameFiles::FitNameColumn()
+{
+    if (FNameDragged)
+        return;
+    QHeaderView& header = *tlFiles->header();
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    // The last column stretches, but never below the header's default width.
+    const int description =
+        std::max(header.fontMetrics().horizontalAdvance(tlFiles->headerItem()->text(colDescription)) + 4 * margin,
+                 header.defaultSectionSize());
+    const int room = tlFiles->viewport()->width() - header.sectionSize(colNo) - header.sectionSize(colPinned) -
+                     description;
+    FFitting = true;
+    header.resizeSection(colName, std::clamp(room, header.minimumSectionSize(), NameWidth));
+    FFitting = false;
+}
+
+bool TAuditDataFrameFiles::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tlFiles->viewport() && event->type() == QEvent::Resize)
+        FitNameColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TAuditDataFrameFiles::CanView() const

@@ -55,8 +55,15 @@ private:
     void EditText(bool name);
     void TogglePinned();
     bool CanView() const;
+    /// In a narrow pane the file name gives up room so that the description's title still shows without scrolling.
+    void FitNameColumn();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    /// The file name's width where there is room for it.
+    static constexpr int NameWidth = 220;
 
     IAuditDataFileHolder* FFileHolder = nullptr;
+    bool FNameDragged = false, FFitting = false;
     bool FReadOnly = false;
     QTreeWidget* tlFiles;
 

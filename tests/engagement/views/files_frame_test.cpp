@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
@@ -216,6 +218,30 @@ TEST_F(FilesFrame, SaysWhenItHasNoFiles)
     ASSERT_THAT(holder.names(), testing::IsEmpty());
     QApplication::processEvents();
     EXPECT_EQ(shownEmptyText(frame.Tree()).toStdString(), "No data to display");
+}
+
+// Beside a paper's steps the frame stands in a pane of under 400 pixels: the file name gives up room there, so that
+// the list does not scroll sideways to show the description's title, and takes it back in a wider pane.
+TEST_F(FilesFrame, AFileNameGivesWayInANarrowPaneButNotAWidthTheUserDragged)
+{
+    frame.SetFileHolder(&holder);
+    QTreeWidget& tree = frame.Tree();
+    const auto scroll = [&](int width) {
+        frame.resize(width, 300);
+        QApplication::processEvents();
+        return tree.horizontalScrollBar()->maximum();
+    };
+    EXPECT_EQ(scroll(600), 0);
+    EXPECT_EQ(tree.columnWidth(TAuditDataFrameFiles::colName), 220) << "room enough";
+    EXPECT_EQ(scroll(340), 0) << "the description's title shows whole";
+    EXPECT_LT(tree.columnWidth(TAuditDataFrameFiles::colName), 220);
+    EXPECT_GE(tree.columnWidth(TAuditDataFrameFiles::colName), 120) << "the name keeps most of its room";
+    EXPECT_EQ(scroll(600), 0);
+    EXPECT_EQ(tree.columnWidth(TAuditDataFrameFiles::colName), 220) << "and takes it back";
+
+    tree.header()->resizeSection(TAuditDataFrameFiles::colName, 300);
+    scroll(340);
+    EXPECT_EQ(tree.columnWidth(TAuditDataFrameFiles::colName), 300) << "the user's width holds";
 }
 
 TEST_F(FilesFrame, DeletesAfterOneQuestionAndPinsTheSelection)
