@@ -182,8 +182,8 @@ void TAuditDataFrameFiles::FitNameColumn()
     const int description =
         std::max(header.fontMetrics().horizontalAdvance(tlFiles->headerItem()->text(colDescription)) + 4 * margin,
                  header.defaultSectionSize());
-    const int room = tlFiles->viewport()->width() - header.sectionSize(colNo) - header.sectionSize(colPinned) -
-                     description;
+    const int room =
+        tlFiles->viewport()->width() - header.sectionSize(colNo) - header.sectionSize(colPinned) - description;
     FFitting = true;
     header.resizeSection(colName, std::clamp(room, header.minimumSectionSize(), NameWidth));
     FFitting = false;
