@@ -1,0 +1,108 @@
+#include "methodology/reference_editors/indicators/financial_indicators.h"
+#include "methodology/reference_editors/reference_editors.h"
+#include "platform/system/files.h"
+#include "stress/fuzz/fuzzer.h"
+#include "support/sample/sample_methodology.h"
+#include "support/services/test_services.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace quenley::test {
+namespace {
+
+// A file of financial indicators that another program, or another hand, wrote: its indicators join the list, or it
+// is refused with a message. Every tenth is saved too: the list is stored whole, or the save is refused and the
+// database keeps what it held.
+TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
+{
+    TestServices services;
+    RegisterReferenceEditors();
+    TestDatabase& db = services.database();
+    const qint64 methodID = addSampleMethodology();
+    const std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetMethod(methodID);
+    auto& indicators =
+        dynamic_cast<TAuditStructFinancialIndicators&>(*method->SystemItem(TReferenceList::FinancialIndicators));
+    indicators.Load();
+    indicators.New({{"FORMULA_CODE", "CR"},
+                    {"FORMULA_NAME", "Current ratio"},
+                    {"FORMULA_DESCRIPTION", "Current assets over current liabilities"},
+                    {"FORMULA_SOURCE", "Result := SFPValue['A'] / SFPValue['L'];"},
+                    {"ALERT_VALUE", "1.5"},
+                    {"ALERT_MESSAGE", "Liquidity is low"}},
+                   -1);
+    indicators.New({{"FORMULA_CODE", "ROE"}, {"FORMULA_NAME", "Return on equity"}, {"FORMULA_SOURCE", "1"}}, -1);
+    QTemporaryDir seedFolder;
+    const QString written = seedFolder.filePath("indicators.xml");
+    indicators.SaveToFile(written);
+    indicators.Unload();
+
+    Fuzzer fuzzer("financial indicators",
+                  {readFile(written),
+                   R"(<FinancialIndicators><FinancialIndicator ID="3" Code="QR" Name="Quick ratio" )"
+                   R"(ScriptType="PascalScript" Expression="true" AlertValue="1.5" AlertWhenAbove="false"/>)"
+                   R"(</FinancialIndicators>)"});
+    fuzzer.dictionary = {"<FinancialIndicator ",
+                         "ID=\"",
+                         "Code=\"",
+                         "AlertValue=\"",
+                         "AlertWhenAbove=\"",
+                         "-1",
+                         "1e308",
+                         "99999999999999999999",
+                         "&amp;",
+                         "<![CDATA[",
+                         "]]>"};
+    const auto stored = [&] {
+        return db.rows("select FORMULA_ID || ' ' || FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-') from "
+                       "AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M order by FORMULA_ID",
+                       {{"M", methodID}});
+    };
+    // What each saved input added is taken away again, so that the list stays the size of the seeds.
+    const QStringList original = stored();
+    const auto forget = [&] {
+        db.execute(
+            "delete from AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M and FORMULA_ID > :LAST",
+            {{"M", methodID}, {"LAST", original.isEmpty() ? 0 : original.back().section(' ', 0, 0).toLongLong()}});
+    };
+    int number = 0, saved = 0, refused = 0;
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        const QString path = Fuzzer::folder().filePath("input.xml");
+        replaceFile(path, input);
+        indicators.Load();
+        const int before = indicators.Data().Indicators.rowCount();
+        try {
+            indicators.LoadFromFile(path);
+        } catch (...) {
+            indicators.Unload();
+            throw;
+        }
+        const int loaded = indicators.Data().Indicators.rowCount();
+        if (++number % 10 != 0 || loaded == before) {
+            indicators.Unload();
+            return;
+        }
+        const QStringList was = stored();
+        try {
+            indicators.Save();
+        } catch (...) {
+            indicators.Unload();
+            EXPECT_EQ(stored(), was) << "a refused save changed the stored indicators";
+            ++refused;
+            forget();
+            throw;
+        }
+        indicators.Unload();
+        EXPECT_EQ(stored().size(), loaded) << "the saved list holds " << loaded << " indicators";
+        ++saved;
+        forget();
+    });
+    std::cout << saved << " saved, " << refused << " refused to save" << std::endl;
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(summary.results, 0);
+    EXPECT_GT(summary.errors, 0);
+}
+
+} // namespace
+} // namespace quenley::test
