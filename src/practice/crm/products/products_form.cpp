@@ -72,6 +72,8 @@ TCRMProductsForm::TCRMProductsForm()
                 }})
 {
     CommitAtOnce();
+    // Preview, Editor and Export give out the records, not the tree of their groups.
+    ListedGrid(grProducts, fbqProducts);
     ibdsMain.define(
         {.select = kGroups, .writeTo = "VIEW_CRM_PRODUCT_GROUPS", .key = {"GROUP_ID", "GEN_CRM_PRODUCTS_ID"}},
         {Field{"GROUP_ID"}.hidden(), Field{"GROUP_CODE", tr("Code")}.width(8),

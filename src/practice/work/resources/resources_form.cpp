@@ -35,6 +35,8 @@ TPMResourcesForm::TPMResourcesForm()
            .noGroupIsNoGroup = tr("The resources without a group are not a group that can be deleted.")})
 {
     CommitAtOnce();
+    // Preview, Editor and Export give out the records, not the tree of their groups.
+    ListedGrid(tvResources, fbqResources);
     ibdsMain.define(
         {.select = kGroups, .writeTo = "VIEW_PM_RESOURCE_GROUPS", .key = {"GROUP_ID", "GEN_PM_RESOURCE_GROUPS_ID"}},
         {Field{"GROUP_ID", tr("Group ID")}.hidden(), Field{"GROUP_NAME", tr("Name")}.required().width(60),

@@ -48,6 +48,8 @@ TPMWorkflowsForm::TPMWorkflowsForm()
            .noGroupIsNoGroup = tr("The templates without a group are not a group that can be deleted.")})
 {
     CommitAtOnce();
+    // Preview, Editor and Export give out the records, not the tree of their groups.
+    ListedGrid(tvWorkflows, fbqWorkflows);
     ibdsMain.define(
         {.select = kGroups, .writeTo = "VIEW_PM_WORKFLOW_GROUPS", .key = {"GROUP_ID", "GEN_PM_WORKFLOW_GROUPS_ID"}},
         {Field{"GROUP_ID", tr("Group ID")}.hidden(), Field{"GROUP_NAME", tr("Name")}.required().width(60),

@@ -90,8 +90,8 @@ TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& 
       acPrintInEditor(this, "acPrintInEditor", tr("Editor"), "file-text",
                       {.run = [this] { PrintGrid(false); }, .visible = HasService<IVelEditors>}),
       acExport(this, "acExport", tr("Export"), "export", {.hint = tr("Export data"), .run = [this] {
-                                                              ibdsMain.fetchMore(0);
-                                                              SaveGridToFile(dgMainGrid);
+                                                              FListedRecords->fetchMore(0);
+                                                              SaveGridToFile(*FListed);
                                                           }})
 {
     setFocusProxy(&dgMainGrid);
@@ -144,24 +144,24 @@ void TTemplateDBGridWindow::PrintTemplate(const QString& report)
 
 void TTemplateDBGridWindow::PrintGrid(bool Preview)
 {
-    ibdsMain.fetchMore(0);
+    FListedRecords->fetchMore(0);
     QStringList heading{tr("Report: %1").arg(windowTitle()), QString()};
-    if (const QStringList filters = GridFilterTexts(dgMainGrid, "  "); !filters.isEmpty())
+    if (const QStringList filters = GridFilterTexts(*FListed, "  "); !filters.isEmpty())
         heading << tr("Filters:") << filters;
     const QStringList footer{QString(), tr("Printed on: %1").arg(formatValue(QDate::currentDate())),
                              tr("from: %1").arg(VelServices->GetUser().GetFullName())};
     if (Preview)
-        PrintPreviewGrid(dgMainGrid, heading, footer);
+        PrintPreviewGrid(*FListed, heading, footer);
     else
-        PreviewGridInEditor(dgMainGrid, windowTitle(), heading, footer);
+        PreviewGridInEditor(*FListed, windowTitle(), heading, footer);
 }
 
 TTemplateDBDxGridForm::TTemplateDBDxGridForm(const TListInfo& info, Transaction* AIBTransaction)
     : TTemplateDBGridForm(info, AIBTransaction)
 {
     acExport.onRun([this] {
-        ibdsMain.fetchMore(0);
-        ExportGridToFile(dgMainGrid);
+        ListedRecords().fetchMore(0);
+        ExportGridToFile(ListedGrid());
     });
 }
 

@@ -78,6 +78,16 @@ protected:
     std::vector<RibbonGroup> RibbonGroups() override;
     void BuildRibbon(Ribbon& ribbon) override;
 
+    /// The list that Preview, Editor and Export give out, the window's grid unless another is named: a register whose
+    /// grid is the tree of its groups gives out the records beside it.
+    void ListedGrid(DataGrid& grid, DataSet& records)
+    {
+        FListed = &grid;
+        FListedRecords = &records;
+    }
+    DataGrid& ListedGrid() const { return *FListed; }
+    DataSet& ListedRecords() const { return *FListedRecords; }
+
     TDataSetActions DataSetActions;
     Action acPrintTemplate;
     Action acPrintPreview;
@@ -85,6 +95,9 @@ protected:
     Action acExport;
 
 private:
+    DataGrid* FListed = &dgMainGrid;
+    DataSet* FListedRecords = &ibdsMain;
+
     bool IsStoredTypedKey(const GridCell& cell) const;
     void PrintTemplate(const QString& report);
     /// Else as text, in the editor.

@@ -7,6 +7,7 @@
 #include "platform/widgets/editors/memo_editor.h"
 #include "platform/widgets/theme/theme.h"
 #include "practice/crm/products/products_form.h"
+#include "practice/work/resources/resources_form.h"
 #include "practice/work/workflows/workflow_edit_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "support/app/test_app.h"
@@ -112,6 +113,36 @@ TEST(WorkflowList, KeepsTemplatesInGroupsCopiesAndMovesThem)
     EXPECT_TRUE(
         app.database().scalar("select PARENT_ID from PM_WORKFLOW_GROUPS where GROUP_NAME = 'Onboarding'").isNull());
     AuditApp->PMWorkflows().MoveWorkflowsToGroup({}, {}); // nothing to move, nothing asked
+}
+
+/// What the register's Export writes, in XML.
+template <class Form>
+QString Exported(TestApp& app, const QString& command, const QTemporaryDir& folder)
+{
+    Form& window = app.open<Form>(command);
+    const QString path = folder.filePath(command + ".xml");
+    app.ui.expectFile(path, "XML");
+    app.ui.trigger(window, "acExport");
+    return QString::fromUtf8(readFile(path));
+}
+
+/// A register kept in groups gives out its records, not the tree of their groups.
+TEST(GroupedRegisters, ExportTheirRecordsNotTheirGroups)
+{
+    TestApp app;
+    app.database().execute("insert into PM_WORKFLOWS (WORKFLOW_NAME) values ('New client take-on')");
+    app.database().execute("insert into PM_RESOURCES (RESOURCE_NAME) values ('Meeting room')");
+    app.database().execute("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Statutory audit', 1)");
+    const QTemporaryDir folder;
+    const std::pair<QString, QString> exports[] = {
+        {"New client take-on", Exported<TPMWorkflowsForm>(app, "acPMWorkflowsEdit", folder)},
+        {"Meeting room", Exported<TPMResourcesForm>(app, "acNomPMResources", folder)},
+        {"Statutory audit", Exported<TCRMProductsForm>(app, "acNomCRMProducts", folder)}};
+    for (const auto& [record, file] : exports) {
+        SCOPED_TRACE(qPrintable(record));
+        EXPECT_TRUE(file.contains(record)) << qPrintable(file.left(400));
+        EXPECT_FALSE(file.contains("no group")) << "the groups are given out";
+    }
 }
 
 /// The description of the focused template stands under the list, as wide as it and starting where it starts.
