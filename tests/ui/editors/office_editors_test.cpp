@@ -7,6 +7,7 @@
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
@@ -18,12 +19,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTreeWidget>
 
 namespace quenley::test {
 namespace {
@@ -248,6 +251,27 @@ TEST_F(OfficeEditors, ADescribedDialogIsOpenOnceItsCommandIsCarriedOutAndNeverOp
         send(described->first, described->second);
         EXPECT_THAT(shown(), testing::IsEmpty());
         ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); }));
+    });
+}
+
+// A list that the office describes without entries, such as a workbook's names before any is defined, says that it
+// has none, as the program's own lists do; once the office fills it, the words go.
+TEST_F(OfficeEditors, ADescribedListWithoutEntriesSaysItHasNone)
+{
+    withLetter([&](TVelEditorRichviewForm&, OfficeSession& session) {
+        QJsonObject names{{"id", "names"}, {"type", "treelistbox"}, {"headers", QJsonArray{"Name", "Scope"}}};
+        auto* dialog = new DescribedDialog(
+            session, QJsonObject{{"id", "9001"}, {"title", "Manage Names"}, {"children", QJsonArray{names}}}, nullptr);
+        dialog->show();
+        UiDriver::settle();
+        const auto& list = UiDriver::find<QTreeWidget>(*dialog, "names");
+        EXPECT_EQ(shownEmptyText(list), "No data to display");
+        names["entries"] = QJsonArray{QJsonObject{{"row", "0"}, {"columns", QJsonArray{"Receivables", "Workbook"}}}};
+        dialog->refresh(names);
+        UiDriver::settle();
+        EXPECT_EQ(shownEmptyText(list), "");
+        dialog->dismiss();
+        UiDriver::settle();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/office/view/described_dialog.h"
 
 #include "platform/office/view/office_session.h"
+#include "platform/widgets/empty_text.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -243,6 +244,8 @@ QWidget* DescribedDialog::buildList(const QString& id)
 {
     auto* list = new QTreeWidget;
     list->setRootIsDecorated(false);
+    // A list of the office's that has no entries, such as a workbook's names before any is defined, says so.
+    showEmptyText(*list);
     connect(list, &QTreeWidget::currentItemChanged, this, [this, id](const QTreeWidgetItem* item) {
         if (item)
             send(id, "treeview", "select", item->data(0, Qt::UserRole).toString());
