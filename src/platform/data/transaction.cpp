@@ -59,6 +59,11 @@ bool Transaction::isActive() const
     return m_handle && (m_handle->isAlive() || m_handle->writes > 0 || m_handle->cursorsMayHaveWritten);
 }
 
+bool Transaction::hasLostItsConnection() const
+{
+    return isActive() && !m_handle->isAlive();
+}
+
 void Transaction::start()
 {
     ensureStarted();

@@ -57,6 +57,9 @@ public:
     void setOptions(const TransactionOptions& options) { m_options = options; }
 
     bool isActive() const;
+    /// Active on a connection that was lost since it began: the server has undone its work, and every statement of it
+    /// fails until its owner ends it.
+    bool hasLostItsConnection() const;
     /// start() does nothing when active; the three ends do nothing when inactive.
     /// Inside a SaveScope a commit is left to the outermost scope.
     void start();

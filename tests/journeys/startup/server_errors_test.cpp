@@ -118,6 +118,32 @@ TEST_F(ServerErrors, ALostServerIsAskedAboutUntilItIsBack)
     EXPECT_TRUE(Run("execute procedure CORE_UPDATE_PARAM('CUSTOM', 'Back', '', '')"));
 }
 
+// A list reads and writes in a transaction of its own, which the server's restart took. Once the user has
+// reconnected, Refresh may say once that the connection was lost, and then reads the list again.
+TEST_F(ServerErrors, AListReadBeforeTheServerWentIsReadAgainOnceItIsBack)
+{
+    app.database().execute("insert into VIEW_NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('EUR', 'Euro')");
+    auto& currencies = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+    test::GridDriver grid(currencies);
+    ASSERT_EQ(grid.rows({"CURRENCY_CODE"}), QStringList{"EUR"});
+    app.server().restart();
+    VelDM->cnVel.reconnect();
+    app.database().execute("insert into VIEW_NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('USD', 'Dollar')");
+
+    std::vector<int> asked;
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        asked.push_back(0);
+        ui.onOtherDialog([&](QWidget& question) {
+            ++asked.back();
+            ui.click(question, "Yes");
+        });
+        ui.trigger(currencies, "acRefresh");
+    }
+    EXPECT_LE(asked[0], 1);
+    EXPECT_EQ(asked[1] + asked[2], 0) << "asked to reconnect on every Refresh";
+    EXPECT_EQ(grid.rows({"CURRENCY_CODE"}), (QStringList{"EUR", "USD"}));
+}
+
 TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
 {
     app.server().stop();

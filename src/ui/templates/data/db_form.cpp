@@ -189,6 +189,11 @@ void TTemplateDBWindow::Write(const SqlText& sql, const Params& params)
 
 void TTemplateDBWindow::acRefreshExecute()
 {
+    // The connection went while the window's own transaction was open, and the server undid it. With no edits to
+    // keep, the transaction ends and the data are read again on the new connection; it would otherwise fail every
+    // Refresh until the window is closed.
+    if (FOwnTransaction && IBTransaction.hasLostItsConnection() && !HasUnsavedChanges())
+        IBTransaction.rollback();
     if (!AskWhenClose || !EndTransOnRefresh || ReadOnly || !HasUnsavedChanges()) {
         CloseDatasets(EndTransOnRefresh);
         return OpenDatasets();
