@@ -1,0 +1,53 @@
+#include "platform/system/error.h"
+#include "platform/widgets/layout/layout_view.h"
+#include "services/dashboard/dashboard_layout.h"
+#include "stress/fuzz/fuzzer.h"
+
+#include <gtest/gtest.h>
+
+namespace quenley::test {
+namespace {
+
+// A dashboard file that a colleague exported, or that is damaged: it arranges the dashboard, or it is refused and the
+// dashboard stays as it was. What it arranged is written again as it reads.
+TEST(DashboardFuzz, DashboardFilesArrangeTheDashboardOrChangeNothing)
+{
+    LayoutView view(Column{Group{"A", Label{"a"}}.named("lgA").spare(), Group{"B", Label{"b"}}.named("lgB").spare(),
+                           Group{"C", Label{"c"}}.named("lgC").spare()}
+                        .flush());
+    const QByteArray built = view.saveArrangement();
+    const QByteArray plain = TDashboardLayout::Write(view);
+    LayoutItem& tabs = view.addUserContainer(LayoutKind::Tabs, view.root(), 0);
+    LayoutItem& splitter = view.addUserContainer(LayoutKind::Splitter, tabs);
+    splitter.setUserCaption("Mine");
+    for (const char* name : {"lgA", "lgC"}) {
+        view.item(name).setPlaced(true);
+        view.move(view.item(name), splitter);
+    }
+    const QByteArray arranged = TDashboardLayout::Write(view);
+    view.restoreArrangement(built);
+
+    Fuzzer fuzzer("dashboard files", {plain, arranged});
+    fuzzer.dictionary = {"[Dashboard]", "[Arrangement]", "[End]",    "Version=", "State=", "[Item ",      "lgA",
+                         "lgB",         "Tabs",          "Splitter", "\r\n",     "=-1",    "=99999999999"};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        const QByteArray before = view.saveArrangement();
+        const QString beforeState = view.saveState();
+        try {
+            TDashboardLayout::Read(view, input);
+        } catch (const Error&) {
+            EXPECT_EQ(view.saveArrangement(), before) << "a refused file changed the dashboard";
+            EXPECT_EQ(view.saveState(), beforeState) << "a refused file moved the dashboard's splitters";
+            throw;
+        }
+        const QByteArray again = TDashboardLayout::Write(view);
+        TDashboardLayout::Read(view, again);
+        EXPECT_EQ(TDashboardLayout::Write(view), again) << "the dashboard is not written as it reads";
+        view.restoreArrangement(built);
+    });
+    EXPECT_GT(summary.results, 0);
+    EXPECT_GT(summary.errors, 0);
+}
+
+} // namespace
+} // namespace quenley::test
