@@ -9,6 +9,7 @@
 #include "platform/office/workbook.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
@@ -387,6 +388,36 @@ TEST_F(OfficeEditors, TheConditionalFormattingPreviewKeepsItsPaperWhateverTextTh
     QByteArray stored = CompressStream(book.save(Xlsx));
     editors.Spreadsheet().EditZStream(stored, "book.xlsx");
     Theme::instance().setPaletteName("Default");
+}
+
+// A workbook without defined names opens the name manager on an empty list, which says so as the product's lists do.
+TEST_F(OfficeEditors, TheNameManagerOfAWorkbookWithoutNamesSaysItHasNone)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Receivables");
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ui.trigger(form, "acDefineName");
+        const auto shown = [] {
+            for (DescribedDialog* dialog : UiDriver::windows<DescribedDialog>()) {
+                if (dialog->isVisible() && !dialog->findChildren<QTreeWidget*>().isEmpty())
+                    return dialog;
+            }
+            return static_cast<DescribedDialog*>(nullptr);
+        };
+        ASSERT_TRUE(ui.waitUntil([&] { return shown() != nullptr; }));
+        DescribedDialog& dialog = *shown();
+        UiDriver::settle();
+        ui.screenshot(dialog, "office_name_manager");
+        QStringList said;
+        for (const QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
+            said << shownEmptyText(*list);
+        EXPECT_THAT(said, testing::Contains(noDataText()));
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        dialog.close();
+        ui.trigger(form, "acCancel");
+    });
+    QByteArray stored = CompressStream(book.save(Xlsx));
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
 TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)
