@@ -390,6 +390,25 @@ TEST_F(OfficeEditors, TheConditionalFormattingPreviewKeepsItsPaperWhateverTextTh
     Theme::instance().setPaletteName("Default");
 }
 
+// The table of contents' dialog shows a page of sample headings beside its settings: in the dark palette that page
+// stays paper, with its letters whole, while the dialog stands on the dark ground.
+TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
+{
+    Theme::instance().setPaletteName("Dark");
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        ui.trigger(form, "acInsertMultiIndex");
+        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+        UiDriver::settle();
+        ui.screenshot(dialog, "office_table_of_contents_dark");
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        ui.press(dialog, "Escape");
+        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+    });
+    Theme::instance().setPaletteName("Default");
+}
+
 // A workbook without defined names opens the name manager on an empty list, which says so as the product's lists do.
 TEST_F(OfficeEditors, TheNameManagerOfAWorkbookWithoutNamesSaysItHasNone)
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -45,6 +46,78 @@ bool isInk(QRgb colour)
 bool isNeutral(QRgb colour)
 {
     return std::abs(qRed(colour) - qGreen(colour)) <= 3 && std::abs(qGreen(colour) - qBlue(colour)) <= 3;
+}
+
+/// A preview that the office lays out wider than its dialog runs over the dialog's margin to the picture's edge, and
+/// stands on the white of the controls beside it with no frame of its own, so its paper is one patch with that white
+/// (the table of contents' page of sample headings). Along the edge, the rows (or columns) where the patch reaches it
+/// give the paper's extent; inwards it ends at the first line that is not white across nearly all of them, the frame of
+/// the pages beside it. It is paper when its letters are black in many shades, some of them nearly black, and it and
+/// they fill the rectangle.
+std::optional<QRect> paperAtTheEdge(const QImage& picture, const std::vector<int>& patch)
+{
+    constexpr int kLeastExtent = 40;
+    constexpr double kWall = 0.9;
+    const int width = picture.width();
+    const int height = picture.height();
+    const auto pixel = [&](int x, int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]; };
+    struct Edge
+    {
+        bool vertical;
+        int line;
+        int inwards;
+    };
+    for (const Edge& edge : {Edge{true, width - 1, -1}, Edge{true, 0, 1}, Edge{false, height - 1, -1}, Edge{false, 0, 1}}) {
+        int first = INT_MAX, last = -1;
+        for (const int at : patch) {
+            const int x = at % width;
+            const int y = at / width;
+            if ((edge.vertical ? x : y) == edge.line) {
+                first = std::min(first, edge.vertical ? y : x);
+                last = std::max(last, edge.vertical ? y : x);
+            }
+        }
+        if (last - first + 1 < kLeastExtent)
+            continue;
+        const auto at = [&](int across, int along) {
+            return edge.vertical ? pixel(across, along) : pixel(along, across);
+        };
+        const int depth = edge.vertical ? width : height;
+        std::optional<int> wall;
+        for (int across = edge.line; across >= 0 && across < depth; across += edge.inwards) {
+            int closed = 0;
+            for (int along = first; along <= last; ++along)
+                closed += at(across, along) != kWhite;
+            if (closed >= kWall * (last - first + 1)) {
+                wall = across;
+                break;
+            }
+        }
+        if (!wall || std::abs(*wall - edge.line) < kLeastExtent)
+            continue;
+        const int from = std::min(*wall - edge.inwards, edge.line);
+        const int to = std::max(*wall - edge.inwards, edge.line);
+        const QRect bounds = edge.vertical ? QRect(QPoint(from, first), QPoint(to, last))
+                                           : QRect(QPoint(first, from), QPoint(last, to));
+        QSet<QRgb> inks;
+        QSet<QRgb> darkInks;
+        qsizetype filled = 0;
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+            for (int x = bounds.left(); x <= bounds.right(); ++x) {
+                const QRgb colour = pixel(x, y);
+                if (colour == kWhite || (isNeutral(colour) && QColor(colour).lightness() < 230))
+                    ++filled;
+                if (isInk(colour)) {
+                    inks.insert(colour);
+                    if (QColor(colour).lightness() < 100)
+                        darkInks.insert(colour);
+                }
+            }
+        }
+        if (inks.size() >= 10 && darkInks.size() >= 3 && filled >= 0.85 * bounds.width() * bounds.height())
+            return bounds;
+    }
+    return std::nullopt;
 }
 
 /// The pixels of each patch of white that is a preview's paper, and of the holes of its letters. A paper lies inside
@@ -148,8 +221,16 @@ std::vector<bool> paper(const QImage& picture)
         }
         patch.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
         const qsizetype size = qsizetype(patch.pixels.size());
-        if (!inside)
+        if (!inside) {
+            if (const std::optional<QRect> bounds = paperAtTheEdge(picture, patch.pixels)) {
+                papers.push_back(*bounds);
+                for (const int at : patch.pixels) {
+                    if (bounds->contains(at % width, at / width))
+                        kept[at] = true;
+                }
+            }
             continue;
+        }
         if (size <= kLargestHole) {
             if (patch.edgedByGrey)
                 holes.push_back(std::move(patch));
