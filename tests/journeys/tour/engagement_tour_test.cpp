@@ -10,6 +10,7 @@
 #include "platform/archive/archive.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_model.h"
+#include "platform/office/bridge/remote_object.h"
 #include "platform/office/text_document.h"
 #include "platform/office/view/described_dialog.h"
 #include "platform/office/view/office_editor.h"
@@ -67,6 +68,11 @@ const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "a
 /// letter onto the next page, and the page in sight stands blank.
 const QStringList kEmptying{"acSelectAll",  "acCut",         "acDelete",          "acDeleteRows", "acDeleteColumns",
                             "acDeleteCell", "acDeleteTable", "acInsertPagebreak", "acNew",        "acOpen"};
+
+/// The commands that draw a shape into a document. The shape stands over the text at the caret, stays chosen, and
+/// while it is chosen the office greys the commands that work on the text, the table of contents and the workbook's
+/// names among them; so they come after all the others but those that end the window.
+const QStringList kDrawing{"acBasicShapes.rectangle", "acBasicShapes.ellipse", "acDrawText"};
 
 /// The commands that end the window they are on without keeping what was done in it, and those captioned "Close".
 const QStringList kLeaving{"acCancel", "acExit"};
@@ -190,6 +196,8 @@ protected:
             return holdsContent && kEmptying.contains(command->objectName());
         };
         std::stable_partition(commands.begin(), commands.end(), std::not_fn(emptying));
+        const auto drawing = [](const QPointer<QAction>& command) { return kDrawing.contains(command->objectName()); };
+        std::stable_partition(commands.begin(), commands.end(), std::not_fn(drawing));
         std::stable_partition(commands.begin(), commands.end(), [](const QPointer<QAction>& command) {
             return command->objectName().endsWith("Preview");
         });
@@ -203,6 +211,7 @@ protected:
                               [](const QPointer<QAction>& command) { return !leavesItsWindow(*command); });
         const bool shown = window.isVisible();
         const bool hadText = holdsContent && !shownContent(window).isEmpty();
+        const qsizetype shapes = holdsContent ? shapeCount(window) : 0;
         QString last;
         for (const QPointer<QAction>& command : commands) {
             if (!guard)
@@ -215,10 +224,15 @@ protected:
                 if (!leavesItsWindow(*command))
                     continue;
             }
-            if (hadText && guard && !emptying(command) && !endsItsWindow(*command)) {
+            if (hadText && guard && !emptying(command) && !drawing(command) && !endsItsWindow(*command)) {
                 EXPECT_FALSE(shownContent(window).isEmpty())
                     << "The text was emptied before " << qPrintable(command->objectName()) << " is pictured, by "
                     << qPrintable(last) << " or a command before it";
+            }
+            if (holdsContent && guard && !drawing(command) && !endsItsWindow(*command)) {
+                EXPECT_EQ(shapeCount(window), shapes)
+                    << "A shape was drawn over the document before " << qPrintable(command->objectName())
+                    << " is pictured, by " << qPrintable(last) << " or a command before it";
             }
             last = command->objectName();
             visit(window, *command, name, before, depth);
@@ -257,6 +271,24 @@ protected:
             }
         }
         return shown.join(QString()).trimmed();
+    }
+
+    /// The shapes, text boxes and pictures that a window's documents hold, on every sheet of a workbook.
+    static qsizetype shapeCount(QWidget& window)
+    {
+        qsizetype count = 0;
+        for (OfficeEditor* editor : window.findChildren<OfficeEditor*>()) {
+            if (!editor->session())
+                continue;
+            const RemoteObject& model = editor->document().model();
+            if (dynamic_cast<TextDocument*>(&editor->document())) {
+                count += qsizetype(model.object("getDrawPage").items().size());
+            } else if (dynamic_cast<Workbook*>(&editor->document())) {
+                for (const RemoteObject& sheet : model.object("getSheets").items())
+                    count += qsizetype(sheet.object("getDrawPage").items().size());
+            }
+        }
+        return count;
     }
 
     bool isOffered(QAction& command) const
