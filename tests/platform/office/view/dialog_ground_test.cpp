@@ -169,6 +169,37 @@ TEST(DialogGround, APreviewKeepsItsPaperUnderATextFromEdgeToEdge)
     EXPECT_EQ(changed, 0) << "pixels of the paper and its letters changed";
 }
 
+/// A page of sample headings that the office lays out wider than its dialog: it runs over the dialog's margin to the
+/// picture's edge, beside the frame of the dialog's pages, and its white joins the white of the controls below it.
+TEST(DialogGround, APreviewOverTheDialogsEdgeKeepsItsPaper)
+{
+    QImage picture(300, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(kGround);
+    const QRect paper(151, 8, 149, 93);
+    QPainter painter(&picture);
+    painter.fillRect(QRect(8, 8, 284, 104), Qt::white);
+    painter.fillRect(paper, Qt::white);
+    painter.fillRect(150, 12, 1, 89, Qt::black);
+    painter.setClipRect(paper);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(paper.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     "Heading 1\nThis is the content from the first chapter.\nHeading 1.1");
+    painter.end();
+    const QImage before = picture;
+    putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
+    EXPECT_EQ(QColor(picture.pixel(20, 50)).name(), kGround.name()) << "the ground beside";
+    EXPECT_EQ(QColor(picture.pixel(200, 106)).name(), kGround.name()) << "the ground below";
+    int changed = 0;
+    for (int y = paper.top(); y <= paper.bottom(); ++y) {
+        for (int x = paper.left(); x <= paper.right(); ++x)
+            changed += picture.pixel(x, y) != before.pixel(x, y);
+    }
+    EXPECT_EQ(changed, 0) << "pixels of the paper and its letters changed";
+}
+
 /// The office keeps some colours of the palette that a dialog opened in: a list keeps its field, and the texts of
 /// fields and buttons that take the new colour keep theirs.
 TEST(DialogGround, ADialogOpenWhileThePaletteChangesShowsItsListsAndTextsInTheNewColours)
