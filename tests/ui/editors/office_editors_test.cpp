@@ -9,7 +9,6 @@
 #include "platform/office/workbook.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/ribbon/ribbon.h"
-#include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
@@ -20,12 +19,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -409,34 +410,48 @@ TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
     Theme::instance().setPaletteName("Default");
 }
 
-// A workbook without defined names opens the name manager on an empty list, which says so as the product's lists do.
-TEST_F(OfficeEditors, TheNameManagerOfAWorkbookWithoutNamesSaysItHasNone)
+// A workbook without defined names opens the name manager on an empty list, which says so as the product's lists do;
+// one with names shows them, their ranges and the titles whole.
+TEST_F(OfficeEditors, TheNameManagerShowsItsNamesWholeAndSaysWhenThereAreNone)
 {
-    Workbook book;
-    book.sheet(1).cell(1, 1).setValue("Receivables");
-    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
-        ui.trigger(form, "acDefineName");
-        const auto shown = [] {
-            for (DescribedDialog* dialog : UiDriver::windows<DescribedDialog>()) {
-                if (dialog->isVisible() && !dialog->findChildren<QTreeWidget*>().isEmpty())
-                    return dialog;
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "with a name" : "without names");
+        Workbook book;
+        book.sheet(1).cell(1, 1).setValue("Receivables");
+        if (named)
+            book.defineName("LeadScheduleReceivables", book.sheet(1).range({1, 1, 3, 5}));
+        ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+            ui.trigger(form, "acDefineName");
+            const auto shown = [] {
+                for (DescribedDialog* dialog : UiDriver::windows<DescribedDialog>()) {
+                    if (dialog->isVisible() && !dialog->findChildren<QTreeWidget*>().isEmpty())
+                        return dialog;
+                }
+                return static_cast<DescribedDialog*>(nullptr);
+            };
+            ASSERT_TRUE(ui.waitUntil([&] { return shown() != nullptr; }));
+            DescribedDialog& dialog = *shown();
+            UiDriver::settle();
+            ui.screenshot(dialog, named ? "office_name_manager_named" : "office_name_manager");
+            QTreeWidget& list = *dialog.findChildren<QTreeWidget*>().first();
+            EXPECT_EQ(shownEmptyText(list), named ? QString() : noDataText());
+            EXPECT_EQ(list.topLevelItemCount(), named ? 1 : 0);
+            for (int column = 0; column < list.columnCount(); ++column) {
+                EXPECT_GE(list.columnWidth(column), list.header()->sectionSizeHint(column)) << column;
+                for (int row = 0; row < list.topLevelItemCount(); ++row) {
+                    const QString text = list.topLevelItem(row)->text(column);
+                    EXPECT_GT(list.columnWidth(column), list.fontMetrics().horizontalAdvance(text))
+                        << text.toStdString();
+                }
             }
-            return static_cast<DescribedDialog*>(nullptr);
-        };
-        ASSERT_TRUE(ui.waitUntil([&] { return shown() != nullptr; }));
-        DescribedDialog& dialog = *shown();
-        UiDriver::settle();
-        ui.screenshot(dialog, "office_name_manager");
-        QStringList said;
-        for (const QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
-            said << shownEmptyText(*list);
-        EXPECT_THAT(said, testing::Contains(noDataText()));
-        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
-        dialog.close();
-        ui.trigger(form, "acCancel");
-    });
-    QByteArray stored = CompressStream(book.save(Xlsx));
-    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+            EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+            EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+            dialog.close();
+            ui.trigger(form, "acCancel");
+        });
+        QByteArray stored = CompressStream(book.save(Xlsx));
+        editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+    }
 }
 
 TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)

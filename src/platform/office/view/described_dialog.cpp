@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace quenley {
 
@@ -45,6 +48,15 @@ void fillList(QTreeWidget& list, const QJsonObject& control)
         item->setData(0, Qt::UserRole, textOf(entry["row"]));
         item->setSelected(textOf(entry["selected"]) == "true");
     }
+    // The office gives a list the width of its own short titles, which cut "Range or formula expression" and a
+    // workbook's names; the list takes the width its titles and entries need, up to what a screen holds.
+    constexpr int kWidest = 900;
+    int wanted = 2 * list.frameWidth() + list.verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < list.columnCount(); ++column) {
+        list.resizeColumnToContents(column);
+        wanted += list.columnWidth(column);
+    }
+    list.setMinimumWidth(std::max(list.minimumWidth(), std::min(wanted, kWidest)));
 }
 
 void fillComboBox(QComboBox& box, const QJsonObject& control)
