@@ -67,7 +67,8 @@ std::optional<QRect> paperAtTheEdge(const QImage& picture, const std::vector<int
         int line;
         int inwards;
     };
-    for (const Edge& edge : {Edge{true, width - 1, -1}, Edge{true, 0, 1}, Edge{false, height - 1, -1}, Edge{false, 0, 1}}) {
+    for (const Edge& edge :
+         {Edge{true, width - 1, -1}, Edge{true, 0, 1}, Edge{false, height - 1, -1}, Edge{false, 0, 1}}) {
         int first = INT_MAX, last = -1;
         for (const int at : patch) {
             const int x = at % width;
@@ -97,8 +98,8 @@ std::optional<QRect> paperAtTheEdge(const QImage& picture, const std::vector<int
             continue;
         const int from = std::min(*wall - edge.inwards, edge.line);
         const int to = std::max(*wall - edge.inwards, edge.line);
-        const QRect bounds = edge.vertical ? QRect(QPoint(from, first), QPoint(to, last))
-                                           : QRect(QPoint(first, from), QPoint(last, to));
+        const QRect bounds =
+            edge.vertical ? QRect(QPoint(from, first), QPoint(to, last)) : QRect(QPoint(first, from), QPoint(last, to));
         QSet<QRgb> inks;
         QSet<QRgb> darkInks;
         qsizetype filled = 0;
