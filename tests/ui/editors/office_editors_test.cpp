@@ -410,6 +410,31 @@ TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
     Theme::instance().setPaletteName("Default");
 }
 
+// The watermark's colour is the office's light grey, #c0c0c0, which it also gives a chosen entry of a list of
+// pages; in the dark palette its sample still shows that grey.
+TEST_F(OfficeEditors, TheWatermarksColourSampleShowsItsGreyInTheDarkPalette)
+{
+    Theme::instance().setPaletteName("Dark");
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        ui.trigger(form, "acWatermark");
+        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+        UiDriver::settle();
+        ui.screenshot(dialog, "office_watermark_dark");
+        const QImage picture = dialog.grab().toImage();
+        int grey = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                grey += QColor(picture.pixel(x, y)) == QColor(0xc0c0c0);
+        }
+        EXPECT_GT(grey, 200) << "pixels of the sample's grey";
+        ui.press(dialog, "Escape");
+        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+    });
+    Theme::instance().setPaletteName("Default");
+}
+
 // A workbook without defined names opens the name manager on an empty list, which says so as the product's lists do;
 // one with names shows them, their ranges and the titles whole.
 TEST_F(OfficeEditors, TheNameManagerShowsItsNamesWholeAndSaysWhenThereAreNone)

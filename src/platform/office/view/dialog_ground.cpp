@@ -326,7 +326,10 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
         QRect bounds;
         for (const int at : patch)
             bounds |= QRect(at % width, at / width, 1, 1);
-        if (qsizetype(patch.size()) < base.least || !text) {
+        // A chosen entry has its words on it, within its patch; a colour's sample of the same grey, such as a
+        // watermark's, is a patch with nothing on it, whatever text stands beside it.
+        const bool bare = qsizetype(patch.size()) == qsizetype(bounds.width()) * bounds.height();
+        if (qsizetype(patch.size()) < base.least || !text || bare) {
             for (const int at : patch)
                 on[at] = kNone;
             if (qsizetype(patch.size()) < base.least)
