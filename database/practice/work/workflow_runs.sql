@@ -261,7 +261,9 @@ begin
 end
 
 -- The tasks of a template for an engagement: for its team leader and its client, each entered into the engagement's
--- project plan under its own number, with their create events run.
+-- project plan after the tasks it holds, in the template's order, with their create events run. A plan's number says
+-- where a task stands in the printed plan, so the template's own numbers follow the plan's highest rather than repeat
+-- those of its first tasks.
 @rights PMTasks
 create procedure WF_CREATE_FROM_ENGAGEMENT (WORKFLOW_ID DOM_ID, ENGAGEMENT_ID DOM_ID, TITLE varchar(150),
     DESCRIPTION varchar(4096))
@@ -270,6 +272,7 @@ as
     declare variable LEADER_ID DOM_ID;
     declare variable CONTRACTOR_ID DOM_ID;
     declare variable INSTANCE_ID DOM_ID;
+    declare variable LAST_NO integer;
 begin
     if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('PMTasks') <> 'W') then
         exception ERRNOPERMISSIONS;
@@ -280,9 +283,11 @@ begin
     TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, :LEADER_ID, null, null, :CONTRACTOR_ID,
         nullif(trim(:TITLE), ''), nullif(trim(:DESCRIPTION), '')));
     INSTANCE_ID = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :TASK_ID);
+    LAST_NO = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :ENGAGEMENT_ID), 0);
     -- The plan's own rules judge whether the caller may add to the engagement's plan.
     insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO)
-    select T.TASK_ID, :ENGAGEMENT_ID, T.TASK_NO from PM_TASK_LINK_WORKFLOW L join PM_TASKS T on T.TASK_ID = L.TASK_ID
+    select T.TASK_ID, :ENGAGEMENT_ID, :LAST_NO + coalesce(T.TASK_NO, 0)
+    from PM_TASK_LINK_WORKFLOW L join PM_TASKS T on T.TASK_ID = L.TASK_ID
     where L.INSTANCE_ID = :INSTANCE_ID;
     execute procedure WF_EVENT_CREATE(:TASK_ID);
     suspend;

@@ -302,3 +302,39 @@ TEST(WorkflowEvents, AShiftRegardingTheEngagementRepeatsOnlyWhileTheEngagementIs
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// A template's tasks join an engagement's plan after the tasks it holds, in the template's order: its first task is
+/// not numbered 1 again beside the plan's own first, so the printed plan numbers every task once.
+TEST(WorkflowGeneration, ATemplateRunForAnEngagementIsNumberedAfterThePlansTasks)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Manager')");
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
+    const Value engagement = db.scalar("insert into AUDIT_AUDITS (AUDIT_NAME, CONTRACTOR_ID, AUDIT_TEAM_LEADER) "
+                                       "values ('Year end', 11, 90) returning AUDIT_ID");
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select :A, EMPLOYEE_ID from EMPLOYEE_ACCOUNTS "
+               "where EMPLOYEE_ACCOUNT = current_user",
+               {{"A", engagement}});
+    for (const auto& [id, title, number] : {std::tuple{501, "Planning", 1}, std::tuple{502, "Fieldwork", 2}}) {
+        db.execute("insert into PM_TASKS (TASK_ID, TASK_TITLE) values (:T, :N)", {{"T", id}, {"N", title}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, :NO)",
+                   {{"T", id}, {"A", engagement}, {"NO", number}});
+    }
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'Close-down')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE) "
+               "values (101, 101, 1, 'Close-down')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID) "
+               "values (102, 101, 2, 'Report signed', 101)");
+    db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(101, :A, null, null)", {{"A", engagement}});
+    EXPECT_EQ(db.rows("select S.TASK_NO || ' ' || T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S "
+                      "join PM_TASKS T on T.TASK_ID = S.TASK_ID where S.AUDIT_ID = :A order by S.TASK_NO, T.TASK_TITLE",
+                      {{"A", engagement}}),
+              (QStringList{"1 Planning", "2 Fieldwork", "3 Close-down", "4 Report signed"}));
+}
+
+} // namespace
+} // namespace quenley::test
