@@ -301,17 +301,23 @@ TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
     EXPECT_THAT(captions(), testing::Contains("Clearance meeting with the directors of Calder Mills"));
 }
 
-// The plan comes from the methodology's template and a workflow's close-down, each task with its assignee.
+// The plan comes from the methodology's template and, after its tasks, a workflow's close-down, each task with its
+// assignee and a number of its own.
 TEST_F(SampleAreas, ThePlanHoldsTheTemplatesTasksAndTheCloseDownOfAWorkflow)
 {
     auto& window = app.open<TAuditDataProjectPlanForm>("acAuditPlan");
     EXPECT_THAT(GridDriver(window.dgTasks).rows({"TASK_TITLE", "ASSIGNEE_ID", "TASK_STATUS"}),
-                ElementsAre("Planning|Daniel Okafor|Completed", "Close-down of Calder Mills 2025|Daniel Okafor|Open",
+                ElementsAre("Planning|Daniel Okafor|Completed", "Fieldwork|Daniel Okafor|In progress",
+                            "  Cash and bank|Priya Nair|Completed", "Completion|Margaret Harlow|Planned",
+                            "Close-down of Calder Mills 2025|Daniel Okafor|Open",
                             "  Letter of representation signed|Daniel Okafor|Open",
                             "  Partner's final review|Margaret Harlow|Open",
-                            "  Auditor's report signed and sent|Margaret Harlow|Open",
-                            "Fieldwork|Daniel Okafor|In progress", "  Cash and bank|Priya Nair|Completed",
-                            "Completion|Margaret Harlow|Planned"));
+                            "  Auditor's report signed and sent|Margaret Harlow|Open"));
+    QStringList numbers;
+    for (int row = 0; row < window.DM.fbqProjectPlan.rowCount(); ++row)
+        numbers << window.DM.fbqProjectPlan.rowAt(row)["TASK_NO"].toString();
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size())
+        << "two tasks of the printed plan share a number: " << numbers.join(", ").toStdString();
 }
 
 TEST_F(SampleAreas, WorkflowsQuotesAndOrdersAreListed)
