@@ -184,7 +184,8 @@ QStringList ContentOf(Connection& connection)
         rows("select F.FILE_NAME, iif(F.FILE_DATA is null, 'empty', 'with content'), L.LINK_URL from "
              "AUDIT_STEP_ITEMS I join IT_FILE_DETAILS F on F.ITEM_ID = I.ITEM_ID cross join IT_LINK_DETAILS L"),
         rows("select FILE_NAME from AS_IT_FILE_DETAILS"),
-        // The numbers that the plan and its report show: the template's from 1 in tree order, a workflow's its own.
+        // The numbers that the plan and its report show: the template's from 1 in tree order, a workflow's after them in
+        // its own order, so that no number repeats.
         rows("select list(S.TASK_NO, ' ') from (select S.TASK_NO from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T "
              "on T.TASK_ID = S.TASK_ID order by S.TASK_NO, T.TASK_ID) S")};
 }
@@ -199,7 +200,7 @@ const QStringList kContent{
     "9|3",
     "Letter of representation.txt|with content|https://www.legislation.gov.uk/ukpga/2006/46/contents",
     "Letter of representation.txt",
-    "1 1 2 2 3 3 4 4",
+    "1 2 3 4 5 6 7 8",
 };
 
 const QStringList kFirm{
