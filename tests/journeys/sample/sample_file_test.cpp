@@ -184,8 +184,8 @@ QStringList ContentOf(Connection& connection)
         rows("select F.FILE_NAME, iif(F.FILE_DATA is null, 'empty', 'with content'), L.LINK_URL from "
              "AUDIT_STEP_ITEMS I join IT_FILE_DETAILS F on F.ITEM_ID = I.ITEM_ID cross join IT_LINK_DETAILS L"),
         rows("select FILE_NAME from AS_IT_FILE_DETAILS"),
-        // The numbers that the plan and its report show: the template's from 1 in tree order, a workflow's after them in
-        // its own order, so that no number repeats.
+        // The numbers that the plan and its report show: the template's from 1 in tree order, a workflow's after them
+        // in its own order, so that no number repeats.
         rows("select list(S.TASK_NO, ' ') from (select S.TASK_NO from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T "
              "on T.TASK_ID = S.TASK_ID order by S.TASK_NO, T.TASK_ID) S")};
 }
