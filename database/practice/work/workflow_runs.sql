@@ -280,11 +280,14 @@ begin
     into :LEADER_ID, :CONTRACTOR_ID;
     if (row_count = 0) then
         exception ERRNODATA;
+    -- Only the team leader or the manager adds to an engagement's plan, as in the plan itself; the plan's table asks
+    -- only for a member of the team of an open engagement.
+    execute procedure CHECK_IS_TL_OR_MANAGER_OF(:ENGAGEMENT_ID, 0, 0);
     TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, :LEADER_ID, null, null, :CONTRACTOR_ID,
         nullif(trim(:TITLE), ''), nullif(trim(:DESCRIPTION), '')));
     INSTANCE_ID = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :TASK_ID);
     LAST_NO = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :ENGAGEMENT_ID), 0);
-    -- The plan's own rules judge whether the caller may add to the engagement's plan.
+    -- The plan's table refuses a completed engagement.
     insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO)
     select T.TASK_ID, :ENGAGEMENT_ID, :LAST_NO + coalesce(T.TASK_NO, 0)
     from PM_TASK_LINK_WORKFLOW L join PM_TASKS T on T.TASK_ID = L.TASK_ID

@@ -182,5 +182,51 @@ TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
     EXPECT_EQ(plannedTasks(), 1);
 }
 
+// A workflow template run for an engagement joins its plan under the plan's own rules: only the team leader or the
+// manager adds to it, while the engagement is open, whatever else the caller may do with tasks. The run is made whole
+// or not at all.
+TEST_F(PlanRightsOnServer, AWorkflowRunJoinsThePlanOnlyAsThePlansOwnRulesAllow)
+{
+    const std::map<QString, TACLType> tasksAndWork{{"PMTasks", aclWrite}, {"Audits", aclWrite}};
+    const qint64 planner = services.addUser("PLANNER", tasksAndWork);
+    const qint64 member = services.addUser("TASKMEMBER", tasksAndWork);
+    const qint64 deniedTasker = services.addUser("TASKDENIED", tasksAndWork);
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    for (const auto& [employee, level] : {std::pair{planner, 3}, {member, 3}, {deniedTasker, 1}}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", engagement}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, :S, 1)",
+                   {{"ID", root}, {"A", engagement}, {"E", employee}, {"L", level}, {"S", level > 2 ? 1 : 0}});
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :A", {{"E", planner}, {"A", engagement}});
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 5)",
+               {{"T", ownTask}, {"A", engagement}});
+    const Value workflow = db.scalar("select WORKFLOW_ID from PM_WORKFLOWS where WORKFLOW_NAME = 'New client take-on'");
+    const QString run = "execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
+                        "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end";
+    const Params onCalder{{"W", workflow}, {"A", engagement}};
+    const auto made = [&] { return db.scalar("select count(*) from PM_TASKS where TASK_TITLE = 'Take-on'").toInt(); };
+
+    for (const auto& [login, refusal] : {std::pair{"TASKMEMBER", "ERRNOTATEAMLEADER"},
+                                         {"TASKDENIED", "ERRNOTATEAMLEADER"},
+                                         {"TASKER", "ERRNOTATEAMMEMBER"},
+                                         {"TASKREADER", "no permission"},
+                                         {"DENIED", "no permission"}})
+        EXPECT_THAT(runAs(login, run, onCalder), HasSubstr(refusal)) << login;
+    EXPECT_EQ(plannedTasks(), 1);
+    EXPECT_EQ(made(), 0) << "a refused run left its tasks behind";
+
+    EXPECT_EQ(runAs("PLANNER", run, onCalder), "no error");
+    EXPECT_EQ(db.rows("select T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID "
+                      "where S.AUDIT_ID = :A order by 1",
+                      {{"A", engagement}}),
+              (QStringList{"Book the stock count", "Check identity", "Take-on"}));
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(runAs("PLANNER", run, onCalder), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(plannedTasks(), 3);
+    EXPECT_EQ(made(), 1);
+}
+
 } // namespace
 } // namespace quenley::test
