@@ -184,7 +184,7 @@ TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
 
 // A workflow template run for an engagement joins its plan under the plan's own rules: only the team leader or the
 // manager adds to it, while the engagement is open, whatever else the caller may do with tasks. The run is made whole
-// or not at all.
+// or not at all, after the tasks the plan holds.
 TEST_F(PlanRightsOnServer, AWorkflowRunJoinsThePlanOnlyAsThePlansOwnRulesAllow)
 {
     const std::map<QString, TACLType> tasksAndWork{{"PMTasks", aclWrite}, {"Audits", aclWrite}};
@@ -217,10 +217,10 @@ TEST_F(PlanRightsOnServer, AWorkflowRunJoinsThePlanOnlyAsThePlansOwnRulesAllow)
     EXPECT_EQ(made(), 0) << "a refused run left its tasks behind";
 
     EXPECT_EQ(runAs("PLANNER", run, onCalder), "no error");
-    EXPECT_EQ(db.rows("select T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID "
-                      "where S.AUDIT_ID = :A order by 1",
+    EXPECT_EQ(db.rows("select S.TASK_NO || ' ' || T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S "
+                      "join PM_TASKS T on T.TASK_ID = S.TASK_ID where S.AUDIT_ID = :A order by S.TASK_NO",
                       {{"A", engagement}}),
-              (QStringList{"Book the stock count", "Check identity", "Take-on"}));
+              (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(runAs("PLANNER", run, onCalder), HasSubstr("ERRAUDITISCOMPLETED"));
