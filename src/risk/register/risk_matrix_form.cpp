@@ -26,6 +26,9 @@ public:
     TControlTestsPanel(IAuditDataMethod& engagement, qint64 actionID) : fraControlTests(Tests)
     {
         fraControlTests.setObjectName("fraControlTests");
+        // A few tests in the room of a panel: their rows take the lines their descriptions need, where a navigator
+        // below them would leave them two.
+        fraControlTests.dgDocuments.setOption(&GridOptions::navigator, false);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins({});
         layout->addWidget(&fraControlTests);

@@ -2,8 +2,12 @@
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/sample_ledger.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace quenley::test {
 namespace {
@@ -177,6 +181,83 @@ TEST_F(GridDetails, ATextPanelShowsTheTextReadOnlyAndOnlyWhereThereIsOne)
     QTest::keyClick(text, Qt::Key_Minus);
     EXPECT_EQ(grid->currentRow(), current);
     EXPECT_TRUE(grid->isDetailShown(account(702)));
+}
+
+TEST_F(GridDetails, TabGoesThroughAnOpenPanelAndShiftTabOrEscapeComesBackOntoItsRecord)
+{
+    int commands = 0;
+    GridDriver grid =
+        show(ledgerGrid()
+                 .columns({"CODE", "NAME", "KIND"})
+                 .readOnly()
+                 .detail({.make =
+                              [&commands](const Row& row) {
+                                  auto panel = std::make_unique<QWidget>();
+                                  auto* layout = new QHBoxLayout(panel.get());
+                                  auto* name = new QLineEdit(row["NAME"].toString());
+                                  name->setObjectName("edName");
+                                  auto* command = new QPushButton("Command");
+                                  command->setObjectName("btCommand");
+                                  QObject::connect(command, &QPushButton::clicked, [&commands] { ++commands; });
+                                  layout->addWidget(name);
+                                  layout->addWidget(command);
+                                  return panel;
+                              }}),
+             {900, 640});
+    // The window's next widget after the grid, made before any panel.
+    auto* after = new QLineEdit(window.get());
+    after->setObjectName("edAfter");
+    after->show();
+    const auto focused = [&]() -> QString {
+        QWidget* widget = QApplication::focusWidget();
+        if (widget == &grid->view())
+            return "grid";
+        return widget ? widget->objectName() : "nothing";
+    };
+    grid.select("CODE", "411");
+    grid->view().setFocus();
+    UiDriver::settle();
+    ASSERT_EQ(focused(), "grid");
+    press("+");
+    ASSERT_TRUE(grid->isDetailShown(account(411)));
+
+    // Keys only: in through the panel's widgets, its command pressed, and on past the grid.
+    press("Tab");
+    ASSERT_EQ(focused(), "edName");
+    EXPECT_EQ(static_cast<QLineEdit*>(QApplication::focusWidget())->text(), "customers") << "the current record's";
+    press("Tab");
+    ASSERT_EQ(focused(), "btCommand");
+    press("Space");
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(grid.cell(grid->currentRow(), "CODE"), "411") << "the grid took no key of the panel's";
+    press("Tab");
+    EXPECT_EQ(focused(), "edAfter");
+
+    // Back: Shift+Tab through the panel onto its record.
+    grid->view().setFocus();
+    press("Tab");
+    press("Tab");
+    ASSERT_EQ(focused(), "btCommand");
+    press("Shift+Tab");
+    EXPECT_EQ(focused(), "edName");
+    press("Shift+Tab");
+    EXPECT_EQ(focused(), "grid");
+    EXPECT_EQ(grid.cell(grid->currentRow(), "CODE"), "411");
+
+    // Escape comes back onto the panel's own record, wherever the grid's current row went meanwhile.
+    press("Down");
+    ASSERT_NE(grid.cell(grid->currentRow(), "CODE"), "411");
+    grid->detailPanel(account(411))->findChild<QLineEdit*>("edName")->setFocus();
+    UiDriver::settle();
+    press("Escape");
+    EXPECT_EQ(focused(), "grid");
+    EXPECT_EQ(grid.cell(grid->currentRow(), "CODE"), "411");
+    EXPECT_TRUE(grid->isDetailShown(account(411))) << "Escape leaves the panel open";
+
+    // A closed panel is passed by: Tab leaves the grid.
+    press("-");
+    press("Tab");
+    EXPECT_EQ(focused(), "edAfter");
 }
 
 } // namespace

@@ -274,7 +274,9 @@ TEST_F(RiskMatrix, AnActivityOpensOntoItsOwnTestsAndAPaperOntoItsDescription)
 {
     RegisterEngagementMenus();
     const qint64 b11 = itemID("B11"), b12 = itemID("B12");
-    const QString description = "Count the stock at the year end, beside the client's own count.";
+    // Long enough to wrap in the tests' list of an activity's panel.
+    const QString description = "Count the stock at the year end, beside the client's own count, and obtain evidence "
+                                "that the stock is complete, exists and is cut off at the year end.";
     db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :D where ITEM_ID = :I and AUDIT_ID = :A",
                {{"D", description}, {"I", b11}, {"A", auditID}});
     db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = null where ITEM_ID = :I and AUDIT_ID = :A",
@@ -292,7 +294,8 @@ TEST_F(RiskMatrix, AnActivityOpensOntoItsOwnTestsAndAPaperOntoItsDescription)
     }
 
     TInstance<TAuditDataRiskMatrixForm> window(matrix());
-    window.resize(1330, 740);
+    // As the program lays it out at 1366×768, below its ribbon: the details leave a panel of about 120 px.
+    window.resize(1366, 590);
     ui.show(window);
     ASSERT_TRUE(window.DM.mtRisks.locate("RISK_ID", risk));
     UiDriver::settle();
@@ -322,6 +325,28 @@ TEST_F(RiskMatrix, AnActivityOpensOntoItsOwnTestsAndAPaperOntoItsDescription)
     ASSERT_TRUE(stock) << "the stock counts' tests";
     EXPECT_EQ(GridDriver(*stock).rows({"ITEM_SHIF"}), QStringList{"B11"});
     EXPECT_FALSE(testsOf(0)) << "the payroll's row is still closed";
+    // A test's row takes the lines its description needs in the panel's room.
+    GridDriver stockTests(*stock);
+    EXPECT_TRUE(stockTests.showsWhole(0, "ITEM_DESC"))
+        << "B11's description, in a tests list of " << stock->height() << " px";
+
+    // Keys only: Tab goes from the activity into its tests, Escape comes back onto the activity.
+    activities.select("ACTION_NAME", "Stock counts reconciled");
+    activities->view().setFocus();
+    UiDriver::settle();
+    QTest::keyClick(&activities->view(), Qt::Key_Tab);
+    UiDriver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), &stock->view()) << "Tab from the activity into its tests";
+    if (QApplication::focusWidget()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        UiDriver::settle();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), &activities->view()) << "Escape back onto the activity";
+    EXPECT_EQ(activities.cell(activities->currentRow(), "ACTION_NAME"), "Stock counts reconciled");
+
+    // Room for both activities' panels from here on.
+    window.resize(1330, 740);
+    UiDriver::settle();
     activities.select("ACTION_NAME", "Payroll approved");
     activities->view().setFocus();
     QTest::keyClick(&activities->view(), Qt::Key_Plus);
@@ -335,8 +360,7 @@ TEST_F(RiskMatrix, AnActivityOpensOntoItsOwnTestsAndAPaperOntoItsDescription)
         << "each panel keeps its own activity's tests";
 
     // A test's own menu, as in any list of papers.
-    GridDriver tests(*stock);
-    tests.rightClick(0);
+    stockTests.rightClick(0);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu) << "B11's menu";
     EXPECT_TRUE(

@@ -11,7 +11,9 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,21 +22,46 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace quenley {
 
 using Area = GridHit::Area;
 
 namespace {
 
+/// The widgets of a panel that Tab reaches, in the order it reaches them.
+std::vector<QWidget*> tabStopsIn(QWidget& panel)
+{
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = panel.nextInFocusChain(); widget != &panel && panel.isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
+            widget->isVisibleTo(&panel))
+            stops.push_back(widget);
+    }
+    return stops;
+}
+
 /// Keeps what its panel leaves of the keys, clicks and wheel turns from the grid around it, which would take them for
-/// its own rows.
+/// its own rows. Tab goes through the panel's widgets and on past the grid, Shift+Tab from the first of them and
+/// Escape come back onto its record.
 class DetailHolder : public QWidget
 {
+public:
+    DetailHolder(GridView& view, RowId id) : m_view(view), m_id(id) {}
+
 protected:
     bool event(QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::KeyPress:
+            if (const auto* key = static_cast<QKeyEvent*>(event);
+                key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+                m_view.leavePanel(m_id, false);
+            event->accept();
+            return true;
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -47,6 +74,23 @@ protected:
             return QWidget::event(event);
         }
     }
+
+    bool focusNextPrevChild(bool next) override
+    {
+        const std::vector<QWidget*> stops = tabStopsIn(*this);
+        QWidget* focused = QApplication::focusWidget();
+        const auto at = std::ranges::find_if(stops, [&](QWidget* stop) { return stop == focused; });
+        if (at == stops.end() || (next ? at + 1 == stops.end() : at == stops.begin())) {
+            m_view.leavePanel(m_id, next);
+            return true;
+        }
+        (next ? *(at + 1) : *(at - 1))->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+private:
+    GridView& m_view;
+    RowId m_id;
 };
 
 } // namespace
@@ -183,7 +227,7 @@ std::unique_ptr<QWidget> GridView::makePanel(RowId id)
     }
     if (!panel)
         throw Error(tr("The panel of a record could not be made."));
-    auto holder = std::make_unique<DetailHolder>();
+    auto holder = std::make_unique<DetailHolder>(*this, id);
     holder->setObjectName("detailPanel");
     auto* layout = new QVBoxLayout(holder.get());
     layout->setContentsMargins({});
@@ -339,7 +383,37 @@ bool GridView::focusNextPrevChild(bool next)
 {
     if (hasFocus() && guardOr(true, [&] { return m_keyboard->tab(next); }))
         return true;
+    // Tab goes on into the open panel of the current record before it leaves the grid.
+    if (const Row current = m_grid.current(); next && hasFocus() && current && m_grid.isDetailShown(current)) {
+        scrollToCurrent();
+        if (QWidget* panel = detailPanel(current.id())) {
+            if (const std::vector<QWidget*> stops = tabStopsIn(*panel); !stops.empty()) {
+                stops.front()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void GridView::leavePanel(RowId id, bool onwards)
+{
+    if (!onwards) {
+        if (const int row = m_grid.model().rowOf(id); row >= 0 && row != m_grid.currentRow())
+            m_grid.moveToRow(row);
+        setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    // The window's next widget after the grid, its panels left behind.
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) || widget->window() != window() || widget->focusProxy())
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::TabFocusReason);
 }
 
 void GridView::showContextMenu(const QContextMenuEvent& event)

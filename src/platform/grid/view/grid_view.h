@@ -51,6 +51,8 @@ public:
     QWidget* detailPanel(RowId id);
     /// Builds the open panels in sight, places them under their records, and drops those closed.
     void placePanels();
+    /// From a record's open panel: back onto the record, or on past the grid to the window's next widget.
+    void leavePanel(RowId id, bool onwards);
 
     /// Runs code that nobody waits for, such as painting. Its error is told afterwards, and only once.
     void quietly(const std::function<void()>& work);
