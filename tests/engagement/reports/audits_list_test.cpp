@@ -106,5 +106,22 @@ TEST_F(AuditsList, TheWindowReadsThePeriodOnRefreshAndPrintsIt)
     window->Close();
 }
 
+// The register's twenty columns take the larger share of the window; its details keep room for the team's four columns.
+TEST_F(AuditsList, TheRegisterTakesTheLargerShareBesideItsDetails)
+{
+    reportsList().Show();
+    auto* window = TFormUtils::FindForm<TAuditReportAuditsListForm>();
+    ASSERT_NE(window, nullptr);
+    window->resize(1330, 560);
+    window->show();
+    QCoreApplication::processEvents();
+    QWidget* details = window->findChild<QWidget*>("lgDetails");
+    ASSERT_NE(details, nullptr);
+    const int list = window->dgAudits.width(), beside = details->width();
+    EXPECT_GE(list, beside * 3 / 2 - 10) << "register " << list << " px beside details of " << beside << " px";
+    EXPECT_GE(beside, 480) << "the team's four columns still read beside it";
+    window->Close();
+}
+
 } // namespace
 } // namespace quenley::test

@@ -73,7 +73,8 @@ Layout TAuditReportAuditsListForm::BuildLayout()
                           GridColumn{"AUDIT_ID"}.internal()})
                 .readOnly()
                 .filterRow()
-                .navigator({}, NavigatorButton::Moves),
+                .navigator({}, NavigatorButton::Moves)
+                .stretch(3),
             Tabs{Page{tr("Information"),
                       Column{"STEP_NAME", "AUDIT_PREVIOUS_AUDITOR", "AUDIT_START_DATE", "AUDIT_FINISHED",
                              "AUDIT_CONTRACTUAL_HOURS", "AUDIT_CONTRACTUAL_AMOUNT", Input("AUDIT_NOTE").memo().lines(3)}
@@ -91,7 +92,10 @@ Layout TAuditReportAuditsListForm::BuildLayout()
                                            "REG_ADDRESS_POSTAL_CODE", "CONTRACTOR_CHIEFACCOUNTANT"}
                                         .of(s.fbdsCustomer)
                                         .scrollable()}}
-                .named("lgDetails")}}
+                .named("lgDetails")
+                .stretch(2)}
+            // The register's twenty columns take the larger share; the details need only the team's four.
+            .revised(1)}
         .flush();
 }
 
