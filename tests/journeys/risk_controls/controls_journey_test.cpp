@@ -15,6 +15,7 @@
 #include "risk/controls/control_assessment_form.h"
 #include "risk/register/risk_matrix_form.h"
 #include "support/app/engagement_window.h"
+#include "support/app/stored_layouts.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
@@ -147,15 +148,6 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
 }
 
-/// The splitter that holds the widget as one of its panes, at any depth.
-QSplitter& splitterAround(QWidget& widget)
-{
-    for (QWidget* above = widget.parentWidget(); above; above = above->parentWidget())
-        if (auto* splitter = qobject_cast<QSplitter*>(above))
-            return *splitter;
-    throw Error(widget.objectName() + " stands in no splitter");
-}
-
 // Closed by its title bar, or by Esc, the editor of a new activity asks whether to apply updates only once the user has
 // entered something: the record it began itself is no change of his, and closing drops it as Cancel does.
 TEST_F(ControlActivitiesJourney, ANewActivityAsksWhetherToApplyUpdatesOnlyOnceSomethingIsEntered)
@@ -218,20 +210,13 @@ TEST_F(ControlActivitiesJourney, AnOlderProfileKeepsTheWindowsSizesButNotTheRisk
     ASSERT_FALSE(TFormUtils::FindForm<TAuditDataControlActionsForm>());
 
     // The profile as the window kept it then: the same entries, the risks' under their bare name.
-    TAppStorage profile;
-    VelDM->LoadXMLAppStorage(profile, "TAuditDataControlActionsForm");
-    QString path;
-    for (const QString& window : profile.ChildNames({}))
-        if (profile.Exists(window + "/LayoutState"))
-            path = window + "/LayoutState";
-    ASSERT_FALSE(path.isEmpty());
-    QStringList entries = profile.ReadString(path).split(';');
+    StoredLayout stored("TAuditDataControlActionsForm");
+    QStringList& entries = stored.entries;
     ASSERT_EQ(entries.filter(QRegularExpression("^Splitter:grRisks\\b")).size(), 1) << entries.join(';').toStdString();
     for (QString& entry : entries)
         if (entry.startsWith("Splitter:grRisks"))
             entry = "Splitter:grRisks=" + oldShare;
-    profile.WriteString(path, entries.join(';'));
-    VelDM->SaveXMLAppStorage(profile, "TAuditDataControlActionsForm");
+    stored.save();
 
     list = &app.open<TAuditDataControlActionsForm>("acAuditControlActions");
     UiDriver::find<QTabWidget>(*list, "lgDetails").setCurrentIndex(2);

@@ -7,6 +7,7 @@
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
+#include "support/app/stored_layouts.h"
 #include "support/grid/grid_driver.h"
 #include "util/settings/app_storage.h"
 
@@ -383,12 +384,6 @@ TEST_F(RiskMatrix, AnActivityOpensOntoItsOwnTestsAndAPaperOntoItsDescription)
 // the height its user gave the details; the old splitter's entry is passed over.
 TEST_F(RiskMatrix, AnOlderProfileKeepsTheDetailsHeight)
 {
-    const auto splitterAround = [](QWidget& widget) -> QSplitter& {
-        QWidget* above = widget.parentWidget();
-        while (above && !qobject_cast<QSplitter*>(above))
-            above = above->parentWidget();
-        return *qobject_cast<QSplitter*>(above);
-    };
     const qint64 risk = addRisk("Stock overstated", 3, 4);
     db.execute("insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:R, :C, :A)",
                {{"R", risk}, {"C", control}, {"A", auditID}});
@@ -404,22 +399,15 @@ TEST_F(RiskMatrix, AnOlderProfileKeepsTheDetailsHeight)
         window.close();
         UiDriver::settle();
     }
-    TAppStorage profile;
-    VelDM->LoadXMLAppStorage(profile, "TAuditDataRiskMatrixForm");
-    QString path;
-    for (const QString& window : profile.ChildNames({}))
-        if (profile.Exists(window + "/LayoutState"))
-            path = window + "/LayoutState";
-    ASSERT_FALSE(path.isEmpty());
-    QStringList entries = profile.ReadString(path).split(';');
+    StoredLayout stored("TAuditDataRiskMatrixForm");
+    QStringList& entries = stored.entries;
     ASSERT_EQ(entries.filter(QRegularExpression("^Splitter:dgRisks=")).size(), 1) << entries.join(';').toStdString();
     QSplitter old(Qt::Horizontal);
     old.addWidget(new QWidget);
     old.addWidget(new QWidget);
     old.setSizes({600, 400});
     entries << "Splitter:dgControlActions=" + QString::fromLatin1(old.saveState().toHex());
-    profile.WriteString(path, entries.join(';'));
-    VelDM->SaveXMLAppStorage(profile, "TAuditDataRiskMatrixForm");
+    stored.save();
 
     TInstance<TAuditDataRiskMatrixForm> window(matrix());
     window.resize(1330, 740);

@@ -1,5 +1,6 @@
 #include "platform/widgets/layout/layout_view.h"
 #include "services/dashboard/dashboard_layout.h"
+#include "support/app/user_dashboard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,9 @@ namespace {
 
 TEST(DashboardLayout, OnlyAWholeDashboardLayoutChangesTheView)
 {
-    LayoutView view(Column{Group{"A", Label{"a"}}.named("lgA").spare(), Group{"B", Label{"b"}}.named("lgB").spare(),
-                           Group{"C", Label{"c"}}.named("lgC").spare()}
-                        .flush());
+    LayoutView view(threeGroups());
     const QByteArray built = view.saveArrangement();
-    LayoutItem& tabs = view.addUserContainer(LayoutKind::Tabs, view.root(), 0);
-    LayoutItem& splitter = view.addUserContainer(LayoutKind::Splitter, tabs);
-    splitter.setUserCaption("Mine");
-    for (const char* name : {"lgA", "lgC"}) {
-        view.item(name).setPlaced(true);
-        view.move(view.item(name), splitter);
-    }
-    const QByteArray whole = TDashboardLayout::Write(view);
-    view.restoreArrangement(built);
+    const QByteArray whole = arrangedByAUser(view);
     ASSERT_FALSE(view.item("lgA").isPlaced());
 
     QList<QByteArray> broken{"", QByteArray("PK\x03\x04\x14\0\0\0", 8), built, QByteArray(whole).replace("=1", "=2"),

@@ -2,6 +2,7 @@
 #include "platform/widgets/layout/layout_view.h"
 #include "services/dashboard/dashboard_layout.h"
 #include "stress/fuzz/fuzzer.h"
+#include "support/app/user_dashboard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,10 @@ namespace {
 // dashboard stays as it was. What it arranged is written again as it reads.
 TEST(DashboardFuzz, DashboardFilesArrangeTheDashboardOrChangeNothing)
 {
-    LayoutView view(Column{Group{"A", Label{"a"}}.named("lgA").spare(), Group{"B", Label{"b"}}.named("lgB").spare(),
-                           Group{"C", Label{"c"}}.named("lgC").spare()}
-                        .flush());
+    LayoutView view(threeGroups());
     const QByteArray built = view.saveArrangement();
     const QByteArray plain = TDashboardLayout::Write(view);
-    LayoutItem& tabs = view.addUserContainer(LayoutKind::Tabs, view.root(), 0);
-    LayoutItem& splitter = view.addUserContainer(LayoutKind::Splitter, tabs);
-    splitter.setUserCaption("Mine");
-    for (const char* name : {"lgA", "lgC"}) {
-        view.item(name).setPlaced(true);
-        view.move(view.item(name), splitter);
-    }
-    const QByteArray arranged = TDashboardLayout::Write(view);
-    view.restoreArrangement(built);
+    const QByteArray arranged = arrangedByAUser(view);
 
     Fuzzer fuzzer("dashboard files", {plain, arranged});
     fuzzer.dictionary = {"[Dashboard]", "[Arrangement]", "[End]",    "Version=", "State=", "[Item ",      "lgA",
