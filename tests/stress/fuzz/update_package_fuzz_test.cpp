@@ -9,9 +9,11 @@
 namespace quenley::test {
 namespace {
 
-/// A package of two steps whose scripts lead the product from 1.0 through 1.1 to 1.2, with a rights document.
-QByteArray HandMadePackage(ArchiveFormat format)
+/// A package of two steps whose scripts lead the product from 1.0 through 1.1 to 1.2, with a rights document; or, as
+/// a damaged package might, from 1.1 back to 1.0, so that its scripts go round in a circle.
+QByteArray HandMadePackage(ArchiveFormat format, bool circle = false)
 {
+    const QString second = circle ? R"(OldVersion="1.1" NewVersion="1.0")" : R"(OldVersion="1.1" NewVersion="1.2")";
     const QList<ArchiveFile> files{
         {"database.xml",
          R"(<?xml version="1.0"?><DatabaseUpdate><DatabaseModuleVersions><Version Name="Quenley" MinVersion="1.0" )"
@@ -19,9 +21,11 @@ QByteArray HandMadePackage(ArchiveFormat format)
          R"(<DatabaseModuleVersions><Version Name="Quenley" MinVersion="1.0" MaxVersion="1.2"/>)"
          R"(</DatabaseModuleVersions><Queries>)"
          R"(<Query Module="Quenley" FileName="scripts\1.0.xml" OldVersion="1.0" NewVersion="1.1"/>)"
-         R"(<Query Module="Quenley" FileName="scripts/1.1.xml" OldVersion="1.1" NewVersion="1.2"/></Queries>)"
-         R"(</DatabaseStep></DatabaseSteps><ACLs><acl Module="Quenley" FileName="ACLs/acl_0.xml"/></ACLs>)"
-         R"(</DatabaseUpdate>)"},
+         R"(<Query Module="Quenley" FileName="scripts/1.1.xml" )" +
+             second.toUtf8() +
+             R"(/></Queries>)"
+             R"(</DatabaseStep></DatabaseSteps><ACLs><acl Module="Quenley" FileName="ACLs/acl_0.xml"/></ACLs>)"
+             R"(</DatabaseUpdate>)"},
         {"scripts/1.0.xml", R"(<DatabaseItem Name="1.1" Module="Quenley" OldVersion="1.0" NewVersion="1.1">)"
                             R"(<Query Index="0"><![CDATA[alter table A add B integer]]></Query>)"
                             R"(<Query Index="1"><![CDATA[update A set B = 0]]></Query></DatabaseItem>)"},
@@ -41,7 +45,7 @@ QByteArray HandMadePackage(ArchiveFormat format)
 TEST(UpdatePackageFuzz, PackagesAreReadOrRefused)
 {
     Fuzzer fuzzer("update packages", {readFile(TVelUpdater::ShippedPackage()), HandMadePackage(ArchiveFormat::SevenZip),
-                                      HandMadePackage(ArchiveFormat::Zip)});
+                                      HandMadePackage(ArchiveFormat::Zip), HandMadePackage(ArchiveFormat::Zip, true)});
     fuzzer.mutation = [](Mutator& mutator, const QByteArray& seed) {
         return mutator.chance(70)
                    ? mutator.mutateArchive(seed, seed.startsWith("7z") ? ArchiveFormat::SevenZip : ArchiveFormat::Zip)
