@@ -29,6 +29,14 @@
 namespace quenley::test {
 namespace {
 
+/// Shows the window at that size and lets it lay itself out.
+void showAt(QWidget& window, QSize size)
+{
+    window.resize(size);
+    window.show();
+    QApplication::processEvents();
+}
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -90,9 +98,7 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     for (QWidget* part : {static_cast<QWidget*>(fine), static_cast<QWidget*>(raw), static_cast<QWidget*>(amps),
                           static_cast<QWidget*>(banded), static_cast<QWidget*>(clipped), static_cast<QWidget*>(tabs)})
         layout->addWidget(part);
-    window.resize(700, 300);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {700, 300});
 
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 5) << faults.join('\n').toStdString();
@@ -124,9 +130,7 @@ TEST(LookChecks, AListOfQtsOwnThatHasNoRowsSaysSoOrIsFound)
     choices->setHeaderHidden(true);
     layout->addWidget(files);
     layout->addWidget(choices);
-    window.resize(500, 400);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {500, 400});
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(),
@@ -167,9 +171,7 @@ TEST(LookChecks, CommandsHiddenBehindAToolBarsArrowAreFound)
     bar->addSeparator();
     bar->addAction("Invisible")->setVisible(false);
     layout->addWidget(bar);
-    window.resize(200, 60);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {200, 60});
 
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
@@ -195,9 +197,7 @@ TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFo
     narrowed->setValue(QDate(2026, 9, 30));
     name->setValue("Calder Mills Ltd, year ended 31 December 2025");
     narrowed->setFixedWidth(40);
-    window.resize(60, 40);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {60, 40});
 
     EXPECT_GT(squeezed->width(), squeezed->fontMetrics().horizontalAdvance(squeezed->text()));
     const QStringList faults = lookFaults(window);
@@ -217,9 +217,7 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     auto* grid = new DataGrid("dgItems");
     grid->setDataSet(&papers);
     layout->addWidget(grid);
-    window.resize(400, 300);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {400, 300});
     EXPECT_THAT(lookFaults(window), IsEmpty());
 
     // Its titles take all the height that a crowded pane leaves it.
@@ -243,9 +241,7 @@ TEST(LookChecks, ATextBoxKeptLowerThanItsRoomIsFound)
     objective->setObjectName("edObjective");
     row->addWidget(objective);
     layout->addWidget(frame);
-    window.resize(400, 300);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {400, 300});
     EXPECT_THAT(lookFaults(window), IsEmpty());
 
     objective->setMaximumHeight(90);
@@ -504,9 +500,7 @@ TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
     paper->setProperty(kPaperProperty, true);
     for (QWidget* pane : std::initializer_list<QWidget*>{white("meGlaring"), code, chart, waiting, paper})
         layout->addWidget(pane);
-    window.resize(600, 1100);
-    window.show();
-    QApplication::processEvents();
+    showAt(window, {600, 1100});
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"meGlaring\": \"Scripts\" stands white in a dark palette"));
@@ -639,9 +633,7 @@ TEST(LookChecks, WhiteCheckBoxesAndHollowLettersOfADialogDrawnWholeAreFoundInADa
     QStringList found;
     for (const auto& [what, drawing] : drawings) {
         DrawnDialog dialog(ground, drawing);
-        dialog.resize(343, 277);
-        dialog.show();
-        QApplication::processEvents();
+        showAt(dialog, {343, 277});
         found << QString(what) + ": " + lookFaults(dialog).join(", ");
     }
     EXPECT_EQ(

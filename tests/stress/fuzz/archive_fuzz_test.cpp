@@ -81,8 +81,7 @@ TEST(ArchiveFuzz, ReadingAndUnpackingStayInsideTheTarget)
         if (failure)
             std::rethrow_exception(failure);
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 TEST(ArchiveFuzz, GzipMembersUnpackOrFailWithAnError)
@@ -92,8 +91,7 @@ TEST(ArchiveFuzz, GzipMembersUnpackOrFailWithAnError)
     Fuzzer fuzzer("gzip", seeds);
     fuzzer.mutation = [](Mutator& mutator, const QByteArray& seed) { return mutator.mutateBytes(seed); };
     const Fuzzer::Summary summary = fuzzer.run([](const QByteArray& input) { gunzip(input); });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -36,8 +36,7 @@ TEST(DashboardFuzz, DashboardFilesArrangeTheDashboardOrChangeNothing)
         EXPECT_EQ(TDashboardLayout::Write(view), again) << "the dashboard is not written as it reads";
         view.restoreArrangement(built);
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "stress/fuzz/mutator.h"
 
 #include <QDir>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -60,5 +61,12 @@ private:
     struct Watchdog;
     std::unique_ptr<Watchdog> m_watchdog;
 };
+
+/// A run that tried the reader both ways: some inputs were read and some refused.
+inline void expectReadAndRefused(const Fuzzer::Summary& summary)
+{
+    EXPECT_GT(summary.results, 0) << "no input was read";
+    EXPECT_GT(summary.errors, 0) << "no input was refused";
+}
 
 } // namespace quenley::test

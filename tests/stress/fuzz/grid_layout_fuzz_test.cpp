@@ -34,8 +34,7 @@ TEST_F(GridLayoutFuzz, StoredLayoutsAreTakenOrPassedOver)
         grid.rows();
         TGridPersistence::Of(*grid).SaveToIni(storage, "Form/");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

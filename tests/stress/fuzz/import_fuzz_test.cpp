@@ -46,8 +46,7 @@ TEST(ImportFuzz, WorkbooksAreReadOrRefused)
             }
         }
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// Delimited and fixed-width text imported into a table, in the code page of the specification.
@@ -77,8 +76,7 @@ TEST(ImportFuzz, TextFilesAreImportedWholeOrRefused)
             target.clear();
         }
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// Specification files that users load, of the wizard and of the macro import.
@@ -101,8 +99,7 @@ TEST(ImportFuzz, SpecificationFilesAreReadOrRefused)
         else
             TImportSpecification::read(input, "fuzz").write();
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -100,8 +100,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
     });
     std::cout << saved << " saved, " << refused << " refused to save" << std::endl;
     EXPECT_GT(saved, 0);
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -61,8 +61,7 @@ TEST_F(LayoutFuzz, StoredArrangementsAreTakenOrRefused)
         form->saveArrangement();
         UiDriver::settle();
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 TEST_F(LayoutFuzz, StoredSplittersAndGroupsAreTakenOrPassedOver)

@@ -116,8 +116,7 @@ TEST(LedgerFuzz, SampleSettingsAreReadOrRefused)
         if (failures == 3)
             throw Error("No kind could read the settings");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -72,8 +72,7 @@ TEST(MailTemplateFuzz, TemplatesAreFilledWholeOrRefused)
         }
         TVelMessaging::CheckHeader(parser.Parse(read.Subject));
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -45,8 +45,7 @@ TEST(OfflineListsFuzz, TheListsOfAPackageAreReadOrRefused)
         for (const TXMLEmployee& employee : list.Employees().All())
             (void)(employee.FirstName().size() + employee.Email().size() + employee.Accounts().Count());
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

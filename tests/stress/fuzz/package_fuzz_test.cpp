@@ -102,8 +102,7 @@ TEST_F(PackageFuzz, DamagedPackagesAreRefusedOrReadWhole)
         replaceFile(path, input);
         readPackage(path);
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 TEST_F(PackageFuzz, DamagedPackagesImportWholeOrNotAtAll)
@@ -144,8 +143,7 @@ TEST_F(PackageFuzz, DamagedPackagesImportWholeOrNotAtAll)
         if (imported >= 0)
             TAuditStructMethods::DeleteMethod(imported);
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

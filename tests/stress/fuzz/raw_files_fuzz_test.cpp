@@ -58,8 +58,7 @@ TEST(RawFileFuzz, RawFilesAreAppliedOrRefused)
         ApplyRawSection(write, apply, path, {{"AUDIT_ID", 7}});
         write.rollback();
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -29,8 +29,7 @@ TEST(RecurrenceFuzz, StoredRulesAreExpandedOrRefused)
             Recurrence::parse(rule.withException(month.front().start));
         rule.simple();
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

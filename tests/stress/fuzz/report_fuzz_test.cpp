@@ -71,8 +71,7 @@ TEST(ReportFuzz, DamagedTemplatesAreRefusedOrPrinted)
                 throw Abort();
         });
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

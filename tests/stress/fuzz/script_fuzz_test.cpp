@@ -84,8 +84,7 @@ TEST(ScriptFuzz, ProgramsCompileAndRunOrFailWithAnError)
                 engine.call(routine);
         }
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 TEST(ScriptFuzz, FormulasEvaluateOrFailWithAnError)
@@ -107,8 +106,7 @@ TEST(ScriptFuzz, FormulasEvaluateOrFailWithAnError)
         script.addConstant("Equity", script::Variant::fromValue(Decimal("-0.5")));
         script.evaluate(QString::fromUtf8(input));
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -55,8 +55,7 @@ TEST(ServiceAnswersFuzz, GeocoderAnswersGiveAPointOnTheGlobeOrNothing)
         if (found == 0)
             throw Error("No point");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// The companies that the register answers, loaded into the results of the search window as it loads them: every
@@ -93,8 +92,7 @@ TEST(ServiceAnswersFuzz, CompanyRegisterAnswersAreListedOrRefused)
             companies.load(values);
         }
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// What the VAT register answers over SOAP, as a proxy or a changed service may garble them: both kinds
@@ -147,8 +145,7 @@ TEST(ServiceAnswersFuzz, VatRegisterAnswersGiveAVerdictOrAnError)
         if (verdicts == 0)
             std::rethrow_exception(failure);
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -39,8 +39,7 @@ TEST(SettingsFuzz, StoredPreferencesAreReadOrRefused)
         properties.SaveProperties();
         storage.SaveToXml();
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// A list of databases as an administrator hands it out, in the present format and in the first one.
@@ -90,8 +89,7 @@ TEST(SettingsFuzz, DatabaseListsAreReadOrRefused)
         TDatabaseList copy;
         copy.LoadFromStream(list.SaveToStream());
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// A received offline copy: its list and its files, unpacked beside the database list, never elsewhere.
@@ -120,8 +118,7 @@ TEST(SettingsFuzz, OfflinePackagesAreUnpackedInTheirFolderOrRefused)
         firm.ImportOfflineData(package);
         firm.OfflineItems();
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

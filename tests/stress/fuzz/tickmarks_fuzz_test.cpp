@@ -52,8 +52,7 @@ TEST(TickmarksFuzz, ABroughtListJoinsOursOrIsRefusedAndKeepsOurs)
         if (++number % 50 == 0)
             db.execute("delete from NOM_TICKMARKS where TICKMARK_SYMBOLS not in ('✓', '¶')");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

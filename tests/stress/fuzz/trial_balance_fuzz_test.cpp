@@ -105,8 +105,7 @@ TEST(TrialBalanceFuzz, TrialBalanceFilesAreReadWholeOrRefused)
         if (read == 0)
             throw Error("No specification reads it");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 /// Text without the blanks at either end, as the server trims it.
@@ -203,8 +202,7 @@ TEST_F(TrialBalanceImportFuzz, ReadTrialBalancesImportWholeOrNotAtAll)
         if (imported == 0)
             throw Error("Nothing imported");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

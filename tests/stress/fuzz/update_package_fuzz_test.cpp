@@ -78,8 +78,7 @@ TEST(UpdatePackageFuzz, PackagesAreReadOrRefused)
         if (read == 0)
             throw Error("Nothing to update");
     });
-    EXPECT_GT(summary.results, 0);
-    EXPECT_GT(summary.errors, 0);
+    expectReadAndRefused(summary);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
 #include "platform/office/workbook.h"
+#include "platform/system/error.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/theme/theme.h"
@@ -61,16 +62,47 @@ protected:
         ASSERT_TRUE(ui.waitUntil([&] { return arrived(dynamic_cast<Document&>(form.Editor().document())); }));
     }
 
+    /// Runs the command and answers the office's dialog that it opens, once the dialog is shown; null when none is.
+    PaintedWindow* openDialog(QWidget& form, const QString& action)
+    {
+        ui.trigger(form, action);
+        if (!ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }))
+            return nullptr;
+        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+        if (!ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }))
+            return nullptr;
+        UiDriver::settle();
+        return &dialog;
+    }
+
+    /// Closes the office's dialog by the key and waits until the office has taken it away.
+    void closeDialog(PaintedWindow& dialog, const QString& key)
+    {
+        ui.press(dialog, key);
+        EXPECT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+    }
+
+    /// Opens the letter's dialog by the command in the dark palette, hands it over, and closes it.
+    void inTheDarkPalette(const QString& action, const std::function<void(PaintedWindow&)>& check)
+    {
+        Theme::instance().setPaletteName("Dark");
+        withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+            PaintedWindow* const shown = openDialog(form, action);
+            ASSERT_NE(shown, nullptr);
+            check(*shown);
+            closeDialog(*shown, "Escape");
+        });
+        Theme::instance().setPaletteName("Default");
+    }
+
     /// Through the office's own dialog, as the user would.
     void insertTable(QWidget& form)
     {
-        ui.trigger(form, "acInsertTable");
-        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
-        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
-        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
+        PaintedWindow* const shown = openDialog(form, "acInsertTable");
+        ASSERT_NE(shown, nullptr);
+        PaintedWindow& dialog = *shown;
         ui.screenshot(dialog, "office_table_dialog");
-        ui.press(dialog, "Return");
-        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        closeDialog(dialog, "Return");
     }
 
     /// The ribbon follows the caret: the office reports the font a moment after a document has opened, its name
@@ -311,17 +343,12 @@ TEST_F(OfficeEditors, AnOfficeDialogOpenWhileThePaletteChangesTakesItsColours)
 {
     withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
         const auto open = [&]() -> PaintedWindow& {
-            ui.trigger(form, "acFontDialog");
-            EXPECT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
-            PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
-            EXPECT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
-            UiDriver::settle();
-            return dialog;
+            PaintedWindow* const shown = openDialog(form, "acFontDialog");
+            if (!shown)
+                throw Error("The font dialog is not shown");
+            return *shown;
         };
-        const auto close = [&](PaintedWindow& dialog) {
-            ui.press(dialog, "Escape");
-            EXPECT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
-        };
+        const auto close = [&](PaintedWindow& dialog) { closeDialog(dialog, "Escape"); };
         // The share of the dialog's picture that is light.
         const auto light = [&](QWidget& dialog) {
             const QImage picture = dialog.grab().toImage();
@@ -375,15 +402,12 @@ TEST_F(OfficeEditors, TheConditionalFormattingPreviewKeepsItsPaperWhateverTextTh
     book.sheet(1).cell(1, 1).setValue("Calder Mills Ltd: trade receivables at 31 December 2025");
     Theme::instance().setPaletteName("Dark");
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
-        ui.trigger(form, "acConditionalFormatDialog");
-        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
-        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
-        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
-        UiDriver::settle();
+        PaintedWindow* const shown = openDialog(form, "acConditionalFormatDialog");
+        ASSERT_NE(shown, nullptr);
+        PaintedWindow& dialog = *shown;
         ui.screenshot(dialog, "office_conditional_format_dark");
         EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
-        ui.press(dialog, "Escape");
-        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        closeDialog(dialog, "Escape");
         ui.trigger(form, "acCancel");
     });
     QByteArray stored = CompressStream(book.save(Xlsx));
@@ -395,32 +419,17 @@ TEST_F(OfficeEditors, TheConditionalFormattingPreviewKeepsItsPaperWhateverTextTh
 // stays paper, with its letters whole, while the dialog stands on the dark ground.
 TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
 {
-    Theme::instance().setPaletteName("Dark");
-    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
-        ui.trigger(form, "acInsertMultiIndex");
-        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
-        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
-        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
-        UiDriver::settle();
+    inTheDarkPalette("acInsertMultiIndex", [&](PaintedWindow& dialog) {
         ui.screenshot(dialog, "office_table_of_contents_dark");
         EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
-        ui.press(dialog, "Escape");
-        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
     });
-    Theme::instance().setPaletteName("Default");
 }
 
 // The watermark's colour is the office's light grey, #c0c0c0, which it also gives a chosen entry of a list of
 // pages; in the dark palette its sample still shows that grey.
 TEST_F(OfficeEditors, TheWatermarksColourSampleShowsItsGreyInTheDarkPalette)
 {
-    Theme::instance().setPaletteName("Dark");
-    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
-        ui.trigger(form, "acWatermark");
-        ASSERT_TRUE(ui.waitUntil([] { return !UiDriver::windows<PaintedWindow>().isEmpty(); }));
-        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
-        ASSERT_TRUE(ui.waitUntil([&] { return dialog.isVisible() && dialog.width() > 100; }));
-        UiDriver::settle();
+    inTheDarkPalette("acWatermark", [&](PaintedWindow& dialog) {
         ui.screenshot(dialog, "office_watermark_dark");
         const QImage picture = dialog.grab().toImage();
         int grey = 0;
@@ -429,10 +438,7 @@ TEST_F(OfficeEditors, TheWatermarksColourSampleShowsItsGreyInTheDarkPalette)
                 grey += QColor(picture.pixel(x, y)) == QColor(0xc0c0c0);
         }
         EXPECT_GT(grey, 200) << "pixels of the sample's grey";
-        ui.press(dialog, "Escape");
-        ASSERT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
     });
-    Theme::instance().setPaletteName("Default");
 }
 
 // A workbook without defined names opens the name manager on an empty list, which says so as the product's lists do;

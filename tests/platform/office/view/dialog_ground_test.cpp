@@ -33,6 +33,17 @@ MATCHER_P(Near, colour, colour.name().toStdString())
            std::abs(arg.blue() - colour.blue()) <= 16;
 }
 
+/// How many pixels inside the rectangle the picture changed.
+int changedPixels(const QImage& before, const QImage& after, const QRect& inside)
+{
+    int changed = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y);
+    }
+    return changed;
+}
+
 QColor mixed(const QColor& from, const QColor& to, double share)
 {
     const auto mix = [&](int a, int b) { return qRound(a + (b - a) * share); };
@@ -161,12 +172,7 @@ TEST(DialogGround, APreviewKeepsItsPaperUnderATextFromEdgeToEdge)
     const QImage before = picture;
     putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
     EXPECT_EQ(QColor(picture.pixel(5, 5)).name(), kGround.name()) << "the ground";
-    int changed = 0;
-    for (int y = paper.top(); y <= paper.bottom(); ++y) {
-        for (int x = paper.left(); x <= paper.right(); ++x)
-            changed += picture.pixel(x, y) != before.pixel(x, y);
-    }
-    EXPECT_EQ(changed, 0) << "pixels of the paper and its letters changed";
+    EXPECT_EQ(changedPixels(before, picture, paper), 0) << "pixels of the paper and its letters changed";
 }
 
 /// A page of sample headings that the office lays out wider than its dialog: it runs over the dialog's margin to the
@@ -192,12 +198,7 @@ TEST(DialogGround, APreviewOverTheDialogsEdgeKeepsItsPaper)
     putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
     EXPECT_EQ(QColor(picture.pixel(20, 50)).name(), kGround.name()) << "the ground beside";
     EXPECT_EQ(QColor(picture.pixel(200, 106)).name(), kGround.name()) << "the ground below";
-    int changed = 0;
-    for (int y = paper.top(); y <= paper.bottom(); ++y) {
-        for (int x = paper.left(); x <= paper.right(); ++x)
-            changed += picture.pixel(x, y) != before.pixel(x, y);
-    }
-    EXPECT_EQ(changed, 0) << "pixels of the paper and its letters changed";
+    EXPECT_EQ(changedPixels(before, picture, paper), 0) << "pixels of the paper and its letters changed";
 }
 
 /// The office keeps some colours of the palette that a dialog opened in: a list keeps its field, and the texts of
