@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quenley::test {
@@ -150,6 +151,44 @@ TEST_F(GridDetails, APanelGoesWithItsRecordThroughSortingAndFilteringAndNotThrou
     EXPECT_FALSE(cash);
     EXPECT_FALSE(grid->isDetailShown(account(501)));
     EXPECT_EQ(panelOf(grid, 501), "none");
+}
+
+// A panel's own command may read the rows again, as a list of a record's papers does after one is edited: the panel
+// goes with the reload, but not before the click that asked for it is done with its button.
+TEST_F(GridDetails, APanelWhoseOwnCommandReadsTheRowsAgainLastsUntilItsClickIsDone)
+{
+    std::vector<Record> records;
+    for (const RowId id : ledger.rowIds())
+        records.push_back(ledger.row(id).record());
+    QStringList seen;
+    GridDriver grid =
+        show(ledgerGrid()
+                 .columns({"CODE", "NAME"})
+                 .readOnly()
+                 .detail({.make =
+                              [&](const Row&) {
+                                  auto button = std::make_unique<QPushButton>("Read again");
+                                  button->setObjectName("btReadAgain");
+                                  QPushButton* self = button.get();
+                                  QObject::connect(self, &QPushButton::clicked, [&, self = QPointer(self)] {
+                                      ledger.clear();
+                                      for (const Record& record : records)
+                                          ledger.append(record);
+                                      seen << (self ? self->text() : "deleted in its own click");
+                                  });
+                                  return button;
+                              }}),
+             {900, 640});
+    grid.clickExpander(0);
+    const QPointer<QWidget> cash = grid->detailPanel(account(501));
+    ASSERT_TRUE(cash);
+    auto* button = cash->findChild<QPushButton*>("btReadAgain");
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringList{"Read again"});
+    UiDriver::settle();
+    EXPECT_FALSE(cash) << "the panel went with the reload once its click was done";
+    EXPECT_FALSE(grid->isDetailShown(account(501)));
 }
 
 TEST_F(GridDetails, ATextPanelShowsTheTextReadOnlyAndOnlyWhereThereIsOne)
