@@ -765,14 +765,15 @@ TEST_P(OneColumnLeadSchedules, OpenEditPreviewAndPrint)
     EXPECT_EQ(tourPapers({"B12", "D3"}, "one_column_").join(' '), "B12 D3");
 }
 
-/// On the firm's server, where the team leader sets each member's access.
+/// On the firm's server, where the team leader sets each member's access. The firm has its whole year there, so that
+/// the paper's pages show its risk and its control, and the commands of tasks and time are toured under his login too.
 class EngagementTourOnServer : public EngagementTour
 {
 protected:
     void startFirm() override
     {
         app = std::make_unique<TestApp>(TestApp::Server);
-        m_id = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf).engagement;
+        m_id = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear).engagement;
         app->restart("OKAFOR");
     }
 };
