@@ -337,8 +337,11 @@ end
 
 -- The task's template made again, each new task for the client, people, office and department of its counterpart in
 -- the task's run and dated as it was, MONTHS later; the new tasks join the engagements' plans that their
--- counterparts are in. With ONLY_OPEN_ENGAGEMENTS, nothing is made once an engagement of the run is completed,
--- rejected or terminated.
+-- counterparts are in, with their reviewers, after the tasks each plan holds, as a template run for an engagement
+-- does: a repeat does not share the numbers of the run before it. With ONLY_OPEN_ENGAGEMENTS, nothing is made once an
+-- engagement of the run is completed, rejected or terminated. Whoever completes the task makes the repeat, and so adds
+-- to those plans: he must be on the engagement's team with at least read access to it, and the plan's table refuses
+-- a completed engagement.
 @rights none
 create procedure WF_CREATE_SHIFTED (TASK_ID DOM_ID, MONTHS integer, ONLY_OPEN_ENGAGEMENTS boolean)
 as
@@ -346,6 +349,8 @@ as
     declare variable OLD_INSTANCE DOM_ID;
     declare variable NEW_INSTANCE DOM_ID;
     declare variable ROOT_TASK_ID DOM_ID;
+    declare variable AUDIT_ID DOM_ID;
+    declare variable LAST_NO integer;
 begin
     select WORKFLOW_ID, INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :TASK_ID
     into :WORKFLOW_ID, :OLD_INSTANCE;
@@ -356,24 +361,39 @@ begin
         join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
         where L.INSTANCE_ID = :OLD_INSTANCE and (A.AUDIT_FINISHED is not null or A.AUDIT_STAGE in (4, 5, 6)))) then
         exit;
+    if (USER_IS_DATABASE_ADMIN() = 0 and exists (select 1 from PM_TASK_LINK_WORKFLOW L
+        join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = L.TASK_ID
+        where L.INSTANCE_ID = :OLD_INSTANCE and @is_team_member(S.AUDIT_ID) and USER_AUDIT_LEVEL(S.AUDIT_ID) < 2)) then
+        exception ERRNOPERMISSIONS;
     ROOT_TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, null, null, null, null, null, null));
     NEW_INSTANCE = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :ROOT_TASK_ID);
-    for select NL.TASK_ID as NEW_TASK_ID, O.TASK_ID as OLD_TASK_ID, O.CONTRACTOR_ID, O.ASSIGNEE_ID, O.OFFICE_ID,
-            O.DEPARTMENT_ID, O.SUBCONTRACTOR_ID,
-            O.START_DATE, O.DUE_DATE
+    for select NL.TASK_ID as NEW_TASK_ID, O.CONTRACTOR_ID, O.ASSIGNEE_ID, O.OFFICE_ID, O.DEPARTMENT_ID,
+            O.SUBCONTRACTOR_ID, O.START_DATE, O.DUE_DATE
         from PM_TASK_LINK_WORKFLOW NL
         join PM_TASK_LINK_WORKFLOW OL on OL.INSTANCE_ID = :OLD_INSTANCE and OL.WORKFLOW_TASK_ID = NL.WORKFLOW_TASK_ID
         join PM_TASKS O on O.TASK_ID = OL.TASK_ID
         where NL.INSTANCE_ID = :NEW_INSTANCE
         as cursor C
     do
-    begin
         update PM_TASKS set CONTRACTOR_ID = :C.CONTRACTOR_ID, ASSIGNEE_ID = :C.ASSIGNEE_ID, OFFICE_ID = :C.OFFICE_ID,
             DEPARTMENT_ID = :C.DEPARTMENT_ID, SUBCONTRACTOR_ID = :C.SUBCONTRACTOR_ID,
             START_DATE = dateadd(:MONTHS month to :C.START_DATE), DUE_DATE = dateadd(:MONTHS month to :C.DUE_DATE)
         where TASK_ID = :C.NEW_TASK_ID;
+    -- Each plan's highest number is taken before any task of the repeat joins it.
+    for select distinct S.AUDIT_ID from PM_TASK_LINK_WORKFLOW OL
+        join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = OL.TASK_ID
+        where OL.INSTANCE_ID = :OLD_INSTANCE
+        into :AUDIT_ID
+    do
+    begin
+        LAST_NO = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :AUDIT_ID), 0);
         insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
-        select :C.NEW_TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO from AD_AUDIT_SCHEDULE_TASK where TASK_ID = :C.OLD_TASK_ID;
+        select NL.TASK_ID, :AUDIT_ID, S.REVIEWER_ID, :LAST_NO + coalesce(N.TASK_NO, 0)
+        from PM_TASK_LINK_WORKFLOW NL
+        join PM_TASK_LINK_WORKFLOW OL on OL.INSTANCE_ID = :OLD_INSTANCE and OL.WORKFLOW_TASK_ID = NL.WORKFLOW_TASK_ID
+        join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = OL.TASK_ID and S.AUDIT_ID = :AUDIT_ID
+        join PM_TASKS N on N.TASK_ID = NL.TASK_ID
+        where NL.INSTANCE_ID = :NEW_INSTANCE;
     end
     execute procedure WF_EVENT_CREATE(:ROOT_TASK_ID);
 end

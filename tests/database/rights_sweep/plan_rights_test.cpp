@@ -28,6 +28,35 @@ protected:
             .toInt();
     }
 
+    /// Three more on Calder's team with the tasks right: PLANNER, its manager, TASKMEMBER with full access, and
+    /// TASKDENIED, denied the whole engagement. OKAFOR's own task stands in the plan as its fifth.
+    void addTaskers()
+    {
+        const std::map<QString, TACLType> tasksAndWork{{"PMTasks", aclWrite}, {"Audits", aclWrite}};
+        const qint64 planner = services.addUser("PLANNER", tasksAndWork);
+        const qint64 member = services.addUser("TASKMEMBER", tasksAndWork);
+        const qint64 deniedTasker = services.addUser("TASKDENIED", tasksAndWork);
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+        for (const auto& [employee, level] : {std::pair{planner, 3}, {member, 3}, {deniedTasker, 1}}) {
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", engagement}, {"E", employee}});
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, :S, 1)",
+                       {{"ID", root}, {"A", engagement}, {"E", employee}, {"L", level}, {"S", level > 2 ? 1 : 0}});
+        }
+        db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :A",
+                   {{"E", planner}, {"A", engagement}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 5)",
+                   {{"T", ownTask}, {"A", engagement}});
+    }
+
+    /// The plan as "number title", in the order of its numbers.
+    QStringList plan()
+    {
+        return db.rows("select S.TASK_NO || ' ' || T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S "
+                       "join PM_TASKS T on T.TASK_ID = S.TASK_ID where S.AUDIT_ID = :A order by S.TASK_NO, S.TASK_ID",
+                       {{"A", engagement}});
+    }
+
     std::string addTask(const QString& login, const Value& key, const Value& assignee)
     {
         return runAs(login,
@@ -187,20 +216,7 @@ TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
 // or not at all, after the tasks the plan holds.
 TEST_F(PlanRightsOnServer, AWorkflowRunJoinsThePlanOnlyAsThePlansOwnRulesAllow)
 {
-    const std::map<QString, TACLType> tasksAndWork{{"PMTasks", aclWrite}, {"Audits", aclWrite}};
-    const qint64 planner = services.addUser("PLANNER", tasksAndWork);
-    const qint64 member = services.addUser("TASKMEMBER", tasksAndWork);
-    const qint64 deniedTasker = services.addUser("TASKDENIED", tasksAndWork);
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
-    for (const auto& [employee, level] : {std::pair{planner, 3}, {member, 3}, {deniedTasker, 1}}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", engagement}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, :S, 1)",
-                   {{"ID", root}, {"A", engagement}, {"E", employee}, {"L", level}, {"S", level > 2 ? 1 : 0}});
-    }
-    db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :A", {{"E", planner}, {"A", engagement}});
-    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 5)",
-               {{"T", ownTask}, {"A", engagement}});
+    addTaskers();
     const Value workflow = db.scalar("select WORKFLOW_ID from PM_WORKFLOWS where WORKFLOW_NAME = 'New client take-on'");
     const QString run = "execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
                         "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end";
@@ -217,15 +233,66 @@ TEST_F(PlanRightsOnServer, AWorkflowRunJoinsThePlanOnlyAsThePlansOwnRulesAllow)
     EXPECT_EQ(made(), 0) << "a refused run left its tasks behind";
 
     EXPECT_EQ(runAs("PLANNER", run, onCalder), "no error");
-    EXPECT_EQ(db.rows("select S.TASK_NO || ' ' || T.TASK_TITLE from AD_AUDIT_SCHEDULE_TASK S "
-                      "join PM_TASKS T on T.TASK_ID = S.TASK_ID where S.AUDIT_ID = :A order by S.TASK_NO",
-                      {{"A", engagement}}),
-              (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
+    EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(runAs("PLANNER", run, onCalder), HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(plannedTasks(), 3);
     EXPECT_EQ(made(), 1);
+}
+
+// A monthly repeat of a workflow run in the plan is made when its task is completed, by whoever does the task, and
+// joins the plan after the tasks it holds, as the run it repeats did, not under that run's numbers. It joins only while
+// the engagement is open, and only through one who may read the plan: one denied the engagement or off its team is
+// refused the completion, which makes nothing. The shift that regards the engagement leaves a completed one alone.
+TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayReadIt)
+{
+    addTaskers();
+    const Value member = employeeOf("TASKMEMBER");
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (801, 'Monthly close')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, ASSIGNEE_EMPLOYEE_ID, "
+               "TASK_START_OFFSET) values (801, 801, 1, 'Close the month', :E, 0)",
+               {{"E", member}});
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID, "
+               "ASSIGNEE_EMPLOYEE_ID) values (802, 801, 2, 'Reconcile the bank', 801, :E)",
+               {{"E", member}});
+    db.execute("insert into PM_WORKFLOW_TASK_EVENTS (WORKFLOW_ID, TASK_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME) "
+               "values (801, 801, 1, 3, 'CP_S_CREATE_SHIFTED_WORKFLOW_1M')");
+    ASSERT_EQ(runAs("PLANNER",
+                    "execute block (A bigint = :A) as declare T bigint; begin "
+                    "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(801, :A, null, null) into :T; end",
+                    {{"A", engagement}}),
+              "no error");
+    // The newest run's month closing, as its task list shows it to whoever does it.
+    const auto latest = [&] {
+        return db.scalar("select max(TASK_ID) from PM_TASKS where TASK_TITLE = 'Close the month'");
+    };
+    const auto complete = [&](const QString& login, const Value& task) {
+        db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", {{"E", employeeOf(login)}, {"T", task}});
+        return runAs(login, "update VIEW_USER_TASKS set TASK_STATUS = 3 where TASK_ID = :T", {{"T", task}});
+    };
+    const QStringList twoRuns{"5 Book the stock count", "6 Close the month", "7 Reconcile the bank",
+                              "8 Close the month", "9 Reconcile the bank"};
+    EXPECT_EQ(complete("TASKMEMBER", latest()), "no error");
+    EXPECT_EQ(plan(), twoRuns);
+    EXPECT_EQ(db.rows("select distinct ASSIGNEE_ID from PM_TASKS where TASK_TITLE in ('Close the month', "
+                      "'Reconcile the bank')"),
+              QStringList{member.toString()})
+        << "the repeat is for whoever did the run it repeats";
+
+    for (const auto& [login, refusal] : {std::pair{"TASKDENIED", "ERRNOPERMISSIONS"}, {"TASKER", "ERRNOTATEAMMEMBER"}}) {
+        const Value task = latest();
+        EXPECT_THAT(complete(login, task), HasSubstr(refusal)) << login;
+        EXPECT_EQ(db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}), 1) << login;
+        EXPECT_EQ(plan(), twoRuns) << login;
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_THAT(complete("TASKMEMBER", latest()), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(plan(), twoRuns);
+    db.execute("update PM_WORKFLOW_TASK_EVENTS set PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_1M_ENG' where TASK_ID = 801");
+    EXPECT_EQ(complete("TASKMEMBER", latest()), "no error");
+    EXPECT_EQ(plan(), twoRuns) << "a completed engagement's plan takes no repeat";
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_TITLE = 'Close the month'"), 2);
 }
 
 } // namespace
