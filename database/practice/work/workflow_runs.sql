@@ -260,6 +260,14 @@ begin
     suspend;
 end
 
+-- Into NUMBER, the highest number of the engagement's plan, under a lock of the plan's row that the transaction keeps:
+-- two runs at the same moment would otherwise both follow the same number. The later one meets the lock and is
+-- refused as a conflict with another user's change, as a plan that is being created refuses it.
+@macro number_after_the_plan(AUDIT_ID, NUMBER)
+    update or insert into AD_AUDIT_PLAN (AUDIT_ID) values (${AUDIT_ID}) matching (AUDIT_ID);
+    ${NUMBER} = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = ${AUDIT_ID}), 0);
+@end
+
 -- The tasks of a template for an engagement: for its team leader and its client, each entered into the engagement's
 -- project plan after the tasks it holds, in the template's order, with their create events run. A plan's number says
 -- where a task stands in the printed plan, so the template's own numbers follow the plan's highest rather than repeat
@@ -286,8 +294,8 @@ begin
     TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, :LEADER_ID, null, null, :CONTRACTOR_ID,
         nullif(trim(:TITLE), ''), nullif(trim(:DESCRIPTION), '')));
     INSTANCE_ID = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :TASK_ID);
-    LAST_NO = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :ENGAGEMENT_ID), 0);
     -- The plan's table refuses a completed engagement.
+    @number_after_the_plan(:ENGAGEMENT_ID, LAST_NO)
     insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO)
     select T.TASK_ID, :ENGAGEMENT_ID, :LAST_NO + coalesce(T.TASK_NO, 0)
     from PM_TASK_LINK_WORKFLOW L join PM_TASKS T on T.TASK_ID = L.TASK_ID
@@ -379,14 +387,13 @@ begin
             DEPARTMENT_ID = :C.DEPARTMENT_ID, SUBCONTRACTOR_ID = :C.SUBCONTRACTOR_ID,
             START_DATE = dateadd(:MONTHS month to :C.START_DATE), DUE_DATE = dateadd(:MONTHS month to :C.DUE_DATE)
         where TASK_ID = :C.NEW_TASK_ID;
-    -- Each plan's highest number is taken before any task of the repeat joins it.
     for select distinct S.AUDIT_ID from PM_TASK_LINK_WORKFLOW OL
         join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = OL.TASK_ID
         where OL.INSTANCE_ID = :OLD_INSTANCE
         into :AUDIT_ID
     do
     begin
-        LAST_NO = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :AUDIT_ID), 0);
+        @number_after_the_plan(:AUDIT_ID, LAST_NO)
         insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
         select NL.TASK_ID, :AUDIT_ID, S.REVIEWER_ID, :LAST_NO + coalesce(N.TASK_NO, 0)
         from PM_TASK_LINK_WORKFLOW NL

@@ -17,7 +17,7 @@
 
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
 // papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
-// activities and findings, a public task, their time on the
+// activities and findings, a public task, workflow runs over the engagement and their repeats, their time on the
 // engagement and their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
@@ -188,6 +188,9 @@ protected:
                                {{"E", employees["LEADER"]}})
                          .toInt64();
         addRisksTimeAndEvents();
+        // LEADER leads the team from now on: the runs of the workflow are his.
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"E", employees["LEADER"]}, {"A", auditID}});
         app.stop();
         db.admin().close();
     }
@@ -225,6 +228,19 @@ protected:
                    {{"I", misstatedPaper}, {"A", auditID}});
         client =
             insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
+        // The month's close of two tasks for the engagement's team leader, repeated a month on when it is completed.
+        workflow = db.scalar("insert into PM_WORKFLOWS (WORKFLOW_NAME) values ('Monthly close') returning WORKFLOW_ID")
+                       .toInt64();
+        const Value closing = db.scalar("insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_NO, TASK_TITLE, "
+                                        "ASSIGNEE_RESPONSIBLE_PERSON) values (:W, 1, 'Close the month', 1) "
+                                        "returning TASK_ID",
+                                        {{"W", workflow}});
+        db.execute("insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID, "
+                   "ASSIGNEE_RESPONSIBLE_PERSON) values (:W, 2, 'Reconcile the bank', :P, 1)",
+                   {{"W", workflow}, {"P", closing}});
+        db.execute("insert into PM_WORKFLOW_TASK_EVENTS (WORKFLOW_ID, TASK_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME) "
+                   "values (:W, :T, 1, 3, 'CP_S_CREATE_SHIFTED_WORKFLOW_1M')",
+                   {{"W", workflow}, {"T", closing}});
         activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('AUD', "
                              "'Audit work') returning ACTIVITY_ID")
                        .toInt64();
@@ -261,7 +277,8 @@ protected:
                            "LEADER_RECORD=" + QString::number(ownRecords["LEADER"]),
                            "EVENT=" + QString::number(ownEvents[member.login]),
                            "LEADER_EVENT=" + QString::number(ownEvents["LEADER"]),
-                           "PAPER=" + QString::number(misstatedPaper)}
+                           "PAPER=" + QString::number(misstatedPaper),
+                           "WORKFLOW=" + QString::number(workflow)}
             .join(',');
     }
 
@@ -293,7 +310,7 @@ protected:
     qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
     std::map<QString, qint64> ownAccounts;
     qint64 sharedRisk = -1, sharedControl = -1, sharedFinding = -1, client = -1, activity = -1;
-    qint64 misstatedPaper = -1;
+    qint64 misstatedPaper = -1, workflow = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
@@ -454,6 +471,21 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                     EXPECT_EQ(found, "-") << write->target.toStdString() << " was refused, yet stored";
             }
             continue;
+        } else if (kind == "run") {
+            // A run is in the plan whole, its root titled as asked, or it is not there at all.
+            for (const Write* write : targetWrites) {
+                const QString found = stored("select count(*) || ' ' || count(S.TASK_ID) from PM_TASKS T left join "
+                                             "AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID and S.AUDIT_ID = :A "
+                                             "where T.TASK_TITLE = :NAME",
+                                             {{"NAME", write->value}, {"A", auditID}});
+                if (write->done())
+                    EXPECT_EQ(found, "1 1") << write->value.toStdString() << " was reported stored";
+                else
+                    EXPECT_EQ(found, "0 0") << write->value.toStdString() << " was refused, yet stored";
+            }
+            continue;
+        } else if (kind == "repeat") {
+            continue;
         } else if (kind == "attach") {
             for (const Write* write : targetWrites) {
                 const Value data = check->defaultTransaction().scalar(
@@ -556,8 +588,27 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         const QString now = stored(sql, {{"I", key}});
         EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
     }
+    // Every run that was stored and every repeat that its completion made stands in the plan with its two tasks, and
+    // the plan numbers each of its tasks once.
+    const auto doneOf = [&](const char* kind) {
+        return std::ranges::count_if(writes, [&](const Write& write) {
+            return write.kind == kind && write.done() && write.login != "READER" && write.login != "DENIED";
+        });
+    };
+    EXPECT_EQ(stored("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", auditID}}),
+              QString::number(2 * (doneOf("run") + doneOf("repeat"))))
+        << doneOf("run") << " runs and " << doneOf("repeat") << " repeats were stored";
+    const QString numbers = stored("select list(TASK_NO, ' ') from (select TASK_NO from AD_AUDIT_SCHEDULE_TASK "
+                                   "where AUDIT_ID = :A group by TASK_NO having count(*) > 1)",
+                                   {{"A", auditID}});
+    EXPECT_EQ(numbers, "-") << "the plan numbers more than one task " << numbers.toStdString();
+    for (const Write& write : writes)
+        if (write.kind == "run" && (write.login == "READER" || write.login == "DENIED")) {
+            EXPECT_EQ(stored("select count(*) from PM_TASKS where TASK_TITLE = :NAME", {{"NAME", write.value}}), "0")
+                << write.login.toStdString() << " ran the template";
+        }
     for (const char* kind :
-         {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime"})
+         {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime", "run", "repeat"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 

@@ -3,15 +3,17 @@
 // balances of the trial balance's group TB_REPORT into an account of her own and the one that everyone enters,
 // setting the status of the public task that everyone works on, renaming the risk and the control activity that
 // everyone renames and linking the two, retitling the finding that everyone retitles, setting the engagement's
-// materiality and rewriting one paper's informational misstatement, as everyone does, recording her time on the
-// engagement, and moving the event of her calendar, and now and then the leader's, which the server must refuse.
+// materiality and rewriting one paper's informational misstatement, as everyone does, running a workflow template over
+// the engagement, which only the leader and the manager may, and the leader completing its runs, which repeats them,
+// recording her time on the engagement, and moving the event of her calendar, and now and then the leader's, which
+// the server must refuse.
 //
 //   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
 //                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK AREAS
 //
 // AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, FINDING, CLIENT and ACTIVITY (of the time
 // records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT, and PAPER, whose informational misstatement
-// everyone rewrites.
+// everyone rewrites, and WORKFLOW, the template that the leader and the manager run over the engagement.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -81,6 +83,14 @@ const Sql kUpdateTime{"update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = :
 // As the plain timesheet stores a record, which names no employee: the server takes the caller's.
 const char* const kUpdateAnyTime = "execute procedure TIMESHEET_UPDATE_RECORD(:RECORD_ID, :D, null, null, :V, :C, :T, "
                                    "'Planning', null, 0, :V)";
+
+// A workflow template run over the engagement, entered into its plan, as the engagement's module starts one.
+const char* const kRunWorkflow = "execute block (W bigint = :W, A bigint = :A, TITLE varchar(150) = :V) as declare T "
+                                 "bigint; begin select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, :TITLE, null) "
+                                 "into :T; end";
+// The newest open run of the template that the leader is responsible for, as his task list shows it.
+const Sql kNewestRun{"select max(TASK_ID) from VIEW_USER_TASKS where WORKFLOW_ID = :W and PARENT_TASK_ID is null and "
+                     "TASK_STATUS = 1"};
 
 /// The day of the records and events that the crowd test keeps.
 const QDate kWorkDay(2026, 3, 2);
@@ -177,7 +187,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 16 : 17));
+        int choice = int(m_random.bounded(m_role == "leader" ? 18 : 19));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -316,6 +326,24 @@ private:
             storeAs("infoerror", m_areas["PAPER"], "misstated-" + mine, kUpdateInfoError,
                     {{"ITEM_ID", m_areas["PAPER"]}, {"AUDIT_ID", m_auditID}});
             break;
+        case 17:
+            // The leader and the manager run the template over the engagement; the others are refused.
+            storeAs("run", m_areas["WORKFLOW"], "run-" + mine, kRunWorkflow,
+                    {{"W", m_areas["WORKFLOW"]}, {"A", m_auditID}});
+            break;
+        case 18: {
+            // The leader, responsible for every run, completes the newest one, which repeats it a month on.
+            if (m_role != "leader")
+                break;
+            Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+            const Value task = read.scalar(kNewestRun, {{"W", m_areas["WORKFLOW"]}});
+            read.commit();
+            if (task.isNull())
+                break;
+            write("repeat", task.toString(), "1",
+                  [&] { AuditApp->Get<ITasks>().UpdateTaskStatus(task.toInt64(), tsComplete); });
+            break;
+        }
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -353,7 +381,11 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(11)) {
+        switch (m_random.bounded(12)) {
+        case 11:
+            statement("run", QString::number(m_areas["WORKFLOW"]), "run-" + mine, kRunWorkflow,
+                      {{"W", m_areas["WORKFLOW"]}, {"A", m_auditID}});
+            break;
         case 9:
             statement("materiality", QString::number(m_auditID), QString::number(900000000 + number),
                       kUpdateMateriality, {{"AUDIT_ID", m_auditID}});
