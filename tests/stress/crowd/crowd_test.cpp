@@ -17,7 +17,8 @@
 
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
 // papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
-// activities and findings, a public task, workflow runs over the engagement and their repeats, their time on the
+// activities and findings, a public task, workflow runs over the engagement and their repeats, a paper mailed to the
+// client, their time on the
 // engagement and their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
@@ -228,6 +229,9 @@ protected:
                    {{"I", misstatedPaper}, {"A", auditID}});
         client =
             insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID").toInt64();
+        mailedPaper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                                {{"A", auditID}})
+                          .toInt64();
         // The month's close of two tasks for the engagement's team leader, repeated a month on when it is completed.
         workflow = db.scalar("insert into PM_WORKFLOWS (WORKFLOW_NAME) values ('Monthly close') returning WORKFLOW_ID")
                        .toInt64();
@@ -278,7 +282,8 @@ protected:
                            "EVENT=" + QString::number(ownEvents[member.login]),
                            "LEADER_EVENT=" + QString::number(ownEvents["LEADER"]),
                            "PAPER=" + QString::number(misstatedPaper),
-                           "WORKFLOW=" + QString::number(workflow)}
+                           "WORKFLOW=" + QString::number(workflow),
+                           "MAILED=" + QString::number(mailedPaper)}
             .join(',');
     }
 
@@ -310,7 +315,7 @@ protected:
     qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
     std::map<QString, qint64> ownAccounts;
     qint64 sharedRisk = -1, sharedControl = -1, sharedFinding = -1, client = -1, activity = -1;
-    qint64 misstatedPaper = -1, workflow = -1;
+    qint64 misstatedPaper = -1, workflow = -1, mailedPaper = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
@@ -349,7 +354,16 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     std::vector<const Write*> reads;
     std::set<QString> trespasses;
     std::map<QString, int> shown;
+    std::vector<const Write*> mails;
     for (const Write& write : writes) {
+        if (write.kind == "mail") {
+            // Every member who may read the paper mails it, the reader too; each message is checked on its own.
+            mails.push_back(&write);
+            ++outcomes[write.kind + ' ' + write.outcome.section(' ', 0, 0)];
+            if (write.outcome.startsWith("error"))
+                ADD_FAILURE() << write.login.toStdString() << " mail: " << write.outcome.toStdString();
+            continue;
+        }
         if (write.kind == "read") {
             reads.push_back(&write);
             if (write.outcome.startsWith("error"))
@@ -588,6 +602,35 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         const QString now = stored(sql, {{"I", key}});
         EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
     }
+    // A message that was queued waits in its sender's queue about B11 with its whole file, and one that was refused is
+    // nowhere; the denied member queued none, and the reader some.
+    std::map<QString, int> mailed;
+    for (const Write* write : mails) {
+        const QString found = stored(
+            "select count(*) || ' ' || coalesce(list(distinct Q.EMPLOYEE_ID), '') || ' ' || "
+            "coalesce(list(distinct L.ITEM_ID), '') from "
+            "MESSAGE_EMAIL_QUEUE Q left join AD_AUDIT_STEP_ITEMS_MESSAGES L on L.EMAIL_ID = Q.EMAIL_ID and "
+            "L.AUDIT_ID = :A where Q.EMAIL_SUBJECT = :S",
+            {{"S", write->target}, {"A", auditID}});
+        const Value file = check->defaultTransaction().scalar(
+            Sql{"select first 1 A.ATTACHMENT_DATA from MESSAGE_EMAIL_QUEUE Q join MESSAGE_EMAIL_ATTACHMENTS A on "
+                "A.EMAIL_ID = Q.EMAIL_ID where Q.EMAIL_SUBJECT = :S"},
+            {{"S", write->target}});
+        if (write->done()) {
+            ++mailed[write->login];
+            EXPECT_EQ(found, "1 " + QString::number(employees.at(write->login)) + ' ' + QString::number(mailedPaper))
+                << write->target.toStdString() << " was reported queued";
+            EXPECT_TRUE(!file.isNull() && file.toBytes() == contentOf(write->value.toInt(), 16 * 1024))
+                << write->target.toStdString() << " lacks its file";
+        } else {
+            EXPECT_EQ(found, "0  ") << write->target.toStdString() << " was refused, yet queued";
+            EXPECT_TRUE(file.isNull()) << write->target.toStdString() << " was refused, yet its file is queued";
+        }
+    }
+    EXPECT_EQ(mailed["DENIED"], 0) << "the denied member mailed the paper";
+    EXPECT_GT(mailed["READER"], 0) << "the reader could not mail the paper that she reads";
+    EXPECT_GT(mailed["ANNA"], 0);
+
     // Every run that was stored and every repeat that its completion made stands in the plan with its two tasks, and
     // the plan numbers each of its tasks once.
     const auto doneOf = [&](const char* kind) {

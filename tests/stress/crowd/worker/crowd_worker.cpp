@@ -5,6 +5,7 @@
 // everyone renames and linking the two, retitling the finding that everyone retitles, setting the engagement's
 // materiality and rewriting one paper's informational misstatement, as everyone does, running a workflow template over
 // the engagement, which only the leader and the manager may, and the leader completing its runs, which repeats them,
+// mailing a paper to the client,
 // recording her time on the engagement, and moving the event of her calendar, and now and then the leader's, which
 // the server must refuse.
 //
@@ -13,7 +14,8 @@
 //
 // AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, FINDING, CLIENT and ACTIVITY (of the time
 // records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT, and PAPER, whose informational misstatement
-// everyone rewrites, and WORKFLOW, the template that the leader and the manager run over the engagement.
+// everyone rewrites, WORKFLOW, the template that the leader and the manager run over the engagement, and MAILED,
+// the paper B11 that everyone mails.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -25,6 +27,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/errors/exception_handler.h"
+#include "core/modules/messaging.h"
 #include "core/modules/work_management.h"
 #include "engagement/checklists/checklist_item.h"
 #include "engagement/checklists/checklist_questions.h"
@@ -91,6 +94,23 @@ const char* const kRunWorkflow = "execute block (W bigint = :W, A bigint = :A, T
 // The newest open run of the template that the leader is responsible for, as his task list shows it.
 const Sql kNewestRun{"select max(TASK_ID) from VIEW_USER_TASKS where WORKFLOW_ID = :W and PARENT_TASK_ID is null and "
                      "TASK_STATUS = 1"};
+
+// As a paper queues its message by e-mail, for those who do not open the engagement.
+const Sql kQueuePaperEmail{"select EMAIL_ID from ADD_AUDIT_STEPITEM_MSG_EMAIL_Q(:EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_CC, "
+                           ":EMAIL_BCC, :EMAIL_BODY, :EMAIL_ERROR, :AUDIT_ID, :ITEM_ID, :TEMPLATE_CLASS, :ACCOUNT_ID, "
+                           ":EMAIL_IS_HTML, :EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR)"};
+
+/// A message about B11 for the client, with the paper's file, whose content its subject tells.
+TComposedEmail paperEmail(const QString& subject)
+{
+    const int version = int(qHash(subject) % 1000000);
+    return {.Recipient = "client@example.org",
+            .Subject = subject,
+            .Body = "<p>The paper you asked for.</p>",
+            .Attachments = {{.Name = subject + ".bin",
+                             .ContentType = "application/octet-stream",
+                             .Read = [version] { return contentOf(version, 16 * 1024); }}}};
+}
 
 /// The day of the records and events that the crowd test keeps.
 const QDate kWorkDay(2026, 3, 2);
@@ -187,7 +207,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 18 : 19));
+        int choice = int(m_random.bounded(m_role == "leader" ? 19 : 20));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -344,6 +364,15 @@ private:
                   [&] { AuditApp->Get<ITasks>().UpdateTaskStatus(task.toInt64(), tsComplete); });
             break;
         }
+        case 19: {
+            // She mails B11 to the client: the message waits in her queue with its file.
+            const QString subject = "mail-" + mine;
+            write("mail", subject, QString::number(qHash(subject) % 1000000), [&] {
+                TAuditDataItem& paper = paperOf(engagement(), "B.1", "B11");
+                paper.QueueEmail(paper.ClassName() + "Send", paperEmail(subject));
+            });
+            break;
+        }
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -381,7 +410,19 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(12)) {
+        switch (m_random.bounded(13)) {
+        case 12: {
+            // The reader may mail the paper that she reads; the denied member may not.
+            const QString subject = "mail-" + mine;
+            write("mail", subject, QString::number(qHash(subject) % 1000000), [&] {
+                QueueComposedEmail(*m_own, kQueuePaperEmail,
+                                   {{"AUDIT_ID", m_auditID},
+                                    {"ITEM_ID", m_areas["MAILED"]},
+                                    {"TEMPLATE_CLASS", "TAuditDataItemFileSend"}},
+                                   paperEmail(subject));
+            });
+            break;
+        }
         case 11:
             statement("run", QString::number(m_areas["WORKFLOW"]), "run-" + mine, kRunWorkflow,
                       {{"W", m_areas["WORKFLOW"]}, {"A", m_auditID}});
