@@ -280,7 +280,8 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
               QStringList{member.toString()})
         << "the repeat is for whoever did the run it repeats";
 
-    for (const auto& [login, refusal] : {std::pair{"TASKDENIED", "ERRNOPERMISSIONS"}, {"TASKER", "ERRNOTATEAMMEMBER"}}) {
+    for (const auto& [login, refusal] :
+         {std::pair{"TASKDENIED", "ERRNOPERMISSIONS"}, {"TASKER", "ERRNOTATEAMMEMBER"}}) {
         const Value task = latest();
         EXPECT_THAT(complete(login, task), HasSubstr(refusal)) << login;
         EXPECT_EQ(db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}), 1) << login;
@@ -289,7 +290,8 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(complete("TASKMEMBER", latest()), HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(plan(), twoRuns);
-    db.execute("update PM_WORKFLOW_TASK_EVENTS set PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_1M_ENG' where TASK_ID = 801");
+    db.execute(
+        "update PM_WORKFLOW_TASK_EVENTS set PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_1M_ENG' where TASK_ID = 801");
     EXPECT_EQ(complete("TASKMEMBER", latest()), "no error");
     EXPECT_EQ(plan(), twoRuns) << "a completed engagement's plan takes no repeat";
     EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_TITLE = 'Close the month'"), 2);

@@ -606,12 +606,12 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     // nowhere; the denied member queued none, and the reader some.
     std::map<QString, int> mailed;
     for (const Write* write : mails) {
-        const QString found = stored(
-            "select count(*) || ' ' || coalesce(list(distinct Q.EMPLOYEE_ID), '') || ' ' || "
-            "coalesce(list(distinct L.ITEM_ID), '') from "
-            "MESSAGE_EMAIL_QUEUE Q left join AD_AUDIT_STEP_ITEMS_MESSAGES L on L.EMAIL_ID = Q.EMAIL_ID and "
-            "L.AUDIT_ID = :A where Q.EMAIL_SUBJECT = :S",
-            {{"S", write->target}, {"A", auditID}});
+        const QString found =
+            stored("select count(*) || ' ' || coalesce(list(distinct Q.EMPLOYEE_ID), '') || ' ' || "
+                   "coalesce(list(distinct L.ITEM_ID), '') from "
+                   "MESSAGE_EMAIL_QUEUE Q left join AD_AUDIT_STEP_ITEMS_MESSAGES L on L.EMAIL_ID = Q.EMAIL_ID and "
+                   "L.AUDIT_ID = :A where Q.EMAIL_SUBJECT = :S",
+                   {{"S", write->target}, {"A", auditID}});
         const Value file = check->defaultTransaction().scalar(
             Sql{"select first 1 A.ATTACHMENT_DATA from MESSAGE_EMAIL_QUEUE Q join MESSAGE_EMAIL_ATTACHMENTS A on "
                 "A.EMAIL_ID = Q.EMAIL_ID where Q.EMAIL_SUBJECT = :S"},
@@ -650,8 +650,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             EXPECT_EQ(stored("select count(*) from PM_TASKS where TASK_TITLE = :NAME", {{"NAME", write.value}}), "0")
                 << write.login.toStdString() << " ran the template";
         }
-    for (const char* kind :
-         {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime", "run", "repeat"})
+    for (const char* kind : {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event",
+                             "addtime", "run", "repeat"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 

@@ -107,9 +107,9 @@ TComposedEmail paperEmail(const QString& subject)
     return {.Recipient = "client@example.org",
             .Subject = subject,
             .Body = "<p>The paper you asked for.</p>",
-            .Attachments = {{.Name = subject + ".bin",
-                             .ContentType = "application/octet-stream",
-                             .Read = [version] { return contentOf(version, 16 * 1024); }}}};
+            .Attachments = {{.Name = subject + ".bin", .ContentType = "application/octet-stream", .Read = [version] {
+                                 return contentOf(version, 16 * 1024);
+                             }}}};
 }
 
 /// The day of the records and events that the crowd test keeps.
