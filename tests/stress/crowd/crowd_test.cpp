@@ -18,7 +18,7 @@
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
 // papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
 // activities and findings, a public task, workflow runs over the engagement and their repeats, a paper mailed to the
-// client, their time on the
+// client, the client's quote, its lines and orders for the engagement, their time on the
 // engagement and their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
@@ -133,14 +133,20 @@ protected:
         sharedQuestion = addQuestion(0, "Going concern?");
         // Everyone records time and keeps a calendar, so that the server's own checks meet those who may not write.
         const std::map<QString, TACLType> auditor{{"Audits", aclWrite},
+                                                  {"Contractors", aclWrite},
                                                   {"AuditEdit", aclWrite},
                                                   {"PMTasks", aclWrite},
                                                   {"Timesheet", aclWrite},
                                                   {"PMEvents", aclWrite}};
         const std::map<QString, TACLType> worker{
             {"Audits", aclWrite}, {"PMTasks", aclWrite}, {"Timesheet", aclWrite}, {"PMEvents", aclWrite}};
+        // Those who write sell the firm's work too; the reader and the denied member may not.
+        std::map<QString, TACLType> seller = worker;
+        seller["Contractors"] = aclWrite;
         for (const Member& member : team) {
-            employees[member.login] = app.addUser(member.login, member.level >= aalFull ? auditor : worker);
+            employees[member.login] = app.addUser(member.login, member.level >= aalFull ? auditor
+                                                                : member.level >= aalController ? seller
+                                                                                                : worker);
             ownQuestions[member.login] = addQuestion(int(ownQuestions.size()) + 1, "Asked of " + member.login);
         }
         auditID = addBareEngagement(db, methodID,
@@ -189,9 +195,10 @@ protected:
                                {{"E", employees["LEADER"]}})
                          .toInt64();
         addRisksTimeAndEvents();
-        // LEADER leads the team from now on: the runs of the workflow are his.
-        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
-                   {{"E", employees["LEADER"]}, {"A", auditID}});
+        // LEADER leads the team from now on: the runs of the workflow are his. The engagement is the client's, whose
+        // orders name it.
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E, CONTRACTOR_ID = :C where AUDIT_ID = :A",
+                   {{"E", employees["LEADER"]}, {"C", client}, {"A", auditID}});
         app.stop();
         db.admin().close();
     }
@@ -232,6 +239,18 @@ protected:
         mailedPaper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
                                 {{"A", auditID}})
                           .toInt64();
+        // The client's quote, for a product at 40 a piece.
+        product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
+                            "returning PRODUCT_ID")
+                      .toInt64();
+        const Value version = db.scalar("insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME, "
+                                        "VERSION_VALID_FROM) values (0, '2026', '2026-01-01') returning VERSION_ID");
+        db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, 40)",
+                   {{"P", product}, {"V", version}});
+        quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_NOTES, QUOTE_STATE, "
+                          "PRICELIST_ID) values ('2026-03-02', :C, :E, 'Stock count', 0, 0) returning QUOTE_ID",
+                          {{"C", client}, {"E", employees["LEADER"]}})
+                    .toInt64();
         // The month's close of two tasks for the engagement's team leader, repeated a month on when it is completed.
         workflow = db.scalar("insert into PM_WORKFLOWS (WORKFLOW_NAME) values ('Monthly close') returning WORKFLOW_ID")
                        .toInt64();
@@ -283,7 +302,9 @@ protected:
                            "LEADER_EVENT=" + QString::number(ownEvents["LEADER"]),
                            "PAPER=" + QString::number(misstatedPaper),
                            "WORKFLOW=" + QString::number(workflow),
-                           "MAILED=" + QString::number(mailedPaper)}
+                           "MAILED=" + QString::number(mailedPaper),
+                           "QUOTE=" + QString::number(quote),
+                           "PRODUCT=" + QString::number(product)}
             .join(',');
     }
 
@@ -315,7 +336,7 @@ protected:
     qint64 tbReport = -1, sharedAccount = -1, sharedTask = -1;
     std::map<QString, qint64> ownAccounts;
     qint64 sharedRisk = -1, sharedControl = -1, sharedFinding = -1, client = -1, activity = -1;
-    qint64 misstatedPaper = -1, workflow = -1, mailedPaper = -1;
+    qint64 misstatedPaper = -1, workflow = -1, mailedPaper = -1, quote = -1, product = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
@@ -500,6 +521,32 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             continue;
         } else if (kind == "repeat") {
             continue;
+        } else if (kind == "quoteline" || kind == "order") {
+            // A line is stored at the server's price, 40 a piece; an order for the engagement of its client. Either is
+            // there once, or not at all.
+            for (const Write* write : targetWrites) {
+                const QString found =
+                    kind == "quoteline"
+                        ? stored("select list(PRODUCT_QTY || ' ' || PRODUCT_SUM) from FDOCS_QUOTE_ITEMS "
+                                 "where PRODUCT_NOTE = :NAME",
+                                 {{"NAME", write->target}})
+                        : stored("select list(ENGAGEMENT_ID || ' ' || CONTRACTOR_ID || ' ' || EMPLOYEE_ID) from "
+                                 "FDOCS_ORDERS where ORDER_TITLE = :NAME",
+                                 {{"NAME", write->target}});
+                const QString expected =
+                    kind == "quoteline"
+                        ? QString("%1.00 %2.00").arg(write->value.toInt()).arg(40 * write->value.toInt())
+                        : QString("%1 %2 %3").arg(auditID).arg(client).arg(employees.at(write->login));
+                if (write->done())
+                    EXPECT_EQ(found, expected) << write->target.toStdString() << " was reported stored";
+                else
+                    EXPECT_EQ(found, "-") << write->target.toStdString() << " was refused, yet stored";
+            }
+            continue;
+        } else if (kind == "quote") {
+            now = stored("select QUOTE_NOTES || '|' || QUOTE_STATE from FDOCS_QUOTES where QUOTE_ID = :I",
+                         {{"I", target.toLongLong()}});
+            initial = "Stock count|0";
         } else if (kind == "attach") {
             for (const Write* write : targetWrites) {
                 const Value data = check->defaultTransaction().scalar(
@@ -602,6 +649,25 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         const QString now = stored(sql, {{"I", key}});
         EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
     }
+    // An approved quote names as its approver one who approved it; one that waits names nobody.
+    std::set<QString> approvers{"-"};
+    for (const Write& write : writes)
+        if (write.kind == "quote" && write.value.endsWith("|2") && (write.done() || write.outcome.startsWith("error")))
+            approvers.insert(QString::number(employees.at(write.login)));
+    const QString approval = stored("select QUOTE_STATE || ' ' || coalesce(APPROVED_BY, 0) from FDOCS_QUOTES "
+                                    "where QUOTE_ID = :I",
+                                    {{"I", quote}});
+    if (approval.startsWith("2 "))
+        EXPECT_TRUE(approvers.contains(approval.section(' ', 1))) << "the quote was approved by " << approval.toStdString();
+    else
+        EXPECT_TRUE(approval.endsWith(" 0")) << "a quote that waits names its approver: " << approval.toStdString();
+    // Those who may not sell wrote no line and no order.
+    for (const Write& write : writes)
+        if ((write.kind == "quoteline" || write.kind == "order") &&
+            (write.login == "READER" || write.login == "DENIED")) {
+            EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.target.toStdString();
+        }
+
     // A message that was queued waits in its sender's queue about B11 with its whole file, and one that was refused is
     // nowhere; the denied member queued none, and the reader some.
     std::map<QString, int> mailed;
@@ -651,7 +717,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                 << write.login.toStdString() << " ran the template";
         }
     for (const char* kind : {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event",
-                             "addtime", "run", "repeat"})
+                             "addtime", "run", "repeat", "quote", "quoteline", "order"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 

@@ -5,7 +5,7 @@
 // everyone renames and linking the two, retitling the finding that everyone retitles, setting the engagement's
 // materiality and rewriting one paper's informational misstatement, as everyone does, running a workflow template over
 // the engagement, which only the leader and the manager may, and the leader completing its runs, which repeats them,
-// mailing a paper to the client,
+// mailing a paper to the client, writing the client's quote and its lines, adding orders for the engagement,
 // recording her time on the engagement, and moving the event of her calendar, and now and then the leader's, which
 // the server must refuse.
 //
@@ -15,7 +15,7 @@
 // AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, FINDING, CLIENT and ACTIVITY (of the time
 // records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT, and PAPER, whose informational misstatement
 // everyone rewrites, WORKFLOW, the template that the leader and the manager run over the engagement, and MAILED,
-// the paper B11 that everyone mails.
+// the paper B11 that everyone mails, QUOTE, the client's quote that everyone writes, and PRODUCT, what its lines sell.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -112,6 +112,19 @@ TComposedEmail paperEmail(const QString& subject)
                              }}}};
 }
 
+// As the quote's window stores the quote: its date, client and price list as they were made, with its notes and state.
+const char* const kUpdateQuote = "update VIEW_FDOCS_QUOTES set QUOTE_DATE = '2026-03-02', QUOTE_VALID_TO = null, "
+                                 "CONTRACTOR_ID = :C, QUOTE_NOTES = :V, QUOTE_STATE = :STATE, PRICELIST_ID = 0, "
+                                 "ATTENTION_OF = null where QUOTE_ID = :Q returning APPROVED_BY";
+// As the quote's window adds a line, the server pricing it.
+const char* const kAddQuoteLine = "insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, "
+                                  "PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:Q, 1, :P, :QTY, 0, :V) "
+                                  "returning ITEM_ID, PRODUCT_SUM";
+// As the order's window adds an order of the client for the engagement.
+const char* const kAddOrder = "insert into VIEW_FDOCS_ORDERS (ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID, ORDER_TITLE, "
+                              "ENGAGEMENT_ID, PRICELIST_ID, ORDER_STAGE) values ('2026-03-02', :C, "
+                              "(select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE), :V, :A, 0, 0) returning ORDER_ID";
+
 /// The day of the records and events that the crowd test keeps.
 const QDate kWorkDay(2026, 3, 2);
 
@@ -207,7 +220,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 19 : 20));
+        int choice = int(m_random.bounded(m_role == "leader" ? 22 : 23));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -373,6 +386,37 @@ private:
             });
             break;
         }
+        case 20: {
+            // The quote that everyone writes: its notes, sent for approval or approved, whoever approves it named.
+            const int state = int(m_random.bounded(1, 3));
+            write("quote", QString::number(m_areas["QUOTE"]), "quote-" + mine + "|" + QString::number(state), [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.scalar(SqlText::dynamic(kUpdateQuote),
+                            {{"Q", m_areas["QUOTE"]}, {"C", m_areas["CLIENT"]}, {"STATE", state}, {"V", "quote-" + mine}});
+            });
+            break;
+        }
+        case 21: {
+            const int quantity = int(m_random.bounded(1, 50));
+            write("quoteline", "line-" + mine, QString::number(quantity), [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.scalar(SqlText::dynamic(kAddQuoteLine), {{"Q", m_areas["QUOTE"]},
+                                                              {"P", m_areas["PRODUCT"]},
+                                                              {"QTY", quantity},
+                                                              {"V", "line-" + mine}});
+            });
+            break;
+        }
+        case 22:
+            write("order", "order-" + mine, "1", [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.scalar(SqlText::dynamic(kAddOrder),
+                            {{"C", m_areas["CLIENT"]}, {"A", m_auditID}, {"V", "order-" + mine}});
+            });
+            break;
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -410,7 +454,14 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(13)) {
+        switch (m_random.bounded(15)) {
+        case 13:
+            statement("quoteline", "line-" + mine, "1", kAddQuoteLine,
+                      {{"Q", m_areas["QUOTE"]}, {"P", m_areas["PRODUCT"]}, {"QTY", 1}});
+            break;
+        case 14:
+            statement("order", "order-" + mine, "1", kAddOrder, {{"C", m_areas["CLIENT"]}, {"A", m_auditID}});
+            break;
         case 12: {
             // The reader may mail the paper that she reads; the denied member may not.
             const QString subject = "mail-" + mine;
