@@ -132,19 +132,16 @@ protected:
         };
         sharedQuestion = addQuestion(0, "Going concern?");
         // Everyone records time and keeps a calendar, so that the server's own checks meet those who may not write.
-        const std::map<QString, TACLType> auditor{{"Audits", aclWrite},
-                                                  {"Contractors", aclWrite},
-                                                  {"AuditEdit", aclWrite},
-                                                  {"PMTasks", aclWrite},
-                                                  {"Timesheet", aclWrite},
-                                                  {"PMEvents", aclWrite}};
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite},    {"Contractors", aclWrite},
+                                                  {"AuditEdit", aclWrite}, {"PMTasks", aclWrite},
+                                                  {"Timesheet", aclWrite}, {"PMEvents", aclWrite}};
         const std::map<QString, TACLType> worker{
             {"Audits", aclWrite}, {"PMTasks", aclWrite}, {"Timesheet", aclWrite}, {"PMEvents", aclWrite}};
         // Those who write sell the firm's work too; the reader and the denied member may not.
         std::map<QString, TACLType> seller = worker;
         seller["Contractors"] = aclWrite;
         for (const Member& member : team) {
-            employees[member.login] = app.addUser(member.login, member.level >= aalFull ? auditor
+            employees[member.login] = app.addUser(member.login, member.level >= aalFull         ? auditor
                                                                 : member.level >= aalController ? seller
                                                                                                 : worker);
             ownQuestions[member.login] = addQuestion(int(ownQuestions.size()) + 1, "Asked of " + member.login);
@@ -658,7 +655,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                                     "where QUOTE_ID = :I",
                                     {{"I", quote}});
     if (approval.startsWith("2 "))
-        EXPECT_TRUE(approvers.contains(approval.section(' ', 1))) << "the quote was approved by " << approval.toStdString();
+        EXPECT_TRUE(approvers.contains(approval.section(' ', 1)))
+            << "the quote was approved by " << approval.toStdString();
     else
         EXPECT_TRUE(approval.endsWith(" 0")) << "a quote that waits names its approver: " << approval.toStdString();
     // Those who may not sell wrote no line and no order.

@@ -392,8 +392,9 @@ private:
             write("quote", QString::number(m_areas["QUOTE"]), "quote-" + mine + "|" + QString::number(state), [&] {
                 Transaction save(VelDM->cnVel);
                 SaveScope scope(save);
-                save.scalar(SqlText::dynamic(kUpdateQuote),
-                            {{"Q", m_areas["QUOTE"]}, {"C", m_areas["CLIENT"]}, {"STATE", state}, {"V", "quote-" + mine}});
+                save.scalar(
+                    SqlText::dynamic(kUpdateQuote),
+                    {{"Q", m_areas["QUOTE"]}, {"C", m_areas["CLIENT"]}, {"STATE", state}, {"V", "quote-" + mine}});
             });
             break;
         }
@@ -402,10 +403,9 @@ private:
             write("quoteline", "line-" + mine, QString::number(quantity), [&] {
                 Transaction save(VelDM->cnVel);
                 SaveScope scope(save);
-                save.scalar(SqlText::dynamic(kAddQuoteLine), {{"Q", m_areas["QUOTE"]},
-                                                              {"P", m_areas["PRODUCT"]},
-                                                              {"QTY", quantity},
-                                                              {"V", "line-" + mine}});
+                save.scalar(
+                    SqlText::dynamic(kAddQuoteLine),
+                    {{"Q", m_areas["QUOTE"]}, {"P", m_areas["PRODUCT"]}, {"QTY", quantity}, {"V", "line-" + mine}});
             });
             break;
         }
