@@ -4,6 +4,7 @@
 
 #include "platform/data/decimal.h"
 #include "platform/widgets/calendar/recurrence.h"
+#include "practice/timesheet/timesheet_rules.h"
 
 #include <QSettings>
 
@@ -411,6 +412,9 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
 
 /// The time that an employee spent on the engagement, as his timesheet records it, and the paper it went on where
 /// that paper is still open to him.
+/// The minutes that audit work is billed in.
+constexpr int kAuditWorkRoundedTo = 15;
+
 struct TimeRecord
 {
     QDate day;
@@ -423,16 +427,20 @@ void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activit
                 const std::vector<TimeRecord>& records)
 {
     for (const TimeRecord& record : records) {
+        // To bill as the timesheet rounds what a user records: up to the activity's quarter hour.
+        const qint64 billing =
+            RoundedBillingTime(MinutesBetween(record.start, record.end), Value(), kAuditWorkRoundedTo);
         Params values{{"AUDIT_ID", firm.engagement}, {"DAY", record.day},       {"START", record.start},
-                      {"END", record.end},           {"ACTIVITY_ID", activity}, {"WORK", record.work}};
+                      {"END", record.end},           {"ACTIVITY_ID", activity}, {"WORK", record.work},
+                      {"BILLING", billing}};
         // As the engagement's timesheet records it, or the paper's where it went on one.
         if (record.paper)
             db.scalar("select NEW_RECORD_ID from TIMESHEET_ADD_AD_ITEM_REC(null, :ITEM_ID, :AUDIT_ID, :DAY, :START, "
-                      ":END, null, null, :ACTIVITY_ID, :WORK, null, 1, null)",
+                      ":END, null, null, :ACTIVITY_ID, :WORK, null, 1, :BILLING)",
                       values.set("ITEM_ID", samplePaper(db, firm.engagement, record.paper)));
         else
             db.scalar("select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :AUDIT_ID, :DAY, :START, :END, "
-                      "null, null, :ACTIVITY_ID, :WORK, null, 1, null)",
+                      "null, null, :ACTIVITY_ID, :WORK, null, 1, :BILLING)",
                       values);
     }
 }
@@ -488,7 +496,7 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
                                   {{"ACTIVITY_CODE", "AUD"},
                                    {"ACTIVITY_NAME", "Audit work"},
                                    {"ACTIVITY_PRICE", 95},
-                                   {"ACTIVITY_ROUND_QTY_TO", 15},
+                                   {"ACTIVITY_ROUND_QTY_TO", kAuditWorkRoundedTo},
                                    {"ACTIVITY_PRICE_FORMATION", 1},
                                    {"ACTIVITY_USE_IN_PLAN", 1},
                                    {"PRODUCT_ID", products.at("AH")}},

@@ -396,10 +396,14 @@ TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
     app.trigger("acTimesheetAllRecords");
     const QList<TTimesheetRecordsForm*> timesheets = UiDriver::windows<TTimesheetRecordsForm>();
     ASSERT_EQ(timesheets.size(), 1);
-    EXPECT_THAT(GridDriver(*timesheets[0], "dgMainGrid").rows({"WORK_DESCRIPTION"}),
+    GridDriver records(*timesheets[0], "dgMainGrid");
+    EXPECT_THAT(records.rows({"WORK_DESCRIPTION"}),
                 testing::UnorderedElementsAre("Client acceptance checklist",
                                               "Cash: bank confirmations and reconciliations",
                                               "Receivables: ageing analysis"));
+    // All of it to be invoiced, and to bill as her timesheet rounds it.
+    EXPECT_EQ(records.footer("DURATION_TIME"), "16:00");
+    EXPECT_EQ(records.footer("BILLING_TIME"), "16:00");
     auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
     // Her completed cash task is out of the list of what is open.
     EXPECT_EQ(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE"}), QStringList{"Identity of the owners checked"});
