@@ -455,6 +455,7 @@ TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
         message->close();
     });
     TMain& main = app.mainWindow();
+    main.resize(kSmallestScreen);
     const auto tryEach = [&](const QStringList& tried) {
         QStringList offered;
         for (QAction* command : main.findChildren<Action*>(Qt::FindDirectChildrenOnly)) {
@@ -468,9 +469,15 @@ TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
             warnings.clear();
             app.trigger(name);
             EXPECT_THAT(warnings, testing::IsEmpty());
-            for (QWidget* window : main.findChild<WindowTabs*>()->windows() + QApplication::topLevelWidgets()) {
-                if (window != &main && window->isVisible() && !before.contains(window))
+            const QList<QWidget*> tabs = main.findChild<WindowTabs*>()->windows();
+            for (QWidget* window : tabs + QApplication::topLevelWidgets()) {
+                if (window != &main && window->isVisible() && !before.contains(window)) {
+                    // What she sees: a window in a tab of the main window with it.
+                    UiDriver::settle();
+                    UiDriver::screenshot(tabs.contains(window) ? static_cast<QWidget&>(main) : *window,
+                                         "tour_server_assistant_" + name);
                     window->close();
+                }
             }
             UiDriver::settle();
         }
