@@ -54,7 +54,7 @@ cast(iif(${T}_LAND.COUNTRY_DETAILED_ADDRESS = 1,
         || coalesce(', ' || nullif(${T}.ADDRESS_STREET, '')
             || coalesce(' ' || nullif(${T}.ADDRESS_STREET_NUMBER, ''), ''), '')
         || @labelled_address_part(${T}, BL, BLOCK) || @labelled_address_part(${T}, ENT, ENTRANCE)
-        || @labelled_address_part(${T}, FL, FLOOR) || @labelled_address_part(${T}, AP, APPARTMENT) from 2),
+        || @labelled_address_part(${T}, FL, FLOOR) || @labelled_address_part(${T}, AP, APPARTMENT) from 3),
     ${T}.ADDRESS_LINE) as varchar(363)) as ${NAME}_LINE,
 ${T}.ADDRESS_HOUSING_ESTATE as ${NAME}_HOUSING_ESTATE,
 ${T}.ADDRESS_STREET as ${NAME}_STREET,

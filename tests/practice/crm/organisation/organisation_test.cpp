@@ -209,5 +209,41 @@ TEST(Organisation, AnOfficeTakesItsPlaceFromTheCountryLists)
               QStringList{"Bulgaria|Sofia City|Stolichna|Sofia"});
 }
 
+/// A country with detailed addresses puts the line together from its parts, joined by ", ", and the line begins
+/// with its first part, not with a blank: it is shown in lists and printed, and handed to the geocoder.
+TEST(Organisation, ADetailedAddressLineBeginsWithItsFirstPart)
+{
+    TestApp app;
+    app.database().execute("insert into VIEW_NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_CODE3, COUNTRY_NAME, "
+                           "COUNTRY_DETAILED_ADDRESS, COUNTRY_DETAILED_ADDRESS_BL, COUNTRY_DETAILED_ADDRESS_FL) "
+                           "values ('BG', 'BGR', 'Bulgaria', 1, 'bl. ', 'fl. ')");
+    const struct
+    {
+        const char *estate, *street, *number, *block, *floor, *line;
+    } cases[] = {
+        {"", "Shipka", "6", "", "3", "Shipka 6, fl. 3"},
+        {"Lozenets", "Shipka", "6", "", "", "Lozenets, Shipka 6"},
+        {"", "", "", "12", "", "bl. 12"},
+        {"Mladost 1", "", "", "12", "4", "Mladost 1, bl. 12, fl. 4"},
+    };
+    QStringList expected;
+    for (const auto& part : cases) {
+        app.database().execute("insert into VIEW_ORGANISATION_OFFICES (OFFICE_NAME, ADDRESS_COUNTRY_CODE, "
+                               "ADDRESS_HOUSING_ESTATE, ADDRESS_STREET, ADDRESS_STREET_NUMBER, ADDRESS_BLOCK, "
+                               "ADDRESS_FLOOR) values (:line, 'BG', :estate, :street, :number, :block, :floor)",
+                               {{"line", part.line},
+                                {"estate", part.estate},
+                                {"street", part.street},
+                                {"number", part.number},
+                                {"block", part.block},
+                                {"floor", part.floor}});
+        expected << QString("%1|%1").arg(part.line);
+    }
+    std::ranges::sort(expected);
+    EXPECT_EQ(app.database().rows("select OFFICE_NAME, ADDRESS_LINE from VIEW_ORGANISATION_OFFICES "
+                                  "where ADDRESS_COUNTRY_CODE = 'BG' order by OFFICE_NAME"),
+              expected);
+}
+
 } // namespace
 } // namespace quenley::test
