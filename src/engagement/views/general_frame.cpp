@@ -169,7 +169,9 @@ TAuditDataItemsGeneralSettingsForm::TAuditDataItemsGeneralSettingsForm(IAuditDat
                       fr->Save();
                       Close(mrOk);
                   },
-              .enabled = [this] { return CanEditAt(FItem.AccessLevel()); }}),
+              // A paper that is checked, or that another has completed, leaves the whole frame read-only, and
+              // there is nothing for Save to store.
+              .enabled = [this] { return CanEditAt(FItem.AccessLevel()) && !fr->ReadOnly(); }}),
       acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); })
 {
     fr->setObjectName("fr");

@@ -122,6 +122,12 @@ TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsRead
     TAuditDataFrameItems* items = &papersAs("MEMBER");
     services.ui.trigger(*items, "acItemComplete");
     EXPECT_TRUE(anyTextEditable(*items));
+    services.ui.expectDialog<TAuditDataItemsGeneralSettingsForm>([&](TAuditDataItemsGeneralSettingsForm& dialog) {
+        Action::updateAll();
+        EXPECT_TRUE(services.ui.isEnabled(dialog, "acSave")) << "her own completed paper's settings can be changed";
+        services.ui.trigger(dialog, "acCancel");
+    });
+    services.ui.trigger(*items, "acItemGeneralSettings");
 
     items = &papersAs("COLLEAGUE");
     services.ui.expectError("The document is completed");
@@ -137,6 +143,8 @@ TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsRead
     services.ui.expectDialog<TAuditDataItemsGeneralSettingsForm>([&](TAuditDataItemsGeneralSettingsForm& dialog) {
         EXPECT_TRUE(dialog.Frame().ReadOnly());
         EXPECT_FALSE(dialog.Frame().isEnabled());
+        Action::updateAll();
+        EXPECT_FALSE(services.ui.isEnabled(dialog, "acSave")) << "nothing in the window can be changed";
         services.ui.screenshot(dialog, "engagement/general-settings");
         services.ui.trigger(dialog, "acCancel");
     });
