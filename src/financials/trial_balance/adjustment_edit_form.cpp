@@ -383,6 +383,8 @@ Layout TAdjustingEntriesForm::BuildLayout()
                       GridColumn{"REPORT_NAME"}.width(140), GridColumn{"CB_DR"}.sum(), GridColumn{"CB_CR"}.sum(),
                       GridColumn{"ADJUSTMENT_FIN_RESULT"}.hidden(), GridColumn{"ADJUSTMENT_TAX_RESULT"}.hidden(),
                       GridColumn{"ADJUSTMENT_NOTE"}.width(150).stretch()})
+            // A note says why the entry is made; it reads whole, on as many lines as it needs.
+            .wrapText()
             .readOnly()
             .multiSelect()
             .onActivate(acDetails)

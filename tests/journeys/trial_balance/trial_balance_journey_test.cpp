@@ -456,14 +456,18 @@ TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfE
     }
 }
 
-/// The list of adjusting entries shows every column, with the whole name of each entry's paper, without a scroll.
-TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersWhole)
+/// The list of adjusting entries shows every column, with the whole name of each entry's paper and its whole note,
+/// without a scroll.
+TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndNotesWhole)
 {
     for (const char* code : {"B21", "B12"}) {
         const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
                                       {{"A", firm.engagement}, {"C", code}});
-        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Cut-off', 0, 0, 0, null)",
-                   {{"A", firm.engagement}, {"I", paper}});
+        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, 0, 0, 0, null)",
+                   {{"A", firm.engagement},
+                    {"I", paper},
+                    {"N", "Cut-off: invoice 20417 of 29 December was for yarn delivered on 6 January, so it belongs "
+                          "to the next year's sales."}});
     }
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
@@ -473,8 +477,10 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersWhol
         GridDriver grid(entries.dgAdjustments);
         const int papers = entries.mtAdjustments.rowCount();
         ASSERT_GE(papers, 2);
-        for (int row = 0; row < papers; ++row)
+        for (int row = 0; row < papers; ++row) {
             EXPECT_TRUE(grid.showsWhole(row, "PAPER")) << qPrintable(grid.cell(row, "PAPER"));
+            EXPECT_TRUE(grid.showsWhole(row, "ADJUSTMENT_NOTE")) << qPrintable(grid.cell(row, "ADJUSTMENT_NOTE"));
+        }
         EXPECT_EQ(entries.dgAdjustments.view().places().maximumScrollX(), 0) << entries.width();
         shown = true;
         ui.trigger(entries, "acCloseEntries");
