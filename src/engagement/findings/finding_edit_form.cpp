@@ -197,6 +197,8 @@ Layout TAuditDataAscertainmentsEditForm::BuildLayout()
                            Grid{"grDetails", qryDetails}
                                .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
                                          GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
+                               // As in the paper's list of findings, each text reads whole.
+                               .wrapText()
                                .navigator()
                                .caption(tr("Details"))}
                       .vertical()

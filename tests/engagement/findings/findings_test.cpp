@@ -106,6 +106,10 @@ TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementF
                                                     "accounts are drawn up, and then into the draft accounts"}});
         EXPECT_FALSE(dialog.qryFinding["ASCERTAINMENT_ID"].isNull());
         EXPECT_TRUE(stored(auditID).isEmpty());
+        ui.click(dialog, "Finding");
+        UiDriver::settle();
+        for (const char* text : {"ASCERT_STATE", "ASCERT_CRITERION", "ASCERT_REASON", "ASCERT_EFFECT"})
+            EXPECT_TRUE(GridDriver(dialog, "grDetails").showsWhole(0, text)) << text << " reads whole";
         ui.trigger(dialog, "acSave");
     });
     ui.trigger(frame, "acNew");
