@@ -30,12 +30,13 @@ enum class Operation {
     Draw,
     Mail,
     Workflow,
-    TrialBalance
+    TrialBalance,
+    Ledger
 };
 
-inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers",  "copy",    "import", "attach",
-                                                  "new",  "complete", "delete",   "backup",  "merge",  "consolidate",
-                                                  "draw", "mail",     "workflow", "tbimport"};
+inline constexpr const char* kOperationNames[] = {"text", "workbook", "answers",  "copy",     "import", "attach",
+                                                  "new",  "complete", "delete",   "backup",   "merge",  "consolidate",
+                                                  "draw", "mail",     "workflow", "tbimport", "ledger"};
 
 inline Operation operationOf(quint64 seed, int number)
 {
@@ -46,7 +47,8 @@ inline Operation operationOf(quint64 seed, int number)
         Operation::Text,     Operation::Workbook, Operation::Answers,     Operation::Attach,   Operation::Text,
         Operation::Answers,  Operation::Attach,   Operation::Copy,        Operation::Import,   Operation::New,
         Operation::Complete, Operation::Copy,     Operation::Delete,      Operation::Backup,   Operation::Merge,
-        Operation::Draw,     Operation::Mail,     Operation::Consolidate, Operation::Workflow, Operation::TrialBalance};
+        Operation::Draw,     Operation::Mail,     Operation::Consolidate, Operation::Workflow, Operation::TrialBalance,
+        Operation::Ledger};
     return kWeighted[random.bounded(int(std::size(kWeighted)))];
 }
 
@@ -125,6 +127,21 @@ inline qint64 importedAmountOf(int number, int account)
 {
     // Never zero: the import leaves alone a row whose amounts are all zero.
     return qint64(number) * 1000 + account + 1;
+}
+
+// Ledger import N reads a client's ledger file of kLedgerEntries entries, each of the document ledgerDocumentOf(N,
+// entry) for ledgerAmountOf(N, entry), in the window of the engagement's transaction log, which appends them to its
+// kLedgerRows lines.
+inline constexpr int kLedgerEntries = 300;
+
+inline QString ledgerDocumentOf(int number, int entry)
+{
+    return QString("L%1-%2").arg(number).arg(entry);
+}
+
+inline qint64 ledgerAmountOf(int number, int entry)
+{
+    return qint64(number) * 1000 + entry + 1;
 }
 
 // Workflow run N makes the template's tasks for each of the clients coded "FLOW", the root task titled

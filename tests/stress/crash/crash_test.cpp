@@ -21,14 +21,14 @@
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
 // backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue,
-// new workflows and imports of a trial balance, and then the server under it; every other kill comes just after one of
-// those that a random moment meets too seldom has begun. Afterwards the database is sound, each operation is there
-// whole or not at all, a copy holds in every table and file what its source holds, a return is merged whole or not at
-// all and the next merge brings one that was cut, a message is neither lost nor sent again once logged and only the one
-// in flight at a kill goes out twice, under one Message-ID, each of the aimed-at operations met a killed program, and
-// some operations were cut before their end (a run in which every kill came after the commit proves nothing). The seed
-// comes from QUENLEY_CRASH_SEED, or else from the clock; a failure names it, and the same seed makes the same
-// operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a run shorter.
+// new workflows, imports of a trial balance and imports of a ledger file, and then the server under it; every other
+// kill comes just after one of those that a random moment meets too seldom has begun. Afterwards the database is
+// sound, each operation is there whole or not at all, a copy holds in every table and file what its source holds, a
+// return is merged whole or not at all and the next merge brings one that was cut, a message is neither lost nor sent
+// again once logged and only the one in flight at a kill goes out twice, under one Message-ID, each of the aimed-at
+// operations met a killed program, and some operations were cut before their end (a run in which every kill came after
+// the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure names it, and
+// the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a run shorter.
 
 namespace quenley::test::crash {
 namespace {
@@ -46,9 +46,9 @@ const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
 /// Rare or short, so that a moment drawn at random seldom meets them: every other kill is aimed at them.
-constexpr Operation kAimedAt[] = {Operation::New,      Operation::Complete,    Operation::Delete, Operation::Backup,
-                                  Operation::Merge,    Operation::Consolidate, Operation::Draw,   Operation::Mail,
-                                  Operation::Workflow, Operation::TrialBalance};
+constexpr Operation kAimedAt[] = {Operation::New,      Operation::Complete,     Operation::Delete, Operation::Backup,
+                                  Operation::Merge,    Operation::Consolidate,  Operation::Draw,   Operation::Mail,
+                                  Operation::Workflow, Operation::TrialBalance, Operation::Ledger};
 
 quint64 chosenSeed()
 {
@@ -557,6 +557,7 @@ protected:
         checkMerged(entries);
         checkConsolidated(entries);
         checkImported(entries);
+        checkLedgers(entries);
         checkSample(entries);
         checkMail(entries);
         checkWorkflows(entries);
@@ -608,6 +609,31 @@ protected:
                 QString("%1|%2.00").arg(chartCodeOf(account)).arg(importedAmountOf(version, account)))
                 return -2;
         return version;
+    }
+
+    /// The journal holds every entry of a ledger import seen to end, and of one cut all or none: never a part of one,
+    /// and never an entry twice.
+    void checkLedgers(const std::map<int, Entry>& entries)
+    {
+        std::map<int, QStringList> imported;
+        for (const QString& line :
+             rows("select DOC_NUMBER, KONT_SUM from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER starting with 'L' "
+                  "order by DIARY_ID",
+                  {{"A", auditID}}))
+            imported[line.mid(1).section('-', 0, 0).toInt()] << line;
+        for (const auto& [number, entry] : entries) {
+            if (entry.operation != Operation::Ledger)
+                continue;
+            const QStringList stored = imported.contains(number) ? imported.extract(number).mapped() : QStringList();
+            QStringList whole;
+            for (int line = 0; line < kLedgerEntries; ++line)
+                whole << QString("%1|%2.00").arg(ledgerDocumentOf(number, line)).arg(ledgerAmountOf(number, line));
+            EXPECT_TRUE(stored == whole || (stored.isEmpty() && !entry.done))
+                << "ledger import " << number << " left " << stored.size() << " of " << kLedgerEntries
+                << " entries, or others: " << stored.mid(0, 3).join(", ").toStdString();
+        }
+        for (const auto& [number, stored] : imported)
+            ADD_FAILURE() << stored.size() << " entries of a ledger that no import " << number << " read";
     }
 
     /// The sample holds the lines of one draw, whole: as many as the last draw seen to end took, or one begun after
@@ -903,6 +929,10 @@ protected:
                                         "C on C.ACCOUNT_ID = S.ACCOUNT_ID and C.AUDIT_ID = S.AUDIT_ID where S.AUDIT_ID "
                                         "= :A and S.REPORT_ID = :R order by 1",
                                         {{"A", auditID}, {"R", importedGroup}})) != number;
+        case Operation::Ledger:
+            return scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER starting with :L",
+                          {{"A", auditID}, {"L", QString("L%1-").arg(number)}})
+                       .toInt() == 0;
         case Operation::Text:
         case Operation::Workbook:
             return versionOf(DecompressStream(

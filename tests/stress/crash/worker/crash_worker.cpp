@@ -10,9 +10,10 @@
 // into AUDIT_ID from the folder RETURNS, consolidations of AUDIT_ID's trial-balance group "Consolidated", draws of its
 // journal's sample "Crash sample", runs of the mail queue, new workflows for the clients coded "FLOW", and imports of
 // closing balances into AUDIT_ID's trial-balance group "Imported" from a client's file through a shipped import
-// specification.
+// specification, and imports of a client's ledger file into AUDIT_ID's transaction log through its window.
 
 #include "core/modules/engagement_manager.h"
+#include "core/modules/report_data.h"
 #include "core/modules/work_management.h"
 #include "core/settings/firm_key.h"
 #include "engagement/checklists/checklist_item.h"
@@ -27,6 +28,7 @@
 #include "engagement/model/audit_data_method.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/offline/exchange/offline_return.h"
+#include "financials/ledgers/ledger_form.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
 #include "financials/trial_balance/subsets_form.h"
@@ -40,6 +42,7 @@
 #include "services/import/import_engine.h"
 #include "services/messaging/messaging_service.h"
 #include "stress/crash/crash_operations.h"
+#include "support/app/stored_import.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/sandbox.h"
@@ -218,6 +221,9 @@ private:
         case Operation::TrialBalance:
             importTrialBalance(number);
             break;
+        case Operation::Ledger:
+            importLedger(number);
+            break;
         case Operation::Attach: {
             auto& files = dynamic_cast<TAuditDataAttachments&>(paper("B.1", "B11").GetFileAttachments());
             const QString name = QString("attached-%1.bin").arg(number);
@@ -286,7 +292,8 @@ private:
         EditSubBalances(engagement(), ReadTrialBalanceSettings(engagement()));
     }
 
-    /// A random sample of sampleSizeOf(number) journal lines, drawn anew in the sample's window and saved.
+    /// A random sample of sampleSizeOf(number) of the journal's kLedgerRows lines, the imported ledgers left out, drawn
+    /// anew in the sample's window and saved.
     void draw(int number)
     {
         const qint64 sampleID = scalar("select SAMPLE_ID from AD_SAMPLES where AUDIT_ID = :A and "
@@ -296,7 +303,7 @@ private:
         DataSet journal;
         Query lines(VelDM->cnVel.defaultTransaction(),
                     SqlText::dynamic("select DIARY_ID, DOC_NUMBER, KONT_SUM from VIEW_USER_AD_DOC_DIARY "
-                                     "where AUDIT_ID = :A order by DIARY_ID"));
+                                     "where AUDIT_ID = :A and DOC_NUMBER starting with 'J-' order by DIARY_ID"));
         lines.execute({{"A", m_auditID}});
         journal.load(lines);
         TRandomSample sample(m_auditID);
@@ -337,6 +344,35 @@ private:
         });
         if (!ImportTrialBalance(ReadTrialBalanceSettings(engagement()), group, tbrInitial))
             throw Error("The balances were not imported");
+    }
+
+    /// A client's ledger file of kLedgerEntries entries, imported in the transaction log's window through the shipped
+    /// specification of the window's column order, and applied.
+    void importLedger(int number)
+    {
+        QStringList lines{QStringList(41, "Title").join(';')};
+        for (int entry = 0; entry < kLedgerEntries; ++entry) {
+            QStringList cells(41);
+            cells[0] = QString::number(entry + 1);                           // DATA_ROW
+            cells[2] = ledgerDocumentOf(number, entry);                      // DOC_NUMBER
+            cells[3] = "31.12.2025";                                         // DOC_DATE
+            cells[26] = QString("%1.00").arg(ledgerAmountOf(number, entry)); // KONT_SUM
+            lines << cells.join(';');
+        }
+        const QString path = file("ledger.csv", (lines.join("\r\n") + "\r\n").toUtf8());
+        engagement().Part<IAuditReportDataItems>().ShowOperationsLog();
+        auto* const window = TFormUtils::FindForm<TAuditReportDataOperationsLogForm>();
+        if (!window)
+            throw Error("The transaction log did not open");
+        window->FetchAll();
+        const int before = window->ibdsMain.rowCount();
+        ExpectStoredImport(m_services.ui, "Journal in the window's column order (CSV, UTF-8)", path);
+        m_services.ui.trigger(*window, "acImportData");
+        if (window->ibdsMain.rowCount() != before + kLedgerEntries)
+            throw Error(
+                QString("The ledger was not read: %1 rows for %2").arg(window->ibdsMain.rowCount()).arg(before));
+        m_services.ui.trigger(*window, "acApply");
+        window->close();
     }
 
     /// The template "Crash flow" for every client coded "FLOW", chosen and titled in the dialogs of new workflows.
