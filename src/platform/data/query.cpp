@@ -5,6 +5,7 @@
 #include "platform/data/firebird/statement.h"
 #include "platform/data/firebird/transaction_handle.h"
 #include "platform/data/rows/row_table.h"
+#include "platform/data/statement_hook.h"
 
 #include <QIODevice>
 
@@ -272,6 +273,8 @@ void Query::Private::run()
     begin();
     failedAtServer = false;
     failing([this] {
+        if (!beforeEachStatement().isEmpty())
+            beforeEachStatement()(sql);
         prepare();
         bind();
         // Before the statement reads anything, so that all it reads stays until it ends.
@@ -407,6 +410,12 @@ const Statement& Query::statement() const
     if (!d->statement)
         throw DataError(QString("The query has not been run: %1").arg(d->sql.text()));
     return *d->statement;
+}
+
+Hook<const SqlText&>& beforeEachStatement()
+{
+    thread_local Hook<const SqlText&> hook;
+    return hook;
 }
 
 } // namespace quenley

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
+#include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
@@ -516,6 +517,13 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
                     MailOf(*account, message.To, message.Subject, message.Body, message.IsHTML, attachments);
                 mail.messageKey = message.Key;
                 error = TMailer{account->Server()}.Send(mail);
+            } catch (const DatabaseError& failure) {
+                // The server went away, which is no fault of the message: marking it failed on the connection made
+                // anew would hold it back until the user requeued it. It stays queued as it is, for the next run, and
+                // the run ends with the loss for the user to see.
+                if (failure.kind() == DatabaseError::Kind::ConnectionLost)
+                    throw;
+                error = failure.message();
             } catch (const Error& refused) {
                 error = refused.message();
             }

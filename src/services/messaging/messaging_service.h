@@ -136,7 +136,9 @@ public:
     /// for a time that has come. Each message is moved to the sent log and committed as soon as the server has taken
     /// it; a failure is stored with the message. Delivery is at least once: a run cut off after the server took a
     /// message and before its move was committed leaves that one message queued, and the next run sends it again with
-    /// the same Message-ID. None is lost, and none in the sent log is sent again.
+    /// the same Message-ID. None is lost, and none in the sent log is sent again. A lost connection to the database is
+    /// no failure of a message: it ends the run with its DatabaseError, and the message being read or sent stays queued
+    /// without an error.
     TQueueRun SendQueuedMessages(const std::vector<qint64>& emailIDs = {},
                                  const QDateTime& now = QDateTime::currentDateTime());
 

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/settings/firm_key.h"
+#include "platform/data/statement_hook.h"
 #include "platform/data/transaction.h"
 #include "platform/data/value_format.h"
 #include "platform/grid/view/grid_geometry.h"
@@ -672,6 +673,48 @@ TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunS
     EXPECT_EQ(rest.messages().size(), 10);
     EXPECT_EQ(sentCount(), 20);
     EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
+}
+
+// The server goes away just as the second message's attachments are read, and is back at once. The first message went
+// out and is logged; the second is still queued as it was, with no error for the user to requeue, and the loss reaches
+// the user, whom the program asks to reconnect; the next Send sends it, and each client has one message.
+TEST_F(Messaging, AServerLostWhileAMessageIsReadLeavesItQueuedForTheNextRunAndSendsNothingTwice)
+{
+    MailSink sink;
+    addAccount({.port = sink.port()});
+    VelMessaging().SendMessage("Body", "Confirmation", {"first@example.com", "second@example.com"}, {pdf()}, false,
+                               {.AddToQueue = true});
+    TVelMessagingMailQueueFrame window;
+    ASSERT_EQ(window.RowCount(), 2);
+
+    // The connection's own "Lost database connection. Reconnect?", which may come before the error does.
+    services.ui.onOtherDialog([&](QWidget& question) { services.ui.click(question, "Yes"); });
+    {
+        const QObject cut;
+        int reads = 0;
+        beforeEachStatement().add(&cut, [&](const SqlText& sql) {
+            // What a run reads of a message to send it; the window reads only the names of the attachments.
+            if (sql.text().contains("ATTACHMENT_DATA from VIEW_USER_MESSAGE_EML_Q_ATTACH") && ++reads == 2)
+                services.server().restart();
+        });
+        services.ui.expectError("Error reading data from the connection.");
+        services.ui.click(window, "btnSend");
+        ASSERT_GE(reads, 2);
+    }
+    services.ui.verify();
+    EXPECT_THAT(rows("select EMAIL_TO from MESSAGE_EMAIL_SENT"), ElementsAre("first@example.com"));
+    EXPECT_THAT(rows("select EMAIL_TO, coalesce(EMAIL_ERROR, 'no error') from MESSAGE_EMAIL_QUEUE"),
+                ElementsAre("second@example.com|no error"));
+    EXPECT_EQ(sink.messages().size(), 1);
+
+    services.ui.expectMessage("Done");
+    services.ui.click(window, "btnSend");
+    EXPECT_THAT(rows("select EMAIL_TO from MESSAGE_EMAIL_SENT order by EMAIL_ID"),
+                ElementsAre("first@example.com", "second@example.com"));
+    QStringList received;
+    for (const QByteArray& message : sink.messages())
+        received << QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+    EXPECT_THAT(received, ElementsAre("first@example.com", "second@example.com"));
 }
 
 TEST_F(Messaging, AClientsMessagesKeepTheirLinkWhenSentAndShowWithTheRepliesThatAnswerThem)
