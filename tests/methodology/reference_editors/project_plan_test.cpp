@@ -211,6 +211,36 @@ TEST_F(ProjectPlan, APlanFileCarriesCodesAndCompletionAndKeepsTheDefaultsWhereIt
     EXPECT_EQ(tasks().size(), 5);
 }
 
+// A plan file refused at its second task adds none of its tasks: the editor shows the plan as it was, and its save
+// stores nothing of the file.
+TEST_F(ProjectPlan, APlanFileRefusedAtAnyTaskAddsNoneOfItsTasks)
+{
+    TAuditProjectPlan& list = plan();
+    list.Load();
+    list.New({.Title = "Planning"});
+    list.Save();
+    method = reopened();
+    method->LoadMethod();
+    const QString path = folder.filePath("plan.xml");
+    for (const auto& [second, refusal] :
+         {std::pair{QString(R"(<Task ID="2" No="2" Title="Close-out" VisibleForClient="perhaps"/>)"), "perhaps"},
+          {R"(<Task ID="1" No="2" Title="Close-out"/>)", "The document holds the task ID 1 twice"},
+          {R"(<Task ID="2" No="2" Title=")" + QString(151, 'x') + R"("/>)", "at most 150 fit"}}) {
+        SCOPED_TRACE(second.toStdString());
+        replaceFile(path,
+                    (R"(<ProjectPlan><Task ID="1" No="1" Title="Fieldwork"/>)" + second + "</ProjectPlan>").toUtf8());
+        edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
+            ui.expectFile(path);
+            ui.expectMessage("Remove existing tasks?", "No");
+            ui.expectError(refusal);
+            ui.trigger(editor, "acImport");
+            EXPECT_EQ(GridDriver(editor, "dgPlan").rows({"TASK_TITLE"}), QStringList{"Planning"});
+            ui.trigger(editor, "acSave");
+        });
+        EXPECT_EQ(tasks(), QStringList{"1 Planning -"});
+    }
+}
+
 TEST_F(ProjectPlan, AnEngagementEditsItsOwnCopyAndTheMethodologyStaysAsItWas)
 {
     TAuditProjectPlan& list = plan();

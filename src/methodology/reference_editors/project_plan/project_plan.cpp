@@ -415,42 +415,67 @@ void TAuditProjectPlan::LoadFromXMLDocument(const xml::Document& document, TImpo
         return map.value(id);
     };
 
-    const DataSet::Batch batch(data.Plan);
+    // The whole document is read before the plan changes, so that one refused anywhere adds none of its tasks.
+    struct Read
+    {
+        qint64 ID;
+        TTask Task;
+        std::vector<std::pair<qint64, int>> Sections; ///< each with its impact
+        std::vector<qint64> Items;
+    };
+    std::vector<Read> read;
+    std::set<qint64> readIDs;
     for (const TXMLBRMPProjectPlanTask& element : tasks.All()) {
         const xml::Element& node = element.Element();
-        TTask task{.Title = element.Title(),
-                   .Description = element.Description(),
-                   .ParentID = element.ParentID(),
-                   .Duration = element.Duration(),
-                   .SetReviewer = element.SetReviewer(),
-                   .SetAssignee = element.SetAssignee(),
-                   .SetStartDateMilestone = element.SetStartDateAsMilestone(),
-                   .SetDueDateMilestone = element.SetDueDateAsMilestone(),
-                   .StartDateOffset = element.StartDateOffset(),
-                   .DueDateOffset = element.DueDateOffset(),
-                   .TaskNo = element.No(),
-                   .Priority = element.TaskPriority(),
-                   .VisibleForClient = element.VisibleForClient(),
-                   .Code = element.Code()};
+        Read& each = read.emplace_back(Read{.ID = element.ID(),
+                                            .Task = {.Title = element.Title(),
+                                                     .Description = element.Description(),
+                                                     .ParentID = element.ParentID(),
+                                                     .Duration = element.Duration(),
+                                                     .SetReviewer = element.SetReviewer(),
+                                                     .SetAssignee = element.SetAssignee(),
+                                                     .SetStartDateMilestone = element.SetStartDateAsMilestone(),
+                                                     .SetDueDateMilestone = element.SetDueDateAsMilestone(),
+                                                     .StartDateOffset = element.StartDateOffset(),
+                                                     .DueDateOffset = element.DueDateOffset(),
+                                                     .TaskNo = element.No(),
+                                                     .Priority = element.TaskPriority(),
+                                                     .VisibleForClient = element.VisibleForClient(),
+                                                     .Code = element.Code()}});
         if (node.hasAttribute("CompleteIfWPsCompleted"))
-            task.CompleteOnWPCompleted = element.CompleteIfWPsCompleted();
-        const qint64 id = New(task, import.KeepsIDs ? element.ID() : -1);
-        if (taskIDs.contains(element.ID()))
-            throw Error(tr("The document holds the task ID %1 twice").arg(element.ID()));
-        taskIDs.insert(element.ID(), id);
-        added.push_back(id);
-
+            each.Task.CompleteOnWPCompleted = element.CompleteIfWPsCompleted();
+        if (taskIDs.contains(each.ID) || !readIDs.insert(each.ID).second)
+            throw Error(tr("The document holds the task ID %1 twice").arg(each.ID));
         for (const TXMLBRMPProjectPlanSection& section : element.Sections().All()) {
             const qint64 stepID =
                 referenced(section.ID(), section.UID(), section.Namespace(), import.NomIDs.Sections, true);
             if (stepID > 0)
-                data.AddSections({stepID}, std::clamp<int>(section.Impact(), 0, 2));
+                each.Sections.emplace_back(stepID, std::clamp<int>(section.Impact(), 0, 2));
         }
         for (const TXMLBRMPProjectPlanItem& item : element.Items().All()) {
             const qint64 itemID = referenced(item.ID(), item.UID(), item.Namespace(), import.NomIDs.Items, false);
             if (itemID > 0)
-                data.AddDocuments({itemID});
+                each.Items.push_back(itemID);
         }
+    }
+
+    const DataSet::Batch batch(data.Plan);
+    try {
+        for (const Read& each : read)
+            added.push_back(New(each.Task, import.KeepsIDs ? each.ID : -1));
+    } catch (...) {
+        // A task that the plan refuses, such as one with too long a title, takes back those added before it.
+        for (const qint64 id : added)
+            data.Plan.remove(data.Plan.findAnywhere("TASK_ID", id).id());
+        throw;
+    }
+    for (size_t i = 0; i < read.size(); ++i) {
+        taskIDs.insert(read[i].ID, added[i]);
+        data.Plan.moveTo(data.Plan.findAnywhere("TASK_ID", added[i]).id());
+        for (const auto& [stepID, impact] : read[i].Sections)
+            data.AddSections({stepID}, impact);
+        for (const qint64 itemID : read[i].Items)
+            data.AddDocuments({itemID});
     }
 
     // A parent that the document does not hold makes the task a top-level one.
