@@ -372,18 +372,25 @@ protected:
     }
 
     /// Waits for the moment of a kill: a time drawn at random, or when `aimed`, a little after the next of the
-    /// operations that such a time meets too seldom has begun, each of them in turn. Says which it was.
+    /// operations that such a time meets too seldom has begun: the first in reach that no kill has met yet, else each
+    /// of them in turn. Says which it was.
     QString awaitMoment(QProcess& process, int first, bool aimed)
     {
         if (aimed) {
+            const auto isAimedAt = [](Operation operation) {
+                return std::find(std::begin(kAimedAt), std::end(kAimedAt), operation) != std::end(kAimedAt);
+            };
             const Operation target = kAimedAt[aimedKills++ % std::size(kAimedAt)];
             std::optional<int> next;
+            for (int number = first; number < first + 15 && !next; ++number)
+                if (const Operation operation = operationOf(seed, number);
+                    isAimedAt(operation) && !killedDuring.contains(kOperationNames[int(operation)]))
+                    next = number;
             for (int number = first; number < first + 15 && !next; ++number)
                 if (operationOf(seed, number) == target)
                     next = number;
             for (int number = first; number < first + 15 && !next; ++number)
-                if (std::find(std::begin(kAimedAt), std::end(kAimedAt), operationOf(seed, number)) !=
-                    std::end(kAimedAt))
+                if (isAimedAt(operationOf(seed, number)))
                     next = number;
             if (next) {
                 const QDeadlineTimer deadline(kLongestWaitMs);
