@@ -34,7 +34,7 @@ Layout TCRMContractorsFrameAddressTemplate::ContactFields()
 TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(
     std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext)
     : TTemplatePDBSDIForm(
-          {.Caption = tr("Premise details"), .Icon = "home", .HelpContext = helpContext, .Size = {100, 24}}),
+          {.Caption = tr("Premise details"), .Icon = "home", .HelpContext = helpContext, .Size = {100, 0}}),
       FFrame(std::move(frame)),
       acShowFrameCustomization(this, "acShowFrameCustomization", tr("Show frame customization form"), "customize",
                                {.shortcut = "Ctrl+Shift+Alt+F",

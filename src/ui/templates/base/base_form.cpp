@@ -42,9 +42,9 @@ TVelTemplateBaseForm::~TVelTemplateBaseForm()
 
 void TVelTemplateBaseForm::AfterConstruction()
 {
-    const QSize wanted = FFirstSize.isEmpty() ? sizeHint()
-                                              : QSize(FFirstSize.width() * fontMetrics().horizontalAdvance('0'),
-                                                      FFirstSize.height() * fontMetrics().lineSpacing());
+    const QSize asked = sizeHint();
+    const QSize wanted(FFirstSize.width() > 0 ? FFirstSize.width() * fontMetrics().horizontalAdvance('0') : asked.width(),
+                       FFirstSize.height() > 0 ? FFirstSize.height() * fontMetrics().lineSpacing() : asked.height());
     resize(wanted.boundedTo(screen()->availableSize() * 0.95));
     TFormUtils::Remember(*this);
     TTemplateControl::AfterConstruction();
@@ -56,10 +56,13 @@ void TVelTemplateBaseForm::DoLoadFormSettings()
     if (!isWindow())
         return;
     const QSize size(AppStorage.ReadInteger(StoragePath() + "Width"), AppStorage.ReadInteger(StoragePath() + "Height"));
+    // The settings hold the first size too, until the window has been closed at another.
     if (restoreGeometry(AppStorage.ReadBinary(StoragePath() + "Placement")))
-        FPlaced = true;
-    else if (!size.isEmpty())
+        FPlaced = FSized = true;
+    else if (!size.isEmpty() && size != this->size()) {
         resize(size);
+        FSized = true;
+    }
 }
 
 void TVelTemplateBaseForm::DoSaveFormSettings()
@@ -123,6 +126,23 @@ void TVelTemplateBaseForm::FitTitle()
     const int wanted = std::min(room, screen()->availableSize().width() * 95 / 100);
     if (width() < wanted)
         resize(wanted, height());
+}
+
+/// A window whose first height is left to its layout opens as high as what its rules show of it for the data it
+/// loaded. Until its items are on the screen they all count, so this waits for its first showing, before the window
+/// is mapped, and keeps its centre.
+void TVelTemplateBaseForm::FitHeight()
+{
+    if (!isWindow() || FFirstSize.height() > 0 || FFirstSize.width() <= 0 || std::exchange(FSized, true))
+        return;
+    for (Action* command : findChildren<Action*>())
+        command->update();
+    if (layout())
+        layout()->activate();
+    QRect fitted = geometry();
+    fitted.setHeight(std::min(sizeHint().height(), screen()->availableSize().height() * 95 / 100));
+    fitted.moveCenter(geometry().center());
+    setGeometry(fitted);
 }
 
 /// Keeps the window above `parent` without handing over its ownership, centres it unless it has a place, and keeps it
@@ -276,6 +296,7 @@ bool TVelTemplateBaseForm::event(QEvent* event)
 void TVelTemplateBaseForm::showEvent(QShowEvent* event)
 {
     TTemplateControl::showEvent(event);
+    FitHeight();
     FPlaced = FPlaced || isWindow();
     if (!std::exchange(FAlreadyActivated, true))
         QTimer::singleShot(0, this, [this] { guard([this] { AfterShowHook(); }); });

@@ -18,6 +18,7 @@ struct TWindowInfo
     QString Icon = {};    ///< A name of the icon table; the program's icon when empty.
     int HelpContext = 1;  ///< Its topic is resources/help/<context>.html.
     QSize Size = {};      ///< The first size in characters and lines; what the layout asks for when empty.
+                          ///< A height of 0 is what the layout asks for once its rules have shown or hidden items.
     bool SDIForm = false; ///< Stands alone although its template would open it inside the main window.
     /// Below level write on this code a window that edits is read-only: it shows what it holds and offers Close.
     QString Permission = {};
@@ -78,12 +79,15 @@ private:
     void PlaceOver(QWidget* parent);
     void KeepFrameOnScreen();
     void FitTitle();
+    void FitHeight();
 
     QSize FFirstSize;
     QEventLoop* FModalLoop = nullptr;
     bool FOwnedByApplication = false;
     bool FReleased = false;
     bool FPlaced = false;
+    /// Its size came from the settings, or it has been fitted once.
+    bool FSized = false;
     /// Placed before its frame was known, which is then still to be kept on the screen.
     bool FFrameGuessed = false;
     bool FAlreadyActivated = false;

@@ -1,6 +1,8 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
+#include "core/modules/organisation.h"
 #include "platform/grid/view/grid_view.h"
+#include "practice/crm/organisation/office_form.h"
 #include "practice/crm/premises/premise_form.h"
 #include "practice/crm/premises/premises_tab.h"
 #include "support/app/test_app.h"
@@ -141,6 +143,66 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     }
     part->CloseDataSets();
     EXPECT_EQ(Premises(app.database(), client), QStringList{"New depot|<null>|+359 2 555"});
+}
+
+/// The room between a premise dialog's last editor and its buttons, and the editors given less than their height.
+struct Room
+{
+    int belowTheEditors = 0;
+    QStringList squeezed;
+};
+
+Room RoomOf(QWidget& dialog)
+{
+    UiDriver::settle();
+    Room room;
+    int bottom = 0;
+    for (const QWidget* editor : dialog.findChildren<QWidget*>()) {
+        if (!editor->objectName().startsWith("ADDRESS_") || editor->objectName().startsWith("ADDRESS_lg") ||
+            !editor->isVisibleTo(&dialog))
+            continue;
+        bottom = std::max(bottom, editor->mapTo(&dialog, QPoint(0, editor->height())).y());
+        if (editor->height() < editor->minimumSizeHint().height())
+            room.squeezed << editor->objectName();
+    }
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->text().remove('&') == "Save")
+            room.belowTheEditors = button->mapTo(&dialog, QPoint()).y() - bottom;
+    return room;
+}
+
+// A client's premise and an office of the firm share one dialog, which is as high as what it shows, with the address
+// in one line or, for a country that keeps addresses in parts, in its parts.
+TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
+{
+    TestApp app;
+    app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME, COUNTRY_DETAILED_ADDRESS) "
+                           "values ('BG', 'Bulgaria', 1)");
+    app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('GB', 'United Kingdom')");
+    const qint64 client = AddClient(app.database(), "Acme");
+    const auto fits = [&app](QWidget& dialog) {
+        const int line = dialog.fontMetrics().lineSpacing();
+        for (const char* country : {"United Kingdom", "Bulgaria"}) {
+            SCOPED_TRACE(country);
+            app.ui.type(dialog, "ADDRESS_COUNTRY_CODE", country);
+            const Room room = RoomOf(dialog);
+            EXPECT_EQ(app.ui.isShown(dialog, "ADDRESS_STREET"), std::string_view(country) == "Bulgaria");
+            EXPECT_LT(room.belowTheEditors, 2 * line);
+            EXPECT_GT(room.belowTheEditors, 0);
+            EXPECT_EQ(room.squeezed, QStringList());
+        }
+        app.ui.click(dialog, "Cancel");
+    };
+    {
+        SCOPED_TRACE("a client's premise");
+        app.ui.expectDialog<TCRMContractorsFormAddressOffice>(fits);
+        EXPECT_FALSE(Details().NewContractorOffice(client));
+    }
+    {
+        SCOPED_TRACE("an office of the firm");
+        app.ui.expectDialog<TCRMOrganisationFormAddressOffice>(fits);
+        EXPECT_FALSE(AuditApp->Get<ICRMOrganisation>().NewOffice());
+    }
 }
 
 // A premise that the database refuses is not stored, and its window stays open with what was typed.
