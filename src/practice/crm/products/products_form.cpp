@@ -154,8 +154,13 @@ Layout TCRMProductsForm::BuildLayout()
                                "DEPARTMENT_ID",
                                GridColumn{"INCLUDE_ALL_OPTIONS"}.titleHint(tr("Include all options by default"))}),
                  Tabs{Page{tr("Options"),
-                           Splitter{Grid{"grOptions", fbqOptions}.navigator().columns(
-                                        {"OPTION_CODE", "OPTION_NAME", GridColumn{"OPTION_DESCRIPTION"}.stretch()}),
+                           // In their narrow pane an option's name and description share its width, and a row
+                           // takes the lines they need.
+                           Splitter{Grid{"grOptions", fbqOptions}
+                                        .navigator()
+                                        .autoWidth()
+                                        .wrapText()
+                                        .columns({"OPTION_CODE", "OPTION_NAME", "OPTION_DESCRIPTION"}),
                                     characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
                       Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
             .vertical()}

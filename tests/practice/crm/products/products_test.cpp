@@ -34,11 +34,18 @@ TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
     EXPECT_EQ(products.titleHint("INCLUDE_ALL_OPTIONS"), "Include all options by default");
     products.append({{"PRODUCT_CODE", "AUD"}, {"PRODUCT_NAME", "Audit of accounts"}, {"UNIT_ID", "hour"}});
     EXPECT_EQ(products.current("PRODUCT_TYPE"), "Service");
-    GridDriver(form, "grOptions").append({{"OPTION_NAME", "Group reporting"}});
-    // On the smallest screen the groups' name, code and department share their narrow pane.
+    GridDriver options(form, "grOptions");
+    options.append({{"OPTION_CODE", "RDC"},
+                    {"OPTION_NAME", "Research and development claim"},
+                    {"OPTION_DESCRIPTION", "The enhanced relief claimed with the return"}});
+    // On the smallest screen the groups' name, code and department share their narrow pane, and an option's name and
+    // description read whole in theirs.
     app.mainWindow().resize(1366, 768);
     UiDriver::settle();
     EXPECT_EQ(groups->view().places().maximumScrollX(), 0) << "the groups scroll sideways";
+    EXPECT_EQ(options->view().places().maximumScrollX(), 0) << "the options scroll sideways";
+    for (const char* column : {"OPTION_NAME", "OPTION_DESCRIPTION"})
+        EXPECT_TRUE(options.showsWhole(0, column)) << column << " in " << options->width() << " px";
     app.ui.screenshot(app.mainWindow(), "products");
     EXPECT_EQ(Catalogue(app),
               QStringList({"Assurance < - 0", "Audit of accounts < Assurance 1", "Statutory audit < - 0"}));
