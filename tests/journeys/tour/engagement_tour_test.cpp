@@ -813,7 +813,7 @@ INSTANTIATE_TEST_SUITE_P(Palettes, EngagementTour, testing::Values("Default", "D
 INSTANTIATE_TEST_SUITE_P(Palettes, OtherPaperKinds, testing::Values("Default", "Dark"),
                          [](const auto& palette) { return palette.param; });
 
-INSTANTIATE_TEST_SUITE_P(Palettes, OneColumnLeadSchedules, testing::Values("Default"),
+INSTANTIATE_TEST_SUITE_P(Palettes, OneColumnLeadSchedules, testing::Values("Default", "Dark"),
                          [](const auto& palette) { return palette.param; });
 
 } // namespace
