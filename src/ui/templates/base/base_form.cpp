@@ -57,11 +57,12 @@ void TVelTemplateBaseForm::DoLoadFormSettings()
         return;
     const QSize size(AppStorage.ReadInteger(StoragePath() + "Width"), AppStorage.ReadInteger(StoragePath() + "Height"));
     // The settings hold the first size too, until the window has been closed at another.
-    if (restoreGeometry(AppStorage.ReadBinary(StoragePath() + "Placement")))
-        FPlaced = FSized = true;
-    else if (!size.isEmpty() && size != this->size()) {
+    if (restoreGeometry(AppStorage.ReadBinary(StoragePath() + "Placement"))) {
+        FPlaced = FPlacementStored = true;
+        FStoredHeight = height();
+    } else if (!size.isEmpty() && size != this->size()) {
         resize(size);
-        FSized = true;
+        FStoredHeight = height();
     }
 }
 
@@ -129,19 +130,22 @@ void TVelTemplateBaseForm::FitTitle()
 }
 
 /// A window whose first height is left to its layout opens as high as what its rules show of it for the data it
-/// loaded. Until its items are on the screen they all count, so this waits for its first showing, before the window
-/// is mapped, and keeps its centre.
+/// loaded, or as high as it was last closed. Until its items are on the screen they all count, and would hold it
+/// higher, so this waits for its first showing, before the window is mapped. Unless it stands where it was last
+/// closed, it keeps its centre.
 void TVelTemplateBaseForm::FitHeight()
 {
-    if (!isWindow() || FFirstSize.height() > 0 || FFirstSize.width() <= 0 || std::exchange(FSized, true))
+    if (!isWindow() || FFirstSize.height() > 0 || FFirstSize.width() <= 0 || std::exchange(FHeightFitted, true))
         return;
     for (Action* command : findChildren<Action*>())
         command->update();
     if (layout())
         layout()->activate();
     QRect fitted = geometry();
-    fitted.setHeight(std::min(sizeHint().height(), screen()->availableSize().height() * 95 / 100));
-    fitted.moveCenter(geometry().center());
+    fitted.setHeight(std::min(FStoredHeight > 0 ? FStoredHeight : sizeHint().height(),
+                              screen()->availableSize().height() * 95 / 100));
+    if (!FPlacementStored)
+        fitted.moveCenter(geometry().center());
     setGeometry(fitted);
 }
 

@@ -86,8 +86,10 @@ private:
     bool FOwnedByApplication = false;
     bool FReleased = false;
     bool FPlaced = false;
-    /// Its size came from the settings, or it has been fitted once.
-    bool FSized = false;
+    /// The height that the settings gave it, or 0; and whether they gave its place too.
+    int FStoredHeight = 0;
+    bool FPlacementStored = false;
+    bool FHeightFitted = false;
     /// Placed before its frame was known, which is then still to be kept on the screen.
     bool FFrameGuessed = false;
     bool FAlreadyActivated = false;

@@ -172,7 +172,7 @@ Room RoomOf(QWidget& dialog)
 }
 
 // A client's premise and an office of the firm share one dialog, which is as high as what it shows, with the address
-// in one line or, for a country that keeps addresses in parts, in its parts.
+// in one line or, for a country that keeps addresses in parts, in its parts; opened again, as high as it was closed.
 TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
 {
     TestApp app;
@@ -180,7 +180,8 @@ TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
                            "values ('BG', 'Bulgaria', 1)");
     app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('GB', 'United Kingdom')");
     const qint64 client = AddClient(app.database(), "Acme");
-    const auto fits = [&app](QWidget& dialog) {
+    int closedAt = 0;
+    const auto fits = [&app, &closedAt](QWidget& dialog) {
         const int line = dialog.fontMetrics().lineSpacing();
         for (const char* country : {"United Kingdom", "Bulgaria"}) {
             SCOPED_TRACE(country);
@@ -191,16 +192,26 @@ TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
             EXPECT_GT(room.belowTheEditors, 0);
             EXPECT_EQ(room.squeezed, QStringList());
         }
+        // A height that the user gives it holds the next time.
+        dialog.resize(dialog.width(), closedAt = dialog.height() + 100);
+        app.ui.click(dialog, "Cancel");
+    };
+    const auto asClosed = [&app, &closedAt](QWidget& dialog) {
+        EXPECT_EQ(dialog.height(), closedAt);
         app.ui.click(dialog, "Cancel");
     };
     {
         SCOPED_TRACE("a client's premise");
         app.ui.expectDialog<TCRMContractorsFormAddressOffice>(fits);
         EXPECT_FALSE(Details().NewContractorOffice(client));
+        app.ui.expectDialog<TCRMContractorsFormAddressOffice>(asClosed);
+        EXPECT_FALSE(Details().NewContractorOffice(client));
     }
     {
         SCOPED_TRACE("an office of the firm");
         app.ui.expectDialog<TCRMOrganisationFormAddressOffice>(fits);
+        EXPECT_FALSE(AuditApp->Get<ICRMOrganisation>().NewOffice());
+        app.ui.expectDialog<TCRMOrganisationFormAddressOffice>(asClosed);
         EXPECT_FALSE(AuditApp->Get<ICRMOrganisation>().NewOffice());
     }
 }
