@@ -156,11 +156,8 @@ Layout TCRMProductsForm::BuildLayout()
                  Tabs{Page{tr("Options"),
                            // In their narrow pane an option's name and description share its width, and a row
                            // takes the lines they need.
-                           Splitter{Grid{"grOptions", fbqOptions}
-                                        .navigator()
-                                        .autoWidth()
-                                        .wrapText()
-                                        .columns({"OPTION_CODE", "OPTION_NAME", "OPTION_DESCRIPTION"}),
+                           Splitter{Grid{"grOptions", fbqOptions}.navigator().autoWidth().wrapText().columns(
+                                        {"OPTION_CODE", "OPTION_NAME", "OPTION_DESCRIPTION"}),
                                     characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
                       Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
             .vertical()}

@@ -43,7 +43,8 @@ TVelTemplateBaseForm::~TVelTemplateBaseForm()
 void TVelTemplateBaseForm::AfterConstruction()
 {
     const QSize asked = sizeHint();
-    const QSize wanted(FFirstSize.width() > 0 ? FFirstSize.width() * fontMetrics().horizontalAdvance('0') : asked.width(),
+    const QSize wanted(FFirstSize.width() > 0 ? FFirstSize.width() * fontMetrics().horizontalAdvance('0')
+                                              : asked.width(),
                        FFirstSize.height() > 0 ? FFirstSize.height() * fontMetrics().lineSpacing() : asked.height());
     resize(wanted.boundedTo(screen()->availableSize() * 0.95));
     TFormUtils::Remember(*this);
