@@ -136,12 +136,16 @@ protected:
     Layout BuildLayout() override
     {
         return Column{
+            // A procedure's name is an identifier that is never cut; its title and description share the rest,
+            // on the lines they need. A procedure has few parameters, so the catalogue takes most of the height.
             Grid{"grProcedures", FProcedures}
                 .navigator()
-                .columns({GridColumn{"PROCEDURE_IS_SYSTEM"}.grouped().hidden(), GridColumn{"PROCEDURE_NAME"}.width(200),
-                          GridColumn{"PROCEDURE_TITLE"}.stretch(), GridColumn{"PROCEDURE_DESCRIPTION"}.width(200),
-                          GridColumn{"PROCEDURE_TYPE"}.width(80)})
-                .caption(tr("Procedures")),
+                .wrapText()
+                .columns({GridColumn{"PROCEDURE_IS_SYSTEM"}.grouped().hidden(),
+                          GridColumn{"PROCEDURE_NAME"}.fitContent(), GridColumn{"PROCEDURE_TITLE"}.stretch(),
+                          GridColumn{"PROCEDURE_DESCRIPTION"}.width(120), GridColumn{"PROCEDURE_TYPE"}.width(80)})
+                .caption(tr("Procedures"))
+                .stretch(3),
             Grid{"grParameters", FParameters}
                 .navigator()
                 .columns({"PARAMETER_INDEX", GridColumn{"PARAMETER_NAME"}.stretch(), "PARAMETER_TYPE"})

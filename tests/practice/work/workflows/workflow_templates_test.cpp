@@ -421,5 +421,30 @@ TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatExist)
               QStringList{"COPY_PM_WORKFLOW OLD_ID"});
 }
 
+/// The catalogue's names are stored procedures' identifiers and its titles their captions: on the settings page, at the
+/// size it opens at, each reads whole.
+TEST(WorkflowSettings, TheCataloguedProceduresReadWhole)
+{
+    TestApp app;
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
+        form.SelectPage(QStringLiteral("Workflows"), QStringLiteral("General"));
+        UiDriver::settle();
+        GridDriver procedures(form, "grProcedures");
+        int records = 0;
+        for (int row = 0; row < procedures->model().rowCount(); ++row) {
+            if (!procedures->model().rows()[row].isRecord())
+                continue;
+            ++records;
+            for (const char* column : {"PROCEDURE_NAME", "PROCEDURE_TITLE"})
+                EXPECT_TRUE(procedures.showsWhole(row, column))
+                    << qPrintable(procedures.cell(row, column)) << " in " << procedures->width() << " px";
+        }
+        EXPECT_GE(records, 10) << "the system's own procedures";
+        EXPECT_EQ(procedures->view().places().maximumScrollX(), 0) << "the catalogue scrolls sideways";
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acServiceOptions");
+}
+
 } // namespace
 } // namespace quenley::test
