@@ -12,7 +12,7 @@ TAuditDataMethodsCreateAuditArchive::TAuditDataMethodsCreateAuditArchive()
     : TTemplateSDIForm({.Caption = tr("Create engagement file"),
                         .Icon = "engagement-file",
                         .HelpContext = 201124,
-                        .Size = {84, 21}}),
+                        .Size = {84, 0}}),
       acChooseFolder(this, "acChooseFolder", tr("Select"), "folder",
                      [this] {
                          if (const QString folder = askFolder(tr("Engagement file's folder"), edFolder.text());

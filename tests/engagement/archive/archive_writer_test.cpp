@@ -519,6 +519,16 @@ TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
         EXPECT_EQ(dialog.TemplateName(), "ifa");
         EXPECT_TRUE(dialog.cbCreateHTMLFiles.isChecked());
         EXPECT_FALSE(dialog.cbSaveFileAsPDF.isChecked());
+        // The dialog is as high as its options: Create stands close below the last of their notes.
+        int below = 0;
+        for (const QLabel* note : dialog.findChildren<QLabel*>())
+            if (note->isVisible())
+                below = std::max(below, note->mapTo(&dialog, QPoint(0, note->height())).y());
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text().remove('&') == "Create") {
+                EXPECT_LT(button->mapTo(&dialog, QPoint()).y() - below, 3 * dialog.fontMetrics().lineSpacing());
+            }
+        }
         app.ui.screenshot(dialog, "create-engagement-file");
         dialog.edFolder.setText(blocked + "/inside");
         app.ui.expectError("The folder cannot be created.");
