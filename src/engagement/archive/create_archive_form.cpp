@@ -9,10 +9,8 @@
 namespace quenley {
 
 TAuditDataMethodsCreateAuditArchive::TAuditDataMethodsCreateAuditArchive()
-    : TTemplateSDIForm({.Caption = tr("Create engagement file"),
-                        .Icon = "engagement-file",
-                        .HelpContext = 201124,
-                        .Size = {84, 0}}),
+    : TTemplateSDIForm(
+          {.Caption = tr("Create engagement file"), .Icon = "engagement-file", .HelpContext = 201124, .Size = {84, 0}}),
       acChooseFolder(this, "acChooseFolder", tr("Select"), "folder",
                      [this] {
                          if (const QString folder = askFolder(tr("Engagement file's folder"), edFolder.text());
