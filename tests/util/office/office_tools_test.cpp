@@ -1,4 +1,5 @@
 #include "platform/office/conversion.h"
+#include "platform/office/package/office_package.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
@@ -85,6 +86,25 @@ TEST(OpenXmlTools, NamedCellsOfAClosedWorkbookAreReadAndWritten)
     const Workbook opened(readFile(copy));
     EXPECT_EQ(opened.namedRange("Client")->value(), "Beta & Co");
     EXPECT_EQ(opened.namedRange("Double")->formula(), "=B5*2");
+}
+
+// Another program's workbook whose rows stand out of order, one of them without its number: a named cell takes its new
+// value where it is read, not in a second row of the same number.
+TEST(OpenXmlTools, ANamedCellOfASheetWhoseRowsAreOutOfOrderTakesItsNewValue)
+{
+    OfficePackage package(sampleLedger());
+    const QString name = "xl/worksheets/sheet1.xml";
+    QString sheet = QString::fromUtf8(package.part(name));
+    ASSERT_TRUE(sheet.contains("<row r=\"4\""));
+    package.setXmlPart(name, xml::Document::fromBytes(sheet.replace("<row r=\"4\"", "<row").toUtf8()));
+    TXLSXDocument document;
+    document.OpenBytes(package.toBytes());
+    document.SetValue("Client", "Beta & Co");
+
+    TXLSXDocument again;
+    again.OpenBytes(document.Bytes());
+    EXPECT_EQ(again.GetValue("Client"), "Beta & Co");
+    EXPECT_EQ(QString::fromUtf8(OfficePackage(document.Bytes()).part(name)).count("<row r=\"1\""), 1);
 }
 
 } // namespace

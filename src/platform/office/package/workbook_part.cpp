@@ -142,9 +142,14 @@ void WorkbookPart::setText(const Place& place, const QString& text)
 {
     const xml::Document sheet = m_package.xmlPart(place.sheet.part);
     const CellArea first{place.area.firstRow, place.area.firstColumn};
-    const Element row = ensureNumbered(sheet.root().child("sheetData"), "row", first.firstRow,
-                                       QString::number(first.firstRow), rowNumber);
-    const Element target = ensureNumbered(row, "c", first.firstColumn, first.address(), columnNumber);
+    const Element data = sheet.root().child("sheetData");
+    // The cell that text() reads, wherever another program put it; else a new one in its place. The rows and cells of a
+    // damaged sheet need not be in order, and a new one beside them would leave the old one to be read.
+    Element target = data.selectFirst(QString("*/*[@r='%1']").arg(first.address()));
+    if (!target)
+        target = ensureNumbered(ensureNumbered(data, "row", first.firstRow, QString::number(first.firstRow), rowNumber),
+                                "c", first.firstColumn, first.address(), columnNumber);
+    const Element row = target.parent();
     if (target.child("f"))
         m_package.removeRelatedParts("calcChain"); // It must not list a cell without a formula.
     row.removeAttribute("spans");
