@@ -1,5 +1,5 @@
 -- Who may run the commands on whole engagements. "Work on engagements" (Audits) at write level completes, copies and
--- deletes the engagements on whose team the employee stands; "Manage engagements" (AuditEdit) at write level creates
+-- deletes the engagements on whose team the employee stands, unless he is denied the whole of one; "Manage engagements" (AuditEdit) at write level creates
 -- and changes engagements and reaches every one of them. A locked engagement is read only, and only those who run it
 -- lock it or take the lock away. docs/database.md has the whole table; VIEW_AUDITS tells the windows what the caller may do with each engagement.
 
@@ -39,8 +39,30 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- 1 when the caller stands on the engagement's team denied the whole of it: he may read none of its sections and none
+-- of its papers. Such a member neither completes nor deletes what he may not see. An engagement still without its copy
+-- of the methodology has no levels yet.
+@rights none
+create function USER_IS_DENIED_AUDIT (AUDIT_ID DOM_ID) returns smallint
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    if (USER_IS_DATABASE_ADMIN() = 1 or not @is_team_member(:AUDIT_ID)) then
+        return 0;
+    if (not exists (select 1 from AUDIT_AUDITS A
+        join AS_AUDIT_STEPS S on S.STEP_ID = A.AUDIT_STEP_ID and S.AUDIT_ID = A.AUDIT_ID
+        where A.AUDIT_ID = :AUDIT_ID)) then
+        return 0;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    return iif(exists (select 1 from AS_ACL_STEPS L
+            where L.AUDIT_ID = :AUDIT_ID and L.EMPLOYEE_ID = :EMPLOYEE_ID and L.ACTUAL_ACCESS_LEVEL >= 2)
+        or exists (select 1 from AS_ACL_STEP_ITEMS L
+            where L.AUDIT_ID = :AUDIT_ID and L.EMPLOYEE_ID = :EMPLOYEE_ID and L.ACTUAL_ACCESS_LEVEL >= 2), 0, 1);
+end
+
 -- Completing, copying, unlocking and deleting an engagement: work on engagements at write level, and a place on its
--- team unless the caller manages every engagement. Only unlocking and copying go on with a locked one.
+-- team unless the caller manages every engagement. Only unlocking and copying go on with a locked one; they have rules
+-- of their own besides. A member denied the whole engagement neither completes nor deletes it.
 @rights none
 create procedure CHECK_CAN_ACT_ON_AUDIT (AUDIT_ID DOM_ID, LOCKED_TOO smallint = 0)
 as
@@ -51,6 +73,9 @@ begin
             exception ERRNOPERMISSIONS;
         if (USER_PERMISSION('AuditEdit') <> 'W' and not @is_team_member(:AUDIT_ID)) then
             exception ERRNOTATEAMMEMBER;
+        if (coalesce(LOCKED_TOO, 0) = 0 and USER_PERMISSION('AuditEdit') <> 'W' and USER_IS_DENIED_AUDIT(AUDIT_ID) = 1)
+        then
+            exception ERRNOPERMISSIONS;
     end
     if (coalesce(LOCKED_TOO, 0) = 0) then
         execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);

@@ -1,6 +1,7 @@
 -- Every engagement, for those who work with engagements as a whole: to copy, delete or list them, whether they work on
--- engagements or manage them (USER_LISTS_AUDITS); nothing for anyone else. CAN_ACT, CAN_LOCK and CAN_READ_ALL say what
--- the caller may do with it, by the rules of the procedures that do it (audit_rights.sql).
+-- engagements or manage them (USER_LISTS_AUDITS); nothing for anyone else. CAN_ACT, CAN_CHANGE (complete and delete),
+-- CAN_LOCK and CAN_READ_ALL say what the caller may do with it, by the rules of the procedures that do it
+-- (audit_rights.sql).
 @rights all read
 create view VIEW_AUDITS as
 select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD, A.AUDIT_PERIOD_FROM, A.AUDIT_PERIOD_TO,
@@ -14,6 +15,8 @@ select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD
     P.PLAN_FULLNAME as ANNUAL_PLAN,
     iif(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Audits') = 'W' and (USER_PERMISSION('AuditEdit') = 'W'
         or @is_team_member(A.AUDIT_ID)), 1, 0) as CAN_ACT,
+    iif(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Audits') = 'W' and (USER_PERMISSION('AuditEdit') = 'W'
+        or @is_team_member(A.AUDIT_ID) and USER_IS_DENIED_AUDIT(A.AUDIT_ID) = 0), 1, 0) as CAN_CHANGE,
     iif(USER_IS_DATABASE_ADMIN() = 1 or USER_MANAGES_AUDIT(A.AUDIT_ID) = 1, 1, 0) as CAN_LOCK,
     USER_READS_WHOLE_AUDIT(A.AUDIT_ID) as CAN_READ_ALL
 from AUDIT_AUDITS A

@@ -23,7 +23,8 @@ const Sql kAudits{
     "AUDIT_PERIOD_TO, AUDIT_CONTRACTUAL_HOURS, AUDIT_CONTRACTUAL_AMOUNT, AUDIT_PREVIOUS_AUDITOR, "
     "AUDIT_PREVIOUS_PERIOD, AUDIT_START_DATE, AUDIT_NOTE, CONTRACTOR_ID, AUDIT_STEP_ID, "
     "AUDIT_PREVIOUS_ID, AUDIT_STAGE, AUDIT_FINISHED, STEP_NAME, AUDIT_IS_PROJECT, AUDIT_IS_PLANNED, "
-    "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS, AUDITED_ENTITY, ANNUAL_PLAN, CAN_ACT, CAN_LOCK, CAN_READ_ALL "
+    "AUDIT_HAS_METHOD, AUDIT_TYPE, PLANNED_HOURS, AUDITED_ENTITY, ANNUAL_PLAN, CAN_ACT, CAN_CHANGE, CAN_LOCK, "
+    "CAN_READ_ALL "
     "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
     "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
 const Sql kClientOfAudit{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
@@ -79,7 +80,7 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                                  ReopenKeepingSelection();
                              }
                          },
-                     .enabled = [this] { return HasAudit() && !Completed() && !Offline() && MayAct(); }}),
+                     .enabled = [this] { return HasAudit() && !Completed() && !Offline() && MayChange(); }}),
       acCopyAudit(this, "acCopyAudit", tr("Copy"), "copy",
                   {.run =
                        [this] {
@@ -232,9 +233,14 @@ bool TAuditDataMethodsAllAudits::MayAct() const
     return AuditCommandRights::MayWorkOnAudits() && fbdsAudits["CAN_ACT"].toInt() == 1;
 }
 
+bool TAuditDataMethodsAllAudits::MayChange() const
+{
+    return MayAct() && fbdsAudits["CAN_CHANGE"].toInt() == 1;
+}
+
 bool TAuditDataMethodsAllAudits::MayComplete() const
 {
-    return HasAudit() && !Completed() && HasMethod() && !Offline() && MayAct();
+    return HasAudit() && !Completed() && HasMethod() && !Offline() && MayChange();
 }
 
 bool TAuditDataMethodsAllAudits::MayUnlock() const

@@ -41,6 +41,8 @@ private:
     /// The server's answers for the selected engagement: whether the user may complete, copy or delete it, unlock it,
     /// and read every paper of it, which a copy carries along.
     bool MayAct() const;
+    /// Complete and Delete, which a member denied the whole engagement may not run.
+    bool MayChange() const;
     bool MayReadAll() const { return fbdsAudits["CAN_READ_ALL"].toInt() == 1; }
     bool MayComplete() const;
     bool MayUnlock() const;

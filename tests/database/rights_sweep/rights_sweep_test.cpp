@@ -169,7 +169,7 @@ const QStringList kWholeTrialBalance{
     "VIEW_USER_AD_IS_MATERIALITY select"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
-/// his level on its papers: he completes and deletes it.
+/// his level on its papers, unless he is denied all of them: he completes and deletes it.
 const QStringList kTeamEngagementCommands{"COMPLETE_AUDIT", "DELETE_AUDIT"};
 
 /// And copies it, with its notes and answers, where he may read every paper.
@@ -304,8 +304,8 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNot
     for (const auto& [login, allowed] :
          {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
                                   kTeamEngagementCommands + kCopyOfAReadableEngagement},
-          std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands +
-                                  kPaperContentClosed + kLineReferencesClosed}}) {
+          std::pair{"DENIED",
+                    kEveryEmployee + kEngagementLists + kDeniedMember + kPaperContentClosed + kLineReferencesClosed}}) {
         SCOPED_TRACE(login);
         const SweepResult result = sweepAs(login, target);
         const QStringList open = unexpected(result, allowed);
@@ -340,9 +340,8 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingOfTheEngagementAndADe
         for (const auto& [login, allowed] :
              {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
                                       kTeamEngagementCommands + kCopyOfAReadableEngagement + kDeniedEngagement},
-              std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kTeamEngagementCommands +
-                                      kDeniedEngagement + kChartOfAccounts + kPaperContentClosed +
-                                      kLineReferencesClosed}}) {
+              std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kDeniedEngagement +
+                                      kChartOfAccounts + kPaperContentClosed + kLineReferencesClosed}}) {
             SCOPED_TRACE(QString("%1, edit method %2").arg(login).arg(editMethod).toStdString());
             const SweepResult result = sweepAs(login, target);
             const QStringList open = unexpected(result, allowed);

@@ -50,10 +50,13 @@ protected:
             db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", audit}});
             addPaperFiles(audit, "B11");
         }
+        join(ours, reader, 2);
         join(ours, nair, 3);
+        // Rewriting the team leaves each member but those who run it denied at the root again, READER too.
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 0, 1)",
+                   {{"S", methodID}, {"A", ours}, {"E", reader}});
         db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 1, 0, 1)",
                    {{"S", section("A").ID()}, {"A", ours}, {"E", nair}});
-        join(ours, reader, 2);
         join(closed, nair, 3);
         for (const qint64 audit : {ours, closed}) {
             db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :L, AUDIT_PARTNER = :P where AUDIT_ID = :A",
@@ -138,6 +141,14 @@ protected:
             if (UiDriver::action(*form, name).isVisible() && UiDriver::isEnabled(*form, name))
                 shown << name;
         return shown;
+    }
+
+    /// DENIED, who works on engagements, on the team of "Ours" and denied the whole of it, as a new member stands until
+    /// the leader gives him access.
+    void addDeniedMember()
+    {
+        const qint64 denied = services.addUser("DENIED", {{"Audits", aclWrite}, {"Contractors", aclRead}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", ours}, {"E", denied}});
     }
 
     Value paperFolder(qint64 audit)
@@ -254,7 +265,23 @@ TEST_F(LifecycleRights, TheCommandsOnWholeEngagementsRefuseWhoMayNotRunThem)
          "execute procedure UPDATE_AUDIT_TEAM(:A)",
          {{"A", closed}},
          "ERRAUDITISCOMPLETED"},
+        {"completing and locking an engagement of his team that he is denied",
+         "DENIED",
+         kCompleteAll,
+         {{"A", ours}, {"LOCK", 1}, {"DOCUMENTS", 0}, {"NEW", 1}, {"INTO", Value()}, {"NUMBER", "D-1"}},
+         "ERRNOPERMISSIONS"},
+        {"completing an engagement of his team that he is denied",
+         "DENIED",
+         kCompleteAll,
+         {{"A", ours}, {"LOCK", 0}, {"DOCUMENTS", 0}, {"NEW", 0}, {"INTO", Value()}, {"NUMBER", Value()}},
+         "ERRNOPERMISSIONS"},
+        {"deleting an engagement of his team that he is denied",
+         "DENIED",
+         "execute procedure DELETE_AUDIT(:A)",
+         {{"A", ours}},
+         "ERRNOPERMISSIONS"},
     };
+    addDeniedMember();
     const QString before = state();
     for (const auto& attack : attacks) {
         SCOPED_TRACE(attack.what);
@@ -299,6 +326,13 @@ TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
     EXPECT_EQ(offered(theirs, "engagement-all-of-another-team"), QStringList());
     EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
     EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
+
+    // She who reads all of it copies it too; he who is denied all of it may do nothing with it.
+    addDeniedMember();
+    services.restart("READER");
+    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    services.restart("DENIED");
+    EXPECT_EQ(offered(ours), QStringList());
 
     services.restart("LEAD");
     EXPECT_EQ(offered(closed), QStringList({"acCopyAudit", "acUncompleteAudit"}));
