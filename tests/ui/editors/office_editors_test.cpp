@@ -425,6 +425,31 @@ TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
     });
 }
 
+// The office draws its radio buttons and check boxes as pictures made for a dark ground onto a white of its own: on
+// the dark palette's ground their edges show no ring of light grey dots, the shares of white left over.
+TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogStandOnTheDarkGroundWithoutALightRing)
+{
+    inTheDarkPalette("acInsertBreak", [&](PaintedWindow& dialog) {
+        ui.screenshot(dialog, "office_insert_break_dark");
+        const QImage picture = dialog.grab().toImage();
+        const QRgb ground = dialog.palette().color(QPalette::Window).rgb();
+        QStringList dots;
+        for (int y = 1; y + 1 < picture.height(); ++y) {
+            for (int x = 1; x + 1 < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                const bool grey = std::abs(colour.red() - colour.green()) <= 3 &&
+                                  std::abs(colour.green() - colour.blue()) <= 3;
+                const bool onTheGround = picture.pixel(x - 1, y) == ground || picture.pixel(x + 1, y) == ground ||
+                                         picture.pixel(x, y - 1) == ground || picture.pixel(x, y + 1) == ground;
+                if (grey && colour.lightness() >= 120 && colour.lightness() <= 235 && onTheGround)
+                    dots << QString("%1,%2 %3").arg(x).arg(y).arg(colour.name());
+            }
+        }
+        EXPECT_THAT(dots, testing::IsEmpty()) << "light grey dots on the ground";
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+    });
+}
+
 // The watermark's colour is the office's light grey, #c0c0c0, which it also gives a chosen entry of a list of
 // pages; in the dark palette its sample still shows that grey.
 TEST_F(OfficeEditors, TheWatermarksColourSampleShowsItsGreyInTheDarkPalette)

@@ -252,6 +252,101 @@ std::vector<bool> paper(const QImage& picture)
     return kept;
 }
 
+/// The colour of that lightness in the hue of `ground`: darker ones nearer black, lighter ones nearer white.
+QColor inTheHueOf(const QColor& ground, int lightness)
+{
+    const int own = ground.lightness();
+    const auto channel = [&](int value) {
+        if (lightness <= own)
+            return own == 0 ? 0 : int(std::lround(value * double(lightness) / own));
+        return int(std::lround(value + (255 - value) * double(lightness - own) / (255 - own)));
+    };
+    return {channel(ground.red()), channel(ground.green()), channel(ground.blue())};
+}
+
+/// Marks a pixel of a picture's edge that is put on the ground already.
+constexpr qint8 kPicturesEdge = -2;
+
+/// The office draws the pictures of its controls, such as a radio button's ring and a check box, whose dark twins are
+/// made for a dark ground, onto its white: each pixel of their edges is the picture's grey over part of the pixel and
+/// white over the rest. Left so, the edge stands as a ring of light dots on the ground, and those of its greys that lie
+/// on the way to a text colour were taken for a letter's edge. The share of the picture, read from how far the pixel
+/// lies from white towards the darkest grey beside it, is put on the ground instead. A picture is told from a letter
+/// by its greys: the palette's texts are lighter and tinted.
+void putPicturesEdgesOnGround(QImage& picture, const std::vector<bool>& paper, const std::vector<bool>& ground,
+                              std::vector<qint8>& on, const DialogGround& white)
+{
+    constexpr int kDarkestText = 110;
+    constexpr int kLightEdge = 150;
+    constexpr double kMostlyCovered = 0.7;
+    constexpr int kDepth = 3;
+    const int width = picture.width();
+    const int height = picture.height();
+    const auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(picture.scanLine(y))[x]; };
+    const auto drawn = [&](int x, int y) {
+        const int at = y * width + x;
+        return !ground[at] && on[at] < 0 && !(!paper.empty() && paper[at]) && isNeutral(pixel(x, y));
+    };
+    // The pixels next to the office's white: those light enough to be mostly white, and the first darker ones.
+    std::vector<int> depth(size_t(width) * height, -1);
+    std::vector<int> waiting;
+    for (int at = 0; at < width * height; ++at) {
+        if (ground[at] && on[at] == 0) {
+            depth[at] = 0;
+            waiting.push_back(at);
+        }
+    }
+    std::vector<int> edge;
+    for (size_t next = 0; next < waiting.size(); ++next) {
+        const int at = waiting[next];
+        const int x = at % width;
+        const int y = at / width;
+        if (depth[at] > 0 && QColor(pixel(x, y)).lightness() < kLightEdge)
+            continue;
+        if (depth[at] == kDepth)
+            continue;
+        for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height || depth[ny * width + nx] >= 0 || !drawn(nx, ny))
+                continue;
+            depth[ny * width + nx] = depth[at] + 1;
+            waiting.push_back(ny * width + nx);
+            edge.push_back(ny * width + nx);
+        }
+    }
+    std::vector<std::pair<int, QRgb>> shown;
+    for (const int at : edge) {
+        const int x = at % width;
+        const int y = at / width;
+        QRgb darkest = pixel(x, y);
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height && drawn(nx, ny) &&
+                    QColor(pixel(nx, ny)).lightness() < QColor(darkest).lightness())
+                    darkest = pixel(nx, ny);
+            }
+        }
+        const int core = QColor(darkest).lightness();
+        const int own = QColor(pixel(x, y)).lightness();
+        if (core >= kDarkestText || own <= core)
+            continue;
+        // A pixel mostly covered by the picture is its own grey already, and stays as the picture drew it.
+        const double share = double(255 - own) / (255 - core);
+        if (share >= kMostlyCovered)
+            continue;
+        // The picture's grey in the ground's hue, as the palette's own greys are.
+        const QColor grey = inTheHueOf(white.shown, core);
+        const auto mix = [&](int from, int to) { return int(std::lround(from + (to - from) * share)); };
+        shown.emplace_back(at, qRgb(mix(white.shown.red(), grey.red()), mix(white.shown.green(), grey.green()),
+                                    mix(white.shown.blue(), grey.blue())));
+    }
+    for (const auto& [at, colour] : shown) {
+        pixel(at % width, at / width) = colour;
+        on[at] = kPicturesEdge;
+    }
+}
+
 } // namespace
 
 void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
@@ -360,6 +455,8 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
         return qRgb(mix(on.shown.red(), text.red(), share), mix(on.shown.green(), text.green(), share),
                     mix(on.shown.blue(), text.blue(), share));
     };
+    if (!grounds.isEmpty())
+        putPicturesEdgesOnGround(picture, white, ground, on, grounds.front());
     // Each letter drawn on a ground: the pixels beside it, and beside those, that lie on the way from it to one of
     // its text colours. A letter's colour is the one that all its pixels lie on the way to and that its inside
     // reaches: a pixel a third of the way to the text colour is also half of the way to a grey between them.
