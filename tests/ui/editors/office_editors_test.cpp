@@ -450,6 +450,22 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogStandOnTheDarkGroundWithout
     });
 }
 
+// The table's properties hold a column of radio buttons beside their fields: the office's dark greys of those
+// pictures are not a preview's ink, and the page stands on the dark ground, not white.
+TEST_F(OfficeEditors, TheTablesPropertiesStandOnTheDarkGroundBesideTheirRadioButtons)
+{
+    Theme::instance().setPaletteName("Dark");
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        insertTable(form);
+        PaintedWindow* const shown = openDialog(form, "acTableDialog");
+        ASSERT_NE(shown, nullptr);
+        ui.screenshot(*shown, "office_table_properties_dark");
+        EXPECT_THAT(lookFaults(*shown), testing::IsEmpty());
+        closeDialog(*shown, "Escape");
+    });
+    Theme::instance().setPaletteName("Default");
+}
+
 // The watermark's colour is the office's light grey, #c0c0c0, which it also gives a chosen entry of a list of
 // pages; in the dark palette its sample still shows that grey.
 TEST_F(OfficeEditors, TheWatermarksColourSampleShowsItsGreyInTheDarkPalette)

@@ -130,9 +130,15 @@ std::optional<QRect> paperAtTheEdge(const QImage& picture, const std::vector<int
 ///
 /// Its letters count as paper: a preview may show the chosen cell's text, which can run from edge to edge and cover
 /// a quarter of the paper, as well as a short sample in its middle.
-std::vector<bool> paper(const QImage& picture)
+///
+/// The pictures of radio buttons and check boxes that the office draws for a dark ground are dark greys too, so a
+/// page of a dialog's notebook with a few of them, such as the table's properties, has the shades of a paper's ink; but
+/// its captions are drawn on it in the dark palette's light text colours, which no letter on paper is: a patch with
+/// more than a few pixels of them beside it is not paper.
+std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts)
 {
     constexpr qsizetype kLargestHole = 400;
+    constexpr qsizetype kMostTextBeside = 12;
     constexpr qsizetype kShadesOfInk = 10;
     constexpr qsizetype kDarkShadesOfInk = 3;
     // The least share of the rectangle around it that a paper fills.
@@ -185,6 +191,7 @@ std::vector<bool> paper(const QImage& picture)
         QSet<QRgb> inks;
         QSet<QRgb> darkInks;
         std::vector<int> beside;
+        std::vector<int> textBeside;
         bool inside = true;
         int left = width, right = 0, top = height, bottom = 0;
         while (!waiting.empty()) {
@@ -213,6 +220,10 @@ std::vector<bool> paper(const QImage& picture)
                 patch.edgedByGrey = patch.edgedByGrey && isNeutral(colour);
                 if (isNeutral(colour))
                     beside.push_back(next);
+                if (!isNeutral(colour) && std::ranges::any_of(lightTexts, [&](const QColor& text) {
+                        return shareOfTheWay(colour, Qt::white, text).value_or(0) >= 0.5;
+                    }))
+                    textBeside.push_back(next);
                 if (isInk(colour)) {
                     inks.insert(colour);
                     if (QColor(colour).lightness() < 100)
@@ -222,6 +233,10 @@ std::vector<bool> paper(const QImage& picture)
         }
         patch.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
         const qsizetype size = qsizetype(patch.pixels.size());
+        // A frame around the patch may be drawn in a light colour of the palette that the dialog opened in.
+        const QRect within = patch.bounds.adjusted(2, 2, -2, -2);
+        const auto captions = std::ranges::count_if(
+            textBeside, [&](int at) { return within.contains(at % width, at / width); });
         if (!inside) {
             if (const std::optional<QRect> bounds = paperAtTheEdge(picture, patch.pixels)) {
                 papers.push_back(*bounds);
@@ -236,6 +251,7 @@ std::vector<bool> paper(const QImage& picture)
             if (patch.edgedByGrey)
                 holes.push_back(std::move(patch));
         } else if (inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk &&
+                   captions <= kMostTextBeside &&
                    double(size + letters(beside, patch.bounds)) >=
                        kFilled * patch.bounds.width() * patch.bounds.height()) {
             papers.push_back(patch.bounds);
@@ -353,7 +369,12 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
 {
     const int width = picture.width();
     const int height = picture.height();
-    const std::vector<bool> white = grounds.isEmpty() ? std::vector<bool>{} : paper(picture);
+    QList<QColor> lightTexts;
+    for (const TextColour& text : grounds.isEmpty() ? QList<TextColour>{} : grounds.front().texts) {
+        if (text.drawn.lightness() >= 128)
+            lightTexts << text.drawn;
+    }
+    const std::vector<bool> white = grounds.isEmpty() ? std::vector<bool>{} : paper(picture, lightTexts);
     const auto pixel = [&](int at) -> QRgb& {
         return reinterpret_cast<QRgb*>(picture.scanLine(at / width))[at % width];
     };
