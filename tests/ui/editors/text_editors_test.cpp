@@ -327,5 +327,33 @@ TEST_F(TextEditors, APrintedFooterShowsTheDateAsTheUserWritesIt)
                 testing::HasSubstr(("Printed on " + QDate::currentDate().toString("yyyy~MM~dd")).toStdString()));
 }
 
+
+// A snippet of blocks goes between the text before the caret and the text after it: at a heading's start, a line
+// took the heading into its own block, which is saved as the line alone, and the heading was gone from the page.
+TEST_F(TextEditors, TheHtmlEditorsSnippetsKeepTheTextOnEachSideOfTheCaretAndItsHeading)
+{
+    // The editor writes a definition list and a quotation as indented paragraphs of its own.
+    const std::pair<const char*, const char*> snippets[] = {{"acSnippetHR", "<hr"},
+                                                            {"acSnippetPRE", "<pre"},
+                                                            {"acSnippetDL", "Planning"},
+                                                            {"acSnippetBLOCKQUOTE:CITE", "Planning"},
+                                                            {"acSnippetPortrait", "page-break-before"}};
+    for (const auto& [snippet, markup] : snippets) {
+        for (const char* caret : {"Ctrl+Home", "Ctrl+End"}) {
+            SCOPED_TRACE(std::string(snippet) + " at " + caret);
+            QByteArray stream = "<h1>Planning memorandum</h1><p>Materiality is set at 2% of revenue.</p>";
+            ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+                ui.press(form, caret);
+                ui.trigger(form, snippet);
+                ui.trigger(form, "acSave");
+            });
+            ASSERT_TRUE(editors.HTML().EditStream(stream, {}));
+            const QString html = QString::fromUtf8(stream);
+            for (const char* kept : {"Planning memorandum", "Materiality is set at 2% of revenue.", "<h1", markup})
+                EXPECT_TRUE(html.contains(kept)) << kept << " in " << html.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -240,9 +240,10 @@ Action* THtmlCommands::Alignment(const QString& name, const QString& caption, co
 Action* THtmlCommands::Snippet(const QString& caption, const QString& html, const QString& icon)
 {
     return Command("acSnippet" + caption, caption, icon, [this, html] {
-        // A first block of inserted markup would take on the look of the paragraph at the caret.
-        const bool isBlock = html.contains("</") || html.startsWith("<hr");
-        FEditor.InsertHTML(isBlock ? "<p>&nbsp;</p>" + html : html);
+        if (html.contains("</") || html.startsWith("<hr"))
+            FEditor.InsertBlocks(html);
+        else
+            FEditor.InsertHTML(html);
     });
 }
 

@@ -81,6 +81,21 @@ void THtmlEdit::InsertHTML(const QString& html)
     insertHtml(ToEditableHtml(html));
 }
 
+/// The first block of inserted markup would take on the look of the paragraph at the caret, and the text after the
+/// caret that of its last block: after a line, a heading that followed the caret stood in the line's block, which is
+/// written as the line alone, and was gone from the saved page. An empty paragraph on each side takes both, and the
+/// text after the caret gets its paragraph's look back.
+void THtmlEdit::InsertBlocks(const QString& html)
+{
+    QTextCursor cursor = textCursor();
+    const QTextBlockFormat after = cursor.blockFormat();
+    cursor.beginEditBlock();
+    cursor.insertHtml(ToEditableHtml("<p>&nbsp;</p>" + html + "<p>&nbsp;</p>"));
+    cursor.setBlockFormat(after);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
 void THtmlEdit::InsertImage(const QImage& image)
 {
     QBuffer png;

@@ -19,6 +19,9 @@ public:
     QString HTML() const;
     void SetHTML(const QString& html);
     void InsertHTML(const QString& html);
+    /// Markup of blocks of its own, between the text before the caret and the text after it, which keeps its
+    /// paragraph's look.
+    void InsertBlocks(const QString& html);
     void InsertImage(const QImage& image);
     /// Opens the markup in the code editor.
     void EditSource();
