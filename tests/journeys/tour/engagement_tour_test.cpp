@@ -65,9 +65,11 @@ const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "a
 /// The commands that empty a text or a document, put another in its place, or move it out of sight. After Select all,
 /// whatever a command inserts replaces the whole text: a page break left the letter a blank page for the sixty
 /// commands after it. Without a selection, the page break at the caret, which stands at the start, moves the whole
-/// letter onto the next page, and the page in sight stands blank.
-const QStringList kEmptying{"acSelectAll",  "acCut",         "acDelete",          "acDeleteRows", "acDeleteColumns",
-                            "acDeleteCell", "acDeleteTable", "acInsertPagebreak", "acNew",        "acOpen"};
+/// letter onto the next page, and the page in sight stands blank. A paste puts the clipboard in place of the chosen
+/// cell: the ageing's title in A1 was gone from fifty pictures.
+const QStringList kEmptying{"acSelectAll",     "acCut",           "acDelete",      "acDeleteRows",
+                            "acDeleteColumns", "acDeleteCell",    "acDeleteTable", "acInsertPagebreak",
+                            "acNew",           "acOpen",          "acPaste",       "acPasteUnformatted"};
 
 /// The commands that draw a shape into a document. The shape stands over the text at the caret, stays chosen, and
 /// while it is chosen the office greys the commands that work on the text, the table of contents and the workbook's
@@ -210,7 +212,7 @@ protected:
         std::stable_partition(ending, commands.end(),
                               [](const QPointer<QAction>& command) { return !leavesItsWindow(*command); });
         const bool shown = window.isVisible();
-        const bool hadText = holdsContent && !shownContent(window).isEmpty();
+        const QString words = holdsContent ? shownContent(window) : QString();
         const qsizetype shapes = holdsContent ? shapeCount(window) : 0;
         QString last;
         for (const QPointer<QAction>& command : commands) {
@@ -224,10 +226,10 @@ protected:
                 if (!leavesItsWindow(*command))
                     continue;
             }
-            if (hadText && guard && !emptying(command) && !drawing(command) && !endsItsWindow(*command)) {
-                EXPECT_FALSE(shownContent(window).isEmpty())
-                    << "The text was emptied before " << qPrintable(command->objectName()) << " is pictured, by "
-                    << qPrintable(last) << " or a command before it";
+            if (!words.isEmpty() && guard && !emptying(command) && !drawing(command) && !endsItsWindow(*command)) {
+                EXPECT_THAT(lostWords(words, shownContent(window)), IsEmpty())
+                    << "Words were taken out of the text before " << qPrintable(command->objectName())
+                    << " is pictured, by " << qPrintable(last) << " or a command before it";
             }
             if (holdsContent && guard && !drawing(command) && !endsItsWindow(*command)) {
                 EXPECT_EQ(shapeCount(window), shapes)
@@ -254,23 +256,36 @@ protected:
     /// The words that a text, a page or a document shows, or a workbook's active sheet; empty for any other window.
     static QString shownContent(QWidget& window)
     {
-        if (const auto* text = dynamic_cast<TVelEditorsTovoForm*>(&window))
-            return shownText(*text);
-        if (const auto* page = dynamic_cast<TVelEditorsHTMLForm*>(&window))
-            return QTextDocumentFragment::fromHtml(QString::fromUtf8(page->Content())).toPlainText().trimmed();
         QStringList shown;
+        if (const auto* text = dynamic_cast<TVelEditorsTovoForm*>(&window))
+            shown << shownText(*text);
+        // A page as it would be stored: its editor may show what it does not write.
+        if (const auto* page = dynamic_cast<TVelEditorsHTMLForm*>(&window))
+            shown << QTextDocumentFragment::fromHtml(QString::fromUtf8(page->Content())).toPlainText();
         for (OfficeEditor* editor : window.findChildren<OfficeEditor*>()) {
             if (!editor->session())
                 continue;
             if (auto* document = dynamic_cast<TextDocument*>(&editor->document())) {
-                shown << document->text().trimmed();
+                shown << document->text();
             } else if (auto* book = dynamic_cast<Workbook*>(&editor->document())) {
                 for (const QVariantList& row : book->activeSheet().usedRange().values())
                     for (const QVariant& value : row)
-                        shown << value.toString().trimmed();
+                        shown << value.toString();
             }
         }
-        return shown.join(QString()).trimmed();
+        return shown.join(' ').trimmed();
+    }
+
+    /// The words of `before` that `now` holds fewer times; what a command inserted, beside a word or between two,
+    /// takes none away.
+    static QStringList lostWords(const QString& before, const QString& now)
+    {
+        QStringList lost;
+        for (const QString& word : before.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+            if (!lost.contains(word) && now.count(word) < before.count(word))
+                lost << word;
+        }
+        return lost;
     }
 
     /// The shapes, text boxes and pictures that a window's documents hold, on every sheet of a workbook.
