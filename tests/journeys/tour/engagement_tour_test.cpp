@@ -67,9 +67,9 @@ const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "a
 /// commands after it. Without a selection, the page break at the caret, which stands at the start, moves the whole
 /// letter onto the next page, and the page in sight stands blank. A paste puts the clipboard in place of the chosen
 /// cell: the ageing's title in A1 was gone from fifty pictures.
-const QStringList kEmptying{"acSelectAll",     "acCut",           "acDelete",      "acDeleteRows",
-                            "acDeleteColumns", "acDeleteCell",    "acDeleteTable", "acInsertPagebreak",
-                            "acNew",           "acOpen",          "acPaste",       "acPasteUnformatted"};
+const QStringList kEmptying{"acSelectAll",     "acCut",        "acDelete",      "acDeleteRows",
+                            "acDeleteColumns", "acDeleteCell", "acDeleteTable", "acInsertPagebreak",
+                            "acNew",           "acOpen",       "acPaste",       "acPasteUnformatted"};
 
 /// The commands that draw a shape into a document. The shape stands over the text at the caret, stays chosen, and
 /// while it is chosen the office greys the commands that work on the text, the table of contents and the workbook's

@@ -437,8 +437,8 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogStandOnTheDarkGroundWithout
         for (int y = 1; y + 1 < picture.height(); ++y) {
             for (int x = 1; x + 1 < picture.width(); ++x) {
                 const QColor colour = picture.pixelColor(x, y);
-                const bool grey = std::abs(colour.red() - colour.green()) <= 3 &&
-                                  std::abs(colour.green() - colour.blue()) <= 3;
+                const bool grey =
+                    std::abs(colour.red() - colour.green()) <= 3 && std::abs(colour.green() - colour.blue()) <= 3;
                 const bool onTheGround = picture.pixel(x - 1, y) == ground || picture.pixel(x + 1, y) == ground ||
                                          picture.pixel(x, y - 1) == ground || picture.pixel(x, y + 1) == ground;
                 if (grey && colour.lightness() >= 120 && colour.lightness() <= 235 && onTheGround)

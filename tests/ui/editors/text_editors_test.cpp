@@ -327,7 +327,6 @@ TEST_F(TextEditors, APrintedFooterShowsTheDateAsTheUserWritesIt)
                 testing::HasSubstr(("Printed on " + QDate::currentDate().toString("yyyy~MM~dd")).toStdString()));
 }
 
-
 // A snippet of blocks goes between the text before the caret and the text after it: at a heading's start, a line
 // took the heading into its own block, which is saved as the line alone, and the heading was gone from the page.
 TEST_F(TextEditors, TheHtmlEditorsSnippetsKeepTheTextOnEachSideOfTheCaretAndItsHeading)

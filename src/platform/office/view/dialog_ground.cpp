@@ -235,8 +235,8 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts)
         const qsizetype size = qsizetype(patch.pixels.size());
         // A frame around the patch may be drawn in a light colour of the palette that the dialog opened in.
         const QRect within = patch.bounds.adjusted(2, 2, -2, -2);
-        const auto captions = std::ranges::count_if(
-            textBeside, [&](int at) { return within.contains(at % width, at / width); });
+        const auto captions =
+            std::ranges::count_if(textBeside, [&](int at) { return within.contains(at % width, at / width); });
         if (!inside) {
             if (const std::optional<QRect> bounds = paperAtTheEdge(picture, patch.pixels)) {
                 papers.push_back(*bounds);
@@ -250,8 +250,7 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts)
         if (size <= kLargestHole) {
             if (patch.edgedByGrey)
                 holes.push_back(std::move(patch));
-        } else if (inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk &&
-                   captions <= kMostTextBeside &&
+        } else if (inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk && captions <= kMostTextBeside &&
                    double(size + letters(beside, patch.bounds)) >=
                        kFilled * patch.bounds.width() * patch.bounds.height()) {
             papers.push_back(patch.bounds);
