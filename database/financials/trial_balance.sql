@@ -211,9 +211,14 @@ begin
         where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID;
     end
     else
+    begin
         update or insert into ${TABLE} (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
         values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)
         matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID);
+        -- Two who enter the account's first amounts at the same moment both add its row; the later one is told.
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 @end
 

@@ -1,5 +1,10 @@
 #include "rights_sweep_fixture.h"
 
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -117,6 +122,36 @@ TEST_F(TrialBalanceRightsOnServer, AMemberWithFullAccessWritesUntilTheEngagement
     const QStringList completed = writeAll("NAIR");
     for (int i = 0; i < std::ssize(completed); ++i)
         EXPECT_THAT(completed[i].toStdString(), HasSubstr("ERRAUDITISCOMPLETED")) << "statement " << i;
+}
+
+// Two members who enter an account's first amounts at the same moment both add its row. The later one waits for the
+// first, and is then told that another changed the same data, as for any other conflict; the first one's amounts stay.
+TEST_F(TrialBalanceRightsOnServer, TwoWhoEnterAnAccountsFirstAmountsAtOnceAreToldTheLaterOneConflicts)
+{
+    const QString store = "execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, :V, 0)";
+    const auto on = [&](int amount) {
+        return Params{{"ACC", account}, {"A", engagement}, {"R", child}, {"V", amount}};
+    };
+    ASSERT_EQ(db.scalar("select count(*) from AD_TB_START where ACCOUNT_ID = :ACC and REPORT_ID = :R", on(0)), 0);
+    Connection nair(db.options("NAIR"));
+    Transaction first(nair);
+    first.execute(SqlText::dynamic(store), on(100));
+    std::string later;
+    std::thread okafor([&] {
+        Connection connection(db.options("OKAFOR"));
+        later = errorOf([&] {
+            Transaction second(connection);
+            second.execute(SqlText::dynamic(store), on(200));
+            second.commit();
+        });
+    });
+    // The later one waits on the first's row until it is committed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    first.commit();
+    okafor.join();
+    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(db.rows("select KS_DT from AD_TB_START where ACCOUNT_ID = :ACC and REPORT_ID = :R", on(0)),
+              QStringList{"100.00"});
 }
 
 TEST_F(TrialBalanceRightsOnServer, TheEntriesOfAPaperCompletedByAnotherAreItsControllersAndThoseOfACheckedOneNobodys)
