@@ -1,5 +1,10 @@
 #include "rights_sweep_fixture.h"
 
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -295,6 +300,35 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
     EXPECT_EQ(complete("TASKMEMBER", latest()), "no error");
     EXPECT_EQ(plan(), twoRuns) << "a completed engagement's plan takes no repeat";
     EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_TITLE = 'Close the month'"), 2);
+}
+
+// Two runs over the engagement at the same moment would both follow the plan's highest number: the later one waits
+// for the first and is told that another changed the plan, and the plan numbers each task once.
+TEST_F(PlanRightsOnServer, TwoRunsAtTheSameMomentDoNotShareTheirNumbers)
+{
+    addTaskers();
+    const Value workflow = db.scalar("select WORKFLOW_ID from PM_WORKFLOWS where WORKFLOW_NAME = 'New client take-on'");
+    const SqlText run = SqlText::dynamic("execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
+                                         "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) "
+                                         "into :T; end");
+    const Params onCalder{{"W", workflow}, {"A", engagement}};
+    Connection planner(db.options("PLANNER"));
+    Transaction first(planner);
+    first.execute(run, onCalder);
+    std::string later;
+    std::thread again([&] {
+        Connection connection(db.options("PLANNER"));
+        later = errorOf([&] {
+            Transaction second(connection);
+            second.execute(run, onCalder);
+            second.commit();
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    first.commit();
+    again.join();
+    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
 }
 
 } // namespace
