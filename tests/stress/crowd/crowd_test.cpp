@@ -18,7 +18,9 @@
 // Ten logins of the team work at once for a minute, each in a program of its own: eight who write the engagement's
 // papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
 // activities and findings, a public task, workflow runs over the engagement and their repeats, a paper mailed to the
-// client, the client's quote, its lines and orders for the engagement, their time on the
+// client, the client's quote, its lines and orders for the engagement, a sample over the journal and new samples, the
+// workbook of a lead schedule, their
+// time on the
 // engagement and their calendars, a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
@@ -236,6 +238,18 @@ protected:
         mailedPaper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
                                 {{"A", auditID}})
                           .toInt64();
+        leadSchedule = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B12'",
+                                 {{"A", auditID}})
+                           .toInt64();
+        // The journal of the year, and a sample over it whose row everyone reviews.
+        for (int number = 1; number <= 20; ++number)
+            db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER, DOC_DESC) values (:A, :N, 'Stock purchase')",
+                       {{"A", auditID}, {"N", "J" + QString::number(number)}});
+        journalRow = db.scalar("select min(DIARY_ID) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", auditID}}).toInt64();
+        sample = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, 'Cut-off', null, "
+                           "'AD_DOC_DIARY', 'Random')",
+                           {{"A", auditID}})
+                     .toInt64();
         // The client's quote, for a product at 40 a piece.
         product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
                             "returning PRODUCT_ID")
@@ -301,7 +315,10 @@ protected:
                            "WORKFLOW=" + QString::number(workflow),
                            "MAILED=" + QString::number(mailedPaper),
                            "QUOTE=" + QString::number(quote),
-                           "PRODUCT=" + QString::number(product)}
+                           "PRODUCT=" + QString::number(product),
+                           "SAMPLE=" + QString::number(sample),
+                           "JOURNAL_ROW=" + QString::number(journalRow),
+                           "LEADSCHEDULE=" + QString::number(leadSchedule)}
             .join(',');
     }
 
@@ -334,6 +351,7 @@ protected:
     std::map<QString, qint64> ownAccounts;
     qint64 sharedRisk = -1, sharedControl = -1, sharedFinding = -1, client = -1, activity = -1;
     qint64 misstatedPaper = -1, workflow = -1, mailedPaper = -1, quote = -1, product = -1;
+    qint64 sample = -1, journalRow = -1, leadSchedule = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
@@ -540,6 +558,32 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                     EXPECT_EQ(found, "-") << write->target.toStdString() << " was refused, yet stored";
             }
             continue;
+        } else if (kind == "leadschedule") {
+            // The workbook is one member's whole, never a mix.
+            const Value data = check->defaultTransaction().scalar(
+                Sql{"select LS_DATA from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A"},
+                {{"I", leadSchedule}, {"A", auditID}});
+            const QByteArray content = data.isNull() ? QByteArray() : data.toBytes();
+            bool ok = false;
+            const int version = content.left(10).toInt(&ok);
+            now = data.isNull() ? QString("-")
+                  : ok && content == contentOf(version, 16 * 1024) ? QString::number(version)
+                                                                   : QString("damaged");
+        } else if (kind == "sample") {
+            for (const Write* write : targetWrites) {
+                const QString found = stored("select count(*) || ' ' || coalesce(max(BUILDIN_TABLE), '') from "
+                                             "AD_SAMPLES where SAMPLE_NAME = :NAME and AUDIT_ID = :A",
+                                             {{"NAME", write->target}, {"A", auditID}});
+                if (write->done())
+                    EXPECT_EQ(found, "1 AD_DOC_DIARY") << write->target.toStdString() << " was reported stored";
+                else
+                    EXPECT_EQ(found, "0 ") << write->target.toStdString() << " was refused, yet stored";
+            }
+            continue;
+        } else if (kind == "samplemark") {
+            now = stored("select ERROR_DESC from AD_SAMPLES_RECORDS where SAMPLE_ID = :S and RECORD_ID = :I and "
+                         "TABLE_NAME = 'AD_DOC_DIARY'",
+                         {{"S", sample}, {"I", target.toLongLong()}});
         } else if (kind == "quote") {
             now = stored("select QUOTE_NOTES || '|' || QUOTE_STATE from FDOCS_QUOTES where QUOTE_ID = :I",
                          {{"I", target.toLongLong()}});
@@ -641,6 +685,9 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
            "where EVENT_ID = :I",
            ownEvents["LEADER"]},
           {"the materiality", "select USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :I", auditID},
+          {"the sample's row",
+           "select ERROR_DESC from AD_SAMPLES_RECORDS where RECORD_ID = :I and TABLE_NAME = 'AD_DOC_DIARY'",
+           journalRow},
           // The crowd's engagement is the only one.
           {"B22's misstatement", "select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :I", misstatedPaper}}) {
         const QString now = stored(sql, {{"I", key}});
@@ -661,7 +708,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         EXPECT_TRUE(approval.endsWith(" 0")) << "a quote that waits names its approver: " << approval.toStdString();
     // Those who may not sell wrote no line and no order.
     for (const Write& write : writes)
-        if ((write.kind == "quoteline" || write.kind == "order") &&
+        if ((write.kind == "quoteline" || write.kind == "order" || write.kind == "sample") &&
             (write.login == "READER" || write.login == "DENIED")) {
             EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.target.toStdString();
         }
@@ -715,7 +762,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                 << write.login.toStdString() << " ran the template";
         }
     for (const char* kind : {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event",
-                             "addtime", "run", "repeat", "quote", "quoteline", "order"})
+                             "addtime", "run", "repeat", "quote", "quoteline", "order", "sample",
+                             "samplemark", "leadschedule"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 

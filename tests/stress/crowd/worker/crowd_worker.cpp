@@ -6,6 +6,7 @@
 // materiality and rewriting one paper's informational misstatement, as everyone does, running a workflow template over
 // the engagement, which only the leader and the manager may, and the leader completing its runs, which repeats them,
 // mailing a paper to the client, writing the client's quote and its lines, adding orders for the engagement,
+// reviewing a row of a sample over the journal and adding samples, storing the workbook of the lead schedule,
 // recording her time on the engagement, and moving the event of her calendar, and now and then the leader's, which
 // the server must refuse.
 //
@@ -15,7 +16,9 @@
 // AREAS names the rest as NAME=KEY pairs joined by commas: RISK, CONTROL, FINDING, CLIENT and ACTIVITY (of the time
 // records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT, and PAPER, whose informational misstatement
 // everyone rewrites, WORKFLOW, the template that the leader and the manager run over the engagement, and MAILED,
-// the paper B11 that everyone mails, QUOTE, the client's quote that everyone writes, and PRODUCT, what its lines sell.
+// the paper B11 that everyone mails, QUOTE, the client's quote that everyone writes, PRODUCT, what its lines sell, and
+// SAMPLE and JOURNAL_ROW, the sample over the journal and the row of it that everyone reviews, and LEADSCHEDULE, the
+// lead schedule B12 whose workbook everyone stores.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -125,6 +128,15 @@ const char* const kAddOrder = "insert into VIEW_FDOCS_ORDERS (ORDER_DATE, CONTRA
                               "ENGAGEMENT_ID, PRICELIST_ID, ORDER_STAGE) values ('2026-03-02', :C, "
                               "(select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE), :V, :A, 0, 0) returning ORDER_ID";
 
+// As the sample's window marks a row of the journal, and as its pane adds a sample over the journal.
+const char* const kMarkSampleRow = "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 1, :V)";
+const char* const kAddSample = "select NEW_SAMPLE_ID as SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, :V, "
+                               "null, 'AD_DOC_DIARY', 'Random')";
+
+// As a lead schedule stores its workbook.
+const char* const kStoreLeadSchedule = "update or insert into VIEW_USER_AD_IT_LS_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA) "
+                                       "values (:ITEM_ID, :AUDIT_ID, :LS_DATA) matching (ITEM_ID, AUDIT_ID)";
+
 /// The day of the records and events that the crowd test keeps.
 const QDate kWorkDay(2026, 3, 2);
 
@@ -220,7 +232,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 22 : 23));
+        int choice = int(m_random.bounded(m_role == "leader" ? 25 : 26));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -417,6 +429,30 @@ private:
                             {{"C", m_areas["CLIENT"]}, {"A", m_auditID}, {"V", "order-" + mine}});
             });
             break;
+        case 23:
+            // The journal row of the sample that everyone reviews: the error that she found in it.
+            storeAs("samplemark", m_areas["JOURNAL_ROW"], "mark-" + mine, kMarkSampleRow,
+                    {{"S", m_areas["SAMPLE"]}, {"A", m_auditID}, {"ROW", m_areas["JOURNAL_ROW"]}});
+            break;
+        case 24:
+            write("sample", "sample-" + mine, "1", [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.scalar(SqlText::dynamic(kAddSample), {{"A", m_auditID}, {"V", "sample-" + mine}});
+            });
+            break;
+        case 25: {
+            // The cash lead schedule's workbook, which everyone stores while its sign-off lets them.
+            const int version = int(m_random.bounded(1, 1000000));
+            write("leadschedule", "B12", QString::number(version), [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.execute(SqlText::dynamic(kStoreLeadSchedule), {{"ITEM_ID", m_areas["LEADSCHEDULE"]},
+                                                                    {"AUDIT_ID", m_auditID},
+                                                                    {"LS_DATA", contentOf(version, 16 * 1024)}});
+            });
+            break;
+        }
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -424,8 +460,17 @@ private:
             const int minute = intrude ? 1000 + number % 400 : int(m_random.bounded(480, 960));
             m_calendar.Load(kWorkDay, kWorkDay.addDays(1));
             const int at = m_calendar.Model.find(id);
-            if (at < 0)
-                throw Error("The calendar does not show the event " + QString::number(id));
+            if (at < 0) {
+                // What the calendar's view holds of it, to tell a fault of the view from one of the calendar.
+                Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+                const std::optional<Record> row = read.row(
+                    Sql{"select EVENT_START || ' ' || EVENT_FINISH || ' ' || EVENT_IS_PRIVATE || ' ' || EMPLOYEE_ID as "
+                        "SEEN from VIEW_USER_VISIBLE_PM_EVENTS where EVENT_ID = :I"},
+                    {{"I", id}});
+                throw Error("The calendar does not show the event " + QString::number(id) + " of " +
+                            QString::number(m_calendar.Model.events().size()) + " events; its view holds " +
+                            (row ? (*row)["SEEN"].toString() : QString("nothing of it")));
+            }
             const QDateTime start(kWorkDay, QTime(0, 0).addSecs(minute * 60));
             write(intrude ? "intrude" : "event", QString::number(id), QString::number(minute), [&] {
                 const calendar::CalendarEvent& event = m_calendar.Model.event(at);
@@ -454,7 +499,22 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(15)) {
+        switch (m_random.bounded(18)) {
+        case 17: {
+            const int version = 900000 + number % 99999;
+            statement("leadschedule", "B12", QString::number(version), kStoreLeadSchedule,
+                      {{"ITEM_ID", m_areas["LEADSCHEDULE"]},
+                       {"AUDIT_ID", m_auditID},
+                       {"LS_DATA", contentOf(version, 16 * 1024)}});
+            break;
+        }
+        case 15:
+            statement("samplemark", QString::number(m_areas["JOURNAL_ROW"]), "mark-" + mine, kMarkSampleRow,
+                      {{"S", m_areas["SAMPLE"]}, {"A", m_auditID}, {"ROW", m_areas["JOURNAL_ROW"]}});
+            break;
+        case 16:
+            statement("sample", "sample-" + mine, "sample-" + mine, kAddSample, {{"A", m_auditID}});
+            break;
         case 13:
             statement("quoteline", "line-" + mine, "1", kAddQuoteLine,
                       {{"Q", m_areas["QUOTE"]}, {"P", m_areas["PRODUCT"]}, {"QTY", 1}});
