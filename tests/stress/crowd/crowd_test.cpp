@@ -245,7 +245,8 @@ protected:
         for (int number = 1; number <= 20; ++number)
             db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER, DOC_DESC) values (:A, :N, 'Stock purchase')",
                        {{"A", auditID}, {"N", "J" + QString::number(number)}});
-        journalRow = db.scalar("select min(DIARY_ID) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", auditID}}).toInt64();
+        journalRow =
+            db.scalar("select min(DIARY_ID) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", auditID}}).toInt64();
         sample = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, 'Cut-off', null, "
                            "'AD_DOC_DIARY', 'Random')",
                            {{"A", auditID}})
@@ -566,7 +567,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             const QByteArray content = data.isNull() ? QByteArray() : data.toBytes();
             bool ok = false;
             const int version = content.left(10).toInt(&ok);
-            now = data.isNull() ? QString("-")
+            now = data.isNull()                                    ? QString("-")
                   : ok && content == contentOf(version, 16 * 1024) ? QString::number(version)
                                                                    : QString("damaged");
         } else if (kind == "sample") {
@@ -761,9 +762,9 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             EXPECT_EQ(stored("select count(*) from PM_TASKS where TASK_TITLE = :NAME", {{"NAME", write.value}}), "0")
                 << write.login.toStdString() << " ran the template";
         }
-    for (const char* kind : {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event",
-                             "addtime", "run", "repeat", "quote", "quoteline", "order", "sample",
-                             "samplemark", "leadschedule"})
+    for (const char* kind :
+         {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime", "run", "repeat",
+          "quote", "quoteline", "order", "sample", "samplemark", "leadschedule"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 
