@@ -237,6 +237,7 @@ create procedure CREATE_AUDIT_PLAN (AUDIT_ID DOM_ID, CLEAR_OLD smallint = 0, DEL
 as
 declare ADDED integer;
 declare NEW_TASK DOM_ID;
+declare LAST_NO integer;
 declare D_START date;
 declare D_FIELDWORK_START date;
 declare D_FIELDWORK_END date;
@@ -313,6 +314,21 @@ begin
             where C.AUDIT_ID = :AUDIT_ID and C.PM_TASK_ID = P.TASK_ID)
     where exists (select 1 from AS_AUDIT_SCHEDULE_TASK C
         where C.AUDIT_ID = :AUDIT_ID and C.PM_TASK_ID = P.TASK_ID and C.PARENT_TASK_ID is not null);
+
+    -- What the plan held besides, such as the tasks of a workflow run for the engagement, follows the template's tasks
+    -- in its own order: the template numbers its tasks from 1, and the printed plan numbers each task once.
+    LAST_NO = coalesce((select max(S.TASK_NO) from AD_AUDIT_SCHEDULE_TASK S where S.AUDIT_ID = :AUDIT_ID
+        and exists (select 1 from AS_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = S.AUDIT_ID and T.PM_TASK_ID = S.TASK_ID)), 0);
+    for select S.TASK_ID from AD_AUDIT_SCHEDULE_TASK S
+        where S.AUDIT_ID = :AUDIT_ID and not exists (select 1 from AS_AUDIT_SCHEDULE_TASK T
+            where T.AUDIT_ID = S.AUDIT_ID and T.PM_TASK_ID = S.TASK_ID)
+        order by S.TASK_NO, S.TASK_ID
+        as cursor O do
+    begin
+        LAST_NO = LAST_NO + 1;
+        update AD_AUDIT_SCHEDULE_TASK set TASK_NO = :LAST_NO
+        where TASK_ID = :O.TASK_ID and AUDIT_ID = :AUDIT_ID and TASK_NO is distinct from :LAST_NO;
+    end
 end
 
 -- A task of the practice joins the plan with its reviewer and number; a link of a plan task to a section (with what

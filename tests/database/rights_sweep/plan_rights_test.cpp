@@ -246,6 +246,35 @@ TEST_F(PlanRightsOnServer, AWorkflowRunJoinsThePlanOnlyAsThePlansOwnRulesAllow)
     EXPECT_EQ(made(), 1);
 }
 
+// A workflow run made before the plan, and a task added to it from a paper, follow the template's tasks once the plan
+// is created from the template, in their order: the printed plan numbers each task once.
+TEST_F(PlanRightsOnServer, ThePlanMadeAfterAWorkflowRunNumbersTheRunAfterTheTemplate)
+{
+    addTaskers();
+    db.execute("delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = :T", {{"T", ownTask}});
+    const Value workflow = db.scalar("select WORKFLOW_ID from PM_WORKFLOWS where WORKFLOW_NAME = 'New client take-on'");
+    ASSERT_EQ(runAs("PLANNER",
+                    "execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
+                    "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end",
+                    {{"W", workflow}, {"A", engagement}}),
+              "no error");
+    // As a paper adds its task to the plan: under 9999, to stand last.
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 9999)",
+               {{"T", ownTask}, {"A", engagement}});
+    ASSERT_EQ(plan(), (QStringList{"1 Take-on", "2 Check identity", "9999 Book the stock count"}));
+
+    ASSERT_EQ(runAs("PLANNER", "execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}}), "no error");
+    QStringList expected = db.rows("select TASK_NO || ' ' || TASK_TITLE from AS_AUDIT_SCHEDULE_TASK "
+                                   "where AUDIT_ID = :A order by TASK_NO",
+                                   {{"A", engagement}});
+    const int last = int(expected.size());
+    ASSERT_GT(last, 1);
+    ASSERT_TRUE(expected.last().startsWith(QString::number(last) + ' ')) << "the template numbers its tasks from 1";
+    expected << QString("%1 Take-on").arg(last + 1) << QString("%1 Check identity").arg(last + 2)
+             << QString("%1 Book the stock count").arg(last + 3);
+    EXPECT_EQ(plan(), expected);
+}
+
 // A monthly repeat of a workflow run in the plan is made when its task is completed, by whoever does the task, and
 // joins the plan after the tasks it holds, as the run it repeats did, not under that run's numbers. It joins only while
 // the engagement is open, and only through one who may read the plan: one denied the engagement or off its team is
