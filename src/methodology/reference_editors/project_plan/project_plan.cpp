@@ -6,6 +6,8 @@
 #include "platform/system/files.h"
 #include "platform/xml/xml.h"
 
+#include <limits>
+
 namespace quenley {
 namespace {
 
@@ -149,7 +151,11 @@ TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TRef
          Field{"PM_TASK_ID", tr("Created Task ID")}.readOnly().hidden()});
     Plan.setTree("TASK_ID", "PARENT_TASK_ID");
     Plan.setSort("TASK_NO");
-    Plan.newRow.add([this] { Plan.set("TASK_NO", Plan.aggregate(Aggregate::Max, "TASK_NO").orElse(0).toInt() + 1); });
+    // After the others; a plan file may have brought the highest number there is, and the save numbers the tasks anew.
+    Plan.newRow.add([this] {
+        const qint64 highest = Plan.aggregate(Aggregate::Max, "TASK_NO").orElse(0).toInt64();
+        Plan.set("TASK_NO", int(std::min<qint64>(highest + 1, std::numeric_limits<int>::max())));
+    });
 
     Sections.define({.select = store.Text(kSectionLinks),
                      .write = [this](const Change& change) { WriteLink(change, true); },
