@@ -10,6 +10,7 @@
 #include "engagement/model/audit_data_method.h"
 #include "engagement/offline/package/offline_package.h"
 #include "methodology/model/root/audit_method.h"
+#include "platform/archive/archive.h"
 #include "platform/system/files.h"
 #include "practice/people/countries/countries_form.h"
 #include "support/app/engagement_window.h"
@@ -263,8 +264,20 @@ TEST_F(SampleFirmOnServer, AMethodologyPackageThatDoesNotFitSaysSoAndLeavesTheOl
     }
     target.expectUntouched();
 
+    // Each package carries the moment it was made, in its manifest and its entries' times, which may pack a byte
+    // shorter or longer: what it holds besides the manifest is the same.
     method->ExportMethod(target.path);
-    EXPECT_EQ(readFile(target.path).size(), readFile(first).size());
+    const QList<ArchiveFile> written = ArchiveReader(target.path).readAll();
+    const QList<ArchiveFile> expected = ArchiveReader(first).readAll();
+    ASSERT_FALSE(expected.empty());
+    const auto names = [](const QList<ArchiveFile>& files) {
+        QStringList names;
+        for (const ArchiveFile& file : files)
+            names << file.name;
+        return names;
+    };
+    EXPECT_EQ(names(written), names(expected));
+    EXPECT_TRUE(written.mid(1) == expected.mid(1)) << "the package written after the full disk holds other files";
 }
 
 TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
