@@ -360,5 +360,32 @@ TEST_F(PlanRightsOnServer, TwoRunsAtTheSameMomentDoNotShareTheirNumbers)
     EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
 }
 
+// So does a plan made from the template while a run goes over the engagement, before the plan was ever made.
+TEST_F(PlanRightsOnServer, APlanMadeWhileARunGoesOverTheEngagementIsToldOfTheRun)
+{
+    addTaskers();
+    const Value workflow = db.scalar("select WORKFLOW_ID from PM_WORKFLOWS where WORKFLOW_NAME = 'New client take-on'");
+    Connection planner(db.options("PLANNER"));
+    Transaction first(planner);
+    first.execute(
+        SqlText::dynamic("execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
+                         "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end"),
+        {{"W", workflow}, {"A", engagement}});
+    std::string later;
+    std::thread again([&] {
+        Connection connection(db.options("PLANNER"));
+        later = errorOf([&] {
+            Transaction second(connection);
+            second.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", engagement}});
+            second.commit();
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    first.commit();
+    again.join();
+    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
+}
+
 } // namespace
 } // namespace quenley::test
