@@ -241,6 +241,24 @@ TEST_F(ProjectPlan, APlanFileRefusedAtAnyTaskAddsNoneOfItsTasks)
     }
 }
 
+// A plan file may number a task with the highest number there is; a task the user adds after it still comes after it.
+TEST_F(ProjectPlan, ATaskAddedAfterOneOfTheHighestNumberComesAfterIt)
+{
+    method->LoadMethod();
+    const QString path = folder.filePath("plan.xml");
+    replaceFile(path, R"(<ProjectPlan><Task ID="1" No="2147483647" Title="Fieldwork"/></ProjectPlan>)");
+    edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
+        ui.expectFile(path);
+        ui.expectMessage("Remove existing tasks?", "No");
+        ui.trigger(editor, "acImport");
+        GridDriver grid(editor, "dgPlan");
+        grid.append({{"TASK_TITLE", "Close-out"}});
+        EXPECT_EQ(grid.rows({"TASK_TITLE"}), (QStringList{"Fieldwork", "Close-out"}));
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(tasks(), (QStringList{"1 Fieldwork -", "2 Close-out -"}));
+}
+
 TEST_F(ProjectPlan, AnEngagementEditsItsOwnCopyAndTheMethodologyStaysAsItWas)
 {
     TAuditProjectPlan& list = plan();
