@@ -19,9 +19,8 @@
 // papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
 // activities and findings, a public task, workflow runs over the engagement and their repeats, a paper mailed to the
 // client, the client's quote, its lines and orders for the engagement, a sample over the journal and new samples, the
-// workbook of a lead schedule, their
-// time on the
-// engagement and their calendars, a member who may only read and one who is denied the engagement.
+// workbook of a lead schedule, their time on the engagement and their calendars, a member who may only read and one
+// who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
 // nothing, the denied one read nothing, and nobody moved a colleague's event. A run in which no write met another's
