@@ -245,6 +245,8 @@ begin
 end
 
 -- Two members who link a risk to an activity at the same moment make the same link: the second finds the first's.
+-- A link, risk or activity that another member takes away meanwhile leaves nothing to link: he is told so, to try
+-- again, and never that the link stands.
 @rights Audits
 create procedure ADD_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
 as
@@ -257,6 +259,8 @@ begin
         when gdscode unique_key_violation do
         begin
         end
+        when any do
+            exception ERRCHANGEDBYANOTHERUSER;
     end
 end
 

@@ -1,5 +1,10 @@
 #include "rights_sweep_fixture.h"
 
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -176,6 +181,33 @@ TEST_F(ControlActionRightsOnServer, TheServerDrawsTheKeyAndAnActivityIsDeletedOn
     EXPECT_EQ(runAs("NAIR", remove, {{"C", control}}), "no error") << "her own completed paper and an open one";
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}}).toInt(),
               0);
+}
+
+// A member links a risk to an activity while another takes that link away: the later one waits on the delete, and
+// once it is committed he is told that another changed it, never the engine's words, and no link is said to stand.
+TEST_F(ControlActionRightsOnServer, LinkingWhileAnotherTakesTheLinkAwayIsToldAsAConflict)
+{
+    const Params on{{"A", engagement}, {"C", control}, {"R", risk}};
+    const char* count = "select count(*) from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :A and RISK_ID = :R";
+    db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)", on);
+    ASSERT_EQ(db.scalar(count, on), 1);
+    Connection nair(db.options("NAIR"));
+    Transaction removal(nair);
+    removal.execute(SqlText::dynamic("execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"), on);
+    std::string later;
+    std::thread okafor([&] {
+        Connection connection(db.options("OKAFOR"));
+        later = errorOf([&] {
+            Transaction link(connection);
+            link.execute(SqlText::dynamic("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"), on);
+            link.commit();
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    removal.commit();
+    okafor.join();
+    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(db.scalar(count, on), 0);
 }
 
 } // namespace
