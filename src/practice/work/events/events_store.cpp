@@ -127,7 +127,7 @@ void TPMEventsStore::Load(const QDate& from, const QDate& to)
 {
     FFrom = from;
     FTo = to;
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Transaction read(VelDM->cnVel, kReading);
     ReadClients(read);
     if (FEmployees)
         ReadEmployees(read);
@@ -137,7 +137,7 @@ void TPMEventsStore::Load(const QDate& from, const QDate& to)
 
 void TPMEventsStore::Reload()
 {
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Transaction read(VelDM->cnVel, kReading);
     ReadEvents(read);
     read.commit();
 }

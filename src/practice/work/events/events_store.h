@@ -36,6 +36,10 @@ public:
         FOwnerLine = ownerLine;
     }
 
+    /// How the calendar reads its events: all of one moment. Read committed walks the index of starts while
+    /// others commit, so an event moved from behind the walk to before it was met at neither place.
+    static constexpr TransactionOptions kReading{.readOnly = true, .snapshot = true};
+
     /// Reads the clients and the employees, then the events that touch [from, to).
     void Load(const QDate& from, const QDate& to);
     /// Reads the events again for the days last loaded.

@@ -2,6 +2,7 @@
 #include "platform/report/preview/preview_window.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
+#include "practice/work/events/events_store.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 #include "support/sample/sample_staff.h"
@@ -12,6 +13,8 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +365,47 @@ TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
 
     app.ui.trigger(form, "acScopeAll");
     EXPECT_EQ(layout(), QStringList({"Daniel Okafor", "Margaret Harlow", "Priya Nair"}));
+}
+
+// A colleague reads the calendar while its owner drags the day's last event to before its first. The rows come to
+// the reader a few at a time; the calendar must still hold every event, at its old place or its new one.
+TEST(Events, TheCalendarReadWhileAColleagueMovesAnEventHoldsItAtOnePlace)
+{
+    TestServices services(TestServices::Server, TestServices::NotStarted);
+    TestDatabase& db = services.database();
+    services.addUser("ANNA", {{"PMEvents", aclWrite}});
+    services.addUser("BEN", {{"PMEvents", aclWrite}});
+    Connection anna(db.options("ANNA"));
+    const QString add = "execute procedure ADD_PM_EVENT(null, 'Slot', null, null, 0, :S, :F, 2, null, 0, 0, 0, null, "
+                        "null, -1, null, null, null, null, null, 0)";
+    qint64 last = 0;
+    for (int slot = 0; slot < 400; ++slot) {
+        const QDateTime start = At(kMonday, 8).addSecs(slot * 60);
+        last = anna.defaultTransaction()
+                   .scalar(SqlText::dynamic(add), {{"S", start}, {"F", start.addSecs(10 * 60)}})
+                   .toInt64();
+    }
+    anna.defaultTransaction().commit();
+
+    Connection ben(db.options("BEN"));
+    Transaction read(ben, TPMEventsStore::kReading);
+    std::set<qint64> seen;
+    for (const Query& row : read.query(
+             SqlText::dynamic("select EVENT_ID, RECURRENCE_INFO from VIEW_USER_VISIBLE_PM_EVENTS where EVENT_START < "
+                              ":DATE_TO and (EVENT_FINISH >= :DATE_FROM or IS_RECURRING = 1) order by EVENT_START"),
+             {{"DATE_FROM", At(kMonday, 0)}, {"DATE_TO", At(kMonday.addDays(1), 0)}})) {
+        if (seen.empty()) {
+            anna.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure UPDATE_PM_EVENT(:I, 'Slot', null, null, 0, :S, :F, 2, null, 0, "
+                                 "0, 0, null, null, -1, null, null, null, null, null, 0)"),
+                {{"I", last}, {"S", At(kMonday, 7)}, {"F", At(kMonday, 7, 10)}});
+            anna.defaultTransaction().commit();
+        }
+        seen.insert(row["EVENT_ID"].toInt64());
+    }
+    read.commit();
+    EXPECT_EQ(seen.size(), 400u);
+    EXPECT_TRUE(seen.contains(last));
 }
 
 TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
