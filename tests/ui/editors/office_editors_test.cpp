@@ -457,6 +457,8 @@ TEST_F(OfficeEditors, TheTablesPropertiesStandOnTheDarkGroundBesideTheirRadioBut
     Theme::instance().setPaletteName("Dark");
     withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
         insertTable(form);
+        // The command follows the caret into the table, which the office reports a moment later.
+        ASSERT_TRUE(ui.waitUntil([&] { return UiDriver::action(form, "acTableDialog").isEnabled(); }));
         PaintedWindow* const shown = openDialog(form, "acTableDialog");
         ASSERT_NE(shown, nullptr);
         ui.screenshot(*shown, "office_table_properties_dark");
