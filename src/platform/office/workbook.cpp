@@ -139,6 +139,26 @@ void Workbook::formatProtectedSheet(const std::function<void()>& change)
     quietly([&] { sheet.protect(); });
 }
 
+std::optional<CellArea> Workbook::shownCellFromCursor() const
+{
+    // A sheet has at most this many columns; rows are never all hidden in a template, but the walk stops there too.
+    constexpr int kLastColumn = 16384;
+    const RemoteObject selection = model().object("getCurrentController").object("getSelection");
+    if (!selection.supports("sheet.SheetCell"))
+        return std::nullopt;
+    const CellArea at = areaOf(selection.call("getRangeAddress"));
+    const Worksheet sheet = activeSheet();
+    int column = at.firstColumn;
+    while (column < kLastColumn && sheet.isColumnHidden(column))
+        ++column;
+    int row = at.firstRow;
+    while (row < kLastColumn && sheet.isRowHidden(row))
+        ++row;
+    if (row == at.firstRow && column == at.firstColumn)
+        return std::nullopt;
+    return CellArea{row, column};
+}
+
 Worksheet Workbook::addSheet(const QString& name)
 {
     sheets().call("insertNewByName", {name, int(sheetNames().size())});

@@ -24,6 +24,10 @@ public:
     std::optional<Worksheet> findSheet(const QString& name) const;
     Worksheet activeSheet() const;
     Worksheet addSheet(const QString& name);
+    /// Where the cursor of the active sheet belongs when it stands in a hidden column or row: right and down, on the
+    /// first cell that shows. A template that hides its column of keys would otherwise open with the user typing out of
+    /// sight. Nothing when the cursor shows.
+    std::optional<CellArea> shownCellFromCursor() const;
     /// The grid lines between cells on screen; printing follows its own page settings.
     bool gridLinesShown() const;
     void setGridLinesShown(bool shown);

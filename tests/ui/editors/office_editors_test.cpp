@@ -609,6 +609,26 @@ TEST_F(OfficeEditors, TheSheetsStatusBarShowsOnlyTheFiguresOfTheSelection)
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
 
+// A template that hides its column of keys and its row of field names, as a lead schedule's does, opens with the
+// cursor on the first cell that shows, and what the user types lands there.
+TEST_F(OfficeEditors, AWorkbookOpensWithItsCursorOnACellThatShows)
+{
+    Workbook book;
+    book.sheet(1).cell(2, 2).setValue("Code");
+    book.sheet(1).setColumnHidden(1, true);
+    book.sheet(1).setRowHidden(1, true);
+    QByteArray stored = CompressStream(book.save());
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        auto& address = UiDriver::find<QLineEdit>(form, "cellAddress");
+        EXPECT_TRUE(ui.waitUntil([&] { return !address.text().isEmpty(); }));
+        EXPECT_EQ(address.text(), "B2");
+        typeInto<Workbook>(form, "=6*7\r", [](Workbook& book) { return book.sheet(1).cell(2, 2).value() == 42; });
+        EXPECT_EQ(dynamic_cast<Workbook&>(form.Editor().document()).sheet(1).cell(1, 1).value(), QVariant());
+        ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(editors.Spreadsheet().EditZStream(stored, "schedule.xlsx"));
+}
+
 // A description that was never written opens as a new document: the ribbon must not claim a font of its own list
 // before the office has told the one at the caret.
 TEST_F(OfficeEditors, AnEmptyDocumentShowsTheOfficesFontAndNeverTheFirstOfTheList)
