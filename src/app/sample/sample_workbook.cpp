@@ -103,10 +103,13 @@ QString sheet(bool filled)
                 {textCell(QString("A%1").arg(provision), "Provision: half of what is over 90 days"),
                  formulaCell(QString("G%1").arg(provision), QString("F%1/2").arg(total), double(totals[4]) / 2)});
     return QString(kXmlDeclaration) +
-           QString(R"(<worksheet xmlns="%1"><cols><col min="1" max="1" width="38" customWidth="1"/>)"
+           QString(R"(<worksheet xmlns="%1"><sheetPr><pageSetUpPr fitToPage="1"/></sheetPr>)"
+                   R"(<cols><col min="1" max="1" width="38" customWidth="1"/>)"
                    R"(<col min="2" max="7" width="13" customWidth="1"/></cols><sheetData>)")
                .arg(kMain) +
-           rows.join(QString()) + "</sheetData></worksheet>";
+           rows.join(QString()) +
+           // The seven columns are wider than a portrait page: the sheet prints across one landscape page.
+           R"(</sheetData><pageSetup orientation="landscape" fitToWidth="1" fitToHeight="1"/></worksheet>)";
 }
 
 } // namespace
