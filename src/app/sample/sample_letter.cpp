@@ -37,7 +37,8 @@ QString body(bool addressed)
     const QString fee = addressed ? "14,500 pounds" : "[fee] pounds";
     const QString address = addressed ? "Calder Mills Ltd\nDean Clough Mills, Mill 4\nHalifax HX3 5AX"
                                       : "[Client name]\n[Registered address]";
-    const QString date = addressed ? "12 January 2026" : "[Date]";
+    // Sent once the partner had accepted the audit, and returned signed on 21 January.
+    const QString date = addressed ? "19 January 2026" : "[Date]";
     QStringList paragraphs{
         QString(R"(<w:p><w:pPr><w:jc w:val="right"/><w:spacing w:after="240"/></w:pPr>)"
                 R"(<w:r><w:rPr><w:b/></w:rPr><w:t>Harlow &amp; Finch LLP</w:t></w:r><w:r><w:br/></w:r>)"

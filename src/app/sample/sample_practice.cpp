@@ -392,14 +392,15 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
              {{products.at("SA"), 1, "First year: includes the opening balances"}, {products.at("CT"), 1, nullptr}});
     partner.execute("update VIEW_FDOCS_QUOTES set QUOTE_STATE = 2 where QUOTE_ID = :QUOTE_ID", {{"QUOTE_ID", quote}});
 
+    // Taken once the directors had returned the engagement letter signed.
     const Value order = insertRow(manager, "VIEW_FDOCS_ORDERS",
-                                  {{"ORDER_DATE", QDate(2026, 1, 5)},
+                                  {{"ORDER_DATE", QDate(2026, 1, 22)},
                                    {"ORDER_NO", 1001},
                                    {"CONTRACTOR_ID", firm.client},
                                    {"CONTRACTOR_EMPLOYEE_ID", director},
                                    {"EMPLOYEE_ID", firm.staff.manager},
                                    {"ORDER_TITLE", "Audit of the year 2025"},
-                                   {"ORDER_NOTE", "As the engagement letter of 22 January 2026 sets out."},
+                                   {"ORDER_NOTE", "As the engagement letter of 19 January 2026 sets out."},
                                    {"ENGAGEMENT_ID", firm.engagement},
                                    {"PRICELIST_ID", 0},
                                    {"ORDER_STAGE", 1},

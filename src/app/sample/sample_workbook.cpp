@@ -15,11 +15,13 @@ struct Customer
     int notDue, upTo30, upTo60, upTo90, over90;
 };
 
-// Calder Mills' ledger at the year end, in pounds.
+// Calder Mills' sales ledger at the year end, in pounds: the customers of the sales journal, with what each still
+// owes of its invoices, aged from their 30 days' terms. The December invoices are not due yet, 20417 of Aire Valley
+// Mills among them; the whole agrees to the trade debtors of the trial balance, 48,200.
 const Customer kCustomers[] = {
-    {"Aire Valley Textiles", 18'400, 6'250, 0, 0, 0},  {"Baildon Interiors", 9'120, 4'380, 2'900, 0, 0},
-    {"Hebden Outfitters", 12'760, 0, 3'150, 1'840, 0}, {"Keighley Upholstery", 4'300, 2'100, 0, 0, 6'420},
-    {"Northgate Retail", 22'880, 11'040, 5'310, 0, 0}, {"Ripon Soft Furnishings", 0, 0, 0, 2'270, 3'960},
+    {"Aire Valley Mills", 1'850, 2'810, 0, 0, 0},      {"Moorside Textiles", 0, 4'415, 0, 0, 4'680},
+    {"Northgate Retail", 10'870, 0, 0, 0, 0},          {"Pennine Outfitters", 13'505, 0, 0, 0, 0},
+    {"Ribble Home Furnishings", 7'830, 0, 0, 2'240, 0},
 };
 
 QString escaped(QString text)

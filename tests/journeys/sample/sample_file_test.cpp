@@ -27,7 +27,9 @@
 #include "util/procs/command_line.h"
 #include "util/procs/compression.h"
 
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace quenley {
 namespace {
@@ -331,9 +333,17 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
                              .scalar(SqlText::dynamic("select SPREADSHEET_DATA from AD_IT_SPREADSHEET_DETAILS"))
                              .toBytes());
     const QString cells = CellsOf(workbook, folder);
-    EXPECT_TRUE(cells.contains("Northgate Retail,22880,11040,5310,0,0,39230")) << cells.toStdString();
-    EXPECT_TRUE(cells.contains("Total,67460,23770,11360,4110,10380,117080")) << cells.toStdString();
-    EXPECT_TRUE(cells.contains("Provision: half of what is over 90 days,,,,,,5190")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("Northgate Retail,10870,0,0,0,0,10870")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("Total,34055,7225,0,2240,4680,48200")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("Provision: half of what is over 90 days,,,,,,2340")) << cells.toStdString();
+    // The ageing agrees to the trade debtors of the trial balance, and names the customers of the sales journal.
+    EXPECT_EQ(RowsOf(connection, "select distinct cast(S.KS_DT as integer) from AD_TB_START S join "
+                                 "AS_AUDIT_ACCOUNTCHART C on C.AUDIT_ID = S.AUDIT_ID and C.ACCOUNT_ID = S.ACCOUNT_ID "
+                                 "where C.ACCOUNT_SHIF = '1100'"),
+              "48200");
+    for (const Value& customer :
+         connection.defaultTransaction().column(SqlText::dynamic("select distinct DOC_CONTRACTOR from AD_DOC_DIARY")))
+        EXPECT_TRUE(cells.contains(customer.toString() + ",")) << customer.toString().toStdString() << " is not aged";
     // The methodology's own sheet is the one every client's engagement starts from: it names no client.
     const QString blank =
         CellsOf(DecompressStream(connection.defaultTransaction()
@@ -352,6 +362,28 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     for (const char* words : {"Calder Mills Ltd\nDean Clough Mills, Mill 4", "year ended 31 December 2025",
                               "Our fee for the audit is 14,500 pounds", "Yours faithfully"})
         EXPECT_TRUE(sent.contains(words)) << words << "\n" << sent.toStdString();
+    // The letter went out once the partner had accepted the audit, and the order names it by the date it bears.
+    const QRegularExpressionMatch dated = QRegularExpression("\\n(\\d{1,2} [A-Z][a-z]+ 20\\d\\d)\\n").match(sent);
+    ASSERT_TRUE(dated.hasMatch()) << sent.toStdString();
+    const QDate sentOn = QLocale(QLocale::English).toDate(dated.captured(1), "d MMMM yyyy");
+    EXPECT_GT(sentOn, connection.defaultTransaction()
+                          .scalar(SqlText::dynamic(
+                              "select cast(D.CHECKED_BY_PARTNER_ON as date) from AD_AUDIT_STEP_ITEMS D join "
+                              "AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+                              "where I.ITEM_SHIF = 'A1'"))
+                          .toDate());
+    EXPECT_EQ(RowsOf(connection, "select ORDER_NOTE from FDOCS_ORDERS"),
+              "As the engagement letter of " + dated.captured(1) + " sets out.");
+    // What the team did for the engagement and what it was ordered on fall after the year audited and by the planned
+    // end of the audit.
+    EXPECT_EQ(RowsOf(connection,
+                     "select W, D from (select 'order' W, O.ORDER_DATE D, O.ENGAGEMENT_ID A from FDOCS_ORDERS O union "
+                     "all select 'time', R.RECORD_DATE, E.AUDIT_ID from TIMESHEET_WORKRECORDS R join "
+                     "AD_AUDIT_TIMESHEET_RECORDS E on E.RECORD_ID = R.RECORD_ID union all select 'finding', "
+                     "F.IDENTIFIED_ON, F.AUDIT_ID from AD_DOCUMENT_ASCERTAINMENTS F union all select 'sign-off', "
+                     "cast(S.COMPLETED_ON as date), S.AUDIT_ID from AD_AUDIT_STEP_ITEMS S where S.COMPLETED = 1) "
+                     "join AUDIT_AUDITS on AUDIT_ID = A where D <= AUDIT_PERIOD_TO or D > AUDIT_PLANNED_END_DATE"),
+              "");
     const QString form = letter("select DOCUMENT_DATA from IT_DOCUMENT_DETAILS");
     EXPECT_TRUE(form.contains("audit the financial statements of [Client name]")) << form.toStdString();
     EXPECT_FALSE(form.contains("Calder")) << form.toStdString();
@@ -550,8 +582,8 @@ TEST(SampleFile, ItsEngagementsPapersOpenWithTheWorkDoneOnThem)
     ui.expectMessage("The document is completed.", "Yes");
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& window) {
         auto& workbook = dynamic_cast<Workbook&>(window.Editor().document());
-        EXPECT_EQ(workbook.sheet(1).cell(9, 1).value(), "Northgate Retail");
-        EXPECT_EQ(workbook.sheet(1).cell(11, 7).value(), 117080);
+        EXPECT_EQ(workbook.sheet(1).cell(7, 1).value(), "Northgate Retail");
+        EXPECT_EQ(workbook.sheet(1).cell(10, 7).value(), 48200);
         ui.trigger(window, "acCancel");
     });
     ui.trigger(FocusPaper(form, "B.2", "B22"), "acItemEdit");

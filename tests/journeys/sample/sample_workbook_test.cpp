@@ -40,7 +40,7 @@ TEST(SampleWorkbook, TheAgeingSheetPrintsWholeOnOnePage)
         EXPECT_TRUE(text.contains("Customer Not due 1-30 days 31-60 days 61-90 days Over 90 days Total"))
             << text.toStdString();
         if (filled) {
-            EXPECT_TRUE(text.contains("Ripon Soft Furnishings 0 0 0 2270 3960 6230")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Ribble Home Furnishings 7830 0 0 2240 0 10070")) << text.toStdString();
         }
     }
 }
