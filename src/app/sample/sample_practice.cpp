@@ -70,12 +70,12 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
     addEvent(db, "Timesheets of the week checked", at(1, 9, 16), at(1, 9, 16, 30), {}, {},
              "RRULE:FREQ=WEEKLY;BYDAY=FR");
     addEvent(db, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12), firm.client,
-             "Calder Mills, Hebden Bridge");
+             "Calder Mills, Dean Clough, Halifax");
     addEvent(db, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
     addEvent(db, "Proposal to Brightwater Foods", at(2, 18, 11), at(2, 18, 12), firm.otherClient,
              "Brightwater Foods, Halifax");
     addEvent(db, "Clearance meeting with the directors of Calder Mills", at(3, 20, 14), at(3, 20, 16), firm.client,
-             "Calder Mills, Hebden Bridge");
+             "Calder Mills, Dean Clough, Halifax");
 }
 
 /// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it.
