@@ -19,8 +19,8 @@ struct Customer
 // owes of its invoices, aged from their 30 days' terms. The December invoices are not due yet, 20417 of Aire Valley
 // Mills among them; the whole agrees to the trade debtors of the trial balance, 48,200.
 const Customer kCustomers[] = {
-    {"Aire Valley Mills", 1'850, 2'810, 0, 0, 0},      {"Moorside Textiles", 0, 4'415, 0, 0, 4'680},
-    {"Northgate Retail", 10'870, 0, 0, 0, 0},          {"Pennine Outfitters", 13'505, 0, 0, 0, 0},
+    {"Aire Valley Mills", 1'850, 2'810, 0, 0, 0},       {"Moorside Textiles", 0, 4'415, 0, 0, 4'680},
+    {"Northgate Retail", 10'870, 0, 0, 0, 0},           {"Pennine Outfitters", 13'505, 0, 0, 0, 0},
     {"Ribble Home Furnishings", 7'830, 0, 0, 2'240, 0},
 };
 
