@@ -4,10 +4,12 @@
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace quenley {
@@ -99,6 +101,9 @@ void PdfPrinter::beginPage(QPainter& painter, const QSizeF& content)
 void PdfPrinter::preview(const QByteArray& pdf)
 {
     QPrintPreviewDialog dialog(&printer(), m_parent);
+    // Its pages are paper, white in a dark palette too.
+    for (QPrintPreviewWidget* pages : dialog.findChildren<QPrintPreviewWidget*>())
+        pages->setProperty(kPaperProperty, true);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, guarded([&] { print(pdf); }));
     dialog.exec();
 }
