@@ -144,7 +144,8 @@ std::optional<CellArea> Workbook::shownCellFromCursor() const
     // A sheet has at most this many columns; rows are never all hidden in a template, but the walk stops there too.
     constexpr int kLastColumn = 16384;
     const RemoteObject selection = model().object("getCurrentController").object("getSelection");
-    if (!selection.supports("sheet.SheetCell"))
+    // A cell, or a range of them as a workbook saved elsewhere may leave it; never several ranges.
+    if (!selection.supports("sheet.SheetCell") && !selection.supports("sheet.SheetCellRange"))
         return std::nullopt;
     const CellArea at = areaOf(selection.call("getRangeAddress"));
     const Worksheet sheet = activeSheet();
