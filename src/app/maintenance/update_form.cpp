@@ -38,7 +38,8 @@ public:
 } // namespace
 
 TVelUpdateForm::TVelUpdateForm()
-    : TTemplateSDIForm({.Caption = tr("Check for update"), .Icon = "update", .HelpContext = kHelpContext})
+    : TTemplateSDIForm(
+          {.Caption = tr("Check for update"), .Icon = "update", .HelpContext = kHelpContext, .Size = {0, 0}})
 {
     edCurrent.setValue(ApplicationVersionText());
     edAvailable.setValue(tr("Check for updates..."));

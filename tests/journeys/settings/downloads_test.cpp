@@ -9,6 +9,7 @@
 #include "util/downloads/publisher.h"
 #include "util/progress/progress_dialog.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -173,6 +174,40 @@ TEST_F(Downloads, TheCheckSaysWhyItFindsNothing)
         QSettings().remove(TPublisher::DownloadServerKey);
         app.ui.expectError("The address of the download server is not set.");
         app.ui.trigger(form, "acCheck");
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acServiceCheckUpdate");
+}
+
+/// The place in `window` of the shown button whose caption is `text`, or an empty one.
+QRect ButtonRect(QWidget& window, const QString& text)
+{
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove(u'&') == text)
+            return {button->mapTo(&window, QPoint()), button->size()};
+    return {};
+}
+
+// The window is as high as what it shows: the versions and, once a check has found a version with its changes, the
+// link to them, which makes it grow and stands whole above the buttons.
+TEST_F(Downloads, TheWindowIsAsHighAsWhatItShows)
+{
+    listVersions({10});
+    app.ui.expectDialog<TVelUpdateForm>([this](TVelUpdateForm& form) {
+        UiDriver::settle();
+        const int line = form.fontMetrics().lineSpacing();
+        const auto& available = app.ui.find(form, "edAvailable");
+        const int versionsEnd = available.mapTo(&form, QPoint(0, available.height())).y();
+        EXPECT_LT(ButtonRect(form, "Check for update").top() - versionsEnd, 2 * line);
+
+        app.ui.trigger(form, "acCheck");
+        UiDriver::settle();
+        const QRect link = ButtonRect(form, "List of changes");
+        ASSERT_FALSE(link.isEmpty());
+        EXPECT_GE(link.height(), line);
+        EXPECT_GT(link.top(), versionsEnd);
+        EXPECT_GT(ButtonRect(form, "Check for update").top(), link.bottom());
+        EXPECT_LT(ButtonRect(form, "Check for update").top() - link.bottom(), 2 * line);
         app.ui.trigger(form, "acClose");
     });
     app.trigger("acServiceCheckUpdate");

@@ -12,6 +12,7 @@
 #include "util/databases/list_fixture.h"
 #include "util/databases/offline/offline_list_dialog.h"
 
+#include <QAbstractButton>
 #include <QTreeWidgetItemIterator>
 #include <gmock/gmock.h>
 
@@ -149,6 +150,69 @@ TEST_F(Logon, ALevelThatCannotBeSavedTakesNoEntries)
     ui.show(shipped);
     EXPECT_FALSE(ui.isEnabled(shipped, "acSave") || ui.find(shipped, "edName").isEnabled());
     ui.screenshot(shipped, "database_edit_locked");
+}
+
+/// The room between the lowest of the database editor's boxes and its buttons, and the boxes given less than their
+/// height.
+struct EditorRoom
+{
+    int belowTheBoxes = 0;
+    QStringList squeezed;
+};
+
+EditorRoom RoomOf(QWidget& dialog)
+{
+    UiDriver::settle();
+    EditorRoom room;
+    int bottom = 0;
+    for (const char* name : {"edName", "edDatabaseID", "icbConnection", "edServer", "edPort", "edDatabase",
+                             "icbLocation", "lbLocationError"}) {
+        const auto* box = dialog.findChild<QWidget*>(name);
+        if (!box || !box->isVisibleTo(&dialog))
+            continue;
+        bottom = std::max(bottom, box->mapTo(&dialog, QPoint(0, box->height())).y());
+        if (box->height() < box->minimumSizeHint().height())
+            room.squeezed << name;
+    }
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->text().remove('&') == "Save")
+            room.belowTheBoxes = button->mapTo(&dialog, QPoint()).y() - bottom;
+    return room;
+}
+
+// The editor is as high as what it shows: a file of this computer, a server's name and port, or the error of a level
+// that cannot be saved. What is shown after it opened makes it grow, and squeezes nothing.
+TEST_F(Logon, TheDatabaseEditorIsAsHighAsWhatItShows)
+{
+    list->ProgramFolder = folder.filePath("missing/");
+    list->CheckConfigPermissions();
+    TDatabaseItem& server = add("Firm");
+    server.LocalConnection = false;
+    server.ServerName = "audit-server";
+    const auto fits = [](QWidget& dialog, const char* shown) {
+        SCOPED_TRACE(shown);
+        const EditorRoom room = RoomOf(dialog);
+        EXPECT_GT(room.belowTheBoxes, 0);
+        EXPECT_LT(room.belowTheBoxes, 2 * dialog.fontMetrics().lineSpacing());
+        EXPECT_EQ(room.squeezed, QStringList());
+        EXPECT_EQ(dialog.size().boundedTo({1366, 768}), dialog.size());
+    };
+
+    TFDDatabaseEditDialog laptop(add("Laptop"));
+    ui.show(laptop);
+    EXPECT_FALSE(ui.isShown(laptop, "edServer"));
+    fits(laptop, "a file of this computer");
+    ui.type(laptop, "icbConnection", "Network (connect to a database server)");
+    EXPECT_TRUE(ui.isShown(laptop, "edServer"));
+    fits(laptop, "switched to a server");
+    ui.type(laptop, "icbLocation", "Application folder (usable when using a shared folder)");
+    EXPECT_TRUE(ui.isShown(laptop, "lbLocationError"));
+    fits(laptop, "a level that cannot be saved");
+
+    TFDDatabaseEditDialog firm(server);
+    ui.show(firm);
+    EXPECT_TRUE(ui.isShown(firm, "edServer"));
+    fits(firm, "a server's entry");
 }
 
 TEST_F(Logon, CreatingReplacesAFileOnlyOnAnExplicitYesAndNeverAnOpenOne)

@@ -136,7 +136,7 @@ void TVelTemplateBaseForm::FitTitle()
 /// closed, it keeps its centre.
 void TVelTemplateBaseForm::FitHeight()
 {
-    if (!isWindow() || FFirstSize.height() > 0 || FFirstSize.width() <= 0 || std::exchange(FHeightFitted, true))
+    if (!isWindow() || FFirstSize.height() != 0 || std::exchange(FHeightFitted, true))
         return;
     for (Action* command : findChildren<Action*>())
         command->update();

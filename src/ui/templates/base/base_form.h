@@ -18,7 +18,8 @@ struct TWindowInfo
     QString Icon = {};    ///< A name of the icon table; the program's icon when empty.
     int HelpContext = 1;  ///< Its topic is resources/help/<context>.html.
     QSize Size = {};      ///< The first size in characters and lines; what the layout asks for when empty.
-                          ///< A height of 0 is what the layout asks for once its rules have shown or hidden items.
+                          ///< A height of 0 is what the layout asks for once its rules have shown or hidden items;
+                          ///< a width of 0 beside it, the width that the layout asks for.
     bool SDIForm = false; ///< Stands alone although its template would open it inside the main window.
     /// Below level write on this code a window that edits is read-only: it shows what it holds and offers Close.
     QString Permission = {};

@@ -38,7 +38,7 @@ TFDDatabaseEditDialog::TFDDatabaseEditDialog(TDatabaseItem& database)
     lbLocationError.setWordWrap(true);
     lbLocationError.setPalette(QPalette(themeColor(Tone::Negative), {}, {}, {}, {}, {}, {}));
 
-    Build(BuildLayout(), {92, 21});
+    Build(BuildLayout(), {92, 0});
     icbConnection.changed.add([this] { ShowChoices(); });
     icbLocation.changed.add([this] { ShowChoices(); });
     ShowEntry();

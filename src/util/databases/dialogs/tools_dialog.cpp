@@ -5,6 +5,7 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 
@@ -37,7 +38,24 @@ TFDToolsDialog::TFDToolsDialog(const QString& caption, int helpContext)
 void TFDToolsDialog::Build(const Layout& layout, QSize size)
 {
     FView->build(layout);
-    resize(size.width() * fontMetrics().horizontalAdvance(u'0'), size.height() * fontMetrics().height());
+    FFitHeight = size.height() == 0;
+    resize(size.width() * fontMetrics().horizontalAdvance(u'0'),
+           FFitHeight ? sizeHint().height() : size.height() * fontMetrics().height());
+}
+
+/// Until the dialog is on the screen its pages keep the height of items that the constructor hid, so the fit follows
+/// the showing, before the dialog is painted, and keeps its centre. Items shown later, such as a server's name and
+/// port, make it grow by their own height.
+void TFDToolsDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible || !std::exchange(FFitHeight, false))
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QRect fitted = geometry();
+    fitted.setHeight(sizeHint().height());
+    fitted.moveCenter(geometry().center());
+    setGeometry(fitted);
 }
 
 void TFDToolsDialog::AddSidePicture(QWidget& picture)

@@ -17,7 +17,8 @@ class TFDToolsDialog : public QDialog
 protected:
     TFDToolsDialog(const QString& caption, int helpContext);
 
-    /// `size` is in characters and lines; the dialog is never smaller than its content needs.
+    /// `size` is in characters and lines; the dialog is never smaller than its content needs. A height of 0 is the
+    /// height of what the dialog shows when it opens, once the constructor has shown or hidden its items.
     void Build(const Layout& layout, QSize size);
     LayoutView& View() const { return *FView; }
     /// Puts a picture to the left of the content, from edge to edge.
@@ -26,12 +27,15 @@ protected:
     /// False, after telling the user and giving the box the focus, when it is empty.
     static bool RequireUserName(QLineEdit& box);
 
+    void setVisible(bool visible) override;
+
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { reject(); }};
     Action acClose{this, "acClose", tr("Close"), "close", [this] { reject(); }};
     Action acRemoteSupport{this, "acRemoteSupport", tr("Remote support"), "support", StartRemoteSupport};
 
 private:
     LayoutView* FView;
+    bool FFitHeight = false;
 };
 
 /// A short read-only list, sorted by its first column. Each row remembers the position of what it shows.
