@@ -105,6 +105,18 @@ protected:
     QTemporaryDir folder;
 };
 
+// The journal closed and opened again before the program turns to other work opens a window of its own, not the
+// closed one on its way out.
+TEST_F(LedgersJourney, TheJournalClosedAndOpenedAgainAtOnceStaysOpen)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog").close();
+    auto& again = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    UiDriver::settle();
+    EXPECT_EQ(TFormUtils::FindForm<TAuditReportDataOperationsLogForm>(), &again);
+    EXPECT_TRUE(again.isVisible());
+}
+
 TEST_F(LedgersJourney, AJournalColumnHiddenAndShownAgainKeepsItsStoredValues)
 {
     OpenEngagement(app, "Calder Mills Ltd");
