@@ -33,6 +33,25 @@ protected:
             .toInt();
     }
 
+    /// Does `work` as PLANNER on a connection of his own while `first` holds its work a moment longer and then
+    /// commits it; gives the error the later work met, or "no error".
+    std::string laterWhile(Transaction& first, const std::function<void(Transaction&)>& work)
+    {
+        std::string later;
+        std::thread again([&] {
+            Connection connection(db.options("PLANNER"));
+            later = errorOf([&] {
+                Transaction second(connection);
+                work(second);
+                second.commit();
+            });
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        first.commit();
+        again.join();
+        return later;
+    }
+
     /// Three more on Calder's team with the tasks right: PLANNER, its manager, TASKMEMBER with full access, and
     /// TASKDENIED, denied the whole engagement. OKAFOR's own task stands in the plan as its fifth.
     void addTaskers()
@@ -344,19 +363,8 @@ TEST_F(PlanRightsOnServer, TwoRunsAtTheSameMomentDoNotShareTheirNumbers)
     Connection planner(db.options("PLANNER"));
     Transaction first(planner);
     first.execute(run, onCalder);
-    std::string later;
-    std::thread again([&] {
-        Connection connection(db.options("PLANNER"));
-        later = errorOf([&] {
-            Transaction second(connection);
-            second.execute(run, onCalder);
-            second.commit();
-        });
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    first.commit();
-    again.join();
-    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_THAT(laterWhile(first, [&](Transaction& second) { second.execute(run, onCalder); }),
+                HasSubstr("ERRCHANGEDBYANOTHERUSER"));
     EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
 }
 
@@ -371,19 +379,13 @@ TEST_F(PlanRightsOnServer, APlanMadeWhileARunGoesOverTheEngagementIsToldOfTheRun
         SqlText::dynamic("execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
                          "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end"),
         {{"W", workflow}, {"A", engagement}});
-    std::string later;
-    std::thread again([&] {
-        Connection connection(db.options("PLANNER"));
-        later = errorOf([&] {
-            Transaction second(connection);
-            second.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", engagement}});
-            second.commit();
-        });
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    first.commit();
-    again.join();
-    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_THAT(
+        laterWhile(
+            first,
+            [&](Transaction& second) {
+                second.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", engagement}});
+            }),
+        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
     EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
 }
 

@@ -1,5 +1,7 @@
 #include "support/ui/look_checks.h"
 
+#include "support/ui/ui_driver.h"
+
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_geometry.h"
@@ -515,6 +517,24 @@ bool PaintCount::eventFilter(QObject* /*watched*/, QEvent* event)
     if (event->type() == QEvent::Paint)
         ++m_painted;
     return false;
+}
+
+DialogRoom roomBelowEditors(QWidget& dialog, const std::function<bool(const QWidget&)>& isEditor, const QString& button)
+{
+    UiDriver::settle();
+    DialogRoom room;
+    int bottom = 0;
+    for (const QWidget* editor : dialog.findChildren<QWidget*>()) {
+        if (!isEditor(*editor) || !editor->isVisibleTo(&dialog))
+            continue;
+        bottom = std::max(bottom, editor->mapTo(&dialog, QPoint(0, editor->height())).y());
+        if (editor->height() < editor->minimumSizeHint().height())
+            room.squeezed << editor->objectName();
+    }
+    for (const QAbstractButton* shown : dialog.findChildren<QAbstractButton*>())
+        if (shown->text().remove('&') == button)
+            room.belowTheEditors = shown->mapTo(&dialog, QPoint()).y() - bottom;
+    return room;
 }
 
 } // namespace quenley::test

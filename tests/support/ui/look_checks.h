@@ -35,6 +35,18 @@ void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs
 /// Whether a caption, mnemonics aside, is an internal name rather than words.
 bool isRawCaption(const QString& caption);
 
+/// The room between the lowest of a dialog's shown editors and its button captioned `button`, and the editors given
+/// less than their height.
+struct DialogRoom
+{
+    int belowTheEditors = 0;
+    QStringList squeezed;
+};
+
+/// Measures a dialog's room once it has settled; `isEditor` tells which of its widgets are the editors.
+DialogRoom roomBelowEditors(QWidget& dialog, const std::function<bool(const QWidget&)>& isEditor,
+                            const QString& button = "Save");
+
 /// Counts the paint events that a widget receives, to tell whether a change reached the screen by itself, without
 /// the mouse passing over it.
 class PaintCount : public QObject

@@ -152,32 +152,12 @@ TEST_F(Logon, ALevelThatCannotBeSavedTakesNoEntries)
     ui.screenshot(shipped, "database_edit_locked");
 }
 
-/// The room between the lowest of the database editor's boxes and its buttons, and the boxes given less than their
-/// height.
-struct EditorRoom
+/// The room below the database editor's boxes.
+DialogRoom RoomOf(QWidget& dialog)
 {
-    int belowTheBoxes = 0;
-    QStringList squeezed;
-};
-
-EditorRoom RoomOf(QWidget& dialog)
-{
-    UiDriver::settle();
-    EditorRoom room;
-    int bottom = 0;
-    for (const char* name : {"edName", "edDatabaseID", "icbConnection", "edServer", "edPort", "edDatabase",
-                             "icbLocation", "lbLocationError"}) {
-        const auto* box = dialog.findChild<QWidget*>(name);
-        if (!box || !box->isVisibleTo(&dialog))
-            continue;
-        bottom = std::max(bottom, box->mapTo(&dialog, QPoint(0, box->height())).y());
-        if (box->height() < box->minimumSizeHint().height())
-            room.squeezed << name;
-    }
-    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        if (button->text().remove('&') == "Save")
-            room.belowTheBoxes = button->mapTo(&dialog, QPoint()).y() - bottom;
-    return room;
+    static const QStringList boxes{"edName", "edDatabaseID", "icbConnection", "edServer",
+                                   "edPort", "edDatabase",   "icbLocation",   "lbLocationError"};
+    return roomBelowEditors(dialog, [](const QWidget& box) { return boxes.contains(box.objectName()); });
 }
 
 // The editor is as high as what it shows: a file of this computer, a server's name and port, or the error of a level
@@ -191,9 +171,9 @@ TEST_F(Logon, TheDatabaseEditorIsAsHighAsWhatItShows)
     server.ServerName = "audit-server";
     const auto fits = [](QWidget& dialog, const char* shown) {
         SCOPED_TRACE(shown);
-        const EditorRoom room = RoomOf(dialog);
-        EXPECT_GT(room.belowTheBoxes, 0);
-        EXPECT_LT(room.belowTheBoxes, 2 * dialog.fontMetrics().lineSpacing());
+        const DialogRoom room = RoomOf(dialog);
+        EXPECT_GT(room.belowTheEditors, 0);
+        EXPECT_LT(room.belowTheEditors, 2 * dialog.fontMetrics().lineSpacing());
         EXPECT_EQ(room.squeezed, QStringList());
         EXPECT_EQ(dialog.size().boundedTo({1366, 768}), dialog.size());
     };

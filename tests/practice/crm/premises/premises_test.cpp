@@ -8,6 +8,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "support/ui/look_checks.h"
 #include "ui/templates/data/contractor_tab.h"
 
 namespace quenley::test {
@@ -145,30 +146,12 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     EXPECT_EQ(Premises(app.database(), client), QStringList{"New depot|<null>|+359 2 555"});
 }
 
-/// The room between a premise dialog's last editor and its buttons, and the editors given less than their height.
-struct Room
+/// The room below a premise dialog's address editors, its language's line aside.
+DialogRoom RoomOf(QWidget& dialog)
 {
-    int belowTheEditors = 0;
-    QStringList squeezed;
-};
-
-Room RoomOf(QWidget& dialog)
-{
-    UiDriver::settle();
-    Room room;
-    int bottom = 0;
-    for (const QWidget* editor : dialog.findChildren<QWidget*>()) {
-        if (!editor->objectName().startsWith("ADDRESS_") || editor->objectName().startsWith("ADDRESS_lg") ||
-            !editor->isVisibleTo(&dialog))
-            continue;
-        bottom = std::max(bottom, editor->mapTo(&dialog, QPoint(0, editor->height())).y());
-        if (editor->height() < editor->minimumSizeHint().height())
-            room.squeezed << editor->objectName();
-    }
-    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        if (button->text().remove('&') == "Save")
-            room.belowTheEditors = button->mapTo(&dialog, QPoint()).y() - bottom;
-    return room;
+    return roomBelowEditors(dialog, [](const QWidget& editor) {
+        return editor.objectName().startsWith("ADDRESS_") && !editor.objectName().startsWith("ADDRESS_lg");
+    });
 }
 
 // A client's premise and an office of the firm share one dialog, which is as high as what it shows, with the address
@@ -186,7 +169,7 @@ TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
         for (const char* country : {"United Kingdom", "Bulgaria"}) {
             SCOPED_TRACE(country);
             app.ui.type(dialog, "ADDRESS_COUNTRY_CODE", country);
-            const Room room = RoomOf(dialog);
+            const DialogRoom room = RoomOf(dialog);
             EXPECT_EQ(app.ui.isShown(dialog, "ADDRESS_STREET"), std::string_view(country) == "Bulgaria");
             EXPECT_LT(room.belowTheEditors, 2 * line);
             EXPECT_GT(room.belowTheEditors, 0);

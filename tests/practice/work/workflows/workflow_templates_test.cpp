@@ -392,16 +392,26 @@ TEST(WorkflowTemplates, RefuseCirclesForeignParentsAndUnknownProcedures)
     EXPECT_EQ(db.scalar("select WORKFLOW_NAME from PM_WORKFLOWS where WORKFLOW_ID = :W", {{"W", copy}}), "Copy of One");
 }
 
+/// Opens the settings on the workflows' General page and hands it and its catalogue of procedures over; closes them.
+void onTheWorkflowsPage(TestApp& app, const std::function<void(TVelFormProperties&, GridDriver&)>& check)
+{
+    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
+        form.SelectPage(QStringLiteral("Workflows"), QStringLiteral("General"));
+        UiDriver::settle();
+        GridDriver procedures(form, "grProcedures");
+        check(form, procedures);
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acServiceOptions");
+}
+
 /// The settings page of the procedures that events may run takes only the name of a stored procedure as it stands,
 /// and refuses any other with a message of its own; a name that quotes its way out of an identifier is no procedure
 /// either.
 TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatExist)
 {
     TestApp app;
-    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
-        form.SelectPage(QStringLiteral("Workflows"), QStringLiteral("General"));
-        UiDriver::settle();
-        GridDriver procedures(form, "grProcedures");
+    onTheWorkflowsPage(app, [&](TVelFormProperties& form, GridDriver& procedures) {
         for (const char* name : {"NO_SUCH_PROCEDURE", "COPY_PM_WORKFLOW\"(1, null); --"}) {
             app.ui.expectError("WorkflowProcedureMissing");
             procedures.append({{"PROCEDURE_NAME", name}, {"PROCEDURE_TYPE", "Tasks"}});
@@ -411,9 +421,7 @@ TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatExist)
             {{"PROCEDURE_NAME", "COPY_PM_WORKFLOW"}, {"PROCEDURE_TITLE", "Copy"}, {"PROCEDURE_TYPE", "System"}});
         GridDriver(form, "grParameters").append({{"PARAMETER_INDEX", "1"}, {"PARAMETER_NAME", "OLD_ID"}});
         app.ui.screenshot(form, "workflow_procedures");
-        app.ui.trigger(form, "acClose");
     });
-    app.trigger("acServiceOptions");
     EXPECT_TRUE(FIBExceptionsList().GetException("WorkflowProcedureMissing").startsWith("There is no procedure"));
     EXPECT_EQ(app.database().rows("select P.PROCEDURE_NAME || ' ' || R.PARAMETER_NAME from CP_PROCEDURES P "
                                   "join CP_PROCEDURE_PARAMETERS R on R.PROCEDURE_NAME = P.PROCEDURE_NAME "
@@ -426,10 +434,7 @@ TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatExist)
 TEST(WorkflowSettings, TheCataloguedProceduresReadWhole)
 {
     TestApp app;
-    app.ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
-        form.SelectPage(QStringLiteral("Workflows"), QStringLiteral("General"));
-        UiDriver::settle();
-        GridDriver procedures(form, "grProcedures");
+    onTheWorkflowsPage(app, [&](TVelFormProperties&, GridDriver& procedures) {
         int records = 0;
         for (int row = 0; row < procedures->model().rowCount(); ++row) {
             if (!procedures->model().rows()[row].isRecord())
@@ -441,9 +446,7 @@ TEST(WorkflowSettings, TheCataloguedProceduresReadWhole)
         }
         EXPECT_GE(records, 10) << "the system's own procedures";
         EXPECT_EQ(procedures->view().places().maximumScrollX(), 0) << "the catalogue scrolls sideways";
-        app.ui.trigger(form, "acClose");
     });
-    app.trigger("acServiceOptions");
 }
 
 } // namespace
