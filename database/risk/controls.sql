@@ -278,18 +278,27 @@ begin
     end
 end
 
--- A link whose risk or activity was changed: the link that it was is replaced by the one it is now.
+-- A link whose risk or activity was changed: the link that it was is replaced by the one it is now. One that another
+-- member takes away or makes at the same moment is told as their change, as when a link is added.
 @rights Audits
 create procedure UPDATE_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID,
     OLD_RISK_ID DOM_ID = null, OLD_ACTION_ID DOM_ID = null)
 as
 begin
     execute procedure CHECK_RISK_CONTROL_LINK(RISK_ID, ACTION_ID, AUDIT_ID);
-    if (OLD_RISK_ID is not null or OLD_ACTION_ID is not null) then
-        delete from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID
-            and RISK_ID = coalesce(:OLD_RISK_ID, :RISK_ID) and ACTION_ID = coalesce(:OLD_ACTION_ID, :ACTION_ID);
-    update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
-    matching (RISK_ID, ACTION_ID, AUDIT_ID);
+    begin
+        if (OLD_RISK_ID is not null or OLD_ACTION_ID is not null) then
+            delete from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID
+                and RISK_ID = coalesce(:OLD_RISK_ID, :RISK_ID) and ACTION_ID = coalesce(:OLD_ACTION_ID, :ACTION_ID);
+        update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID)
+        values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
+        matching (RISK_ID, ACTION_ID, AUDIT_ID);
+        when gdscode unique_key_violation do
+        begin
+        end
+        when any do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 
 -- While an engagement is copied, the copy's key for each of its activities. The risk register's copy runs before and

@@ -183,31 +183,39 @@ TEST_F(ControlActionRightsOnServer, TheServerDrawsTheKeyAndAnActivityIsDeletedOn
               0);
 }
 
-// A member links a risk to an activity while another takes that link away: the later one waits on the delete, and
-// once it is committed he is told that another changed it, never the engine's words, and no link is said to stand.
+// A member links a risk to an activity, or moves a link to another activity, while another takes that link away:
+// the later one waits on the delete, and once it is committed he is told that another changed it, never the engine's
+// words, and no link is said to stand.
 TEST_F(ControlActionRightsOnServer, LinkingWhileAnotherTakesTheLinkAwayIsToldAsAConflict)
 {
-    const Params on{{"A", engagement}, {"C", control}, {"R", risk}};
+    const qint64 other =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Access review')", {{"A", engagement}})
+            .toInt64();
+    const Params on{{"A", engagement}, {"C", control}, {"R", risk}, {"O", other}};
     const char* count = "select count(*) from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :A and RISK_ID = :R";
-    db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)", on);
-    ASSERT_EQ(db.scalar(count, on), 1);
-    Connection nair(db.options("NAIR"));
-    Transaction removal(nair);
-    removal.execute(SqlText::dynamic("execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"), on);
-    std::string later;
-    std::thread okafor([&] {
-        Connection connection(db.options("OKAFOR"));
-        later = errorOf([&] {
-            Transaction link(connection);
-            link.execute(SqlText::dynamic("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"), on);
-            link.commit();
+    for (const char* linking : {"execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                                "execute procedure UPDATE_AD_RISK_CONTROL_ACTIONS(:R, :O, :A, null, :C)"}) {
+        SCOPED_TRACE(linking);
+        db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)", on);
+        ASSERT_EQ(db.scalar(count, on), 1);
+        Connection nair(db.options("NAIR"));
+        Transaction removal(nair);
+        removal.execute(SqlText::dynamic("execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"), on);
+        std::string later;
+        std::thread okafor([&] {
+            Connection connection(db.options("OKAFOR"));
+            later = errorOf([&] {
+                Transaction link(connection);
+                link.execute(SqlText::dynamic(linking), on);
+                link.commit();
+            });
         });
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    removal.commit();
-    okafor.join();
-    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-    EXPECT_EQ(db.scalar(count, on), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        removal.commit();
+        okafor.join();
+        EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+        EXPECT_EQ(db.scalar(count, on), 0);
+    }
 }
 
 } // namespace
