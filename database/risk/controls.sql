@@ -286,19 +286,14 @@ create procedure UPDATE_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_I
 as
 begin
     execute procedure CHECK_RISK_CONTROL_LINK(RISK_ID, ACTION_ID, AUDIT_ID);
+    if (OLD_RISK_ID is not null or OLD_ACTION_ID is not null) then
     begin
-        if (OLD_RISK_ID is not null or OLD_ACTION_ID is not null) then
-            delete from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID
-                and RISK_ID = coalesce(:OLD_RISK_ID, :RISK_ID) and ACTION_ID = coalesce(:OLD_ACTION_ID, :ACTION_ID);
-        update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID)
-        values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
-        matching (RISK_ID, ACTION_ID, AUDIT_ID);
-        when gdscode unique_key_violation do
-        begin
-        end
+        delete from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :AUDIT_ID
+            and RISK_ID = coalesce(:OLD_RISK_ID, :RISK_ID) and ACTION_ID = coalesce(:OLD_ACTION_ID, :ACTION_ID);
         when any do
             exception ERRCHANGEDBYANOTHERUSER;
     end
+    execute procedure ADD_AD_RISK_CONTROL_ACTIONS(RISK_ID, ACTION_ID, AUDIT_ID);
 end
 
 -- While an engagement is copied, the copy's key for each of its activities. The risk register's copy runs before and
