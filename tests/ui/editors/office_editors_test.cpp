@@ -1,6 +1,7 @@
 #include "platform/office/bridge/office_host.h"
 #include "platform/office/bridge/remote_document.h"
 #include "platform/office/conversion.h"
+#include "platform/office/package/office_package.h"
 #include "platform/office/text_document.h"
 #include "platform/office/view/described_dialog.h"
 #include "platform/office/view/office_canvas.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
@@ -609,24 +611,68 @@ TEST_F(OfficeEditors, TheSheetsStatusBarShowsOnlyTheFiguresOfTheSelection)
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
 
+/// The workbook with its first sheet printed on landscape pages.
+QByteArray Landscape(const QByteArray& workbook)
+{
+    OfficePackage package(workbook);
+    const QString sheet = package.relatedParts(package.mainPart(), "worksheet").value(0);
+    const xml::Document part = package.xmlPart(sheet);
+    const xml::Element setup =
+        part.root().selectFirst("s:pageSetup", {{"s", "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}});
+    if (!setup)
+        throw std::runtime_error("the sheet has no page set-up");
+    setup.setAttribute("orientation", "landscape");
+    package.setXmlPart(sheet, part);
+    return package.toBytes();
+}
+
+// In a dark palette the sheet's print preview shows its pages as paper, white on the dark ground around them, also
+// a landscape page that fills most of the preview.
+TEST_F(OfficeEditors, TheSheetsPrintPreviewShowsItsPagesAsPaperInTheDarkPalette)
+{
+    Workbook book;
+    for (int column = 1; column <= 7; ++column)
+        book.sheet(1).cell(1, column).setValue(QString("Column %1").arg(column));
+    Theme::instance().setPaletteName("Dark");
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ui.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+            UiDriver::settle();
+            ui.screenshot(preview, "office_print_preview_dark");
+            EXPECT_THAT(lookFaults(preview), testing::IsEmpty());
+            preview.reject();
+        });
+        ui.trigger(form, "acPrintPreview");
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().ViewStream(Landscape(book.save()), "book.xlsx");
+    Theme::instance().setPaletteName("Default");
+}
+
 // A template that hides its column of keys and its row of field names, as a lead schedule's does, opens with the
-// cursor on the first cell that shows, and what the user types lands there.
+// cursor on the first cell that shows, whether its cursor stands on a cell or on a range of them, as it does on
+// merged cells, and what the user types lands there.
 TEST_F(OfficeEditors, AWorkbookOpensWithItsCursorOnACellThatShows)
 {
     Workbook book;
     book.sheet(1).cell(2, 2).setValue("Code");
     book.sheet(1).setColumnHidden(1, true);
     book.sheet(1).setRowHidden(1, true);
-    QByteArray stored = CompressStream(book.save());
-    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
-        auto& address = UiDriver::find<QLineEdit>(form, "cellAddress");
-        EXPECT_TRUE(ui.waitUntil([&] { return !address.text().isEmpty(); }));
-        EXPECT_EQ(address.text(), "B2");
-        typeInto<Workbook>(form, "=6*7\r", [](Workbook& book) { return book.sheet(1).cell(2, 2).value() == 42; });
-        EXPECT_EQ(dynamic_cast<Workbook&>(form.Editor().document()).sheet(1).cell(1, 1).value(), QVariant());
-        ui.trigger(form, "acSave");
-    });
-    ASSERT_TRUE(editors.Spreadsheet().EditZStream(stored, "schedule.xlsx"));
+    const QByteArray single = book.save();
+    book.sheet(1).range({1, 1, 1, 3}).merge();
+    const std::pair<const char*, QByteArray> cases[] = {{"a cell", single}, {"merged cells", book.save()}};
+    for (const auto& [cursor, saved] : cases) {
+        SCOPED_TRACE(cursor);
+        QByteArray stored = CompressStream(saved);
+        ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+            auto& address = UiDriver::find<QLineEdit>(form, "cellAddress");
+            EXPECT_TRUE(ui.waitUntil([&] { return !address.text().isEmpty(); }));
+            EXPECT_EQ(address.text(), "B2");
+            typeInto<Workbook>(form, "=6*7\r", [](Workbook& book) { return book.sheet(1).cell(2, 2).value() == 42; });
+            EXPECT_EQ(dynamic_cast<Workbook&>(form.Editor().document()).sheet(1).cell(1, 1).value(), QVariant());
+            ui.trigger(form, "acSave");
+        });
+        ASSERT_TRUE(editors.Spreadsheet().EditZStream(stored, "schedule.xlsx"));
+    }
 }
 
 // A description that was never written opens as a new document: the ribbon must not claim a font of its own list
