@@ -73,8 +73,10 @@ void TVelOleContainer::AfterConstruction()
     oc.setFocus();
     guard([this] {
         const WaitCursor wait;
-        if (FRequest.OpenEvent)
+        if (FRequest.OpenEvent) {
             FRequest.OpenEvent(oc.document());
+            oc.moveCursorOffHiddenCells();
+        }
         oc.document().forgetChanges();
     });
 }

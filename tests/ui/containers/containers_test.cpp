@@ -138,6 +138,38 @@ TEST_F(Containers, ReadOnlyAndCancelNeverCallTheSaveProcedure)
     EXPECT_EQ(saves, 1);
 }
 
+// A lead schedule's template holds a sheet for each layout, each hiding its column of keys; the fill hides the other
+// layout's sheet, which was the active one, and the office brings forward the sheet left, whose cursor stands in its
+// hidden first column. The window opens on the first cell that shows, and what the user types lands there.
+TEST_F(Containers, AWorkbookWhoseOpenProcedureHidesTheActiveSheetOpensOnACellThatShows)
+{
+    Workbook book;
+    for (Worksheet sheet : {book.sheet(1), book.addSheet("Six columns")}) {
+        sheet.cell(2, 2).setValue("Code");
+        sheet.setColumnHidden(1, true);
+        sheet.setRowHidden(1, true);
+    }
+    const QString path = write("schedule.xlsx", book.save(Xlsx));
+    QString typed, hidden;
+    ui.expectDialog<TVelOleContainerExcel>([&](QWidget& form) {
+        auto& address = UiDriver::find<QLineEdit>(form, "cellAddress");
+        EXPECT_TRUE(ui.waitUntil([&] { return !address.text().isEmpty(); }));
+        EXPECT_EQ(address.text(), "B2");
+        typeInto<Workbook>(form, {}, "=6*7\r",
+                           [](Workbook& book) { return book.activeSheet().cell(2, 2).value() == 42; });
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(containers.OpenExcel(
+        path, "Schedule",
+        [&](Workbook& book) {
+            typed = book.sheet(2).cell(2, 2).value().toString();
+            hidden = book.sheet(2).cell(1, 1).value().toString();
+        },
+        [](Workbook& book) { book.sheet(1).setVisible(false); }, false));
+    EXPECT_EQ(typed, "42");
+    EXPECT_EQ(hidden, "");
+}
+
 TEST_F(Containers, ExternalEditHandsACopyToTheDesktopAndTakesItBack)
 {
     const QString path = write("ledger.xlsx", convertDocument(sampleLedger(), Xlsm, Xlsx));

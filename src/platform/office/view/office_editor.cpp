@@ -100,9 +100,7 @@ void OfficeEditor::load(const QByteArray& content, OfficeFormat format)
     const bool hadFocus = hasFocus();
     m_page.reset();
     m_session = std::make_unique<OfficeSession>(*m_document);
-    if (const auto* workbook = dynamic_cast<const Workbook*>(m_document.get()))
-        if (const std::optional<CellArea> shown = workbook->shownCellFromCursor())
-            m_session->execute("GoToCell", {{"ToPoint", shown->address()}});
+    moveCursorOffHiddenCells();
     m_session->setReadOnly(m_readOnly);
     connect(m_session.get(), &OfficeSession::stateChanged, this, &OfficeEditor::stateChanged);
     connect(m_session.get(), &OfficeSession::notified, this, [this](int type) {
@@ -115,6 +113,13 @@ void OfficeEditor::load(const QByteArray& content, OfficeFormat format)
     setNotice({});
     if (hadFocus)
         setFocus();
+}
+
+void OfficeEditor::moveCursorOffHiddenCells()
+{
+    if (const auto* workbook = dynamic_cast<const Workbook*>(m_document.get()))
+        if (const std::optional<CellArea> shown = workbook->shownCellFromCursor())
+            m_session->execute("GoToCell", {{"ToPoint", shown->address()}});
 }
 
 OfficeDocument& OfficeEditor::document()

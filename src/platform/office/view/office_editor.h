@@ -28,6 +28,10 @@ public:
     void load(const QByteArray& content, OfficeFormat format);
     /// An empty one until something is loaded.
     OfficeDocument& document();
+    /// Puts a workbook's cursor on the first cell that shows, where it stands in a hidden column or row of the active
+    /// sheet (see Workbook::shownCellFromCursor). Loading does so; a caller that changes the document before the user
+    /// works on it, as a fill that hides the active sheet and so brings another sheet's cursor forward, does so again.
+    void moveCursorOffHiddenCells();
     /// Whether there is a document that can be worked on.
     bool isActive() const;
 
