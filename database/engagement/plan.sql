@@ -262,13 +262,13 @@ begin
         delete from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :AUDIT_ID;
         update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = null where AUDIT_ID = :AUDIT_ID;
     end
-    -- Another who makes the plan, or runs a workflow over the engagement, at the same moment adds this row too: the later
-    -- one is told of the other's change.
+    -- Another who makes the plan, or runs a workflow over the engagement, at the same moment adds or locks this row too:
+    -- the later one is told of the other's change.
     begin
         update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
         values (:AUDIT_ID, 1, current_timestamp, CURRENT_EMPLOYEE_ID())
         matching (AUDIT_ID);
-        when gdscode unique_key_violation do
+        when gdscode unique_key_violation, gdscode deadlock, gdscode update_conflict do
             exception ERRCHANGEDBYANOTHERUSER;
     end
 

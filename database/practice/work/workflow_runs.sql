@@ -261,13 +261,13 @@ begin
 end
 
 -- Into NUMBER, the highest number of the engagement's plan, under a lock of the plan's row that the transaction keeps:
--- two runs at the same moment would otherwise both follow the same number. The later one meets the lock, or the row
--- that the first one added, and is refused as a conflict with another user's change, as a plan that is being created
--- refuses it.
+-- two runs at the same moment would otherwise both follow the same number. The later one meets the lock of the row
+-- that stands, or the row that the first one added, and is refused as a conflict with another user's change, as a plan
+-- that is being created refuses it.
 @macro number_after_the_plan(AUDIT_ID, NUMBER)
     begin
         update or insert into AD_AUDIT_PLAN (AUDIT_ID) values (${AUDIT_ID}) matching (AUDIT_ID);
-        when gdscode unique_key_violation do
+        when gdscode unique_key_violation, gdscode deadlock, gdscode update_conflict do
             exception ERRCHANGEDBYANOTHERUSER;
     end
     ${NUMBER} = coalesce((select max(TASK_NO) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = ${AUDIT_ID}), 0);

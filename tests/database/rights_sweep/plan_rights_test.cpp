@@ -351,7 +351,8 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
 }
 
 // Two runs over the engagement at the same moment would both follow the plan's highest number: the later one waits
-// for the first and is told that another changed the plan, and the plan numbers each task once.
+// for the first and is told that another changed the plan, and the plan numbers each task once. So it is whether the
+// engagement's plan was never made, or was made and stands.
 TEST_F(PlanRightsOnServer, TwoRunsAtTheSameMomentDoNotShareTheirNumbers)
 {
     addTaskers();
@@ -360,33 +361,47 @@ TEST_F(PlanRightsOnServer, TwoRunsAtTheSameMomentDoNotShareTheirNumbers)
                                          "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) "
                                          "into :T; end");
     const Params onCalder{{"W", workflow}, {"A", engagement}};
-    Connection planner(db.options("PLANNER"));
-    Transaction first(planner);
-    first.execute(run, onCalder);
-    EXPECT_THAT(laterWhile(first, [&](Transaction& second) { second.execute(run, onCalder); }),
-                HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-    EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
+    // The first pair meets an engagement whose plan was never made; the second, the plan's row that the first made.
+    QStringList expected{"5 Book the stock count"};
+    for (const char* when : {"no plan yet", "the plan stands"}) {
+        SCOPED_TRACE(when);
+        Connection planner(db.options("PLANNER"));
+        Transaction first(planner);
+        first.execute(run, onCalder);
+        EXPECT_THAT(laterWhile(first, [&](Transaction& second) { second.execute(run, onCalder); }),
+                    HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+        const int last = expected.size() + 4;
+        expected << QString("%1 Take-on").arg(last + 1) << QString("%1 Check identity").arg(last + 2);
+        EXPECT_EQ(plan(), expected);
+        EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", engagement}}), 1);
+    }
 }
 
-// So does a plan made from the template while a run goes over the engagement, before the plan was ever made.
+// So does a plan made from the template while a run goes over the engagement, before the plan was ever made and
+// once it stands.
 TEST_F(PlanRightsOnServer, APlanMadeWhileARunGoesOverTheEngagementIsToldOfTheRun)
 {
     addTaskers();
     const Value workflow = db.scalar("select WORKFLOW_ID from PM_WORKFLOWS where WORKFLOW_NAME = 'New client take-on'");
-    Connection planner(db.options("PLANNER"));
-    Transaction first(planner);
-    first.execute(
-        SqlText::dynamic("execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
-                         "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end"),
-        {{"W", workflow}, {"A", engagement}});
-    EXPECT_THAT(
-        laterWhile(
-            first,
-            [&](Transaction& second) {
-                second.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", engagement}});
-            }),
-        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-    EXPECT_EQ(plan(), (QStringList{"5 Book the stock count", "6 Take-on", "7 Check identity"}));
+    QStringList expected{"5 Book the stock count"};
+    for (const char* when : {"no plan yet", "the plan stands"}) {
+        SCOPED_TRACE(when);
+        Connection planner(db.options("PLANNER"));
+        Transaction first(planner);
+        first.execute(
+            SqlText::dynamic("execute block (W bigint = :W, A bigint = :A) as declare T bigint; begin "
+                             "select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:W, :A, 'Take-on', null) into :T; end"),
+            {{"W", workflow}, {"A", engagement}});
+        EXPECT_THAT(laterWhile(first,
+                               [&](Transaction& second) {
+                                   second.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"),
+                                                  {{"A", engagement}});
+                               }),
+                    HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+        const int last = expected.size() + 4;
+        expected << QString("%1 Take-on").arg(last + 1) << QString("%1 Check identity").arg(last + 2);
+        EXPECT_EQ(plan(), expected);
+    }
 }
 
 } // namespace
