@@ -192,7 +192,8 @@ void addFindings(SampleDatabase& db, qint64 engagement)
                 {"RECOMMENDATIONS_IN_REPORT", 1},
                 {"ASCERTAINMENT_RISK_LEVEL", 3},
                 {"FINDING_STATE", 0},
-                {"IDENTIFIED_ON", QDate(2026, 1, 28)},
+                // On the day of the walk-through that found it.
+                {"IDENTIFIED_ON", QDate(2026, 2, 10)},
                 {"DEADLINE_DATE", QDate(2026, 3, 31)},
                 {"SHOW_IN_TRACKING_SYSTEM", 1}},
                {"Two suppliers' bank details changed in October with no one's approval on file.",

@@ -218,8 +218,9 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
     };
     const SampleStaff& staff = firm.staff;
     const qint64 acceptance = paper("A1");
-    sign(acceptance, "COMPLETED", staff.assistant, QDateTime(QDate(2026, 1, 14), QTime(10, 30)));
-    sign(acceptance, "CHECKED", staff.manager, QDateTime(QDate(2026, 1, 15), QTime(9, 10)));
+    // Each at the end of the time its signer recorded on it that day.
+    sign(acceptance, "COMPLETED", staff.assistant, QDateTime(QDate(2026, 1, 14), QTime(11, 5)));
+    sign(acceptance, "CHECKED", staff.manager, QDateTime(QDate(2026, 1, 15), QTime(16, 10)));
     sign(acceptance, "CHECKED_BY_PARTNER", staff.partner, QDateTime(QDate(2026, 1, 16), QTime(16, 45)));
     db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = :COMMENT where ITEM_ID = :ITEM_ID and "
                "AUDIT_ID = :AUDIT_ID",

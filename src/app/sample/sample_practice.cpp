@@ -16,6 +16,11 @@ QDateTime at(int month, int day, int hour, int minute = 0)
     return {QDate(2026, month, day), QTime(hour, minute)};
 }
 
+/// Where the audit's close-down starts, a week before its planned end.
+const QDateTime kClearanceMeeting = at(3, 20, 14);
+/// Brightwater Foods took the proposal it was given on 18 February; its take-on starts the Monday after.
+const QDate kTakeOnOfBrightwater(2026, 2, 23);
+
 /// The bank holidays of England in the year of the engagement's fieldwork and the next, which its work runs into. Each
 /// falls on a weekday: a Christmas Day or Boxing Day at a weekend is kept on the Monday or Tuesday after.
 const std::pair<QDate, const char*> kBankHolidays[] = {{QDate(2026, 1, 1), "New Year's Day"},
@@ -74,8 +79,8 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
     addEvent(db, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
     addEvent(db, "Proposal to Brightwater Foods", at(2, 18, 11), at(2, 18, 12), firm.otherClient,
              "Brightwater Foods, Halifax");
-    addEvent(db, "Clearance meeting with the directors of Calder Mills", at(3, 20, 14), at(3, 20, 16), firm.client,
-             "Calder Mills, Dean Clough, Halifax");
+    addEvent(db, "Clearance meeting with the directors of Calder Mills", kClearanceMeeting,
+             kClearanceMeeting.addSecs(2 * 3600), firm.client, "Calder Mills, Dean Clough, Halifax");
 }
 
 /// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it.
@@ -85,7 +90,7 @@ void addPlan(SampleDatabase& db, const SampleFirm& firm)
     constexpr int kPlanned = 0, kInProgress = 2, kCompleted = 3;
     const std::tuple<const char*, qint64, QDate, QDate, int> tasks[] = {
         {"Planning", firm.staff.manager, QDate(2026, 1, 12), QDate(2026, 1, 16), kCompleted},
-        {"Fieldwork", firm.staff.manager, QDate(2026, 2, 2), QDate(2026, 3, 6), kInProgress},
+        {"Fieldwork", firm.staff.manager, QDate(2026, 2, 2), QDate(2026, 2, 13), kInProgress},
         {"Cash and bank", firm.staff.assistant, QDate(2026, 2, 2), QDate(2026, 2, 6), kCompleted},
         {"Completion", firm.staff.partner, QDate(2026, 3, 16), QDate(2026, 3, 27), kPlanned}};
     for (const auto& [title, assignee, start, due, status] : tasks)
@@ -140,16 +145,19 @@ qint64 addWorkflow(SampleDatabase& db, const Value& group, const char* code, con
     return workflow.toInt64();
 }
 
+/// The close-down of the audit and the take-on of a new client, each run once. A run dates its tasks from the day it
+/// is made; the manager gave the close-down's the days from the clearance meeting in the plan, and the take-on was run
+/// from its first day.
 void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
 {
     const SampleStaff& staff = firm.staff;
     const Value group = insertRow(db, "VIEW_PM_WORKFLOW_GROUPS", {{"GROUP_NAME", "Audit"}}, "GROUP_ID");
+    const std::vector<TemplateTask> closeDownTasks{{"Close-down", 0, 0, 7, 0},
+                                                   {"Letter of representation signed", staff.manager, 0, 3, 2},
+                                                   {"Partner's final review", staff.partner, 3, 6, 6},
+                                                   {"Auditor's report signed and sent", staff.partner, 6, 7, 1}};
     const qint64 closeDown = addWorkflow(db, group, "CLOSE", "Close-down of an audit", "Engagements",
-                                         "From the clearance meeting to the signed report.",
-                                         {{"Close-down", 0, 0, 21, 0},
-                                          {"Letter of representation signed", staff.manager, 0, 7, 2},
-                                          {"Partner's final review", staff.partner, 7, 14, 6},
-                                          {"Auditor's report signed and sent", staff.partner, 14, 21, 1}});
+                                         "From the clearance meeting to the signed report.", closeDownTasks);
     // The take-on belongs to no group, as the window first shows.
     const qint64 takeOn = addWorkflow(db, {}, "TAKEON", "New client take-on", "Contractors",
                                       "Identity, independence and the engagement letter before any work.",
@@ -157,12 +165,23 @@ void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
                                        {"Identity of the owners checked", staff.assistant, 0, 3, 1},
                                        {"Independence confirmed", staff.manager, 0, 5, 1},
                                        {"Engagement letter sent", staff.manager, 5, 14, 2}});
-    db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:WORKFLOW_ID, :AUDIT_ID, 'Close-down of Calder Mills "
-              "2025', null)",
-              {{"WORKFLOW_ID", closeDown}, {"AUDIT_ID", firm.engagement}});
+    const QString closeDownTitle = "Close-down of Calder Mills 2025";
+    db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:WORKFLOW_ID, :AUDIT_ID, :TITLE, null)",
+              {{"WORKFLOW_ID", closeDown}, {"AUDIT_ID", firm.engagement}, {"TITLE", closeDownTitle}});
+    const QDate first = kClearanceMeeting.date();
+    for (const TemplateTask& task : closeDownTasks)
+        db.execute("update VIEW_USER_ENGAGEMENT_TASKS set START_DATE = :START, DUE_DATE = :DUE "
+                   "where AUDIT_ID = :AUDIT_ID and TASK_TITLE = :TITLE",
+                   {{"START", first.addDays(task.startOffset)},
+                    {"DUE", first.addDays(task.dueOffset)},
+                    {"AUDIT_ID", firm.engagement},
+                    {"TITLE", &task == &closeDownTasks.front() ? closeDownTitle : QString(task.title)}});
     db.scalar("select TASK_ID from WF_CREATE_FROM_CONTRACTOR(:WORKFLOW_ID, :CONTRACTOR_ID, 'Take-on of Brightwater "
-              "Foods', null)",
-              {{"WORKFLOW_ID", takeOn}, {"CONTRACTOR_ID", firm.otherClient}});
+              "Foods', null, :START, :DUE)",
+              {{"WORKFLOW_ID", takeOn},
+               {"CONTRACTOR_ID", firm.otherClient},
+               {"START", kTakeOnOfBrightwater},
+               {"DUE", kTakeOnOfBrightwater}});
 }
 
 /// The firm's services at the prices of 2026, as the price list window stores them.

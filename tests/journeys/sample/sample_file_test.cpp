@@ -381,8 +381,41 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
                      "all select 'time', R.RECORD_DATE, E.AUDIT_ID from TIMESHEET_WORKRECORDS R join "
                      "AD_AUDIT_TIMESHEET_RECORDS E on E.RECORD_ID = R.RECORD_ID union all select 'finding', "
                      "F.IDENTIFIED_ON, F.AUDIT_ID from AD_DOCUMENT_ASCERTAINMENTS F union all select 'sign-off', "
-                     "cast(S.COMPLETED_ON as date), S.AUDIT_ID from AD_AUDIT_STEP_ITEMS S where S.COMPLETED = 1) "
+                     "cast(S.COMPLETED_ON as date), S.AUDIT_ID from AD_AUDIT_STEP_ITEMS S where S.COMPLETED = 1 "
+                     "union all select 'plan ' || T.TASK_TITLE, T.START_DATE, P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P "
+                     "join PM_TASKS T on T.TASK_ID = P.TASK_ID union all select 'plan ' || T.TASK_TITLE, T.DUE_DATE, "
+                     "P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P join PM_TASKS T on T.TASK_ID = P.TASK_ID) "
                      "join AUDIT_AUDITS on AUDIT_ID = A where D <= AUDIT_PERIOD_TO or D > AUDIT_PLANNED_END_DATE"),
+              "");
+    // The firm's other work falls in the year it did that audit in, which is not the day the file was written.
+    EXPECT_EQ(RowsOf(connection,
+                     "select W, D from (select 'task ' || TASK_TITLE W, START_DATE D from PM_TASKS union all select "
+                     "'task ' || TASK_TITLE, DUE_DATE from PM_TASKS union all select 'event ' || EVENT_CAPTION, "
+                     "cast(EVENT_START as date) from PM_EVENTS union all select 'quote', QUOTE_DATE from FDOCS_QUOTES "
+                     "union all select 'quote', QUOTE_VALID_TO from FDOCS_QUOTES) where D is null or D not between "
+                     "(select dateadd(1 day to AUDIT_PERIOD_TO) from AUDIT_AUDITS) and "
+                     "(select dateadd(1 year to AUDIT_PERIOD_TO) from AUDIT_AUDITS)"),
+              "");
+    // A paper is signed once the signer's time of that day on it, or on the engagement at large, is over.
+    EXPECT_EQ(RowsOf(connection,
+                     "select I.ITEM_SHIF, S.MARK, R.WORK_DESCRIPTION from (select ITEM_ID, AUDIT_ID, 'completed' MARK, "
+                     "COMPLETED_ON ON_, COMPLETED_BY BY_ from AD_AUDIT_STEP_ITEMS where COMPLETED = 1 union all select "
+                     "ITEM_ID, AUDIT_ID, 'checked', CHECKED_ON, CHECKED_BY from AD_AUDIT_STEP_ITEMS where CHECKED = 1 "
+                     "union all select ITEM_ID, AUDIT_ID, 'checked by the partner', CHECKED_BY_PARTNER_ON, "
+                     "CHECKED_BY_PARTNER_BY from AD_AUDIT_STEP_ITEMS where CHECKED_BY_PARTNER = 1) S "
+                     "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = S.ITEM_ID and I.AUDIT_ID = S.AUDIT_ID "
+                     "join AD_AUDIT_TIMESHEET_RECORDS E on E.AUDIT_ID = S.AUDIT_ID "
+                     "join TIMESHEET_WORKRECORDS R on R.RECORD_ID = E.RECORD_ID and R.EMPLOYEE_ID = S.BY_ "
+                     "and R.RECORD_DATE = cast(S.ON_ as date) and R.END_TIME > cast(S.ON_ as time) "
+                     "left join AD_ITEM_TIMESHEET_RECORDS P on P.RECORD_ID = R.RECORD_ID "
+                     "where P.ITEM_ID is null or P.ITEM_ID = S.ITEM_ID"),
+              "");
+    // A finding comes of the work on its paper: not before the first time recorded on that paper.
+    EXPECT_EQ(RowsOf(connection,
+                     "select F.ASCERTAINMENT_CODE, F.IDENTIFIED_ON from AD_DOCUMENT_ASCERTAINMENTS F where "
+                     "F.IDENTIFIED_ON < (select min(R.RECORD_DATE) from AD_ITEM_TIMESHEET_RECORDS I join "
+                     "TIMESHEET_WORKRECORDS R on R.RECORD_ID = I.RECORD_ID where I.AUDIT_ID = F.AUDIT_ID and "
+                     "I.ITEM_ID = F.ITEM_ID)"),
               "");
     const QString form = letter("select DOCUMENT_DATA from IT_DOCUMENT_DETAILS");
     EXPECT_TRUE(form.contains("audit the financial statements of [Client name]")) << form.toStdString();
