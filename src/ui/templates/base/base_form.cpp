@@ -1,6 +1,7 @@
 #include "ui/templates/base/base_form.h"
 
 #include "platform/data/errors.h"
+#include "platform/widgets/fitted_height.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/action_button.h"
@@ -65,6 +66,9 @@ void TVelTemplateBaseForm::DoLoadFormSettings()
         resize(size);
         FStoredHeight = height();
     }
+    // Closed as high as it had made itself, it fits what it shows again.
+    if (FFirstSize.height() == 0 && AppStorage.ReadBoolean(StoragePath() + "FittedHeight"))
+        FStoredHeight = 0;
 }
 
 void TVelTemplateBaseForm::DoSaveFormSettings()
@@ -75,6 +79,8 @@ void TVelTemplateBaseForm::DoSaveFormSettings()
     // Before it has been on the screen, a window has a size but no place.
     AppStorage.WriteInteger(StoragePath() + "Width", width());
     AppStorage.WriteInteger(StoragePath() + "Height", height());
+    if (FFirstSize.height() == 0)
+        AppStorage.WriteBoolean(StoragePath() + "FittedHeight", FHeight.holds(*this));
     if (FPlaced)
         AppStorage.WriteBinary(StoragePath() + "Placement", saveGeometry());
 }
@@ -131,20 +137,23 @@ void TVelTemplateBaseForm::FitTitle()
 }
 
 /// A window whose first height is left to its layout opens as high as what its rules show of it for the data it
-/// loaded, or as high as it was last closed. Until its items are on the screen they all count, and would hold it
-/// higher, so this waits for its first showing, before the window is mapped. Unless it stands where it was last
-/// closed, it keeps its centre.
+/// loaded, and follows what it shows, or opens as high as the user last closed it. Until its items are on the screen
+/// they all count, and would hold it higher, so this waits for its first showing, before the window is mapped. Unless it
+/// stands where it was last closed, it keeps its centre.
 void TVelTemplateBaseForm::FitHeight()
 {
     if (!isWindow() || FFirstSize.height() != 0 || std::exchange(FHeightFitted, true))
         return;
     for (Action* command : findChildren<Action*>())
         command->update();
+    if (FStoredHeight == 0) {
+        FHeight.fit(*this, !FPlacementStored);
+        return;
+    }
     if (layout())
         layout()->activate();
     QRect fitted = geometry();
-    fitted.setHeight(std::min(FStoredHeight > 0 ? FStoredHeight : sizeHint().height(),
-                              screen()->availableSize().height() * 95 / 100));
+    fitted.setHeight(std::min(FStoredHeight, screen()->availableSize().height() * 95 / 100));
     if (!FPlacementStored)
         fitted.moveCenter(geometry().center());
     setGeometry(fitted);
@@ -295,7 +304,10 @@ bool TVelTemplateBaseForm::event(QEvent* event)
     // The window manager frames a window before it activates or moves it.
     if (FFrameGuessed && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move))
         KeepFrameOnScreen();
-    return TTemplateControl::event(event);
+    const bool handled = TTemplateControl::event(event);
+    if (event->type() == QEvent::LayoutRequest && isWindow())
+        FHeight.follow(*this);
+    return handled;
 }
 
 void TVelTemplateBaseForm::showEvent(QShowEvent* event)

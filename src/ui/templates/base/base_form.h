@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/fitted_height.h"
 #include "ui/templates/base/template_control.h"
 
 class QEventLoop;
@@ -91,6 +92,7 @@ private:
     int FStoredHeight = 0;
     bool FPlacementStored = false;
     bool FHeightFitted = false;
+    FittedHeight FHeight;
     /// Placed before its frame was known, which is then still to be kept on the screen.
     bool FFrameGuessed = false;
     bool FAlreadyActivated = false;

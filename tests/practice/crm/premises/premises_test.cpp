@@ -155,7 +155,9 @@ DialogRoom RoomOf(QWidget& dialog)
 }
 
 // A client's premise and an office of the firm share one dialog, which is as high as what it shows, with the address
-// in one line or, for a country that keeps addresses in parts, in its parts; opened again, as high as it was closed.
+// in one line or, for a country that keeps addresses in parts, in its parts, also after a change back to one line. A
+// dialog closed at the height it took for itself opens again as high as what it shows; one that the user made higher,
+// as high as he left it.
 TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
 {
     TestApp app;
@@ -163,39 +165,50 @@ TEST(Premises, TheDialogOfAPremiseOrAnOfficeIsAsHighAsWhatItShows)
                            "values ('BG', 'Bulgaria', 1)");
     app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('GB', 'United Kingdom')");
     const qint64 client = AddClient(app.database(), "Acme");
-    int closedAt = 0;
-    const auto fits = [&app, &closedAt](QWidget& dialog) {
+    const auto fits = [&app](QWidget& dialog) {
         const int line = dialog.fontMetrics().lineSpacing();
-        for (const char* country : {"United Kingdom", "Bulgaria"}) {
+        for (const char* country : {"United Kingdom", "Bulgaria", "United Kingdom"}) {
             SCOPED_TRACE(country);
             app.ui.type(dialog, "ADDRESS_COUNTRY_CODE", country);
             const DialogRoom room = RoomOf(dialog);
             EXPECT_EQ(app.ui.isShown(dialog, "ADDRESS_STREET"), std::string_view(country) == "Bulgaria");
-            EXPECT_LT(room.belowTheEditors, 2 * line);
+            EXPECT_LT(room.belowTheEditors, 2 * line) << "at a height of " << dialog.height();
             EXPECT_GT(room.belowTheEditors, 0);
             EXPECT_EQ(room.squeezed, QStringList());
         }
-        // A height that the user gives it holds the next time.
+    };
+    int closedAt = 0;
+    const auto fitsAndIsMadeHigher = [&app, &fits, &closedAt](QWidget& dialog) {
+        fits(dialog);
         dialog.resize(dialog.width(), closedAt = dialog.height() + 100);
         app.ui.click(dialog, "Cancel");
     };
     const auto asClosed = [&app, &closedAt](QWidget& dialog) {
         EXPECT_EQ(dialog.height(), closedAt);
+        app.ui.type(dialog, "ADDRESS_COUNTRY_CODE", "Bulgaria");
+        app.ui.type(dialog, "ADDRESS_COUNTRY_CODE", "United Kingdom");
+        UiDriver::settle();
+        EXPECT_EQ(dialog.height(), closedAt) << "the user's height holds while what it shows changes";
         app.ui.click(dialog, "Cancel");
     };
+    const auto fitsAndIsClosed = [&app, &fits](QWidget& dialog) {
+        fits(dialog);
+        app.ui.click(dialog, "Cancel");
+    };
+    const std::function<void(QWidget&)> openings[] = {fitsAndIsClosed, fitsAndIsMadeHigher, asClosed};
     {
         SCOPED_TRACE("a client's premise");
-        app.ui.expectDialog<TCRMContractorsFormAddressOffice>(fits);
-        EXPECT_FALSE(Details().NewContractorOffice(client));
-        app.ui.expectDialog<TCRMContractorsFormAddressOffice>(asClosed);
-        EXPECT_FALSE(Details().NewContractorOffice(client));
+        for (const auto& opening : openings) {
+            app.ui.expectDialog<TCRMContractorsFormAddressOffice>(opening);
+            EXPECT_FALSE(Details().NewContractorOffice(client));
+        }
     }
     {
         SCOPED_TRACE("an office of the firm");
-        app.ui.expectDialog<TCRMOrganisationFormAddressOffice>(fits);
-        EXPECT_FALSE(AuditApp->Get<ICRMOrganisation>().NewOffice());
-        app.ui.expectDialog<TCRMOrganisationFormAddressOffice>(asClosed);
-        EXPECT_FALSE(AuditApp->Get<ICRMOrganisation>().NewOffice());
+        for (const auto& opening : openings) {
+            app.ui.expectDialog<TCRMOrganisationFormAddressOffice>(opening);
+            EXPECT_FALSE(AuditApp->Get<ICRMOrganisation>().NewOffice());
+        }
     }
 }
 
