@@ -47,7 +47,9 @@ TVelUpdateForm::TVelUpdateForm()
 
 Layout TVelUpdateForm::BuildLayout()
 {
-    return Column{edCurrent, edAvailable, Across{Stretch{}, ToolBar{acChanges}},
+    // The link's row takes no room until there is a link.
+    return Column{edCurrent, edAvailable,
+                  Across{Stretch{}, ToolBar{acChanges}}.visibleWhen([this] { return HasSafeChangesURL(); }),
                   Buttons{Button{acCheck}.primary(), Stretch{}, acUpdate, acClose}};
 }
 

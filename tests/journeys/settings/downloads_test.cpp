@@ -198,7 +198,8 @@ TEST_F(Downloads, TheWindowIsAsHighAsWhatItShows)
         const int line = form.fontMetrics().lineSpacing();
         const auto& available = app.ui.find(form, "edAvailable");
         const int versionsEnd = available.mapTo(&form, QPoint(0, available.height())).y();
-        EXPECT_LT(ButtonRect(form, "Check for update").top() - versionsEnd, 2 * line);
+        // No room is kept for the link before there is one.
+        EXPECT_LT(ButtonRect(form, "Check for update").top() - versionsEnd, line);
 
         app.ui.trigger(form, "acCheck");
         UiDriver::settle();

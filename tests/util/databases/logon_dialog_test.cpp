@@ -161,7 +161,8 @@ DialogRoom RoomOf(QWidget& dialog)
 }
 
 // The editor is as high as what it shows: a file of this computer, a server's name and port, or the error of a level
-// that cannot be saved. What is shown after it opened makes it grow, and squeezes nothing.
+// that cannot be saved. What is shown after it opened makes it grow, and squeezes nothing; what is hidden again gives
+// its room back.
 TEST_F(Logon, TheDatabaseEditorIsAsHighAsWhatItShows)
 {
     list->ProgramFolder = folder.filePath("missing/");
@@ -188,6 +189,18 @@ TEST_F(Logon, TheDatabaseEditorIsAsHighAsWhatItShows)
     ui.type(laptop, "icbLocation", "Application folder (usable when using a shared folder)");
     EXPECT_TRUE(ui.isShown(laptop, "lbLocationError"));
     fits(laptop, "a level that cannot be saved");
+    ui.type(laptop, "icbLocation", "Current user");
+    ui.type(laptop, "icbConnection", "Standalone (work on your computer)");
+    EXPECT_FALSE(ui.isShown(laptop, "edServer"));
+    EXPECT_FALSE(ui.isShown(laptop, "lbLocationError"));
+    fits(laptop, "back to a file of this computer");
+    // A height that the user gives it holds while what it shows changes.
+    const int chosen = laptop.height() + 60;
+    laptop.resize(laptop.width(), chosen);
+    ui.type(laptop, "icbConnection", "Network (connect to a database server)");
+    ui.type(laptop, "icbConnection", "Standalone (work on your computer)");
+    UiDriver::settle();
+    EXPECT_EQ(laptop.height(), chosen);
 
     TFDDatabaseEditDialog firm(server);
     ui.show(firm);

@@ -44,18 +44,23 @@ void TFDToolsDialog::Build(const Layout& layout, QSize size)
 }
 
 /// Until the dialog is on the screen its pages keep the height of items that the constructor hid, so the fit follows
-/// the showing, before the dialog is painted, and keeps its centre. Items shown later, such as a server's name and
-/// port, make it grow by their own height.
+/// the showing, before the dialog is painted, and keeps its centre. Items shown or hidden later, such as a server's
+/// name and port, make it grow or give their room back.
 void TFDToolsDialog::setVisible(bool visible)
 {
     QDialog::setVisible(visible);
     if (!visible || !std::exchange(FFitHeight, false))
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QRect fitted = geometry();
-    fitted.setHeight(sizeHint().height());
-    fitted.moveCenter(geometry().center());
-    setGeometry(fitted);
+    FHeight.fit(*this, true);
+}
+
+bool TFDToolsDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        FHeight.follow(*this);
+    return handled;
 }
 
 void TFDToolsDialog::AddSidePicture(QWidget& picture)

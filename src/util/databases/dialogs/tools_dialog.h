@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/fitted_height.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "util/downloads/remote_support.h"
 
@@ -18,7 +19,7 @@ protected:
     TFDToolsDialog(const QString& caption, int helpContext);
 
     /// `size` is in characters and lines; the dialog is never smaller than its content needs. A height of 0 is the
-    /// height of what the dialog shows when it opens, once the constructor has shown or hidden its items.
+    /// height of what the dialog shows, from when it opens, once the constructor has shown or hidden its items.
     void Build(const Layout& layout, QSize size);
     LayoutView& View() const { return *FView; }
     /// Puts a picture to the left of the content, from edge to edge.
@@ -28,6 +29,7 @@ protected:
     static bool RequireUserName(QLineEdit& box);
 
     void setVisible(bool visible) override;
+    bool event(QEvent* event) override;
 
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { reject(); }};
     Action acClose{this, "acClose", tr("Close"), "close", [this] { reject(); }};
@@ -36,6 +38,7 @@ protected:
 private:
     LayoutView* FView;
     bool FFitHeight = false;
+    FittedHeight FHeight;
 };
 
 /// A short read-only list, sorted by its first column. Each row remembers the position of what it shows.
