@@ -138,8 +138,8 @@ void TVelTemplateBaseForm::FitTitle()
 
 /// A window whose first height is left to its layout opens as high as what its rules show of it for the data it
 /// loaded, and follows what it shows, or opens as high as the user last closed it. Until its items are on the screen
-/// they all count, and would hold it higher, so this waits for its first showing, before the window is mapped. Unless it
-/// stands where it was last closed, it keeps its centre.
+/// they all count, and would hold it higher, so this waits for its first showing, before the window is mapped. Unless
+/// it stands where it was last closed, it keeps its centre.
 void TVelTemplateBaseForm::FitHeight()
 {
     if (!isWindow() || FFirstSize.height() != 0 || std::exchange(FHeightFitted, true))
