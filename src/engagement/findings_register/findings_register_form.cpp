@@ -92,6 +92,9 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
                            .Report = "CommonReports.Findings"})
 {
     ReadOnly = true;
+    // The register is read as of the moment it opens: it walks the index of its order a part at a time while others
+    // commit, and read committed would miss a finding moved from behind the walk to before it.
+    IBTransaction.setOptions({.readOnly = true, .snapshot = true});
     ibdsMain.define({.select = kRegister.with(kLive), .key = {"ASCERTAINMENT_ID"}}, RegisterFields());
     ibdsMain.setReadOnly(true);
     ibdsMain.setFirstRows(kFirstRows);

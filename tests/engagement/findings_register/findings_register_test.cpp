@@ -205,6 +205,53 @@ TEST_F(FindingsRegister, TheRowsKeepTheHeightTheUserDragsThemToWhileTheWindowIsO
     EXPECT_EQ(heights(), std::pair(90, 60));
 }
 
+// Anna's register shows its first screen of many findings and reads the rest while she looks; meanwhile Ben, on the
+// team too, raises the risk of the last finding, which brings it to the top, before the part already read. The
+// register holds every finding once, the moved one at its old place or its new.
+TEST_F(FindingsRegister, AFindingAColleagueMovesWhileTheRegisterIsReadIsListedOnce)
+{
+    const qint64 ben = app.addUser("BEN", {{"Audits", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", ben}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+    db.execute("execute block (A bigint = :A) as declare I integer = 1; declare P bigint; begin "
+               "select ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_CODE = 'F1' into :P; "
+               "while (I <= 400) do begin "
+               "insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
+               "OPENED_ON) values (:P, :A, 'G' || lpad(:I, 3, '0'), 'Finding ' || :I, '2025-02-01'); "
+               "I = I + 1; end end",
+               {{"A", auditID}});
+    const Value last = db.scalar("select max(ASCERTAINMENT_ID) from AD_DOCUMENT_ASCERTAINMENTS");
+
+    app.restart("ANNA");
+    TInstance<TAuditCommonReportsFindingsForm> form;
+    ASSERT_FALSE(form.ibdsMain.isFetchedWhole()) << "the register read all its findings at once";
+    {
+        Connection colleague(db.options("BEN"));
+        Transaction write(colleague);
+        std::optional<Record> finding =
+            write.row(SqlText::dynamic("select * from VIEW_ENGAGEMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :I"),
+                      {{"I", last}});
+        ASSERT_TRUE(finding);
+        finding->set("ASCERTAINMENT_RISK_LEVEL", 3);
+        write.execute(
+            SqlText::dynamic(
+                "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID, :ASCERTAINMENT_CODE, "
+                ":ASCERTAINMENT_TITLE, :ASCERTAINMENT, :ASCERTAINMENT_IN_REPORT, :CONTROLLER_COMMENT, "
+                ":CONTROLLER_COMMENT_IN_REPORT, :CONCLUSION, :CONCLUSION_IN_REPORT, :RECOMMENDATIONS, "
+                ":RECOMMENDATIONS_IN_REPORT, :AUDITEE_COMMENT, :AUDITEE_COMMENT_IN_REPORT, :CORRECTIVE_MEASURES, "
+                ":AREA_MANAGER_RESPONSE, :ASCERTAINMENT_RISK_LEVEL, :FINDING_STATE, :DEADLINE_DATE, "
+                ":REQUESTED_NEW_DEADLINE, :IDENTIFIED_ON, :PROCESS_ID, :AUDITEE_STRUCTURE_ID, :SUBSIDARY_ID, "
+                ":RESPONSIBLE_PERSON_ID, :AREA_MANAGER_ID, :SHOW_IN_TRACKING_SYSTEM)"),
+            *finding);
+        write.commit();
+    }
+    form.FetchAll();
+    const QStringList codes = GridDriver(form, "dgMainGrid").rows({"ASCERTAINMENT_CODE"});
+    EXPECT_EQ(codes.size(), 404);
+    EXPECT_EQ(codes.count("G400"), 1) << "the moved finding is listed " << codes.count("G400") << " times";
+}
+
 /// The register's order as it is defined on the stored rows: process, highest risk first (none last), paper, key.
 QStringList OrderOfTheRows(TestDatabase& db, const QString& findings)
 {
