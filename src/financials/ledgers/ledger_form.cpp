@@ -79,8 +79,14 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
     ibdsMain.setParam("AUDIT_ID", FAuditID);
     ibdsMain.setFirstRows(kFirstRows);
     ibdsMain.newRow.add([this] { ibdsMain.set("AUDIT_ID", FAuditID); });
+    // A ledger is read a part at a time along the index of its order while others commit, and read committed would
+    // miss a row moved from behind the reading to before it. Read as of one moment, it holds every row once, and a
+    // save of a row that another changed meanwhile fails as a conflict where it would have overwritten his change.
+    // The purchases ledger commits each row as it is posted, and reads what it wrote back as it is now.
     if (kind == TLedgerKind::VatPurchases)
         CommitAtOnce();
+    else
+        IBTransaction.setOptions({.readOnly = ReadOnly, .snapshot = true});
 }
 
 QString TLedgerForm::StoragePath() const

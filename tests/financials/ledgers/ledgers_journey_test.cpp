@@ -696,6 +696,43 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 }
 
+// The assistant's journal shows its first part of many entries and reads the rest while she looks; meanwhile the
+// manager dates its last entry back to before the part already read. The window holds every entry once.
+TEST(LedgersOnServer, AnEntryAColleagueMovesWhileTheJournalIsReadIsListedOnce)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params on{{"A", firm.engagement}};
+    db.execute("execute block (A bigint = :A) as declare I integer = 1; begin while (I <= 2500) do begin "
+               "insert into AD_DOC_DIARY (AUDIT_ID, DATA_ROW, DOC_NUMBER, DOC_DATE) "
+               "values (:A, 10000 + :I, 'M' || lpad(:I, 4, '0'), '2099-12-31'); I = I + 1; end end",
+               on);
+    const int entries = db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", on).toInt();
+    const Value last = db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'M2500'", on);
+
+    app.restart("NAIR");
+    TInstance<TAuditReportDataOperationsLogForm> journal(AuditApp->Audits().OpenAudit(firm.engagement));
+    ASSERT_FALSE(journal.ibdsMain.isFetchedWhole()) << "the journal read all its entries at once";
+    {
+        Connection manager(db.options("OKAFOR"));
+        Transaction write(manager);
+        EXPECT_EQ(write.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DATE = '1999-01-01' "
+                                                 "where DIARY_ID = :I and AUDIT_ID = :A"),
+                                {{"I", last}, {"A", firm.engagement}}),
+                  1);
+        write.commit();
+    }
+    journal.FetchAll();
+    QStringList numbers;
+    for (int row = 0; row < journal.ibdsMain.rowCount(); ++row) {
+        journal.ibdsMain.setPosition(row);
+        numbers << journal.ibdsMain["DOC_NUMBER"].toString();
+    }
+    EXPECT_EQ(numbers.size(), entries);
+    EXPECT_EQ(numbers.count("M2500"), 1) << "the moved entry is listed " << numbers.count("M2500") << " times";
+}
+
 /// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.
 TEST(LedgerPresets, EachFitsItsLedger)
 {
