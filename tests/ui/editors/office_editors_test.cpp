@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -468,6 +469,25 @@ TEST_F(OfficeEditors, TheTablesPropertiesStandOnTheDarkGroundBesideTheirRadioBut
         closeDialog(*shown, "Escape");
     });
     Theme::instance().setPaletteName("Default");
+}
+
+// The office lays the bookmarks' list out as wide as the field above it, 332 pixels, and gives its columns 40, 110,
+// 150 and 160 pixels before the last, so that "Hidden" and "Condition" ran beyond its edge; the dialog is widened until
+// they show whole, with the list and its buttons.
+TEST_F(OfficeEditors, TheBookmarksListShowsTheTitlesOfAllItsColumns)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        constexpr int kColumnsBeforeTheLast = 40 + 110 + 150 + 160;
+        PaintedWindow* const shown = openDialog(form, "acInsertBookmark");
+        ASSERT_NE(shown, nullptr);
+        PaintedWindow& dialog = *shown;
+        EXPECT_TRUE(ui.waitUntil([&] { return dialog.width() > kColumnsBeforeTheLast; })) << dialog.width();
+        UiDriver::settle();
+        ui.screenshot(dialog, "office_bookmarks");
+        EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        closeDialog(dialog, "Escape");
+    });
 }
 
 // The watermark's colour is the office's light grey, #c0c0c0, which it also gives a chosen entry of a list of

@@ -3,6 +3,7 @@
 #include "platform/office/bridge/protocol.h"
 #include "platform/office/host/channel.h"
 #include "platform/office/host/dialog_colours.h"
+#include "platform/office/host/dialog_room.h"
 
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -80,6 +81,7 @@ QVariant HostedDocument::perform(const QString& operation, Arguments arguments)
                                                                           {"setClipboard", &Self::setClipboard},
                                                                           {"paintWindow", &Self::paintWindow},
                                                                           {"closeWindow", &Self::closeWindow},
+                                                                          {"fitWindow", &Self::fitWindow},
                                                                           {"recolour", &Self::recolour},
                                                                           {"dialogEvent", &Self::dialogEvent}};
     const auto member = operations.value(operation);
@@ -303,6 +305,16 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
 QVariant HostedDocument::recolour(Arguments arguments)
 {
     colourDialogs(arguments.value(0).toMap());
+    return {};
+}
+
+/// window, its size, the widest it may be: widens a dialog whose lists' columns run beyond them, where there is room
+QVariant HostedDocument::fitWindow(Arguments arguments)
+{
+    const unsigned window = arguments[0].toUInt();
+    const QSize size = arguments[1].toSize();
+    if (const int overflow = columnsOverflow(window); overflow > 0)
+        m_document->resizeWindow(window, std::min(size.width() + overflow, arguments[2].toInt()), size.height());
     return {};
 }
 

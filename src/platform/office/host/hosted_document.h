@@ -49,6 +49,7 @@ private:
 
     QVariant paintWindow(Arguments arguments);
     QVariant closeWindow(Arguments arguments);
+    QVariant fitWindow(Arguments arguments);
     QVariant recolour(Arguments arguments);
     QVariant dialogEvent(Arguments arguments);
 

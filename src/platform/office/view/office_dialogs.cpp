@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScreen>
 
 #define LOK_USE_UNSTABLE_API
 #include <LibreOfficeKit/LibreOfficeKitEnums.h>
@@ -78,6 +79,8 @@ void OfficeDialogs::openWindow(unsigned id, const QJsonObject& event)
     opened(*window);
     window->show();
     window->setFocus();
+    if (isDialog)
+        m_session.post("fitWindow", {id, window->size(), window->screen()->availableGeometry().width()});
 }
 
 void OfficeDialogs::opened(QWidget& window)
