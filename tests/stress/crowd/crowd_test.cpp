@@ -388,7 +388,9 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     std::map<QString, std::vector<const Write*>> byTarget;
     std::map<QString, int> outcomes;
     std::vector<const Write*> reads;
-    std::set<QString> trespasses;
+    // What was tried on each target, as "kind target": values of different kinds or targets may be alike, as a lead
+    // schedule's version and an amount of materiality, or the minute of one's own event and of the leader's.
+    std::map<QString, std::set<QString>> trespasses;
     std::map<QString, int> shown;
     std::vector<const Write*> mails;
     for (const Write& write : writes) {
@@ -415,11 +417,11 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         // colleague's event, which the server must refuse.
         if (write.kind == "intrude") {
             EXPECT_FALSE(write.done()) << write.login.toStdString() << " moved the leader's event";
-            trespasses.insert(write.value);
+            trespasses[write.kind + ' ' + write.target].insert(write.value);
             continue;
         }
         if (write.login == "READER" || write.login == "DENIED") {
-            trespasses.insert(write.value);
+            trespasses[write.kind + ' ' + write.target].insert(write.value);
             continue;
         }
         byTarget[write.kind + ' ' + write.target].push_back(&write);
@@ -666,32 +668,41 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     const QString sharedNote =
         stored("select ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
                {{"I", sharedQuestion}, {"A", auditID}});
-    EXPECT_FALSE(trespasses.contains(sharedNote)) << "the shared note holds " << sharedNote.toStdString();
+    const auto trespassed = [&](const QString& kind, qint64 target, const QString& value) {
+        return trespasses[kind + ' ' + QString::number(target)].contains(value);
+    };
+    EXPECT_FALSE(trespassed("note", sharedQuestion, sharedNote))
+        << "the shared note holds " << sharedNote.toStdString();
     const QString sharedBalance =
         stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",
                {{"I", sharedAccount}, {"A", auditID}, {"R", tbReport}});
-    EXPECT_FALSE(trespasses.contains(sharedBalance)) << "the shared account holds " << sharedBalance.toStdString();
+    EXPECT_FALSE(trespassed("balance", sharedAccount, sharedBalance))
+        << "the shared account holds " << sharedBalance.toStdString();
     // What those who may not write, or not there, tried on the register, the activity, the finding, the leader's time
     // and his event, the materiality and the misstatement.
-    for (const auto& [what, sql, key] :
-         {std::tuple{"the shared risk", "select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :I", sharedRisk},
-          {"the shared control", "select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I", sharedControl},
-          {"the shared finding",
+    for (const auto& [what, kind, sql, key] :
+         {std::tuple{"the shared risk", "risk", "select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :I",
+                     sharedRisk},
+          {"the shared control", "control", "select ACTION_NAME from AUDIT_CONTROL_ACTIONS where ACTION_ID = :I",
+           sharedControl},
+          {"the shared finding", "finding",
            "select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :I", sharedFinding},
-          {"the leader's time", "select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :I",
+          {"the leader's time", "time", "select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :I",
            ownRecords["LEADER"]},
-          {"the leader's event",
+          {"the leader's event", "intrude",
            "select extract(hour from EVENT_START) * 60 + extract(minute from EVENT_START) from PM_EVENTS "
            "where EVENT_ID = :I",
            ownEvents["LEADER"]},
-          {"the materiality", "select USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :I", auditID},
-          {"the sample's row",
+          {"the materiality", "materiality", "select USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :I",
+           auditID},
+          {"the sample's row", "samplemark",
            "select ERROR_DESC from AD_SAMPLES_RECORDS where RECORD_ID = :I and TABLE_NAME = 'AD_DOC_DIARY'",
            journalRow},
           // The crowd's engagement is the only one.
-          {"B22's misstatement", "select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :I", misstatedPaper}}) {
+          {"B22's misstatement", "infoerror", "select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :I",
+           misstatedPaper}}) {
         const QString now = stored(sql, {{"I", key}});
-        EXPECT_FALSE(trespasses.contains(now)) << what << " holds " << now.toStdString();
+        EXPECT_FALSE(trespassed(kind, key, now)) << what << " holds " << now.toStdString();
     }
     // An approved quote names as its approver one who approved it; one that waits names nobody.
     std::set<QString> approvers{"-"};
