@@ -280,6 +280,9 @@ Layout TAuditDataFrameTimesheet::BuildLayout()
                                 GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
                                 GridColumn{"ACTIVITY_ID"}.width(160), GridColumn{"WORK_DESCRIPTION"}.stretch(),
                                 GridColumn{"TO_BE_INVOICED"}.width(24).titleHint(tr("To be invoiced"))})
+                      // A record says what the work was; it reads whole, on as many lines as it needs, also in the
+                      // paper's own dialog, where the description has a third of the width.
+                      .wrapText()
                       .newItemRow()
                       .navigator()
                       .stretch(1),

@@ -190,6 +190,37 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowTakesNotesOffersThePapersMenuAnd
               QStringList({"60|Met the controller", "30|<null>"}));
 }
 
+/// The paper's own timesheet dialog shows what each record's work was, however long, where a sentence ended in an
+/// ellipsis after a few words in the dialog's width.
+TEST_F(EngagementTimesheet, ThePapersDialogShowsEachDescriptionWhole)
+{
+    const QString description = "Control environment: walk-through with the finance director and the bookkeeper";
+    {
+        TInstance<TAuditDataFrameTimesheet> frame;
+        frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+        ui.show(frame);
+        GridDriver(frame, "dgTimesheet")
+            .append({{"START_TIME", "9.00"},
+                     {"END_TIME", "11.30"},
+                     {"ACTIVITY_ID", "Audit work"},
+                     {"WORK_DESCRIPTION", description}});
+        frame.Save();
+        frame.SetTimesheet(nullptr);
+    }
+    bool shown = false;
+    ui.expectDialog([&](QWidget& dialog) {
+        GridDriver grid(dialog, "dgTimesheet");
+        ASSERT_EQ(grid.cell(0, "WORK_DESCRIPTION"), description);
+        EXPECT_TRUE(grid.showsWhole(0, "WORK_DESCRIPTION")) << dialog.width();
+        ui.screenshot(dialog, "paper-timesheet-dialog");
+        shown = true;
+        ui.trigger(dialog, "acCancel");
+    });
+    timesheetOf(paper("B.1", "B11")).Edit();
+    ui.verify();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(EngagementTimesheet, APaperThatAnotherCheckedShowsItsTimeReadOnly)
 {
     db.execute(
