@@ -37,24 +37,63 @@ protected:
     qint64 row = -1, sample = -1;
 };
 
-TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterTheEngagementIsCompletedChangesNoLedgerNorSample)
+// NAIR's transaction writes the journal while she may; then the engagement is completed, or the partner denies her the
+// engagement, or takes her off the team, and the transaction tries every kind of write again. Whether it sees what
+// others commit or reads as of its start, as a ledger's window does, the server judges by what stands now.
+TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterItsMemberMayNoLongerWriteChangesNoLedgerNorSample)
 {
-    // NAIR's transaction writes the journal while the engagement is open; the partner then completes it, and the
-    // transaction, which sees what others commit, tries every kind of write again.
     const Params on{{"A", engagement}, {"ROW", row}, {"S", sample}};
-    Connection nair(db.options("NAIR"));
-    Transaction work(nair);
-    work.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'open' where AUDIT_ID = :A"), on);
-    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on);
-    for (const char* sql : {
-             "insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J2')",
-             "update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'after' where AUDIT_ID = :A",
-             "delete from VIEW_USER_AD_RD_VAT_DOCUMENTS where AUDIT_ID = :A",
-             "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'after')",
-         })
-        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(sql), on); }), HasSubstr("ERRAUDITISCOMPLETED")) << sql;
-    work.commit();
-    EXPECT_EQ(stored(), QStringList({"J|J1|open", "V|V1|<null>"})) << "only the write made while it was open";
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", on);
+    const Value nair = employeeOf("NAIR");
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* refusal;
+    } changes[] = {
+        {"the engagement completed", "update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+         "ERRAUDITISCOMPLETED"},
+        {"NAIR denied the engagement", "execute procedure SET_ACL_STEP(:ROOT, :A, :E, 1, 0, 1)", "ERRNOPERMISSIONS"},
+        {"NAIR off the team", "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "ERRNOTATEAMMEMBER"},
+    };
+    for (const bool snapshot : {false, true}) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (snapshot ? ", in a snapshot" : ", in read committed"));
+            Connection connection(db.options("NAIR"));
+            Transaction work(connection, {.snapshot = snapshot});
+            work.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'open' where AUDIT_ID = :A"),
+                         on);
+            db.execute(change.sql, {{"A", engagement}, {"ROOT", root}, {"E", nair}});
+            // A view that no longer shows her the rows leaves an update or a delete nothing to touch; the rest is
+            // refused.
+            for (const auto& [sql, mayFindNothing] : {
+                     std::pair{"insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J2')", false},
+                     {"update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'after' where AUDIT_ID = :A", !snapshot},
+                     {"delete from VIEW_USER_AD_RD_VAT_DOCUMENTS where AUDIT_ID = :A", !snapshot},
+                     {"execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'after')", false},
+                 }) {
+                const std::string outcome = errorOf([&] { work.execute(SqlText::dynamic(sql), on); });
+                if (!(mayFindNothing && outcome == "no error")) {
+                    EXPECT_THAT(outcome, HasSubstr(change.refusal)) << sql;
+                }
+            }
+            work.commit();
+            EXPECT_EQ(stored(), QStringList({"J|J1|open", "V|V1|<null>"})) << "only the write made while she might";
+            // Back as it was for the next change.
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", on);
+            db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) matching "
+                       "(AUDIT_ID, EMPLOYEE_ID)",
+                       {{"A", engagement}, {"E", nair}});
+            db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :E, 3, 1, 1)",
+                       {{"A", engagement}, {"ROOT", root}, {"E", nair}});
+            db.execute("update AD_DOC_DIARY set DOC_DESC = null where AUDIT_ID = :A", on);
+            db.execute("delete from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'J2'", on);
+            db.execute("delete from AD_SAMPLES_RECORDS where AUDIT_ID = :A", on);
+            db.execute("update or insert into AD_RD_VAT_DOCUMENTS (AUDIT_ID, DOCUMENT_NUMBER) values (:A, 'V1') "
+                       "matching (AUDIT_ID, DOCUMENT_NUMBER)",
+                       on);
+        }
+    }
 }
 
 TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOneDueToAnother)
