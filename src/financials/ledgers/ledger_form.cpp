@@ -82,7 +82,8 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
     // A ledger is read a part at a time along the index of its order while others commit, and read committed would
     // miss a row moved from behind the reading to before it. Read as of one moment, it holds every row once, and a
     // save of a row that another changed meanwhile fails as a conflict where it would have overwritten his change.
-    // The purchases ledger commits each row as it is posted, and reads what it wrote back as it is now.
+    // The purchases ledger commits each row as it is posted, in a transaction beside the one it reads in, which has to
+    // see those commits, a row read again by its key or a blob among them: that one stays read committed.
     if (kind == TLedgerKind::VatPurchases)
         CommitAtOnce();
     else
