@@ -733,6 +733,40 @@ TEST(LedgersOnServer, AnEntryAColleagueMovesWhileTheJournalIsReadIsListedOnce)
     EXPECT_EQ(numbers.count("M2500"), 1) << "the moved entry is listed " << numbers.count("M2500") << " times";
 }
 
+// The manager edits an entry of the journal that the partner changed and committed after his window opened: his save
+// fails as a conflict, which the program tells as another user's change, keeps his edit in the window, and leaves
+// the partner's change as it was, where it used to overwrite it unseen.
+TEST(LedgersOnServer, AnEntryAColleagueChangedSinceTheJournalOpenedIsToldAsAConflictOnSave)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DATA_ROW, DOC_NUMBER, DOC_DESC) values (:A, 1, 'J1', 'As made')",
+               {{"A", firm.engagement}});
+    const QString stored = "select DOC_DESC from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'J1'";
+
+    app.restart("OKAFOR");
+    TInstance<TAuditReportDataOperationsLogForm> journal(AuditApp->Audits().OpenAudit(firm.engagement));
+    {
+        Connection partner(db.options("HARLOW"));
+        Transaction write(partner);
+        write.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'Partner' where AUDIT_ID = :A "
+                                       "and DOC_NUMBER = 'J1'"),
+                      {{"A", firm.engagement}});
+        write.commit();
+    }
+    ASSERT_TRUE(journal.ibdsMain.locate("DOC_NUMBER", "J1"));
+    journal.ibdsMain.set("DOC_DESC", "Manager");
+    ui.expectError("update conflicts with concurrent update");
+    ui.trigger(journal, "acApply");
+    ui.verify();
+    EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), QStringList{"Partner"});
+    ASSERT_TRUE(journal.ibdsMain.locate("DOC_NUMBER", "J1"));
+    EXPECT_EQ(journal.ibdsMain["DOC_DESC"].toString(), "Manager");
+    journal.ibdsMain.cancelUpdates();
+}
+
 /// Every shipped preset of a ledger, in both languages, maps only columns of its ledger and lists in its type's index.
 TEST(LedgerPresets, EachFitsItsLedger)
 {
