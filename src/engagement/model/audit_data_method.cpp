@@ -264,7 +264,7 @@ void TAuditDataMethod::Edit()
 
 void TAuditDataMethod::EditAs(TMethodEditType layout)
 {
-    if (FEditForm && FEditLayout != layout) {
+    if (TFormUtils::Kept(FEditForm) && FEditLayout != layout) {
         // A window that refuses to close keeps its layout; asking again would only ask again.
         FEditForm->close();
         QApplication::processEvents();

@@ -115,7 +115,7 @@ void TAuditDataProjectPlan::Edit()
 {
     if (!CheckProjectPlanExists())
         return;
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataProjectPlanForm>(*this);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }

@@ -23,7 +23,7 @@ std::shared_ptr<TAuditDataGlobalParametersFinancialIndicatorsDM> TAuditDataGloba
 
 void TAuditDataGlobalParamFinancialIndicators::Show()
 {
-    if (FForm) {
+    if (TFormUtils::Kept(FForm)) {
         static_cast<TTemplateWindow*>(FForm.data())->ShowIt();
         return;
     }

@@ -13,10 +13,7 @@ TAuditReportLedger::~TAuditReportLedger()
 
 void TAuditReportLedger::Show()
 {
-    // A window closed a moment ago is no longer among the open forms and waits only for its deletion.
-    if (FWindow && !TFormUtils::Forms().contains(dynamic_cast<TVelTemplateBaseForm*>(FWindow.data())))
-        FWindow = nullptr;
-    if (!FWindow) {
+    if (!TFormUtils::Kept(FWindow)) {
         switch (FLedger) {
         case TAuditLedger::OperationsLog:
             FWindow = &TFormUtils::CreateForm<TAuditReportDataOperationsLogForm>(FEngagement);

@@ -251,7 +251,7 @@ std::unique_ptr<TReportTemplate> TAuditDataAssessmentsStatement::GetReportTempla
 
 void TAuditDataAssessmentsStatement::Edit()
 {
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataAssessmentsStatementForm>(*this);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }

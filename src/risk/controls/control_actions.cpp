@@ -84,7 +84,7 @@ TAuditDataControlActions::~TAuditDataControlActions()
 
 void TAuditDataControlActions::Edit()
 {
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataControlActionsForm>(
             FMethod, static_cast<IAuditDataControlActions&>(*this), FStepID);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();

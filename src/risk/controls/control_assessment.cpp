@@ -23,7 +23,7 @@ TAuditDataControlActionsAssessment::~TAuditDataControlActionsAssessment()
 
 void TAuditDataControlActionsAssessment::Edit()
 {
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataControlActionsAssessmentForm>(*this);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }

@@ -364,7 +364,7 @@ TAuditDataRiskMatrix::~TAuditDataRiskMatrix()
 
 void TAuditDataRiskMatrix::Edit()
 {
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataRiskMatrixForm>(*this);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }

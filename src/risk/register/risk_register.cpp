@@ -239,7 +239,7 @@ TAuditDataRiskRegister::~TAuditDataRiskRegister()
 
 void TAuditDataRiskRegister::Edit()
 {
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataRiskRegisterForm>(*this);
     static_cast<TTemplateWindow*>(FEditForm.data())->ShowIt();
 }

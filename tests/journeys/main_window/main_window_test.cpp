@@ -1,4 +1,6 @@
+#include "app/sample/sample_firm.h"
 #include "core/database/logon.h"
+#include "core/database/vel_dm.h"
 #include "core/modules/contractor_actions.h"
 #include "core/modules/dashboard.h"
 #include "core/modules/document_conversion.h"
@@ -10,6 +12,7 @@
 #include "core/services/process_state.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/window_tabs.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
@@ -480,6 +483,47 @@ TEST_F(MainWindowOnServer, OnlyTheDatabasesOwnerCanConvertDocumentsAndOnlyWhenAs
     ASSERT_TRUE(command("dxiConvertDocuments").isVisible());
     app.trigger("dxiConvertDocuments");
     EXPECT_EQ(FakeConversion::shown, 1);
+}
+
+/// The newest of the program's windows that are not among `before`.
+TVelTemplateBaseForm* NewWindow(const QList<TVelTemplateBaseForm*>& before)
+{
+    const QList<TVelTemplateBaseForm*> now = TFormUtils::Forms();
+    for (auto form = now.rbegin(); form != now.rend(); ++form)
+        if (!before.contains(*form))
+            return *form;
+    return nullptr;
+}
+
+// A window that an engagement's command opens, closed and opened again before the program turns to other work, opens
+// anew and stays, where the closed one on its way out was brought back and then went.
+TEST(EngagementWindows, ClosedAndOpenedAgainAtOnceStayOpen)
+{
+    TestApp app;
+    writeSampleFirm(VelDM->cnVel, {}, SampleScope::WholeYear);
+    OpenEngagement(app, "Calder Mills Ltd");
+    for (const char* command :
+         {"acWorkOnAudit", "acAuditPlan", "acAuditTimesheet", "acAuditGlobalParametersFinancialIndicators",
+          "acAuditRiskRegister", "acAuditControlActions", "acAuditControlActionsAssessment", "acAuditRiskMatrix",
+          "acAuditRiskSAStatementFP", "acRDOperationsLog", "acRDVatPurchasesLog"}) {
+        SCOPED_TRACE(command);
+        TFormUtils::CloseTemplateForms();
+        UiDriver::settle();
+        const QList<TVelTemplateBaseForm*> before = TFormUtils::Forms();
+        app.trigger(command);
+        TVelTemplateBaseForm* const first = NewWindow(before);
+        if (!first) {
+            ADD_FAILURE() << "the command opened no window";
+            continue;
+        }
+        const std::type_info& kind = first->Class();
+        first->close();
+        app.trigger(command);
+        UiDriver::settle();
+        const QList<TVelTemplateBaseForm*> open = TFormUtils::Forms();
+        const auto again = std::ranges::find_if(open, [&](auto* form) { return form->Class() == kind; });
+        EXPECT_TRUE(again != open.end() && (*again)->isVisible()) << "no window stayed";
+    }
 }
 
 } // namespace

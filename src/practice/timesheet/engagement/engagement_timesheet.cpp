@@ -42,7 +42,7 @@ TAuditDataMethodTimesheet::~TAuditDataMethodTimesheet()
 
 void TAuditDataMethodTimesheet::Edit()
 {
-    if (!FEditForm)
+    if (!TFormUtils::Kept(FEditForm))
         FEditForm = &TFormUtils::CreateForm<TAuditDataMethodsTimesheet>(*this);
     FEditForm->ShowIt();
 }

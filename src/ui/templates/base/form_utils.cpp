@@ -52,6 +52,13 @@ TVelTemplateBaseForm* TFormUtils::FindForm(const std::type_info& type)
     return found == existingForms.end() ? nullptr : *found;
 }
 
+/// A window of ours that closed with FreeOnClose is no longer among the existing ones.
+bool TFormUtils::IsClosing(const QObject& window)
+{
+    const auto* form = dynamic_cast<const TVelTemplateBaseForm*>(&window);
+    return form && std::ranges::find(existingForms, form) == existingForms.end();
+}
+
 QList<QPointer<TTemplateWindow>> TFormUtils::OpenForms(TWindowKind kind)
 {
     QList<QPointer<TTemplateWindow>> open;

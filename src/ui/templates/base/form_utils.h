@@ -35,6 +35,17 @@ public:
         return form;
     }
 
+    /// The window that an owner keeps to show again, while it may be: null, and the pointer cleared, once it has closed
+    /// for good and waits only for its deletion, so that the owner makes a new one rather than bring back one that is
+    /// on its way out.
+    template <class T>
+    static T* Kept(QPointer<T>& window)
+    {
+        if (window && IsClosing(*window))
+            window = nullptr;
+        return window.data();
+    }
+
     /// The oldest window of exactly that class, or null.
     template <class T>
     static T* FindForm()
@@ -66,6 +77,7 @@ private:
     static void Forget(TVelTemplateBaseForm& form);
     static void Adopt(TVelTemplateBaseForm& form);
     static TVelTemplateBaseForm* FindForm(const std::type_info& type);
+    static bool IsClosing(const QObject& window);
     static QList<QPointer<TTemplateWindow>> OpenForms(TWindowKind kind);
     static bool AnyOpen(TWindowKind kind);
     static bool CloseForms(TWindowKind kind, TOnRefusal onRefusal);
