@@ -312,15 +312,16 @@ protected:
         freshShape = shapeOf(sourceID);
     }
 
-    /// How many sections, papers, files and questions an engagement has.
-    QString shapeOf(qint64 audit, TestDatabase* on = nullptr)
+    /// How many sections, papers, files and questions an engagement has; `unindexed` counts them without the indexes
+    /// on the engagement's key, so that a failure tells rows that are gone from an index that lost them.
+    QString shapeOf(qint64 audit, bool unindexed = false)
     {
-        Q_UNUSED(on);
-        return rows(
-                   "select (select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A), (select count(*) from "
-                   "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A), (select count(*) from AS_IT_FILE_DETAILS where "
-                   "AUDIT_ID = :A), (select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A) from RDB$DATABASE",
-                   {{"A", audit}})
+        const QString key = unindexed ? "AUDIT_ID + 0" : "AUDIT_ID";
+        return rows(QString("select (select count(*) from AS_AUDIT_STEPS where %1 = :A), (select count(*) from "
+                            "AS_AUDIT_STEP_ITEMS where %1 = :A), (select count(*) from AS_IT_FILE_DETAILS where "
+                            "%1 = :A), (select count(*) from AS_IT_CHECKLIST_ITEMS where %1 = :A) from RDB$DATABASE")
+                        .arg(key),
+                    {{"A", audit}})
             .join(' ');
     }
 
@@ -875,7 +876,9 @@ protected:
         EXPECT_GE(following.size(), completed);
         EXPECT_LE(following.size(), completed + maybeCompleted);
         for (const QString& next : following)
-            EXPECT_EQ(shapeOf(next.toLongLong()), engagementShape) << "following engagement " << next.toStdString();
+            EXPECT_EQ(shapeOf(next.toLongLong()), engagementShape)
+                << "following engagement " << next.toStdString() << ", read without the indexes "
+                << shapeOf(next.toLongLong(), true).toStdString();
     }
 
     /// Whether the backup file restores, as the database tools restore it, into a database of its own.
