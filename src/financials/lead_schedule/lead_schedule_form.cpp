@@ -70,6 +70,8 @@ TAuditDataItemsLeadScheduleForm::TAuditDataItemsLeadScheduleForm(TAuditDataItemL
     for (const QString& tab : tabs)
         tcNoteLines.addTab(tab);
     tcNoteLines.setObjectName("tcNoteLines");
+    // The bar spans the window; its tabs keep the width of their words, as every other set of tabs does.
+    tcNoteLines.setExpanding(false);
     StoreChecked(acTreeView);
     StoreChecked(acChangeFonts);
 }

@@ -109,10 +109,16 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     EXPECT_THAT(faults[4].toStdString(), HasSubstr("the tabs need"));
 
     clipped->setFixedWidth(clipped->sizeHint().width());
-    tabs->setFixedWidth(680);
+    tabs->setFixedWidth(tabs->sizeHint().width() + 300);
     raw->setText("Document score");
     amps->setText("Profit & loss");
     banded->setText("Likelihood");
+    QApplication::processEvents();
+    // Given room to spare, a bar that expands its tabs stands their words apart in wide empty tabs.
+    const QStringList stretched = lookFaults(window);
+    ASSERT_EQ(stretched.size(), 1) << stretched.join('\n').toStdString();
+    EXPECT_THAT(stretched[0].toStdString(), HasSubstr("\"General\" stretches its tabs over"));
+    tabs->setExpanding(false);
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }

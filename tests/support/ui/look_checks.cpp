@@ -39,6 +39,8 @@ namespace {
 
 /// How far short of a list's right edge its columns may end.
 constexpr int kShortColumns = grid_metrics::kMinimumColumn;
+/// How much wider than it asks a tab may be drawn.
+constexpr int kStretchedTab = 8;
 
 QString describe(const QWidget& widget, const QString& text)
 {
@@ -480,6 +482,12 @@ QStringList lookFaults(QWidget& window)
             if (tabs->shape() == QTabBar::RoundedNorth && width > tabs->width())
                 faults << describe(*widget, tabs->tabText(tabs->count() - 1)) +
                               QString(": the tabs need %1 of %2 pixels").arg(width).arg(tabs->width());
+            // Tabs stretched over a bar wider than they ask stand their words apart in wide empty tabs, unlike every
+            // other set of tabs; a few pixels a tab are the style's rounding.
+            else if (const int asked = tabs->sizeHint().width();
+                     tabs->count() > 0 && width - asked > kStretchedTab * tabs->count())
+                faults << describe(*widget, tabs->tabText(0)) +
+                              QString(" stretches its tabs over %1 pixels where they ask %2").arg(width).arg(asked);
             continue;
         } else {
             continue;

@@ -21,7 +21,8 @@ QStringList commandFaults(const QAction& command);
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
 /// room to show one, a list whose columns end well short of its right edge, a list or text box kept by its own maximum
 /// well below the room it is given, so that it floats in the middle of it, a cell of a tree that wraps its text in a
-/// row too low for it, a tab that may be chosen although its page is switched off, and in a dark palette a list, editor
+/// row too low for it, a tab that may be chosen although its page is switched off, tabs stretched well past what
+/// their words ask, and in a dark palette a list, editor
 /// or chart that stands white unless it shows paper, as does a window drawn whole as one picture, such as an office's
 /// dialog, or one that shows check boxes white inside or letters drawn hollow there. Each fault names the widget and
 /// its text.
