@@ -7,12 +7,13 @@
 namespace quenley {
 namespace {
 
+/// Wrapped texts ask for the lines they take at the window's width, not at the width that their size hint guesses.
 int heightFor(QWidget& window)
 {
     if (window.layout())
         window.layout()->activate();
-    return std::min(std::max(window.sizeHint().height(), window.minimumHeight()),
-                    window.screen()->availableSize().height() * 95 / 100);
+    const int asked = window.hasHeightForWidth() ? window.heightForWidth(window.width()) : window.sizeHint().height();
+    return std::min(std::max(asked, window.minimumHeight()), window.screen()->availableSize().height() * 95 / 100);
 }
 
 } // namespace

@@ -526,7 +526,7 @@ TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
                 below = std::max(below, note->mapTo(&dialog, QPoint(0, note->height())).y());
         for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
             if (button->text().remove('&') == "Create") {
-                EXPECT_LT(button->mapTo(&dialog, QPoint()).y() - below, 3 * dialog.fontMetrics().lineSpacing());
+                EXPECT_LT(button->mapTo(&dialog, QPoint()).y() - below, 2 * dialog.fontMetrics().lineSpacing());
             }
         }
         app.ui.screenshot(dialog, "create-engagement-file");
