@@ -83,23 +83,30 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
              kClearanceMeeting.addSecs(2 * 3600), firm.client, "Calder Mills, Dean Clough, Halifax");
 }
 
-/// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it.
+/// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it, and
+/// when the work of each began and ended as the staff's time and sign-offs tell it. Left to itself the plan would
+/// take the moment the file is written for those.
 void addPlan(SampleDatabase& db, const SampleFirm& firm)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID)", {{"AUDIT_ID", firm.engagement}});
     constexpr int kPlanned = 0, kInProgress = 2, kCompleted = 3;
-    const std::tuple<const char*, qint64, QDate, QDate, int> tasks[] = {
-        {"Planning", firm.staff.manager, QDate(2026, 1, 12), QDate(2026, 1, 16), kCompleted},
-        {"Fieldwork", firm.staff.manager, QDate(2026, 2, 2), QDate(2026, 2, 13), kInProgress},
-        {"Cash and bank", firm.staff.assistant, QDate(2026, 2, 2), QDate(2026, 2, 6), kCompleted},
-        {"Completion", firm.staff.partner, QDate(2026, 3, 16), QDate(2026, 3, 27), kPlanned}};
-    for (const auto& [title, assignee, start, due, status] : tasks)
+    const std::tuple<const char*, qint64, QDate, QDate, int, QDateTime, QDateTime> tasks[] = {
+        {"Planning", firm.staff.manager, QDate(2026, 1, 12), QDate(2026, 1, 16), kCompleted, at(1, 12, 9),
+         at(1, 16, 16, 45)},
+        {"Fieldwork", firm.staff.manager, QDate(2026, 2, 2), QDate(2026, 2, 13), kInProgress, at(2, 2, 9), {}},
+        {"Cash and bank", firm.staff.assistant, QDate(2026, 2, 2), QDate(2026, 2, 6), kCompleted, at(2, 3, 9),
+         at(2, 3, 17)},
+        {"Completion", firm.staff.partner, QDate(2026, 3, 16), QDate(2026, 3, 27), kPlanned, {}, {}}};
+    for (const auto& [title, assignee, start, due, status, started, finished] : tasks)
         db.execute("update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE, START_DATE = :START, "
-                   "DUE_DATE = :DUE, TASK_STATUS = :STATUS where AUDIT_ID = :AUDIT_ID and TASK_TITLE = :TITLE",
+                   "DUE_DATE = :DUE, TASK_STATUS = :STATUS, ACTUAL_START = :STARTED, ACTUAL_FINISH = :FINISHED "
+                   "where AUDIT_ID = :AUDIT_ID and TASK_TITLE = :TITLE",
                    {{"ASSIGNEE", assignee},
                     {"START", start},
                     {"DUE", due},
                     {"STATUS", status},
+                    {"STARTED", started.isValid() ? Value(started) : Value()},
+                    {"FINISHED", finished.isValid() ? Value(finished) : Value()},
                     {"AUDIT_ID", firm.engagement},
                     {"TITLE", title}});
 }

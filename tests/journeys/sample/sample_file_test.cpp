@@ -376,17 +376,22 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
               "As the engagement letter of " + dated.captured(1) + " sets out.");
     // What the team did for the engagement and what it was ordered on fall after the year audited and by the planned
     // end of the audit.
-    EXPECT_EQ(RowsOf(connection,
-                     "select W, D from (select 'order' W, O.ORDER_DATE D, O.ENGAGEMENT_ID A from FDOCS_ORDERS O union "
-                     "all select 'time', R.RECORD_DATE, E.AUDIT_ID from TIMESHEET_WORKRECORDS R join "
-                     "AD_AUDIT_TIMESHEET_RECORDS E on E.RECORD_ID = R.RECORD_ID union all select 'finding', "
-                     "F.IDENTIFIED_ON, F.AUDIT_ID from AD_DOCUMENT_ASCERTAINMENTS F union all select 'sign-off', "
-                     "cast(S.COMPLETED_ON as date), S.AUDIT_ID from AD_AUDIT_STEP_ITEMS S where S.COMPLETED = 1 "
-                     "union all select 'plan ' || T.TASK_TITLE, T.START_DATE, P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P "
-                     "join PM_TASKS T on T.TASK_ID = P.TASK_ID union all select 'plan ' || T.TASK_TITLE, T.DUE_DATE, "
-                     "P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P join PM_TASKS T on T.TASK_ID = P.TASK_ID) "
-                     "join AUDIT_AUDITS on AUDIT_ID = A where D <= AUDIT_PERIOD_TO or D > AUDIT_PLANNED_END_DATE"),
-              "");
+    EXPECT_EQ(
+        RowsOf(connection,
+               "select W, D from (select 'order' W, O.ORDER_DATE D, O.ENGAGEMENT_ID A from FDOCS_ORDERS O union "
+               "all select 'time', R.RECORD_DATE, E.AUDIT_ID from TIMESHEET_WORKRECORDS R join "
+               "AD_AUDIT_TIMESHEET_RECORDS E on E.RECORD_ID = R.RECORD_ID union all select 'finding', "
+               "F.IDENTIFIED_ON, F.AUDIT_ID from AD_DOCUMENT_ASCERTAINMENTS F union all select 'sign-off', "
+               "cast(S.COMPLETED_ON as date), S.AUDIT_ID from AD_AUDIT_STEP_ITEMS S where S.COMPLETED = 1 "
+               "union all select 'plan ' || T.TASK_TITLE, T.START_DATE, P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P "
+               "join PM_TASKS T on T.TASK_ID = P.TASK_ID union all select 'plan ' || T.TASK_TITLE, T.DUE_DATE, "
+               "P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P join PM_TASKS T on T.TASK_ID = P.TASK_ID union all select "
+               "'plan begun ' || T.TASK_TITLE, cast(T.ACTUAL_START as date), P.AUDIT_ID from "
+               "AD_AUDIT_SCHEDULE_TASK P join PM_TASKS T on T.TASK_ID = P.TASK_ID union all select 'plan ended ' "
+               "|| T.TASK_TITLE, cast(T.ACTUAL_FINISH as date), P.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK P join "
+               "PM_TASKS T on T.TASK_ID = P.TASK_ID) "
+               "join AUDIT_AUDITS on AUDIT_ID = A where D <= AUDIT_PERIOD_TO or D > AUDIT_PLANNED_END_DATE"),
+        "");
     // The firm's other work falls in the year it did that audit in, which is not the day the file was written.
     EXPECT_EQ(RowsOf(connection,
                      "select W, D from (select 'task ' || TASK_TITLE W, START_DATE D from PM_TASKS union all select "
