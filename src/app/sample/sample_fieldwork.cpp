@@ -5,6 +5,7 @@
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <vector>
 
@@ -106,6 +107,11 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
                       {"4000", "1100"}, 1850, -1850);
     db.execute("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)",
                {{"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
+    // Posted when the directors had answered the finding, not when the file is written.
+    db.execute(
+        "update AD_ADJUSTMENTS set ADJUSTMENT_FIXED_DATE = :POSTED "
+        "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID",
+        {{"POSTED", QDateTime(QDate(2026, 2, 12), QTime(10, 0))}, {"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
     addAdjustment(db, engagement, samplePaper(db, engagement, "B12"), 0,
                   "Petty cash counted on 31 December 2025 was 40 short of the book.", {"5000", "1230"}, 40, -40);
 }
@@ -146,6 +152,10 @@ void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Recor
     }
     const Value finding =
         db.scalar("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(" + arguments.join(", ") + ")", values);
+    // Opened on the day it was found, not on the day the file is written.
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set OPENED_ON = IDENTIFIED_ON "
+               "where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID",
+               {{"ASCERTAINMENT_ID", finding}, {"AUDIT_ID", engagement}});
     db.scalar("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:ASCERTAINMENT_ID, :AUDIT_ID, :ASCERT_STATE, "
               ":ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)",
               {{"ASCERTAINMENT_ID", finding},

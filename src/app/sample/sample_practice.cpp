@@ -109,6 +109,16 @@ void addPlan(SampleDatabase& db, const SampleFirm& firm)
                     {"FINISHED", finished.isValid() ? Value(finished) : Value()},
                     {"AUDIT_ID", firm.engagement},
                     {"TITLE", title}});
+    // The plan was made on the engagement's first day, and each change of a task when its work began or ended, or
+    // else when the plan was made.
+    const QDateTime made = at(1, 12, 9);
+    db.execute("update AD_AUDIT_PLAN set PLAN_CREATED_ON = :MADE where AUDIT_ID = :AUDIT_ID",
+               {{"MADE", made}, {"AUDIT_ID", firm.engagement}});
+    db.execute("update PM_TASK_STATUS_CHANGE C set C.CHANGE_DATE = coalesce((select iif(C.NEW_STATUS in (3, 6), "
+               "T.ACTUAL_FINISH, iif(C.NEW_STATUS = 2, T.ACTUAL_START, null)) from PM_TASKS T where T.TASK_ID = "
+               "C.TASK_ID), :MADE) where C.TASK_ID in (select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = "
+               ":AUDIT_ID)",
+               {{"MADE", made}, {"AUDIT_ID", firm.engagement}});
 }
 
 struct TemplateTask

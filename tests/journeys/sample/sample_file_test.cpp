@@ -401,6 +401,30 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
                      "(select dateadd(1 day to AUDIT_PERIOD_TO) from AUDIT_AUDITS) and "
                      "(select dateadd(1 year to AUDIT_PERIOD_TO) from AUDIT_AUDITS)"),
               "");
+    // Nor does any other date that the firm's work holds, whoever stamped it: only the stamps of the writing itself,
+    // the bank holidays of the calendar, which runs into the next year, and the moment a sample's row was marked
+    // reviewed, which the server keeps, are of the day the file was written.
+    Transaction& read = connection.defaultTransaction();
+    const QDate yearOfTheWork =
+        read.scalar(SqlText::dynamic("select dateadd(1 year to AUDIT_PERIOD_TO) from AUDIT_AUDITS")).toDate();
+    QStringList later;
+    for (const Query& column : read.query(SqlText::dynamic(
+             "select trim(F.RDB$RELATION_NAME) T, trim(F.RDB$FIELD_NAME) C from RDB$RELATION_FIELDS F join "
+             "RDB$FIELDS D on D.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE join RDB$RELATIONS R on R.RDB$RELATION_NAME = "
+             "F.RDB$RELATION_NAME where D.RDB$FIELD_TYPE in (12, 35) and coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and "
+             "R.RDB$VIEW_BLR is null and R.RDB$RELATION_TYPE = 0 and F.RDB$FIELD_NAME not in ('CREATEDON', "
+             "'MODIFIEDON') and F.RDB$RELATION_NAME not starting 'HR_WORKCALENDAR_' and F.RDB$RELATION_NAME not "
+             "starting 'CORE_' and F.RDB$RELATION_NAME not starting 'IBE$' and not (F.RDB$RELATION_NAME = "
+             "'AD_SAMPLES_RECORDS' and F.RDB$FIELD_NAME = 'REVIEWED_ON')"))) {
+        const QString name = column["T"].toString() + "." + column["C"].toString();
+        const qint64 rows = read.scalar(SqlText::dynamic(QString("select count(*) from %1 where %2 > :LAST")
+                                                             .arg(column["T"].toString(), column["C"].toString())),
+                                        {{"LAST", yearOfTheWork}})
+                                .toInt64();
+        if (rows > 0)
+            later << name;
+    }
+    EXPECT_EQ(later, QStringList()) << "after " << yearOfTheWork.toString(Qt::ISODate).toStdString();
     // A paper is signed once the signer's time of that day on it, or on the engagement at large, is over.
     EXPECT_EQ(RowsOf(connection,
                      "select I.ITEM_SHIF, S.MARK, R.WORK_DESCRIPTION from (select ITEM_ID, AUDIT_ID, 'completed' MARK, "
