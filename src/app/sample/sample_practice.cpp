@@ -109,6 +109,10 @@ void addPlan(SampleDatabase& db, const SampleFirm& firm)
                     {"FINISHED", finished.isValid() ? Value(finished) : Value()},
                     {"AUDIT_ID", firm.engagement},
                     {"TITLE", title}});
+    // Each finished task was completed by the one it was given to, not by whoever writes the file.
+    db.execute("update PM_TASKS set COMPLETED_BY = ASSIGNEE_ID where TASK_STATUS in (3, 6) and TASK_ID in "
+               "(select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :AUDIT_ID)",
+               {{"AUDIT_ID", firm.engagement}});
     // The plan was made on the engagement's first day, and each change of a task when its work began or ended, or
     // else when the plan was made.
     const QDateTime made = at(1, 12, 9);

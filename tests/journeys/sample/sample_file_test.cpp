@@ -439,6 +439,11 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
                      "left join AD_ITEM_TIMESHEET_RECORDS P on P.RECORD_ID = R.RECORD_ID "
                      "where P.ITEM_ID is null or P.ITEM_ID = S.ITEM_ID"),
               "");
+    // A task of the plan that is done was completed by the one it was given to.
+    EXPECT_EQ(RowsOf(connection, "select T.TASK_TITLE from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK P on P.TASK_ID = "
+                                 "T.TASK_ID where T.TASK_STATUS in (3, 6) and T.COMPLETED_BY is distinct from "
+                                 "T.ASSIGNEE_ID"),
+              "");
     // A finding comes of the work on its paper: not before the first time recorded on that paper.
     EXPECT_EQ(RowsOf(connection,
                      "select F.ASCERTAINMENT_CODE, F.IDENTIFIED_ON from AD_DOCUMENT_ASCERTAINMENTS F where "
