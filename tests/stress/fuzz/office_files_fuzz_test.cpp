@@ -1,4 +1,5 @@
 #include "platform/archive/archive.h"
+#include "platform/office/package/office_package.h"
 #include "platform/system/files.h"
 #include "stress/fuzz/fuzzer.h"
 #include "support/office/office_samples.h"
@@ -35,9 +36,19 @@ TEST(OfficeFilesFuzz, ALettersCustomXmlPartIsReadAndWrittenOrTheLetterIsRefused)
     expectReadAndRefused(summary);
 }
 
+/// The sample ledger with its first name standing for a range of cells, which stands for the range's first cell.
+QByteArray ledgerWithARange()
+{
+    OfficePackage package(sampleLedger());
+    const QString workbook =
+        package.xmlPart("xl/workbook.xml").toText().replace("Data!$B$1</definedName>", "Data!$B$1:$C$3</definedName>");
+    package.setXmlPart("xl/workbook.xml", xml::Document::fromText(workbook));
+    return package.toBytes();
+}
+
 TEST(OfficeFilesFuzz, AWorkbooksNamedCellsAreReadAndWrittenOrTheWorkbookIsRefused)
 {
-    Fuzzer fuzzer("workbooks", {sampleLedger()});
+    Fuzzer fuzzer("workbooks", {sampleLedger(), ledgerWithARange()});
     fuzzer.mutation = damagedPackage;
     fuzzer.dictionary = {"definedName", "Client", "Double", "$B$1", "Data!", "<c r=\"", "t=\"s\"", "<f>"};
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
