@@ -421,6 +421,14 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             continue;
         }
         if (write.login == "READER" || write.login == "DENIED") {
+            // What they write through a procedure is refused aloud, so that its being stored is seen at once, even when
+            // a writer's value comes after it; the leader's time record stays his without a word.
+            static const std::set<QString> refusedAloud{"balance", "control", "finding", "infoerror", "materiality",
+                                                        "risk",    "run",     "sample",  "samplemark"};
+            if (refusedAloud.contains(write.kind)) {
+                EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.kind.toStdString()
+                                           << " " << write.target.toStdString();
+            }
             trespasses[write.kind + ' ' + write.target].insert(write.value);
             continue;
         }
