@@ -426,8 +426,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             static const std::set<QString> refusedAloud{"balance", "control", "finding", "infoerror", "materiality",
                                                         "risk",    "run",     "sample",  "samplemark"};
             if (refusedAloud.contains(write.kind)) {
-                EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.kind.toStdString()
-                                           << " " << write.target.toStdString();
+                EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.kind.toStdString() << " "
+                                           << write.target.toStdString();
             }
             trespasses[write.kind + ' ' + write.target].insert(write.value);
             continue;
