@@ -88,7 +88,7 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
         {{"ITEM_ID", receivables},
          {"LINE", lineOf(db, engagement, "A1")},
          {"AUDIT_ID", engagement},
-         {"NOTE", "Invoice 20417 for yarn delivered on 6 January 2026 was booked in December."}});
+         {"NOTE", "Invoice 20417 for fabric delivered on 6 January 2026 was booked in December."}});
     db.scalar("select NEW_ERROR_ID from ADD_AD_INCOMESTATEMENT_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, "
               ":NOTE, -1850, -351.50, 0)",
               {{"ITEM_ID", receivables},
@@ -98,8 +98,8 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
     db.execute("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :TEXT, 0)",
                {{"ITEM_ID", receivables},
                 {"AUDIT_ID", engagement},
-                {"TEXT", "The note on trade debtors does not say that 12,400 is owed by a related party, Royd "
-                         "Textiles Ltd."}});
+                {"TEXT", "The note on trade debtors does not say that 9,095 is owed by a related party, Moorside "
+                         "Textiles, which a director of the company owns."}});
 
     // The directors agreed to the cut-off entry, which is posted; the petty cash count waits for their answer.
     const qint64 cutOff =

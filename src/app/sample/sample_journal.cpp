@@ -116,11 +116,11 @@ void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
     }
 }
 
-/// The first quarter's VAT as the client's returns declared it: its sales invoices at 20% on the journal's amounts,
+/// The first quarter's VAT as the client's returns declared it under its own VAT number: its sales invoices at 20% on the journal's amounts,
 /// the purchase invoices of its yarn, dyes and power, and both kinds in the log of VAT documents.
 void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices)
 {
-    const QString vatID = "GB284716390";
+    const QString vatID = "GB193847562";
     const auto period = [](const QDate& day) { return day.toString("yyyyMM"); };
     const auto tax = [](const Decimal& base) { return (base * Decimal::fromUnits(20, 2)).rounded(2); };
     const QHash<QString, QString> customerVat{{"Northgate Retail", "GB318440926"},

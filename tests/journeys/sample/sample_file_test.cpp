@@ -344,6 +344,25 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     for (const Value& customer :
          connection.defaultTransaction().column(SqlText::dynamic("select distinct DOC_CONTRACTOR from AD_DOC_DIARY")))
         EXPECT_TRUE(cells.contains(customer.toString() + ",")) << customer.toString().toStdString() << " is not aged";
+    // The client's VAT returns are declared under its own VAT number, and its misstatements tell of the goods the
+    // journal sold and of a debtor the ageing holds, by what it owes.
+    EXPECT_EQ(RowsOf(connection, "select distinct VATID from (select VATID from AD_RD_DDS_PRODAGBI union all select "
+                                 "VATID from AD_RD_DDS_POKUPKI union all select VATID from AD_RD_VAT_DOCUMENTS)"),
+              QString("GB193847562"));
+    const QString goods =
+        RowsOf(connection, "select lower(DOC_DESC) from AD_DOC_DIARY where DOC_NUMBER = '20417'").split(' ').last();
+    EXPECT_TRUE(RowsOf(connection, "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS").contains(" " + goods + " "))
+        << goods.toStdString();
+    const QString related = RowsOf(connection, "select INFOERROR from AD_DOCUMENT_INFOERRORS");
+    const QRegularExpressionMatch owed = QRegularExpression("(\\d[\\d,]*) is owed by a related party, ([^,.]+)")
+                                             .match(related);
+    ASSERT_TRUE(owed.hasMatch()) << related.toStdString();
+    EXPECT_TRUE(QRegularExpression("\\n" + QRegularExpression::escape(owed.captured(2)) + ",[\\d,]*," +
+                                   owed.captured(1).remove(',') + "\\r?\\n")
+                    .match(cells)
+                    .hasMatch())
+        << related.toStdString() << "\n"
+        << cells.toStdString();
     // The methodology's own sheet is the one every client's engagement starts from: it names no client.
     const QString blank =
         CellsOf(DecompressStream(connection.defaultTransaction()
