@@ -116,8 +116,9 @@ void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
     }
 }
 
-/// The first quarter's VAT as the client's returns declared it under its own VAT number: its sales invoices at 20% on the journal's amounts,
-/// the purchase invoices of its yarn, dyes and power, and both kinds in the log of VAT documents.
+/// The first quarter's VAT as the client's returns declared it under its own VAT number: its sales invoices at 20% on
+/// the journal's amounts, the purchase invoices of its yarn, dyes and power, and both kinds in the log of VAT
+/// documents.
 void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices)
 {
     const QString vatID = "GB193847562";

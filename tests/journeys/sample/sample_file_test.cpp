@@ -354,8 +354,8 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     EXPECT_TRUE(RowsOf(connection, "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS").contains(" " + goods + " "))
         << goods.toStdString();
     const QString related = RowsOf(connection, "select INFOERROR from AD_DOCUMENT_INFOERRORS");
-    const QRegularExpressionMatch owed = QRegularExpression("(\\d[\\d,]*) is owed by a related party, ([^,.]+)")
-                                             .match(related);
+    const QRegularExpressionMatch owed =
+        QRegularExpression("(\\d[\\d,]*) is owed by a related party, ([^,.]+)").match(related);
     ASSERT_TRUE(owed.hasMatch()) << related.toStdString();
     EXPECT_TRUE(QRegularExpression("\\n" + QRegularExpression::escape(owed.captured(2)) + ",[\\d,]*," +
                                    owed.captured(1).remove(',') + "\\r?\\n")
