@@ -99,7 +99,7 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
                {{"ITEM_ID", receivables},
                 {"AUDIT_ID", engagement},
                 {"TEXT", "The note on trade debtors does not say that 9,095 is owed by a related party, Moorside "
-                         "Textiles, which a director of the company owns."}});
+                         "Textiles."}});
 
     // The directors agreed to the cut-off entry, which is posted; the petty cash count waits for their answer.
     const qint64 cutOff =
