@@ -17,9 +17,10 @@ public:
     virtual void EditEmployees() = 0;
     /// Shows the hours for which each employee is available.
     virtual void ViewResources() = 0;
-    /// These are modal, and true when the editor was saved.
+    /// Modal, and true when the editor was saved.
     virtual bool EditEmployee(qint64 employeeID) = 0;
-    virtual bool NewEmployee() = 0;
+    /// Modal; the new employee's ID once saved, else 0.
+    virtual qint64 NewEmployee() = 0;
     /// Makes a column of leave statuses show their captions and pictures.
     virtual void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) = 0;
 };

@@ -21,7 +21,11 @@ public:
     {
         return TInstance<THREmployeesFormEditEmployee>(Value(employeeID)).ShowModal() == mrOk;
     }
-    bool NewEmployee() override { return TInstance<THREmployeesFormEditEmployee>(Value()).ShowModal() == mrOk; }
+    qint64 NewEmployee() override
+    {
+        TInstance<THREmployeesFormEditEmployee> editor(Value{});
+        return editor.ShowModal() == mrOk ? editor.GetEmployeeID().toInt64() : 0;
+    }
 
     void SetLeaveApprovementStatusImageComboBoxProps(GridColumn& column) override
     {

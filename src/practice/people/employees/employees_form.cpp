@@ -22,8 +22,9 @@ THREmployeesFormEdit::THREmployeesFormEdit()
           {.Caption = tr("Employees"), .Icon = "users", .HelpContext = 400700, .Context = tr("Employees")}),
       acNew(this, "acNew", tr("New"), "add",
             [this] {
-                const Value focused = ibdsMain["EMPLOYEE_ID"];
-                AfterEdit(AuditApp->HREmployees().NewEmployee(), focused);
+                // The new employee is the one whose positions and account are given next.
+                const qint64 added = AuditApp->HREmployees().NewEmployee();
+                AfterEdit(added != 0, Value(added));
             }),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =

@@ -31,6 +31,7 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
     auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
     EXPECT_TRUE(
         GridDriver(list, "dgMainGrid").rows({"EMPLOYEE_FIRSTNAME", "POSITION_NAME"}).contains("Daniel|Audit manager"));
+    GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Daniel");
 
     for (const QString button : {"Cancel", "Save"}) {
         app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
@@ -43,6 +44,9 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
             app.ui.click(editor, button);
         });
         app.ui.trigger(list, "acNew");
+        // Cancelled, the employee selected before stays; saved, the new one is selected for its positions next.
+        EXPECT_EQ(list.ibdsMain["EMPLOYEE_FIRSTNAME"].toString(), QString(button == "Save" ? "Elena" : "Daniel"))
+            << button.toStdString();
     }
     const qint64 elena =
         app.database().scalar("select EMPLOYEE_ID from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Elena'").toInt64();
