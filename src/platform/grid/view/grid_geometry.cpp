@@ -2,6 +2,8 @@
 
 #include "platform/data/value_format.h"
 
+#include <QHash>
+
 #include <numeric>
 #include <span>
 
@@ -177,6 +179,8 @@ int GridGeometry::measureContent(const GridColumn& column, bool first) const
     const QFontMetrics metrics(bold);
     const std::vector<GridRow>& rows = m_model.rows();
     const size_t measured = std::min<size_t>(rows.size(), 500);
+    // Lists repeat their texts (a client, a period, a step in row after row): each is laid out once.
+    QHash<QString, int> advances;
     int widest = 0;
     for (const GridRow& row : std::span(rows).first(measured)) {
         if (!row.isRecord())
@@ -184,7 +188,11 @@ int GridGeometry::measureContent(const GridColumn& column, bool first) const
         int indent = first ? row.level * kIndent : 0;
         if (first && m_model.isTree())
             indent += kIndent + 1 - 3;
-        widest = std::max(widest, indent + metrics.horizontalAdvance(column.text(row.id)));
+        const QString text = column.text(row.id);
+        auto advance = advances.find(text);
+        if (advance == advances.end())
+            advance = advances.insert(text, metrics.horizontalAdvance(text));
+        widest = std::max(widest, indent + *advance);
     }
     return widest + buttonRoom(column) + 2 * kPadding + 1;
 }
