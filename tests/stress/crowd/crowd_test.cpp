@@ -445,6 +445,14 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
 
     SCOPED_TRACE("seed " + std::to_string(seed));
     check = std::make_unique<Connection>(db.options());
+    // A write that adds a row: once reported stored the row is there as asked, and where it was refused nothing is.
+    const auto expectAdded = [](const Write& write, const QString& found, const QString& asked, const QString& none,
+                                const QString& name) {
+        if (write.done())
+            EXPECT_EQ(found, asked) << name.toStdString() << " was reported stored";
+        else
+            EXPECT_EQ(found, none) << name.toStdString() << " was refused, yet stored";
+    };
     for (const auto& [key, targetWrites] : byTarget) {
         const QString kind = key.section(' ', 0, 0);
         const QString target = key.section(' ', 1);
@@ -523,12 +531,10 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                     "TIMESHEET_WORKRECORDS R left join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID "
                     "where R.WORK_DESCRIPTION = :NAME",
                     {{"NAME", write->target}});
-                if (write->done())
-                    EXPECT_EQ(found, write->value + ' ' + QString::number(employees.at(write->login)) + ' ' +
-                                         QString::number(auditID))
-                        << write->target.toStdString() << " was reported stored";
-                else
-                    EXPECT_EQ(found, "-") << write->target.toStdString() << " was refused, yet stored";
+                expectAdded(*write, found,
+                            write->value + ' ' + QString::number(employees.at(write->login)) + ' ' +
+                                QString::number(auditID),
+                            "-", write->target);
             }
             continue;
         } else if (kind == "run") {
@@ -538,10 +544,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                                              "AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID and S.AUDIT_ID = :A "
                                              "where T.TASK_TITLE = :NAME",
                                              {{"NAME", write->value}, {"A", auditID}});
-                if (write->done())
-                    EXPECT_EQ(found, "1 1") << write->value.toStdString() << " was reported stored";
-                else
-                    EXPECT_EQ(found, "0 0") << write->value.toStdString() << " was refused, yet stored";
+                expectAdded(*write, found, "1 1", "0 0", write->value);
             }
             continue;
         } else if (kind == "repeat") {
@@ -562,10 +565,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                     kind == "quoteline"
                         ? QString("%1.00 %2.00").arg(write->value.toInt()).arg(40 * write->value.toInt())
                         : QString("%1 %2 %3").arg(auditID).arg(client).arg(employees.at(write->login));
-                if (write->done())
-                    EXPECT_EQ(found, expected) << write->target.toStdString() << " was reported stored";
-                else
-                    EXPECT_EQ(found, "-") << write->target.toStdString() << " was refused, yet stored";
+                expectAdded(*write, found, expected, "-", write->target);
             }
             continue;
         } else if (kind == "leadschedule") {
@@ -584,10 +584,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                 const QString found = stored("select count(*) || ' ' || coalesce(max(BUILDIN_TABLE), '') from "
                                              "AD_SAMPLES where SAMPLE_NAME = :NAME and AUDIT_ID = :A",
                                              {{"NAME", write->target}, {"A", auditID}});
-                if (write->done())
-                    EXPECT_EQ(found, "1 AD_DOC_DIARY") << write->target.toStdString() << " was reported stored";
-                else
-                    EXPECT_EQ(found, "0 ") << write->target.toStdString() << " was refused, yet stored";
+                expectAdded(*write, found, "1 AD_DOC_DIARY", "0 ", write->target);
             }
             continue;
         } else if (kind == "samplemark") {
@@ -603,12 +600,11 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                 const Value data = check->defaultTransaction().scalar(
                     Sql{"select first 1 FILE_DATA from AD_ATTACHMENT_FILES where FILE_NAME = :NAME"},
                     {{"NAME", write->target}});
-                const bool whole =
-                    !data.isNull() && DecompressStream(data.toBytes()) == contentOf(write->value.toInt(), 64 * 1024);
-                if (write->done())
-                    EXPECT_TRUE(whole) << write->target.toStdString() << " was reported stored";
-                else
-                    EXPECT_TRUE(data.isNull()) << write->target.toStdString() << " was refused, yet stored";
+                const QString found = data.isNull() ? QString("-")
+                                      : DecompressStream(data.toBytes()) == contentOf(write->value.toInt(), 64 * 1024)
+                                          ? QString("whole")
+                                          : QString("damaged");
+                expectAdded(*write, found, "whole", "-", write->target);
             }
             continue;
         }

@@ -1,8 +1,7 @@
 #include "methodology/reference_editors/indicators/financial_indicators.h"
-#include "methodology/reference_editors/reference_editors.h"
 #include "platform/system/files.h"
 #include "stress/fuzz/fuzzer.h"
-#include "support/sample/sample_methodology.h"
+#include "stress/fuzz/reference_list_fuzz.h"
 #include "support/services/test_services.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +17,9 @@ namespace {
 TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
 {
     TestServices services;
-    RegisterReferenceEditors();
     TestDatabase& db = services.database();
-    const qint64 methodID = addSampleMethodology();
-    const std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetMethod(methodID);
-    auto& indicators =
-        dynamic_cast<TAuditStructFinancialIndicators&>(*method->SystemItem(TReferenceList::FinancialIndicators));
-    indicators.Load();
+    const OpenMethodology methodology;
+    auto& indicators = methodology.list<TAuditStructFinancialIndicators>(TReferenceList::FinancialIndicators);
     indicators.New({{"FORMULA_CODE", "CR"},
                     {"FORMULA_NAME", "Current ratio"},
                     {"FORMULA_DESCRIPTION", "Current assets over current liabilities"},
@@ -54,19 +49,16 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
                          "&amp;",
                          "<![CDATA[",
                          "]]>"};
-    const auto stored = [&] {
-        return db.rows("select FORMULA_ID || ' ' || FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-') from "
-                       "AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M order by FORMULA_ID",
-                       {{"M", methodID}});
-    };
-    // What each saved input added is taken away again, so that the list stays the size of the seeds.
-    const QStringList original = stored();
-    const auto forget = [&] {
-        db.execute(
-            "delete from AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M and FORMULA_ID > :LAST",
-            {{"M", methodID}, {"LAST", original.isEmpty() ? 0 : original.back().section(' ', 0, 0).toLongLong()}});
-    };
-    int number = 0, saved = 0, refused = 0;
+    SavesEveryTenth saving(
+        [&] {
+            return db.rows("select FORMULA_ID || ' ' || FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-') from "
+                           "AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M order by FORMULA_ID",
+                           {{"M", methodology.id}});
+        },
+        [&](qint64 last) {
+            db.execute("delete from AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M and FORMULA_ID > :LAST",
+                       {{"M", methodology.id}, {"LAST", last}});
+        });
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("input.xml");
         replaceFile(path, input);
@@ -78,28 +70,11 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
             indicators.Unload();
             throw;
         }
-        const int loaded = indicators.Data().Indicators.rowCount();
-        if (++number % 10 != 0 || loaded == before) {
-            indicators.Unload();
-            return;
-        }
-        const QStringList was = stored();
-        try {
-            indicators.Save();
-        } catch (...) {
-            indicators.Unload();
-            EXPECT_EQ(stored(), was) << "a refused save changed the stored indicators";
-            ++refused;
-            forget();
-            throw;
-        }
-        indicators.Unload();
-        EXPECT_EQ(stored().size(), loaded) << "the saved list holds " << loaded << " indicators";
-        ++saved;
-        forget();
+        saving.after(
+            before, indicators.Data().Indicators.rowCount(), [&] { indicators.Save(); }, [&] { indicators.Unload(); });
     });
-    std::cout << saved << " saved, " << refused << " refused to save" << std::endl;
-    EXPECT_GT(saved, 0);
+    std::cout << saving.saved << " saved, " << saving.refused << " refused to save" << std::endl;
+    EXPECT_GT(saving.saved, 0);
     expectReadAndRefused(summary);
 }
 

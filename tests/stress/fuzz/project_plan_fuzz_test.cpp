@@ -1,9 +1,7 @@
-#include "methodology/model/root/audit_method.h"
 #include "methodology/reference_editors/project_plan/project_plan.h"
-#include "methodology/reference_editors/reference_editors.h"
 #include "platform/system/files.h"
 #include "stress/fuzz/fuzzer.h"
-#include "support/sample/sample_methodology.h"
+#include "stress/fuzz/reference_list_fuzz.h"
 #include "support/services/test_services.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +17,10 @@ namespace {
 TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
 {
     TestServices services;
-    RegisterReferenceEditors();
     TestDatabase& db = services.database();
-    const qint64 methodID = addSampleMethodology();
-    const std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetMethod(methodID);
-    method->LoadMethod();
-    auto& plan = dynamic_cast<TAuditProjectPlan&>(*method->SystemItem(TReferenceList::ProjectPlan));
-    plan.Load();
+    const OpenMethodology methodology;
+    methodology.method->LoadMethod();
+    auto& plan = methodology.list<TAuditProjectPlan>(TReferenceList::ProjectPlan);
     const qint64 planning = plan.New({.Title = "Planning", .Duration = 8, .SetReviewer = 1});
     plan.New({.Title = "Cash count", .ParentID = planning, .Code = "CC"});
     plan.Save();
@@ -44,25 +39,23 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
     fuzzer.dictionary = {"<Task ",         "ID=\"",    "ParentID=\"", "Duration=\"",          "VisibleForClient=\"",
                          "SetAssignee=\"", "\"true\"", "\"-1\"",      "99999999999999999999", "<Section ",
                          "<Item ",         "&amp;"};
-    const auto stored = [&] {
-        return db.rows("select TASK_ID || ' ' || TASK_TITLE from AUDIT_SCHEDULE_TASK where STEP_ID = :M "
-                       "order by TASK_ID",
-                       {{"M", methodID}});
-    };
-    const QStringList original = stored();
-    ASSERT_EQ(original.size(), 2);
+    SavesEveryTenth saving(
+        [&] {
+            return db.rows("select TASK_ID || ' ' || TASK_TITLE from AUDIT_SCHEDULE_TASK where STEP_ID = :M "
+                           "order by TASK_ID",
+                           {{"M", methodology.id}});
+        },
+        [&](qint64 last) {
+            db.execute("delete from AUDIT_SCHEDULE_TASK where STEP_ID = :M and TASK_ID > :LAST",
+                       {{"M", methodology.id}, {"LAST", last}});
+        });
+    ASSERT_EQ(saving.original.size(), 2);
     const auto titles = [&] {
         QStringList shown;
         for (const Row& task : plan.Data().Plan.rows())
             shown << task["TASK_TITLE"].toString();
         return shown;
     };
-    // What a saved input added is taken away again, so that the plan stays as it began.
-    const auto forget = [&] {
-        db.execute("delete from AUDIT_SCHEDULE_TASK where STEP_ID = :M and TASK_ID > :LAST",
-                   {{"M", methodID}, {"LAST", original.back().section(' ', 0, 0).toLongLong()}});
-    };
-    int number = 0, saved = 0;
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("plan.xml");
         replaceFile(path, input);
@@ -75,26 +68,11 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
             plan.Unload();
             throw;
         }
-        const int loaded = int(titles().size());
-        if (++number % 10 != 0 || loaded == before.size()) {
-            plan.Unload();
-            return;
-        }
-        try {
-            plan.Save();
-        } catch (...) {
-            plan.Unload();
-            EXPECT_EQ(stored(), original) << "a refused save changed the stored plan";
-            forget();
-            throw;
-        }
-        plan.Unload();
-        EXPECT_EQ(stored().size(), loaded) << "the saved plan holds " << loaded << " tasks";
-        ++saved;
-        forget();
+        saving.after(
+            before.size(), titles().size(), [&] { plan.Save(); }, [&] { plan.Unload(); });
     });
-    std::cout << saved << " saved" << std::endl;
-    EXPECT_GT(saved, 0);
+    std::cout << saving.saved << " saved" << std::endl;
+    EXPECT_GT(saving.saved, 0);
     expectReadAndRefused(summary);
 }
 

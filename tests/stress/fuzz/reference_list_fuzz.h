@@ -1,0 +1,87 @@
+#pragma once
+
+#include "methodology/model/root/audit_method.h"
+#include "methodology/reference_editors/reference_editors.h"
+#include "support/sample/sample_methodology.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quenley::test {
+
+/// The sample methodology in the test database, opened with the program's reference editors, as a reader of a
+/// methodology's own files finds it.
+struct OpenMethodology
+{
+    OpenMethodology()
+        : id((RegisterReferenceEditors(), addSampleMethodology())), method(TAuditStructMethods::GetMethod(id))
+    {
+    }
+
+    /// One of its reference lists, loaded.
+    template <class List>
+    List& list(TReferenceList kind) const
+    {
+        auto& list = dynamic_cast<List&>(*method->SystemItem(kind));
+        list.Load();
+        return list;
+    }
+
+    const qint64 id;
+    const std::unique_ptr<TAuditMethod> method;
+};
+
+/// Every tenth input that a reference list took in and grew by is saved too: the list is stored whole, or the save is
+/// refused and the database keeps what it held. What a saved input added is taken away again, so that the list stays
+/// as it began. `stored` lists the stored rows, each led by its key, in the order of their keys; `forgetAfter` deletes
+/// the stored rows after that key.
+class SavesEveryTenth
+{
+public:
+    SavesEveryTenth(std::function<QStringList()> stored, std::function<void(qint64 last)> forgetAfter)
+        : m_stored(std::move(stored)), m_forgetAfter(std::move(forgetAfter)), original(m_stored())
+    {
+    }
+
+    /// After an input was read into the list, which held `before` rows and now holds `loaded`: saves it when it is
+    /// one to save, and unloads the list in every case. A refused save is thrown on, as the input's refusal.
+    void after(qsizetype before, qsizetype loaded, const std::function<void()>& save,
+               const std::function<void()>& unload)
+    {
+        if (++m_number % 10 != 0 || loaded == before) {
+            unload();
+            return;
+        }
+        const QStringList was = m_stored();
+        try {
+            save();
+        } catch (...) {
+            unload();
+            EXPECT_EQ(m_stored(), was) << "a refused save changed what was stored";
+            ++refused;
+            forget();
+            throw;
+        }
+        unload();
+        EXPECT_EQ(m_stored().size(), loaded) << "the saved list holds " << loaded << " rows";
+        ++saved;
+        forget();
+    }
+
+private:
+    void forget() { m_forgetAfter(original.isEmpty() ? 0 : original.back().section(' ', 0, 0).toLongLong()); }
+
+    std::function<QStringList()> m_stored;
+    std::function<void(qint64)> m_forgetAfter;
+    int m_number = 0;
+
+public:
+    const QStringList original; ///< what was stored before the first input
+    int saved = 0;
+    int refused = 0;
+};
+
+} // namespace quenley::test
