@@ -167,11 +167,17 @@ begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
     if (LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
         exception ERRINCORRECTOPERATION;
-    update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
-        ERROR_FOUND, ERROR_DESC)
-    values (:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, coalesce(:IN_SAMPLE, 0), coalesce(:REVIEWED, 0),
-        coalesce(:ERROR_FOUND, 0), :ERROR_DESC)
-    matching (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID);
+    begin
+        update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
+            ERROR_FOUND, ERROR_DESC)
+        values (:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, coalesce(:IN_SAMPLE, 0), coalesce(:REVIEWED, 0),
+            coalesce(:ERROR_FOUND, 0), :ERROR_DESC)
+        matching (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID);
+        -- Two who mark a row of the sample for the first time at the same moment both add its marks; the later one is
+        -- told.
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 
 -- The samples of a copied engagement, with "SAMPLES;", for a ledger whose rows the copy took: each sample anew, with the

@@ -3,6 +3,8 @@
 #include "platform/data/connection.h"
 #include "support/error_text.h"
 
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -153,6 +155,35 @@ TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|returned", "V|V1|<null>"}));
     EXPECT_EQ(runAs("NAIR", mark, {{"S", sample}, {"A", engagement}, {"ROW", row}}), "no error");
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|x", "V|V1|<null>"}));
+}
+
+// Two members who mark a row of the sample for the first time at the same moment both add its marks. The later one
+// waits for the first, and is then told that another changed the same data, as for any other conflict, where he was
+// shown that a value is not unique; the first one's marks stay.
+TEST_F(LedgerRightsOnServer, TwoWhoMarkARowOfTheSampleAtOnceAreToldTheLaterOneConflicts)
+{
+    const QString mark = "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 1, :V)";
+    const auto with = [&](const char* note) {
+        return Params{{"S", sample}, {"A", engagement}, {"ROW", row}, {"V", note}};
+    };
+    Connection nair(db.options("NAIR"));
+    Transaction first(nair);
+    first.execute(SqlText::dynamic(mark), with("NAIR's"));
+    std::string later;
+    std::thread okafor([&] {
+        Connection connection(db.options("OKAFOR"));
+        later = errorOf([&] {
+            Transaction second(connection);
+            second.execute(SqlText::dynamic(mark), with("OKAFOR's"));
+            second.commit();
+        });
+    });
+    // The later one waits on the first's row until it is committed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    first.commit();
+    okafor.join();
+    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|NAIR's", "V|V1|<null>"}));
 }
 
 } // namespace
