@@ -227,7 +227,8 @@ void fillSampleMethodology(SampleDatabase& db, qint64 methodID)
             {"B12", "Agree the bank and the petty cash from the trial balance to the statements."},
             {"B21", "Obtain evidence that the trade receivables exist and are stated at what will be received."},
             {"B22", "Age the receivables at the year end to test the provision for doubtful debts."},
-            {"C1", "Review the file before the report is signed: every paper done and every misstatement weighed."}};
+            {"C1", "Review the file before the report is signed: every paper done and every misstatement weighed."},
+            {"C3", "Check the accounts and the report against what the Act requires of a private company's audit."}};
         for (const auto& [code, objective] : objectives) {
             TBasicStepItem& paper = itemWithCode(*method, code);
             paper.Load();

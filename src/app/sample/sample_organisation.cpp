@@ -47,6 +47,7 @@ SampleOrganisation addSampleOrganisation(SampleDatabase& db)
                                  {"HEAD_OFFICE", 1},
                                  {"ADDRESS_COUNTRY_CODE", "GB"},
                                  {"ADDRESS_CITY_NAME", "Leeds"},
+                                 {"ADDRESS_POSTAL_CODE", "LS1 4DY"},
                                  {"ADDRESS_LINE", "14 Wharf Street"},
                                  {"ADDRESS_PHONE", "0113 496 0210"}});
     firm.branch = addOffice({{"OFFICE_NAME", "Sofia branch"},

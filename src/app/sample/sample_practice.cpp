@@ -3,8 +3,10 @@
 #include "app/sample/sample_fieldwork.h"
 
 #include "platform/data/decimal.h"
+#include "platform/system/iso_codes.h"
 #include "platform/widgets/calendar/recurrence.h"
 #include "practice/timesheet/timesheet_rules.h"
+#include "util/languages/interface_language.h"
 
 #include <QSettings>
 
@@ -78,7 +80,7 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
              "Calder Mills, Dean Clough, Halifax");
     addEvent(db, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
     addEvent(db, "Proposal to Brightwater Foods", at(2, 18, 11), at(2, 18, 12), firm.otherClient,
-             "Brightwater Foods, Halifax");
+             "Brightwater Foods, Howley Park, Morley");
     addEvent(db, "Clearance meeting with the directors of Calder Mills", kClearanceMeeting,
              kClearanceMeeting.addSecs(2 * 3600), firm.client, "Calder Mills, Dean Clough, Halifax");
 }
@@ -214,6 +216,15 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
         db, "VIEW_CRM_PRODUCT_GROUPS",
         {{"GROUP_CODE", "ASR"}, {"GROUP_NAME", "Audit and assurance"}, {"DEPARTMENT_ID", firm.organisation.assurance}},
         "GROUP_ID");
+    // The list that serves wherever none is named, in the firm's own currency. The standard currencies come when the
+    // program first opens the file, so that one is stored now, named as they will be.
+    for (const IsoCurrency& currency : isoCurrencies(CurrentLanguageCode()))
+        if (currency.code == "GBP")
+            db.execute("insert into VIEW_NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME, CURRENCY_SYMBOL) values "
+                       "(:CODE, :NAME, :SYMBOL)",
+                       {{"CODE", currency.code}, {"NAME", currency.name}, {"SYMBOL", currency.symbol}});
+    db.execute("update VIEW_CRM_PRICELISTS set PRICELIST_CODE = 'STD', PRICELIST_CURRENCY = 'GBP' "
+               "where PRICELIST_ID = 0");
     const Value version = insertRow(db, "VIEW_CRM_PRICELIST_VERSIONS",
                                     {{"PRICELIST_ID", 0},
                                      {"VERSION_CODE", "2026"},
@@ -417,7 +428,7 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
     const Value director =
         addContact(manager, firm.client, "Helen Royd", "Director", "helen.royd@caldermills.example", "01422 555 0134");
     const Value financeDirector = addContact(manager, firm.otherClient, "Tom Ashworth", "Finance director",
-                                             "tom.ashworth@brightwater.example", "01422 555 0871");
+                                             "tom.ashworth@brightwater.example", "0113 555 0871");
     const Value quote = insertRow(manager, "VIEW_FDOCS_QUOTES",
                                   {{"QUOTE_DATE", QDate(2026, 2, 10)},
                                    {"QUOTE_VALID_TO", QDate(2026, 3, 31)},

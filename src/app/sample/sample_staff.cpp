@@ -19,7 +19,8 @@ qint64 addSampleEmployee(SampleDatabase& db, const QString& firstName, const QSt
 
 SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
 {
-    const auto employ = [&](const char* firstName, const char* lastName, const char* position, qint64 department,
+    const auto employ = [&](const char* firstName, const char* lastName, const char* positionCode,
+                            const char* position, qint64 department,
                             const char* phone, const char* qualification, const char* education) {
         const qint64 id = addSampleEmployee(db, firstName, lastName);
         db.execute("update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :PHONE where EMPLOYEE_ID = :ID",
@@ -28,7 +29,7 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
                    "EMPLOYEE_QUALIFICATION = :QUALIFICATION, EMPLOYEE_EDUCATION = :EDUCATION where EMPLOYEE_ID = :ID",
                    {{"QUALIFICATION", qualification}, {"EDUCATION", education}, {"ID", id}});
         const Record shares{
-            {"POSITION_NAME", position}, {"SWD_UNPLANNED", 10}, {"SWD_EDUCATION", 5}, {"SWD_SICKANDLEAVE", 3}};
+            {"POSITION_CODE", positionCode}, {"POSITION_NAME", position}, {"SWD_UNPLANNED", 10}, {"SWD_EDUCATION", 5}, {"SWD_SICKANDLEAVE", 3}};
         insertRow(db, "VIEW_EMPLOYEE_POSITIONS",
                   {{"EMPLOYEE_ID", id},
                    {"POSITION_ID", insertRow(db, "VIEW_HR_POSITIONS", shares, "POSITION_ID")},
@@ -48,11 +49,11 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
                             {"LEAVE_DESCRIPTION", description}};
         return insertRow(db, "VIEW_HR_PLANNED_LEAVE", values, "LEAVE_ID").toInt64();
     };
-    return {.partner = employ("Margaret", "Harlow", "Partner", firm.partners, "0113 496 0211",
+    return {.partner = employ("Margaret", "Harlow", "P", "Partner", firm.partners, "0113 496 0211",
                               "FCA, registered auditor", "BA Economics, University of Leeds"),
-            .manager = employ("Daniel", "Okafor", "Audit manager", firm.assurance, "0113 496 0214", "ACA",
+            .manager = employ("Daniel", "Okafor", "AM", "Audit manager", firm.assurance, "0113 496 0214", "ACA",
                               "BSc Accounting and Finance, University of Manchester"),
-            .assistant = employ("Priya", "Nair", "Audit assistant", firm.assurance, "0113 496 0217",
+            .assistant = employ("Priya", "Nair", "AA", "Audit assistant", firm.assurance, "0113 496 0217",
                                 "ACA student, second year", "BSc Mathematics, University of York"),
             .annualLeave = addLeaveType("AL", "Annual leave", true, true,
                                         "Twenty-five days a year besides the bank holidays, booked with the manager "

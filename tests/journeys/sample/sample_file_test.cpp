@@ -344,6 +344,17 @@ TEST(SampleFile, IsANewDatabaseThatHoldsTheFirmAndPassesAFullValidation)
     for (const Value& customer :
          connection.defaultTransaction().column(SqlText::dynamic("select distinct DOC_CONTRACTOR from AD_DOC_DIARY")))
         EXPECT_TRUE(cells.contains(customer.toString() + ",")) << customer.toString().toStdString() << " is not aged";
+    // Nothing that a list shows beside a name is left blank: each paper of the methodology states its objective,
+    // each job position and the default price list have a code, the price list its currency, and each office of
+    // the firm in this country its postal code.
+    EXPECT_EQ(RowsOf(connection, "select ITEM_SHIF from AUDIT_STEP_ITEMS where coalesce(ITEM_DESC, '') = '' "
+                                 "order by ITEM_SHIF"),
+              "");
+    EXPECT_EQ(RowsOf(connection, "select POSITION_NAME from HR_POSITIONS where coalesce(POSITION_CODE, '') = ''"), "");
+    EXPECT_EQ(RowsOf(connection, "select PRICELIST_CODE, PRICELIST_CURRENCY from CRM_PRICELISTS"), "STD|GBP");
+    EXPECT_EQ(RowsOf(connection, "select OFFICE_NAME from ORGANISATION_OFFICES where ADDRESS_COUNTRY_CODE = 'GB' "
+                                 "and coalesce(ADDRESS_POSTAL_CODE, '') = ''"),
+              "");
     // The client's VAT returns are declared under its own VAT number, and its misstatements tell of the goods the
     // journal sold and of a debtor the ageing holds, by what it owes.
     EXPECT_EQ(RowsOf(connection, "select distinct VATID from (select VATID from AD_RD_DDS_PRODAGBI union all select "
