@@ -19,17 +19,19 @@ qint64 addSampleEmployee(SampleDatabase& db, const QString& firstName, const QSt
 
 SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
 {
-    const auto employ = [&](const char* firstName, const char* lastName, const char* positionCode,
-                            const char* position, qint64 department,
-                            const char* phone, const char* qualification, const char* education) {
+    const auto employ = [&](const char* firstName, const char* lastName, const char* positionCode, const char* position,
+                            qint64 department, const char* phone, const char* qualification, const char* education) {
         const qint64 id = addSampleEmployee(db, firstName, lastName);
         db.execute("update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :PHONE where EMPLOYEE_ID = :ID",
                    {{"PHONE", phone}, {"ID", id}});
         db.execute("update VIEW_EMPLOYEE_AUDIT set EMPLOYEE_SPECIALITY = 'Audit and assurance', "
                    "EMPLOYEE_QUALIFICATION = :QUALIFICATION, EMPLOYEE_EDUCATION = :EDUCATION where EMPLOYEE_ID = :ID",
                    {{"QUALIFICATION", qualification}, {"EDUCATION", education}, {"ID", id}});
-        const Record shares{
-            {"POSITION_CODE", positionCode}, {"POSITION_NAME", position}, {"SWD_UNPLANNED", 10}, {"SWD_EDUCATION", 5}, {"SWD_SICKANDLEAVE", 3}};
+        const Record shares{{"POSITION_CODE", positionCode},
+                            {"POSITION_NAME", position},
+                            {"SWD_UNPLANNED", 10},
+                            {"SWD_EDUCATION", 5},
+                            {"SWD_SICKANDLEAVE", 3}};
         insertRow(db, "VIEW_EMPLOYEE_POSITIONS",
                   {{"EMPLOYEE_ID", id},
                    {"POSITION_ID", insertRow(db, "VIEW_HR_POSITIONS", shares, "POSITION_ID")},
