@@ -3,8 +3,6 @@
 #include "platform/data/connection.h"
 #include "support/error_text.h"
 
-#include <thread>
-
 namespace quenley::test {
 namespace {
 
@@ -157,9 +155,9 @@ TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|x", "V|V1|<null>"}));
 }
 
-// Two members who mark a row of the sample for the first time at the same moment both add its marks. The later one
-// waits for the first, and is then told that another changed the same data, as for any other conflict, where he was
-// shown that a value is not unique; the first one's marks stay.
+// Two members who mark a row of the sample for the first time at the same moment both add its marks. The later one,
+// whose transaction does not wait, is told at once that another changed the same data, as for any other conflict,
+// where he was shown that a value is not unique; the first one's marks stay.
 TEST_F(LedgerRightsOnServer, TwoWhoMarkARowOfTheSampleAtOnceAreToldTheLaterOneConflicts)
 {
     const QString mark = "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 1, :V)";
@@ -169,19 +167,13 @@ TEST_F(LedgerRightsOnServer, TwoWhoMarkARowOfTheSampleAtOnceAreToldTheLaterOneCo
     Connection nair(db.options("NAIR"));
     Transaction first(nair);
     first.execute(SqlText::dynamic(mark), with("NAIR's"));
-    std::string later;
-    std::thread okafor([&] {
-        Connection connection(db.options("OKAFOR"));
-        later = errorOf([&] {
-            Transaction second(connection);
-            second.execute(SqlText::dynamic(mark), with("OKAFOR's"));
-            second.commit();
-        });
+    Connection okafor(db.options("OKAFOR"));
+    const std::string later = errorOf([&] {
+        Transaction second(okafor);
+        second.execute(SqlText::dynamic(mark), with("OKAFOR's"));
+        second.commit();
     });
-    // The later one waits on the first's row until it is committed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     first.commit();
-    okafor.join();
     EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|NAIR's", "V|V1|<null>"}));
 }

@@ -49,6 +49,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
                          "&amp;",
                          "<![CDATA[",
                          "]]>"};
+    RefusedWrites refusing(db, "AUDIT_FINANCIAL_INDICATORS");
     SavesEveryTenth saving(
         [&] {
             return db.rows("select FORMULA_ID || ' ' || FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-') from "
@@ -58,7 +59,8 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
         [&](qint64 last) {
             db.execute("delete from AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M and FORMULA_ID > :LAST",
                        {{"M", methodology.id}, {"LAST", last}});
-        });
+        },
+        &refusing);
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("input.xml");
         replaceFile(path, input);
@@ -75,6 +77,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
     });
     std::cout << saving.saved << " saved, " << saving.refused << " refused to save" << std::endl;
     EXPECT_GT(saving.saved, 0);
+    EXPECT_GT(saving.refused, 0) << "no save met a refusal";
     expectReadAndRefused(summary);
 }
 

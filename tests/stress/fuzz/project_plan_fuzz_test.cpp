@@ -39,6 +39,7 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
     fuzzer.dictionary = {"<Task ",         "ID=\"",    "ParentID=\"", "Duration=\"",          "VisibleForClient=\"",
                          "SetAssignee=\"", "\"true\"", "\"-1\"",      "99999999999999999999", "<Section ",
                          "<Item ",         "&amp;"};
+    RefusedWrites refusing(db, "AUDIT_SCHEDULE_TASK");
     SavesEveryTenth saving(
         [&] {
             return db.rows("select TASK_ID || ' ' || TASK_TITLE from AUDIT_SCHEDULE_TASK where STEP_ID = :M "
@@ -48,7 +49,8 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
         [&](qint64 last) {
             db.execute("delete from AUDIT_SCHEDULE_TASK where STEP_ID = :M and TASK_ID > :LAST",
                        {{"M", methodology.id}, {"LAST", last}});
-        });
+        },
+        &refusing);
     ASSERT_EQ(saving.original.size(), 2);
     const auto titles = [&] {
         QStringList shown;
@@ -71,8 +73,9 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
         saving.after(
             before.size(), titles().size(), [&] { plan.Save(); }, [&] { plan.Unload(); });
     });
-    std::cout << saving.saved << " saved" << std::endl;
+    std::cout << saving.saved << " saved, " << saving.refused << " refused to save" << std::endl;
     EXPECT_GT(saving.saved, 0);
+    EXPECT_GT(saving.refused, 0) << "no save met a refusal";
     expectReadAndRefused(summary);
 }
 

@@ -2,6 +2,7 @@
 
 #include "methodology/model/root/audit_method.h"
 #include "methodology/reference_editors/reference_editors.h"
+#include "support/database/test_database.h"
 #include "support/sample/sample_methodology.h"
 
 #include <QStringList>
@@ -34,6 +35,34 @@ struct OpenMethodology
     const std::unique_ptr<TAuditMethod> method;
 };
 
+/// While armed, the database refuses every write to one table after the first, as a server refuses a save that breaks
+/// one of its rules halfway: a save that kept the rows it wrote before the refusal shows in what is stored.
+class RefusedWrites
+{
+public:
+    RefusedWrites(TestDatabase& db, const QString& table) : m_db(db)
+    {
+        db.execute("create table FUZZ_REFUSED_WRITES (ARMED smallint)");
+        db.execute("create sequence FUZZ_WRITES");
+        db.execute("create exception FUZZ_WRITE_REFUSED 'The database refused the write.'");
+        db.execute(QString("create trigger FUZZ_REFUSE_WRITES for %1 active before insert or update or delete as "
+                           "begin if (exists(select 1 from FUZZ_REFUSED_WRITES) and gen_id(FUZZ_WRITES, 1) > 0) "
+                           "then exception FUZZ_WRITE_REFUSED; end")
+                       .arg(table));
+    }
+
+    void arm(bool armed)
+    {
+        m_db.execute("delete from FUZZ_REFUSED_WRITES");
+        m_db.execute("alter sequence FUZZ_WRITES restart with -1");
+        if (armed)
+            m_db.execute("insert into FUZZ_REFUSED_WRITES values (1)");
+    }
+
+private:
+    TestDatabase& m_db;
+};
+
 /// Every tenth input that a reference list took in and grew by is saved too: the list is stored whole, or the save is
 /// refused and the database keeps what it held. What a saved input added is taken away again, so that the list stays
 /// as it began. `stored` lists the stored rows, each led by its key, in the order of their keys; `forgetAfter` deletes
@@ -41,8 +70,10 @@ struct OpenMethodology
 class SavesEveryTenth
 {
 public:
-    SavesEveryTenth(std::function<QStringList()> stored, std::function<void(qint64 last)> forgetAfter)
-        : m_stored(std::move(stored)), m_forgetAfter(std::move(forgetAfter)), original(m_stored())
+    /// With `refusing`, every other save meets a database that refuses its writes after the first.
+    SavesEveryTenth(std::function<QStringList()> stored, std::function<void(qint64 last)> forgetAfter,
+                    RefusedWrites* refusing = nullptr)
+        : m_stored(std::move(stored)), m_forgetAfter(std::move(forgetAfter)), m_refusing(refusing), original(m_stored())
     {
     }
 
@@ -56,15 +87,22 @@ public:
             return;
         }
         const QStringList was = m_stored();
+        const bool refuse = m_refusing && m_number % 20 == 0;
+        if (refuse)
+            m_refusing->arm(true);
         try {
             save();
         } catch (...) {
+            if (refuse)
+                m_refusing->arm(false);
             unload();
             EXPECT_EQ(m_stored(), was) << "a refused save changed what was stored";
             ++refused;
             forget();
             throw;
         }
+        if (refuse)
+            m_refusing->arm(false);
         unload();
         EXPECT_EQ(m_stored().size(), loaded) << "the saved list holds " << loaded << " rows";
         ++saved;
@@ -76,6 +114,7 @@ private:
 
     std::function<QStringList()> m_stored;
     std::function<void(qint64)> m_forgetAfter;
+    RefusedWrites* m_refusing;
     int m_number = 0;
 
 public:
