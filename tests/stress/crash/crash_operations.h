@@ -54,15 +54,25 @@ inline Operation operationOf(quint64 seed, int number)
 
 // The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored; a
 // deletion also names the engagement it deletes, "deletes N ID", before it begins, and a merge says "placed N" once
-// its return waits beside the others, before it merges them.
+// its return waits beside the others, before it merges them. An operation that first reads a file and then writes
+// what it read (an import of a trial balance or a ledger, a merge of the returns) says "applies N" as it begins to
+// write, and "applied N MS" when it has, MS milliseconds later: a kill aimed at its writing is drawn from there.
 
 struct Entry
 {
     Operation operation;
     bool done = false;
-    qint64 target = -1;  ///< of a deletion: the engagement, or -1 when there was none to delete
-    bool placed = false; ///< of a merge: its return was in place, for this merge or the next to bring
+    qint64 target = -1;    ///< of a deletion: the engagement, or -1 when there was none to delete
+    bool placed = false;   ///< of a merge: its return was in place, for this merge or the next to bring
+    bool applying = false; ///< it had begun to write what it read
+    int appliedMs = -1;    ///< how long its writing took, once it was over
 };
+
+/// The operations that write what they have read, whose kills are aimed at the writing.
+inline bool appliesWhatItRead(Operation operation)
+{
+    return operation == Operation::TrialBalance || operation == Operation::Ledger || operation == Operation::Merge;
+}
 
 /// The operations that have begun, by number.
 inline std::map<int, Entry> readJournal(const QString& path)
@@ -82,6 +92,10 @@ inline std::map<int, Entry> readJournal(const QString& path)
             entries[words[1].toInt()].target = words[2].toLongLong();
         } else if (words.size() == 2 && words[0] == "placed") {
             entries[words[1].toInt()].placed = true;
+        } else if (words.size() == 2 && words[0] == "applies") {
+            entries[words[1].toInt()].applying = true;
+        } else if (words.size() == 3 && words[0] == "applied") {
+            entries[words[1].toInt()].appliedMs = words[2].toInt();
         }
     }
     return entries;
@@ -169,6 +183,12 @@ inline bool isReady(const QString& path, int run)
 inline bool hasBegun(const QString& path, int number)
 {
     return hasLine(path, "begin " + QByteArray::number(number) + ' ');
+}
+
+/// Whether operation `number` has begun to write what it read.
+inline bool isApplying(const QString& path, int number)
+{
+    return hasLine(path, "applies " + QByteArray::number(number) + '\n');
 }
 
 } // namespace quenley::test::crash

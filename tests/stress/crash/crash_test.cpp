@@ -22,7 +22,8 @@
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
 // backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue,
 // new workflows, imports of a trial balance and imports of a ledger file, and then the server under it; every other
-// kill comes just after one of those that a random moment meets too seldom has begun. Afterwards the database is
+// kill comes just after one of those that a random moment meets too seldom has begun, or, for an import or a merge,
+// once it has begun to write what it read, before it commits. Afterwards the database is
 // sound, each operation is there whole or not at all, a copy holds in every table and file what its source holds, a
 // return is merged whole or not at all and the next merge brings one that was cut, a message is neither lost nor sent
 // again once logged and only the one in flight at a kill goes out twice, under one Message-ID, each of the aimed-at
@@ -398,8 +399,22 @@ protected:
                 while (!hasBegun(journal, *next))
                     if (process.waitForFinished(2) || deadline.hasExpired())
                         return QString("the worker ended before operation %1").arg(*next);
-                // A deletion and a completion are over soonest.
                 const Operation aimedAt = operationOf(seed, *next);
+                // An import reads its file before it writes a row, and a merge places its return first: the kill is
+                // aimed at the writing, which is where one that stores a part of it would show.
+                if (appliesWhatItRead(aimedAt)) {
+                    const int longest = longestApply(aimedAt);
+                    while (!isApplying(journal, *next))
+                        if (process.waitForFinished(2) || deadline.hasExpired())
+                            return QString("the worker ended before operation %1 wrote").arg(*next);
+                    const int delay = int(moments.bounded(longest));
+                    process.waitForFinished(delay);
+                    return QString("%1 ms after operation %2 began to write, which took up to %3 ms")
+                        .arg(delay)
+                        .arg(*next)
+                        .arg(longest);
+                }
+                // A deletion and a completion are over soonest.
                 const bool soonOver = aimedAt == Operation::Delete || aimedAt == Operation::Complete;
                 const int delay = int(moments.bounded(soonOver ? 80 : 250));
                 process.waitForFinished(delay);
@@ -409,6 +424,17 @@ protected:
         const int moment = int(moments.bounded(1200));
         process.waitForFinished(moment);
         return QString("%1 ms after the worker got ready").arg(moment);
+    }
+
+    /// The longest that the writing of such an operation took until its commit, of those that the journal saw end;
+    /// before the first, a guess.
+    int longestApply(Operation operation) const
+    {
+        int longest = 0;
+        for (const auto& [number, entry] : readJournal(journal))
+            if (entry.operation == operation)
+                longest = std::max(longest, entry.appliedMs);
+        return longest > 0 ? longest : 500;
     }
 
     /// The next operation's number.
@@ -969,6 +995,8 @@ protected:
         const std::optional<bool> cut = wasCut(number, entry);
         m_check.reset();
         ++killedDuring[kOperationNames[int(entry.operation)]];
+        if (entry.applying && entry.appliedMs < 0)
+            ++killedWriting[kOperationNames[int(entry.operation)]];
         if (cut.value_or(false))
             ++cutShort;
     }
@@ -980,8 +1008,12 @@ protected:
         for (const Operation operation : kAimedAt)
             EXPECT_TRUE(!aimed || kOperations < kFullRun || killedDuring.contains(kOperationNames[int(operation)]))
                 << "no kill met a run of " << kOperationNames[int(operation)];
-        for (const auto& [kind, count] : killedDuring)
-            std::cout << "killed during " << kind.toStdString() << ": " << count << std::endl;
+        for (const auto& [kind, count] : killedDuring) {
+            std::cout << "killed during " << kind.toStdString() << ": " << count;
+            if (const auto writing = killedWriting.find(kind); writing != killedWriting.end())
+                std::cout << ", " << writing->second << " of them while it wrote what it had read";
+            std::cout << std::endl;
+        }
         std::cout << cutShort << " operations cut before their end" << std::endl;
         std::cout << mergedAgain << " returns merged again after their merge was cut" << std::endl;
         std::cout << sweptClean << " validations found index errors that a sweep ended" << std::endl;
@@ -1023,6 +1055,8 @@ protected:
     std::set<qint64> wholeCopies;
     std::set<int> wholeBackups;
     std::map<QString, int> killedDuring;
+    /// Of those, the kills that met an import or a merge after it had begun to write and before it had committed.
+    std::map<QString, int> killedWriting;
     int cutShort = 0;
     int sweptClean = 0;
     int aimedKills = 0;

@@ -51,11 +51,13 @@
 #include "util/databases/database_list.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <utility>
 
 namespace quenley::test::crash {
 namespace {
@@ -272,9 +274,38 @@ private:
                 QFile::exists(m_returns + '/' + name + "/engagements.return.xml"))
                 waiting.push_back(name.toInt());
         std::ranges::sort(waiting);
+        const Applying applying(m_journal, number);
         for (const int waitingPackage : waiting)
             TAuditDataOfflineReturn::Merge(m_returns, waitingPackage, kReturnDatabase);
     }
+
+    /// Tells the journal that operation `number` begins to write what it has read, and at its end, or at its commit
+    /// where it says so sooner, how long that took.
+    class Applying
+    {
+    public:
+        Applying(const Journal& journal, int number) : m_journal(journal), m_number(number)
+        {
+            m_journal.line("applies " + QByteArray::number(number));
+            m_timer.start();
+        }
+        ~Applying() { committed(); }
+        Applying(const Applying&) = delete;
+        Applying& operator=(const Applying&) = delete;
+
+        void committed()
+        {
+            if (std::exchange(m_told, true) || std::uncaught_exceptions() > 0)
+                return;
+            m_journal.line("applied " + QByteArray::number(m_number) + ' ' + QByteArray::number(m_timer.elapsed()));
+        }
+
+    private:
+        const Journal& m_journal;
+        int m_number;
+        QElapsedTimer m_timer;
+        bool m_told = false;
+    };
 
     /// The trial-balance group "Consolidated" consolidated from its months in the window of the groups.
     void consolidate()
@@ -340,6 +371,7 @@ private:
             const TImportResult result = TImportEngine(specification, window.mtTB).Run(path);
             if (!result.Errors.isEmpty() || window.mtTB.rowCount() != kChartAccounts)
                 throw Error("The balances were not read: " + result.Errors.join('\n'));
+            const Applying applying(m_journal, number);
             m_services.ui.trigger(window, "acSave");
         });
         if (!ImportTrialBalance(ReadTrialBalanceSettings(engagement()), group, tbrInitial))
@@ -371,7 +403,14 @@ private:
         if (window->ibdsMain.rowCount() != before + kLedgerEntries)
             throw Error(
                 QString("The ledger was not read: %1 rows for %2").arg(window->ibdsMain.rowCount()).arg(before));
-        m_services.ui.trigger(*window, "acApply");
+        {
+            // The window closes its rows once their apply has committed, and reads them again.
+            Applying applying(m_journal, number);
+            const QObject watch;
+            window->ibdsMain.beforeClose.add(&watch, [&applying] { applying.committed(); });
+            m_services.ui.trigger(*window, "acApply");
+            window->ibdsMain.beforeClose.remove(&watch);
+        }
         window->close();
     }
 
