@@ -82,12 +82,11 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
     // A ledger is read a part at a time along the index of its order while others commit, and read committed would
     // miss a row moved from behind the reading to before it. Read as of one moment, it holds every row once, and a
     // save of a row that another changed meanwhile fails as a conflict where it would have overwritten his change.
-    // The purchases ledger commits each row as it is posted, in a transaction beside the one it reads in, which has to
-    // see those commits, a row read again by its key or a blob among them: that one stays read committed.
+    // The purchases ledger commits each row as it is posted, in a transaction beside the one it reads in; a row that
+    // it reads again by its key is read there, as it now stands.
     if (kind == TLedgerKind::VatPurchases)
         CommitAtOnce();
-    else
-        IBTransaction.setOptions({.readOnly = ReadOnly, .snapshot = true});
+    IBTransaction.setOptions({.readOnly = ReadOnly || kind == TLedgerKind::VatPurchases, .snapshot = true});
 }
 
 QString TLedgerForm::StoragePath() const

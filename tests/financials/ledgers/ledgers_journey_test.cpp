@@ -696,41 +696,69 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 }
 
-// The assistant's journal shows its first part of many entries and reads the rest while she looks; meanwhile the
-// manager dates its last entry back to before the part already read. The window holds every entry once.
-TEST(LedgersOnServer, AnEntryAColleagueMovesWhileTheJournalIsReadIsListedOnce)
+// The assistant's ledger shows its first part of many entries and reads the rest while she looks; meanwhile the
+// manager moves its last entry to before the part already read: the journal's by its date, the purchases ledger's,
+// which commits each row as it is posted, by its period. The window holds every entry once; and a row that the
+// purchases ledger posts is read again as it stands, though the list is read as of the moment it opened.
+TEST(LedgersOnServer, AnEntryAColleagueMovesWhileALedgerIsReadIsListedOnce)
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     const Params on{{"A", firm.engagement}};
-    db.execute("execute block (A bigint = :A) as declare I integer = 1; begin while (I <= 2500) do begin "
-               "insert into AD_DOC_DIARY (AUDIT_ID, DATA_ROW, DOC_NUMBER, DOC_DATE) "
-               "values (:A, 10000 + :I, 'M' || lpad(:I, 4, '0'), '2099-12-31'); I = I + 1; end end",
+    // The purchases' rows are short, and the server reads the more of them ahead of those the window has asked for.
+    db.execute("execute block (A bigint = :A) as declare I integer = 1; begin while (I <= 25000) do begin "
+               "if (I <= 2500) then insert into AD_DOC_DIARY (AUDIT_ID, DATA_ROW, DOC_NUMBER, DOC_DATE) "
+               "values (:A, 10000 + :I, 'M' || lpad(:I, 4, '0'), '2099-12-31'); "
+               "insert into AD_RD_DDS_POKUPKI (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, DOCUMENT_NUMBER) "
+               "values (:A, '209912', 100000 + :I, iif(:I = 25000, 'M2500', 'P' || :I)); I = I + 1; end end",
                on);
-    const int entries = db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", on).toInt();
-    const Value last = db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'M2500'", on);
 
     app.restart("NAIR");
-    TInstance<TAuditReportDataOperationsLogForm> journal(AuditApp->Audits().OpenAudit(firm.engagement));
-    ASSERT_FALSE(journal.ibdsMain.isFetchedWhole()) << "the journal read all its entries at once";
-    {
-        Connection manager(db.options("OKAFOR"));
-        Transaction write(manager);
-        EXPECT_EQ(write.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DATE = '1999-01-01' "
-                                                 "where DIARY_ID = :I and AUDIT_ID = :A"),
-                                {{"I", last}, {"A", firm.engagement}}),
-                  1);
-        write.commit();
-    }
-    journal.FetchAll();
-    QStringList numbers;
-    for (int row = 0; row < journal.ibdsMain.rowCount(); ++row) {
-        journal.ibdsMain.setPosition(row);
-        numbers << journal.ibdsMain["DOC_NUMBER"].toString();
-    }
-    EXPECT_EQ(numbers.size(), entries);
-    EXPECT_EQ(numbers.count("M2500"), 1) << "the moved entry is listed " << numbers.count("M2500") << " times";
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
+    const auto listedOnce = [&]<typename Ledger>(const QString& table, const QString& view, const QString& key,
+                                                 const QString& number, const QString& move) {
+        SCOPED_TRACE(table.toStdString());
+        const int entries = db.scalar(QString("select count(*) from %1 where AUDIT_ID = :A").arg(table), on).toInt();
+        const Value last =
+            db.scalar(QString("select %1 from %2 where AUDIT_ID = :A and %3 = 'M2500'").arg(key, table, number), on);
+        auto ledger = std::make_unique<TInstance<Ledger>>(engagement);
+        DataSet& rows = ledger->ibdsMain;
+        EXPECT_FALSE(rows.isFetchedWhole()) << "the ledger read all its entries at once";
+        {
+            Connection manager(db.options("OKAFOR"));
+            Transaction write(manager);
+            EXPECT_EQ(
+                write.execute(
+                    SqlText::dynamic(QString("update %1 set %2 where %3 = :I and AUDIT_ID = :A").arg(view, move, key)),
+                    {{"I", last}, {"A", firm.engagement}}),
+                1);
+            write.commit();
+        }
+        ledger->FetchAll();
+        QStringList numbers;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            rows.setPosition(row);
+            numbers << rows[number].toString();
+        }
+        EXPECT_EQ(numbers.size(), entries);
+        EXPECT_EQ(numbers.count("M2500"), 1) << "the moved entry is listed " << numbers.count("M2500") << " times";
+        return ledger;
+    };
+    listedOnce.operator()<TAuditReportDataOperationsLogForm>("AD_DOC_DIARY", "VIEW_USER_AD_DOC_DIARY", "DIARY_ID",
+                                                             "DOC_NUMBER", "DOC_DATE = '1999-01-01'");
+    const auto purchases = listedOnce.operator()<TAuditReportDataVATPurchasesForm>(
+        "AD_RD_DDS_POKUPKI", "VIEW_USER_AD_RD_DDS_POKUPKI", "ROW_ID", "DOCUMENT_NUMBER", "PERIOD = '199901'");
+    DataSet& rows = purchases->ibdsMain;
+    rows.append();
+    rows.set("PERIOD", "202512");
+    rows.set("DOCUMENT_NUMBER", "N1");
+    rows.post();
+    EXPECT_TRUE(rows.refreshRow()) << "the purchase just posted was not read again";
+    EXPECT_EQ(rows["DOCUMENT_NUMBER"].toString(), "N1");
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A and DOCUMENT_NUMBER = 'N1'", on).toInt(),
+        1);
 }
 
 // The manager edits an entry of the journal that the partner changed and committed after his window opened: his save

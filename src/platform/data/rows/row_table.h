@@ -64,6 +64,8 @@ public:
 
     /// These throw when the data set has no transaction.
     Transaction& reading() const;
+    /// Where a row is read again by its key.
+    Transaction& readingRow() const;
     Transaction& writing() const;
     Params selectParams() const;
     /// Rows given by column name, as a select would have given them.

@@ -118,9 +118,19 @@ void RowTable::appendRecords(const std::vector<Record>& records)
     }
 }
 
+Transaction& RowTable::readingRow() const
+{
+    // Rows written beside a snapshot that they are read in, each committed at once, are not seen by the snapshot once
+    // written: read again, a row is read in the transaction that wrote it, as it now stands.
+    if (readTransaction && readTransaction->options().snapshot && writeTransaction &&
+        writeTransaction != readTransaction && writeTransaction->options().autoCommit)
+        return *writeTransaction;
+    return reading();
+}
+
 std::optional<Query> RowTable::selectRow(RowId id, bool byOldKey)
 {
-    Query query(reading(), source.refresh);
+    Query query(readingRow(), source.refresh);
     if (source.refresh.isEmpty()) {
         if (keyFields().isEmpty())
             throw DataError(QString("A row cannot be read again without a key: %1").arg(source.select.text()));
