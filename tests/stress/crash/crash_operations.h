@@ -55,8 +55,9 @@ inline Operation operationOf(quint64 seed, int number)
 // The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored; a
 // deletion also names the engagement it deletes, "deletes N ID", before it begins, and a merge says "placed N" once
 // its return waits beside the others, before it merges them. An operation that first reads a file and then writes
-// what it read (an import of a trial balance or a ledger, a merge of the returns) says "applies N" as it begins to
-// write, and "applied N MS" when it has, MS milliseconds later: a kill aimed at its writing is drawn from there.
+// what it read (an import of a methodology, a trial balance or a ledger, a merge of the returns) says "applies N" as it
+// begins to write, and "applied N MS" when it has, MS milliseconds later: a kill aimed at its writing is drawn from
+// there.
 
 struct Entry
 {
@@ -71,7 +72,8 @@ struct Entry
 /// The operations that write what they have read, whose kills are aimed at the writing.
 inline bool appliesWhatItRead(Operation operation)
 {
-    return operation == Operation::TrialBalance || operation == Operation::Ledger || operation == Operation::Merge;
+    return operation == Operation::Import || operation == Operation::TrialBalance || operation == Operation::Ledger ||
+           operation == Operation::Merge;
 }
 
 /// The operations that have begun, by number.

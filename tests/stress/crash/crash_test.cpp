@@ -46,10 +46,11 @@ int operationCount()
 const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
-/// Rare or short, so that a moment drawn at random seldom meets them: every other kill is aimed at them.
+/// Rare or short, so that a moment drawn at random seldom meets them, or, as a methodology's import, seldom meets their
+/// writing: every other kill is aimed at them.
 constexpr Operation kAimedAt[] = {Operation::New,      Operation::Complete,     Operation::Delete, Operation::Backup,
                                   Operation::Merge,    Operation::Consolidate,  Operation::Draw,   Operation::Mail,
-                                  Operation::Workflow, Operation::TrialBalance, Operation::Ledger};
+                                  Operation::Workflow, Operation::TrialBalance, Operation::Ledger, Operation::Import};
 
 quint64 chosenSeed()
 {

@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace quenley::test::crash {
@@ -196,9 +197,15 @@ private:
         case Operation::Backup:
             backUp(QDir(m_backups).filePath(QString("backup-%1.fbk").arg(number)));
             break;
-        case Operation::Import:
-            TAuditStructMethods::ImportMethodFromFile(m_package, {});
+        case Operation::Import: {
+            // The package is read whole before the question whether to import it, which the window asks.
+            std::optional<Applying> applying;
+            TAuditStructMethods::ImportMethodFromFile(m_package, [&](const TXMLBRMPManifestType&) {
+                applying.emplace(m_journal, number);
+                return true;
+            });
             break;
+        }
         case Operation::Merge:
             mergeReturns(number);
             break;
