@@ -55,6 +55,27 @@ TEST(Help, F1OpensTheTopicOfAModalWindowAndLinksLeadOn)
     app.trigger("acServiceOptions");
 }
 
+// The keys go where the focus is: a window opened from the ribbon, whose buttons take no focus, must take it, or F1
+// opens the help of the main window, as it did in the first window opened after the logon.
+TEST(Help, F1InAWindowJustOpenedFromTheRibbonOpensThatWindowsTopic)
+{
+    TestApp app;
+    for (const auto& [command, title] : {std::pair<const char*, QString>{"acSPlanYearPlans", "Help - Annual planning"},
+                                         {"acNomAuditUniverses", "Help - Audit universe"},
+                                         {"acAllAudits", "Help - All engagements"}}) {
+        SCOPED_TRACE(command);
+        if (QWidget* current = QApplication::focusWidget())
+            current->clearFocus();
+        app.trigger(command);
+        app.ui.press(app.mainWindow(), "F1");
+        const QList<TSimpleHelpHtmlViewerForm*> viewers = app.ui.windows<TSimpleHelpHtmlViewerForm>();
+        ASSERT_EQ(viewers.size(), 1);
+        EXPECT_EQ(viewers.first()->windowTitle(), title);
+        viewers.first()->close();
+        app.ui.settle();
+    }
+}
+
 TEST(Help, AMissingPictureDoesNotHideItsPage)
 {
     TestApp app;

@@ -4,6 +4,7 @@
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -28,6 +29,26 @@ QWidget* closeButtonFor(QWidget& window)
     button->setToolTip(WindowTabs::tr("Close"));
     QObject::connect(button, &QToolButton::clicked, &window, &QWidget::close, Qt::QueuedConnection);
     return button;
+}
+
+/// The ribbon's buttons take no focus, so a window opened from them would leave the keys, F1 among them, with
+/// whatever had them, or with the main window when nothing had. It takes them, where it had them last, else in its
+/// first control that the Tab key reaches.
+void takeFocus(QWidget& window)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == &window || window.isAncestorOf(focused)))
+        return;
+    if (QWidget* last = window.focusWidget(); last && last->isVisible())
+        return last->setFocus(Qt::OtherFocusReason);
+    if (!window.focusProxy()) {
+        for (QWidget* next = window.nextInFocusChain(); next && next != &window; next = next->nextInFocusChain()) {
+            if (window.isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy() &&
+                (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                return next->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    window.setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -61,6 +82,7 @@ void WindowTabs::showWindow(QWidget* window)
     }
     setCurrentWidget(window);
     window->show();
+    takeFocus(*window);
 }
 
 QList<QWidget*> WindowTabs::windows() const
