@@ -113,7 +113,7 @@ TAuditDataRiskMatrixDM::TAuditDataRiskMatrixDM(IAuditDataMethod& engagement, qin
         TRiskFields::Likelihood("RISK_LIKELIHOOD", tr("Inherited risk|Likelihood")),
         TRiskFields::Impact("RISK_IMPACT", tr("Inherited risk|Impact")),
         Field{"RISK_SCORE", tr("Inherited risk|Score"), FieldType::Integer},
-        Field{"RISK_LEVEL", tr("Inherited risk|level"), FieldType::Integer}.choicesFrom(
+        Field{"RISK_LEVEL", tr("Inherited risk|Level"), FieldType::Integer}.choicesFrom(
             TCaptions::Of(rsUndefined).Captions),
         LevelName("RISK_LEVEL_NAME", tr("Inherited risk|Level name"), "RISK_SCORE", risks),
         TRiskFields::Likelihood("RISK_LIKELIHOOD_CAI", tr("Control-as-is|Likelihood")),

@@ -105,6 +105,10 @@ TEST_F(RiskMatrix, TheHeatMapCountsRisksPerCellAndEachAssertionShowsItsCoverage)
     TInstance<TAuditDataRiskMatrixForm> window(matrix());
     ui.show(window);
     TAuditDataRiskMatrixDM& dm = window.DM;
+    // Each assessment's band heads its columns alike.
+    for (const GridColumn* column : window.dgRisks.columns().visible())
+        for (const QString& level : column->title().split('|'))
+            EXPECT_TRUE(level.isEmpty() || level.front().isUpper()) << column->title().toStdString();
     EXPECT_EQ(TAuditRiskScoreMatrixFrame::CellId(4, 2), "c24");
     EXPECT_EQ(window.fraHeatMap.CellText(4, 2), QString::number(stood42 + 3));
     for (int impact = 0; impact <= 5; ++impact)
