@@ -3,6 +3,7 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/report_data.h"
 #include "financials/benford/benford_form.h"
+#include "financials/ledgers/ledger_columns.h"
 #include "financials/ledgers/ledger_form.h"
 #include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
@@ -17,6 +18,7 @@
 #include "services/import/data_import.h"
 #include "services/import/excel_macro_kind.h"
 #include "services/import/import_engine.h"
+#include "services/import/import_specification.h"
 #include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
@@ -28,6 +30,7 @@
 #include <QBuffer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QToolButton>
 
@@ -831,6 +834,34 @@ TEST(LedgerPresets, EachFitsItsLedger)
             }
             EXPECT_GT(count, 0) << index.toStdString();
         }
+    }
+}
+
+// A user writes the journal's file from the help: it lists the fields that "Journal in the window's column order"
+// reads, by the columns its presets read them from, in the order and under the captions of the window's columns.
+TEST(LedgerPresets, TheHelpListsTheJournalsFieldsByTheColumnsThatItsPresetsReadThemFrom)
+{
+    QStringList inWindow;
+    std::map<QString, QString> captions;
+    for (const TLedgerColumn& column : LedgerInfo(TLedgerKind::OperationsLog).Columns) {
+        inWindow << QString(column.Caption).replace('|', " / ");
+        captions[column.Name] = inWindow.back();
+    }
+    const QString help = QString::fromUtf8(readFile(test::sourcePath("resources/help/204400.html")));
+    static const QRegularExpression cell(R"(<td><b>([A-Z]+)</b></td><td>([^<]+)</td>)");
+    QStringList listed, listedCaptions;
+    for (const QRegularExpressionMatch& match : cell.globalMatch(help)) {
+        listed << match.captured(1) + ' ' + match.captured(2);
+        listedCaptions << match.captured(2);
+    }
+    EXPECT_EQ(listedCaptions, inWindow);
+    for (const QString preset : {"import1010_en.smi", "import1011_en.smi"}) {
+        const TImportSpecification spec =
+            TImportSpecification::read(readFile(test::sourcePath("resources/import/" + preset)), preset);
+        QStringList read;
+        for (const TImportMapping& mapping : spec.Mappings)
+            read << mapping.Column + ' ' + captions.at(mapping.Field);
+        EXPECT_EQ(listed, read) << preset.toStdString();
     }
 }
 
