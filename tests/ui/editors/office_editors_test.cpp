@@ -428,6 +428,25 @@ TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
     });
 }
 
+// The office lays its dialogs out for the screen that the program runs on, not for the 1,024 by 768 pixels that it
+// believes it has without a display: the table of contents asks more than the 959 that such a screen gives a dialog,
+// and shows its page of sample headings whole beside its settings.
+TEST_F(OfficeEditors, TheTableOfContentsTakesTheRoomItAsksOnTheScreenOfTheProgram)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        constexpr int kBuiltInScreensDialog = 1024 - 65;
+        PaintedWindow* const shown = openDialog(form, "acInsertMultiIndex");
+        ASSERT_NE(shown, nullptr);
+        PaintedWindow& dialog = *shown;
+        ui.screenshot(dialog, "office_table_of_contents");
+        EXPECT_GT(dialog.width(), kBuiltInScreensDialog);
+        EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+        EXPECT_LE(dialog.height(), dialog.screen()->availableGeometry().height());
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        closeDialog(dialog, "Escape");
+    });
+}
+
 // The office draws its radio buttons and check boxes as pictures made for a dark ground onto a white of its own: on
 // the dark palette's ground their edges show no ring of light grey dots, the shares of white left over.
 TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogStandOnTheDarkGroundWithoutALightRing)
@@ -450,6 +469,29 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogStandOnTheDarkGroundWithout
         }
         EXPECT_THAT(dots, testing::IsEmpty()) << "light grey dots on the ground";
         EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+    });
+}
+
+// The office's pictures of radio buttons are made for a dark ground, and on its own white they lose their lit rim:
+// in the dark palette the dialog shows the program's own radio buttons in their places, the chosen one in the
+// palette's highlight as a radio button of the program's own is, and no dark disc of the office's.
+TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogAreTheProgramsOwnInTheDarkPalette)
+{
+    inTheDarkPalette("acInsertBreak", [&](PaintedWindow& dialog) {
+        const QImage picture = dialog.grab().toImage();
+        const QRgb highlight = dialog.palette().color(QPalette::Highlight).rgb();
+        // The office's disc is filled with a dark grey of its own, #3a3a38.
+        const QRgb officesDisc = qRgb(0x3a, 0x3a, 0x38);
+        int highlighted = 0;
+        int discs = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                highlighted += picture.pixel(x, y) == highlight;
+                discs += picture.pixel(x, y) == officesDisc;
+            }
+        }
+        EXPECT_GT(highlighted, 40) << "pixels of the chosen radio button in the highlight";
+        EXPECT_EQ(discs, 0) << "pixels of the office's dark discs";
     });
 }
 
@@ -487,6 +529,37 @@ TEST_F(OfficeEditors, TheBookmarksListShowsTheTitlesOfAllItsColumns)
         EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
         EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
         closeDialog(dialog, "Escape");
+    });
+}
+
+// The office leaves a list with column titles blank while it has no entries, as the bookmarks' of a letter without
+// any: it says so in muted words, as the program's own lists do, until it has one.
+TEST_F(OfficeEditors, AnOfficeListWithTitlesSaysItHasNoEntriesUntilItHasOne)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(marked ? "with a bookmark" : "without bookmarks");
+            PaintedWindow* const shown = openDialog(form, "acInsertBookmark");
+            ASSERT_NE(shown, nullptr);
+            PaintedWindow& dialog = *shown;
+            ui.screenshot(dialog, marked ? "office_bookmarks_one" : "office_bookmarks_none");
+            ASSERT_EQ(dialog.emptyLists().size(), marked ? 0 : 1);
+            if (!marked) {
+                // The words stand within the list's room, in the palette's muted colour.
+                const QRect list = dialog.emptyLists().front();
+                const QImage picture = dialog.grab().toImage();
+                const QColor muted = dialog.palette().color(QPalette::PlaceholderText);
+                int inked = 0;
+                for (int y = list.top(); y <= list.bottom(); ++y) {
+                    for (int x = list.left(); x <= list.right(); ++x)
+                        inked += QColor(picture.pixel(x, y)) == muted;
+                }
+                EXPECT_GT(inked, 20) << "pixels of the words in the list";
+                EXPECT_TRUE(dialog.rect().contains(list));
+            }
+            // Insert, the dialog's default, marks the caret with the name that the office offers.
+            closeDialog(dialog, marked ? "Escape" : "Return");
+        }
     });
 }
 

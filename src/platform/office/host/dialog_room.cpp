@@ -3,9 +3,15 @@
 #include "platform/office/host/kit.h"
 #include "platform/office/host/uno.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace quenley::office {
 namespace {
@@ -54,7 +60,79 @@ void forEachDescendant(void* window, const std::function<void(void*)>& visit)
     }
 }
 
+/// The free area of the screen that the office is told of, as its frames report it.
+OfficeRectangle g_screenArea{0, 0, 1023, 767};
+
+void screenWorkArea(void* /*frame*/, OfficeRectangle& area)
+{
+    area = g_screenArea;
+}
+
+using WorkArea = void(void*, OfficeRectangle&);
+
+/// The entry of `GetWorkArea` in the table of virtual functions of the office's frames, all of one class; null where
+/// the office's frame class is not laid out as expected. `SalFrame` declares it nine places after
+/// `SetRepresentedURL`, the one function near it that is not abstract, so the frame's own table is read only once
+/// the base class's shows that order, and the entry is taken only where it gives the office's built-in screen.
+WorkArea** workAreaEntry()
+{
+    constexpr std::ptrdiff_t kRepresentedUrl = 10;
+    constexpr std::ptrdiff_t kWorkArea = kRepresentedUrl + 9;
+    const auto firstWindow = optionalOfficeFunction<void*()>("_ZN11Application22GetFirstTopLevelWindowEv");
+    const auto frameOf = optionalOfficeFunction<void*(const void*)>("_ZNK3vcl6Window12ImplGetFrameEv");
+    const auto* baseTable = optionalOfficeFunction<void* const>("_ZTV8SalFrame");
+    const auto* representedUrl = optionalOfficeFunction<void>("_ZN8SalFrame17SetRepresentedURLERKN3rtl8OUStringE");
+    const void* abstract = dlsym(RTLD_DEFAULT, "__cxa_pure_virtual");
+    void* const window = firstWindow ? firstWindow() : nullptr;
+    void* const frame = window && frameOf ? frameOf(window) : nullptr;
+    if (!frame || !baseTable || !representedUrl || !abstract)
+        return nullptr;
+    // A table of virtual functions starts two words before the functions: the offset to the top and the type.
+    const auto* baseEntries = baseTable + 2;
+    if (baseEntries[kRepresentedUrl] != representedUrl || baseEntries[kWorkArea] != abstract ||
+        baseEntries[kWorkArea - 1] != abstract)
+        return nullptr;
+    auto** entries = *static_cast<WorkArea***>(frame);
+    if (entries[kWorkArea] != &screenWorkArea) {
+        OfficeRectangle builtIn{};
+        entries[kWorkArea](frame, builtIn);
+        if (builtIn.left != 0 || builtIn.top != 0 || builtIn.right != 1023 || builtIn.bottom != 767)
+            return nullptr;
+    }
+    return &entries[kWorkArea];
+}
+
+/// Whether the office's object is of the class whose table of virtual functions that is: its first word points a few
+/// entries into the table, past the offsets and the type.
+bool isOf(const void* object, const char* table)
+{
+    const std::ptrdiff_t into = *static_cast<const char* const*>(object) - table;
+    return into > 0 && into <= 4 * std::ptrdiff_t(sizeof(void*));
+}
+
 } // namespace
+
+void setScreenArea(QSize available)
+{
+    if (available.width() < 640 || available.height() < 480)
+        return;
+    static WorkArea** entry = nullptr;
+    if (!entry)
+        entry = workAreaEntry();
+    if (!entry)
+        return;
+    g_screenArea = {0, 0, available.width() - 1L, available.height() - 1L};
+    if (*entry == &screenWorkArea)
+        return;
+    // The table lies in memory that the loader made read-only once it had filled it.
+    const long page = sysconf(_SC_PAGESIZE);
+    auto* const start = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(entry) & ~std::uintptr_t(page - 1));
+    const std::size_t length = reinterpret_cast<char*>(entry + 1) - start;
+    if (mprotect(start, length, PROT_READ | PROT_WRITE) != 0)
+        return;
+    *entry = &screenWorkArea;
+    mprotect(start, length, PROT_READ);
+}
 
 int columnsOverflow(unsigned number)
 {
@@ -79,9 +157,7 @@ int columnsOverflow(unsigned number)
     constexpr long kEmpty = -32767;
     long overflow = 0;
     forEachDescendant(window, [&](void* each) {
-        // The object's first word points a few entries into its class's table, past the offsets and the type.
-        const std::ptrdiff_t into = *static_cast<const char* const*>(each) - table;
-        if (into <= 0 || into > 4 * std::ptrdiff_t(sizeof(void*)))
+        if (!isOf(each, table))
             return;
         // Each column but the last ends where the office put its edge; the last, which takes the rest of the list's
         // width, where its title ends.
@@ -100,6 +176,73 @@ int columnsOverflow(unsigned number)
         overflow = std::max(overflow, needed - outputSize(each).width);
     });
     return int(std::clamp(overflow, 0L, 4096L));
+}
+
+namespace {
+
+/// Each control that shows in the office's window of that number and is of that class or one derived from it, and
+/// its place relative to the window.
+void forEachControl(unsigned number, const char* type, const std::function<void(const void*, const QRect&)>& visit)
+{
+    using Type = abi::__class_type_info;
+    static const auto* windowType = optionalOfficeFunction<const Type>("_ZTIN3vcl6WindowE");
+    static const auto showing = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window15IsReallyVisibleEv");
+    static const auto extents = optionalOfficeFunction<OfficeRectangle(const void*, const void*)>(
+        "_ZNK3vcl6Window24GetWindowExtentsRelativeEPKS0_");
+    const auto* wantedType = optionalOfficeFunction<const Type>(type);
+    void* const window = windowType && wantedType && showing && extents ? topWindow(number) : nullptr;
+    if (!window)
+        return;
+    forEachDescendant(window, [&](void* each) {
+        const void* control = abi::__dynamic_cast(each, windowType, wantedType, -1);
+        if (!control || !showing(each))
+            return;
+        // The control's own window, relative to the dialog's.
+        const OfficeRectangle area = extents(each, window);
+        visit(control, QRect(QPoint(int(area.left), int(area.top)), QPoint(int(area.right), int(area.bottom))));
+    });
+}
+
+/// The places, relative to the office's window of that number, of its controls that show and are of that class or
+/// one derived from it, and for which `wanted` holds.
+QList<QRect> placesOf(unsigned number, const char* type, const std::function<bool(const void*)>& wanted)
+{
+    QList<QRect> places;
+    forEachControl(number, type, [&](const void* control, const QRect& place) {
+        if (wanted(control))
+            places << place;
+    });
+    return places;
+}
+
+} // namespace
+
+QList<QRect> emptyTitledLists(unsigned number)
+{
+    // A list with column titles is a list box of that class, or of one that the office derives from it, beside its
+    // header bar.
+    static const auto firstEntry = optionalOfficeFunction<const void*(const void*, const void*)>(
+        "_ZNK13SvTreeListBox10FirstChildEP15SvTreeListEntry");
+    if (!firstEntry)
+        return {};
+    return placesOf(number, "_ZTI18SvHeaderTabListBox", [](const void* list) { return !firstEntry(list, nullptr); });
+}
+
+QList<QRect> drawingAreas(unsigned number)
+{
+    return placesOf(number, "_ZTI14VclDrawingArea", [](const void*) { return true; });
+}
+
+QList<std::pair<QRect, bool>> radioButtons(unsigned number)
+{
+    static const auto enabled = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window9IsEnabledEv");
+    QList<std::pair<QRect, bool>> buttons;
+    if (!enabled)
+        return buttons;
+    forEachControl(number, "_ZTI11RadioButton", [&](const void* button, const QRect& place) {
+        buttons.append({place, enabled(button)});
+    });
+    return buttons;
 }
 
 } // namespace quenley::office

@@ -1,11 +1,36 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+#include <utility>
+
 namespace quenley::office {
+
+/// Makes the office lay its dialogs out for a screen whose free area is that size. The office without a display
+/// believes its screen is 1,024 by 768 pixels, which it has built in with no setting, and gives a dialog at most that
+/// less its margins: the table of contents, which asks 1,119, was laid out in 959 and cut its sample page. Nothing
+/// changes where this build of the office is not laid out as the one this was written against.
+void setScreenArea(QSize available);
 
 /// How many pixels wider the office's window of that number has to be for the columns of its lists to show whole.
 /// The office lays a list out as wide as the controls around it, whatever the widths it gives the list's columns, and
 /// cuts the titles beyond its edge (the bookmarks' "Hidden" shows as "Hidde…"). 0 where they show, where the window
 /// is unknown, or where this build of the office lacks the accessors.
 int columnsOverflow(unsigned window);
+
+/// The places, in the office's window of that number, of the lists with column titles that show and have no entries:
+/// the office leaves such a list blank, where the program's own lists say that they have none. Empty where the
+/// window is unknown or where this build of the office lacks the accessors. Only reads the window's controls.
+QList<QRect> emptyTitledLists(unsigned window);
+
+/// The places, in the office's window of that number, of the areas that show and that a control draws itself, such
+/// as a preview's page of samples; empty where the window is unknown or this build of the office lacks the accessors.
+QList<QRect> drawingAreas(unsigned window);
+
+/// The places of the radio buttons that show in the office's window of that number, each with whether it is
+/// enabled; empty where the window is unknown or this build of the office lacks the accessors.
+QList<std::pair<QRect, bool>> radioButtons(unsigned window);
 
 } // namespace quenley::office

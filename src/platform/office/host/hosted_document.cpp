@@ -138,8 +138,8 @@ QVariant HostedDocument::release(Arguments arguments)
     return {};
 }
 
-/// rendering options as JSON, the colours of the program's palette for the office's dialogs. From now on the
-/// document sends events.
+/// rendering options as JSON, the colours of the program's palette for the office's dialogs, the free area of the
+/// program's screen. From now on the document sends events.
 QVariant HostedDocument::show(Arguments arguments)
 {
     m_document->initializeForRendering(arguments[0].toByteArray());
@@ -151,6 +151,7 @@ QVariant HostedDocument::show(Arguments arguments)
         },
         this);
     colourDialogs(arguments.value(1).toMap());
+    setScreenArea(arguments.value(2).toSize());
     return {};
 }
 
@@ -292,13 +293,25 @@ QVariant HostedDocument::setClipboard(Arguments arguments)
 }
 
 /// window, size in pixels, the colours of the program's palette for the office's dialogs; gives premultiplied ARGB
+/// and the places of the empty lists with column titles, of the areas that controls draw themselves and of the radio
+/// buttons, each with whether it is enabled
 QVariant HostedDocument::paintWindow(Arguments arguments)
 {
     colourDialogs(arguments.value(2).toMap());
+    const unsigned window = arguments[0].toUInt();
     const QSize size = arguments[1].toSize();
     QByteArray pixels = newPixels(size);
-    m_document->paintWindow(arguments[0].toUInt(), bufferOf(pixels), 0, 0, size.width(), size.height());
-    return pixels;
+    m_document->paintWindow(window, bufferOf(pixels), 0, 0, size.width(), size.height());
+    QVariantList emptyLists;
+    for (const QRect& list : emptyTitledLists(window))
+        emptyLists << list;
+    QVariantList drawings;
+    for (const QRect& area : drawingAreas(window))
+        drawings << area;
+    QVariantList radios;
+    for (const auto& [place, enabled] : radioButtons(window))
+        radios << QVariant(QVariantList{place, enabled});
+    return QVariantList{pixels, emptyLists, drawings, radios};
 }
 
 /// the colours of the program's palette for the office's dialogs, as the user has chosen another

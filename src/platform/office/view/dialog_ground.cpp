@@ -135,7 +135,7 @@ std::optional<QRect> paperAtTheEdge(const QImage& picture, const std::vector<int
 /// page of a dialog's notebook with a few of them, such as the table's properties, has the shades of a paper's ink; but
 /// its captions are drawn on it in the dark palette's light text colours, which no letter on paper is: a patch with
 /// more than a few pixels of them beside it is not paper.
-std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts)
+std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts, const QList<QRect>& drawings)
 {
     constexpr qsizetype kLargestHole = 400;
     constexpr qsizetype kMostTextBeside = 12;
@@ -143,6 +143,7 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts)
     constexpr qsizetype kDarkShadesOfInk = 3;
     // The least share of the rectangle around it that a paper fills.
     constexpr double kFilled = 0.85;
+    constexpr int kLeastPaper = 40;
     const int width = picture.width();
     const int height = picture.height();
     const auto pixel = [&](int at) {
@@ -181,6 +182,41 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts)
     std::vector<QRect> papers;
     std::vector<bool> seen(size_t(width) * height, false);
     std::vector<bool> kept(seen.size(), false);
+    // An area that a control draws itself is a preview's paper when it is white with black letters in many shades,
+    // which with them fill it, and with none of the palette's light captions on it.
+    for (const QRect& drawing : drawings) {
+        const QRect bounds = drawing & picture.rect();
+        if (bounds.width() < kLeastPaper || bounds.height() < kLeastPaper)
+            continue;
+        QSet<QRgb> inks;
+        QSet<QRgb> darkInks;
+        qsizetype filled = 0;
+        qsizetype captions = 0;
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+            for (int x = bounds.left(); x <= bounds.right(); ++x) {
+                const QRgb colour = pixel(y * width + x);
+                if (colour == kWhite || (isNeutral(colour) && QColor(colour).lightness() < 230))
+                    ++filled;
+                if (isInk(colour)) {
+                    inks.insert(colour);
+                    if (QColor(colour).lightness() < 100)
+                        darkInks.insert(colour);
+                }
+                captions += !isNeutral(colour) && std::ranges::any_of(lightTexts, [&](const QColor& text) {
+                    return shareOfTheWay(colour, Qt::white, text).value_or(0) >= 0.5;
+                });
+            }
+        }
+        if (inks.size() < kShadesOfInk || darkInks.size() < kDarkShadesOfInk || captions > kMostTextBeside ||
+            double(filled) < kFilled * bounds.width() * bounds.height())
+            continue;
+        // Its letters too, which may run to its edge beside the ground.
+        papers.push_back(bounds);
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+            for (int x = bounds.left(); x <= bounds.right(); ++x)
+                kept[y * width + x] = true;
+        }
+    }
     std::vector<int> waiting;
     for (int start = 0; start < width * height; ++start) {
         if (seen[start] || pixel(start) != kWhite)
@@ -364,7 +400,7 @@ void putPicturesEdgesOnGround(QImage& picture, const std::vector<bool>& paper, c
 
 } // namespace
 
-void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
+void putOnGround(QImage& picture, const QList<DialogGround>& grounds, const QList<QRect>& drawings)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -373,7 +409,7 @@ void putOnGround(QImage& picture, const QList<DialogGround>& grounds)
         if (text.drawn.lightness() >= 128)
             lightTexts << text.drawn;
     }
-    const std::vector<bool> white = grounds.isEmpty() ? std::vector<bool>{} : paper(picture, lightTexts);
+    const std::vector<bool> white = grounds.isEmpty() ? std::vector<bool>{} : paper(picture, lightTexts, drawings);
     const auto pixel = [&](int at) -> QRgb& {
         return reinterpret_cast<QRgb*>(picture.scanLine(at / width))[at % width];
     };

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QRect>
 
 namespace quenley {
 
@@ -31,7 +32,9 @@ struct DialogGround
     /// grey of the office's own may also be a shade of a black letter's edge, a colour's sample or a preview's drawing.
     qsizetype least = 1;
 };
-/// The first ground is the office's white, on which a preview's paper keeps its own.
-void putOnGround(QImage& picture, const QList<DialogGround>& grounds);
+/// The first ground is the office's white, on which a preview's paper keeps its own. `drawings` are the areas that
+/// the dialog's controls draw themselves: a preview among them keeps its paper also where nothing frames it off the
+/// white of the controls around it.
+void putOnGround(QImage& picture, const QList<DialogGround>& grounds, const QList<QRect>& drawings = {});
 
 } // namespace quenley

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QUuid>
 
 #define LOK_USE_UNSTABLE_API
@@ -123,8 +124,10 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
             receive(type, payload);
     });
     connect(&m_remote->host(), &OfficeHost::stopped, this, &OfficeSession::stopped);
+    // The office lays its dialogs out for the screen that it is told of.
     call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}}),
-                  officeDialogColours(QGuiApplication::palette())});
+                  officeDialogColours(QGuiApplication::palette()),
+                  QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize()});
     // A dialog takes the colours as the office opens it, before it is painted.
     connect(&Theme::instance(), &Theme::changed, this,
             [this] { post("recolour", {officeDialogColours(QGuiApplication::palette())}); });

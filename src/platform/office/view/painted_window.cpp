@@ -2,11 +2,14 @@
 
 #include "platform/office/view/dialog_ground.h"
 #include "platform/office/view/office_session.h"
+#include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -183,18 +186,86 @@ QList<DialogGround> dialogGrounds(const QPalette& openedIn, const QPalette& now)
 /// palette. Their texts the office keeps in the colours of the palette that the dialog opened in.
 void PaintedWindow::paintEvent(QPaintEvent*)
 {
-    QByteArray pixels = m_session.call("paintWindow", {m_id, size(), officeDialogColours(palette())}).toByteArray();
+    const QVariantList painted = m_session.call("paintWindow", {m_id, size(), officeDialogColours(palette())}).toList();
+    QByteArray pixels = painted.value(0).toByteArray();
     if (pixels.size() != qsizetype(width()) * height() * 4)
         return;
+    m_emptyLists.clear();
+    for (const QVariant& list : painted.value(1).toList())
+        m_emptyLists << list.toRect();
+    QList<QRect> drawings;
+    for (const QVariant& area : painted.value(2).toList())
+        drawings << area.toRect();
     QImage picture(reinterpret_cast<uchar*>(pixels.data()), width(), height(), QImage::Format_ARGB32_Premultiplied);
     // In a light palette the office's white is ground enough, unless the dialog opened in another palette.
     const QPalette& now = palette();
-    if (now.color(QPalette::Window).lightness() < 128 || now != m_openedIn)
-        putOnGround(picture, dialogGrounds(m_openedIn, now));
+    const bool dark = now.color(QPalette::Window).lightness() < 128;
+    const QImage drawn = dark ? picture.copy() : QImage();
+    if (dark || now != m_openedIn)
+        putOnGround(picture, dialogGrounds(m_openedIn, now), drawings);
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
+    if (dark)
+        drawRadioButtons(painter, drawn, picture, painted.value(3).toList());
+    // As the program's own lists say it, in muted words amid the rows' room.
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    for (const QRect& list : std::as_const(m_emptyLists))
+        painter.drawText(list.marginsRemoved({4, 4, 4, 4}), Qt::AlignCenter | Qt::TextWordWrap, noDataText());
     if (m_caretShown)
         painter.fillRect(m_caret.x(), m_caret.y(), 1, m_caret.height(), palette().color(QPalette::Text));
+}
+
+namespace {
+
+/// The picture of a radio button's disc that the office drew at the left of its control: the pixels that are not its
+/// white, up to the first column of white after them.
+QRect discOf(const QImage& picture, const QRect& control)
+{
+    const QRect within = control & picture.rect();
+    const auto drawnAt = [&](int x, int y) { return QColor(picture.pixel(x, y)).lightness() < 235; };
+    QRect disc;
+    for (int x = within.left(); x <= within.right(); ++x) {
+        bool inColumn = false;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            if (drawnAt(x, y)) {
+                inColumn = true;
+                disc |= QRect(x, y, 1, 1);
+            }
+        }
+        if (!inColumn && disc.isValid())
+            break;
+    }
+    return disc;
+}
+
+} // namespace
+
+/// The office draws a radio button with a picture of its dark icons, made for a dark ground, onto its own white: its
+/// lit rim is lost on the ground, and what is left is a dark blob beside the caption. In a dark palette the program's
+/// own radio button stands in its place, checked where the office's disc has its light dot.
+void PaintedWindow::drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown,
+                                     const QVariantList& buttons)
+{
+    for (const QVariant& button : buttons) {
+        const QVariantList described = button.toList();
+        const QRect disc = discOf(drawn, described.value(0).toRect());
+        // A disc is round: anything else is not a picture that this knows.
+        if (disc.width() < 8 || disc.width() > 24 || std::abs(disc.width() - disc.height()) > 3)
+            continue;
+        const bool checked = QColor(drawn.pixel(disc.center())).lightness() > 160;
+        QStyleOptionButton option;
+        option.initFrom(this);
+        // No larger than the office's, which leaves its caption little room.
+        const int side =
+            std::min(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this), disc.width() + 1);
+        option.rect = QRect(0, 0, side, side);
+        option.rect.moveCenter(disc.center());
+        option.state = (described.value(1).toBool() ? QStyle::State_Enabled : QStyle::State_None) |
+                       (checked ? QStyle::State_On : QStyle::State_Off);
+        const QPoint beside(std::max(0, disc.left() - 2), disc.center().y());
+        painter.fillRect(disc.adjusted(-1, -1, 1, 1) | option.rect, QColor(shown.pixel(beside)));
+        style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+    }
 }
 
 QPoint parsePoint(const QString& text)

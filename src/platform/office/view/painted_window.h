@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class QPainter;
+
 namespace quenley {
 
 class OfficeSession;
@@ -21,6 +23,8 @@ public:
     void apply(const QJsonObject& event);
     /// Closes without telling the office, which has done so already.
     void dismiss();
+    /// Where the office's lists with column titles that show stand empty, as of the last picture; each says so.
+    const QList<QRect>& emptyLists() const { return m_emptyLists; }
 
 protected:
     bool event(QEvent* event) override;
@@ -32,7 +36,11 @@ private:
     unsigned m_id;
     /// The palette that the office took the dialog's colours from as it opened it.
     QPalette m_openedIn;
+    /// Draws a radio button of the program's own over each that the office drew in the picture as it came.
+    void drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown, const QVariantList& buttons);
+
     QRect m_caret;
+    QList<QRect> m_emptyLists;
     bool m_caretShown = false;
     bool m_dismissed = false;
 };

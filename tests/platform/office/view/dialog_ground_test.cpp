@@ -201,6 +201,39 @@ TEST(DialogGround, APreviewOverTheDialogsEdgeKeepsItsPaper)
     EXPECT_EQ(changedPixels(before, picture, paper), 0) << "pixels of the paper and its letters changed";
 }
 
+// A dialog as wide as its preview asks leaves the preview's page within its white, beside its controls and with no
+// frame: the area that the preview draws itself keeps its paper, and the white around it becomes the ground.
+TEST(DialogGround, APreviewWithinTheDialogsWhiteKeepsItsPaperWhereItDrawsItself)
+{
+    QImage picture(300, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    const QRect paper(151, 8, 141, 93);
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 0, 300, 1), kFrame);
+    painter.fillRect(QRect(0, 119, 300, 1), kFrame);
+    painter.fillRect(150, 12, 1, 89, Qt::black);
+    painter.setPen(kText);
+    painter.drawText(QRect(10, 10, 120, 20), Qt::AlignLeft | Qt::AlignTop, "Outline");
+    painter.setClipRect(paper);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(paper.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     "Heading 1\nThis is the content from the first chapter.\nHeading 1.1");
+    painter.end();
+    const QImage before = picture;
+    const QList<DialogGround> grounds{{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}};
+    QImage withoutAreas = picture;
+    putOnGround(withoutAreas, grounds);
+    EXPECT_EQ(QColor(withoutAreas.pixel(295, 50)).name(), kGround.name()) << "the page taken for the ground";
+    putOnGround(picture, grounds, {paper, QRect(10, 40, 60, 60)});
+    EXPECT_EQ(QColor(picture.pixel(20, 50)).name(), kGround.name()) << "an area of white that shows no letters";
+    EXPECT_EQ(QColor(picture.pixel(296, 50)).name(), kGround.name()) << "the ground beside the page";
+    EXPECT_EQ(QColor(picture.pixel(200, 110)).name(), kGround.name()) << "the ground below the page";
+    EXPECT_EQ(changedPixels(before, picture, paper), 0) << "pixels of the paper and its letters changed";
+}
+
 /// The office keeps some colours of the palette that a dialog opened in: a list keeps its field, and the texts of
 /// fields and buttons that take the new colour keep theirs.
 TEST(DialogGround, ADialogOpenWhileThePaletteChangesShowsItsListsAndTextsInTheNewColours)
