@@ -39,6 +39,22 @@ TEST_F(GridEditing, TypingReplacesTheCellAndLeavingTheRowPostsIt)
     EXPECT_EQ(ledger["CODE"], 411);
 }
 
+// Tab while a lookup's list shows takes the row in focus and goes on to the next column, as it does without the list:
+// what the user types next goes there, not into the lookup.
+TEST_F(GridEditing, TabInALookupsListTakesItsRowAndGoesOnToTheNextColumn)
+{
+    GridDriver grid = show(ledgerGrid());
+    grid.click(1, "KIND");
+    typeKeys("inc");
+    ASSERT_TRUE(qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()));
+    press("Tab");
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(grid->currentColumn()->name(), "DEBIT");
+    typeKeys("12.5");
+    press("Down");
+    EXPECT_EQ(grid.rows({"NAME", "KIND", "DEBIT"})[1], "Suppliers|Income|12.50");
+}
+
 TEST_F(GridEditing, EscapeDropsTheCellThenTheRecordAndOnlyThenIsTheWindows)
 {
     GridDriver grid = show(ledgerGrid());

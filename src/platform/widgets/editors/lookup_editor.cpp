@@ -6,8 +6,11 @@
 
 #include <QAbstractTableModel>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -203,6 +206,29 @@ public:
     }
 
     LookupModel* const rows;
+
+protected:
+    /// Tab takes the row in focus, as Enter does, and Tab and Shift+Tab then go on from the editor as they do without
+    /// the list. QCompleter hands them to the editor's own event(), past the filter by which a grid moves to its next
+    /// column, so that there the next keys landed in the same cell.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool leaves = key && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+        // popup() only once the key is known: asked before the list has its view, it would make one.
+        if (!leaves || watched != popup() || !popup()->isVisible() || !widget())
+            return QCompleter::eventFilter(watched, event);
+        const QPointer<QWidget> editor = widget();
+        const QModelIndex current = popup()->currentIndex();
+        popup()->hide();
+        if (key->key() == Qt::Key_Tab && current.isValid())
+            emit activated(current);
+        if (editor) {
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(editor, &again);
+        }
+        return true;
+    }
 
 private:
     QTreeView* m_view;
