@@ -39,21 +39,88 @@ begin
     return iif(exists (select 1 from GTT_WHOLE_AUDITS W where W.AUDIT_ID = :AUDIT_ID), 1, 0);
 end
 
+-- The engagements into which this transaction writes holding its member's team row and his access row of the
+-- engagement's root (HOLD_AUDIT_MEMBERSHIP). The key names the transaction, as a commit that retains the transaction's
+-- context keeps these rows and ends its locks.
+@rights none @stamps none @log none
+create global temporary table GTT_HELD_AUDITS (
+    AUDIT_ID       DOM_ID,
+    TRANSACTION_ID bigint,
+    primary key (AUDIT_ID, TRANSACTION_ID)
+) on commit delete rows;
+
 -- 1 when another transaction has completed the engagement and committed since this one started to see the database
 -- as it was then. Such a transaction still sees the engagement open, and would go on writing into it: the guards ask
 -- here as well, which reads the engagement as it is committed now. A transaction that sees all that is committed, as
--- the program's do, need not ask and gets 0.
+-- the program's do, need not ask and gets 0, and so does one that holds the engagement's membership, which no
+-- completion passes.
 @rights none
 create function AUDIT_COMPLETED_SINCE_START (AUDIT_ID DOM_ID) returns smallint
 as
 declare COMPLETED smallint = 0;
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED' or exists (select 1 from GTT_HELD_AUDITS H
+        where H.AUDIT_ID = :AUDIT_ID and H.TRANSACTION_ID = current_transaction)) then
         return 0;
     in autonomous transaction do
         if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
             COMPLETED = 1;
     return COMPLETED;
+end
+
+-- A transaction that sees the database as it was when it started, and writes, reads its member's team row, his access
+-- to the engagement's root and the engagement's completion as they stood then. Before its first write into the
+-- engagement it locks his team row and his access row of the root. One that another transaction has changed or deleted
+-- since it began cannot be locked: the member is then judged by what stands now, and told ERRNOTATEAMMEMBER,
+-- ERRAUDITISCOMPLETED or ERRNOPERMISSIONS, or else ERRCHANGEDBYANOTHERUSER. Once they are locked, a change of them waits
+-- for this transaction to end, and so does a completion, which locks the team's rows (AUDIT_AUDITS_COMPLETION_WAITS):
+-- what the transaction read of them stays true until it ends, and its later writes ask no more, where they would ask
+-- in a transaction of their own for each row.
+@rights none
+create procedure HOLD_AUDIT_MEMBERSHIP (AUDIT_ID DOM_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+declare ROOT_ID DOM_ID;
+declare LEVEL_THEN smallint;
+declare FOUND smallint;
+begin
+    if (exists (select 1 from GTT_HELD_AUDITS H where H.AUDIT_ID = :AUDIT_ID
+        and H.TRANSACTION_ID = current_transaction)) then
+        exit;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID into :ROOT_ID;
+    begin
+        select 1 from AUDIT_TEAMS where AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID with lock into :FOUND;
+        select 1 from AS_ACL_STEPS where AUDIT_ID = :AUDIT_ID and STEP_ID = :ROOT_ID and EMPLOYEE_ID = :EMPLOYEE_ID
+        with lock into :FOUND;
+        when gdscode deadlock, gdscode update_conflict, gdscode lock_conflict, gdscode lock_timeout do
+        begin
+            LEVEL_THEN = USER_STEP_LEVEL(AUDIT_ID, ROOT_ID);
+            in autonomous transaction do
+            begin
+                if (not @is_team_member(:AUDIT_ID)) then
+                    exception ERRNOTATEAMMEMBER;
+                if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
+                    exception ERRAUDITISCOMPLETED;
+                if (USER_STEP_LEVEL(AUDIT_ID, ROOT_ID) < LEVEL_THEN) then
+                    exception ERRNOPERMISSIONS;
+            end
+            exception ERRCHANGEDBYANOTHERUSER;
+        end
+    end
+    insert into GTT_HELD_AUDITS (AUDIT_ID, TRANSACTION_ID) values (:AUDIT_ID, current_transaction);
+end
+
+-- A completion locks the rows of the engagement's team: it waits for the members who write in it holding their
+-- membership, and the next write of one whose transaction began before it finds his row changed.
+create trigger AUDIT_AUDITS_COMPLETION_WAITS for AUDIT_AUDITS before update position 50
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    if (new.AUDIT_FINISHED is not null and old.AUDIT_FINISHED is null) then
+        for select EMPLOYEE_ID from AUDIT_TEAMS where AUDIT_ID = new.AUDIT_ID with lock into :EMPLOYEE_ID do
+        begin
+        end
 end
 
 @rights all
@@ -74,7 +141,12 @@ begin
     begin
         if (not @is_team_member(:AUDIT_ID)) then
             exception ERRNOTATEAMMEMBER;
-        if (A.AUDIT_FINISHED is not null or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
+        if (A.AUDIT_FINISHED is not null) then
+            exception ERRAUDITISCOMPLETED;
+        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED'
+            and rdb$get_context('SYSTEM', 'READ_ONLY') = 'FALSE') then
+            execute procedure HOLD_AUDIT_MEMBERSHIP(AUDIT_ID);
+        else if (AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
             exception ERRAUDITISCOMPLETED;
     end
 end
@@ -353,7 +425,7 @@ end
 -- 1 when the current employee may change what is written in the paper ITEM_ID: the engagement is open, he is on its
 -- team with full access to the paper, and nobody has checked the paper and nobody else has completed it. A controller
 -- of the paper may change it when another completed it, but not while it bears a review mark. A transaction that sees
--- the database as it was when it started also finds the marks that others have committed since (see
+-- the database as it was when it started also finds the marks and the access that others have committed since (see
 -- AUDIT_COMPLETED_SINCE_START).
 @rights none
 create function USER_CAN_CHANGE_ITEM_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
@@ -370,9 +442,12 @@ begin
         return 0;
     if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
         in autonomous transaction do
-            if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID and D.AUDIT_ID = :AUDIT_ID
-                and @signed_off_for_caller(D, :LEVEL))) then
+        begin
+            LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
+            if (LEVEL < 3 or exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = :ITEM_ID
+                and D.AUDIT_ID = :AUDIT_ID and @signed_off_for_caller(D, :LEVEL))) then
                 SIGNED_SINCE = 1;
+        end
     return 1 - SIGNED_SINCE;
 end
 
@@ -380,7 +455,7 @@ end
 -- member needs full access to it as its marks leave it, as the engagement's windows ask before they add to it. A section
 -- that bears a review mark takes nothing more, for everybody, until the mark is taken back; one that another member
 -- completed takes more only from its controllers. A transaction that sees the database as it was when it started also
--- finds the marks that others have committed since. A copy or deletion of the whole engagement passes.
+-- finds the marks and the access that others have committed since. A copy or deletion of the whole engagement passes.
 @rights none
 create procedure CHECK_CAN_ADD_TO_STEP (AUDIT_ID DOM_ID, STEP_ID DOM_ID)
 as
@@ -395,9 +470,12 @@ begin
         exception ERRNOPERMISSIONS;
     if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
         in autonomous transaction do
-            if (exists (select 1 from AD_AUDIT_STEPS D where D.STEP_ID = :STEP_ID and D.AUDIT_ID = :AUDIT_ID
-                and @signed_off_for_caller(D, :LEVEL))) then
+        begin
+            LEVEL = USER_STEP_LEVEL(AUDIT_ID, STEP_ID);
+            if (LEVEL < 3 or exists (select 1 from AD_AUDIT_STEPS D where D.STEP_ID = :STEP_ID
+                and D.AUDIT_ID = :AUDIT_ID and @signed_off_for_caller(D, :LEVEL))) then
                 SIGNED_SINCE = 1;
+        end
     if (SIGNED_SINCE = 1) then
         exception ERRNOPERMISSIONS;
 end

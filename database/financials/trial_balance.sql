@@ -49,18 +49,10 @@ begin
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    -- A transaction that reads as of its start, as a ledger's window does, holds the member's team row and access to
+    -- the root from its first write on (CHECK_IS_AUDIT_EDITABLE), so that what it reads of them stands now.
     if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
         exception ERRNOPERMISSIONS;
-    -- A transaction that reads as of its start, as a ledger's window does, sees the team and the access of that moment:
-    -- the member is judged by those that stand now, as completion is (AUDIT_COMPLETED_SINCE_START).
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
-        in autonomous transaction do
-        begin
-            if (not @is_team_member(:AUDIT_ID)) then
-                exception ERRNOTATEAMMEMBER;
-            if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
-                exception ERRNOPERMISSIONS;
-        end
 end
 
 @macro tb_amounts()

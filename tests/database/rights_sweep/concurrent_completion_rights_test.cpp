@@ -103,5 +103,44 @@ TEST_F(ConcurrentCompletionOnServer, ASnapshotThatStartedBeforeAPaperWasCheckedW
     EXPECT_EQ(stored(), QStringList({"E|Open", "J|J1 ", "Q|", "R|Stock miscounted"}));
 }
 
+// The same for the member's access and her place on the team: taken away after her snapshot began, she writes nothing
+// more into a paper, though the snapshot still shows them as they were.
+TEST_F(ConcurrentCompletionOnServer, ASnapshotThatStartedBeforeItsMemberLostAPaperWritesNothingInIt)
+{
+    const Value nair = employeeOf("NAIR");
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* refusal;
+    } changes[] = {
+        {"C denied to NAIR", "execute procedure SET_ACL_STEP(:C, :A, :E, 1, 0, 1)", "ERRNOPERMISSIONS"},
+        {"NAIR off the team", "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "ERRNOTATEAMMEMBER"},
+    };
+    Params params = on();
+    params.set("E", nair);
+    params.set("C", section(engagement, "C"));
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        Connection connection(db.options("NAIR"));
+        Transaction work(connection, {.snapshot = true});
+        work.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_DOC_DIARY where AUDIT_ID = :A"), params);
+        db.execute(change.sql, params);
+        // A checklist's answer asks only whether she may change the paper.
+        for (const auto& [sql, refusal] :
+             {std::pair{"execute procedure ADD_AD_DOCUMENT_INFOERRORS(:C1, :A, 'After', 0)", change.refusal},
+              {"insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) "
+               "values (:Q, :A, 1, 'after')",
+               "ERRNOPERMISSIONS"}})
+            EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(sql), params); }), HasSubstr(refusal)) << sql;
+        work.commit();
+        EXPECT_EQ(stored(), QStringList({"J|J1 ", "Q|", "R|Stock miscounted"}));
+        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) matching "
+                   "(AUDIT_ID, EMPLOYEE_ID)",
+                   params);
+        db.execute("execute procedure SET_ACL_STEP(:C, :A, :E, 0, 1, 1)", params);
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -37,32 +37,41 @@ protected:
     qint64 row = -1, sample = -1;
 };
 
-// NAIR's transaction writes the journal while she may; then the engagement is completed, or the partner denies her the
-// engagement, or takes her off the team, and the transaction tries every kind of write again. Whether it sees what
-// others commit or reads as of its start, as a ledger's window does, the server judges by what stands now.
+/// What may take away NAIR's right to write the ledgers: a completion, a denial of the engagement, the loss of her
+/// place on the team; each with the refusal that she is then told.
+struct Change
+{
+    const char* what;
+    const char* sql;
+    const char* refusal;
+};
+
+const Change kChanges[] = {
+    {"the engagement completed", "update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+     "ERRAUDITISCOMPLETED"},
+    {"NAIR denied the engagement", "execute procedure SET_ACL_STEP(:ROOT, :A, :E, 1, 0, 1)", "ERRNOPERMISSIONS"},
+    {"NAIR off the team", "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "ERRNOTATEAMMEMBER"},
+};
+
+// NAIR's transaction reads the journal, or writes it, while she may; then the engagement is completed, or the partner
+// denies her the engagement, or takes her off the team, and the transaction tries every kind of write. Whether it sees
+// what others commit or reads as of its start, as a ledger's window does, the server judges by what stands now.
 TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterItsMemberMayNoLongerWriteChangesNoLedgerNorSample)
 {
     const Params on{{"A", engagement}, {"ROW", row}, {"S", sample}};
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", on);
     const Value nair = employeeOf("NAIR");
-    const struct
-    {
-        const char* what;
-        const char* sql;
-        const char* refusal;
-    } changes[] = {
-        {"the engagement completed", "update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
-         "ERRAUDITISCOMPLETED"},
-        {"NAIR denied the engagement", "execute procedure SET_ACL_STEP(:ROOT, :A, :E, 1, 0, 1)", "ERRNOPERMISSIONS"},
-        {"NAIR off the team", "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "ERRNOTATEAMMEMBER"},
-    };
+    // A snapshot that has written holds her rights until it ends (see the next test), so the one here only reads first.
     for (const bool snapshot : {false, true}) {
-        for (const auto& change : changes) {
+        for (const Change& change : kChanges) {
             SCOPED_TRACE(std::string(change.what) + (snapshot ? ", in a snapshot" : ", in read committed"));
             Connection connection(db.options("NAIR"));
             Transaction work(connection, {.snapshot = snapshot});
-            work.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'open' where AUDIT_ID = :A"),
-                         on);
+            if (snapshot)
+                work.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_DOC_DIARY where AUDIT_ID = :A"), on);
+            else
+                work.execute(
+                    SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'open' where AUDIT_ID = :A"), on);
             db.execute(change.sql, {{"A", engagement}, {"ROOT", root}, {"E", nair}});
             // A view that no longer shows her the rows leaves an update or a delete nothing to touch; the rest is
             // refused.
@@ -78,7 +87,8 @@ TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterItsMemberMayNoLongerWrit
                 }
             }
             work.commit();
-            EXPECT_EQ(stored(), QStringList({"J|J1|open", "V|V1|<null>"})) << "only the write made while she might";
+            EXPECT_EQ(stored(), QStringList({snapshot ? "J|J1|<null>" : "J|J1|open", "V|V1|<null>"}))
+                << "only the write made while she might";
             // Back as it was for the next change.
             db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", on);
             db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) matching "
@@ -94,6 +104,66 @@ TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterItsMemberMayNoLongerWrit
                        on);
         }
     }
+}
+
+// A transaction that reads as of its start and has written the ledgers holds NAIR's place on the team and her access
+// to the engagement until it ends: what it read of them stays true while it writes. Meanwhile the completion, the
+// denial and her removal from the team conflict with her transaction and are refused to the partner; once she has
+// committed they go through, and her next transaction is refused.
+TEST_F(LedgerRightsOnServer, AMemberWhoWritesInASnapshotHoldsHerRightsUntilItEnds)
+{
+    const Params on{{"A", engagement}, {"ROW", row}, {"S", sample}};
+    const Params change{{"A", engagement},
+                        {"ROOT", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", on)},
+                        {"E", employeeOf("NAIR")}};
+    for (const Change& each : kChanges) {
+        SCOPED_TRACE(each.what);
+        Connection connection(db.options("NAIR"));
+        Transaction work(connection, {.snapshot = true});
+        work.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'open' where AUDIT_ID = :A"), on);
+        EXPECT_THAT(errorOf([&] { db.execute(each.sql, change); }), HasSubstr("conflicts with concurrent update"));
+        for (const char* sql :
+             {"insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J2')",
+              "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'held')"})
+            EXPECT_EQ(errorOf([&] { work.execute(SqlText::dynamic(sql), on); }), "no error") << sql;
+        work.commit();
+        EXPECT_EQ(stored(),
+                  QStringList({"J|J1|open", "J|J2|<null>", "S|" + QString::number(row) + "|held", "V|V1|<null>"}));
+
+        EXPECT_EQ(errorOf([&] { db.execute(each.sql, change); }), "no error");
+        EXPECT_THAT(runAs("NAIR", "insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J3')", on),
+                    HasSubstr(each.refusal));
+        // Back as it was for the next change.
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", on);
+        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) matching "
+                   "(AUDIT_ID, EMPLOYEE_ID)",
+                   change);
+        db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :E, 3, 1, 1)", change);
+        db.execute("update AD_DOC_DIARY set DOC_DESC = null where AUDIT_ID = :A", on);
+        db.execute("delete from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER <> 'J1'", on);
+        db.execute("delete from AD_SAMPLES_RECORDS where AUDIT_ID = :A", on);
+    }
+}
+
+// Holding her rights, a snapshot writes many rows of a ledger, as an import into the journal's window does, without a
+// transaction of its own for each row to read the rights as they stand now: on a database that waits for the disk at
+// every commit, that took milliseconds a row. Each transaction takes the next number, so the numbers count them.
+TEST_F(LedgerRightsOnServer, ASnapshotWritesManyLedgerRowsWithoutATransactionForEach)
+{
+    constexpr int kRows = 200;
+    Connection connection(db.options("NAIR"));
+    Transaction work(connection, {.snapshot = true});
+    const qint64 first = work.scalar(SqlText::dynamic("select current_transaction from RDB$DATABASE")).toInt64();
+    for (int i = 0; i < kRows; ++i)
+        work.execute(SqlText::dynamic("insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, :N)"),
+                     {{"A", engagement}, {"N", QString("R%1").arg(i)}});
+    work.commit();
+    Transaction after(connection);
+    const qint64 next = after.scalar(SqlText::dynamic("select current_transaction from RDB$DATABASE")).toInt64();
+    after.commit();
+    EXPECT_LT(next - first, 10) << "transactions begun while " << kRows << " rows were written";
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", engagement}}).toInt(),
+              kRows + 1);
 }
 
 TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOneDueToAnother)
