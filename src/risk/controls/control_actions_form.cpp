@@ -187,6 +187,8 @@ Layout TAuditDataControlActionsForm::BuildLayout()
 std::vector<RibbonGroup> TAuditDataControlActionsForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    // The activities are changed through their editor: the list's record commands could never run.
+    std::erase_if(groups, [](const RibbonGroup& group) { return group.name == "dxbRecord"; });
     groups.insert(groups.begin(), {"dxbControlActions",
                                    tr("Control activities"),
                                    {ribbon::large(acAddCA), acEditCA, acDeleteCA, acCADetails, acPrint}});

@@ -8,6 +8,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/memo_editor.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/theme/theme.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
@@ -264,6 +265,19 @@ TEST_F(ControlActivitiesJourney, TheCurrentActivitysDescriptionShowsWholeUnderTh
     EXPECT_EQ(memo.toPlainText(), description);
     EXPECT_TRUE(memo.isReadOnly());
     EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+// The activities are added, changed and deleted through their editor: the list's own record commands, which could
+// never run, stood greyed beside them as a second Edit and a second Delete.
+TEST_F(ControlActivitiesJourney, TheRibbonOffersEachCommandOfTheListOnce)
+{
+    ui.settle();
+    QStringList shown;
+    for (const RibbonButton* button : app.mainWindow().findChildren<RibbonButton*>())
+        if (button->isVisible())
+            shown << button->accessibleName();
+    for (const char* caption : {"Add", "Edit", "Delete", "Details", "Print"})
+        EXPECT_EQ(shown.count(caption), 1) << caption << " in " << shown.join(", ").toStdString();
 }
 
 TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinksWithIt)
