@@ -86,8 +86,13 @@ void TAuditDataSamplesSample::DrawSample()
     order.reserve(shown.size());
     for (const Row& row : shown)
         order.push_back(row.id());
+    // Marking moves through the rows; the one in focus stays where the user left it.
+    const RowId current = FDM.mtRecords.currentId();
     FDM.SampleMode = true;
-    const auto done = qScopeGuard([this] { FDM.SampleMode = false; });
+    const auto done = qScopeGuard([this, current] {
+        FDM.SampleMode = false;
+        FDM.mtRecords.moveTo(current);
+    });
     FSample.ApplySample(FDM.mtRecords, order);
 }
 

@@ -473,10 +473,14 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
         return text.join(' ');
     };
     ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        DataSet& rows = window.DM().mtRecords;
+        const RowId current = rows.currentId();
         ui.expectMessage("Clear existing and create new sample?", "Yes");
         ui.trigger(window, "acCreateSample");
         EXPECT_EQ(marks(window), "S-- --- S-- --- S--");
-        DataSet& rows = window.DM().mtRecords;
+        // The draw leaves the row in focus where it was, rather than at the last row it marked, which the grid then
+        // scrolled to, under the mouse of one who goes on to tick the first rows.
+        EXPECT_EQ(rows.currentId(), current);
         // The window holds the keys and the sums; the other columns show the journal's rows, also sorted by them.
         EXPECT_FALSE(rows.field("KONT_SUM").isCalculated());
         EXPECT_TRUE(rows.field("DOC_NUMBER").isCalculated());
