@@ -2,6 +2,7 @@
 #include "methodology/model/root/audit_method.h"
 #include "support/benchmark.h"
 #include "support/large_methodology/large_methodology.h"
+#include "platform/system/error.h"
 #include "support/services/test_services.h"
 
 #include <QTemporaryDir>
@@ -11,12 +12,39 @@ namespace {
 
 constexpr int kSamples = 5;
 
+/// Sections below `node`, and the papers in it and in them.
+std::pair<int, int> countBelow(TStepNode& node)
+{
+    std::pair<int, int> count{0, node.Items().Count()};
+    for (TStepNode& child : node.Children()) {
+        const auto [sections, papers] = countBelow(child);
+        count.first += 1 + sections;
+        count.second += papers;
+    }
+    return count;
+}
+
+/// Opened once untimed: a methodology that does not open with what the benchmark says fails it.
+qint64 counted(qint64 id, int sections)
+{
+    const auto method = TAuditStructMethods::GetMethod(id);
+    method->LoadMethod();
+    const auto [found, papers] = countBelow(*method);
+    if (found != sections || papers != sections * kItemsPerSection)
+        throw Error(QString("The methodology opens with %1 sections and %2 papers where it has %3 and %4")
+                        .arg(found)
+                        .arg(papers)
+                        .arg(sections)
+                        .arg(sections * kItemsPerSection));
+    return id;
+}
+
 /// The program's services on a database with a large methodology and one of a tenth of its size.
 struct Methodologies
 {
     test::TestServices services;
-    qint64 large = buildMethodology(kSections, "B", "Benchmark");
-    qint64 small = buildMethodology(kSections / 10, "B", "Benchmark");
+    qint64 large = counted(buildMethodology(kSections, "B", "Benchmark"), kSections);
+    qint64 small = counted(buildMethodology(kSections / 10, "B", "Benchmark"), kSections / 10);
     QTemporaryDir folder;
 
     QString packageOf(qint64 id) const { return folder.filePath(QString::number(id) + ".brm"); }
