@@ -1,8 +1,8 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
+#include "platform/system/error.h"
 #include "support/benchmark.h"
 #include "support/large_methodology/large_methodology.h"
-#include "platform/system/error.h"
 #include "support/services/test_services.h"
 
 #include <QTemporaryDir>
