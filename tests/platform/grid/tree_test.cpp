@@ -143,6 +143,44 @@ TEST_F(GridTree, AColumnThatFitsItsContentShowsEveryTextWholeAtEveryDepth)
     EXPECT_TRUE(tree.showsWhole(row("CASH-AT-BANK-AND-IN-HAND-2025"), "Name")) << "after a text grew";
 }
 
+// A column that fits its content is as wide as its widest text at that text's depth, however often and wherever its
+// rows' texts repeat: a text is laid out once, but each row's depth is its own.
+TEST_F(GridTree, AFittedColumnIsAsWideAsItsWidestTextAtItsDepthWhereverTextsRepeat)
+{
+    // In the rows' order: Planning, Risks, Fraud (at depth 2), Budget, Fieldwork, Cash.
+    std::vector<QObject*> nodes;
+    for (const char* name : {"Planning", "Risks", "Fraud", "Budget", "Fieldwork", "Cash"})
+        nodes.push_back(step(name));
+    const QString widest = "FRAUD-2025-Q4 INVENTORY COUNT";
+    const auto fittedWidth = [&](const QStringList& names) {
+        for (size_t node = 0; node < nodes.size(); ++node)
+            nodes[node]->setObjectName(names[qsizetype(node)]);
+        steps.reload();
+        GridDriver tree = show(
+            Grid{"tvSteps", steps}
+                .columns({GridColumn{"Name"}.width(40).fitContent(), GridColumn{"Name"}.named("Again").stretch()})
+                .expanded());
+        EXPECT_TRUE(tree.showsWhole(2, "Name")) << qPrintable(names.join(", "));
+        return tree->view().places().columnSlots().front().width;
+    };
+    const int alone = fittedWidth({"Planning", "Risks", widest, "Budget", "Fieldwork", "Cash"});
+    struct Case
+    {
+        const char* where;
+        QStringList names;
+    };
+    for (const Case& repeated : {
+             Case{"on the rows above it, less deep", {widest, widest, widest, "Budget", "Fieldwork", "Cash"}},
+             Case{"on the rows below it, less deep", {"Planning", "Risks", widest, widest, widest, widest}},
+             Case{"others repeated, and two lines", {"Cash", "Cash", widest, "Cash\nat bank", "Cash", "Cash\nat bank"}},
+             Case{"empty texts around it", {"", "", widest, "", "", ""}},
+             Case{"a narrower text as long above it", {QString(widest.size(), u'i'), "Risks", widest, "", "", ""}},
+         })
+        EXPECT_EQ(fittedWidth(repeated.names), alone) << repeated.where;
+    EXPECT_LT(fittedWidth({widest, "Risks", "Fraud", "Budget", "Fieldwork", "Cash"}), alone)
+        << "the same text two levels higher needs less room";
+}
+
 TEST_F(GridTree, SearchReachesUnreadNodesKeepsTheirAncestorsAndLeavesTheFoldsAsTheyWere)
 {
     GridDriver tree = show(Grid{"tvSteps", steps}.list());
