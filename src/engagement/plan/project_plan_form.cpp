@@ -127,7 +127,8 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
     fraFiles.setObjectName("fraFiles");
     fraFiles.DM().SetMethod(&owner.Method());
     fraFiles.DM().SetReadOnly(true);
-    DM.fbqProjectPlan.afterPost.add([this] {
+    // The plan's data outlives its window, and the next window opens it again: these hooks go with this one.
+    DM.fbqProjectPlan.afterPost.add(this, [this] {
         if (FPendingItems.empty() && FPendingSteps.empty())
             return;
         const qint64 task = DM.CurrentTask();
@@ -139,8 +140,9 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
         FOwner.LinkPlanTask(task, items, steps);
         DM.DMDocuments.RefreshData();
     });
-    DM.fbqProjectPlan.afterScroll.add(
-        [this] { fraFiles.DM().SetFolderID(DM.fbqProjectPlan.isOpen() ? DM.fbqProjectPlan["FOLDER_ID"] : Value()); });
+    DM.fbqProjectPlan.afterScroll.add(this, [this] {
+        fraFiles.DM().SetFolderID(DM.fbqProjectPlan.isOpen() ? DM.fbqProjectPlan["FOLDER_ID"] : Value());
+    });
 }
 
 void TAuditDataProjectPlanForm::AppendTask(const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs)

@@ -1,6 +1,7 @@
 #include "engagement/reports/report_holders.h"
 
 #include "services/reports/report_template.h"
+#include "ui/templates/base/form_utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,7 @@ void TAuditReportDataBase::CheckLoaded()
 
 void TAuditReportDataBase::Edit()
 {
+    TFormUtils::Kept(FReportForm);
     CheckLoaded();
     if (FReportForm)
         FReportForm->ShowIt();
@@ -80,6 +82,8 @@ void TAuditReportBase::CheckLoaded()
 
 void TAuditReportBase::Show()
 {
+    // A window on its way out goes first, and may unload the report as it goes.
+    TFormUtils::Kept(FReportForm);
     CheckLoaded();
     if (FReportForm)
         FReportForm->ShowIt();

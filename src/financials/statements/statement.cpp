@@ -137,6 +137,8 @@ TAuditReportDataStatementDM& TAuditReportDataStatement::DM()
 
 void TAuditReportDataStatement::Edit()
 {
+    // A window on its way out goes first: its data goes with it, and the new one reads afresh.
+    TFormUtils::Kept(FForm);
     CheckLoaded();
     if (FForm) {
         static_cast<TAuditReportDataStatementForm*>(FForm.data())->ShowIt();

@@ -32,7 +32,7 @@ void TAuditReportDataTrialBalance::Unload()
 
 void TAuditReportDataTrialBalance::EditTrialBalance()
 {
-    if (FTrialBalance) {
+    if (TFormUtils::Kept(FTrialBalance)) {
         static_cast<TTemplateWindow*>(FTrialBalance.data())->ShowIt();
         return;
     }
@@ -53,7 +53,7 @@ void TAuditReportDataTrialBalance::EditSubTB()
 
 void TAuditReportDataTrialBalance::EditNoteLines()
 {
-    if (FNoteLines)
+    if (TFormUtils::Kept(FNoteLines))
         return static_cast<TTemplateWindow*>(FNoteLines.data())->ShowIt();
     auto& form = TFormUtils::CreateForm<TTrialBalanceMappedForm>(FEngagement, TTrialBalanceMappedForm::NoteLines);
     FNoteLines = &form;
@@ -62,7 +62,7 @@ void TAuditReportDataTrialBalance::EditNoteLines()
 
 void TAuditReportDataTrialBalance::EditFSLines()
 {
-    if (FFSLines)
+    if (TFormUtils::Kept(FFSLines))
         return static_cast<TTemplateWindow*>(FFSLines.data())->ShowIt();
     auto& form = TFormUtils::CreateForm<TTrialBalanceMappedForm>(FEngagement, TTrialBalanceMappedForm::FSLines);
     FFSLines = &form;

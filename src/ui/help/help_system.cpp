@@ -47,9 +47,10 @@ void TVelHelp::ShowContext(int context)
     if (UseExternal && !ExternalUrl.isEmpty())
         return ShowOnlineHelpID(*this, page);
 
-    // A modal window would block the viewer, unless the viewer belongs to it.
+    // A modal window would block the viewer, unless the viewer belongs to it; one closed a moment ago waits only for
+    // its deletion, and would go again once shown.
     QWidget* owner = QApplication::activeModalWidget();
-    if (FViewer && FViewer->parentWidget() != owner)
+    if (FViewer && (FViewer->parentWidget() != owner || FViewer->isHidden()))
         std::exchange(FViewer, nullptr)->close();
     if (!FViewer)
         FViewer = new TSimpleHelpHtmlViewerForm(*this, FHelpFile, owner);

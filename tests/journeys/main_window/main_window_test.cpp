@@ -10,6 +10,8 @@
 #include "core/modules/planning.h"
 #include "core/modules/timesheet.h"
 #include "core/services/process_state.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_model.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "support/app/engagement_window.h"
@@ -495,34 +497,80 @@ TVelTemplateBaseForm* NewWindow(const QList<TVelTemplateBaseForm*>& before)
     return nullptr;
 }
 
-// A window that an engagement's command opens, closed and opened again before the program turns to other work, opens
-// anew and stays, where the closed one on its way out was brought back and then went.
-TEST(EngagementWindows, ClosedAndOpenedAgainAtOnceStayOpen)
+/// How many rows each of the window's shown lists has.
+QStringList ShownRows(QWidget& window)
+{
+    QStringList shown;
+    for (DataGrid* grid : window.findChildren<DataGrid*>())
+        if (grid->isVisibleTo(&window))
+            shown << QString("%1: %2").arg(grid->objectName()).arg(grid->model().rowCount());
+    return shown;
+}
+
+// A window that an engagement's command opens, closed and opened again, later or before the program turns to other
+// work, opens anew and stays, with what the first one showed. Opened again at once, the closed one on its way out was
+// brought back and then went, or went only after the new one had opened and took the data they share with it; opened
+// again later, the plan's new window ran what the first one had hooked to their data.
+TEST(EngagementWindows, ClosedAndOpenedAgainLaterOrAtOnceStayOpen)
 {
     TestApp app;
     writeSampleFirm(VelDM->cnVel, {}, SampleScope::WholeYear);
     OpenEngagement(app, "Calder Mills Ltd");
-    for (const char* command :
-         {"acWorkOnAudit", "acAuditPlan", "acAuditTimesheet", "acAuditGlobalParametersFinancialIndicators",
-          "acAuditRiskRegister", "acAuditControlActions", "acAuditControlActionsAssessment", "acAuditRiskMatrix",
-          "acAuditRiskSAStatementFP", "acRDOperationsLog", "acRDVatPurchasesLog"}) {
+    for (const char* command : {"acWorkOnAudit",
+                                "acAuditPlan",
+                                "acAuditTimesheet",
+                                "acAuditGlobalParametersFinancialIndicators",
+                                "acAuditRiskRegister",
+                                "acAuditControlActions",
+                                "acAuditControlActionsAssessment",
+                                "acAuditRiskMatrix",
+                                "acAuditRiskSAStatementFP",
+                                "acAuditRiskSAIncomeStatement",
+                                "acRDOperationsLog",
+                                "acRDVatPurchasesLog",
+                                "acRDVatSellsLog",
+                                "acRDTrialBalance",
+                                "acRDTrialBalanceNoteLines",
+                                "acRDTrialBalanceFSLines",
+                                "acRDIncomeStatement",
+                                "acRDStatementFP",
+                                "acShowAllMistakes",
+                                "acReportTickmarks",
+                                "acReportAuditData",
+                                "acReportTeamQuestions",
+                                "acReportCompletedDocuments",
+                                "acReportNotes",
+                                "acReportAscertainments"}) {
         SCOPED_TRACE(command);
         TFormUtils::CloseTemplateForms();
         UiDriver::settle();
         const QList<TVelTemplateBaseForm*> before = TFormUtils::Forms();
         app.trigger(command);
-        TVelTemplateBaseForm* const first = NewWindow(before);
-        if (!first) {
+        UiDriver::settle();
+        TVelTemplateBaseForm* shown = NewWindow(before);
+        if (!shown) {
             ADD_FAILURE() << "the command opened no window";
             continue;
         }
-        const std::type_info& kind = first->Class();
-        first->close();
-        app.trigger(command);
-        UiDriver::settle();
-        const QList<TVelTemplateBaseForm*> open = TFormUtils::Forms();
-        const auto again = std::ranges::find_if(open, [&](auto* form) { return form->Class() == kind; });
-        EXPECT_TRUE(again != open.end() && (*again)->isVisible()) << "no window stayed";
+        const std::type_info& kind = shown->Class();
+        const QStringList rows = ShownRows(*shown);
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(atOnce ? "opened again at once" : "opened again later");
+            shown->close();
+            if (!atOnce)
+                UiDriver::settle();
+            app.trigger(command);
+            UiDriver::settle();
+            const QList<TVelTemplateBaseForm*> open = TFormUtils::Forms();
+            const auto again =
+                std::ranges::find_if(open, [&](auto* form) { return form->Class() == kind && form->isVisible(); });
+            shown = again == open.end() ? nullptr : *again;
+            if (!shown) {
+                ADD_FAILURE() << "no window stayed";
+                break;
+            }
+            EXPECT_EQ(ShownRows(*shown), rows);
+        }
     }
 }
 

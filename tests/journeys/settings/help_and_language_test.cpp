@@ -76,6 +76,20 @@ TEST(Help, F1InAWindowJustOpenedFromTheRibbonOpensThatWindowsTopic)
     }
 }
 
+// The help closed and asked for again before the program turns to other work opens anew and stays, where the closed one
+// on its way out was shown and then went.
+TEST(Help, ClosedAndAskedForAgainAtOnceItStaysOpen)
+{
+    TestApp app;
+    app.trigger("acHelpContents");
+    ASSERT_EQ(app.ui.windows<TSimpleHelpHtmlViewerForm>().size(), 1);
+    app.ui.windows<TSimpleHelpHtmlViewerForm>().first()->close();
+    app.trigger("acHelpContents");
+    UiDriver::settle();
+    const auto viewers = app.ui.windows<TSimpleHelpHtmlViewerForm>();
+    EXPECT_TRUE(viewers.size() == 1 && viewers.first()->isVisible()) << viewers.size() << " viewers, none shown";
+}
+
 TEST(Help, AMissingPictureDoesNotHideItsPage)
 {
     TestApp app;

@@ -156,10 +156,10 @@ TEST_F(GridTree, AFittedColumnIsAsWideAsItsWidestTextAtItsDepthWhereverTextsRepe
         for (size_t node = 0; node < nodes.size(); ++node)
             nodes[node]->setObjectName(names[qsizetype(node)]);
         steps.reload();
-        GridDriver tree = show(
-            Grid{"tvSteps", steps}
-                .columns({GridColumn{"Name"}.width(40).fitContent(), GridColumn{"Name"}.named("Again").stretch()})
-                .expanded());
+        GridDriver tree =
+            show(Grid{"tvSteps", steps}
+                     .columns({GridColumn{"Name"}.width(40).fitContent(), GridColumn{"Name"}.named("Again").stretch()})
+                     .expanded());
         EXPECT_TRUE(tree.showsWhole(2, "Name")) << qPrintable(names.join(", "));
         return tree->view().places().columnSlots().front().width;
     };

@@ -352,6 +352,18 @@ TEST_F(Messaging, TheQueueWindowShowsEachAddressWhole)
     window->close();
 }
 
+// The queue closed and opened again before the program turns to other work opens anew and stays, where the closed one
+// on its way out was shown and then went.
+TEST_F(Messaging, TheQueueWindowClosedAndOpenedAgainAtOnceStaysOpen)
+{
+    ShowMailQueueWindow()->close();
+    const QPointer<QWidget> again = ShowMailQueueWindow();
+    UiDriver::settle();
+    ASSERT_TRUE(again) << "the window went";
+    EXPECT_TRUE(again->isVisible());
+    again->close();
+}
+
 /// The queue tells the day each message was made and the hour a scheduled one waits for. Each title has its filter
 /// button, and typing finds a message by the column in focus; no filter row takes a line from the messages.
 TEST_F(Messaging, TheQueueWindowDatesItsMessagesAndFindsOneByItsTitlesButtonOrByTyping)

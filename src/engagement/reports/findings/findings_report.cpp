@@ -218,7 +218,8 @@ void TAuditReportAscertainments::DoLoad()
 
 void TAuditReportAscertainments::Show()
 {
-    // Every showing reads the findings afresh.
+    // Every showing reads the findings afresh, after a window on its way out has gone with those it read.
+    TFormUtils::Kept(FReportForm);
     Load();
     if (FReportForm)
         FReportForm->ShowIt();

@@ -63,6 +63,8 @@ TAuditReportAuditsListDM& TAuditsReportAuditsList::DM()
 
 void TAuditsReportAuditsList::Show()
 {
+    // A window on its way out goes first, and unloads the report as it goes.
+    TFormUtils::Kept(FReportForm);
     DM();
     if (FReportForm)
         FReportForm->ShowIt();

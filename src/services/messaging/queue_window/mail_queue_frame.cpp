@@ -284,6 +284,9 @@ void TVelMessagingMailQueueFrame::SetCurrentRow(int row)
 QWidget* ShowMailQueueWindow()
 {
     static QPointer<QWidget> window;
+    // One closed a moment ago waits only for its deletion, and would go again once shown.
+    if (window && window->isHidden())
+        std::exchange(window, nullptr)->close();
     if (!window) {
         window = new TVelMessagingMailQueueFrame;
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -52,11 +52,16 @@ TVelTemplateBaseForm* TFormUtils::FindForm(const std::type_info& type)
     return found == existingForms.end() ? nullptr : *found;
 }
 
-/// A window of ours that closed with FreeOnClose is no longer among the existing ones.
-bool TFormUtils::IsClosing(const QObject& window)
+/// A window of ours that closed with FreeOnClose is no longer among the existing ones; one that is not modal waits
+/// for its deletion, which it is given now.
+bool TFormUtils::Finish(QObject& window)
 {
-    const auto* form = dynamic_cast<const TVelTemplateBaseForm*>(&window);
-    return form && std::ranges::find(existingForms, form) == existingForms.end();
+    auto* form = dynamic_cast<TVelTemplateBaseForm*>(&window);
+    if (!form || std::ranges::find(existingForms, form) != existingForms.end())
+        return false;
+    if (form->FReleased && !form->IsModal())
+        delete form;
+    return true;
 }
 
 QList<QPointer<TTemplateWindow>> TFormUtils::OpenForms(TWindowKind kind)

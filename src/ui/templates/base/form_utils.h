@@ -37,13 +37,24 @@ public:
 
     /// The window that an owner keeps to show again, while it may be: null, and the pointer cleared, once it has closed
     /// for good and waits only for its deletion, so that the owner makes a new one rather than bring back one that is
-    /// on its way out.
+    /// on its way out. Such a window goes at once, so that what it does as it goes, such as closing the data that it
+    /// shares with its owner or letting go of the owner, is done before the new one opens, and not to it.
     template <class T>
     static T* Kept(QPointer<T>& window)
     {
-        if (window && IsClosing(*window))
+        if (window && Finish(*window))
             window = nullptr;
         return window.data();
+    }
+
+    /// The same for an owner that holds its window by an interface of its own; the window clears the pointer itself
+    /// as it goes, or else it is cleared here.
+    template <class T>
+    static T* Kept(T*& window)
+    {
+        if (auto* object = dynamic_cast<QObject*>(window); object && Finish(*object))
+            window = nullptr;
+        return window;
     }
 
     /// The oldest window of exactly that class, or null.
@@ -77,7 +88,7 @@ private:
     static void Forget(TVelTemplateBaseForm& form);
     static void Adopt(TVelTemplateBaseForm& form);
     static TVelTemplateBaseForm* FindForm(const std::type_info& type);
-    static bool IsClosing(const QObject& window);
+    static bool Finish(QObject& window);
     static QList<QPointer<TTemplateWindow>> OpenForms(TWindowKind kind);
     static bool AnyOpen(TWindowKind kind);
     static bool CloseForms(TWindowKind kind, TOnRefusal onRefusal);
