@@ -12,6 +12,7 @@
 #include "practice/people/employees/employee_frames.h"
 
 #include <QCoreApplication>
+#include <QToolBar>
 
 namespace quenley {
 namespace {
@@ -201,7 +202,8 @@ public:
                        {.hint = tr("Manage the logins of the database"),
                         .run = [this] { Manage(); },
                         .visible = [this] { return Available() && !FManaging; }}),
-          acDropAccess(this, "acAccountDropAccess", tr("Drop access"), "lock",
+          acDropAccess(this, "acAccountDropAccess",
+                       tr("Drop access: %1").arg(VelServices->GetDBConnection().LoginParams().UserName), "lock",
                        {.hint = tr("Stop managing the logins of the database"),
                         .run = [this] { FManaging = false; },
                         .visible = [this] { return Available() && FManaging; }}),
@@ -239,11 +241,20 @@ public:
 protected:
     Layout BuildLayout() override
     {
-        return Column{ToolBar{acAdminLogin, acDropAccess, Separator{}, acAdd, acRemove, Separator{}, acLink, acUnlink,
-                              Separator{}, acPermissions, acPassword}
-                          .named("UserAccountButtons"),
-                      Grid{"grAccounts", FList}.readOnly()}
-            .flush();
+        QToolBar* buttons = makeToolBar(this, {acAdminLogin, acDropAccess, Separator{}, acAdd, acRemove, Separator{},
+                                               acLink, acUnlink, Separator{}, acPermissions, acPassword});
+        buttons->setObjectName("UserAccountButtons");
+        // The first command on the logins manages them, and so shows "Drop access" where "Admin login" stood: the
+        // two are as wide, so that the buttons after them stay under the mouse.
+        const QList<QWidget*> turns{buttons->widgetForAction(&acAdminLogin), buttons->widgetForAction(&acDropAccess)};
+        int widest = 0;
+        for (QWidget* button : turns) {
+            button->ensurePolished();
+            widest = std::max(widest, button->sizeHint().width());
+        }
+        for (QWidget* button : turns)
+            button->setMinimumWidth(widest);
+        return Column{Layout(buttons), Grid{"grAccounts", FList}.readOnly()}.flush();
     }
 
 private:
@@ -254,11 +265,7 @@ private:
         return VelServices->Get<IVelACLUsers>();
     }
 
-    void Manage()
-    {
-        FManaging = true;
-        acDropAccess.setText(tr("Drop access: %1").arg(VelServices->GetDBConnection().LoginParams().UserName));
-    }
+    void Manage() { FManaging = true; }
 
     /// Only where the permissions are checked, on a database that is no offline copy, for its administrator.
     static bool Available()

@@ -12,6 +12,7 @@
 #include "support/ui/look_checks.h"
 
 #include <QFileDialog>
+#include <QToolBar>
 
 namespace quenley::test {
 namespace {
@@ -246,10 +247,22 @@ TEST(Employees, AnEmployeeGivenALoginSeesOnlyWhatHerRightsAllow)
     });
     EXPECT_TRUE(app.ui.action(list, "acAccountAdminLogin").isVisible());
     EXPECT_FALSE(app.ui.action(list, "acAccountDropAccess").isVisible());
+    // The first command shows "Drop access" where "Admin login" stood, and the buttons after them stay under the mouse.
+    const auto places = [&] {
+        UiDriver::settle();
+        auto& bar = app.ui.find<QToolBar>(list, "UserAccountButtons");
+        QStringList shown;
+        for (const char* command : {"acAccountAdd", "acAccountRemove", "acAccountLink", "acAccountUnlink",
+                                    "acAccountPermissions", "acAccountPassword"})
+            shown << QString("%1 at %2").arg(command).arg(bar.widgetForAction(&app.ui.action(list, command))->x());
+        return shown;
+    };
+    const QStringList before = places();
     app.ui.trigger(list, "acAccountAdd");
     EXPECT_EQ(GridDriver(list, "grAccounts").rows(), QStringList{"ELENA|Firebird"});
     EXPECT_FALSE(app.ui.action(list, "acAccountAdminLogin").isVisible()) << "the first command manages the logins";
     EXPECT_TRUE(app.ui.action(list, "acAccountDropAccess").text().startsWith("Drop access: "));
+    EXPECT_EQ(places(), before);
     app.ui.screenshot(app.mainWindow(), "employee_accounts");
     app.ui.trigger(list, "acAccountDropAccess");
     EXPECT_TRUE(app.ui.action(list, "acAccountAdminLogin").isVisible());
