@@ -7,6 +7,9 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
+#include <QTabWidget>
+#include <QToolButton>
+
 namespace quenley {
 namespace {
 
@@ -196,6 +199,16 @@ TAuditDataTickmarksForm::TAuditDataTickmarksForm(IAuditDataItem& item)
 
 Layout TAuditDataTickmarksForm::BuildLayout()
 {
+    // The window's one command stands at the top on the right, at the end of the row of the frame's own commands and
+    // tabs, where a row of its own above them left a band with nothing in it but Close.
+    if (auto* tabs = fraTickmarks.findChild<QTabWidget*>("lgDetails")) {
+        auto* close = new QToolButton;
+        close->setDefaultAction(&acCloseTickmarks);
+        close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        close->setAutoRaise(true);
+        tabs->setCornerWidget(close, Qt::TopRightCorner);
+        return Column{Layout(fraTickmarks)};
+    }
     return Column{Buttons{Stretch{}, acCloseTickmarks}, Layout(fraTickmarks)};
 }
 

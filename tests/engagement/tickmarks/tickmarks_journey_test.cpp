@@ -6,7 +6,9 @@
 #include "support/grid/grid_driver.h"
 #include "tickmarks_fixture.h"
 
+#include <QAbstractButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace quenley::test {
 namespace {
@@ -84,6 +86,30 @@ TEST_F(TickmarksJourney, ATickmarkWithALinkAndAFileIsStoredAndACancelledOneLeave
     EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES F join AD_TICKMARKS T on T.FOLDER_ID = F.FOLDER_ID")
                   .toInt(),
               1);
+    window.close();
+}
+
+// The window's one command, Close, stands on the right level with the frame's own commands, where a row of its own
+// above them left a band with nothing in it but Close.
+TEST_F(TickmarksJourney, TheTickmarksWindowsCloseStandsLevelWithItsCommands)
+{
+    TInstance<TAuditDataTickmarksForm> window(b11());
+    ui.show(window);
+    UiDriver::settle();
+    const auto middleOf = [&](const QString& caption, const QAction* action) {
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            if (button->isVisible() && (tool && action ? tool->defaultAction() == action : button->text() == caption))
+                return button->mapTo(&window, button->rect().center());
+        }
+        ADD_FAILURE() << "no button " << qPrintable(caption);
+        return QPoint();
+    };
+    const QPoint close = middleOf("Close", nullptr);
+    const QPoint add = middleOf("Add", &UiDriver::action(window.fraTickmarks, "acAddTickmark"));
+    EXPECT_LE(std::abs(close.y() - add.y()), 4) << "Close at " << close.y() << ", Add at " << add.y();
+    EXPECT_GT(close.x(), window.width() * 3 / 4) << "on the right";
+    ui.screenshot(window, "tickmarks_window_close");
     window.close();
 }
 
