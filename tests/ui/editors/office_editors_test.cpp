@@ -532,6 +532,56 @@ TEST_F(OfficeEditors, TheBookmarksListShowsTheTitlesOfAllItsColumns)
     });
 }
 
+// The office draws the spelling dialog's sentence a few pixels above its field, and only up to the unknown word: the
+// field shows the whole sentence, its first line whole, with the unknown word red and the rest black, in either
+// palette.
+TEST_F(OfficeEditors, TheSpellingDialogShowsTheWholeSentenceWithTheUnknownWordInRed)
+{
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        QByteArray stored = CompressStream(
+            convertDocument("<p>Dear clent, the receivables of Calder Mills are confirmed.</p>", Html, Docx));
+        ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+            ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+            PaintedWindow* const shown = openDialog(form, "acSpellingAndGrammarDialog");
+            ASSERT_NE(shown, nullptr);
+            PaintedWindow& dialog = *shown;
+            ui.screenshot(dialog, QString("office_spelling_%1").arg(palette).toLower());
+            ASSERT_EQ(dialog.textFields().size(), 1);
+            const QRect field = dialog.textFields().front();
+            const QImage picture = dialog.grab().toImage();
+            int red = 0;
+            int rightmostRed = -1;
+            for (int y = field.top() + 1; y < field.bottom(); ++y) {
+                for (int x = field.left() + 1; x < field.right(); ++x) {
+                    const QColor colour = picture.pixelColor(x, y);
+                    if (colour.red() > 200 && colour.green() < 80 && colour.blue() < 80) {
+                        ++red;
+                        rightmostRed = std::max(rightmostRed, x);
+                    }
+                }
+            }
+            EXPECT_GT(red, 20) << "pixels of the unknown word in red";
+            int inkAfter = 0;
+            for (int y = field.top() + 1; y < field.bottom(); ++y) {
+                for (int x = rightmostRed + 1; rightmostRed >= 0 && x < field.right(); ++x)
+                    inkAfter += picture.pixelColor(x, y).lightness() < 100;
+            }
+            EXPECT_GT(inkAfter, 100) << "pixels of the sentence after the unknown word";
+            // Nothing of a letter touches the field's top, inside its frame.
+            int cut = 0;
+            for (int x = field.left() + 2; x < field.right() - 1; ++x)
+                cut += picture.pixelColor(x, field.top() + 1).lightness() < 200;
+            EXPECT_EQ(cut, 0) << "pixels of letters cut by the field's top";
+            closeDialog(dialog, "Escape");
+            ui.trigger(form, "acSave");
+        });
+        editors.RichView().EditZStream(stored, "letter.docx");
+    }
+    Theme::instance().setPaletteName("Default");
+}
+
 // The office leaves a list with column titles blank while it has no entries, as the bookmarks' of a letter without
 // any: it says so in muted words, as the program's own lists do, until it has one.
 TEST_F(OfficeEditors, AnOfficeListWithTitlesSaysItHasNoEntriesUntilItHasOne)

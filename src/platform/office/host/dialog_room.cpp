@@ -3,6 +3,11 @@
 #include "platform/office/host/kit.h"
 #include "platform/office/host/uno.h"
 
+#include <com/sun/star/accessibility/XAccessible.hpp>
+#include <com/sun/star/accessibility/XAccessibleContext.hpp>
+#include <com/sun/star/accessibility/XAccessibleText.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -243,6 +248,76 @@ QList<std::pair<QRect, bool>> radioButtons(unsigned number)
         buttons.append({place, enabled(button)});
     });
     return buttons;
+}
+
+QVariantList textFields(unsigned number)
+{
+    using namespace css::accessibility;
+    static const auto accessibleOf =
+        optionalOfficeFunction<Reference<XAccessible>(void*, bool)>("_ZN3vcl6Window13GetAccessibleEb");
+    static const auto surrounding =
+        optionalOfficeFunction<rtl::OUString(const void*)>("_ZNK14VclDrawingArea18GetSurroundingTextEv");
+    static const auto focused = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window8HasFocusEv");
+    QVariantList fields;
+    if (!accessibleOf || !surrounding || !focused)
+        return fields;
+    const rtl::OUString colourName("CharColor");
+    const Sequence<rtl::OUString> wanted(&colourName, 1);
+    const rtl::OUString fontNames[] = {"CharFontName", "CharHeight"};
+    const Sequence<rtl::OUString> fontWanted(fontNames, 2);
+    forEachControl(number, "_ZTI14VclDrawingArea", [&](const void* area, const QRect& place) {
+        // Only an area that edits a text tells the text around its caret.
+        if (surrounding(area).isEmpty())
+            return;
+        const Reference<XAccessible> accessible = accessibleOf(const_cast<void*>(area), true);
+        const Reference<XAccessibleContext> context = accessible.is() ? accessible->getAccessibleContext() : nullptr;
+        if (!context.is())
+            return;
+        QString text;
+        QVariantList runs;
+        int caret = -1;
+        QString fontName;
+        double points = 0;
+        for (sal_Int64 child = 0, count = context->getAccessibleChildCount(); child < count; ++child) {
+            const Reference<XAccessible> paragraph = context->getAccessibleChild(child);
+            const Reference<XAccessibleText> paragraphText(paragraph.is() ? paragraph->getAccessibleContext() : nullptr,
+                                                           UNO_QUERY);
+            if (!paragraphText.is())
+                continue;
+            if (!text.isEmpty())
+                text += '\n';
+            const int start = int(text.size());
+            text += toQt(paragraphText->getText());
+            if (fontName.isEmpty() && paragraphText->getCharacterCount() > 0) {
+                for (const auto& attribute : paragraphText->getCharacterAttributes(0, fontWanted)) {
+                    rtl::OUString name;
+                    float height = 0;
+                    if (attribute.Name == "CharFontName" && (attribute.Value >>= name))
+                        fontName = toQt(name);
+                    if (attribute.Name == "CharHeight" && (attribute.Value >>= height))
+                        points = height;
+                }
+            }
+            if (const sal_Int32 at = paragraphText->getCaretPosition(); at >= 0)
+                caret = start + at;
+            // Runs of one colour; the office's automatic colour is 0xffffffff.
+            for (sal_Int32 index = 0, last = paragraphText->getCharacterCount(); index < last; ++index) {
+                sal_Int32 colour = -1;
+                for (const auto& attribute : paragraphText->getCharacterAttributes(index, wanted))
+                    attribute.Value >>= colour;
+                QVariantList previous = runs.isEmpty() ? QVariantList() : runs.last().toList();
+                if (!previous.isEmpty() && previous[2].toInt() == colour &&
+                    previous[0].toInt() + previous[1].toInt() == start + index) {
+                    previous[1] = previous[1].toInt() + 1;
+                    runs.last() = previous;
+                } else {
+                    runs << QVariant(QVariantList{start + index, 1, int(colour)});
+                }
+            }
+        }
+        fields << QVariant(QVariantList{place, text, runs, focused(area) ? caret : -1, fontName, points});
+    });
+    return fields;
 }
 
 } // namespace quenley::office

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QVariantList>
 
 #include <utility>
 
@@ -32,5 +33,13 @@ QList<QRect> drawingAreas(unsigned window);
 /// The places of the radio buttons that show in the office's window of that number, each with whether it is
 /// enabled; empty where the window is unknown or this build of the office lacks the accessors.
 QList<std::pair<QRect, bool>> radioButtons(unsigned window);
+
+/// The fields of the office's window of that number that edit a text of their own, such as the spelling dialog's
+/// sentence: for each its place, its text (paragraphs on lines of their own), its runs of one colour as start, length
+/// and 0xRRGGBB (the office's automatic colour all ones), its caret's index while it has the focus or -1, and the
+/// family and size in points of its first letter. The office draws such a field a few pixels too high, its caret too,
+/// and only up to its first change of colour; this reads what it holds from the field's own description for assistive
+/// programs, never from the document.
+QVariantList textFields(unsigned window);
 
 } // namespace quenley::office

@@ -294,7 +294,7 @@ QVariant HostedDocument::setClipboard(Arguments arguments)
 
 /// window, size in pixels, the colours of the program's palette for the office's dialogs; gives premultiplied ARGB
 /// and the places of the empty lists with column titles, of the areas that controls draw themselves and of the radio
-/// buttons, each with whether it is enabled
+/// buttons, each with whether it is enabled, and the fields that edit a text of their own with what they hold
 QVariant HostedDocument::paintWindow(Arguments arguments)
 {
     colourDialogs(arguments.value(2).toMap());
@@ -311,7 +311,7 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     QVariantList radios;
     for (const auto& [place, enabled] : radioButtons(window))
         radios << QVariant(QVariantList{place, enabled});
-    return QVariantList{pixels, emptyLists, drawings, radios};
+    return QVariantList{pixels, emptyLists, drawings, radios, textFields(window)};
 }
 
 /// the colours of the program's palette for the office's dialogs, as the user has chosen another

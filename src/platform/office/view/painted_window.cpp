@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -207,6 +208,7 @@ void PaintedWindow::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, picture);
     if (dark)
         drawRadioButtons(painter, drawn, picture, painted.value(3).toList());
+    drawTextFields(painter, picture, painted.value(4).toList());
     // As the program's own lists say it, in muted words amid the rows' room.
     painter.setPen(palette().color(QPalette::PlaceholderText));
     for (const QRect& list : std::as_const(m_emptyLists))
@@ -265,6 +267,70 @@ void PaintedWindow::drawRadioButtons(QPainter& painter, const QImage& drawn, con
         const QPoint beside(std::max(0, disc.left() - 2), disc.center().y());
         painter.fillRect(disc.adjusted(-1, -1, 1, 1) | option.rect, QColor(shown.pixel(beside)));
         style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+    }
+}
+
+/// The office draws the letters of a field that edits a text of its own, such as the spelling dialog's sentence, a few
+/// pixels above the field's top and only up to the first word of another colour, the unknown word. The field is drawn
+/// again whole, on the white that the office gives it, in the text's own colours (the automatic one black) and in the
+/// office's font, so that its caret and the mouse meet the letters where the office has them.
+void PaintedWindow::drawTextFields(QPainter& painter, const QImage& shown, const QVariantList& fields)
+{
+    constexpr int kMargin = 2;
+    constexpr int kCaretAbove = 8;
+    constexpr quint32 kAutomatic = 0xffffffff;
+    m_textFields.clear();
+    for (const QVariant& each : fields) {
+        const QVariantList field = each.toList();
+        // The office's dialogs are laid out at 96 dots an inch.
+        QFont font(field.value(4).toString());
+        font.setPixelSize(std::max(8, int(std::lround(field.value(5).toDouble() * 96 / 72))));
+        const QRect place = field.value(0).toRect();
+        const QRect inside = place.adjusted(1, 1, -1, -1);
+        if (inside.width() <= 2 * kMargin || inside.height() <= 2 * kMargin)
+            continue;
+        m_textFields << place;
+        QList<QTextLayout::FormatRange> formats;
+        for (const QVariant& run : field.value(2).toList()) {
+            const QVariantList described = run.toList();
+            const quint32 colour = described.value(2).toUInt();
+            QTextLayout::FormatRange range{described.value(0).toInt(), described.value(1).toInt(), {}};
+            range.format.setForeground(colour == kAutomatic ? QColor(Qt::black) : QColor(QRgb(colour | 0xff000000)));
+            formats << range;
+        }
+        QTextLayout layout(field.value(1).toString(), font, this);
+        layout.setFormats(formats);
+        QTextOption wrapping(Qt::AlignLeft);
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        qreal top = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(inside.width() - 2 * kMargin);
+            line.setPosition({0, top});
+            top += line.height();
+        }
+        layout.endLayout();
+        painter.save();
+        painter.setClipRect(inside);
+        painter.fillRect(inside, Qt::white);
+        const QPointF origin = inside.topLeft() + QPointF(kMargin, kMargin);
+        layout.draw(&painter, origin);
+        const int caret = field.value(3).toInt();
+        painter.setPen(Qt::black);
+        if (caret >= 0)
+            layout.drawCursor(&painter, origin, caret);
+        painter.restore();
+        // The office draws its caret, which it does not report, as high as its letters, so that its top stands above
+        // the field and over its frame: each of those rows takes the colour beside the caret's place.
+        if (const QTextLine line = caret >= 0 ? layout.lineForTextPosition(caret) : QTextLine(); line.isValid()) {
+            const int x = int(std::lround(origin.x() + line.cursorToX(caret)));
+            for (int y = std::max(0, place.top() - kCaretAbove); y <= place.top(); ++y) {
+                const QPoint beside(std::max(0, x - 6), y);
+                if (shown.rect().contains(beside))
+                    painter.fillRect(x - 4, y, 9, 1, shown.pixelColor(beside));
+            }
+        }
     }
 }
 

@@ -25,6 +25,8 @@ public:
     void dismiss();
     /// Where the office's lists with column titles that show stand empty, as of the last picture; each says so.
     const QList<QRect>& emptyLists() const { return m_emptyLists; }
+    /// Where the office's fields that edit a text of their own stand, as of the last picture; the window draws them.
+    const QList<QRect>& textFields() const { return m_textFields; }
 
 protected:
     bool event(QEvent* event) override;
@@ -39,8 +41,12 @@ private:
     /// Draws a radio button of the program's own over each that the office drew in the picture as it came.
     void drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown, const QVariantList& buttons);
 
+    /// Draws each field that edits a text of its own whole, with its caret, over what the office drew of it.
+    void drawTextFields(QPainter& painter, const QImage& shown, const QVariantList& fields);
+
     QRect m_caret;
     QList<QRect> m_emptyLists;
+    QList<QRect> m_textFields;
     bool m_caretShown = false;
     bool m_dismissed = false;
 };
