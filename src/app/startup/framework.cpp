@@ -71,6 +71,14 @@ bool TFramework::StartVel()
         TVelDM& dataModule = VelDM.Create();
         VelServices.Create<TVel>(dataModule.cnVel);
         VelProperties.Create(dataModule.AppStorage);
+        // F1 answers from the first window on: the logon, the list of databases and their tools have help pages too.
+        // A help that cannot be made stops nothing here: the start says why after the logon, as it did.
+        if (HasService<IVelHelp>()) {
+            try {
+                VelServices->GetHelp();
+            } catch (const std::exception&) {
+            }
+        }
         LoadDatabaseList();
         if (!VelServices->ConnectDB())
             return false;

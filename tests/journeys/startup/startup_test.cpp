@@ -12,6 +12,7 @@
 #include "support/app/database_tools.h"
 #include "support/app/test_app.h"
 #include "ui/help/help_system.h"
+#include "ui/help/help_viewer.h"
 #include "ui/settings/vel_properties.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/database_list.h"
@@ -236,6 +237,32 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
     RegisterHelp();
     app.start();
     EXPECT_EQ(AppProperties().MethodProperties.CaptionFormat, "Mine");
+}
+
+// F1 answers from the first window on: the logon and the list of databases, which the user meets before any other
+// window, open their own help pages, where F1 did nothing until after the logon.
+TEST(Logon, F1OpensTheHelpOfTheLogonAndOfTheListOfDatabases)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    UiDriver& ui = app.ui;
+    const auto shownHelp = [] {
+        for (TSimpleHelpHtmlViewerForm* viewer : UiDriver::windows<TSimpleHelpHtmlViewerForm>())
+            if (viewer->isVisible())
+                return viewer->windowTitle();
+        return QString("no help");
+    };
+    ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
+        ui.press(logon, "F1");
+        EXPECT_EQ(shownHelp(), "Help - Logging in");
+        ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
+            ui.press(list, "F1");
+            EXPECT_EQ(shownHelp(), "Help - Databases");
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(logon, "acDatabase");
+        ui.trigger(logon, "acCancel");
+    });
+    EXPECT_FALSE(app.startWith({}));
 }
 
 TEST(Logon, ADamagedListOfDatabasesIsNamedWithWhatIsWrongAndLeftAsItIs)
