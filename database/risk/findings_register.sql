@@ -207,6 +207,24 @@ where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(O.AUDIT_ID) and USER_ITEM_
 @findings_register_order(VIEW_FINDINGS_REGISTER_ORDER, AD_ASCRTS_ORDER)
 @findings_register_order(VIEW_FINDINGS_ARCHIVE_ORDER, AD_ASCRTS_OLD_ORDER)
 
+-- 1 when the current employee may read the findings of the paper ITEM_ID. The register reads as of the moment it
+-- opens, and reads the details of each finding when the user comes to it, which may be long after: a transaction that
+-- sees the database as it was when it started asks in a transaction of its own, so that one denied the paper or taken
+-- off the team since is given no more of them. The list itself is read as of that moment.
+@rights none
+create function USER_READS_FINDINGS_NOW (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
+as
+declare READS smallint = 1;
+begin
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return 1;
+    in autonomous transaction do
+        if (USER_IS_DATABASE_ADMIN() = 0 and not (@is_team_member(:AUDIT_ID) and USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1))
+        then
+            READS = 0;
+    return READS;
+end
+
 -- The details of a live or an archived finding, to the same readers.
 @macro findings_register_details(NAME, TABLE, FINDINGS)
 @rights Audits read
@@ -214,7 +232,8 @@ create view ${NAME} as
 select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, D.ASCERT_REASON, D.ASCERT_EFFECT
 from ${TABLE} D
 join ${FINDINGS} A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID
-where USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+where (USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1)
+    and USER_READS_FINDINGS_NOW(A.AUDIT_ID, A.ITEM_ID) = 1;
 @end
 
 @findings_register_details(VIEW_FINDINGS_REGISTER_DATA, AD_DOCUMENT_ASCERTAINMENTS_DATA, AD_DOCUMENT_ASCERTAINMENTS)

@@ -1,5 +1,7 @@
 #include "rights_sweep_fixture.h"
 
+#include "platform/data/connection.h"
+
 namespace quenley::test {
 namespace {
 
@@ -110,6 +112,40 @@ TEST_F(FindingsRegisterRightsOnServer, TheRegisterShowsTheTeamsReadablePapersAnd
             EXPECT_THAT(runAs(login, statement, {{"M", mine}}), HasSubstr("ERRNOPERMISSIONS")) << login << statement;
     EXPECT_EQ(stored(mine, "SHOW_IN_TRACKING_SYSTEM"), "1");
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_OLD").toInt(), 0);
+}
+
+// The register reads as of the moment it opens, and reads a finding's details when the user comes to it. Denied the
+// paper, or taken off the team, since the register opened, NAIR reads no more details of its findings, though the list
+// that was read still shows them.
+TEST_F(FindingsRegisterRightsOnServer, DetailsReadAfterTheReaderLostThePaperShowNothing)
+{
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION) "
+               "values (:F, 'Petty cash not counted', 'Counted at the year end')",
+               {{"F", mine}});
+    const Params params{{"A", engagement}, {"E", employeeOf("NAIR")}, {"S", section(engagement, "B.1")}, {"F", mine}};
+    const SqlText details =
+        SqlText::dynamic("select count(*) from VIEW_FINDINGS_REGISTER_DATA where ASCERTAINMENT_ID = :F");
+    for (const auto& [what, change, undo] : {
+             std::tuple{"B.1 denied to NAIR", "execute procedure SET_ACL_STEP(:S, :A, :E, 1, 0, 1)",
+                        "execute procedure SET_ACL_STEP(:S, :A, :E, 0, 1, 1)"},
+             {"NAIR off the team", "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+              "insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)"},
+         }) {
+        SCOPED_TRACE(what);
+        Connection connection(db.options("NAIR"));
+        Transaction register_(connection, {.readOnly = true, .snapshot = true});
+        EXPECT_EQ(register_
+                      .scalar(SqlText::dynamic("select count(*) from VIEW_FINDINGS_REGISTER where "
+                                               "ASCERTAINMENT_ID = :F"),
+                              params)
+                      .toInt(),
+                  1);
+        EXPECT_EQ(register_.scalar(details, params).toInt(), 1) << "while she may read the paper";
+        db.execute(change, params);
+        EXPECT_EQ(register_.scalar(details, params).toInt(), 0);
+        register_.commit();
+        db.execute(undo, params);
+    }
 }
 
 TEST_F(FindingsRegisterRightsOnServer, ANotificationNamesOnlyFindingsTheSenderMayChangeAndNothingElse)
