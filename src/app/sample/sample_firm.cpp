@@ -42,9 +42,11 @@ void addAccounts(Connection& connection, const SampleStaff& staff, const SampleP
     manager["Contractors"] = aclWrite;
     manager["AuditEdit"] = aclWrite;
     manager["AuditMethods"] = aclWrite;
+    // The partner plans the firm's year, and puts the clients she plans for into the audit universe, a shared list.
     std::map<QString, TACLType> partner = manager;
     partner["Methods"] = aclWrite;
     partner["Planning"] = aclWrite;
+    partner["Nomenclatures"] = aclWrite;
 
     const bool onServer = !connection.options().isEmbedded();
     if (onServer && !passwords)

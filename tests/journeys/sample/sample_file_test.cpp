@@ -10,6 +10,7 @@
 #include "engagement/search/search_items_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "planning/universe/universe_forms.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
@@ -530,6 +531,48 @@ TEST(SampleFile, OnAServerTheStaffLogOnWithTheirOwnPasswords)
             EXPECT_EQ(outcome, "no error") << login;
     }
     EXPECT_THROW(writeSampleFirm(VelDM->cnVel), Error);
+}
+
+// The partner, who plans the firm's year, adds the client she plans for to the audit universe through its window;
+// the server lets the assistant, who may only read the shared lists, change none of it.
+TEST(SampleFile, OnAServerThePartnerPutsAClientIntoTheAuditUniverseWhichTheAssistantMayOnlyRead)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.restart("HARLOW");
+    auto& db = app.database();
+    const QString entities = "select E.ENTITY_CODE, E.ENTITY_NAME from NOM_AUDITED_ENTITIES E join NOM_AUDIT_UNIVERSE "
+                             "U on U.UNIVERSE_ID = E.UNIVERSE_ID where U.UNIVERSE_CODE = 'HF' order by E.ENTITY_ID";
+    const QStringList before = db.rows(entities);
+    auto& universes = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
+    GridDriver(universes.dgMainGrid).select("UNIVERSE_CODE", "HF");
+    app.ui.expectDialog<TAuditNomAuditedEntitiesForm>([&](TAuditNomAuditedEntitiesForm& form) {
+        GridDriver(form.dgMainGrid).append({{"ENTITY_CODE", "BWF"}, {"ENTITY_NAME", "Brightwater Foods Ltd"}});
+        app.ui.trigger(form, "acSave");
+    });
+    app.ui.trigger(universes, "acEdit");
+    universes.close();
+    EXPECT_EQ(db.rows(entities), before + QStringList{"BWF|Brightwater Foods Ltd"});
+
+    const Value universe = db.scalar("select UNIVERSE_ID from NOM_AUDIT_UNIVERSE where UNIVERSE_CODE = 'HF'");
+    Connection assistant(db.options("NAIR"));
+    EXPECT_EQ(assistant.defaultTransaction()
+                  .scalar(SqlText::dynamic("select count(*) from NOM_AUDITED_ENTITIES where UNIVERSE_ID = :U"),
+                          {{"U", universe}})
+                  .toInt(),
+              before.size() + 1);
+    for (const char* const write :
+         {"insert into NOM_AUDITED_ENTITIES (ENTITY_CODE, ENTITY_NAME, UNIVERSE_ID) values ('X', 'X', :U)",
+          "update NOM_AUDITED_ENTITIES set ENTITY_NAME = 'X' where UNIVERSE_ID = :U",
+          "delete from NOM_AUDIT_UNIVERSE where UNIVERSE_ID = :U"}) {
+        const std::string outcome = errorOf([&] {
+            Transaction writing(assistant);
+            writing.execute(SqlText::dynamic(write), {{"U", universe}});
+            writing.commit();
+        });
+        EXPECT_THAT(outcome, testing::HasSubstr("no permission")) << write;
+    }
+    EXPECT_EQ(db.rows(entities), before + QStringList{"BWF|Brightwater Foods Ltd"});
 }
 
 TEST(SampleFile, LeavesAFileThatIsThereAlone)
