@@ -52,7 +52,8 @@ inline Operation operationOf(quint64 seed, int number)
     return kWeighted[random.bounded(int(std::size(kWeighted)))];
 }
 
-// The journal: the worker appends "begin N kind" before it starts operation N and "done N" once it is stored; a
+// The journal: the worker appends "begin N kind" before it starts operation N and "done N MS" once it is stored, MS
+// milliseconds later; a
 // deletion also names the engagement it deletes, "deletes N ID", before it begins, and a merge says "placed N" once
 // its return waits beside the others, before it merges them. An operation that first reads a file and then writes
 // what it read (an import of a methodology, a trial balance or a ledger, a merge of the returns) says "applies N" as it
@@ -67,6 +68,7 @@ struct Entry
     bool placed = false;   ///< of a merge: its return was in place, for this merge or the next to bring
     bool applying = false; ///< it had begun to write what it read
     int appliedMs = -1;    ///< how long its writing took, once it was over
+    int tookMs = -1;       ///< how long it took from its beginning to being stored, once it was
 };
 
 /// The operations that write what they have read, whose kills are aimed at the writing.
@@ -88,8 +90,9 @@ inline std::map<int, Entry> readJournal(const QString& path)
         if (words.size() == 3 && words[0] == "begin") {
             const auto kind = std::find(std::begin(kOperationNames), std::end(kOperationNames), words[2]);
             entries[words[1].toInt()] = {Operation(kind - std::begin(kOperationNames))};
-        } else if (words.size() == 2 && words[0] == "done") {
+        } else if (words.size() == 3 && words[0] == "done") {
             entries[words[1].toInt()].done = true;
+            entries[words[1].toInt()].tookMs = words[2].toInt();
         } else if (words.size() == 3 && words[0] == "deletes") {
             entries[words[1].toInt()].target = words[2].toLongLong();
         } else if (words.size() == 2 && words[0] == "placed") {

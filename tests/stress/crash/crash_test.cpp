@@ -21,15 +21,17 @@
 
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
 // backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue,
-// new workflows, imports of a trial balance and imports of a ledger file, and then the server under it; every other
-// kill comes just after one of those that a random moment meets too seldom has begun, or, for an import or a merge,
-// once it has begun to write what it read, before it commits. Afterwards the database is
+// new workflows, imports of a trial balance and imports of a ledger file, and then the server under it. The first
+// kills of a run go one to each of those that a random moment meets too seldom, within the shortest time that it has
+// taken, until each has met one; after them every other kill comes just after one of those has begun. A kill aimed at
+// an import or a merge lands once it has begun to write what it read, before it commits. Afterwards the database is
 // sound, each operation is there whole or not at all, a copy holds in every table and file what its source holds, a
 // return is merged whole or not at all and the next merge brings one that was cut, a message is neither lost nor sent
 // again once logged and only the one in flight at a kill goes out twice, under one Message-ID, each of the aimed-at
-// operations met a killed program, and some operations were cut before their end (a run in which every kill came after
-// the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else from the clock; a failure names it, and
-// the same seed makes the same operations and the same moments again. QUENLEY_CRASH_OPERATIONS makes a run shorter.
+// operations met a killed program (an import or a merge in its writing), and some operations were cut before their
+// end (a run in which every kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else
+// from the clock; a failure names it, and the same seed makes the same operations and the same moments again.
+// QUENLEY_CRASH_OPERATIONS makes a run shorter.
 
 namespace quenley::test::crash {
 namespace {
@@ -47,7 +49,7 @@ const int kOperations = operationCount();
 constexpr int kServerKills = 20;
 constexpr int kLongestWaitMs = 120'000;
 /// Rare or short, so that a moment drawn at random seldom meets them, or, as a methodology's import, seldom meets their
-/// writing: every other kill is aimed at them.
+/// writing: kills are aimed at them.
 constexpr Operation kAimedAt[] = {Operation::New,      Operation::Complete,     Operation::Delete, Operation::Backup,
                                   Operation::Merge,    Operation::Consolidate,  Operation::Draw,   Operation::Mail,
                                   Operation::Workflow, Operation::TrialBalance, Operation::Ledger, Operation::Import};
@@ -374,53 +376,84 @@ protected:
         return *worker;
     }
 
-    /// Waits for the moment of a kill: a time drawn at random, or when `aimed`, a little after the next of the
-    /// operations that such a time meets too seldom has begun: the first in reach that no kill has met yet, else each
-    /// of them in turn. Says which it was.
-    QString awaitMoment(QProcess& process, int first, bool aimed)
+    /// How a kill's moment is chosen: at random; a little after the next of the operations that such a moment meets
+    /// too seldom has begun, each of them in turn; or at the next run of one of those that no kill has met yet, within
+    /// the shortest time that such an operation has taken, so that a run's first kills meet each of them by
+    /// construction rather than by chance.
+    enum class Aim { Random, InTurn, Unmet };
+
+    /// Whether a kill has met a run of `operation`; of one that writes what it read, while it wrote.
+    bool met(Operation operation) const
     {
-        if (aimed) {
-            const auto isAimedAt = [](Operation operation) {
-                return std::find(std::begin(kAimedAt), std::end(kAimedAt), operation) != std::end(kAimedAt);
-            };
-            const Operation target = kAimedAt[aimedKills++ % std::size(kAimedAt)];
-            std::optional<int> next;
-            for (int number = first; number < first + 15 && !next; ++number)
-                if (const Operation operation = operationOf(seed, number);
-                    isAimedAt(operation) && !killedDuring.contains(kOperationNames[int(operation)]))
+        const QString name = kOperationNames[int(operation)];
+        return appliesWhatItRead(operation) ? killedWriting.contains(name) : killedDuring.contains(name);
+    }
+
+    /// How the next kill is aimed: at what no kill has met yet while there is some and the kills aimed so seldom
+    /// missed, else every other one in turn.
+    Aim nextAim(int kill)
+    {
+        const bool unmet =
+            std::any_of(std::begin(kAimedAt), std::end(kAimedAt), [&](Operation operation) { return !met(operation); });
+        if (unmet && unmetKills < kUnmetTries * int(std::size(kAimedAt)))
+            return Aim::Unmet;
+        return kill % 2 == 0 ? Aim::InTurn : Aim::Random;
+    }
+
+    /// Waits for the moment of a kill, as `aim` says, among the operations from `first` to `last`. Says which it was.
+    QString awaitMoment(QProcess& process, int first, int last, Aim aim)
+    {
+        const auto isAimedAt = [](Operation operation) {
+            return std::find(std::begin(kAimedAt), std::end(kAimedAt), operation) != std::end(kAimedAt);
+        };
+        std::optional<int> next;
+        if (aim == Aim::Unmet) {
+            ++unmetKills;
+            // The nearest of them, however far: a run's kills leave fewer operations undone that way.
+            for (int number = first; number <= last && !next; ++number)
+                if (const Operation operation = operationOf(seed, number); isAimedAt(operation) && !met(operation))
                     next = number;
+        } else if (aim == Aim::InTurn) {
+            const Operation target = kAimedAt[aimedKills++ % std::size(kAimedAt)];
             for (int number = first; number < first + 15 && !next; ++number)
                 if (operationOf(seed, number) == target)
                     next = number;
             for (int number = first; number < first + 15 && !next; ++number)
                 if (isAimedAt(operationOf(seed, number)))
                     next = number;
-            if (next) {
-                const QDeadlineTimer deadline(kLongestWaitMs);
-                while (!hasBegun(journal, *next))
+        }
+        if (next) {
+            const QDeadlineTimer deadline(kLongestWaitMs);
+            while (!hasBegun(journal, *next))
+                if (process.waitForFinished(2) || deadline.hasExpired())
+                    return QString("the worker ended before operation %1").arg(*next);
+            const Operation aimedAt = operationOf(seed, *next);
+            const std::map<int, Entry> entries = readJournal(journal);
+            // An import reads its file before it writes a row, and a merge places its return first: the kill is
+            // aimed at the writing, which is where one that stores a part of it would show. In turn, it is drawn
+            // within the longest such writing, to meet one that commits in parts between them; at one that no kill
+            // has met, within the shortest, to meet it at all.
+            if (appliesWhatItRead(aimedAt)) {
+                const int bound = aim == Aim::Unmet ? shortest(entries, aimedAt, &Entry::appliedMs, 500)
+                                                    : longestApply(entries, aimedAt);
+                while (!isApplying(journal, *next))
                     if (process.waitForFinished(2) || deadline.hasExpired())
-                        return QString("the worker ended before operation %1").arg(*next);
-                const Operation aimedAt = operationOf(seed, *next);
-                // An import reads its file before it writes a row, and a merge places its return first: the kill is
-                // aimed at the writing, which is where one that stores a part of it would show.
-                if (appliesWhatItRead(aimedAt)) {
-                    const int longest = longestApply(aimedAt);
-                    while (!isApplying(journal, *next))
-                        if (process.waitForFinished(2) || deadline.hasExpired())
-                            return QString("the worker ended before operation %1 wrote").arg(*next);
-                    const int delay = int(moments.bounded(longest));
-                    process.waitForFinished(delay);
-                    return QString("%1 ms after operation %2 began to write, which took up to %3 ms")
-                        .arg(delay)
-                        .arg(*next)
-                        .arg(longest);
-                }
-                // A deletion and a completion are over soonest.
-                const bool soonOver = aimedAt == Operation::Delete || aimedAt == Operation::Complete;
-                const int delay = int(moments.bounded(soonOver ? 80 : 250));
+                        return QString("the worker ended before operation %1 wrote").arg(*next);
+                const int delay = int(moments.bounded(bound));
                 process.waitForFinished(delay);
-                return QString("%1 ms after operation %2 began").arg(delay).arg(*next);
+                return QString("%1 ms after operation %2 began to write, which took %3 %4 ms")
+                    .arg(delay)
+                    .arg(*next)
+                    .arg(aim == Aim::Unmet ? "no less than" : "up to")
+                    .arg(bound);
             }
+            // A deletion and a completion are over soonest.
+            const bool soonOver = aimedAt == Operation::Delete || aimedAt == Operation::Complete;
+            const int guess = soonOver ? 80 : 250;
+            const int bound = aim == Aim::Unmet ? shortest(entries, aimedAt, &Entry::tookMs, guess) : guess;
+            const int delay = int(moments.bounded(bound));
+            process.waitForFinished(delay);
+            return QString("%1 ms after operation %2 began").arg(delay).arg(*next);
         }
         const int moment = int(moments.bounded(1200));
         process.waitForFinished(moment);
@@ -429,13 +462,25 @@ protected:
 
     /// The longest that the writing of such an operation took until its commit, of those that the journal saw end;
     /// before the first, a guess.
-    int longestApply(Operation operation) const
+    static int longestApply(const std::map<int, Entry>& entries, Operation operation)
     {
         int longest = 0;
-        for (const auto& [number, entry] : readJournal(journal))
+        for (const auto& [number, entry] : entries)
             if (entry.operation == operation)
                 longest = std::max(longest, entry.appliedMs);
         return longest > 0 ? longest : 500;
+    }
+
+    /// The shortest time that such an operation took, as `time` of its entries has it, of those that the journal saw
+    /// end; before the first, `guess`. A kill aimed at one that no kill has met lands within it, and one that misses
+    /// all the same leaves a shorter time for the next.
+    static int shortest(const std::map<int, Entry>& entries, Operation operation, int Entry::*time, int guess)
+    {
+        int shortest = guess;
+        for (const auto& [number, entry] : entries)
+            if (entry.operation == operation && entry.*time > 0)
+                shortest = std::min(shortest, entry.*time);
+        return shortest;
     }
 
     /// The next operation's number.
@@ -983,7 +1028,9 @@ protected:
         }
     }
 
-    void checkAfter(const QString& what)
+    /// `killed` is false where the kill of the server did not end the worker, which went on until it was killed
+    /// itself: what that kill met was met by no kill of the server.
+    void checkAfter(const QString& what, bool killed = true)
     {
         SCOPED_TRACE(QString("seed %1, after %2").arg(seed).arg(what).toStdString());
         validate();
@@ -995,20 +1042,25 @@ protected:
         m_check = std::make_unique<Connection>(db.options());
         const std::optional<bool> cut = wasCut(number, entry);
         m_check.reset();
+        if (cut.value_or(false))
+            ++cutShort;
+        if (!killed)
+            return;
         ++killedDuring[kOperationNames[int(entry.operation)]];
         if (entry.applying && entry.appliedMs < 0)
             ++killedWriting[kOperationNames[int(entry.operation)]];
-        if (cut.value_or(false))
-            ++cutShort;
     }
 
-    /// The kills by what they met, and how many operations they are known to have cut before their commit. With
-    /// `aimed`, each of the operations that kills were aimed at has met one; a run made shorter may miss one.
-    void reportKills(bool aimed)
+    /// The kills by what they met, and how many operations they are known to have cut before their commit. Each of
+    /// the operations that kills were aimed at has met one, and one that writes what it read met it in its writing; a
+    /// run made shorter may miss one.
+    void reportKills(bool shortened)
     {
         for (const Operation operation : kAimedAt)
-            EXPECT_TRUE(!aimed || kOperations < kFullRun || killedDuring.contains(kOperationNames[int(operation)]))
-                << "no kill met a run of " << kOperationNames[int(operation)];
+            EXPECT_TRUE(shortened || met(operation))
+                << "no kill met a run of " << kOperationNames[int(operation)]
+                << (appliesWhatItRead(operation) ? " while it wrote what it had read" : "");
+        std::cout << unmetKills << " kills aimed at what no kill had met yet" << std::endl;
         for (const auto& [kind, count] : killedDuring) {
             std::cout << "killed during " << kind.toStdString() << ": " << count;
             if (const auto writing = killedWriting.find(kind); writing != killedWriting.end())
@@ -1061,6 +1113,10 @@ protected:
     int cutShort = 0;
     int sweptClean = 0;
     int aimedKills = 0;
+    int unmetKills = 0;
+    /// Kills aimed at what no kill has met, a kind for each and as many again for those that missed: beyond them, the
+    /// check says which was never met.
+    static constexpr int kUnmetTries = 2;
     std::unique_ptr<QProcess> worker;
     std::unique_ptr<Connection> m_check;
 };
@@ -1071,7 +1127,7 @@ TEST_F(Crash, AKilledProgramLeavesEachOperationWholeOrUndone)
     while (nextOperation() < kOperations && !HasFatalFailure()) {
         const int first = nextOperation();
         QProcess& process = startWorker(++run, first, kOperations - 1);
-        const QString moment = awaitMoment(process, first, run % 2 == 0);
+        const QString moment = awaitMoment(process, first, kOperations - 1, nextAim(run));
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -1079,18 +1135,23 @@ TEST_F(Crash, AKilledProgramLeavesEachOperationWholeOrUndone)
             ASSERT_EQ(process.exitCode(), 0) << "run " << run << ", seed " << seed << ": "
                                              << QString::fromLocal8Bit(process.readAll()).toStdString();
         }
+        std::cout << "run " << run << ": killed " << moment.toStdString() << std::endl;
         checkAfter(QString("run %1, killed %2, operations from %3").arg(run).arg(moment).arg(first));
     }
     std::cout << run << " runs for " << nextOperation() << " operations" << std::endl;
-    reportKills(true);
+    reportKills(kOperations < kFullRun);
 }
 
 TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
 {
-    for (int kill = 1; kill <= kServerKills && !HasFatalFailure(); ++kill) {
+    // The kills aimed at what no kill had met come first, and as many kills as a run has besides.
+    for (int kill = 1, besides = 0; besides < kServerKills && !HasFatalFailure(); ++kill) {
         const int first = nextOperation();
         QProcess& process = startWorker(kill, first, first + 1000);
-        const QString moment = awaitMoment(process, first, kill % 2 == 0);
+        const Aim aim = nextAim(besides);
+        if (aim != Aim::Unmet)
+            ++besides;
+        const QString moment = awaitMoment(process, first, first + 1000, aim);
         // Before the restart the server is there: a worker that ended by then met a fault of its own, and every later
         // operation would go untried.
         if (process.state() == QProcess::NotRunning) {
@@ -1098,12 +1159,17 @@ TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
                                              << QString::fromLocal8Bit(process.readAll()).toStdString();
         }
         app.server().restart();
-        // The worker's operation fails with the lost connection, and it ends.
+        // The worker's operation fails with the lost connection, and it ends; at times it goes on, on a connection
+        // of its own made anew, and is then killed itself.
+        QString outlived;
         if (!process.waitForFinished(30'000)) {
             process.kill();
             process.waitForFinished();
+            outlived = ", and the worker, which outlived it, too";
         }
-        checkAfter(QString("server kill %1, %2, operations from %3").arg(kill).arg(moment).arg(first));
+        std::cout << "server kill " << kill << ": " << moment.toStdString() << outlived.toStdString() << std::endl;
+        checkAfter(QString("server kill %1, %2, operations from %3").arg(kill).arg(moment).arg(first),
+                   outlived.isEmpty());
     }
     reportKills(false);
 }

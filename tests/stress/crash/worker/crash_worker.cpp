@@ -100,12 +100,14 @@ public:
         for (int number = m_first; number <= m_last; ++number) {
             const Operation operation = operationOf(m_seed, number);
             m_journal.line("begin " + QByteArray::number(number) + ' ' + kOperationNames[int(operation)]);
+            QElapsedTimer took;
+            took.start();
             perform(operation, number);
             // The driver reports an error inside a dialog, such as a save that lost the server, and closes the dialog,
             // so the operation returns without having done its work.
             if (testing::UnitTest::GetInstance()->Failed())
                 throw Error(QString("Operation %1 failed in a window").arg(number));
-            m_journal.line("done " + QByteArray::number(number));
+            m_journal.line("done " + QByteArray::number(number) + ' ' + QByteArray::number(took.elapsed()));
         }
     }
 
