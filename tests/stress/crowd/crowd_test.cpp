@@ -335,6 +335,26 @@ protected:
         return value.isNull() ? QString("-") : value.toString();
     }
 
+    /// Of each title of a task, how many tasks bear it and how many of them the engagement's plan holds.
+    const std::map<QString, Value>& tasksByTitle()
+    {
+        return storedByName("select T.TASK_TITLE, count(*) || ' ' || count(S.TASK_ID) from PM_TASKS T left join "
+                            "AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID and S.AUDIT_ID = :A group by "
+                            "T.TASK_TITLE",
+                            {{"A", auditID}});
+    }
+
+    /// Of each row of `sql`, its second column by its first, the first row of a name holding: what a write added is
+    /// found by its name, which no index has, so each table is read once for all the writes rather than once for each.
+    const std::map<QString, Value>& storedByName(const QString& sql, const Params& params = {})
+    {
+        const auto [read, first] = readByName.try_emplace(sql);
+        if (first)
+            for (const Query& row : check->defaultTransaction().query(SqlText::dynamic(sql), params))
+                read->second.try_emplace(row[0].toString(), row[1]);
+        return read->second;
+    }
+
     const quint64 seed = chosenSeed();
     const std::vector<Member> team{{"LEADER", "leader", aalFull},   {"ANNA", "member", aalFull},
                                    {"BORIS", "member", aalFull},    {"CLARA", "member", aalFull},
@@ -355,6 +375,8 @@ protected:
     std::map<QString, qint64> ownRecords, ownEvents;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
+    /// What storedByName read, by its statement: the workers have ended when it is read.
+    std::map<QString, std::map<QString, Value>> readByName;
 };
 
 TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
@@ -525,12 +547,12 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             initial = "540";
         } else if (kind == "addtime") {
             // A record of time is stored whole, with its engagement and its employee, or not at all.
+            const std::map<QString, Value>& records = storedByName(
+                "select R.WORK_DESCRIPTION, R.DURATION_TIME || ' ' || R.EMPLOYEE_ID || ' ' || coalesce(L.AUDIT_ID, 0) "
+                "from TIMESHEET_WORKRECORDS R left join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID");
             for (const Write* write : targetWrites) {
-                const QString found = stored(
-                    "select first 1 R.DURATION_TIME || ' ' || R.EMPLOYEE_ID || ' ' || coalesce(L.AUDIT_ID, 0) from "
-                    "TIMESHEET_WORKRECORDS R left join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID "
-                    "where R.WORK_DESCRIPTION = :NAME",
-                    {{"NAME", write->target}});
+                const auto record = records.find(write->target);
+                const QString found = record == records.end() ? QString("-") : record->second.toString();
                 expectAdded(*write, found,
                             write->value + ' ' + QString::number(employees.at(write->login)) + ' ' +
                                 QString::number(auditID),
@@ -539,11 +561,10 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             continue;
         } else if (kind == "run") {
             // A run is in the plan whole, its root titled as asked, or it is not there at all.
+            const std::map<QString, Value>& tasks = tasksByTitle();
             for (const Write* write : targetWrites) {
-                const QString found = stored("select count(*) || ' ' || count(S.TASK_ID) from PM_TASKS T left join "
-                                             "AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID and S.AUDIT_ID = :A "
-                                             "where T.TASK_TITLE = :NAME",
-                                             {{"NAME", write->value}, {"A", auditID}});
+                const auto task = tasks.find(write->value);
+                const QString found = task == tasks.end() ? QString("0 0") : task->second.toString();
                 expectAdded(*write, found, "1 1", "0 0", write->value);
             }
             continue;
@@ -552,15 +573,15 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         } else if (kind == "quoteline" || kind == "order") {
             // A line is stored at the server's price, 40 a piece; an order for the engagement of its client. Either is
             // there once, or not at all.
+            const std::map<QString, Value>& added =
+                kind == "quoteline"
+                    ? storedByName("select PRODUCT_NOTE, list(PRODUCT_QTY || ' ' || PRODUCT_SUM) from "
+                                   "FDOCS_QUOTE_ITEMS group by PRODUCT_NOTE")
+                    : storedByName("select ORDER_TITLE, list(ENGAGEMENT_ID || ' ' || CONTRACTOR_ID || ' ' || "
+                                   "EMPLOYEE_ID) from FDOCS_ORDERS group by ORDER_TITLE");
             for (const Write* write : targetWrites) {
-                const QString found =
-                    kind == "quoteline"
-                        ? stored("select list(PRODUCT_QTY || ' ' || PRODUCT_SUM) from FDOCS_QUOTE_ITEMS "
-                                 "where PRODUCT_NOTE = :NAME",
-                                 {{"NAME", write->target}})
-                        : stored("select list(ENGAGEMENT_ID || ' ' || CONTRACTOR_ID || ' ' || EMPLOYEE_ID) from "
-                                 "FDOCS_ORDERS where ORDER_TITLE = :NAME",
-                                 {{"NAME", write->target}});
+                const auto row = added.find(write->target);
+                const QString found = row == added.end() ? QString("-") : row->second.toString();
                 const QString expected =
                     kind == "quoteline"
                         ? QString("%1.00 %2.00").arg(write->value.toInt()).arg(40 * write->value.toInt())
@@ -580,10 +601,13 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                   : ok && content == contentOf(version, 16 * 1024) ? QString::number(version)
                                                                    : QString("damaged");
         } else if (kind == "sample") {
+            const std::map<QString, Value>& samples =
+                storedByName("select SAMPLE_NAME, count(*) || ' ' || coalesce(max(BUILDIN_TABLE), '') from AD_SAMPLES "
+                             "where AUDIT_ID = :A group by SAMPLE_NAME",
+                             {{"A", auditID}});
             for (const Write* write : targetWrites) {
-                const QString found = stored("select count(*) || ' ' || coalesce(max(BUILDIN_TABLE), '') from "
-                                             "AD_SAMPLES where SAMPLE_NAME = :NAME and AUDIT_ID = :A",
-                                             {{"NAME", write->target}, {"A", auditID}});
+                const auto row = samples.find(write->target);
+                const QString found = row == samples.end() ? QString("0 ") : row->second.toString();
                 expectAdded(*write, found, "1 AD_DOC_DIARY", "0 ", write->target);
             }
             continue;
@@ -596,10 +620,16 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                          {{"I", target.toLongLong()}});
             initial = "Stock count|0";
         } else if (kind == "attach") {
+            // By their keys: their files, thousands of them, would not fit in memory at once.
+            const std::map<QString, Value>& files =
+                storedByName("select FILE_NAME, FILE_ID from AD_ATTACHMENT_FILES order by FILE_ID");
             for (const Write* write : targetWrites) {
-                const Value data = check->defaultTransaction().scalar(
-                    Sql{"select first 1 FILE_DATA from AD_ATTACHMENT_FILES where FILE_NAME = :NAME"},
-                    {{"NAME", write->target}});
+                const auto file = files.find(write->target);
+                const Value data = file == files.end()
+                                       ? Value()
+                                       : check->defaultTransaction().scalar(
+                                             Sql{"select FILE_DATA from AD_ATTACHMENT_FILES where FILE_ID = :I"},
+                                             {{"I", file->second}});
                 const QString found = data.isNull() ? QString("-")
                                       : DecompressStream(data.toBytes()) == contentOf(write->value.toInt(), 64 * 1024)
                                           ? QString("whole")
@@ -731,17 +761,25 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     // A message that was queued waits in its sender's queue about B11 with its whole file, and one that was refused is
     // nowhere; the denied member queued none, and the reader some.
     std::map<QString, int> mailed;
+    const std::map<QString, Value>& queued =
+        storedByName("select Q.EMAIL_SUBJECT, count(*) || ' ' || coalesce(list(distinct Q.EMPLOYEE_ID), '') || ' ' || "
+                     "coalesce(list(distinct L.ITEM_ID), '') from MESSAGE_EMAIL_QUEUE Q left join "
+                     "AD_AUDIT_STEP_ITEMS_MESSAGES L on L.EMAIL_ID = Q.EMAIL_ID and L.AUDIT_ID = :A "
+                     "group by Q.EMAIL_SUBJECT",
+                     {{"A", auditID}});
+    const std::map<QString, Value>& queuedFiles =
+        storedByName("select Q.EMAIL_SUBJECT, A.ATTACHMENT_ID from MESSAGE_EMAIL_QUEUE Q join "
+                     "MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID");
     for (const Write* write : mails) {
-        const QString found =
-            stored("select count(*) || ' ' || coalesce(list(distinct Q.EMPLOYEE_ID), '') || ' ' || "
-                   "coalesce(list(distinct L.ITEM_ID), '') from "
-                   "MESSAGE_EMAIL_QUEUE Q left join AD_AUDIT_STEP_ITEMS_MESSAGES L on L.EMAIL_ID = Q.EMAIL_ID and "
-                   "L.AUDIT_ID = :A where Q.EMAIL_SUBJECT = :S",
-                   {{"S", write->target}, {"A", auditID}});
-        const Value file = check->defaultTransaction().scalar(
-            Sql{"select first 1 A.ATTACHMENT_DATA from MESSAGE_EMAIL_QUEUE Q join MESSAGE_EMAIL_ATTACHMENTS A on "
-                "A.EMAIL_ID = Q.EMAIL_ID where Q.EMAIL_SUBJECT = :S"},
-            {{"S", write->target}});
+        const auto message = queued.find(write->target);
+        const QString found = message == queued.end() ? QString("0  ") : message->second.toString();
+        const auto queuedFile = queuedFiles.find(write->target);
+        const Value file =
+            queuedFile == queuedFiles.end()
+                ? Value()
+                : check->defaultTransaction().scalar(
+                      Sql{"select ATTACHMENT_DATA from MESSAGE_EMAIL_ATTACHMENTS where ATTACHMENT_ID = :I"},
+                      {{"I", queuedFile->second}});
         if (write->done()) {
             ++mailed[write->login];
             EXPECT_EQ(found, "1 " + QString::number(employees.at(write->login)) + ' ' + QString::number(mailedPaper))
@@ -771,10 +809,10 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                                    "where AUDIT_ID = :A group by TASK_NO having count(*) > 1)",
                                    {{"A", auditID}});
     EXPECT_EQ(numbers, "-") << "the plan numbers more than one task " << numbers.toStdString();
+    const std::map<QString, Value>& tasks = tasksByTitle();
     for (const Write& write : writes)
         if (write.kind == "run" && (write.login == "READER" || write.login == "DENIED")) {
-            EXPECT_EQ(stored("select count(*) from PM_TASKS where TASK_TITLE = :NAME", {{"NAME", write.value}}), "0")
-                << write.login.toStdString() << " ran the template";
+            EXPECT_FALSE(tasks.contains(write.value)) << write.login.toStdString() << " ran the template";
         }
     for (const char* kind :
          {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime", "run", "repeat",
