@@ -3,6 +3,10 @@
 -- so that a return applies what it still may.
 
 -- 1 when the current employee may change the engagement's trial balance now, as CHECK_CAN_CHANGE_TB would let him.
+-- A transaction that reads as of its start and writes holds the member's place in the engagement first, as
+-- CHECK_IS_AUDIT_EDITABLE does: one who has been taken off the team, denied the engagement or whose engagement has
+-- been completed since it began may change nothing. Another's change of his place that is still open is an error,
+-- not a skip, so that the return is tried again rather than applied in part.
 @rights none
 create function USER_MAY_CHANGE_TB (AUDIT_ID DOM_ID) returns smallint
 as
@@ -10,9 +14,18 @@ begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
         return 1;
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)
-        or AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
+        or USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
         return 0;
-    return iif(USER_AUDIT_LEVEL(AUDIT_ID) >= 3, 1, 0);
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED'
+        and rdb$get_context('SYSTEM', 'READ_ONLY') = 'FALSE') then
+    begin
+        execute procedure HOLD_AUDIT_MEMBERSHIP(AUDIT_ID);
+        when exception ERRNOTATEAMMEMBER, exception ERRAUDITISCOMPLETED, exception ERRNOPERMISSIONS do
+            return 0;
+    end
+    else if (AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
+        return 0;
+    return 1;
 end
 
 -- On a view through which a return writes new rows with the keys they were given before they were written: a key that

@@ -86,6 +86,15 @@ TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterItsMemberMayNoLongerWrit
                     EXPECT_THAT(outcome, HasSubstr(change.refusal)) << sql;
                 }
             }
+            // The view of an offline return skips a row that she may no longer change, without an error.
+            EXPECT_EQ(errorOf([&] {
+                          work.execute(
+                              SqlText::dynamic("insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, "
+                                               "TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, ERROR_FOUND, ERROR_DESC) "
+                                               "values (:S, :A, 'AD_DOC_DIARY', :ROW, 1, 0, 0, 'returned')"),
+                              on);
+                      }),
+                      "no error");
             work.commit();
             EXPECT_EQ(stored(), QStringList({snapshot ? "J|J1|<null>" : "J|J1|open", "V|V1|<null>"}))
                 << "only the write made while she might";
