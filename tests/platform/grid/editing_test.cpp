@@ -270,6 +270,22 @@ TEST_F(GridEditing, EachKindOfSelectionYieldsItsCells)
     EXPECT_TRUE(grid->selection().isEmpty()); // "all" meant those two
 }
 
+// Records ticked one by one until none is left out are all of them: the box in the titles then stands ticked, and a
+// click on it takes the ticks away, as it does after choosing them all at once.
+TEST_F(GridEditing, TickingEveryRecordTicksTheTitlesBoxWhichThenClearsThem)
+{
+    GridDriver grid = show(ledgerGrid().selectionCheckBoxes());
+    for (int row = 0; row < 5; ++row)
+        grid.clickIndicator(row);
+    EXPECT_FALSE(grid->selection().coversAll());
+    grid.clickIndicator(5);
+    EXPECT_TRUE(grid->selection().coversAll());
+    grid.clickTitlesCheckBox();
+    EXPECT_TRUE(grid->selection().isEmpty());
+    grid.clickTitlesCheckBox();
+    EXPECT_EQ(grid->selectedRows().size(), 6u);
+}
+
 TEST_F(GridEditing, TicksSurviveMovingButHiddenRecordsAreNeverActedOn)
 {
     GridDriver grid = show(ledgerGrid().selectionCheckBoxes().filterRow());

@@ -273,6 +273,12 @@ void GridDriver::clickIndicator(int row, Qt::KeyboardModifiers modifiers)
     clickAt(box.isEmpty() ? QPoint(5, cell.center().y()) : box.center(), modifiers);
 }
 
+void GridDriver::clickTitlesCheckBox()
+{
+    const GridGeometry& places = m_grid.view().places();
+    clickAt(places.selectionBox(places.titleArea()).center());
+}
+
 void GridDriver::clickCheckBox(int row, const QString& column)
 {
     const QRect cell = cellRect(row, column);

@@ -58,6 +58,8 @@ public:
     /// The row's selection check box, if there are such, else its indicator.
     void clickIndicator(int row, Qt::KeyboardModifiers modifiers = {});
     void clickCheckBox(int row, const QString& column = {});
+    /// The selection check box in the titles, which chooses every record or none.
+    void clickTitlesCheckBox();
     void clickExpander(int row);
 
     /// Replaces a cell of the current record, or picks the entry with that text, and leaves the editor.

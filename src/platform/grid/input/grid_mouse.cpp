@@ -80,7 +80,7 @@ void GridMouse::press(const QMouseEvent& event)
     switch (m_pressed.area) {
     case Area::Corner:
         if (m_pressed.part == Part::CheckBox)
-            selection.kind() == GridSelectionKind::All ? selection.clear() : selection.selectAll();
+            selection.coversAll() ? selection.clear() : selection.selectAll();
         else
             m_view.popUpContextMenu(m_point);
         break;

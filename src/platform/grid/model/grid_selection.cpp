@@ -1,5 +1,7 @@
 #include "platform/grid/model/grid_selection.h"
 
+#include <algorithm>
+
 namespace quenley {
 
 using enum GridSelectionKind;
@@ -33,6 +35,16 @@ void GridSelection::set(GridSelectionKind kind, std::vector<RowId> records, Grid
     m_recordSet = {m_records.begin(), m_records.end()};
     m_columns = std::move(columns);
     emit changed();
+}
+
+bool GridSelection::coversAll() const
+{
+    if (m_kind == All)
+        return true;
+    // A tick may stay on a record that a filter hides, so the count alone does not tell.
+    const std::vector<RowId>& shown = m_model.records();
+    return m_kind == Records && !shown.empty() && m_records.size() >= shown.size() &&
+           std::ranges::all_of(shown, [this](RowId id) { return m_recordSet.contains(id); });
 }
 
 void GridSelection::clear()

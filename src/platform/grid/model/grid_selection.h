@@ -24,6 +24,8 @@ public:
 
     GridSelectionKind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == GridSelectionKind::None; }
+    /// Every record on display, chosen at once or ticked one by one: what a ticked box in the titles stands for.
+    bool coversAll() const;
     /// Whether the options let the user make such a selection.
     bool allows(GridSelectionKind kind) const;
 

@@ -84,10 +84,11 @@ void GridPainter::paintTitles()
         m_draw.icon(button.adjusted(0, 0, -1, 0), icon("menu", Tone::Muted));
     }
     if (m_options.selectionCheckBoxes) {
-        const GridSelectionKind kind = m_grid.selection().kind();
-        m_draw.checkBox(m_geometry.selectionBox(area), kind == GridSelectionKind::All       ? Qt::Checked
-                                                       : kind == GridSelectionKind::Records ? Qt::PartiallyChecked
-                                                                                            : Qt::Unchecked);
+        const GridSelection& selection = m_grid.selection();
+        m_draw.checkBox(m_geometry.selectionBox(area), selection.coversAll() ? Qt::Checked
+                                                       : selection.kind() == GridSelectionKind::Records
+                                                           ? Qt::PartiallyChecked
+                                                           : Qt::Unchecked);
     }
     m_draw.endLine({0, area.top(), m_geometry.indicatorWidth(), area.height()}, themeColor(Tone::Line));
     m_draw.bottomLine(area, themeColor(Tone::Border));
