@@ -47,6 +47,9 @@ void addAccounts(Connection& connection, const SampleStaff& staff, const SampleP
     partner["Methods"] = aclWrite;
     partner["Planning"] = aclWrite;
     partner["Nomenclatures"] = aclWrite;
+    // The partner bills the client for the year: she reads the whole team's time and invoices it.
+    if (scope == SampleScope::WholeYear)
+        partner.insert({{"TimesheetReports", aclRead}, {"TimesheetInvoicing", aclWrite}});
 
     const bool onServer = !connection.options().isEmbedded();
     if (onServer && !passwords)

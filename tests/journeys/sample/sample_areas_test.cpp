@@ -24,6 +24,7 @@
 #include "practice/quotes/quote_edit_form.h"
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
+#include "practice/timesheet/invoicing.h"
 #include "practice/timesheet/timesheet_records_form.h"
 #include "practice/work/events/events_form.h"
 #include "practice/work/tasks/tasks_form.h"
@@ -407,6 +408,32 @@ TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
     auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
     // Her completed cash task is out of the list of what is open.
     EXPECT_EQ(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE"}), QStringList{"Identity of the owners checked"});
+}
+
+// The partner bills the year: she reads the time of the whole team and invoices it. The manager does neither.
+TEST(SampleStaffWork, ThePartnerReadsTheTeamsTimeAndInvoicesIt)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    for (const auto& [login, refusal] : {std::pair{"HARLOW", "no error"}, {"OKAFOR", "no permission"}}) {
+        Connection connection(app.database().options(login));
+        const std::string outcome = errorOf([&] {
+            Transaction read(connection, Transaction::ReadOnly);
+            EXPECT_GT(read.scalar(SqlText::dynamic("select count(distinct EMPLOYEE_ID) from VIEW_TIMESHEET_ALLRECORDS"))
+                          .toInt(),
+                      2);
+            std::vector<qint64> records;
+            for (const Value& id : read.column(SqlText::dynamic("select RECORD_ID from VIEW_TIMESHEET_ALLRECORDS")))
+                records.push_back(id.toInt64());
+            InvoiceTimesheetRecords(connection, records, {"2026014", QDate(2026, 3, 31), "Audit of 2025", {}});
+            EXPECT_EQ(Transaction(connection, Transaction::ReadOnly)
+                          .scalar(SqlText::dynamic("select count(*) from VIEW_TIMESHEET_INVOICED_RECS "
+                                                   "where INVOICE_NUMBER = '2026014'"))
+                          .toInt(),
+                      int(records.size()));
+        });
+        EXPECT_THAT(outcome, testing::HasSubstr(refusal)) << login;
+    }
 }
 
 // Quotes and orders are the clients' business. The assistant, who may only read the clients, reads them: she starts and
