@@ -6,6 +6,8 @@
 #include "risk/register/risk_fields.h"
 #include "ui/resources/audit_resources.h"
 
+#include <QScopedValueRollback>
+
 namespace quenley {
 namespace {
 
@@ -144,7 +146,22 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
          Field{"AFFECT_MATERIALITY", tr("Affect materiality"), FieldType::Integer}.boolean(),
          Field{"RISK_CATEGORY", tr("Category"), FieldType::BigInt}.lookup(mtCategories, "CATEGORY_ID", "CATEGORY_NAME"),
          Field{"RISK_TYPE", tr("Type"), FieldType::BigInt}.lookup(mtTypes, "TYPE_ID", "TYPE_NAME")});
-    // A significance that nobody set follows the inherent level.
+    // A significance that nobody set follows the inherent level: the box shows it as the ratings are chosen, so that
+    // what it shows is what is stored, and once the user ticks or clears it, it stays so.
+    const auto followLevel = [this] {
+        if (FSignificanceChosen)
+            return;
+        const QScopedValueRollback following(FFollowingLevel, true);
+        const Value score = mtRisk["RISK_SCORE"];
+        mtRisk.set(
+            "IS_SIGNIFICANT",
+            score.isNull() || score.toInt() == 0
+                ? Value()
+                : Value(IsSignificantByDefault(FRisks.GetRiskScoreMatrix().GetRiskLevel(score.toInt())) ? 1 : 0));
+    };
+    mtRisk.onChange("RISK_LIKELIHOOD", followLevel);
+    mtRisk.onChange("RISK_IMPACT", followLevel);
+    mtRisk.onChange("IS_SIGNIFICANT", [this] { FSignificanceChosen = FSignificanceChosen || !FFollowingLevel; });
     mtRisk.beforePost.add([this] {
         if (mtRisk["IS_SIGNIFICANT"].isNull() && !mtRisk["RISK_SCORE"].isNull())
             mtRisk.set(
@@ -333,6 +350,7 @@ void TAuditDataRiskEditForm::DoLoadData()
             mtRisk.set(flag, 0);
         mtRisk.set("AUDIT_ID", FMethod.AuditID());
     }
+    FSignificanceChosen = !mtRisk.isEmpty() && !mtRisk["IS_SIGNIFICANT"].isNull();
     if (FOnLoad) {
         TAuditDataRiskEditRows rows{mtRisk, mtAssertions, mtSFPItems, mtISItems};
         FOnLoad(rows);

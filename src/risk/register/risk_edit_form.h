@@ -56,6 +56,9 @@ private:
     qint64 FItemID;
     bool FReadOnly;
     bool FDetails;
+    /// Whether the significance is the user's own, or was stored so: then the ratings no longer set it.
+    bool FSignificanceChosen = false;
+    bool FFollowingLevel = false;
     TAuditDataRiskEditLoad FOnLoad;
 };
 

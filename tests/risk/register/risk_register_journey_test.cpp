@@ -16,6 +16,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <QAbstractButton>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -57,6 +58,13 @@ protected:
         ui.expectDialog<TAuditDataRiskEditForm>(look);
         ui.trigger(window, "acDetails");
         ui.verify();
+    }
+
+    /// Whether the dialog's box shows the risk as significant.
+    static bool significant(TAuditDataRiskEditForm& dialog)
+    {
+        auto* box = qobject_cast<QAbstractButton*>(&UiDriver::find(dialog, "IS_SIGNIFICANT"));
+        return box && box->isChecked();
     }
 
     /// Fills the dialog as a user would: the name, both ratings, and ticks in the lists.
@@ -105,9 +113,14 @@ TEST_F(RiskRegisterJourney, ARiskAddedWithItsRatingsAndLinksShowsItsScoreLevelAn
     auto& window = reg();
     qint64 risk = -1;
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        // Untouched, the box shows the significance that the level gives as the ratings are chosen.
+        dialog.mtRisk.set("RISK_LIKELIHOOD", 1);
+        dialog.mtRisk.set("RISK_IMPACT", 1);
+        EXPECT_FALSE(significant(dialog));
         fill(dialog, "Stock miscounted", 4, 3, {0, 2}, true);
         EXPECT_EQ(dialog.mtRisk["RISK_SCORE"].toInt(), 12);
         EXPECT_EQ(dialog.mtRisk["RISK_SCORE_LEVEL"].toString(), "High");
+        EXPECT_TRUE(significant(dialog));
         // Squeezed beside the four check boxes, the two lists cut a category or type to its first letters.
         const int typeName = dialog.fontMetrics().horizontalAdvance("Misappropriation of assets");
         for (const char* list : {"RISK_CATEGORY", "RISK_TYPE"})
