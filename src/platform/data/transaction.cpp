@@ -4,6 +4,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/firebird/transaction_handle.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -30,6 +31,15 @@ void runStatement(const Work& work, const End& end)
         throw;
     }
     end(true);
+}
+
+/// A save whose transaction was rolled back or lost under it.
+DatabaseError lostSave()
+{
+    return DatabaseError(
+        QCoreApplication::translate("Connection",
+                                    "The connection to the database was lost, and with it the work not yet saved."),
+        {.kind = DatabaseError::Kind::ConnectionLost});
 }
 
 } // namespace
@@ -75,6 +85,8 @@ void Transaction::ensureStarted()
     if (isActive())
         return;
     rollback();
+    if (m_saveBroken)
+        throw lostSave();
     const auto begin = [this] { m_handle = std::make_shared<TransactionHandle>(connection().attachment(), m_options); };
     const bool seemedOpen = connection().isOpen();
     try {
@@ -113,6 +125,7 @@ void Transaction::rollback()
 {
     if (!m_handle)
         return;
+    m_saveBroken = m_saveBroken || m_saveScopes > 0;
     m_handle->rollback();
     forgetHandle();
     undoFrom(0);
@@ -341,6 +354,8 @@ SaveScope::SaveScope(Transaction& transaction, Ending ending)
 SaveScope::~SaveScope() noexcept(false)
 {
     --m_transaction.m_saveScopes;
+    const bool broken =
+        std::exchange(m_transaction.m_saveBroken, m_transaction.m_saveBroken && m_transaction.m_saveScopes > 0);
     const auto resumeAutoCommit = qScopeGuard([this] {
         if (m_committedByItself && m_transaction.isActive())
             m_transaction.m_endsWithStatements = true;
@@ -348,6 +363,11 @@ SaveScope::~SaveScope() noexcept(false)
     if (std::uncaught_exceptions() > m_exceptions) {
         fail();
         return;
+    }
+    if (broken) {
+        // Whatever met the loss and went on, the save did not happen.
+        fail();
+        throw lostSave();
     }
     try {
         succeed();

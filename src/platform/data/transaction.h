@@ -118,6 +118,9 @@ private:
     bool m_endsWithStatements = false;
     int m_runningStatements = 0;
     int m_saveScopes = 0;
+    /// The transaction was rolled back, or lost with its connection, while a save was open in it: that save can only
+    /// fail now, and its later statements must not begin another transaction and store the rest without the lost part.
+    bool m_saveBroken = false;
 };
 
 /// A point inside a transaction that work can be rolled back to. It starts the transaction, and

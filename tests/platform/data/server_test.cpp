@@ -112,6 +112,39 @@ TEST_F(ServerTest, WorkLostWithTheConnectionIsNeverCommittedInPart)
     EXPECT_EQ(database.rows("select LINE_ID from LINES"), QStringList{"11"});
 }
 
+/// A save whose transaction is rolled back under it, as every transaction of a connection is when the connection is
+/// closed and opened anew after the server went away, fails to its end, also where a step of it met the loss and went
+/// on: its later statements must not begin another transaction and store the rest without what was rolled back.
+TEST_F(ServerTest, ASaveWhoseTransactionWasRolledBackUnderItStoresNothingOfWhatFollows)
+{
+    for (const bool wrote : {false, true}) {
+        SCOPED_TRACE(wrote ? "it had written before" : "it had only read before");
+        Transaction writer(connection);
+        const auto save = [&] {
+            SaveScope scope(writer);
+            if (wrote)
+                writer.execute(sql("update LINES set AMOUNT = 7 where LINE_ID = 11"));
+            else
+                writer.scalar(sql("select count(*) from LINES"));
+            server.restart();
+            connection.close();
+            connection.open(database.options());
+            try {
+                writer.execute(sql("update LINES set AMOUNT = 8 where LINE_ID = 11"));
+            } catch (const DatabaseError&) {
+                // As a step that notes what it could not take over and goes on.
+            }
+            writer.execute(sql("delete from LINES where LINE_ID = 21"));
+        };
+        EXPECT_EQ(failureOf(save).kind(), Kind::ConnectionLost);
+        EXPECT_EQ(database.rows("select LINE_ID || ' ' || AMOUNT from LINES order by LINE_ID"),
+                  (QStringList{"11 10.50", "21 20.00"}));
+        // Once the save has ended, the transaction serves the next one.
+        writer.execute(sql("update LINES set AMOUNT = AMOUNT where LINE_ID = 11"));
+        writer.commit();
+    }
+}
+
 /// A select of a procedure that writes, as the program's "select NEW_ID from ADD_..." statements are, leaves work in
 /// the transaction as an insert does. Once the connection is known to be lost, as the program's event listeners tell
 /// it between two statements, the rest of the work must not go on in a new transaction and be committed without it.
