@@ -125,9 +125,7 @@ void TPlanGridForm::SetSelectionValue(const QString& typed)
 {
     if (TPlanUnits::ReadTyped(typed) < 0)
         return showWarning(tr("Planned hours cannot be negative."));
-    // Every cell refuses a value beyond its range alike: the user reads the reason once.
-    QStringList refusals = WriteSelection(QString::number(TPlanUnits::ReadTyped(typed)));
-    refusals.removeDuplicates();
+    const QStringList refusals = WriteSelection(QString::number(TPlanUnits::ReadTyped(typed)));
     if (!refusals.isEmpty())
         showWarning(refusals.join('\n'));
 }

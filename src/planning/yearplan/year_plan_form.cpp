@@ -14,8 +14,6 @@
 namespace quenley {
 namespace {
 
-constexpr int kHoursInAWeek = 7 * 24;
-
 const Sql kPlan{"select P.PLAN_CODE, P.PLAN_NAME, P.PLAN_YEAR, P.PLAN_VERSION, P.STRATEGIC_PLAN_ID, S.SPLAN_CODE, "
                 "S.SPLAN_NAME, S.SPLAN_YEAR, S.ASSESSMENT_ID, "
                 "iif(S.SPLAN_ID is null, P.PLAN_PERIOD_START, S.SPLAN_PERIOD_START) as PERIOD_START, "
@@ -239,20 +237,12 @@ void TAuditPlanningYearPlanForm::DoLoadData()
     FPlan->WorkHours = resources.Between(year.Start, year.End).WorkHours;
 
     DefineTable();
-    // A week's hours beyond the week's own, such as 2020 for "20" typed twice, are refused, and the cell keeps
-    // what it had.
-    const QString overAWeek = FUnits.InDays()
-                                  ? tr("A week holds %1 hours: give one week at most %2 days of %3 hours.")
-                                        .arg(kHoursInAWeek)
-                                        .arg(kHoursInAWeek / FUnits.WorkhoursPerDay())
-                                        .arg(FUnits.WorkhoursPerDay())
-                                  : tr("A week holds %1 hours: give one week at most %1 hours.").arg(kHoursInAWeek);
     for (const TPlanWeekDates& dates : FWeeks)
-        mtPlan.addField(
-            Field{WeekField(dates.Week), QString::number(dates.Week), FieldType::Integer}
-                .onGetText([this](const Row&, const Value& value) { return FUnits.Text(value.toInt()); })
-                .onSetText([this](const QString& text) -> Value { return FUnits.Entered(TPlanUnits::ReadTyped(text)); })
-                .range(Value(), kHoursInAWeek, overAWeek));
+        mtPlan.addField(Field{WeekField(dates.Week), QString::number(dates.Week), FieldType::Integer}
+                            .onGetText([this](const Row&, const Value& value) { return FUnits.Text(value.toInt()); })
+                            .onSetText([this](const QString& text) -> Value {
+                                return FUnits.Entered(TPlanUnits::ReadTyped(text));
+                            }));
     for (const TPlanWeekDates& dates : FWeeks)
         mtPlan.onChange(WeekField(dates.Week), [this, week = dates.Week] { WeekFieldChanged(week); });
     mtPlan.afterPost.add([this] {

@@ -211,38 +211,6 @@ TEST_F(YearPlan, AFailedSaveWritesNothingAndKeepsTheEditsOpen)
     EditYearPlan(plan.toInt64());
 }
 
-// A week holds 168 hours: more in one week's cell, typed or set, is refused with its reason, and what the plan held
-// stays, in the cell and in the totals.
-TEST_F(YearPlan, AWeekTakesNoMoreHoursThanAWeekHoldsAndKeepsWhatItHad)
-{
-    app.restart("PETRA");
-    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
-        GridDriver grid(form, "grPlan");
-        grid.click(1, "W2");
-        grid.type("W2", "20");
-        grid.post();
-        app.ui.expectError("A week holds 168 hours: give one week at most 168 hours.");
-        grid.type("W2", "2020");
-        EXPECT_EQ(grid.cell(1, "W2"), "20");
-        EXPECT_EQ(grid.footer("W2", 3), "20");
-        EXPECT_EQ(grid.footer("W2", 6), "") << "no auditors needed for hours that were refused";
-        grid.type("W2", "24");
-        grid.post();
-        EXPECT_EQ(grid.cell(1, "W2"), "24");
-
-        grid.click(0, "W3");
-        grid.click(1, "W4", Qt::ShiftModifier);
-        app.ui.expectMessage("A week holds 168 hours: give one week at most 168 hours.");
-        form.SetSelectionValue("169");
-        EXPECT_EQ(grid.rows({"CODE", "W2", "W3", "W4"}).mid(0, 2), QStringList({"E1|||", "E2|24||"}));
-        form.SetSelectionValue("168");
-        EXPECT_EQ(grid.cell(1, "W4"), "168");
-        app.ui.trigger(form, "acSave");
-    });
-    EditYearPlan(plan.toInt64());
-    EXPECT_EQ(weeks(), QStringList({"E1|3|168|0", "E1|4|168|0", "E2|2|24|0", "E2|3|168|0", "E2|4|168|0"}));
-}
-
 TEST_F(YearPlan, AStoredWeekBeyondTheCalendarWarnsAndTheRowStays)
 {
     db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
