@@ -48,6 +48,39 @@ bool isNeutral(QRgb colour)
     return std::abs(qRed(colour) - qGreen(colour)) <= 3 && std::abs(qGreen(colour) - qBlue(colour)) <= 3;
 }
 
+/// Whether a pixel is a paper's white or a grey darker than the dialog's white, as its letters are.
+bool fillsPaper(QRgb colour)
+{
+    return colour == kWhite || (isNeutral(colour) && QColor(colour).lightness() < 230);
+}
+
+/// The shades of ink met on a stretch of a dialog, and the nearly black ones among them. A preview's page has black
+/// letters in many shades, some of them nearly black, and with them it fills most of the rectangle around it.
+struct Inking
+{
+    QSet<QRgb> inks;
+    QSet<QRgb> darkInks;
+
+    void meet(QRgb colour)
+    {
+        if (!isInk(colour))
+            return;
+        inks.insert(colour);
+        if (QColor(colour).lightness() < 100)
+            darkInks.insert(colour);
+    }
+
+    /// Whether `filled` pixels of `bounds`, met with these inks, are a page.
+    bool isPage(double filled, const QRect& bounds) const
+    {
+        constexpr qsizetype kShadesOfInk = 10;
+        constexpr qsizetype kDarkShadesOfInk = 3;
+        constexpr double kFilled = 0.85;
+        return inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk &&
+               filled >= kFilled * bounds.width() * bounds.height();
+    }
+};
+
 /// A preview that the office lays out wider than its dialog runs over the dialog's margin to the picture's edge, and
 /// stands on the white of the controls beside it with no frame of its own, so its paper is one patch with that white
 /// (the table of contents' page of sample headings). Along the edge, the rows (or columns) where the patch reaches it
@@ -100,22 +133,16 @@ std::optional<QRect> paperAtTheEdge(const QImage& picture, const std::vector<int
         const int to = std::max(*wall - edge.inwards, edge.line);
         const QRect bounds =
             edge.vertical ? QRect(QPoint(from, first), QPoint(to, last)) : QRect(QPoint(first, from), QPoint(last, to));
-        QSet<QRgb> inks;
-        QSet<QRgb> darkInks;
+        Inking inking;
         qsizetype filled = 0;
         for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
             for (int x = bounds.left(); x <= bounds.right(); ++x) {
                 const QRgb colour = pixel(x, y);
-                if (colour == kWhite || (isNeutral(colour) && QColor(colour).lightness() < 230))
-                    ++filled;
-                if (isInk(colour)) {
-                    inks.insert(colour);
-                    if (QColor(colour).lightness() < 100)
-                        darkInks.insert(colour);
-                }
+                filled += fillsPaper(colour);
+                inking.meet(colour);
             }
         }
-        if (inks.size() >= 10 && darkInks.size() >= 3 && filled >= 0.85 * bounds.width() * bounds.height())
+        if (inking.isPage(double(filled), bounds))
             return bounds;
     }
     return std::nullopt;
@@ -139,10 +166,6 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts, 
 {
     constexpr qsizetype kLargestHole = 400;
     constexpr qsizetype kMostTextBeside = 12;
-    constexpr qsizetype kShadesOfInk = 10;
-    constexpr qsizetype kDarkShadesOfInk = 3;
-    // The least share of the rectangle around it that a paper fills.
-    constexpr double kFilled = 0.85;
     constexpr int kLeastPaper = 40;
     const int width = picture.width();
     const int height = picture.height();
@@ -188,27 +211,20 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts, 
         const QRect bounds = drawing & picture.rect();
         if (bounds.width() < kLeastPaper || bounds.height() < kLeastPaper)
             continue;
-        QSet<QRgb> inks;
-        QSet<QRgb> darkInks;
+        Inking inking;
         qsizetype filled = 0;
         qsizetype captions = 0;
         for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
             for (int x = bounds.left(); x <= bounds.right(); ++x) {
                 const QRgb colour = pixel(y * width + x);
-                if (colour == kWhite || (isNeutral(colour) && QColor(colour).lightness() < 230))
-                    ++filled;
-                if (isInk(colour)) {
-                    inks.insert(colour);
-                    if (QColor(colour).lightness() < 100)
-                        darkInks.insert(colour);
-                }
+                filled += fillsPaper(colour);
+                inking.meet(colour);
                 captions += !isNeutral(colour) && std::ranges::any_of(lightTexts, [&](const QColor& text) {
                     return shareOfTheWay(colour, Qt::white, text).value_or(0) >= 0.5;
                 });
             }
         }
-        if (inks.size() < kShadesOfInk || darkInks.size() < kDarkShadesOfInk || captions > kMostTextBeside ||
-            double(filled) < kFilled * bounds.width() * bounds.height())
+        if (captions > kMostTextBeside || !inking.isPage(double(filled), bounds))
             continue;
         // Its letters too, which may run to its edge beside the ground.
         papers.push_back(bounds);
@@ -224,8 +240,7 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts, 
         Patch patch;
         waiting = {start};
         seen[start] = true;
-        QSet<QRgb> inks;
-        QSet<QRgb> darkInks;
+        Inking inking;
         std::vector<int> beside;
         std::vector<int> textBeside;
         bool inside = true;
@@ -260,11 +275,7 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts, 
                         return shareOfTheWay(colour, Qt::white, text).value_or(0) >= 0.5;
                     }))
                     textBeside.push_back(next);
-                if (isInk(colour)) {
-                    inks.insert(colour);
-                    if (QColor(colour).lightness() < 100)
-                        darkInks.insert(colour);
-                }
+                inking.meet(colour);
             }
         }
         patch.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
@@ -286,9 +297,8 @@ std::vector<bool> paper(const QImage& picture, const QList<QColor>& lightTexts, 
         if (size <= kLargestHole) {
             if (patch.edgedByGrey)
                 holes.push_back(std::move(patch));
-        } else if (inks.size() >= kShadesOfInk && darkInks.size() >= kDarkShadesOfInk && captions <= kMostTextBeside &&
-                   double(size + letters(beside, patch.bounds)) >=
-                       kFilled * patch.bounds.width() * patch.bounds.height()) {
+        } else if (captions <= kMostTextBeside &&
+                   inking.isPage(double(size + letters(beside, patch.bounds)), patch.bounds)) {
             papers.push_back(patch.bounds);
             for (const int at : patch.pixels)
                 kept[at] = true;

@@ -175,6 +175,18 @@ TEST(DialogGround, APreviewKeepsItsPaperUnderATextFromEdgeToEdge)
     EXPECT_EQ(changedPixels(before, picture, paper), 0) << "pixels of the paper and its letters changed";
 }
 
+/// The table of contents' sample page: its headings in black on `paper`, which they run over at its right edge.
+void drawSampleHeadings(QPainter& painter, const QRect& paper)
+{
+    painter.setClipRect(paper);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(paper.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     "Heading 1\nThis is the content from the first chapter.\nHeading 1.1");
+}
+
 /// A page of sample headings that the office lays out wider than its dialog: it runs over the dialog's margin to the
 /// picture's edge, beside the frame of the dialog's pages, and its white joins the white of the controls below it.
 TEST(DialogGround, APreviewOverTheDialogsEdgeKeepsItsPaper)
@@ -186,13 +198,7 @@ TEST(DialogGround, APreviewOverTheDialogsEdgeKeepsItsPaper)
     painter.fillRect(QRect(8, 8, 284, 104), Qt::white);
     painter.fillRect(paper, Qt::white);
     painter.fillRect(150, 12, 1, 89, Qt::black);
-    painter.setClipRect(paper);
-    QFont font = painter.font();
-    font.setPixelSize(16);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(paper.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     "Heading 1\nThis is the content from the first chapter.\nHeading 1.1");
+    drawSampleHeadings(painter, paper);
     painter.end();
     const QImage before = picture;
     putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
@@ -214,13 +220,7 @@ TEST(DialogGround, APreviewWithinTheDialogsWhiteKeepsItsPaperWhereItDrawsItself)
     painter.fillRect(150, 12, 1, 89, Qt::black);
     painter.setPen(kText);
     painter.drawText(QRect(10, 10, 120, 20), Qt::AlignLeft | Qt::AlignTop, "Outline");
-    painter.setClipRect(paper);
-    QFont font = painter.font();
-    font.setPixelSize(16);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(paper.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     "Heading 1\nThis is the content from the first chapter.\nHeading 1.1");
+    drawSampleHeadings(painter, paper);
     painter.end();
     const QImage before = picture;
     const QList<DialogGround> grounds{{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}};
