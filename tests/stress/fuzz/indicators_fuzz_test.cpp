@@ -49,18 +49,11 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
                          "&amp;",
                          "<![CDATA[",
                          "]]>"};
-    RefusedWrites refusing(db, "AUDIT_FINANCIAL_INDICATORS");
-    SavesEveryTenth saving(
-        [&] {
-            return db.rows("select FORMULA_ID || ' ' || FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-') from "
-                           "AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M order by FORMULA_ID",
-                           {{"M", methodology.id}});
-        },
-        [&](qint64 last) {
-            db.execute("delete from AUDIT_FINANCIAL_INDICATORS where STEP_ID = :M and FORMULA_ID > :LAST",
-                       {{"M", methodology.id}, {"LAST", last}});
-        },
-        &refusing);
+    SavesEveryTenth saving(db,
+                           {.table = "AUDIT_FINANCIAL_INDICATORS",
+                            .key = "FORMULA_ID",
+                            .shown = "FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-')"},
+                           methodology.id);
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("input.xml");
         replaceFile(path, input);

@@ -39,18 +39,8 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
     fuzzer.dictionary = {"<Task ",         "ID=\"",    "ParentID=\"", "Duration=\"",          "VisibleForClient=\"",
                          "SetAssignee=\"", "\"true\"", "\"-1\"",      "99999999999999999999", "<Section ",
                          "<Item ",         "&amp;"};
-    RefusedWrites refusing(db, "AUDIT_SCHEDULE_TASK");
-    SavesEveryTenth saving(
-        [&] {
-            return db.rows("select TASK_ID || ' ' || TASK_TITLE from AUDIT_SCHEDULE_TASK where STEP_ID = :M "
-                           "order by TASK_ID",
-                           {{"M", methodology.id}});
-        },
-        [&](qint64 last) {
-            db.execute("delete from AUDIT_SCHEDULE_TASK where STEP_ID = :M and TASK_ID > :LAST",
-                       {{"M", methodology.id}, {"LAST", last}});
-        },
-        &refusing);
+    SavesEveryTenth saving(db, {.table = "AUDIT_SCHEDULE_TASK", .key = "TASK_ID", .shown = "TASK_TITLE"},
+                           methodology.id);
     ASSERT_EQ(saving.original.size(), 2);
     const auto titles = [&] {
         QStringList shown;

@@ -63,6 +63,14 @@ private:
     TestDatabase& m_db;
 };
 
+/// Where a methodology's list stores its rows: each is shown by its key and then `shown`, in the order of its keys.
+struct StoredList
+{
+    QString table;
+    QString key;
+    QString shown;
+};
+
 /// Every tenth input that a reference list took in and grew by is saved too: the list is stored whole, or the save is
 /// refused and the database keeps what it held. What a saved input added is taken away again, so that the list stays
 /// as it began. `stored` lists the stored rows, each led by its key, in the order of their keys; `forgetAfter` deletes
@@ -75,6 +83,24 @@ public:
                     RefusedWrites* refusing = nullptr)
         : m_stored(std::move(stored)), m_forgetAfter(std::move(forgetAfter)), m_refusing(refusing), original(m_stored())
     {
+    }
+
+    /// For the list of the methodology `method` stored in `list`, every other save of which meets a database that
+    /// refuses its writes after the first.
+    SavesEveryTenth(TestDatabase& db, const StoredList& list, qint64 method)
+        : SavesEveryTenth(
+              [&db, list, method] {
+                  return db.rows(QString("select %1 || ' ' || %2 from %3 where STEP_ID = :M order by %1")
+                                     .arg(list.key, list.shown, list.table),
+                                 {{"M", method}});
+              },
+              [&db, list, method](qint64 last) {
+                  db.execute(QString("delete from %1 where STEP_ID = :M and %2 > :LAST").arg(list.table, list.key),
+                             {{"M", method}, {"LAST", last}});
+              })
+    {
+        m_ownRefusing = std::make_unique<RefusedWrites>(db, list.table);
+        m_refusing = m_ownRefusing.get();
     }
 
     /// After an input was read into the list, which held `before` rows and now holds `loaded`: saves it when it is
@@ -114,6 +140,7 @@ private:
 
     std::function<QStringList()> m_stored;
     std::function<void(qint64)> m_forgetAfter;
+    std::unique_ptr<RefusedWrites> m_ownRefusing;
     RefusedWrites* m_refusing;
     int m_number = 0;
 
