@@ -127,7 +127,13 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
                                   "Laptop: " + folder.filePath("Laptop.fdb")}));
     ui.screenshot(databases, "database_list");
 
+    // A deletion is asked first, since the list is saved as the dialog closes: No keeps the entry.
     select(databases, 1);
+    ui.expectMessage("Delete the entry \"Firm\" from the list of databases?", "No");
+    ui.trigger(databases, "acDelete");
+    ui.verify();
+    EXPECT_EQ(names(), "Laptop* Firm Copy of Firm");
+    ui.expectMessage("Delete the entry \"Firm\" from the list of databases?", "Yes");
     ui.trigger(databases, "acDelete");
     EXPECT_EQ(names(), "Laptop* Copy of Firm");
 }

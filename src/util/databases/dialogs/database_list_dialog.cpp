@@ -1,5 +1,6 @@
 #include "util/databases/dialogs/database_list_dialog.h"
 
+#include "platform/widgets/messages.h"
 #include "util/databases/dialogs/entry_icons.h"
 
 namespace quenley {
@@ -80,8 +81,13 @@ void TFDDatabaseListDialog::EditSelected()
     }
 }
 
+/// Asked first: the list is saved as the dialog closes, and a deleted entry takes with it the connection, the stored
+/// password and the ID that names the database's offline copies, which one click beside Backup would otherwise lose.
 void TFDDatabaseListDialog::Delete()
 {
+    if (!confirm(tr("Delete the entry \"%1\" from the list of databases?\nThe database itself is kept.")
+                     .arg(Selected().Name)))
+        return;
     FDatabaseList.DeleteDatabase(Selected());
     Fill(nullptr);
 }
