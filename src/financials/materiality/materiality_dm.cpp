@@ -49,8 +49,8 @@ const Sql kIndicators{
     "where I.AUDIT_ID = :AUDIT_ID order by I.FORMULA_CODE, I.FORMULA_NAME"};
 const Sql kSetPercent{"execute procedure SET_AD_AUDIT_MATER_IND_PERCENT(:FORMULA_ID, :AUDIT_ID, :MATERIALITY_PERCENT)"};
 const Sql kRisks{"select RISK_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, RISK_DESCRIPTION, IS_FRAUD_RISK, "
-                 "AFFECT_STATEMENTS from VIEW_RISK_REGISTER where AUDIT_ID = :AUDIT_ID and AFFECT_MATERIALITY = 1 "
-                 "order by RISK_CODE, RISK_NAME"};
+                 "AFFECT_STATEMENTS, IS_SIGNIFICANT as MARKED_SIGNIFICANT from VIEW_RISK_REGISTER "
+                 "where AUDIT_ID = :AUDIT_ID and AFFECT_MATERIALITY = 1 order by RISK_CODE, RISK_NAME"};
 
 std::vector<Field> StatementFields()
 {
@@ -199,7 +199,11 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
                  return Value(QString());
              return Value(TCaptions::Of(TRiskScore{}).Caption(ScoreLevel(score.toInt64())));
          }),
+         Field{"MARKED_SIGNIFICANT", FieldType::Integer}.hidden(),
+         // The risk's own mark, as the register shows it; only a risk that nobody marked follows its level.
          Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean().calculated([this](const Row& row) {
+             if (const Value marked = row["MARKED_SIGNIFICANT"]; !marked.isNull())
+                 return Value(marked.toBool() ? 1 : 0);
              const Value score = ScoreOf(row);
              return Value(!score.isNull() && IsSignificantByDefault(ScoreLevel(score.toInt64())) ? 1 : 0);
          })});

@@ -202,9 +202,9 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
         db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
     db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
                {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
-    // A risk that affects materiality, ranked as the engagement ranks its scores.
+    // A risk that affects materiality, ranked as the engagement ranks its scores and marked significant.
     db.execute("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
-               "AFFECT_MATERIALITY) values (:A, 'R9', 'Revenue recognised early', 3, 4, 1)",
+               "IS_SIGNIFICANT, AFFECT_MATERIALITY) values (:A, 'R9', 'Revenue recognised early', 3, 4, 1, 1)",
                {{"A", firm.engagement}});
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
@@ -262,6 +262,27 @@ TEST_F(ParametersJourney, ABenchmarkOverTheFinancialStatementLinesTakesTheirMapp
         // The debtors' initial closing balance, with nothing in the previous period.
         EXPECT_EQ(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "FORMULA_RESULT"}),
                   QStringList({"M1|1,000,001.00", "M2|10,010.00", "M3|0.00", "M4|10,010.00"}));
+        ui.trigger(window, "acCancel");
+    });
+}
+
+// The list of the risks that affect materiality shows each risk's own mark, as the register does: the level gives it
+// only to a risk that nobody marked.
+TEST_F(ParametersJourney, TheRisksThatAffectMaterialityShowTheSignificanceTheirAuditorsMarked)
+{
+    for (const auto& [code, likelihood, impact, marked] : {std::tuple{"R7", 4, 4, 0}, {"R8", 1, 2, 1}})
+        db.execute("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+                   "IS_SIGNIFICANT, AFFECT_MATERIALITY) values (:A, :C, :C, :L, :I, :S, 1)",
+                   {{"A", firm.engagement}, {"C", code}, {"L", likelihood}, {"I", impact}, {"S", marked}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        DataSet& risks = window.DM.mtRisks;
+        QStringList shown;
+        for (bool more = risks.first(); more; more = risks.next())
+            shown << QStringList{risks["RISK_NAME"].toString(), risks["RISK_SCORE_LEVEL"].toString(),
+                                 QString::number(risks["IS_SIGNIFICANT"].toInt())}
+                         .join('|');
+        EXPECT_EQ(shown, QStringList({"R7|Very high|0", "R8|Low|1"}));
         ui.trigger(window, "acCancel");
     });
 }
