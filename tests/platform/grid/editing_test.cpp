@@ -275,11 +275,18 @@ TEST_F(GridEditing, EachKindOfSelectionYieldsItsCells)
 TEST_F(GridEditing, TickingEveryRecordTicksTheTitlesBoxWhichThenClearsThem)
 {
     GridDriver grid = show(ledgerGrid().selectionCheckBoxes());
+    // What the pointer resting on the box says is what a click on it does.
+    const auto hint = [&grid] {
+        const GridGeometry& places = grid->view().places();
+        return grid->view().hintFor(places.hitTest(places.selectionBox(places.titleArea()).center()));
+    };
     for (int row = 0; row < 5; ++row)
         grid.clickIndicator(row);
     EXPECT_FALSE(grid->selection().coversAll());
+    EXPECT_EQ(hint(), "Select all");
     grid.clickIndicator(5);
     EXPECT_TRUE(grid->selection().coversAll());
+    EXPECT_EQ(hint(), "Clear the selection");
     grid.clickTitlesCheckBox();
     EXPECT_TRUE(grid->selection().isEmpty());
     grid.clickTitlesCheckBox();

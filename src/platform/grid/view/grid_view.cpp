@@ -462,7 +462,9 @@ QString GridView::hintFor(const GridHit& hit) const
 {
     const GridColumn* column = hit.column >= 0 ? m_grid.columns().visible()[hit.column] : nullptr;
     if (hit.area == Area::Corner)
-        return hit.part == GridHit::Part::CheckBox ? tr("Select all") : tr("Grid menu");
+        return hit.part != GridHit::Part::CheckBox ? tr("Grid menu")
+               : m_grid.selection().coversAll()    ? tr("Clear the selection")
+                                                   : tr("Select all");
     if (hit.area == Area::Filter)
         return column ? tr("A text to find, or a condition such as > 100, <> 0, like a%, null") : tr("Clear filters");
     if (!column)
