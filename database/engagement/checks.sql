@@ -133,6 +133,10 @@ begin
 end
 
 -- An engagement that is gone passes, so that its rows can follow it.
+-- In a transaction that reads as of its start and writes, only a member with full access to the engagement's root
+-- holds his place (HOLD_AUDIT_MEMBERSHIP). Any member may call this, and one with less, who never writes the whole
+-- engagement's rows, would otherwise keep the partner from completing it, denying him or taking him off the team for as
+-- long as he kept his transaction open; he is judged by what stands now at each call instead.
 @rights all
 create procedure CHECK_IS_AUDIT_EDITABLE (AUDIT_ID DOM_ID)
 as
@@ -143,11 +147,22 @@ begin
             exception ERRNOTATEAMMEMBER;
         if (A.AUDIT_FINISHED is not null) then
             exception ERRAUDITISCOMPLETED;
-        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED'
-            and rdb$get_context('SYSTEM', 'READ_ONLY') = 'FALSE') then
+        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED'
+            or rdb$get_context('SYSTEM', 'READ_ONLY') = 'TRUE') then
+        begin
+            if (AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
+                exception ERRAUDITISCOMPLETED;
+        end
+        else if (USER_AUDIT_LEVEL(AUDIT_ID) >= 3) then
             execute procedure HOLD_AUDIT_MEMBERSHIP(AUDIT_ID);
-        else if (AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 1) then
-            exception ERRAUDITISCOMPLETED;
+        else
+            in autonomous transaction do
+            begin
+                if (not @is_team_member(:AUDIT_ID)) then
+                    exception ERRNOTATEAMMEMBER;
+                if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
+                    exception ERRAUDITISCOMPLETED;
+            end
     end
 end
 

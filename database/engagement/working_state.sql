@@ -312,7 +312,13 @@ begin
     if (updating and (new.AUDIT_ID is distinct from old.AUDIT_ID or new.${KEY} is distinct from old.${KEY})) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
+    -- A transaction that reads as of its start would find the member's access of then, which no hold keeps below the
+    -- root: he is judged by what stands now.
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
+    else
+        in autonomous transaction do
+            LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
     if (LEVEL < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting) then
