@@ -196,9 +196,7 @@ TEST_F(ConcurrentCompletionOnServer, AMemberWithLessThanFullAccessAtTheRootHolds
                        "(AUDIT_ID, EMPLOYEE_ID)",
                        params);
             db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", params);
-            db.execute(QString("execute procedure SET_ACL_STEP(:ROOT, :A, :E, %1, 0, 1)")
-                           .arg(reader ? 2 : 1),
-                       params);
+            db.execute(QString("execute procedure SET_ACL_STEP(:ROOT, :A, :E, %1, 0, 1)").arg(reader ? 2 : 1), params);
             if (reader)
                 db.execute("execute procedure SET_ACL_STEP(:C, :A, :E, 3, 1, 1)", params);
         };
