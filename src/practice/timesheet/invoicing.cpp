@@ -1,6 +1,8 @@
 #include "practice/timesheet/invoicing.h"
 
 #include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "platform/data/connection.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/help_context.h"
@@ -67,6 +69,8 @@ TTimesheetFormInvoiceRecords::TTimesheetFormInvoiceRecords(std::vector<qint64> r
                                                  Field{"EMPLOYEE_NAME", tr("Name")}});
     qryEmployees.setReadOnly(true);
     qryEmployees.open();
+    // Who invoices is most often the user: the list starts on the user's own row rather than on the first name.
+    qryEmployees.locate("EMPLOYEE_ID", VelServices->GetUser().GetID());
 }
 
 Layout TTimesheetFormInvoiceRecords::BuildLayout()

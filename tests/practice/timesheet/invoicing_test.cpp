@@ -18,7 +18,7 @@ protected:
         const Value client =
             insertRow(app.database(), "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
         const qint64 anna = app.addUser("ANNA", {{"Timesheet", aclWrite}});
-        app.addUser("HELEN", {{"Timesheet", aclRead}, {"TimesheetInvoicing", aclWrite}});
+        helen = app.addUser("HELEN", {{"Timesheet", aclRead}, {"TimesheetInvoicing", aclWrite}});
         app.database().execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME) values ('Audit work')");
         for (const int day : {3, 4})
             records.push_back(
@@ -50,6 +50,7 @@ protected:
     }
 
     TestApp app;
+    qint64 helen = 0;
     std::vector<qint64> records;
 };
 
@@ -70,7 +71,8 @@ TEST_F(Invoicing, ARecordThatTheServerRefusesIsNamedAndNothingOfTheRunIsStored)
     expectInvoice("1024");
     EXPECT_TRUE(AuditApp->Timesheet().InvoiceRecords(records));
     ASSERT_EQ(invoiced().size(), 2);
-    EXPECT_TRUE(invoiced()[0].startsWith(QString("%1|1024|March|").arg(records[0])));
+    // Invoiced by the user who invoices, whose row the list of employees starts on, not by its first name.
+    EXPECT_EQ(invoiced()[0], QString("%1|1024|March|%2").arg(records[0]).arg(helen));
 }
 
 TEST_F(Invoicing, AnEmployeeWithoutTheRightCannotInvoiceNorChangeTheActivities)
