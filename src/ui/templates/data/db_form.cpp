@@ -96,9 +96,14 @@ void TTemplateDBWindow::OpenDatasets()
             FSavepoint.emplace(IBTransaction);
         BeforeOpenDatasets();
         for (DataSet* dataSet : std::vector(DatasetList.Items())) {
+            // What a row's statement writes is unsaved until the window ends its transaction; an edit posted without
+            // a change writes nothing. A data set that writes through a function of its own is taken at its post.
+            dataSet->beforeWrite.remove(this);
+            dataSet->beforeWrite.add(this, [this](const Change&, Query&) { FWritten = true; });
             for (Hook<>* written : {&dataSet->afterPost, &dataSet->afterRemove}) {
                 written->remove(this);
-                written->add(this, [this] { FWritten = true; });
+                if (written == &dataSet->afterRemove || dataSet->source().write)
+                    written->add(this, [this] { FWritten = true; });
             }
             dataSet->open();
             FStatusBar->Step();

@@ -61,7 +61,8 @@ TEST_F(DataBoundWindow, ClosingAsksAndDoesWhatItIsTold)
 
 // Only a window with something to save or discard asks: a change waiting in a data set, or a row written or removed
 // in the transaction that is still open. A refresh that commits leaves nothing to ask about, and one with nothing to
-// commit does not ask either.
+// commit does not ask either; nor does a row that was put in edit and posted with nothing changed, as a grid posts
+// its current row before the window prints it.
 TEST_F(DataBoundWindow, ClosingAsksOnlyWhenSomethingIsUnsaved)
 {
     for (const bool cached : {false, true}) {
@@ -73,6 +74,14 @@ TEST_F(DataBoundWindow, ClosingAsksOnlyWhenSomethingIsUnsaved)
             ui.show(untouched);
             ui.trigger(untouched, "acRefresh");
             EXPECT_TRUE(untouched.Close());
+        }
+        {
+            TInstance<TNotesForm> posted(nullptr, cached);
+            ui.show(posted);
+            posted.Notes.edit();
+            posted.Notes.post();
+            ui.trigger(posted, "acRefresh");
+            EXPECT_TRUE(posted.Close());
         }
         {
             TInstance<TNotesForm> blank(nullptr, cached);
