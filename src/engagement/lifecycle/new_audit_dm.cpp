@@ -181,8 +181,12 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
                         Field{"PRODUCT_QTY", tr("Quantity")}.format("0.##"),
                         Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(PickList<TProductType>()),
                         Field{"GROUP_NAME", tr("Group")}, Field{"UNIT_NAME", tr("Unit")}});
-    fbqAuditTypes.define({.select = kAuditTypes.variant(FIsNew ? 0 : 1)});
-    fbqSectors.define({.select = kSectors.variant(FIsNew ? 0 : 1)});
+    fbqAuditTypes.define({.select = kAuditTypes.variant(FIsNew ? 0 : 1)},
+                         {Field{"TYPE_ID", FieldType::BigInt}, Field{"TYPE_CODE", tr("Code")},
+                          Field{"TYPE_NAME", tr("Type of engagement")}});
+    fbqSectors.define(
+        {.select = kSectors.variant(FIsNew ? 0 : 1)},
+        {Field{"SECTOR_ID", FieldType::BigInt}, Field{"SECTOR_CODE", tr("Code")}, Field{"SECTOR_NAME", tr("Sector")}});
     fbqPreviousAudits.define({.select = kPreviousAudits});
     fbqContractorOffices.define({.select = kContractorOffices});
     fbqAnnualPlans.define({.select = kAnnualPlans},

@@ -7,9 +7,14 @@
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/editors/editor.h"
 
+#include <QCompleter>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace quenley::test {
 namespace {
@@ -471,6 +476,50 @@ TEST_F(NewAudit, TheApproachBringsItsTypesAndSectorsAndThePreviousTabShowsTheCho
                       "join AUDIT_AUDITS P on P.AUDIT_ID = A.AUDIT_PREVIOUS_ID where A.AUDIT_ID = :ID",
                       {{"ID", onlyAudit()}}),
               QStringList{"Statutory|Manufacturing|FY22"});
+}
+
+/// Each drop-down of the dialog that lists several columns heads them with titles, on every tab: never with the
+/// names of the database's columns ("TYPE_CODE", "SECTOR_NAME").
+TEST_F(NewAudit, EveryDropDownOfSeveralColumnsHeadsThemWithTitles)
+{
+    db.execute("insert into AUDIT_METHOD_AUDIT_TYPE (STEP_ID, TYPE_CODE, TYPE_NAME) values (:M, 'ST', 'Statutory')",
+               {{"M", methodID}});
+    db.execute("insert into AUDIT_METHOD_SECTOR_TYPE (STEP_ID, SECTOR_CODE, SECTOR_NAME) "
+               "values (:M, 'MF', 'Manufacturing')",
+               {{"M", methodID}});
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
+        static const QRegularExpression columnName("^[A-Z0-9_]+$");
+        QStringList heads;
+        int lists = 0;
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            Editor* editor = Editor::of(widget);
+            if (!editor || editor->field().lookup().listFields.size() < 2 || !editor->field().lookup().dataSet() ||
+                editor->field().lookup().dataSet()->rows().empty())
+                continue;
+            // Its tab in front, as a user would have it.
+            for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+                    tabs->setCurrentWidget(page);
+            editor->dropDown();
+            auto* completer = widget->findChild<QCompleter*>();
+            ASSERT_TRUE(completer) << editor->field().name().toStdString();
+            auto* view = qobject_cast<QTreeView*>(completer->popup());
+            ASSERT_TRUE(view && view->isVisible() && !view->isHeaderHidden()) << editor->field().name().toStdString();
+            ++lists;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QString head = view->model()->headerData(column, Qt::Horizontal).toString();
+                if (head.isEmpty() || columnName.match(head).hasMatch())
+                    heads << editor->field().name() + ": " + head;
+            }
+            view->hide();
+        }
+        EXPECT_GE(lists, 3) << "the engagement's types, its sectors and the currencies at least";
+        EXPECT_EQ(heads, QStringList());
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.New(client));
 }
 
 /// The products to contract are those of the price list for the engagement's department, with their price, quantity,
