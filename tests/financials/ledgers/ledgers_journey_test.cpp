@@ -869,6 +869,42 @@ TEST(LedgerPresets, TheHelpListsTheJournalsFieldsByTheColumnsThatItsPresetsReadT
     }
 }
 
+// The help says which of the journal's columns take whole numbers, numbers and dates, by the letters that both presets
+// read them from: a transaction ID written as "T0001" refuses the whole file.
+TEST(LedgerPresets, TheHelpNamesTheColumnsThatTakeWholeNumbersNumbersAndDates)
+{
+    std::map<QString, FieldType> types;
+    for (const TLedgerColumn& column : LedgerInfo(TLedgerKind::OperationsLog).Columns)
+        types[column.Name] = column.Type;
+    const QString help = QString::fromUtf8(readFile(test::sourcePath("resources/help/204400.html")));
+    const auto named = [&](const QString& kind) {
+        const QRegularExpression paragraph(QString(R"(<p id="%1">(.*?)</p>)").arg(kind),
+                                           QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression letter(R"(<b>([A-Z]+)</b>)");
+        QStringList letters;
+        for (const QRegularExpressionMatch& match : letter.globalMatch(paragraph.match(help).captured(1)))
+            letters << match.captured(1);
+        return letters;
+    };
+    for (const QString preset : {"import1010_en.smi", "import1011_en.smi"}) {
+        const TImportSpecification spec =
+            TImportSpecification::read(readFile(test::sourcePath("resources/import/" + preset)), preset);
+        QStringList whole, numbers, dates;
+        for (const TImportMapping& mapping : spec.Mappings) {
+            const FieldType type = types.at(mapping.Field);
+            if (type == FieldType::Integer || type == FieldType::BigInt)
+                whole << mapping.Column;
+            else if (type == FieldType::Decimal || type == FieldType::Double)
+                numbers << mapping.Column;
+            else if (type == FieldType::Date)
+                dates << mapping.Column;
+        }
+        EXPECT_EQ(named("whole"), whole) << preset.toStdString();
+        EXPECT_EQ(named("numbers"), numbers) << preset.toStdString();
+        EXPECT_EQ(named("dates"), dates) << preset.toStdString();
+    }
+}
+
 /// The two chronologies whose columns need working out: one keeps the document's number and date in one column,
 /// "number/date", the other gives one row per side of an entry, column C telling which (2 debit, 1 credit). Read here
 /// from text with the presets' own mappings, so that only their formulas are tried.
