@@ -10,6 +10,7 @@
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -35,6 +36,25 @@ TTemplateMain::TTemplateMain()
     FreeOnClose = true;
     rsbStatusBar->setObjectName("rsbStatusBar");
     rsbStatusBar->addPermanentWidget(FHintPanel);
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now && isActiveWindow())
+            KeepTheKeys();
+    });
+}
+
+TTemplateMain::~TTemplateMain()
+{
+    disconnect(FFocusWatch);
+}
+
+/// The window's commands answer their keys only while the focus is within it, and nothing there need take it (the
+/// ribbon's buttons take none): after the logon, after a dialog, or once the focused control had gone, Ctrl+D and the
+/// other keys went nowhere. The window then holds the focus itself until a control takes it; a control that had it
+/// gets it back as the window is activated again.
+void TTemplateMain::KeepTheKeys()
+{
+    if (!focusWidget())
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TTemplateMain::DoCreate()
@@ -79,6 +99,11 @@ void TTemplateMain::DoClose(TCloseAction& action)
 
 bool TTemplateMain::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool handled = TVelTemplateRibbonForm::event(event);
+        KeepTheKeys();
+        return handled;
+    }
     if (event->type() != QEvent::StatusTip)
         return TVelTemplateRibbonForm::event(event);
     FHintPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());

@@ -20,6 +20,7 @@ public:
 
 protected:
     TTemplateMain();
+    ~TTemplateMain() override;
 
     void DoCreate() override;
     bool CloseQuery() override;
@@ -31,10 +32,12 @@ protected:
 
 private:
     static bool CloseFeatureWindows();
+    void KeepTheKeys();
 
     QLabel* FHintPanel;
     WindowTabs* TabbedMDIManager = nullptr;
     bool FClosing = false;
+    QMetaObject::Connection FFocusWatch;
 };
 
 } // namespace quenley

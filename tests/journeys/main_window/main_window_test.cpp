@@ -18,6 +18,7 @@
 #include "support/app/test_app.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -275,6 +276,20 @@ TEST_F(MainWindow, TheSearchBoxOpensAPaperOrTheSearchWindow)
     EXPECT_CALL(engagement, SearchItems);
     app.ui.typeKeys(app.mainWindow(), "never mind");
     app.ui.press(app.mainWindow(), "Esc, Ctrl+D");
+    manager().open(nullptr);
+}
+
+TEST_F(MainWindow, ItsKeysAreAnsweredWhileNothingInItHoldsTheFocus)
+{
+    open(ekAudit);
+    app.ui.show(app.mainWindow());
+    // As after the logon, behind the dashboard, or once the control that had the focus has gone.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    app.ui.settle();
+
+    EXPECT_CALL(engagement, SearchItems);
+    app.ui.press(app.mainWindow(), "Ctrl+D");
     manager().open(nullptr);
 }
 
