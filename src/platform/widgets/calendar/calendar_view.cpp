@@ -21,7 +21,7 @@ CalendarView::Editor& defaultEditor()
 }
 
 constexpr qreal kHeader = 22;
-constexpr qreal kLine = 18;
+constexpr qreal kLeastLine = 18;
 constexpr int kMonthWeeks = 6;
 constexpr int kAgendaDays = 7;
 constexpr int kDragThreshold = 4;
@@ -357,6 +357,12 @@ int CalendarView::offset() const
     return m_scrolling ? verticalScrollBar()->value() : 0;
 }
 
+qreal CalendarView::lineHeight() const
+{
+    // An event's box of a line keeps its caption a pixel or two from its edges, and a larger font takes more.
+    return std::max<qreal>(kLeastLine, fontMetrics().height() + 4);
+}
+
 void CalendarView::relayout()
 {
     m_columns.clear();
@@ -458,12 +464,13 @@ void CalendarView::layoutDays(const QSizeF& size)
     size_t stripLines = 0;
     for (const auto& items : strip)
         stripLines = std::max(stripLines, items.size());
-    const qreal stripHeight = std::max<size_t>(1, stripLines) * kLine + 4;
+    const qreal stripHeight = std::max<size_t>(1, stripLines) * lineHeight() + 4;
     for (size_t c = 0; c < m_columns.size(); ++c)
         for (size_t i = 0; i < strip[c].size(); ++i)
-            m_placed.push_back({strip[c][i],
-                                QRectF(m_columns[c].rect.x() + 1, headerHeight + 2 + i * kLine, width - 2, kLine - 1),
-                                true});
+            m_placed.push_back(
+                {strip[c][i],
+                 QRectF(m_columns[c].rect.x() + 1, headerHeight + 2 + i * lineHeight(), width - 2, lineHeight() - 1),
+                 true});
 
     // The grid of times, which scrolls.
     m_top = headerHeight + stripHeight;
@@ -529,7 +536,7 @@ void CalendarView::layoutMonth(const QSizeF& size)
     // With weekends compressed, Saturday and Sunday share one column, one above the other.
     const int columns = m_compressWeekends ? 6 : 7;
     const qreal width = size.width() / columns;
-    const qreal height = std::max<qreal>(kLine * 2, (size.height() - kHeader) / kMonthWeeks);
+    const qreal height = std::max<qreal>(lineHeight() * 2, (size.height() - kHeader) / kMonthWeeks);
     const QLocale locale;
     for (int c = 0; c < columns; ++c) {
         const QString caption = c == 5 && m_compressWeekends ? locale.dayName(6, QLocale::ShortFormat) + "/" +
@@ -547,7 +554,7 @@ void CalendarView::layoutMonth(const QSizeF& size)
         m_dayCells.push_back({cell, day});
         const QDateTime begin = dayStart(day), end = dayStart(day.addDays(1));
         // Occurrences are ordered by start; those of earlier days that run into this one are looked for behind.
-        const int room = std::max(0, int((cell.height() - kLine) / kLine));
+        const int room = std::max(0, int((cell.height() - lineHeight()) / lineHeight()));
         int shown = 0, hidden = 0;
         for (size_t i = 0; i < occurrences.size(); ++i) {
             const Occurrence& o = occurrences[i];
@@ -556,16 +563,16 @@ void CalendarView::layoutMonth(const QSizeF& size)
             if (!(o.finish > begin || o.start >= begin))
                 continue;
             if (shown < room) {
-                m_placed.push_back(
-                    {o, QRectF(cell.x() + 2, cell.y() + kLine + shown * kLine, cell.width() - 4, kLine - 1)});
+                m_placed.push_back({o, QRectF(cell.x() + 2, cell.y() + lineHeight() + shown * lineHeight(),
+                                              cell.width() - 4, lineHeight() - 1)});
                 ++shown;
             } else {
                 ++hidden;
             }
         }
         if (hidden > 0)
-            m_cellLabels.push_back(
-                {QRectF(cell.x(), cell.bottom() - kLine, cell.width() - 4, kLine), tr("+%1 more").arg(hidden)});
+            m_cellLabels.push_back({QRectF(cell.x(), cell.bottom() - lineHeight(), cell.width() - 4, lineHeight()),
+                                    tr("+%1 more").arg(hidden)});
     }
 }
 
@@ -609,14 +616,14 @@ void CalendarView::layoutTimeline(const QSizeF& size)
                 laid.push_back({o, lane});
                 laneCount = std::max(laneCount, lane + 1);
             });
-        const qreal height = std::max<qreal>(3 * kLine, laneCount * kLine + 4);
+        const qreal height = std::max<qreal>(3 * lineHeight(), laneCount * lineHeight() + 4);
         m_rows.push_back({resource, QRectF(0, y, size.width(), height)});
         // A caption "on several lines": the name wraps in its box.
         m_cellLabels.push_back({QRectF(4, y, captionWidth - 8, height),
                                 resource == kNoResource ? QString() : m_model->resourceName(resource)});
         for (const auto& [o, lane] : laid) {
             const qreal left = x(o.start);
-            m_placed.push_back({o, QRectF(left, y + 2 + lane * kLine, right(o) - left, kLine - 1)});
+            m_placed.push_back({o, QRectF(left, y + 2 + lane * lineHeight(), right(o) - left, lineHeight() - 1)});
         }
         y += height;
     }
@@ -674,10 +681,10 @@ void CalendarView::layoutGantt(const QSizeF& size)
     qreal y = m_top;
     for (const Occurrence& o : m_model->occurrences(m_from, m_to)) {
         const CalendarEvent& event = m_model->event(o.event);
-        m_cellLabels.push_back({QRectF(4, y, captionWidth - 8, kLine), event.caption});
+        m_cellLabels.push_back({QRectF(4, y, captionWidth - 8, lineHeight()), event.caption});
         const qreal left = x(o.start), right = std::max(x(o.finish), left + 6);
-        m_placed.push_back({o, QRectF(left, y + 1, right - left, kLine - 2)});
-        y += kLine;
+        m_placed.push_back({o, QRectF(left, y + 1, right - left, lineHeight() - 2)});
+        y += lineHeight();
     }
     for (int d = 0; d < days; ++d)
         m_columns.push_back({first.addDays(d), kNoResource, QRectF(captionWidth + d * width, m_top, width, y - m_top)});
@@ -705,16 +712,17 @@ void CalendarView::layoutAgenda(const QSizeF& size)
         y += kHeader;
         for (const Occurrence& o : items) {
             const qreal lines = 1 + m_model->event(o.event).displayText().count('\n');
-            m_placed.push_back({o, QRectF(90, y + 1, size.width() - 94, lines * kLine)});
+            m_placed.push_back({o, QRectF(90, y + 1, size.width() - 94, lines * lineHeight())});
             const CalendarEvent& event = m_model->event(o.event);
-            m_cellLabels.push_back({QRectF(4, y, 84, kLine), event.allDay ? tr("All day")
-                                                                          : o.start.time().toString("HH:mm") + "–" +
-                                                                                o.finish.time().toString("HH:mm")});
-            y += lines * kLine + 2;
+            m_cellLabels.push_back({QRectF(4, y, 84, lineHeight()),
+                                    event.allDay
+                                        ? tr("All day")
+                                        : o.start.time().toString("HH:mm") + "–" + o.finish.time().toString("HH:mm")});
+            y += lines * lineHeight() + 2;
         }
     }
     if (m_placed.empty())
-        m_cellLabels.push_back({QRectF(0, 0, size.width(), 3 * kLine), tr("No events")});
+        m_cellLabels.push_back({QRectF(0, 0, size.width(), 3 * lineHeight()), tr("No events")});
     m_scrolling = true;
     updateScrollBar(y, size.height());
 }
@@ -859,7 +867,7 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
         text = placed.occurrence.start.time().toString("HH:mm") + " " + text.section('\n', 0, 0);
     if (placed.occurrence.recurring)
         text = QString::fromUtf8("\u21bb ") + text;
-    if (!event.location.isEmpty() && rect.height() > 2 * kLine)
+    if (!event.location.isEmpty() && rect.height() > 2 * lineHeight())
         text += "\n(" + event.location + ")";
     painter.drawText(rect.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
@@ -955,7 +963,7 @@ void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scro
             painter.drawRect(rect);
             if (day == today)
                 painter.fillRect(
-                    QRectF(rect.x(), rect.y(), rect.width(), m_kind == ViewKind::Month ? kLine : rect.height()),
+                    QRectF(rect.x(), rect.y(), rect.width(), m_kind == ViewKind::Month ? lineHeight() : rect.height()),
                     themeColor(Tone::Selection));
             painter.setPen(text);
             if (m_kind == ViewKind::Month) {

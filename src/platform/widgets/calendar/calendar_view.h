@@ -150,6 +150,8 @@ private:
     int dayStartMinutes() const;
     int dayEndMinutes() const;
     int offset() const;
+    /// The height of a line of events, as the font asks.
+    qreal lineHeight() const;
 
     QPointer<CalendarModel> m_model;
     Editor m_editor;

@@ -88,6 +88,10 @@ TEST_F(Calendar, EachArrangementShowsTheAppearancesOfItsDaysAndPrints)
          {"Audit 03", "Meeting 02", "Visit 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02", "Weekly 02"}},
         {ViewKind::Agenda, {"Audit 03", "Audit 03", "Meeting 02", "Visit 02", "Weekly 02"}},
     };
+    // A month's day holds the Monday's three events on lines that show their captions whole.
+    view.resize(1000, 800);
+    view.show();
+    QApplication::processEvents();
     for (const Case& c : cases) {
         view.setViewKind(c.kind);
         QStringList days;
@@ -135,6 +139,27 @@ TEST_F(Calendar, AShortEventShowsItsCaptionWholeAndAnEventOfNoColourSuitsThePale
         EXPECT_GE(apart, 60) << fill.name().toStdString() << " on " << free.name().toStdString();
     }
     Theme::instance().setPaletteName("Default");
+}
+
+// Every arrangement that gives an event a line of its own gives it the font's height inside the pixel that its caption
+// keeps from the box's edges: the agenda's boxes of a fixed 18 pixels cut the descenders of "Morning briefing".
+TEST_F(Calendar, AnEventsOneLineCaptionShowsWholeInEveryArrangement)
+{
+    model.setEvents({{.id = 5, .start = At(kMonday, 9), .finish = At(kMonday, 10), .caption = "Morning briefing"},
+                     {.id = 6,
+                      .start = At(kMonday, 0),
+                      .finish = At(kMonday.addDays(1), 0),
+                      .caption = "Stocktaking",
+                      .allDay = true}});
+    for (const ViewKind kind :
+         {ViewKind::Day, ViewKind::Week, ViewKind::Month, ViewKind::Timeline, ViewKind::Gantt, ViewKind::Agenda}) {
+        view.setViewKind(kind);
+        ASSERT_FALSE(view.placed().empty()) << int(kind);
+        for (const auto& [o, rect] : view.placed()) {
+            EXPECT_GE(rect.height(), view.fontMetrics().height() + 2)
+                << "arrangement " << int(kind) << ": " << model.event(o.event).caption.toStdString();
+        }
+    }
 }
 
 TEST_F(Calendar, TodaysHeadingInTheAgendaKeepsThePalettesTextReadable)
