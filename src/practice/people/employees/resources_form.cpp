@@ -61,7 +61,11 @@ Grid THREmployeesFormResources::MainGrid()
          {"RESOURCE_WORKDAYS", "RESOURCE_HOURS", "RESOURCE_HOURS_UNPLANNED", "RESOURCE_HOURS_EDUCATION",
           "RESOURCE_HOURS_SICKANDLEAVE", "RESOURCE_HOURS_MISC", "REMAINING_HOURS"})
         columns.push_back(GridColumn{sum}.sum());
-    return TTemplateDBGridForm::MainGrid().readOnly().columns(std::move(columns));
+    // Until a period is computed the list says how to compute one, not that there is nothing to show.
+    return TTemplateDBGridForm::MainGrid()
+        .readOnly()
+        .columns(std::move(columns))
+        .option(&GridOptions::emptyText, tr("Choose the period and press View to compute its resources"));
 }
 
 Layout THREmployeesFormResources::BuildLayout()
@@ -77,6 +81,7 @@ std::vector<RibbonGroup> THREmployeesFormResources::RibbonGroups()
 
 void THREmployeesFormResources::View()
 {
+    dgMainGrid.setOption(&GridOptions::emptyText, QString());
     ibdsMain.close();
     IBTransaction.start();
     ibdsMain.open({{"FROM_DATE", edFromDate.value()}, {"TO_DATE", edToDate.value()}});

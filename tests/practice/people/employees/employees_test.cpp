@@ -191,8 +191,11 @@ TEST(Employees, TheResourcesGiveTheRoomToANameBeforeAndAfterTheFirstView)
         return shown;
     };
     const QStringList before = widths();
+    // Until then the empty list says how to compute the period, rather than that there is no data to display.
+    EXPECT_EQ(resources.dgMainGrid.options().emptyText, "Choose the period and press View to compute its resources");
     app.ui.trigger(resources, "acView");
     ASSERT_GT(resources.ibdsMain.rowCount(), 0);
+    EXPECT_EQ(resources.dgMainGrid.options().emptyText, "") << "a period computed without rows has no data to display";
     EXPECT_EQ(widths(), before);
     const auto& columns = resources.dgMainGrid.view().places().columnSlots();
     const auto widest = std::ranges::max_element(columns, {}, [](const auto& slot) { return slot.width; });
