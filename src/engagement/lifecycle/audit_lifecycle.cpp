@@ -2,6 +2,7 @@
 
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/contractor_actions.h"
 #include "core/modules/engagement_manager.h"
@@ -16,6 +17,7 @@
 #include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/lifecycle/user_audits_form.h"
+#include "platform/data/errors.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 #include "ui/templates/base/form_utils.h"
@@ -103,15 +105,24 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
 {
     CheckMayChangeAudits();
     TInstance<TAuditDataMethodsCompleteAudit> dialog(auditID);
-    if (dialog.ShowModal() != mrOk)
-        return false;
-
-    UnloadIfCurrent(auditID);
-    const WaitCursor waiting;
-    Transaction transaction(VelDM->cnVel);
-    transaction.execute(kCompleteAudit, dialog.Parameters());
-    transaction.commit();
-    return true;
+    // Another's change at the same moment refuses the completion for now, as a member's save that is still writing
+    // into the engagement does: the dialog comes back with what was chosen, to be tried again.
+    for (;;) {
+        if (dialog.ShowModal() != mrOk)
+            return false;
+        UnloadIfCurrent(auditID);
+        try {
+            const WaitCursor waiting;
+            Transaction transaction(VelDM->cnVel);
+            transaction.execute(kCompleteAudit, dialog.Parameters());
+            transaction.commit();
+            return true;
+        } catch (const DatabaseError& error) {
+            if (error.kind() != DatabaseError::Kind::LockConflict)
+                throw;
+            showWarning(TServerMessages::GetTranslatedMessage(error));
+        }
+    }
 }
 
 bool TAuditLifecycle::UnCompleteAudit(qint64 auditID)

@@ -6,11 +6,13 @@
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/delete_audit_form.h"
+#include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/lifecycle/user_audits_form.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/views/steps_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley::test {
@@ -459,6 +461,83 @@ TEST_F(LifecycleRights, TheLeaderLocksAndThePartnerUnlocksThroughTheWindows)
     ui.expectMessage("Unlock engagement?", "Yes");
     ui.trigger(*form, "acUncompleteAudit");
     EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
+}
+
+// While NAIR's save into the engagement's ledgers is writing in a transaction that reads as of its start, as a ledger
+// window's is, she holds her place on the team: taking her off it and completing the engagement are refused as
+// another's change at the same moment. Each window keeps what was chosen, nothing of it is stored, and once her save
+// has committed the same choice goes through.
+TEST_F(LifecycleRights, WhatAMembersSaveHoldsOffIsRefusedForNowAndItsWindowKeepsWhatWasChosen)
+{
+    const QString conflict = "Another user changed the same data at the same moment, and your change was not stored.";
+    UiDriver& ui = services.ui;
+    TAuditLifecycle lifecycle;
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    Connection asNair(db.options("NAIR"));
+    const auto startSaving = [&](Transaction& saving, const char* number) {
+        saving.execute(SqlText::dynamic("insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, :N)"),
+                       {{"A", ours}, {"N", number}});
+    };
+    const auto onTeam = [&] {
+        return db
+            .scalar("select count(*) from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                    {{"A", ours}, {"E", nair}})
+            .toInt();
+    };
+
+    {
+        Transaction saving(asNair, {.snapshot = true});
+        startSaving(saving, "J1");
+        services.restart("MANAGER");
+        const QString before = state();
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            ui.click(dialog, "Team");
+            GridDriver team(dialog.grTeam);
+            const int row = team.rowOf("EMPLOYEE_NAME", "NAIR");
+            // The tick is written at once, in the dialog's own transaction.
+            ui.expectMessage(conflict);
+            team.clickCheckBox(row, "TEAM_MEMBER");
+            ui.verify();
+            ASSERT_TRUE(dialog.DM.fbdsTeam.locate("EMPLOYEE_ID", nair));
+            EXPECT_EQ(dialog.DM.fbdsTeam["TEAM_MEMBER"].toInt(), 0) << "the choice stays";
+            EXPECT_EQ(state(), before);
+            saving.commit();
+            ui.trigger(dialog, "acSave");
+        });
+        EXPECT_TRUE(lifecycle.Edit(ours));
+        EXPECT_EQ(onTeam(), 0);
+    }
+
+    // Back on the team, as LEAD, who leads it, gives her full access again.
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", ours}, {"E", nair}});
+    db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", ours}});
+    EXPECT_EQ(runAs("LEAD", "execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)",
+                    {{"S", methodID}, {"A", ours}, {"E", nair}}),
+              "no error");
+    {
+        Transaction saving(asNair, {.snapshot = true});
+        startSaving(saving, "J2");
+        services.restart("LEAD");
+        const QString before = state();
+        ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+            ui.check(dialog, "chCreateNewAudit", false);
+            ui.type(dialog, "edFinalReportNumber", "R-77");
+            ui.trigger(dialog, "acComplete");
+        });
+        ui.expectMessage(conflict);
+        ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+            EXPECT_FALSE(dialog.chCreateNewAudit.isChecked());
+            EXPECT_EQ(UiDriver::text(dialog, "edFinalReportNumber"), "R-77");
+            EXPECT_EQ(state(), before);
+            saving.commit();
+            ui.trigger(dialog, "acComplete");
+        });
+        EXPECT_TRUE(lifecycle.CompleteAudit(ours));
+        EXPECT_EQ(columns(ours, "AUDIT_STAGE, FINAL_REPORT_NUMBER"), "4|R-77");
+    }
+    setErrorHandler(driver);
 }
 
 /// A member who may complete but not lock is offered the completion without the lock.
