@@ -613,6 +613,30 @@ TEST_F(OfficeEditors, AnOfficeListWithTitlesSaysItHasNoEntriesUntilItHasOne)
     });
 }
 
+// A list without column titles that has no entries says so too, as the cross-references' selection and their ways of
+// referring of a letter without any marks to refer to.
+TEST_F(OfficeEditors, AnOfficeListWithoutTitlesSaysItHasNoEntries)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        PaintedWindow* const shown = openDialog(form, "acInsertReferenceField");
+        ASSERT_NE(shown, nullptr);
+        PaintedWindow& dialog = *shown;
+        ui.screenshot(dialog, "office_cross_references_none");
+        EXPECT_EQ(dialog.emptyLists().size(), 2);
+        const QImage picture = dialog.grab().toImage();
+        const QColor muted = dialog.palette().color(QPalette::PlaceholderText);
+        for (const QRect& list : dialog.emptyLists()) {
+            int inked = 0;
+            for (int y = list.top(); y <= list.bottom(); ++y) {
+                for (int x = list.left(); x <= list.right(); ++x)
+                    inked += QColor(picture.pixel(x, y)) == muted;
+            }
+            EXPECT_GT(inked, 20) << "pixels of the words in the list at " << list.x() << ',' << list.y();
+        }
+        closeDialog(dialog, "Escape");
+    });
+}
+
 // The watermark's colour is the office's light grey, #c0c0c0, which it also gives a chosen entry of a list of
 // pages; in the dark palette its sample still shows that grey.
 TEST_F(OfficeEditors, TheWatermarksColourSampleShowsItsGreyInTheDarkPalette)

@@ -222,15 +222,15 @@ QList<QRect> placesOf(unsigned number, const char* type, const std::function<boo
 
 } // namespace
 
-QList<QRect> emptyTitledLists(unsigned number)
+QList<QRect> emptyLists(unsigned number)
 {
-    // A list with column titles is a list box of that class, or of one that the office derives from it, beside its
-    // header bar.
+    // Every list of the office's dialogs is a list box of that class or of one that it derives from it, such as the
+    // one with column titles beside its header bar. Its entries are asked for, nothing else.
     static const auto firstEntry = optionalOfficeFunction<const void*(const void*, const void*)>(
         "_ZNK13SvTreeListBox10FirstChildEP15SvTreeListEntry");
     if (!firstEntry)
         return {};
-    return placesOf(number, "_ZTI18SvHeaderTabListBox", [](const void* list) { return !firstEntry(list, nullptr); });
+    return placesOf(number, "_ZTI13SvTreeListBox", [](const void* list) { return !firstEntry(list, nullptr); });
 }
 
 QList<QRect> drawingAreas(unsigned number)

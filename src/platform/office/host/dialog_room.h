@@ -21,10 +21,11 @@ void setScreenArea(QSize available);
 /// is unknown, or where this build of the office lacks the accessors.
 int columnsOverflow(unsigned window);
 
-/// The places, in the office's window of that number, of the lists with column titles that show and have no entries:
-/// the office leaves such a list blank, where the program's own lists say that they have none. Empty where the
-/// window is unknown or where this build of the office lacks the accessors. Only reads the window's controls.
-QList<QRect> emptyTitledLists(unsigned window);
+/// The places, in the office's window of that number, of the lists that show and have no entries, with column titles
+/// or without: the office leaves such a list blank, where the program's own lists say that they have none. Empty
+/// where the window is unknown or where this build of the office lacks the accessors. Only reads the window's
+/// controls.
+QList<QRect> emptyLists(unsigned window);
 
 /// The places, in the office's window of that number, of the areas that show and that a control draws itself, such
 /// as a preview's page of samples; empty where the window is unknown or this build of the office lacks the accessors.

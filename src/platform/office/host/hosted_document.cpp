@@ -293,8 +293,8 @@ QVariant HostedDocument::setClipboard(Arguments arguments)
 }
 
 /// window, size in pixels, the colours of the program's palette for the office's dialogs; gives premultiplied ARGB
-/// and the places of the empty lists with column titles, of the areas that controls draw themselves and of the radio
-/// buttons, each with whether it is enabled, and the fields that edit a text of their own with what they hold
+/// and the places of the empty lists, of the areas that controls draw themselves and of the radio buttons, each with
+/// whether it is enabled, and the fields that edit a text of their own with what they hold
 QVariant HostedDocument::paintWindow(Arguments arguments)
 {
     colourDialogs(arguments.value(2).toMap());
@@ -302,16 +302,16 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     const QSize size = arguments[1].toSize();
     QByteArray pixels = newPixels(size);
     m_document->paintWindow(window, bufferOf(pixels), 0, 0, size.width(), size.height());
-    QVariantList emptyLists;
-    for (const QRect& list : emptyTitledLists(window))
-        emptyLists << list;
+    QVariantList lists;
+    for (const QRect& list : emptyLists(window))
+        lists << list;
     QVariantList drawings;
     for (const QRect& area : drawingAreas(window))
         drawings << area;
     QVariantList radios;
     for (const auto& [place, enabled] : radioButtons(window))
         radios << QVariant(QVariantList{place, enabled});
-    return QVariantList{pixels, emptyLists, drawings, radios, textFields(window)};
+    return QVariantList{pixels, lists, drawings, radios, textFields(window)};
 }
 
 /// the colours of the program's palette for the office's dialogs, as the user has chosen another

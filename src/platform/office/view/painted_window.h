@@ -23,7 +23,7 @@ public:
     void apply(const QJsonObject& event);
     /// Closes without telling the office, which has done so already.
     void dismiss();
-    /// Where the office's lists with column titles that show stand empty, as of the last picture; each says so.
+    /// Where the office's lists that show stand empty, as of the last picture; each says so.
     const QList<QRect>& emptyLists() const { return m_emptyLists; }
     /// Where the office's fields that edit a text of their own stand, as of the last picture; the window draws them.
     const QList<QRect>& textFields() const { return m_textFields; }
