@@ -447,6 +447,32 @@ TEST_F(OfficeEditors, TheTableOfContentsTakesTheRoomItAsksOnTheScreenOfTheProgra
     });
 }
 
+// The office's pictures of check boxes are made for a dark ground, and on its own white an unchecked one stands as a
+// dark square: in the dark palette the dialog shows the program's own check boxes, the checked ones in the palette's
+// highlight as the program's own are, and no dark box of the office's.
+TEST_F(OfficeEditors, TheCheckBoxesOfAnOfficeDialogAreTheProgramsOwnInTheDarkPalette)
+{
+    inTheDarkPalette("acInsertMultiIndex", [&](PaintedWindow& dialog) {
+        ui.screenshot(dialog, "office_check_boxes_dark");
+        const QImage picture = dialog.grab().toImage();
+        const QRgb highlight = dialog.palette().color(QPalette::Highlight).rgb();
+        // The office's box is filled with a dark grey of its own, #3a3a38.
+        const QRgb officesBox = qRgb(0x3a, 0x3a, 0x38);
+        int highlighted = 0;
+        int boxes = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                highlighted += picture.pixel(x, y) == highlight;
+                boxes += picture.pixel(x, y) == officesBox;
+            }
+        }
+        // Four of the five boxes are checked: protected, outline, index marks and preview.
+        EXPECT_GT(highlighted, 4 * 40) << "pixels of the checked boxes in the highlight";
+        EXPECT_EQ(boxes, 0) << "pixels of the office's dark boxes";
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+    });
+}
+
 // The office draws its radio buttons and check boxes as pictures made for a dark ground onto a white of its own: on
 // the dark palette's ground their edges show no ring of light grey dots, the shares of white left over.
 TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogStandOnTheDarkGroundWithoutALightRing)

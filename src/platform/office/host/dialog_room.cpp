@@ -3,8 +3,10 @@
 #include "platform/office/host/kit.h"
 #include "platform/office/host/uno.h"
 
+#include <com/sun/star/accessibility/AccessibleStateType.hpp>
 #include <com/sun/star/accessibility/XAccessible.hpp>
 #include <com/sun/star/accessibility/XAccessibleContext.hpp>
+#include <com/sun/star/accessibility/XAccessibleStateSet.hpp>
 #include <com/sun/star/accessibility/XAccessibleText.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 
@@ -248,6 +250,30 @@ QList<std::pair<QRect, bool>> radioButtons(unsigned number)
         buttons.append({place, enabled(button)});
     });
     return buttons;
+}
+
+QVariantList checkBoxes(unsigned number)
+{
+    using namespace css::accessibility;
+    static const auto enabled = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window9IsEnabledEv");
+    static const auto accessibleOf =
+        optionalOfficeFunction<Reference<XAccessible>(void*, bool)>("_ZN3vcl6Window13GetAccessibleEb");
+    QVariantList boxes;
+    if (!enabled || !accessibleOf)
+        return boxes;
+    forEachControl(number, "_ZTI8CheckBox", [&](const void* box, const QRect& place) {
+        const Reference<XAccessible> accessible = accessibleOf(const_cast<void*>(box), true);
+        const Reference<XAccessibleContext> context = accessible.is() ? accessible->getAccessibleContext() : nullptr;
+        const Reference<XAccessibleStateSet> states = context.is() ? context->getAccessibleStateSet() : nullptr;
+        if (!states.is())
+            return;
+        // Qt's own order: unchecked, partly checked, checked.
+        const int state = states->contains(AccessibleStateType::INDETERMINATE) ? 1
+                          : states->contains(AccessibleStateType::CHECKED)     ? 2
+                                                                               : 0;
+        boxes << QVariant(QVariantList{place, enabled(box), state});
+    });
+    return boxes;
 }
 
 QVariantList textFields(unsigned number)

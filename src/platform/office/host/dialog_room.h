@@ -35,6 +35,11 @@ QList<QRect> drawingAreas(unsigned window);
 /// enabled; empty where the window is unknown or this build of the office lacks the accessors.
 QList<std::pair<QRect, bool>> radioButtons(unsigned window);
 
+/// The check boxes that show in the office's window of that number: for each its place, whether it is enabled, and its
+/// state, as `Qt::CheckState`, from what it tells assistive programs; empty where the window is unknown or this build
+/// of the office lacks the accessors.
+QVariantList checkBoxes(unsigned window);
+
 /// The fields of the office's window of that number that edit a text of their own, such as the spelling dialog's
 /// sentence: for each its place, its text (paragraphs on lines of their own), its runs of one colour as start, length
 /// and 0xRRGGBB (the office's automatic colour all ones), its caret's index while it has the focus or -1, and the

@@ -294,7 +294,8 @@ QVariant HostedDocument::setClipboard(Arguments arguments)
 
 /// window, size in pixels, the colours of the program's palette for the office's dialogs; gives premultiplied ARGB
 /// and the places of the empty lists, of the areas that controls draw themselves and of the radio buttons, each with
-/// whether it is enabled, and the fields that edit a text of their own with what they hold
+/// whether it is enabled, the fields that edit a text of their own with what they hold, and the check boxes, each with
+/// whether it is enabled and its state
 QVariant HostedDocument::paintWindow(Arguments arguments)
 {
     colourDialogs(arguments.value(2).toMap());
@@ -311,7 +312,7 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     QVariantList radios;
     for (const auto& [place, enabled] : radioButtons(window))
         radios << QVariant(QVariantList{place, enabled});
-    return QVariantList{pixels, lists, drawings, radios, textFields(window)};
+    return QVariantList{pixels, lists, drawings, radios, textFields(window), checkBoxes(window)};
 }
 
 /// the colours of the program's palette for the office's dialogs, as the user has chosen another

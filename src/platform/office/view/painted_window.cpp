@@ -206,8 +206,10 @@ void PaintedWindow::paintEvent(QPaintEvent*)
         putOnGround(picture, dialogGrounds(m_openedIn, now), drawings);
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
-    if (dark)
+    if (dark) {
         drawRadioButtons(painter, drawn, picture, painted.value(3).toList());
+        drawCheckBoxes(painter, drawn, picture, painted.value(5).toList());
+    }
     drawTextFields(painter, picture, painted.value(4).toList());
     // As the program's own lists say it, in muted words amid the rows' room.
     painter.setPen(palette().color(QPalette::PlaceholderText));
@@ -219,9 +221,9 @@ void PaintedWindow::paintEvent(QPaintEvent*)
 
 namespace {
 
-/// The picture of a radio button's disc that the office drew at the left of its control: the pixels that are not its
-/// white, up to the first column of white after them.
-QRect discOf(const QImage& picture, const QRect& control)
+/// The picture of a radio button's disc or a check box's box that the office drew at the left of its control: the
+/// pixels that are not its white, up to the first column of white after them.
+QRect indicatorOf(const QImage& picture, const QRect& control)
 {
     const QRect within = control & picture.rect();
     const auto drawnAt = [&](int x, int y) { return QColor(picture.pixel(x, y)).lightness() < 235; };
@@ -242,6 +244,27 @@ QRect discOf(const QImage& picture, const QRect& control)
 
 } // namespace
 
+/// Draws the program's own indicator of that kind over the office's picture of one at the left of the control, in the
+/// state that `stateOf` reads from the office's picture, as it came; an indicator of the office's is as high as it is
+/// wide, and this one no larger, which leaves its caption the room it had.
+void PaintedWindow::drawIndicator(QPainter& painter, const QImage& drawn, const QImage& shown, const QRect& control,
+                                  bool enabled, QStyle::PrimitiveElement element, QStyle::PixelMetric side,
+                                  const std::function<QStyle::State(const QRect&)>& stateOf)
+{
+    const QRect indicator = indicatorOf(drawn, control);
+    if (indicator.width() < 8 || indicator.width() > 24 || std::abs(indicator.width() - indicator.height()) > 3)
+        return;
+    QStyleOptionButton option;
+    option.initFrom(this);
+    const int length = std::min(style()->pixelMetric(side, &option, this), indicator.width() + 1);
+    option.rect = QRect(0, 0, length, length);
+    option.rect.moveCenter(indicator.center());
+    option.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | stateOf(indicator);
+    const QPoint beside(std::max(0, indicator.left() - 2), indicator.center().y());
+    painter.fillRect(indicator.adjusted(-1, -1, 1, 1) | option.rect, QColor(shown.pixel(beside)));
+    style()->drawPrimitive(element, &option, &painter, this);
+}
+
 /// The office draws a radio button with a picture of its dark icons, made for a dark ground, onto its own white: its
 /// lit rim is lost on the ground, and what is left is a dark blob beside the caption. In a dark palette the program's
 /// own radio button stands in its place, checked where the office's disc has its light dot.
@@ -250,23 +273,26 @@ void PaintedWindow::drawRadioButtons(QPainter& painter, const QImage& drawn, con
 {
     for (const QVariant& button : buttons) {
         const QVariantList described = button.toList();
-        const QRect disc = discOf(drawn, described.value(0).toRect());
-        // A disc is round: anything else is not a picture that this knows.
-        if (disc.width() < 8 || disc.width() > 24 || std::abs(disc.width() - disc.height()) > 3)
-            continue;
-        const bool checked = QColor(drawn.pixel(disc.center())).lightness() > 160;
-        QStyleOptionButton option;
-        option.initFrom(this);
-        // No larger than the office's, which leaves its caption little room.
-        const int side =
-            std::min(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this), disc.width() + 1);
-        option.rect = QRect(0, 0, side, side);
-        option.rect.moveCenter(disc.center());
-        option.state = (described.value(1).toBool() ? QStyle::State_Enabled : QStyle::State_None) |
-                       (checked ? QStyle::State_On : QStyle::State_Off);
-        const QPoint beside(std::max(0, disc.left() - 2), disc.center().y());
-        painter.fillRect(disc.adjusted(-1, -1, 1, 1) | option.rect, QColor(shown.pixel(beside)));
-        style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+        drawIndicator(painter, drawn, shown, described.value(0).toRect(), described.value(1).toBool(),
+                      QStyle::PE_IndicatorRadioButton, QStyle::PM_ExclusiveIndicatorWidth, [&](const QRect& disc) {
+                          return QColor(drawn.pixel(disc.center())).lightness() > 160 ? QStyle::State_On
+                                                                                      : QStyle::State_Off;
+                      });
+    }
+}
+
+/// The office's check boxes are pictures of its dark icons too, dark boxes whose lit edges are lost on the ground, so
+/// that an unchecked one stands as a dark square. In a dark palette the program's own check box stands in its place,
+/// in the state that the office's box tells assistive programs.
+void PaintedWindow::drawCheckBoxes(QPainter& painter, const QImage& drawn, const QImage& shown,
+                                   const QVariantList& boxes)
+{
+    for (const QVariant& box : boxes) {
+        const QVariantList described = box.toList();
+        const QStyle::State states[] = {QStyle::State_Off, QStyle::State_NoChange, QStyle::State_On};
+        const QStyle::State state = states[std::clamp(described.value(2).toInt(), 0, 2)];
+        drawIndicator(painter, drawn, shown, described.value(0).toRect(), described.value(1).toBool(),
+                      QStyle::PE_IndicatorCheckBox, QStyle::PM_IndicatorWidth, [&](const QRect&) { return state; });
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/office/view/dialog_ground.h"
 
+#include <QStyle>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <functional>
 
 class QPainter;
 
@@ -38,8 +41,14 @@ private:
     unsigned m_id;
     /// The palette that the office took the dialog's colours from as it opened it.
     QPalette m_openedIn;
+    void drawIndicator(QPainter& painter, const QImage& drawn, const QImage& shown, const QRect& control, bool enabled,
+                       QStyle::PrimitiveElement element, QStyle::PixelMetric side,
+                       const std::function<QStyle::State(const QRect&)>& stateOf);
     /// Draws a radio button of the program's own over each that the office drew in the picture as it came.
     void drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown, const QVariantList& buttons);
+
+    /// Draws a check box of the program's own over each that the office drew in the picture as it came.
+    void drawCheckBoxes(QPainter& painter, const QImage& drawn, const QImage& shown, const QVariantList& boxes);
 
     /// Draws each field that edits a text of its own whole, with its caret, over what the office drew of it.
     void drawTextFields(QPainter& painter, const QImage& shown, const QVariantList& fields);
