@@ -447,6 +447,52 @@ TEST_F(OfficeEditors, TheTableOfContentsTakesTheRoomItAsksOnTheScreenOfTheProgra
     });
 }
 
+// The office draws the table of contents' page of samples from a sample document of the dialog's own: the page shows
+// whole across its width, its right margin clear of the lines of the samples, in either palette.
+TEST_F(OfficeEditors, TheTableOfContentsShowsItsPageOfSamplesWholeAcrossItsWidth)
+{
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+            PaintedWindow* const shown = openDialog(form, "acInsertMultiIndex");
+            ASSERT_NE(shown, nullptr);
+            PaintedWindow& dialog = *shown;
+            ASSERT_FALSE(dialog.drawingAreas().isEmpty());
+            const QRect page = std::ranges::max(dialog.drawingAreas(), {}, &QRect::width);
+            // The samples come once the office has loaded them.
+            QImage picture;
+            const auto inkIn = [&](int from, int to) {
+                int ink = 0;
+                for (int y = page.top() + 1; y < page.bottom(); ++y) {
+                    for (int x = from; x <= to; ++x)
+                        ink += picture.pixelColor(x, y).lightness() < 128;
+                }
+                return ink;
+            };
+            EXPECT_TRUE(ui.waitUntil([&] {
+                picture = dialog.grab().toImage();
+                return inkIn(page.left(), page.right()) > 500;
+            })) << "pixels of the samples' letters";
+            UiDriver::settle();
+            ui.screenshot(dialog, QString("office_table_of_contents_samples_%1").arg(palette).toLower());
+            picture = dialog.grab().toImage();
+            // The samples' lines end as far from the page's right edge as they begin from its left.
+            int left = page.left() + 1;
+            while (left < page.right() && inkIn(left, left) == 0)
+                ++left;
+            int right = page.right() - 1;
+            while (right > left && inkIn(right, right) == 0)
+                --right;
+            EXPECT_GE(page.right() - right, left - page.left() - 2)
+                << "the samples' lines end at " << right << " of " << page.left() << " to " << page.right()
+                << ", begun at " << left;
+            closeDialog(dialog, "Escape");
+        });
+    }
+    Theme::instance().setPaletteName("Default");
+}
+
 // The office's pictures of check boxes are made for a dark ground, and on its own white an unchecked one stands as a
 // dark square: in the dark palette the dialog shows the program's own check boxes, the checked ones in the palette's
 // highlight as the program's own are, and no dark box of the office's.

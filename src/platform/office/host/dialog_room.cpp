@@ -9,6 +9,14 @@
 #include <com/sun/star/accessibility/XAccessibleStateSet.hpp>
 #include <com/sun/star/accessibility/XAccessibleText.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/view/DocumentZoomType.hpp>
+#include <com/sun/star/view/XViewSettingsSupplier.hpp>
 
 #include <cxxabi.h>
 
@@ -274,6 +282,70 @@ QVariantList checkBoxes(unsigned number)
         boxes << QVariant(QVariantList{place, enabled(box), state});
     });
     return boxes;
+}
+
+namespace {
+
+/// The width in twips of the text on the first page of the text document of that model, between its page style's
+/// margins; 0 where it has none.
+long textWidth(const Reference<css::frame::XModel>& model)
+{
+    const Reference<css::style::XStyleFamiliesSupplier> families(model, UNO_QUERY);
+    if (!families.is() || !families->getStyleFamilies()->hasByName("PageStyles"))
+        return 0;
+    const Reference<css::container::XNameAccess> pages(families->getStyleFamilies()->getByName("PageStyles"),
+                                                       UNO_QUERY);
+    const Sequence<rtl::OUString> names = pages.is() ? pages->getElementNames() : Sequence<rtl::OUString>();
+    if (names.getLength() == 0)
+        return 0;
+    const rtl::OUString name = pages->hasByName("Standard") ? rtl::OUString("Standard") : names[0];
+    const Reference<css::beans::XPropertySet> page(pages->getByName(name), UNO_QUERY);
+    // In hundredths of a millimetre.
+    sal_Int32 width = 0;
+    sal_Int32 left = 0;
+    sal_Int32 right = 0;
+    if (!page.is() || !(page->getPropertyValue("Width") >>= width) ||
+        !(page->getPropertyValue("LeftMargin") >>= left) || !(page->getPropertyValue("RightMargin") >>= right))
+        return 0;
+    return long(width - left - right) * 1440 / 2540;
+}
+
+} // namespace
+
+void fitSamplePages(unsigned number)
+{
+    const QList<QRect> areas = drawingAreas(number);
+    if (areas.isEmpty())
+        return;
+    // The page of samples is the widest area that the dialog draws itself.
+    const int width = std::ranges::max(areas, {}, &QRect::width).width();
+    static const auto processContext =
+        optionalOfficeFunction<Context()>("_ZN10comphelper26getProcessComponentContextEv");
+    if (!processContext || width < 50)
+        return;
+    // The office's sample documents lie among its internal templates, opened hidden, each in a view of its own.
+    const auto components = css::frame::Desktop::create(processContext())->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const Reference<css::frame::XModel> model(components->nextElement(), UNO_QUERY);
+        if (!model.is() || !model->getURL().match("file://") || model->getURL().indexOf("/template/") < 0 ||
+            model->getURL().indexOf("/internal/") < 0)
+            continue;
+        const Reference<css::view::XViewSettingsSupplier> view(model->getCurrentController(), UNO_QUERY);
+        const Reference<css::beans::XPropertySet> settings = view.is() ? view->getViewSettings() : nullptr;
+        const long text = textWidth(model);
+        if (!settings.is() || text <= 0)
+            continue;
+        // The office draws the area's width in twips, at 96 pixels an inch, divided by the view's zoom, from the left
+        // of the page's text less a few pixels: the text is to end as far from the area's right.
+        constexpr long kBeside = 8;
+        const auto fitting = sal_Int16(std::clamp((width - 2 * kBeside) * 15 * 100 / text, 20L, 100L));
+        sal_Int16 zoom = 0;
+        settings->getPropertyValue("ZoomValue") >>= zoom;
+        if (zoom == fitting)
+            continue;
+        settings->setPropertyValue("ZoomType", Any(sal_Int16(css::view::DocumentZoomType::BY_VALUE)));
+        settings->setPropertyValue("ZoomValue", Any(fitting));
+    }
 }
 
 QVariantList textFields(unsigned number)

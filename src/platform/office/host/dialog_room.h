@@ -40,6 +40,12 @@ QList<std::pair<QRect, bool>> radioButtons(unsigned window);
 /// of the office lacks the accessors.
 QVariantList checkBoxes(unsigned window);
 
+/// Makes each page of samples that the office's window of that number shows, such as the table of contents', show its
+/// page whole across its width. The office draws such a page from a sample document of the dialog's own, at the zoom
+/// of that document's hidden view, which it sets to fit a window that nobody shows, and so at its full size: its
+/// lines ran off the area's edge. The zoom of that view is set to fit the area that shows it; no document changes.
+void fitSamplePages(unsigned window);
+
 /// The fields of the office's window of that number that edit a text of their own, such as the spelling dialog's
 /// sentence: for each its place, its text (paragraphs on lines of their own), its runs of one colour as start, length
 /// and 0xRRGGBB (the office's automatic colour all ones), its caret's index while it has the focus or -1, and the

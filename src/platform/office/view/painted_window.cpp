@@ -194,16 +194,16 @@ void PaintedWindow::paintEvent(QPaintEvent*)
     m_emptyLists.clear();
     for (const QVariant& list : painted.value(1).toList())
         m_emptyLists << list.toRect();
-    QList<QRect> drawings;
+    m_drawingAreas.clear();
     for (const QVariant& area : painted.value(2).toList())
-        drawings << area.toRect();
+        m_drawingAreas << area.toRect();
     QImage picture(reinterpret_cast<uchar*>(pixels.data()), width(), height(), QImage::Format_ARGB32_Premultiplied);
     // In a light palette the office's white is ground enough, unless the dialog opened in another palette.
     const QPalette& now = palette();
     const bool dark = now.color(QPalette::Window).lightness() < 128;
     const QImage drawn = dark ? picture.copy() : QImage();
     if (dark || now != m_openedIn)
-        putOnGround(picture, dialogGrounds(m_openedIn, now), drawings);
+        putOnGround(picture, dialogGrounds(m_openedIn, now), m_drawingAreas);
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
     if (dark) {

@@ -28,6 +28,8 @@ public:
     void dismiss();
     /// Where the office's lists that show stand empty, as of the last picture; each says so.
     const QList<QRect>& emptyLists() const { return m_emptyLists; }
+    /// Where the office's controls that draw themselves stand, such as a page of samples, as of the last picture.
+    const QList<QRect>& drawingAreas() const { return m_drawingAreas; }
     /// Where the office's fields that edit a text of their own stand, as of the last picture; the window draws them.
     const QList<QRect>& textFields() const { return m_textFields; }
 
@@ -55,6 +57,7 @@ private:
 
     QRect m_caret;
     QList<QRect> m_emptyLists;
+    QList<QRect> m_drawingAreas;
     QList<QRect> m_textFields;
     bool m_caretShown = false;
     bool m_dismissed = false;
