@@ -493,6 +493,57 @@ TEST_F(OfficeEditors, TheTableOfContentsShowsItsPageOfSamplesWholeAcrossItsWidth
     Theme::instance().setPaletteName("Default");
 }
 
+// The office gives each entry of the Hyperlink dialog's list of pages 100 pixels, whatever its caption: the captions
+// show whole, "New Document" too, which ended in an ellipsis ("New Docu…"), three dots on the line's foot.
+TEST_F(OfficeEditors, TheHyperlinkDialogsPagesShowTheirCaptionsWhole)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        PaintedWindow* const shown = openDialog(form, "acHyperlinkDialog");
+        ASSERT_NE(shown, nullptr);
+        PaintedWindow& dialog = *shown;
+        ui.screenshot(dialog, "office_hyperlink");
+        const QImage picture = dialog.grab().toImage();
+        // The list of pages stands at the dialog's left, inside its frame; its last band of ink is the last caption.
+        constexpr int kListLeft = 12;
+        constexpr int kListRight = 112;
+        const auto inked = [&](int x, int y) { return picture.pixelColor(x, y).lightness() < 110; };
+        const auto rowInked = [&](int y) {
+            for (int x = kListLeft; x <= kListRight; ++x)
+                if (inked(x, y))
+                    return true;
+            return false;
+        };
+        // Below the letters stands the underline of the caption's mnemonic, a band of its own.
+        int top = picture.height() * 3 / 4;
+        int bottom = top;
+        while (bottom - top < 5 && top > 0) {
+            bottom = top - 1;
+            while (bottom > 0 && !rowInked(bottom))
+                --bottom;
+            top = bottom;
+            while (top > 0 && rowInked(top - 1))
+                --top;
+        }
+        ASSERT_GE(bottom - top, 5) << "the last caption's letters";
+        int right = kListRight;
+        while (right > kListLeft && [&] {
+            for (int y = top; y <= bottom; ++y)
+                if (inked(right, y))
+                    return false;
+            return true;
+        }())
+            --right;
+        // The caption's last letters rise above the middle of its line, where an ellipsis lies on its foot.
+        int risen = 0;
+        for (int x = right - 3; x <= right; ++x) {
+            for (int y = top; y <= (top + bottom) / 2; ++y)
+                risen += inked(x, y);
+        }
+        EXPECT_GT(risen, 0) << "the last caption ends in an ellipsis, at " << right;
+        closeDialog(dialog, "Escape");
+    });
+}
+
 // The office's pictures of check boxes are made for a dark ground, and on its own white an unchecked one stands as a
 // dark square: in the dark palette the dialog shows the program's own check boxes, the checked ones in the palette's
 // highlight as the program's own are, and no dark box of the office's.

@@ -348,6 +348,54 @@ void fitSamplePages(unsigned number)
     }
 }
 
+void fitIconCaptions(unsigned number)
+{
+    // Room for the office's `vcl::Font`, two words in this build, which its own functions make, change and release.
+    struct OfficeFont
+    {
+        alignas(16) unsigned char data[64]{};
+    };
+    static const auto pointFont = optionalOfficeFunction<void(OfficeFont*, const void*, const void*)>(
+        "_ZNK3vcl6Window12GetPointFontERK12OutputDevice");
+    static const auto releaseFont = optionalOfficeFunction<void(OfficeFont*)>("_ZN3vcl4FontD1Ev");
+    static const auto fontHeight = optionalOfficeFunction<long(const OfficeFont*)>("_ZNK3vcl4Font13GetFontHeightEv");
+    static const auto setFontHeight = optionalOfficeFunction<void(OfficeFont*, long)>("_ZN3vcl4Font13SetFontHeightEl");
+    static const auto setPointFont =
+        optionalOfficeFunction<void(void*, const OfficeFont*)>("_ZN17SvtIconChoiceCtrl12SetPointFontERKN3vcl4FontE");
+    static const auto entryCount = optionalOfficeFunction<int(const void*)>("_ZNK17SvtIconChoiceCtrl13GetEntryCountEv");
+    static const auto entry =
+        optionalOfficeFunction<const void*(const void*, int)>("_ZNK17SvtIconChoiceCtrl8GetEntryEi");
+    static const auto caption =
+        optionalOfficeFunction<rtl::OUString(const void*)>("_ZNK22SvxIconChoiceCtrlEntry14GetDisplayTextEv");
+    static const auto device = optionalOfficeFunction<const void*(const void*)>("_ZNK3vcl6Window9GetOutDevEv");
+    static const auto textWidth =
+        optionalOfficeFunction<long(const void*, const rtl::OUString&, int, int, const void*, const void*)>(
+            "_ZNK12OutputDevice12GetTextWidthERKN3rtl8OUStringEiiPKN3vcl4text15TextLayoutCacheEPK15SalLayoutGlyphs");
+    if (!pointFont || !releaseFont || !fontHeight || !setFontHeight || !setPointFont || !entryCount || !entry ||
+        !caption || !device || !textWidth)
+        return;
+    // Each entry is 100 pixels wide, its caption that less the entry's margins.
+    constexpr long kCaptionWidth = 100 - 8;
+    constexpr long kSmallestPoints = 7;
+    forEachControl(number, "_ZTI17SvtIconChoiceCtrl", [&](const void* list, const QRect&) {
+        const auto widest = [&] {
+            long most = 0;
+            for (int index = 0, last = entryCount(list); index < last; ++index) {
+                if (const void* each = entry(list, index))
+                    most = std::max(most, textWidth(device(list), caption(each), 0, -1, nullptr, nullptr));
+            }
+            return most;
+        };
+        OfficeFont font;
+        pointFont(&font, list, device(list));
+        for (long points = fontHeight(&font); widest() > kCaptionWidth && points > kSmallestPoints;) {
+            setFontHeight(&font, --points);
+            setPointFont(const_cast<void*>(list), &font);
+        }
+        releaseFont(&font);
+    });
+}
+
 QVariantList textFields(unsigned number)
 {
     using namespace css::accessibility;

@@ -46,6 +46,11 @@ QVariantList checkBoxes(unsigned window);
 /// lines ran off the area's edge. The zoom of that view is set to fit the area that shows it; no document changes.
 void fitSamplePages(unsigned window);
 
+/// Makes the captions of each list of icons in the office's window of that number, such as the Hyperlink dialog's
+/// pages, fit the width that the office gives each entry, 100 pixels whatever the caption, in a font as much smaller
+/// as that takes: "New Document" was cut to "New Docu…".
+void fitIconCaptions(unsigned window);
+
 /// The fields of the office's window of that number that edit a text of their own, such as the spelling dialog's
 /// sentence: for each its place, its text (paragraphs on lines of their own), its runs of one colour as start, length
 /// and 0xRRGGBB (the office's automatic colour all ones), its caret's index while it has the focus or -1, and the

@@ -302,6 +302,7 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     const unsigned window = arguments[0].toUInt();
     const QSize size = arguments[1].toSize();
     fitSamplePages(window);
+    fitIconCaptions(window);
     QByteArray pixels = newPixels(size);
     m_document->paintWindow(window, bufferOf(pixels), 0, 0, size.width(), size.height());
     QVariantList lists;
