@@ -86,10 +86,11 @@ TAuditDataSamplesMonetaryParams::TAuditDataSamplesMonetaryParams(TMonetarySample
     FInterval->setFont(bold);
     mtParams.createTable(
         {Field{"FIELD_NAME", tr("Field"), FieldType::String, 63}.choices(ValueFieldChoices(source, true)),
-         Field{"PRECISION", tr("Precision"), FieldType::Decimal, 2}.format("0.00").range(Decimal(), {}),
+         // Amounts show as the interval beside them does, in the user's format, and are typed as "0.00".
+         Field{"PRECISION", tr("Precision"), FieldType::Decimal, 2}.money().range(Decimal(), {}),
          Field{"USE_IMPLEMENTATION_MATERIALITY", tr("Use implementation materiality"), FieldType::Boolean},
          Field{"CONFIDENCE", tr("Confidence"), FieldType::Integer}.range(50, 99).format("0 %"),
-         Field{"START_VALUE", tr("Start value"), FieldType::Decimal, 2}.format("0.00")});
+         Field{"START_VALUE", tr("Start value"), FieldType::Decimal, 2}.money()});
     mtParams.load(
         {{"FIELD_NAME", sample.FieldName.isEmpty() ? Value() : Value(sample.FieldName)},
          {"PRECISION", sample.UseImplementationMateriality ? Decimal(FImplementationMateriality) : sample.Precision},

@@ -58,5 +58,25 @@ TEST_F(SampleDialogs, EachParametersDialogShowsItsTitleAndFieldsWholeOnASmallScr
     look<TAuditDataSamplesManualParams>(manual);
 }
 
+// The amounts of the monetary dialog read alike: the precision and the start value as the interval beside them, in the
+// user's format for amounts, also when the precision is the engagement's performance materiality.
+TEST_F(SampleDialogs, TheMonetaryDialogShowsItsAmountsInTheFormatOfItsInterval)
+{
+    TMonetarySample monetary(audit);
+    monetary.Precision = Decimal(7000);
+    monetary.StartValue = Decimal(1250);
+    bool shown = false;
+    ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+        shown = true;
+        ui.screenshot(dialog, "sample-monetary-amounts");
+        EXPECT_EQ(UiDriver::text(dialog, "lbInterval"), "2,333.33");
+        EXPECT_EQ(UiDriver::text(dialog, "PRECISION"), "7,000.00");
+        EXPECT_EQ(UiDriver::text(dialog, "START_VALUE"), "1,250.00");
+        ui.trigger(dialog, "acCancel");
+    });
+    monetary.EditProperties(source);
+    EXPECT_TRUE(shown);
+}
+
 } // namespace
 } // namespace quenley::test
