@@ -35,8 +35,11 @@ void addAccounts(Connection& connection, const SampleStaff& staff, const SampleP
     std::map<QString, TACLType> assistant{{"Audits", aclWrite},         {"Contractors", aclRead},
                                           {"Methods", aclRead},         {"HR", aclRead},
                                           {"ReportTemplates", aclRead}, {"Nomenclatures", aclRead}};
+    // Each writes to clients through the office's account, and keeps the message queue, where a message that could
+    // not go out waits to be sent again.
     if (scope == SampleScope::WholeYear)
-        assistant.insert({{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}});
+        assistant.insert(
+            {{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}, {"Messaging", aclWrite}});
     // The manager and the partner set engagements up and staff them; the assistant works on those she is on.
     std::map<QString, TACLType> manager = assistant;
     manager["Contractors"] = aclWrite;

@@ -31,6 +31,7 @@
 #include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
 #include "services/messaging/messaging_service.h"
+#include "services/messaging/queue_window/mail_queue_frame.h"
 #include "support/app/engagement_window.h"
 #include "support/app/stored_import.h"
 #include "support/app/test_app.h"
@@ -434,6 +435,33 @@ TEST(SampleStaffWork, ThePartnerReadsTheTeamsTimeAndInvoicesIt)
         });
         EXPECT_THAT(outcome, testing::HasSubstr(refusal)) << login;
     }
+}
+
+// Each of the staff may mail a report to the client, so each opens the queue where a message that the mail server
+// refused waits with its error, to be sent again.
+TEST(SampleStaffWork, EachOfTheStaffOpensTheQueueWhereAMessageThatFailedWaits)
+{
+    MailSink sink({.refuse = "accounts@"});
+    TestApp app(TestApp::Server);
+    QSettings().setValue(kSampleMailPortKey, sink.port());
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    for (const char* login : {"HARLOW", "OKAFOR", "NAIR"}) {
+        SCOPED_TRACE(login);
+        app.restart(login);
+        VelMessaging().SendMessage("The engagement summary is attached.", QString("Summary from %1").arg(login),
+                                   {"accounts@caldermills.example"}, {}, false, {});
+        ASSERT_TRUE(UiDriver::isEnabled(app.mainWindow(), "acMessagingShowQueue"))
+            << "the message waits in a queue that the user cannot open";
+        app.trigger("acMessagingShowQueue");
+        const QList<TVelMessagingMailQueueFrame*> windows = UiDriver::windows<TVelMessagingMailQueueFrame>();
+        ASSERT_EQ(windows.size(), 1);
+        TVelMessagingMailQueueFrame& queue = *windows.front();
+        ASSERT_EQ(queue.RowCount(), 1);
+        queue.SetCurrentRow(0);
+        EXPECT_TRUE(UiDriver::find<QPushButton>(queue, "btnRequeue").isEnabled()) << "a failed message goes again";
+        queue.window()->close();
+    }
+    EXPECT_EQ(sink.refused().size(), 3);
 }
 
 // Quotes and orders are the clients' business. The assistant, who may only read the clients, reads them: she starts and
