@@ -1,6 +1,11 @@
+#include "core/modules/engagement_manager.h"
+#include "platform/report/preview/preview_window.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
+#include "support/sample/sample_methodology.h"
 #include "ui/dialogs/gui_form.h"
 #include "ui/dialogs/user_details_form.h"
 
@@ -163,6 +168,38 @@ TEST(WindowPlaces, TheMainWindowFirstOpensWithItsFrameWholeOnTheScreen)
                                         << " on a screen from " << text(screen.topLeft()) << " to "
                                         << text(screen.bottomRight());
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "frame's middle at " << text(frame.center());
+}
+
+// A report's preview takes most of the screen's height. Qt places it over the main window before it has a frame, as
+// if it were framed, and the title bar that the window manager then added stood above the screen's top.
+TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
+{
+    if (!qEnvironmentVariableIsSet(kFramedDisplay))
+        return runOnFramedDisplay();
+
+    TestApp app;
+    AuditApp->Audits().SetCurrentAuditID(addBareEngagement(app.database(), addSampleMethodology()));
+    TMain& main = app.mainWindow();
+    framed(main);
+    QRect frame;
+    QRect inside;
+    app.ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+        GridDriver list(chooser);
+        app.ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+            frame = framed(preview);
+            inside = preview.geometry();
+            app.ui.trigger(preview, "acClose");
+        });
+        list.doubleClick(list->currentRow());
+        app.ui.trigger(chooser, "acClose");
+    });
+    app.trigger("acAuditPrintTemplates");
+    const QRect screen = main.screen()->availableGeometry();
+    ASSERT_FALSE(frame.isNull()) << "no preview";
+    EXPECT_GT(inside.height(), screen.height() * 4 / 5) << "a preview that leaves room enough shows nothing";
+    EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
+                                        << " on a screen from " << text(screen.topLeft()) << " to "
+                                        << text(screen.bottomRight());
 }
 
 } // namespace

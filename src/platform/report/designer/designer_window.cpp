@@ -5,6 +5,7 @@
 #include "platform/report/designer/trees.h"
 #include "platform/report/designer/workspace.h"
 #include "platform/report/preview/preview_window.h"
+#include "platform/widgets/framed_place.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -71,6 +72,7 @@ DesignerWindow::DesignerWindow(const Node& report, Environment environment, cons
             guarded([this](const QString& expression) { insertExpression(expression, {}); }));
     canvas.setFocus();
     resize(QSize(1500, 900).boundedTo(screen()->availableSize() * 0.96));
+    keepFrameOnScreen(*this);
 }
 
 /// The parts refer to the draft, so they must go before it does.

@@ -4,6 +4,7 @@
 #include "platform/report/preview/page_view.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/framed_place.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -49,6 +50,7 @@ PreviewWindow::PreviewWindow(const Document& document, const MenuItems& moreExpo
     m_view->setFocus();
     // A screen of 1366 × 768 holds it with its frame.
     resize(QSize(1180, 700).boundedTo(screen()->availableSize() * 0.92));
+    keepFrameOnScreen(*this);
 }
 
 Action* PreviewWindow::command(const QString& name, const QString& caption, const QString& icon, ActionOptions options)

@@ -2,6 +2,7 @@
 
 #include "platform/data/errors.h"
 #include "platform/widgets/fitted_height.h"
+#include "platform/widgets/framed_place.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/action_button.h"
@@ -204,12 +205,7 @@ void TVelTemplateBaseForm::KeepFrameOnScreen()
     if (!isWindow() || outer == geometry())
         return;
     FFrameGuessed = false;
-    const QRect screenArea = screen()->availableGeometry();
-    const auto shift = [](int start, int end, int first, int last) {
-        return start < first ? first - start : end > last ? std::max(last - end, first - start) : 0;
-    };
-    const QPoint by(shift(outer.left(), outer.right(), screenArea.left(), screenArea.right()),
-                    shift(outer.top(), outer.bottom(), screenArea.top(), screenArea.bottom()));
+    const QPoint by = frameShiftOntoScreen(outer, screen()->availableGeometry());
     if (!by.isNull())
         setGeometry(geometry().translated(by));
 }

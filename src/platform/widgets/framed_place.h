@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace quenley {
+
+/// How far a window's frame must move to stand whole within `area`; a frame larger than the area keeps its top left
+/// corner in it.
+QPoint frameShiftOntoScreen(const QRect& frame, const QRect& area);
+
+/// Qt places a dialog over its parent before the window manager has framed it, as if it knew the frame: it puts the
+/// inside where it meant the frame to begin, and the window manager then adds the title bar above that. A dialog that
+/// takes most of the screen's height so stands with its title bar above the screen's top. This places the window, at
+/// its size now, over the middle of its parent with its frame whole on the screen, taking the parent's frame for its
+/// own; and where that was no right guess, it moves the window onto the screen by as much once the window manager has
+/// framed it, once: later the user may put it where he likes.
+void keepFrameOnScreen(QWidget& window);
+
+} // namespace quenley
