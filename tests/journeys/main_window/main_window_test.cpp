@@ -13,6 +13,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/ribbon_tab_bar.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -520,6 +521,37 @@ QStringList ShownRows(QWidget& window)
         if (grid->isVisibleTo(&window))
             shown << QString("%1: %2").arg(grid->objectName()).arg(grid->model().rowCount());
     return shown;
+}
+
+// On a screen of 1366 × 768 the tab of the engagement's timesheet, whose caption carries the engagement's name, leaves
+// the main window's tabs and the engagement's in view: its caption gives way, where Home scrolled out of the row.
+TEST(EngagementWindows, TheTimesheetsTabLeavesEveryOtherTabInViewOnASmallScreen)
+{
+    // The partner, whose name at the row's end is longer than the administrator's.
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
+        app.ui.type(logon, "edUser", "HARLOW");
+        app.ui.trigger(logon, "acLogin");
+    });
+    ASSERT_TRUE(app.startWith({"--sample", "--logon"}));
+    OpenEngagement(app, "Calder Mills Ltd");
+    // As wide as it first opens on that screen.
+    app.mainWindow().resize(QSize(1366, 768) * 0.95);
+    app.trigger("acAuditTimesheet");
+    UiDriver::settle();
+    RibbonTabBar* bar = nullptr;
+    for (RibbonTabBar* row : app.mainWindow().findChildren<RibbonTabBar*>())
+        for (int tab = 0; tab < row->count(); ++tab)
+            bar = row->tabText(tab) == "Home" ? row : bar;
+    ASSERT_TRUE(bar) << "no tab row with Home";
+    ASSERT_GE(bar->count(), 6);
+    EXPECT_THAT(bar->tabText(bar->count() - 1).toStdString(), testing::StartsWith("Engagement timesheet"));
+    QStringList hidden;
+    for (int tab = 0; tab < bar->count(); ++tab)
+        if (!bar->rect().contains(bar->tabRect(tab)))
+            hidden << bar->tabText(tab);
+    EXPECT_EQ(hidden, QStringList()) << "out of the tab row's view";
+    UiDriver::screenshot(app.mainWindow(), "main_window_timesheet_tabs");
 }
 
 // A window that an engagement's command opens, closed and opened again, later or before the program turns to other

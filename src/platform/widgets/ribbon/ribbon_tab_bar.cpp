@@ -15,6 +15,10 @@ constexpr int kMargin = 12;
 /// A window names its tab by its caption, which can run long, such as a list of one engagement that carries the
 /// engagement's name: beyond this many average characters it is shortened, so that the other tabs stay in view.
 constexpr int kLongestCaption = 30;
+/// Where the row has less room than its tabs ask, the caption of a context's tab gives way down to this many before
+/// the row scrolls, as the tabs of an open engagement beside a window's long caption take more than a screen of 1366
+/// pixels holds. The window's own tabs keep their captions whole.
+constexpr int kShortestCaption = 12;
 
 } // namespace
 
@@ -37,7 +41,7 @@ void RibbonTabBar::setEntries(const QList<Entry>& entries, int current)
         for (const Entry& entry : entries) {
             const int index = addTab(entry.caption);
             QStringList hint{entry.contextCaption};
-            if (shownCaption(index) != entry.caption)
+            if (shortened(index, leastCharacters(index)) != entry.caption)
                 hint << entry.caption;
             hint.removeAll(QString());
             setTabToolTip(index, hint.join('\n'));
@@ -46,19 +50,34 @@ void RibbonTabBar::setEntries(const QList<Entry>& entries, int current)
     setCurrentIndex(current);
 }
 
+QString RibbonTabBar::shortened(int index, int characters) const
+{
+    return fontMetrics().elidedText(tabText(index), Qt::ElideRight, fontMetrics().averageCharWidth() * characters);
+}
+
 QString RibbonTabBar::shownCaption(int index) const
 {
-    return fontMetrics().elidedText(tabText(index), Qt::ElideRight, fontMetrics().averageCharWidth() * kLongestCaption);
+    const QString caption = shortened(index, kLongestCaption);
+    const int room = tabRect(index).width() - 2 * kMargin;
+    return room >= fontMetrics().horizontalAdvance(caption) ? caption
+                                                            : fontMetrics().elidedText(caption, Qt::ElideRight, room);
 }
 
 QSize RibbonTabBar::tabSizeHint(int index) const
 {
-    return {fontMetrics().horizontalAdvance(shownCaption(index)) + 2 * kMargin, rowHeight(fontMetrics()) + kPadding};
+    return {fontMetrics().horizontalAdvance(shortened(index, kLongestCaption)) + 2 * kMargin,
+            rowHeight(fontMetrics()) + kPadding};
+}
+
+int RibbonTabBar::leastCharacters(int index) const
+{
+    return index < m_entries.size() && m_entries[index].contextColor.isValid() ? kShortestCaption : kLongestCaption;
 }
 
 QSize RibbonTabBar::minimumTabSizeHint(int index) const
 {
-    return tabSizeHint(index);
+    return {fontMetrics().horizontalAdvance(shortened(index, leastCharacters(index))) + 2 * kMargin,
+            rowHeight(fontMetrics()) + kPadding};
 }
 
 /// The first click of the two has chosen the tab. Qt would take the second for a further press as well, which

@@ -30,7 +30,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    /// The caption as the tab shows it: a long one shortened, and whole in the tab's tooltip.
+    /// The caption within that many average characters.
+    QString shortened(int index, int characters) const;
+    /// Down to how many average characters the tab's caption gives way where the row is short of room.
+    int leastCharacters(int index) const;
+    /// The caption as the tab shows it: a long one shortened to the tab's room, and whole in the tab's tooltip.
     QString shownCaption(int index) const;
     void paintTab(QPainter& painter, int index) const;
 
