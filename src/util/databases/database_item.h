@@ -106,7 +106,8 @@ public:
 
     // These show a dialog and answer whether it ended with OK.
 
-    bool Edit();
+    /// `original` is the entry of the list that this one edits a draft of.
+    bool Edit(const TDatabaseItem* original = nullptr);
     bool CreateDatabase();
     /// Offers the default backup first, when the entry has a folder for it. False unless a backup was made.
     bool BackupDatabase();

@@ -138,6 +138,47 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
     EXPECT_EQ(names(), "Laptop* Copy of Firm");
 }
 
+// The database ID names the folder of a database's offline copies. An entry copied for another database, such as one
+// to restore a backup beside the first, takes an ID of its own: with the first's, both would offer the same offline
+// copies, and a return prepared from the one would be merged into the other. A second entry for the same database
+// keeps the ID, and with it the copies.
+TEST_F(Logon, ACopyForAnotherDatabaseTakesADatabaseIDOfItsOwn)
+{
+    add("Firm").DatabaseID = "HF";
+    TFDDatabaseListDialog databases(*list);
+    ui.show(databases);
+    select(databases, 0);
+    ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) { ui.trigger(entry, "acSave"); });
+    ui.trigger(databases, "acCopy");
+    ASSERT_EQ(names(), "Firm* Copy of Firm");
+    EXPECT_EQ((*list)[1].DatabaseID, "HF");
+
+    select(databases, 1);
+    ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
+        ui.type(entry, "edName", "Firm restored");
+        ui.type(entry, "edDatabase", folder.filePath("Restored.fdb"));
+        ui.expectError("\"Firm\" has the database ID \"HF\"");
+        ui.trigger(entry, "acSave");
+        ASSERT_TRUE(entry.isVisible()) << "saved with the database ID of another database";
+        ui.screenshot(entry, "database_copy_id_taken");
+        ui.type(entry, "edDatabaseID", "HFR");
+        ui.trigger(entry, "acSave");
+    });
+    ui.trigger(databases, "acCopy");
+    ASSERT_EQ(names(), "Firm* Copy of Firm Firm restored");
+    EXPECT_EQ((*list)[2].DatabaseID, "HFR");
+    EXPECT_NE((*list)[2].BaseOfflineFolder(), (*list)[0].BaseOfflineFolder());
+
+    // The entry edited is no other database of its ID.
+    select(databases, 2);
+    ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
+        ui.type(entry, "edDatabase", folder.filePath("Moved.fdb"));
+        ui.trigger(entry, "acSave");
+    });
+    ui.trigger(databases, "acEdit");
+    EXPECT_EQ((*list)[2].DatabaseName, folder.filePath("Moved.fdb"));
+}
+
 TEST_F(Logon, ALevelThatCannotBeSavedTakesNoEntries)
 {
     list->ProgramFolder = folder.filePath("missing/");

@@ -14,15 +14,16 @@ enum TConnectionChoice { ccStandalone, ccNetwork };
 
 } // namespace
 
-bool TDatabaseItem::Edit()
+bool TDatabaseItem::Edit(const TDatabaseItem* original)
 {
-    return TFDDatabaseEditDialog(*this).exec() == QDialog::Accepted;
+    return TFDDatabaseEditDialog(*this, original).exec() == QDialog::Accepted;
 }
 
-TFDDatabaseEditDialog::TFDDatabaseEditDialog(TDatabaseItem& database)
+TFDDatabaseEditDialog::TFDDatabaseEditDialog(TDatabaseItem& database, const TDatabaseItem* original)
     // A new entry has no name yet to follow the colon.
     : TFDToolsDialog(database.Name.isEmpty() ? tr("Database") : tr("Database: %1").arg(database.Name), 9101),
       FDatabase(database),
+      FOriginal(original),
       icbConnection("icbConnection", tr("Database connection &type"),
                     {tr("Standalone (work on your computer)"), tr("Network (connect to a database server)")},
                     {.iconOf = [](const Value& choice) { return ConnectionIcon(choice == ccStandalone); }}),
@@ -111,6 +112,24 @@ void TFDDatabaseEditDialog::ChooseFile()
         edDatabase.setValue(file);
 }
 
+const TDatabaseItem* TFDDatabaseEditDialog::OtherDatabaseWithID(const QString& id) const
+{
+    if (id.isEmpty() || !FDatabase.DatabaseList())
+        return nullptr;
+    const bool local = icbConnection.value() != ccNetwork;
+    const auto port = [](const QString& text) { return text.trimmed().isEmpty() ? QString("3050") : text.trimmed(); };
+    for (const TDatabaseItem* other : FDatabase.DatabaseList()->Items()) {
+        if (other == &FDatabase || other == FOriginal || other->DatabaseID != id)
+            continue;
+        const bool same = other->LocalConnection == local && other->DatabaseName == edDatabase.text() &&
+                          (local || (other->ServerName.compare(edServer.text(), Qt::CaseInsensitive) == 0 &&
+                                     port(other->Port) == port(edPort.text())));
+        if (!same)
+            return other;
+    }
+    return nullptr;
+}
+
 TDatabaseItem& TFDDatabaseEditDialog::Apply()
 {
     if (icbLocation.value().isNull())
@@ -118,6 +137,13 @@ TDatabaseItem& TFDDatabaseEditDialog::Apply()
     const auto location = icbLocation.value().toEnum<TConfigLocation>();
     if (!IsAvailable(location))
         throw Error(tr("Selected config location is not available."));
+    // The ID names the folder of the database's offline copies: two databases under one ID would each offer the
+    // other's copies, and merge a return prepared from the one into the other.
+    if (const TDatabaseItem* other = OtherDatabaseWithID(edDatabaseID.text()))
+        throw Error(tr("\"%1\" has the database ID \"%2\" and names another database. Both would keep their offline "
+                       "copies in one folder, and each would take the other's back. Give this database an ID of its "
+                       "own.")
+                        .arg(other->Name, edDatabaseID.text()));
 
     FDatabase.Location = location;
     FDatabase.Name = edName.text();

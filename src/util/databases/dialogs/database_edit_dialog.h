@@ -15,7 +15,8 @@ class TFDDatabaseEditDialog : public TFDToolsDialog
     Q_DECLARE_TR_FUNCTIONS(TFDDatabaseEditDialog)
 
 public:
-    explicit TFDDatabaseEditDialog(TDatabaseItem& database);
+    /// `original` is the entry of the list that `database` is a draft of, if any.
+    explicit TFDDatabaseEditDialog(TDatabaseItem& database, const TDatabaseItem* original = nullptr);
 
 private:
     Layout BuildLayout();
@@ -24,10 +25,13 @@ private:
     void ShowChoices();
     void LockEntry();
     void ChooseFile();
+    /// Another entry of the list with that database ID that names another database than the boxes.
+    const TDatabaseItem* OtherDatabaseWithID(const QString& id) const;
     TDatabaseItem& Apply();
     void Save();
 
     TDatabaseItem& FDatabase;
+    const TDatabaseItem* FOriginal;
     const bool FEditable = IsAvailable(FDatabase.Location);
 
     TextEditor edName{"edName", tr("Database &label"), {.placeholder = tr("database label...")}};

@@ -75,7 +75,7 @@ void TFDDatabaseListDialog::EditSelected()
     TDatabaseItem& database = Selected();
     TDatabaseItem draft(&FDatabaseList);
     draft.Assign(database);
-    if (draft.Edit()) {
+    if (draft.Edit(&database)) {
         database.Assign(draft);
         Fill(&database);
     }
