@@ -169,7 +169,8 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
                          Field{"POSITION_NAME", tr("Position")}});
     fbqContractors.define({.select = kContractors});
     fbqPositions.define({.select = kPositions});
-    fbqCurrencies.define({.select = kCurrencies});
+    fbqCurrencies.define({.select = kCurrencies},
+                         {Field{"CURRENCY_CODE", tr("Code")}, Field{"CURRENCY_NAME", tr("Currency")}});
     fbqCalendars.define({.select = kCalendars});
     fbqDepartments.define({.select = kDepartments});
     fbqOffices.define({.select = kOffices});

@@ -7,14 +7,9 @@
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
-#include "platform/widgets/editors/editor.h"
 
-#include <QCompleter>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 namespace quenley::test {
 namespace {
@@ -487,36 +482,14 @@ TEST_F(NewAudit, EveryDropDownOfSeveralColumnsHeadsThemWithTitles)
     db.execute("insert into AUDIT_METHOD_SECTOR_TYPE (STEP_ID, SECTOR_CODE, SECTOR_NAME) "
                "values (:M, 'MF', 'Manufacturing')",
                {{"M", methodID}});
+    db.execute("update or insert into NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('GBP', 'Pound sterling') "
+               "matching (CURRENCY_CODE)");
     services.restart("ANNA");
     ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
         ui.type(dialog, "AUDIT_STEP_ID", "Financial statement audit");
-        static const QRegularExpression columnName("^[A-Z0-9_]+$");
-        QStringList heads;
         int lists = 0;
-        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-            Editor* editor = Editor::of(widget);
-            if (!editor || editor->field().lookup().listFields.size() < 2 || !editor->field().lookup().dataSet() ||
-                editor->field().lookup().dataSet()->rows().empty())
-                continue;
-            // Its tab in front, as a user would have it.
-            for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget())
-                if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
-                    tabs->setCurrentWidget(page);
-            editor->dropDown();
-            auto* completer = widget->findChild<QCompleter*>();
-            ASSERT_TRUE(completer) << editor->field().name().toStdString();
-            auto* view = qobject_cast<QTreeView*>(completer->popup());
-            ASSERT_TRUE(view && view->isVisible() && !view->isHeaderHidden()) << editor->field().name().toStdString();
-            ++lists;
-            for (int column = 0; column < view->model()->columnCount(); ++column) {
-                const QString head = view->model()->headerData(column, Qt::Horizontal).toString();
-                if (head.isEmpty() || columnName.match(head).hasMatch())
-                    heads << editor->field().name() + ": " + head;
-            }
-            view->hide();
-        }
-        EXPECT_GE(lists, 3) << "the engagement's types, its sectors and the currencies at least";
-        EXPECT_EQ(heads, QStringList());
+        EXPECT_EQ(UiDriver::untitledListColumns(dialog, &lists), QStringList());
+        EXPECT_GE(lists, 6) << "the team's three, the engagement's types, its sectors and the currencies";
         ui.trigger(dialog, "acCancel");
     });
     EXPECT_FALSE(lifecycle.New(client));

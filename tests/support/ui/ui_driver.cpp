@@ -1,11 +1,14 @@
 #include "support/ui/ui_driver.h"
 
+#include "platform/data/data_set.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/editors/editor.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -14,9 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +177,40 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPoint at)
 }
 
 } // namespace
+
+QStringList UiDriver::untitledListColumns(QWidget& window, int* lists)
+{
+    QStringList untitled;
+    int opened = 0;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        Editor* editor = Editor::of(widget);
+        if (!editor)
+            continue;
+        const Lookup& lookup = editor->field().lookup();
+        if (lookup.listFields.size() < 2 || !lookup.dataSet() || lookup.dataSet()->rows().empty())
+            continue;
+        for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(page);
+        editor->dropDown();
+        auto* completer = widget->findChild<QCompleter*>();
+        auto* view = completer ? qobject_cast<QTreeView*>(completer->popup()) : nullptr;
+        if (!view || !view->isVisible() || view->isHeaderHidden()) {
+            untitled << editor->field().name() + ": no list with titles";
+            continue;
+        }
+        ++opened;
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            if (title.isEmpty() || title == lookup.listFields.value(column))
+                untitled << editor->field().name() + ": " + title;
+        }
+        view->hide();
+    }
+    if (lists)
+        *lists = opened;
+    return untitled;
+}
 
 void UiDriver::clickAt(QWidget& widget, QPoint at)
 {

@@ -90,6 +90,11 @@ public:
     static QString text(QWidget& window, const QString& name);
     /// Whether such a widget exists and is on screen.
     static bool isShown(QWidget& window, const QString& name);
+    /// Opens, each on its tab as a user would, every drop-down of the window that lists rows in several columns,
+    /// and names as "FIELD: title" each column titled with nothing or with its field's name, as one without a label of
+    /// its own is ("TYPE_CODE").
+    /// `lists` counts the drop-downs opened; one without rows has no columns to look at and is passed by.
+    static QStringList untitledListColumns(QWidget& window, int* lists = nullptr);
     /// Of several with the name, one that is on screen.
     template <class Widget = QWidget>
     static Widget& find(QWidget& window, const QString& name = {})

@@ -62,7 +62,9 @@ TCRMContractorsDMContractor::TCRMContractorsDMContractor(qint64 contractorID, co
     fbqGroups.setParam("NO_GROUP", tr("<no group>"));
     fbqEmployees.define({.select = kEmployees});
     fbqSectors.define({.select = kSectors});
-    fbqActivityTypes.define({.select = kActivityTypes});
+    fbqActivityTypes.define(
+        {.select = kActivityTypes},
+        {Field{"TYPE_ID", FieldType::BigInt}, Field{"TYPE_CODE", tr("Code")}, Field{"TYPE_NAME", tr("Activity type")}});
     fbqOwnershipTypes.define({.select = kOwnershipTypes});
     fbqDepartments.define({.select = kDepartments});
     fbqPricelists.define({.select = kPricelists});

@@ -223,6 +223,7 @@ TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
 {
     TestApp app;
     SampleRegister(app.database());
+    app.database().execute("insert into CRM_ACTIVITY_TYPES (TYPE_CODE, TYPE_NAME) values ('M', 'Manufacturing')");
     QList<qint64> chosen;
     CRMContractorsActions().Add("Count them", [&](const QList<qint64>& ids) { chosen = ids; });
     auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
@@ -246,9 +247,13 @@ TEST(ClientList, OffersTheRegisteredCommandsForOneOrSeveralClients)
     EXPECT_EQ(app.database().scalar("select CONTRACTOR_CODE from CRM_CONTRACTORS where CONTRACTOR_ID = 12"), "B-1");
     EXPECT_EQ(GridDriver(list.dgMainGrid).rows({"CONTRACTOR_CODE"}), QStringList({"", "B-1"}));
 
-    // Below the rows, with a client in focus, the window's own commands; a new client goes into the group shown.
+    // Below the rows, with a client in focus, the window's own commands; a new client goes into the group shown. Its
+    // drop-downs of several columns, such as the activity types', title them.
     app.ui.expectDialog<TCRMContractorsFormContractor>([&](TCRMContractorsFormContractor& editor) {
         EXPECT_EQ(editor.DM.fbdsContractor["GROUP_ID"], 1);
+        int lists = 0;
+        EXPECT_EQ(UiDriver::untitledListColumns(editor, &lists), QStringList());
+        EXPECT_GE(lists, 1);
         app.ui.trigger(editor, "acCancel");
     });
     clients.rightClickBelowRows();
