@@ -166,15 +166,31 @@ begin
     end
 end
 
--- The right to change the engagement's copy of its methodology: the member's team row allows it, or he leads the team
--- and may edit approaches ("AuditMethods" at write level), as the engagement's window offers its team leader.
+-- 1 when the current employee may change the engagement's copy of its methodology: his team row allows it, or he leads
+-- the team and may edit approaches ("AuditMethods" at write level), as the engagement's window offers its team leader.
+@macro may_update_method_of(AUDIT_ID)
+(exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS where AUDIT_ID = ${AUDIT_ID} and EDIT_METHOD = 1)
+    or @is_team_member(${AUDIT_ID}) and USER_LEADS_AUDIT(${AUDIT_ID}) = 1 and USER_PERMISSION('AuditMethods') = 'W')
+@end
+
+-- The right to change the engagement's copy of its methodology (@may_update_method_of). A transaction that sees the
+-- database as it was when it started asks in a transaction of its own, so that a team row that no longer allows it, a
+-- team leader who no longer leads, or the right to edit approaches taken away since, changes nothing more.
 @rights all
 create procedure CHECK_CAN_UPDATE_METHOD_OF (AUDIT_ID DOM_ID)
 as
+declare MAY smallint = 0;
 begin
-    if (not exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS where AUDIT_ID = :AUDIT_ID and EDIT_METHOD = 1)
-        and not (@is_team_member(:AUDIT_ID) and USER_LEADS_AUDIT(AUDIT_ID) = 1
-            and USER_PERMISSION('AuditMethods') = 'W')) then
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+    begin
+        if (not @may_update_method_of(:AUDIT_ID)) then
+            exception ERRNOPERMISSIONS;
+        exit;
+    end
+    in autonomous transaction do
+        if (@may_update_method_of(:AUDIT_ID)) then
+            MAY = 1;
+    if (MAY = 0) then
         exception ERRNOPERMISSIONS;
 end
 

@@ -45,14 +45,28 @@ create table AD_AUDIT_SCHEDULE_TASK (
 
 -- Raises ERRNOTATEAMLEADER unless the current employee leads the engagement's team or manages it; with PARTNERS = 1 its
 -- partner passes too, and with SMALL_TEAMS = 1 any member of an engagement kept by a small team. ERRNOTATEAMMEMBER for
--- an engagement whose team he is not on. The database's administrator passes.
+-- an engagement whose team he is not on. The database's administrator passes. A transaction that sees the database as
+-- it was when it started asks in a transaction of its own, so that one who no longer leads or manages the engagement,
+-- or is off its team, runs its plan no more.
 @rights none
 create procedure CHECK_IS_TL_OR_MANAGER_OF (AUDIT_ID DOM_ID, SMALL_TEAMS smallint = 0, PARTNERS smallint = 0)
 as
-declare EMPLOYEE_ID DOM_ID;
 begin
     if (USER_IS_DATABASE_ADMIN() = 1) then
         exit;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        execute procedure CHECK_RUNS_AUDIT_PLAN(AUDIT_ID, SMALL_TEAMS, PARTNERS);
+    else
+        in autonomous transaction do
+            execute procedure CHECK_RUNS_AUDIT_PLAN(AUDIT_ID, SMALL_TEAMS, PARTNERS);
+end
+
+-- The rules of CHECK_IS_TL_OR_MANAGER_OF, read where it asks them.
+@rights none
+create procedure CHECK_RUNS_AUDIT_PLAN (AUDIT_ID DOM_ID, SMALL_TEAMS smallint, PARTNERS smallint)
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
     if (not @is_team_member(:AUDIT_ID)) then
         exception ERRNOTATEAMMEMBER;
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();

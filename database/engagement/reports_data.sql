@@ -37,7 +37,7 @@ left join NOM_AUDITEE_PROCESSES P on P.PROCESSES_ID = A.AUDITEE_PROCESSES_ID
 left join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = A.AUDITED_ENTITY_ID
 left join NOM_AUDITEE_STRUCTURES T on T.STRUCTURE_ID = A.AUDITEE_STRUCTURE_ID
 left join AUDIT_WORKED_TIME(A.AUDIT_ID) W on 1 = 1
-where USER_LISTS_AUDITS() = 1;
+where @lists_audits();
 
 -- The hours worked on an engagement, as stored and as rounded by each record's activity, and the hours to bill; all
 -- null unless the current employee may read the engagement's root.
@@ -128,4 +128,4 @@ where @tb_readable(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 create view VIEW_REP_AUDIT_PERIODS as
 select A.AUDIT_ID, A.AUDIT_START_DATE, A.AUDIT_FINISHED
 from AUDIT_AUDITS A
-where USER_LISTS_AUDITS() = 1;
+where @lists_audits();

@@ -89,7 +89,7 @@ where E.FOLDER_ID is not null
 union all
 -- A task's files are its own: they show to whoever sees the task, who is then named as its employee, and change as
 -- "PMTasks" at write level allows; a private task keeps them from everybody else, whatever his permission.
-select T.FOLDER_ID, null, null, 'PMTasks', iif(PM_TASK_VISIBLE(T.TASK_ID) = 1, CURRENT_EMPLOYEE_ID(), null)
+select T.FOLDER_ID, null, null, 'PMTasks', iif(@task_visible(T.TASK_ID), CURRENT_EMPLOYEE_ID(), null)
 from PM_TASKS T
 where T.FOLDER_ID is not null;
 
@@ -148,15 +148,29 @@ end
 -- root, and those of a paper only to the members who may at least read it; the engagement's own also to whoever may
 -- edit the engagement. Those of a record outside the engagements show to whoever its permission lets read it, and to
 -- the employee whose record it is.
+-- USER_PERMISSION(CODE) for the permission code that a folder's owner gives: each of those codes read once for the
+-- statement, as a list of folders would otherwise ask for each of its rows.
+@macro owner_permission(CODE)
+case ${CODE}
+    when 'AuditEdit' then @permission_once('AuditEdit')
+    when 'Contractors' then @permission_once('Contractors')
+    when 'HR' then @permission_once('HR')
+    when 'PMTasks' then @permission_once('PMTasks')
+    when 'Administration' then @permission_once('Administration')
+    when 'PMEventsAll' then @permission_once('PMEventsAll')
+    else USER_PERMISSION(${CODE})
+end
+@end
+
 @macro folder_is_visible(FOLDER_ID)
 not exists (select 1 from VIEW_AD_FOLDER_OWNERS O where O.FOLDER_ID = ${FOLDER_ID}
     and (O.AUDIT_ID is not null
             and ((not @is_team_member(O.AUDIT_ID) or O.ITEM_ID is null and USER_AUDIT_LEVEL(O.AUDIT_ID) < 2)
                     and (O.PERMISSION_CODE is null
-                        or USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(O.PERMISSION_CODE) <> 'W')
+                        or USER_IS_DATABASE_ADMIN() = 0 and @owner_permission(O.PERMISSION_CODE) <> 'W')
                 or O.ITEM_ID is not null and USER_ITEM_LEVEL(O.AUDIT_ID, O.ITEM_ID) < 2)
         or O.AUDIT_ID is null and USER_IS_DATABASE_ADMIN() = 0
-            and (USER_PERMISSION(O.PERMISSION_CODE) = 'N' or O.PERMISSION_CODE = 'PMTasks')
+            and (@owner_permission(O.PERMISSION_CODE) = 'N' or O.PERMISSION_CODE = 'PMTasks')
             and O.EMPLOYEE_ID is distinct from CURRENT_EMPLOYEE_ID()))
 @end
 

@@ -12,13 +12,27 @@ begin
         or rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, 0);
 end
 
--- The current employee's level for a permission code, N, R or W; N for a login without an employee.
+-- The current employee's level for a permission code, N, R or W; N for a login without an employee. A transaction that
+-- sees the database as it was when it started reads the level in a transaction of its own, so that a level the
+-- administrator has taken away since, or a login unlinked from its employee, gives no more than it gives now; one that
+-- sees what is committed reads it in its own.
 @rights none
 create function USER_PERMISSION (CODE DOM_CODE) returns char(1)
 as
+declare LEVEL char(1);
 begin
-    return coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
+    in autonomous transaction do
+        LEVEL = coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
+    return LEVEL;
 end
+
+-- USER_PERMISSION(CODE) read once for a whole statement, where a view would otherwise ask it for each of its rows: a
+-- subquery that names none of the statement's tables is evaluated once.
+@macro permission_once(CODE)
+(select USER_PERMISSION(${CODE}) from RDB$DATABASE)
+@end
 
 -- 1 when the caller may see engagements as a whole: who works on engagements or manages them, at any level. The
 -- lists of all engagements are offered to both.
@@ -26,9 +40,14 @@ end
 create function USER_LISTS_AUDITS returns smallint
 as
 begin
-    return iif(USER_IS_DATABASE_ADMIN() = 1 or exists (select 1 from VIEW_ACL_USERS
-        where ACL_SHIF in ('Audits', 'AuditEdit') and ACL_TYPE in ('R', 'W')), 1, 0);
+    return iif(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Audits') <> 'N' or USER_PERMISSION('AuditEdit') <> 'N',
+        1, 0);
 end
+
+-- USER_LISTS_AUDITS() = 1, asked once for a whole statement.
+@macro lists_audits()
+(select USER_LISTS_AUDITS() from RDB$DATABASE) = 1
+@end
 
 -- Creating and changing engagements is managing them.
 @rights none
@@ -64,37 +83,69 @@ end
 -- team unless the caller manages every engagement. Only unlocking and copying go on with a locked one; they have rules
 -- of their own besides. A member denied the whole engagement neither completes nor deletes it.
 @rights none
+create procedure CHECK_MAY_ACT_ON_AUDIT (AUDIT_ID DOM_ID, LOCKED_TOO smallint)
+as
+begin
+    if (USER_PERMISSION('Audits') <> 'W') then
+        exception ERRNOPERMISSIONS;
+    if (USER_PERMISSION('AuditEdit') <> 'W' and not @is_team_member(:AUDIT_ID)) then
+        exception ERRNOTATEAMMEMBER;
+    if (coalesce(LOCKED_TOO, 0) = 0 and USER_PERMISSION('AuditEdit') <> 'W' and USER_IS_DENIED_AUDIT(AUDIT_ID) = 1) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- CHECK_MAY_ACT_ON_AUDIT, and the engagement open unless LOCKED_TOO. A transaction that sees the database as it was
+-- when it started asks in a transaction of its own, so that one whose right, place on the team or access was taken
+-- away since neither completes, copies nor deletes the engagement.
+@rights none
 create procedure CHECK_CAN_ACT_ON_AUDIT (AUDIT_ID DOM_ID, LOCKED_TOO smallint = 0)
 as
 begin
     if (USER_IS_DATABASE_ADMIN() = 0) then
     begin
-        if (USER_PERMISSION('Audits') <> 'W') then
-            exception ERRNOPERMISSIONS;
-        if (USER_PERMISSION('AuditEdit') <> 'W' and not @is_team_member(:AUDIT_ID)) then
-            exception ERRNOTATEAMMEMBER;
-        if (coalesce(LOCKED_TOO, 0) = 0 and USER_PERMISSION('AuditEdit') <> 'W' and USER_IS_DENIED_AUDIT(AUDIT_ID) = 1)
-        then
-            exception ERRNOPERMISSIONS;
+        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+            execute procedure CHECK_MAY_ACT_ON_AUDIT(AUDIT_ID, LOCKED_TOO);
+        else
+            in autonomous transaction do
+                execute procedure CHECK_MAY_ACT_ON_AUDIT(AUDIT_ID, LOCKED_TOO);
     end
     if (coalesce(LOCKED_TOO, 0) = 0) then
         execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
 end
 
+-- The caller may read every paper of the engagement, PERMISSION being his level of "AuditEdit".
+@macro reads_whole_audit_by(AUDIT_ID, PERMISSION)
+(USER_IS_DATABASE_ADMIN() = 1 or ${PERMISSION} = 'W'
+    or @is_team_member(${AUDIT_ID}) and not exists (select 1 from AS_AUDIT_STEP_ITEMS I
+        left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
+            and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()
+        where I.AUDIT_ID = ${AUDIT_ID} and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 2))
+@end
+
+@macro reads_whole_audit(AUDIT_ID)
+@reads_whole_audit_by(${AUDIT_ID}, USER_PERMISSION('AuditEdit'))
+@end
+
+-- As a list of engagements shows it for each row, in the list's own transaction: what its rows say of the team and
+-- the papers is what that transaction reads.
+@macro reads_whole_audit_as_read(AUDIT_ID)
+@reads_whole_audit_by(${AUDIT_ID}, @permission_once('AuditEdit'))
+@end
+
 -- 1 when the caller may read every paper of the engagement, which a copy carries with its notes and answers into an
--- engagement where others control it.
+-- engagement where others control it. A transaction that sees the database as it was when it started asks in a
+-- transaction of its own, so that one denied a paper or taken off the team since copies none of it.
 @rights none
 create function USER_READS_WHOLE_AUDIT (AUDIT_ID DOM_ID) returns smallint
 as
+declare READS smallint = 0;
 begin
-    if (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('AuditEdit') = 'W') then
-        return 1;
-    if (not @is_team_member(:AUDIT_ID)) then
-        return 0;
-    return iif(exists (select 1 from AS_AUDIT_STEP_ITEMS I
-        left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
-            and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()
-        where I.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 2), 0, 1);
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return iif(@reads_whole_audit(:AUDIT_ID), 1, 0);
+    in autonomous transaction do
+        if (@reads_whole_audit(:AUDIT_ID)) then
+            READS = 1;
+    return READS;
 end
 
 -- Nothing of a locked engagement's row changes but the lock, and it is not deleted, whatever the statement; copying

@@ -13,18 +13,18 @@ select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD
     iif(S.STEP_ID is null, 0, 1) as AUDIT_HAS_METHOD,
     cast(trim(coalesce(E.ENTITY_CODE || ' ', '') || coalesce(E.ENTITY_NAME, '')) as varchar(171)) as AUDITED_ENTITY,
     P.PLAN_FULLNAME as ANNUAL_PLAN,
-    iif(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Audits') = 'W' and (USER_PERMISSION('AuditEdit') = 'W'
+    iif(USER_IS_DATABASE_ADMIN() = 1 or @permission_once('Audits') = 'W' and (@permission_once('AuditEdit') = 'W'
         or @is_team_member(A.AUDIT_ID)), 1, 0) as CAN_ACT,
-    iif(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Audits') = 'W' and (USER_PERMISSION('AuditEdit') = 'W'
+    iif(USER_IS_DATABASE_ADMIN() = 1 or @permission_once('Audits') = 'W' and (@permission_once('AuditEdit') = 'W'
         or @is_team_member(A.AUDIT_ID) and USER_IS_DENIED_AUDIT(A.AUDIT_ID) = 0), 1, 0) as CAN_CHANGE,
     iif(USER_IS_DATABASE_ADMIN() = 1 or USER_MANAGES_AUDIT(A.AUDIT_ID) = 1, 1, 0) as CAN_LOCK,
-    USER_READS_WHOLE_AUDIT(A.AUDIT_ID) as CAN_READ_ALL
+    iif(@reads_whole_audit_as_read(A.AUDIT_ID), 1, 0) as CAN_READ_ALL
 from AUDIT_AUDITS A
 left join AS_AUDIT_STEPS S on S.STEP_ID = A.AUDIT_STEP_ID and S.AUDIT_ID = A.AUDIT_ID
 left join AUDIT_STEPS M on M.STEP_ID = A.AUDIT_STEP_ID
 left join NOM_AUDITED_ENTITIES E on E.ENTITY_ID = A.AUDITED_ENTITY_ID
 left join VIEW_RA_PLANS P on P.PLAN_ID = A.AUDIT_ANNUAL_PLAN_ID
-where USER_LISTS_AUDITS() = 1;
+where @lists_audits();
 
 -- The clients beside the list of all engagements: every client for whoever sees the clients, and for the others who
 -- list the engagements the clients of the engagements, which that list names anyway.
@@ -32,5 +32,5 @@ where USER_LISTS_AUDITS() = 1;
 create view VIEW_AUDIT_CLIENTS as
 select C.CONTRACTOR_ID, C.CONTRACTOR_NAME, C.CONTRACTOR_VATID, C.CONTRACTOR_BULSTAT as CONTRACTOR_UIC
 from CRM_CONTRACTORS C
-where USER_LISTS_AUDITS() = 1 and (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Contractors') <> 'N'
+where @lists_audits() and (USER_IS_DATABASE_ADMIN() = 1 or @permission_once('Contractors') <> 'N'
     or exists (select 1 from AUDIT_AUDITS A where A.CONTRACTOR_ID = C.CONTRACTOR_ID));

@@ -59,7 +59,7 @@ select 4, O.OFFICE_NAME, O.ADDRESS_PHONE, O.OFFICE_ID, C.CONTRACTOR_NAME
 from CRM_CONTRACTOR_OFFICES O join CRM_CONTRACTORS C on C.CONTRACTOR_ID = O.CONTRACTOR_ID where O.ADDRESS_PHONE <> '';
 
 @macro reads_clients()
-(USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION('Contractors') <> 'N')
+(USER_IS_DATABASE_ADMIN() = 1 or @permission_once('Contractors') <> 'N')
 @end
 
 -- Every e-mail address that the database knows, one to a row, to write to: the firm's offices and employees for every

@@ -52,7 +52,7 @@ select A.ACTIVITY_ID, A.TASK_ID, A.ACTIVITY_TYPE, A.EMPLOYEE_ID, E.EMPLOYEE_NAME
     A.NEXT_ACTIVITY_ID, A.NEW_ASSIGNEE
 from PM_TASK_ACTIVITY A
 left join EMPLOYEE E on E.EMPLOYEE_ID = A.EMPLOYEE_ID
-where PM_TASK_VISIBLE(A.TASK_ID) = 1;
+where @task_visible(A.TASK_ID);
 
 -- The right to write is judged on the task as it stands, before any handover that the activity makes; the activity and
 -- the handover are then one write. The writer is stamped by the server.
@@ -95,5 +95,5 @@ select C.CHANGE_ID, C.TASK_ID, C.CHANGE_DATE, C.OLD_STATUS, C.NEW_STATUS, C.STAT
 from PM_TASK_STATUS_CHANGE C
 left join EMPLOYEE EO on EO.EMPLOYEE_ID = C.OLD_ASSIGNEE
 left join EMPLOYEE EN on EN.EMPLOYEE_ID = C.NEW_ASSIGNEE
-where PM_TASK_VISIBLE(C.TASK_ID) = 1;
+where @task_visible(C.TASK_ID);
 

@@ -24,36 +24,36 @@ create view VIEW_PM_TASK_LINKS_NAMES (TASK_ID, OBJECT_ID, OBJECT_EXT_ID, OBJECT_
 select L.TASK_ID, L.PRODUCT_ID, cast(null as bigint), cast('PRODUCT' as varchar(20)), P.PRODUCT_CODE,
     cast(P.PRODUCT_NAME as varchar(255))
 from PM_TASK_LINK_PRODUCT L join CRM_PRODUCTS P on P.PRODUCT_ID = L.PRODUCT_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1
+where @task_visible(L.TASK_ID)
 union all
 select L.TASK_ID, L.QUOTE_ID, cast(null as bigint), 'QUOTE', cast(Q.QUOTE_ID as varchar(20)),
     cast(Q.QUOTE_DATE || coalesce(' ' || C.CONTRACTOR_NAME, '') as varchar(255))
 from PM_TASK_LINK_QUOTE L join FDOCS_QUOTES Q on Q.QUOTE_ID = L.QUOTE_ID
 left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = Q.CONTRACTOR_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1
+where @task_visible(L.TASK_ID)
 union all
 select L.TASK_ID, L.RECORD_ID, cast(null as bigint), 'TIMESHEET', cast(R.RECORD_DATE as varchar(20)),
     cast(R.WORK_DESCRIPTION as varchar(255))
 from PM_TASK_LINK_TIMESHEET L join TIMESHEET_WORKRECORDS R on R.RECORD_ID = L.RECORD_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1
+where @task_visible(L.TASK_ID)
 union all
 select L.TASK_ID, L.EVENT_ID, cast(null as bigint), 'EVENT', cast(cast(E.EVENT_START as date) as varchar(20)),
     E.EVENT_CAPTION
 from PM_TASK_LINK_EVENT L join PM_EVENTS E on E.EVENT_ID = L.EVENT_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1 and (E.EVENT_IS_PRIVATE = 0 or E.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
+where @task_visible(L.TASK_ID) and (E.EVENT_IS_PRIVATE = 0 or E.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
 union all
 select L.TASK_ID, L.RESOURCE_ID, cast(null as bigint), 'RESOURCE', R.RESOURCE_CODE, cast(R.RESOURCE_NAME as varchar(255))
 from PM_TASK_LINK_RESOURCE L join PM_RESOURCES R on R.RESOURCE_ID = L.RESOURCE_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1
+where @task_visible(L.TASK_ID)
 union all
 select S.TASK_ID, S.AUDIT_ID, cast(null as bigint), 'ENGAGEMENT', A.AUDIT_SHIF, cast(A.AUDIT_NAME as varchar(255))
 from AD_AUDIT_SCHEDULE_TASK S join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
-where PM_TASK_VISIBLE(S.TASK_ID) = 1 and @is_team_member(S.AUDIT_ID)
+where @task_visible(S.TASK_ID) and @is_team_member(S.AUDIT_ID)
 union all
 select L.TASK_ID, L.STEP_ID, L.AUDIT_ID, 'ENGAGEMENT.SECTION', S.STEP_SHIF, S.STEP_NAME
 from PM_TASK_LINK_AUDIT_STEP L join AS_AUDIT_STEPS S on S.AUDIT_ID = L.AUDIT_ID and S.STEP_ID = L.STEP_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1 and @is_team_member(L.AUDIT_ID)
+where @task_visible(L.TASK_ID) and @is_team_member(L.AUDIT_ID)
 union all
 select L.TASK_ID, L.ITEM_ID, L.AUDIT_ID, 'ENGAGEMENT.ITEM', I.ITEM_SHIF, I.ITEM_NAME
 from PM_TASK_LINK_AUDIT_STEPITEM L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
-where PM_TASK_VISIBLE(L.TASK_ID) = 1 and @is_team_member(L.AUDIT_ID);
+where @task_visible(L.TASK_ID) and @is_team_member(L.AUDIT_ID);

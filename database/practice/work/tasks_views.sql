@@ -77,18 +77,33 @@ where @own_task(T) or ${CONDITION};
 create function PM_TASK_VISIBLE (TASK_ID DOM_ID) returns smallint
 as
 begin
-    if (USER_PERMISSION('PMTasks') = 'N') then
+    return PM_TASK_VISIBLE_BY(TASK_ID, USER_PERMISSION('PMTasks'), USER_PERMISSION('PMTasksAll'),
+        USER_PERMISSION('PMTasksDepartment'), USER_PERMISSION('PMTasksOffice'), USER_PERMISSION('PMTasksOfficeDepart'));
+end
+
+-- PM_TASK_VISIBLE with the current employee's levels of the tasks' permissions given, as a view reads them once for
+-- its statement (@task_visible). No login calls it, so none gives it levels of his own choosing.
+@rights none
+create function PM_TASK_VISIBLE_BY (TASK_ID DOM_ID, TASKS char(1), ALL_TASKS char(1), DEPARTMENT char(1),
+    OFFICE char(1), OFFICE_DEPARTMENT char(1)) returns smallint
+as
+begin
+    if (TASKS = 'N') then
         return 0;
     return iif(exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
             and (T.TASK_VISIBILITY = 1 or @own_task(T)))
-        or USER_PERMISSION('PMTasksAll') <> 'N' and exists (select 1 from VIEW_USER_TASKS_A V where V.TASK_ID = :TASK_ID)
-        or USER_PERMISSION('PMTasksDepartment') <> 'N'
-            and exists (select 1 from VIEW_USER_TASKS_D V where V.TASK_ID = :TASK_ID)
-        or USER_PERMISSION('PMTasksOffice') <> 'N'
-            and exists (select 1 from VIEW_USER_TASKS_O V where V.TASK_ID = :TASK_ID)
-        or USER_PERMISSION('PMTasksOfficeDepart') <> 'N'
-            and exists (select 1 from VIEW_USER_TASKS_OD V where V.TASK_ID = :TASK_ID), 1, 0);
+        or ALL_TASKS <> 'N' and exists (select 1 from VIEW_USER_TASKS_A V where V.TASK_ID = :TASK_ID)
+        or DEPARTMENT <> 'N' and exists (select 1 from VIEW_USER_TASKS_D V where V.TASK_ID = :TASK_ID)
+        or OFFICE <> 'N' and exists (select 1 from VIEW_USER_TASKS_O V where V.TASK_ID = :TASK_ID)
+        or OFFICE_DEPARTMENT <> 'N' and exists (select 1 from VIEW_USER_TASKS_OD V where V.TASK_ID = :TASK_ID), 1, 0);
 end
+
+-- PM_TASK_VISIBLE(TASK_ID) = 1 in a view, which reads the permissions once for the whole statement.
+@macro task_visible(TASK_ID)
+PM_TASK_VISIBLE_BY(${TASK_ID}, @permission_once('PMTasks'), @permission_once('PMTasksAll'),
+    @permission_once('PMTasksDepartment'), @permission_once('PMTasksOffice'),
+    @permission_once('PMTasksOfficeDepart')) = 1
+@end
 
 -- Raises ERRPMTASKSCANNOTCHANGEPERSTASK unless the current employee created the task or is assigned it.
 @rights PMTasks read
@@ -275,12 +290,12 @@ create view VIEW_PM_TASK_ADDRESS_BOOK (TASK_ID, CONTACT_TYPE, CONTACT_NAME, CONT
 select T.TASK_ID, 2, coalesce(nullif(C.CONTRACTOR_REPRESENTATIVE, ''), C.CONTRACTOR_NAME), C.CONTRACTOR_EMAIL,
     C.CONTRACTOR_TEL, cast(null as varchar(30))
 from PM_TASKS T join CRM_CONTRACTORS C on C.CONTRACTOR_ID = T.CONTRACTOR_ID
-where (C.CONTRACTOR_EMAIL <> '' or C.CONTRACTOR_TEL <> '') and PM_TASK_VISIBLE(T.TASK_ID) = 1
+where (C.CONTRACTOR_EMAIL <> '' or C.CONTRACTOR_TEL <> '') and @task_visible(T.TASK_ID)
 union all
 select T.TASK_ID, 3, E.EMPLOYEE_NAME, E.EMPLOYEE_EMAIL, E.EMPLOYEE_PHONE, E.EMPLOYEE_MOBILE
 from PM_TASKS T join CRM_CONTRACTOR_EMPLOYEES E on E.CONTRACTOR_ID = T.CONTRACTOR_ID
-where (E.EMPLOYEE_EMAIL <> '' or E.EMPLOYEE_PHONE <> '' or E.EMPLOYEE_MOBILE <> '') and PM_TASK_VISIBLE(T.TASK_ID) = 1
+where (E.EMPLOYEE_EMAIL <> '' or E.EMPLOYEE_PHONE <> '' or E.EMPLOYEE_MOBILE <> '') and @task_visible(T.TASK_ID)
 union all
 select T.TASK_ID, 4, O.OFFICE_NAME, O.ADDRESS_EMAIL, O.ADDRESS_PHONE, cast(null as varchar(30))
 from PM_TASKS T join CRM_CONTRACTOR_OFFICES O on O.CONTRACTOR_ID = T.CONTRACTOR_ID
-where (O.ADDRESS_EMAIL <> '' or O.ADDRESS_PHONE <> '') and PM_TASK_VISIBLE(T.TASK_ID) = 1;
+where (O.ADDRESS_EMAIL <> '' or O.ADDRESS_PHONE <> '') and @task_visible(T.TASK_ID);

@@ -1,0 +1,162 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// A member who opens a transaction that sees the database as it was when it started, and reads, loses a right in
+/// another's transaction that commits; his transaction then acts on what the right guards. The server judges him by
+/// what stands now, as a transaction begun afterwards would be judged.
+class RightsTakenAwayOnServer : public RightsSweepOnServer
+{
+protected:
+    struct Case
+    {
+        const char* what;
+        /// Committed by another while the member's transaction is open.
+        QString change;
+        QString act;
+        const char* refusal;
+    };
+
+    Params on()
+    {
+        return {{"A", engagement},
+                {"ROOT", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})},
+                {"B12", paper(engagement, "B12")},
+                {"NAIR", employeeOf("NAIR")},
+                {"OKAFOR", employeeOf("OKAFOR")},
+                {"OUTSIDER", employeeOf("OUTSIDER")},
+                {"HARLOW", staff.partner}};
+    }
+
+    /// Opens `login`'s snapshot, reads `read` in it, commits `change` as the administrator and then runs `act` in the
+    /// snapshot; the error of `act`.
+    std::string actAfterChange(const QString& login, const QString& read, const QString& change, const QString& act,
+                               Params params)
+    {
+        Connection connection(db.options(login));
+        Transaction work(connection, {.snapshot = true});
+        work.scalar(SqlText::dynamic(read), params);
+        db.execute(change, params);
+        return errorOf([&] { work.execute(SqlText::dynamic(act), params); });
+    }
+
+    /// A level of a permission, as the administrator's window stores it with the grants that follow it.
+    QString permission(const QString& code, const QString& login, const QString& level)
+    {
+        return QString("execute block as begin execute procedure ACL_UPDATE_ACL_USERS('%1', %2, '%3'); "
+                       "execute procedure ACL_UPDATE_USER(%2); end")
+            .arg(code)
+            .arg(employeeOf(login))
+            .arg(level);
+    }
+};
+
+TEST_F(RightsTakenAwayOnServer, APaperDeniedSinceIsNoLongerLinkedToARisk)
+{
+    Params params = on();
+    params.set("R", db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R1', 'Stock miscounted', null, "
+                              "3, 4, 0, 0, 0, 0, null, 0, 1, 0, null, null)",
+                              params));
+    EXPECT_THAT(actAfterChange("NAIR", "select count(*) from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A",
+                               "execute procedure SET_ACL_STEP_ITEM(:B12, :A, :NAIR, 1, 0, 0)",
+                               "execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, :B12, :A)", params),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_RISK_SUBSTANTIVE_PROCEDURES where AUDIT_ID = :A", params).toInt(), 0);
+}
+
+TEST_F(RightsTakenAwayOnServer, OneWhoNoLongerManagesTheEngagementWritesNoTaskOfItsPlan)
+{
+    EXPECT_THAT(actAfterChange("OKAFOR", "select count(*) from VIEW_USER_ENGAGEMENT_TASKS where AUDIT_ID = :A",
+                               "update AUDIT_AUDITS set AUDIT_MANAGER = :HARLOW where AUDIT_ID = :A",
+                               "insert into VIEW_USER_ENGAGEMENT_TASKS (AUDIT_ID, TASK_TITLE, TASK_STATUS) "
+                               "values (:A, 'Stock count', 1)",
+                               on()),
+                HasSubstr("ERRNOTATEAMLEADER"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", on()).toInt(), 0);
+}
+
+// Completing and copying the engagement, each after the right was taken away in another way.
+TEST_F(RightsTakenAwayOnServer, OneWhoLostTheRightNeitherCompletesNorCopiesTheEngagement)
+{
+    const QString complete = "execute procedure COMPLETE_AUDIT(:A, 0, 0, 0)";
+    const QString copy = "execute procedure COPY_AUDIT(:A)";
+    const Case cases[] = {
+        {"OUTSIDER, on no team, no longer manages engagements", permission("AuditEdit", "OUTSIDER", "R"), complete,
+         "ERRNOTATEAMMEMBER"},
+        {"OUTSIDER no longer manages engagements", permission("AuditEdit", "OUTSIDER", "R"), copy, "ERRNOTATEAMMEMBER"},
+        {"NAIR denied the whole engagement", "execute procedure SET_ACL_STEP(:ROOT, :A, :NAIR, 1, 0, 1)", complete,
+         "ERRNOPERMISSIONS"},
+        {"NAIR denied the whole engagement", "execute procedure SET_ACL_STEP(:ROOT, :A, :NAIR, 1, 0, 1)", copy,
+         "ERRNOPERMISSIONS"},
+        {"NAIR off the team", "execute procedure UPDATE_AUDIT_TEAMMEMBER(:A, :NAIR, 0, 0)", complete,
+         "ERRNOTATEAMMEMBER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what + (" " + c.act).toStdString());
+        const QString login = c.what[0] == 'O' ? "OUTSIDER" : "NAIR";
+        EXPECT_THAT(actAfterChange(login, "select count(*) from VIEW_AUDITS where CAN_ACT = 1", c.change, c.act, on()),
+                    HasSubstr(c.refusal));
+        EXPECT_EQ(db.rows("select AUDIT_SHIF, AUDIT_STAGE from AUDIT_AUDITS order by AUDIT_ID"),
+                  (QStringList{"CM-2025|0", "BW-2025|0"}));
+        db.execute(permission("AuditEdit", "OUTSIDER", "W"), on());
+        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :NAIR) "
+                   "matching (AUDIT_ID, EMPLOYEE_ID)",
+                   on());
+        db.execute("execute procedure SET_ACL_STEP(:ROOT, :A, :NAIR, 3, 1, 1)", on());
+    }
+}
+
+TEST_F(RightsTakenAwayOnServer, ATeamLeaderWhoLostTheRightToEditTheApproachChangesItNoMore)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :OKAFOR where AUDIT_ID = :A", on());
+    Params params = on();
+    params.set("S", db.scalar("select min(ASSERTION_ID) from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A", params));
+    const QString rename = "update TM_AUDIT_RISK_ASSERTIONS set ASSERTION_NAME = 'Renamed' "
+                           "where AUDIT_ID = :A and ASSERTION_ID = :S";
+    const Case cases[] = {
+        {"another leads the team", "update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :HARLOW where AUDIT_ID = :A", rename,
+         "ERRNOPERMISSIONS"},
+        {"approaches no longer his to edit", permission("AuditMethods", "OKAFOR", "R"), rename, "ERRNOPERMISSIONS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(actAfterChange("OKAFOR", "select count(*) from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A",
+                                   c.change, c.act, params),
+                    HasSubstr(c.refusal));
+        EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A "
+                            "and ASSERTION_NAME = 'Renamed'",
+                            params)
+                      .toInt(),
+                  0);
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :OKAFOR where AUDIT_ID = :A", params);
+        db.execute(permission("AuditMethods", "OKAFOR", "W"), params);
+    }
+}
+
+// The clients and their addresses are read by who may read clients: once that permission is taken away, a list read
+// again in the same transaction shows them no more, as one begun afterwards does not.
+TEST_F(RightsTakenAwayOnServer, ClientsAreReadNoMoreOnceThePermissionIsTakenAway)
+{
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME, CONTRACTOR_EMAIL) "
+               "values ('PROSPECT', 'Prospect Holdings Ltd', 'cfo@prospect.example')");
+    const SqlText clients = SqlText::dynamic("select count(*) from VIEW_AUDIT_CLIENTS where CONTRACTOR_NAME = "
+                                             "'Prospect Holdings Ltd'");
+    const SqlText addresses =
+        SqlText::dynamic("select count(*) from VIEW_CONTACTS where CONTACT_EMAIL = 'cfo@prospect.example'");
+    Connection connection(db.options("OKAFOR"));
+    Transaction reading(connection, {.readOnly = true, .snapshot = true});
+    EXPECT_EQ(reading.scalar(clients).toInt(), 1);
+    EXPECT_EQ(reading.scalar(addresses).toInt(), 1);
+    db.execute(permission("Contractors", "OKAFOR", "N"), on());
+    EXPECT_EQ(reading.scalar(clients).toInt(), 0);
+    EXPECT_EQ(reading.scalar(addresses).toInt(), 0);
+}
+
+} // namespace
+} // namespace quenley::test
