@@ -136,7 +136,11 @@ public:
     }
 
 private:
-    void forget() { m_forgetAfter(original.isEmpty() ? 0 : original.back().section(' ', 0, 0).toLongLong()); }
+    void forget()
+    {
+        m_forgetAfter(original.isEmpty() ? 0 : original.back().section(' ', 0, 0).toLongLong());
+        EXPECT_EQ(m_stored().size(), original.size()) << "what a saved input added stayed stored";
+    }
 
     std::function<QStringList()> m_stored;
     std::function<void(qint64)> m_forgetAfter;
