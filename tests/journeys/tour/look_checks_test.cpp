@@ -5,6 +5,7 @@
 #include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/editors/lookup_editor.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
@@ -209,6 +210,40 @@ TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFo
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString() << "\na long name may scroll in its editor";
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dpTo\": \"30 Sep 2026\" is cut"));
+}
+
+// A drop-down of several columns, on a form or in a list's cell, heads them with its list's labels; a list read without
+// fields of its own heads them with the database's column names.
+TEST(LookChecks, ADropDownWhoseListHeadsItsColumnsWithTheirNamesIsFound)
+{
+    DataSet labelled, bare;
+    labelled.createTable({Field{"TYPE_ID", FieldType::BigInt}, Field{"TYPE_CODE", "Code", FieldType::String, 10},
+                          Field{"TYPE_NAME", "Type", FieldType::String, 40}});
+    // As a list read without fields of its own labels them: by their names.
+    bare.createTable({Field{"TYPE_ID", FieldType::BigInt}, Field{"TYPE_CODE", FieldType::String, 10},
+                      Field{"TYPE_NAME", FieldType::String, 40}});
+    DataSet clients;
+    clients.createTable(
+        {Field{"SHOWN", "Shown", FieldType::BigInt}.lookup(labelled, "TYPE_ID", "TYPE_NAME",
+                                                           {"TYPE_CODE", "TYPE_NAME"}),
+         Field{"BARE", "Bare", FieldType::BigInt}.lookup(bare, "TYPE_ID", "TYPE_NAME", {"TYPE_CODE", "TYPE_NAME"})});
+    clients.load({{"SHOWN", 1}, {"BARE", 1}});
+    QWidget window;
+    window.setWindowTitle("Client");
+    auto* layout = new QVBoxLayout(&window);
+    for (const char* name : {"SHOWN", "BARE"})
+        layout->addWidget(new LookupEditor(clients.field(name)));
+    auto* grid = new DataGrid("dgClients");
+    grid->setDataSet(&clients);
+    layout->addWidget(grid);
+    showAt(window, {500, 300});
+    std::vector<std::string> faults;
+    for (const QString& fault : lookFaults(window))
+        faults.push_back(fault.toStdString());
+    EXPECT_THAT(faults, ElementsAre(HasSubstr("\"Bare\"'s drop-down heads a column TYPE_CODE"),
+                                    HasSubstr("\"Bare\"'s drop-down heads a column TYPE_NAME"),
+                                    HasSubstr("\"Bare\"'s drop-down heads a column TYPE_CODE"),
+                                    HasSubstr("\"Bare\"'s drop-down heads a column TYPE_NAME")));
 }
 
 TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)

@@ -2,10 +2,12 @@
 
 #include "support/ui/ui_driver.h"
 
+#include "platform/data/data_set.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/editors/editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/theme/theme.h"
@@ -321,6 +323,27 @@ QStringList commandFaults(const QAction& command)
     return faults;
 }
 
+namespace {
+
+/// A drop-down of several columns heads them with the labels of its list's fields: one that has none shows the
+/// database's column names ("TYPE_CODE", "TYPE_NAME").
+QStringList rawDropDownTitles(const Field& field)
+{
+    const Lookup& lookup = field.lookup();
+    const DataSet* list = lookup.dataSet();
+    QStringList raw;
+    if (!list || lookup.listFields.size() < 2)
+        return raw;
+    for (const QString& column : lookup.listFields) {
+        const QString title = list->hasField(column) ? list->field(column).label().section('|', -1) : column;
+        if (isRawCaption(title))
+            raw << title;
+    }
+    return raw;
+}
+
+} // namespace
+
 QStringList lookFaults(QWidget& window)
 {
     // A text set just now has posted its layout request; judge the layout it gets, not the one before it.
@@ -340,6 +363,9 @@ QStringList lookFaults(QWidget& window)
     for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
         if (!widget->isVisibleTo(&window))
             continue;
+        if (const Editor* editor = Editor::of(widget))
+            for (const QString& title : rawDropDownTitles(editor->field()))
+                faults << describe(*widget, editor->field().label()) + "'s drop-down heads a column " + title;
         // A list, an editor or a chart that keeps a light palette's white in a dark one glares.
         if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget);
             dark && pane && pane->viewport()->width() >= 100 && pane->viewport()->height() >= 60 &&
@@ -368,9 +394,13 @@ QStringList lookFaults(QWidget& window)
             text = group->title();
         } else if (auto* grid = qobject_cast<GridView*>(widget)) {
             // A column without a caption of its own shows its field's name.
-            for (const GridColumn* column : grid->grid().columns().visible())
+            for (const GridColumn* column : grid->grid().columns().visible()) {
                 if (isRawCaption(column->caption()))
                     faults << describe(*widget, column->caption()) + " heads a column with an internal name";
+                if (column->field())
+                    for (const QString& title : rawDropDownTitles(*column->field()))
+                        faults << describe(*widget, column->caption()) + "'s drop-down heads a column " + title;
+            }
             // Numbers stand right. A number column that writes its values in its own words stands left, but one whose
             // own texts are all numbers again (hours shown as days, say) looks out of line beside its neighbours.
             static const QRegularExpression number(R"(^[-+]?[\d\s\x{00a0},.']*\d[\d\s\x{00a0},.']*%?$)");

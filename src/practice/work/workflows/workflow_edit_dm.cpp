@@ -97,7 +97,8 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID)
     fbqCharacteristicGroups.define({.select = kCharacteristicGroups});
     fbqTaskProcedures.define({.select = kProcedures.variant(1)});
     fbqAllProcedures.define({.select = kProcedures.variant(0)});
-    fbqActionCatalogue.define({.select = kActionCatalogue});
+    fbqActionCatalogue.define({.select = kActionCatalogue},
+                              {Field{"ACTION_CODE", tr("Code")}, Field{"ACTION_LABEL", tr("Label")}});
     for (DataSet* list :
          {&fbqEmployees, &fbqDepartmentList, &fbqOffices, &fbqClients, &fbqProducts, &fbqCharacteristicItems,
           &fbqCharacteristicGroups, &fbqTaskProcedures, &fbqAllProcedures, &fbqActionCatalogue})
