@@ -344,6 +344,20 @@ protected:
                             {{"A", auditID}});
     }
 
+    /// Of each name of a quote's line, an order or a sample of the engagement, what was stored under it.
+    const std::map<QString, Value>& addedByName(const QString& kind)
+    {
+        if (kind == "quoteline")
+            return storedByName("select PRODUCT_NOTE, list(PRODUCT_QTY || ' ' || PRODUCT_SUM) from FDOCS_QUOTE_ITEMS "
+                                "group by PRODUCT_NOTE");
+        if (kind == "order")
+            return storedByName("select ORDER_TITLE, list(ENGAGEMENT_ID || ' ' || CONTRACTOR_ID || ' ' || EMPLOYEE_ID) "
+                                "from FDOCS_ORDERS group by ORDER_TITLE");
+        return storedByName("select SAMPLE_NAME, count(*) || ' ' || coalesce(max(BUILDIN_TABLE), '') from AD_SAMPLES "
+                            "where AUDIT_ID = :A group by SAMPLE_NAME",
+                            {{"A", auditID}});
+    }
+
     /// Of each row of `sql`, its second column by its first, the first row of a name holding: what a write added is
     /// found by its name, which no index has, so each table is read once for all the writes rather than once for each.
     const std::map<QString, Value>& storedByName(const QString& sql, const Params& params = {})
@@ -546,10 +560,11 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                          {{"I", target.toLongLong()}});
             initial = "540";
         } else if (kind == "addtime") {
-            // A record of time is stored whole, with its engagement and its employee, or not at all.
+            // A record of time is stored whole, with its engagement and its employee, once, or not at all.
             const std::map<QString, Value>& records = storedByName(
-                "select R.WORK_DESCRIPTION, R.DURATION_TIME || ' ' || R.EMPLOYEE_ID || ' ' || coalesce(L.AUDIT_ID, 0) "
-                "from TIMESHEET_WORKRECORDS R left join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID");
+                "select R.WORK_DESCRIPTION, list(R.DURATION_TIME || ' ' || R.EMPLOYEE_ID || ' ' || "
+                "coalesce(L.AUDIT_ID, 0)) from TIMESHEET_WORKRECORDS R left join AD_AUDIT_TIMESHEET_RECORDS L on "
+                "L.RECORD_ID = R.RECORD_ID group by R.WORK_DESCRIPTION");
             for (const Write* write : targetWrites) {
                 const auto record = records.find(write->target);
                 const QString found = record == records.end() ? QString("-") : record->second.toString();
@@ -573,12 +588,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         } else if (kind == "quoteline" || kind == "order") {
             // A line is stored at the server's price, 40 a piece; an order for the engagement of its client. Either is
             // there once, or not at all.
-            const std::map<QString, Value>& added =
-                kind == "quoteline"
-                    ? storedByName("select PRODUCT_NOTE, list(PRODUCT_QTY || ' ' || PRODUCT_SUM) from "
-                                   "FDOCS_QUOTE_ITEMS group by PRODUCT_NOTE")
-                    : storedByName("select ORDER_TITLE, list(ENGAGEMENT_ID || ' ' || CONTRACTOR_ID || ' ' || "
-                                   "EMPLOYEE_ID) from FDOCS_ORDERS group by ORDER_TITLE");
+            const std::map<QString, Value>& added = addedByName(kind);
             for (const Write* write : targetWrites) {
                 const auto row = added.find(write->target);
                 const QString found = row == added.end() ? QString("-") : row->second.toString();
@@ -601,10 +611,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
                   : ok && content == contentOf(version, 16 * 1024) ? QString::number(version)
                                                                    : QString("damaged");
         } else if (kind == "sample") {
-            const std::map<QString, Value>& samples =
-                storedByName("select SAMPLE_NAME, count(*) || ' ' || coalesce(max(BUILDIN_TABLE), '') from AD_SAMPLES "
-                             "where AUDIT_ID = :A group by SAMPLE_NAME",
-                             {{"A", auditID}});
+            const std::map<QString, Value>& samples = addedByName(kind);
             for (const Write* write : targetWrites) {
                 const auto row = samples.find(write->target);
                 const QString found = row == samples.end() ? QString("0 ") : row->second.toString();
@@ -751,11 +758,14 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             << "the quote was approved by " << approval.toStdString();
     else
         EXPECT_TRUE(approval.endsWith(" 0")) << "a quote that waits names its approver: " << approval.toStdString();
-    // Those who may not sell wrote no line and no order.
+    // Those who may not sell wrote no line and no order, nor those who may not write a sample: refused aloud, and
+    // nothing stored under the name they gave either, which for a line and an order is "1", a name no member gives.
     for (const Write& write : writes)
         if ((write.kind == "quoteline" || write.kind == "order" || write.kind == "sample") &&
             (write.login == "READER" || write.login == "DENIED")) {
             EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.target.toStdString();
+            EXPECT_FALSE(addedByName(write.kind).contains(write.value))
+                << write.login.toStdString() << "'s " << write.target.toStdString() << " was refused, yet stored";
         }
 
     // A message that was queued waits in its sender's queue about B11 with its whole file, and one that was refused is
