@@ -184,6 +184,21 @@ inline bool isReady(const QString& path, int run)
     return hasLine(path, "ready " + QByteArray::number(run) + '\n');
 }
 
+/// The step of its start that the worker of that run began last, as it journals them ("starting RUN STEP"), or an
+/// empty string before the first.
+inline QString startingStep(const QString& path, int run)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = "starting " + QByteArray::number(run) + ' ';
+    QString step;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(head))
+            step = QString::fromUtf8(line.mid(head.size()));
+    return step;
+}
+
 /// Whether operation `number` has begun.
 inline bool hasBegun(const QString& path, int number)
 {

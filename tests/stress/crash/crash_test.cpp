@@ -10,6 +10,7 @@
 #include "util/procs/compression.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -367,13 +368,68 @@ protected:
                       {options.host, QString::number(options.port), options.database, "SYSDBA", journal,
                        QString::number(seed), QString::number(run), QString::number(first), QString::number(last),
                        package, QString::number(auditID), QString::number(sourceID), backups.path(), returns.path()});
-        QDeadlineTimer deadline(kLongestWaitMs);
+        // Each step of the start has the longest wait of its own: a loaded machine slows every step, and one that
+        // does not end is named, with what the worker and the server were doing.
+        QString step;
+        QElapsedTimer inStep, started;
+        inStep.start();
+        started.start();
         while (!isReady(journal, run)) {
-            if (worker->waitForFinished(20) || deadline.hasExpired())
-                throw Error(
-                    QString("Run %1 did not get ready: %2").arg(run).arg(QString::fromLocal8Bit(worker->readAll())));
+            if (const QString now = startingStep(journal, run); now != step) {
+                step = now;
+                inStep.restart();
+            }
+            const bool ended = worker->waitForFinished(20);
+            if (ended || inStep.hasExpired(kLongestWaitMs))
+                throw Error(QString("Run %1 did not get ready: %2 in %3 after %4 s (%5 s since the worker started); "
+                                    "%6; the server's attachments: %7; its output: %8")
+                                .arg(run)
+                                .arg(ended ? worker->exitStatus() == QProcess::CrashExit
+                                                 ? QString("the worker crashed")
+                                                 : QString("the worker ended with code %1").arg(worker->exitCode())
+                                           : QString("the worker was still"))
+                                .arg(step.isEmpty() ? QString("its start, before the log-on") : step)
+                                .arg(inStep.elapsed() / 1000)
+                                .arg(started.elapsed() / 1000)
+                                .arg(processState(worker->processId()), serverActivity(),
+                                     QString::fromLocal8Bit(worker->readAll())));
         }
         return *worker;
+    }
+
+    /// A running process's state and where the kernel has it wait, as /proc tells them.
+    static QString processState(qint64 pid)
+    {
+        if (pid <= 0)
+            return "no process";
+        QFile stat(QString("/proc/%1/stat").arg(pid)), wchan(QString("/proc/%1/wchan").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return "no process";
+        const QByteArray line = stat.readAll();
+        const QByteArray state = line.mid(line.lastIndexOf(')') + 2, 1);
+        return QString("its state %1, waiting in %2")
+            .arg(QString::fromLatin1(state),
+                 wchan.open(QIODevice::ReadOnly) ? QString::fromLatin1(wchan.readAll()) : QString("-"));
+    }
+
+    /// The server's other attachments, each with its programme and what its statements run and since when.
+    QString serverActivity()
+    {
+        try {
+            Connection monitor(db.options());
+            QStringList attachments;
+            for (const Query& row : monitor.defaultTransaction().query(
+                     Sql{"select A.MON$REMOTE_PROCESS || ' ' || coalesce(A.MON$REMOTE_PID, 0) || ' ' || "
+                         "coalesce(list(S.MON$STATE || ' ' || S.MON$TIMESTAMP || ' ' || "
+                         "substring(S.MON$SQL_TEXT from 1 for 120), ' | '), 'idle') from MON$ATTACHMENTS A "
+                         "left join MON$STATEMENTS S on S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID and S.MON$STATE <> 0 "
+                         "where A.MON$ATTACHMENT_ID <> current_connection and A.MON$SYSTEM_FLAG = 0 "
+                         "group by A.MON$REMOTE_PROCESS, A.MON$REMOTE_PID"}))
+                attachments << row[0].orElse("?").toString();
+            return attachments.isEmpty() ? QString("none") : attachments.join("; ");
+        } catch (const std::exception& error) {
+            return QString("not read: ") + error.what();
+        }
     }
 
     /// How a kill's moment is chosen: at random; a little after the next of the operations that such a moment meets

@@ -89,12 +89,19 @@ public:
 
     void run()
     {
+        // Each step of the start is journaled, so that a start that does not end names the step it stopped in.
+        const auto starting = [this](const char* step) {
+            m_journal.line("starting " + QByteArray::number(m_run) + ' ' + step);
+        };
+        starting("the log-on");
         m_services.start(m_login);
         // The mail account's password, under this worker's firm key.
+        starting("the mail account's update");
         VelDM->cnVel.defaultTransaction().execute(
             SqlText::dynamic("update MESSAGE_ACCOUNTS set ACCOUNT_PASSWORD = :P where ACCOUNT_NAME = 'Crash mail'"),
             {{"P", EncryptFirmSecret("s3cret")}});
         VelDM->cnVel.defaultTransaction().commit();
+        starting("the engagement's load");
         engagement().LoadRootStep();
         m_journal.line("ready " + QByteArray::number(m_run));
         for (int number = m_first; number <= m_last; ++number) {
