@@ -157,11 +157,20 @@ create view VIEW_UPD_AS_ACL_STEP_ITEMS as
 select ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE, ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS;
 
 -- Levels are set by the team leader, or by a controller of the element.
+@macro may_set_acl(AUDIT_ID, LEVEL)
+(@is_team_member(:${AUDIT_ID}) and (${LEVEL} >= 4 or exists (select 1 from AUDIT_AUDITS
+    where AUDIT_ID = :${AUDIT_ID} and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID())))
+@end
+
+-- A transaction that sees the database as it was when it started asks again in a transaction of its own, so that one
+-- who no longer leads the team, no longer controls the element or is off the team sets nothing more.
 @macro check_may_set_acl(AUDIT_ID, LEVEL)
-    if (not @is_team_member(:${AUDIT_ID})
-        or ${LEVEL} < 4 and not exists (select 1 from AUDIT_AUDITS
-            where AUDIT_ID = :${AUDIT_ID} and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID())) then
+    if (not @may_set_acl(${AUDIT_ID}, ${LEVEL})) then
         exception ERRNOTALOWEDTOSETACLS;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+        in autonomous transaction do
+            if (not @may_set_acl(${AUDIT_ID}, ${LEVEL})) then
+                exception ERRNOTALOWEDTOSETACLS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(${AUDIT_ID});
 @end
 

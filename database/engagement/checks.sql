@@ -310,7 +310,7 @@ begin
         exit;
     if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
         exit;
-    if (USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+    if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 3) then
         exception ERRNOPERMISSIONS;
 end
 
@@ -335,7 +335,7 @@ begin
                 exit;
             exception ERRNOPERMISSIONS;
         end
-        if (USER_STEP_LEVEL(AUDIT_ID, OBJECT_ID) < 3) then
+        if (USER_STEP_LEVEL_NOW(AUDIT_ID, OBJECT_ID) < 3) then
             exception ERRNOPERMISSIONS;
         exit;
     end
@@ -417,13 +417,22 @@ end
     (select L.STEPITEM_ID from ${LINES} L where L.ITEM_ID = C.ITEM_ID and L.AUDIT_ID = C.AUDIT_ID))
 @end
 
--- 1 when the current employee leads the engagement's team, who sets what the team sees of its sections and papers.
+-- 1 when the current employee leads the engagement's team, who sets what the team sees of its sections and papers. A
+-- transaction that sees the database as it was when it started asks in a transaction of its own, so that one who
+-- no longer leads the team sets nothing more as its leader.
 @rights none
 create function USER_LEADS_AUDIT (AUDIT_ID DOM_ID) returns smallint
 as
+declare LEADS smallint = 0;
 begin
-    return iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
-        and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()), 1, 0);
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
+            and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()), 1, 0);
+    in autonomous transaction do
+        if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()))
+        then
+            LEADS = 1;
+    return LEADS;
 end
 
 -- Lets a table's rows be changed only where the procedure CHECK passes for their engagement, old and new; a copy or

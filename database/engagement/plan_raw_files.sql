@@ -4,22 +4,30 @@
 -- with, one that the generator has not handed out yet is refused, and a task that is no task of this engagement's
 -- plan is left alone, so that nobody writes over another's task.
 
+@macro may_change_plan(AUDIT_ID)
+(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = ${AUDIT_ID} and AUDIT_FINISHED is null)
+    and (USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(${AUDIT_ID}) and exists (select 1 from AUDIT_AUDITS A
+        where A.AUDIT_ID = ${AUDIT_ID} and (A.AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()
+            or A.AUDIT_MANAGER = CURRENT_EMPLOYEE_ID() or A.SMALL_TEAM = 1))))
+@end
+
 -- 1 when the current employee may change the engagement's plan: it is open, and he leads or manages it or is on its
--- small team. The database's administrator may; so may a copy or deletion of the whole engagement.
+-- small team. The database's administrator may; so may a copy or deletion of the whole engagement. A transaction that
+-- sees the database as it was when it started asks in a transaction of its own, so that a return written in it
+-- skips the plan of an engagement completed since, or of one the member no longer leads or manages.
 @rights none
 create function USER_MAY_CHANGE_PLAN (AUDIT_ID DOM_ID) returns smallint
 as
-declare EMPLOYEE_ID DOM_ID;
+declare MAY smallint = 0;
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
         return 1;
-    if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is null)) then
-        return 0;
-    if (USER_IS_DATABASE_ADMIN() = 1) then
-        return 1;
-    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
-    return iif(@is_team_member(:AUDIT_ID) and exists (select 1 from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID
-        and (A.AUDIT_TEAM_LEADER = :EMPLOYEE_ID or A.AUDIT_MANAGER = :EMPLOYEE_ID or A.SMALL_TEAM = 1)), 1, 0);
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return iif(@may_change_plan(:AUDIT_ID), 1, 0);
+    in autonomous transaction do
+        if (@may_change_plan(:AUDIT_ID)) then
+            MAY = 1;
+    return MAY;
 end
 
 -- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an

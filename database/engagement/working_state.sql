@@ -141,12 +141,21 @@ iif(coalesce(new.${MARK}, 0) <> coalesce(old.${MARK}, 0) or coalesce(new.${MARK}
 --   as it was stored, whatever the update sent for it.
 @macro check_sign_off(LOCKED, CONTENT, REFUSE)
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
-    select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :MANAGER_ID, :PARTNER_ID;
-    ROLE = iif(EMPLOYEE_ID = PARTNER_ID, 3, iif(EMPLOYEE_ID = MANAGER_ID, 2, 1));
     WRITES_COMPLETED = @writes_mark(COMPLETED);
     WRITES_CHECKED = @writes_mark(CHECKED);
     WRITES_CHECKED_BY_MANAGER = @writes_mark(CHECKED_BY_MANAGER);
     WRITES_CHECKED_BY_PARTNER = @writes_mark(CHECKED_BY_PARTNER);
+    -- The roles as they stand now: a transaction that sees the database as it was when it started reads them in a
+    -- transaction of its own before it writes a review mark, so that a partner or a manager replaced since marks
+    -- nothing more in his role.
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED'
+        or WRITES_CHECKED + WRITES_CHECKED_BY_MANAGER + WRITES_CHECKED_BY_PARTNER = 0) then
+        select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :MANAGER_ID, :PARTNER_ID;
+    else
+        in autonomous transaction do
+            select AUDIT_MANAGER, AUDIT_PARTNER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID
+            into :MANAGER_ID, :PARTNER_ID;
+    ROLE = iif(EMPLOYEE_ID = PARTNER_ID, 3, iif(EMPLOYEE_ID = MANAGER_ID, 2, 1));
     if (LEVEL < 3
         or (WRITES_COMPLETED = 1 or (${CONTENT})) and (${LOCKED})
         or WRITES_CHECKED = 1 and not (ROLE = 1 and LEVEL = 4
@@ -276,6 +285,35 @@ begin
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()), 1);
 end
 
+-- USER_STEP_LEVEL and USER_ITEM_LEVEL as they stand now, for the checks before a write. A transaction that sees the
+-- database as it was when it started reads them in a transaction of its own, as a member's access to a section or a
+-- paper is not held (HOLD_AUDIT_MEMBERSHIP holds only his team row and his access at the root): one denied the section
+-- or the paper since, or taken off the team, writes nothing more in it. One that sees what is committed reads them
+-- in its own.
+@rights none
+create function USER_STEP_LEVEL_NOW (AUDIT_ID DOM_ID, STEP_ID DOM_ID) returns smallint
+as
+declare LEVEL smallint;
+begin
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return USER_STEP_LEVEL(AUDIT_ID, STEP_ID);
+    in autonomous transaction do
+        LEVEL = USER_STEP_LEVEL(AUDIT_ID, STEP_ID);
+    return LEVEL;
+end
+
+@rights none
+create function USER_ITEM_LEVEL_NOW (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
+as
+declare LEVEL smallint;
+begin
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
+    in autonomous transaction do
+        LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
+    return LEVEL;
+end
+
 @rights all
 create procedure GET_USER_ACL_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (ACTUAL_ACCESS_LEVEL smallint)
@@ -314,11 +352,7 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     -- A transaction that reads as of its start would find the member's access of then, which no hold keeps below the
     -- root: he is judged by what stands now.
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
-    else
-        in autonomous transaction do
-            LEVEL = ${LEVEL_FUNCTION}(AUDIT_ID, ELEMENT_ID);
+    LEVEL = ${LEVEL_FUNCTION}_NOW(AUDIT_ID, ELEMENT_ID);
     if (LEVEL < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting) then

@@ -13,14 +13,25 @@ create global temporary table GTT_AD_TRIALBALANCE (
 create exception ERRDUPLICATEACCOUNTCODE 'DuplicateAccountCode';
 
 -- The right to create or delete accounts of the engagement's chart in an import: the right to edit its approach, or
--- leading, managing or being the partner of the engagement.
+-- leading, managing or being the partner of the engagement. A transaction that sees the database as it was when it
+-- started asks in a transaction of its own, as the roles are not held.
+@macro may_change_accounts(AUDIT_ID)
+exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS T join AUDIT_AUDITS A on A.AUDIT_ID = T.AUDIT_ID
+    where T.AUDIT_ID = ${AUDIT_ID} and (T.EDIT_METHOD = 1 or A.AUDIT_TEAM_LEADER = T.EMPLOYEE_ID
+        or A.AUDIT_MANAGER = T.EMPLOYEE_ID or A.AUDIT_PARTNER = T.EMPLOYEE_ID))
+@end
+
 @rights none
 create function USER_MAY_CHANGE_ACCOUNTS (AUDIT_ID DOM_ID) returns smallint
 as
+declare MAY smallint = 0;
 begin
-    return iif(exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS T join AUDIT_AUDITS A on A.AUDIT_ID = T.AUDIT_ID
-        where T.AUDIT_ID = :AUDIT_ID and (T.EDIT_METHOD = 1 or A.AUDIT_TEAM_LEADER = T.EMPLOYEE_ID
-            or A.AUDIT_MANAGER = T.EMPLOYEE_ID or A.AUDIT_PARTNER = T.EMPLOYEE_ID)), 1, 0);
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        return iif(@may_change_accounts(:AUDIT_ID), 1, 0);
+    in autonomous transaction do
+        if (@may_change_accounts(:AUDIT_ID)) then
+            MAY = 1;
+    return MAY;
 end
 
 -- The staging rows that name an account: their code (its first GROUP_LEVEL characters with GROUP_ACCOUNTS) and name,

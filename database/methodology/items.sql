@@ -47,9 +47,9 @@ begin
         and new.ITEM_REV is not distinct from old.ITEM_REV) then
         exit;
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
-    if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, old.STEP_ID) < 3
+    if (not inserting and USER_STEP_LEVEL_NOW(old.AUDIT_ID, old.STEP_ID) < 3
         and exists (select 1 from AS_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID)
-        or not deleting and USER_STEP_LEVEL(new.AUDIT_ID, new.STEP_ID) < 3) then
+        or not deleting and USER_STEP_LEVEL_NOW(new.AUDIT_ID, new.STEP_ID) < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting or updating and new.STEP_ID is distinct from old.STEP_ID) then
         execute procedure CHECK_CAN_ADD_TO_STEP(new.AUDIT_ID, new.STEP_ID);

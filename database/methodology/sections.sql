@@ -60,7 +60,7 @@ begin
         and new.CREATEDBY is not distinct from old.CREATEDBY and new.CREATEDON is not distinct from old.CREATEDON) then
         PLACE_HOLDER_ID = (select ID_TO from AS_AUDIT_STEP_LINKS
             where ID_FROM = old.STEP_ID and AUDIT_ID = old.AUDIT_ID and DISTANCE = 1);
-    if (not inserting and USER_STEP_LEVEL(old.AUDIT_ID, coalesce(PLACE_HOLDER_ID, old.STEP_ID)) < 3) then
+    if (not inserting and USER_STEP_LEVEL_NOW(old.AUDIT_ID, coalesce(PLACE_HOLDER_ID, old.STEP_ID)) < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting and not exists (select 1 from GTT_PLACED_STEPS P where P.AUDIT_ID = new.AUDIT_ID)) then
         execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(new.AUDIT_ID);
@@ -196,7 +196,7 @@ begin
         exit;
     {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
-    if (USER_STEP_LEVEL(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL(AUDIT_ID, OLD_PARENT_ID) < 3) then
+    if (USER_STEP_LEVEL_NOW(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL_NOW(AUDIT_ID, OLD_PARENT_ID) < 3) then
         exception ERRNOPERMISSIONS;
     execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);}
     if (exists (select 1 from AUDIT_STEP_LINKS where ID_FROM = :PARENT_ID and ID_TO = :STEP_ID @and_audit(:AUDIT_ID))) then

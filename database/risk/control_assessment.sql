@@ -203,7 +203,7 @@ begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
-        or USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 2) then
+        or USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
     update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, ITEM_ID, AUDIT_ID) values (:ACTION_ID, :ITEM_ID, :AUDIT_ID)
     matching (ACTION_ID, ITEM_ID, AUDIT_ID);

@@ -180,24 +180,17 @@ join VIEW_AUDIT_CONTROL_ACTION_ASSE C on C.ACTION_ID = L.ACTION_ID and C.AUDIT_I
 where @tb_readable(L.AUDIT_ID);
 
 -- A paper is made or unmade a substantive procedure of a risk by a member who may change the register and read the
--- paper, while the engagement is open. A transaction that sees the database as it was when it started reads his
--- access to the paper again in a transaction of its own, as his place on the team and his access at the root are held
--- (CHECK_IS_AUDIT_EDITABLE) but not his access to the paper: one denied the paper since links it no more.
+-- paper, while the engagement is open; his access to the paper as it stands now, which no hold keeps.
 @rights none
 create procedure CHECK_CAN_LINK_RISK_PAPER (RISK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 as
-declare LEVEL smallint;
 begin
     execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
     if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
         exception ERRRISKLINKTARGETMISSING;
-    LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
-    if (LEVEL >= 2 and rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
-        in autonomous transaction do
-            LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
-    if (LEVEL < 2) then
+    if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
 end
 

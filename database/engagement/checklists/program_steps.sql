@@ -21,7 +21,7 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
     select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
     into :STEPITEM_ID;
-    LEVEL = USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID);
+    LEVEL = USER_ITEM_LEVEL_NOW(new.AUDIT_ID, STEPITEM_ID);
     if (STEPITEM_ID is null or LEVEL < 3) then
         exception ERRNOPERMISSIONS;
     if (inserting) then

@@ -31,7 +31,8 @@ protected:
                 {"NAIR", employeeOf("NAIR")},
                 {"OKAFOR", employeeOf("OKAFOR")},
                 {"OUTSIDER", employeeOf("OUTSIDER")},
-                {"HARLOW", staff.partner}};
+                {"HARLOW", staff.partner},
+                {"ADMIN", administrator}};
     }
 
     /// Opens `login`'s snapshot, reads `read` in it, commits `change` as the administrator and then runs `act` in the
@@ -156,6 +157,64 @@ TEST_F(RightsTakenAwayOnServer, ClientsAreReadNoMoreOnceThePermissionIsTakenAway
     db.execute(permission("Contractors", "OKAFOR", "N"), on());
     EXPECT_EQ(reading.scalar(clients).toInt(), 0);
     EXPECT_EQ(reading.scalar(addresses).toInt(), 0);
+}
+
+// The engagement's copy of the method, its review marks, its access and its links to papers, written after a paper was
+// denied, a partner or the team leader replaced or a controller's access lowered since the transaction began.
+TEST_F(RightsTakenAwayOnServer, AccessToAPaperOrARoleLostSinceChangesNothingOfItsWork)
+{
+    Params params = on();
+    params.set("C1", paper(engagement, "C1"));
+    params.set("B21", paper(engagement, "B21"));
+    params.set("Q", questionsOf(engagement, "C1").front());
+    params.set("ACTION", db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", params));
+    const QString denyC1 = "execute procedure SET_ACL_STEP_ITEM(:C1, :A, :NAIR, 1, 0, 0)";
+    const QString giveC1Back = "execute procedure SET_ACL_STEP_ITEM(:C1, :A, :NAIR, 0, 1, 0)";
+    // What the writes below could change.
+    const QString stored =
+        "select coalesce(D.CHECKED_BY_PARTNER, 0) || '|' || "
+        "(select L.ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS L where L.AUDIT_ID = :A and L.ITEM_ID = :C1 "
+        "and L.EMPLOYEE_ID = :NAIR) || '|' || "
+        "(select Q.ITEM_NAME from AS_IT_CHECKLIST_ITEMS Q where Q.AUDIT_ID = :A and Q.ITEM_ID = :Q) || '|' || "
+        "(select I.ITEM_VISIBLE from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :A and I.ITEM_ID = :C1) || '|' || "
+        "(select count(*) from AD_CA_CONTROL_TESTS T where T.AUDIT_ID = :A) "
+        "from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :A and D.ITEM_ID = :B21";
+    db.execute("execute procedure UPDATE_AUDIT_TEAMMEMBER(:A, :NAIR, 1, 1)", params);
+    const QString before = db.scalar(stored, params).toString();
+    const struct
+    {
+        const char* what;
+        const char* login;
+        QString change, act, undo;
+        const char* refusal;
+    } cases[] = {
+        {"C1 denied to NAIR, who renames its question in the method", "NAIR", denyC1,
+         "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'After' where AUDIT_ID = :A and ITEM_ID = :Q", giveC1Back,
+         "ERRNOPERMISSIONS"},
+        {"C1 denied to NAIR, who makes it a test of a control", "NAIR", denyC1,
+         "execute procedure ADD_AD_CA_CONTROL_TESTS(:ACTION, :C1, :A)", giveC1Back, "ERRNOPERMISSIONS"},
+        {"HARLOW no longer the partner, who signs B21 as partner", "HARLOW",
+         "update AUDIT_AUDITS set AUDIT_PARTNER = :OKAFOR where AUDIT_ID = :A",
+         "update VIEW_USER_AD_AUDIT_STEP_ITEMS set CHECKED_BY_PARTNER = 1 where AUDIT_ID = :A and ITEM_ID = :B21",
+         "update AUDIT_AUDITS set AUDIT_PARTNER = :HARLOW where AUDIT_ID = :A", "ERRNOPERMISSIONS"},
+        {"HARLOW no longer a controller, who denies C1 to NAIR", "HARLOW",
+         "execute procedure SET_ACL_STEP(:ROOT, :A, :HARLOW, 3, 1, 1)", denyC1,
+         "execute procedure SET_ACL_STEP(:ROOT, :A, :HARLOW, 4, 1, 1)", "ERRNOTALOWEDTOSETACLS"},
+        {"OKAFOR no longer the team leader, who hides C1", "OKAFOR",
+         "update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :HARLOW where AUDIT_ID = :A",
+         "update TM_AUDIT_STEP_ITEMS set ITEM_VISIBLE = 0 where AUDIT_ID = :A and ITEM_ID = :C1",
+         "update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :ADMIN where AUDIT_ID = :A", "ERRNOPERMISSIONS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QString(c.login) == "OKAFOR")
+            db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :OKAFOR where AUDIT_ID = :A", params);
+        EXPECT_THAT(actAfterChange(c.login, "select count(*) from VIEW_USER_AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                                   c.change, c.act, params),
+                    HasSubstr(c.refusal));
+        db.execute(c.undo, params);
+        EXPECT_EQ(db.scalar(stored, params).toString(), before);
+    }
 }
 
 } // namespace
