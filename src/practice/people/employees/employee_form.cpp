@@ -3,6 +3,8 @@
 #include "platform/data/errors.h"
 #include "platform/grid/grid.h"
 
+#include <algorithm>
+
 namespace quenley {
 namespace {
 
@@ -105,6 +107,12 @@ void THREmployeesFormEditEmployee::BeforeCloseDatasets()
     TTemplateDBSDILayoutControlForm::BeforeCloseDatasets();
     for (const auto& frame : EditFrames)
         frame->CloseDataSets(IsSaving());
+}
+
+bool THREmployeesFormEditEmployee::HasUnsavedChanges() const
+{
+    return TTemplateDBSDILayoutControlForm::HasUnsavedChanges() ||
+           std::ranges::any_of(EditFrames, [](const auto& frame) { return frame->HasChanges(); });
 }
 
 } // namespace quenley

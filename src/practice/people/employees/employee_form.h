@@ -24,6 +24,8 @@ protected:
     Layout BuildLayout() override;
     void AfterOpenDatasets() override;
     void BeforeCloseDatasets() override;
+    /// Also what waits in a tab, which is saved with the employee.
+    bool HasUnsavedChanges() const override;
 
 private:
     TVelLanguagesDM FLanguages;

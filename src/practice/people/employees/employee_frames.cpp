@@ -54,6 +54,14 @@ void THREmployeesFrameEditTemplate::CloseDataSets(bool saveChanges)
         std::ranges::for_each(edited, &DataSet::cancelUpdates);
 }
 
+bool THREmployeesFrameEditTemplate::HasChanges() const
+{
+    // The blank record that a tab starts for an employee without one is no change until a value is set in it.
+    return ActiveDataSets && std::ranges::any_of(DataSetList, [](const DataSet* dataSet) {
+               return dataSet->isOpen() && !dataSet->isReadOnly() && dataSet->hasChanges();
+           });
+}
+
 void THREmployeesFrameEditTemplate::SetEmployeeIDParam(DataSet& dataSet) const
 {
     if (dataSet.source().select.text().contains(":EMPLOYEE_ID"))

@@ -53,6 +53,8 @@ public:
     virtual void OpenDataSets();
     /// Posts or cancels, applies or cancels, in the editor's transaction.
     virtual void CloseDataSets(bool saveChanges);
+    /// A change waits in one of its data sets, to be saved with the editor.
+    bool HasChanges() const;
 
     std::function<Value()> GetEmployee;
     std::vector<DataSet*> DataSetList;

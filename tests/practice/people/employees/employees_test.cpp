@@ -354,5 +354,69 @@ TEST(Employees, APhotoIsStoredWithItsOwnFormatAndAnyOtherPictureIsRefused)
     }
 }
 
+// The tabs' rows are saved with the employee, so an edit made only in a tab is asked about as one on the first page:
+// closed without the question, the editor dropped the new position, office, leave or user details. The blank user
+// details that the editor starts for an employee who has none are nothing to ask about.
+TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATab)
+{
+    struct Case
+    {
+        QString tab;
+        std::function<void(THREmployeesFormEditEmployee&)> edit;
+        QString stored;
+    };
+    TestApp app;
+    const SampleOrganisation firm = addSampleOrganisation(app.database());
+    addSampleStaff(app.database(), firm);
+    const std::vector<Case> cases{
+        {"Job positions",
+         [](THREmployeesFormEditEmployee& editor) {
+             GridDriver(editor, "grPositions")
+                 .append({{"POSITION_ID", "Audit manager"}, {"APPOINTED", DateText(QDate(2026, 1, 1))}});
+         },
+         "select count(*) from EMPLOYEE_POSITIONS where EMPLOYEE_ID = :ID"},
+        {"Offices",
+         [](THREmployeesFormEditEmployee& editor) {
+             GridDriver offices(editor, "grOffices");
+             offices.clickCheckBox(offices.rowOf("OFFICE_NAME", "Sofia branch"), "IN_OFFICE");
+         },
+         "select count(*) from EMPLOYEE_OFFICES where EMPLOYEE_ID = :ID"},
+        {"Planned leave",
+         [](THREmployeesFormEditEmployee& editor) {
+             GridDriver(editor, "grLeave")
+                 .append({{"LEAVE_ID", "Annual leave"},
+                          {"LEAVE_BEGIN", DateText(kMonday)},
+                          {"LEAVE_END", DateText(kMonday.addDays(4))}});
+         },
+         "select count(*) from EMPLOYEE_LEAVE where EMPLOYEE_ID = :ID"},
+        {"User details",
+         [&](THREmployeesFormEditEmployee& editor) { app.ui.type(editor, "EMPLOYEE_SPECIALITY", "Auditor"); },
+         "select count(*) from EMPLOYEE_AUDIT where EMPLOYEE_ID = :ID and EMPLOYEE_SPECIALITY = 'Auditor'"},
+    };
+    const qint64 untouched =
+        app.database()
+            .scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Olga') returning EMPLOYEE_ID")
+            .toInt64();
+    app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+        app.ui.click(editor, "User details");
+        EXPECT_TRUE(editor.close());
+    });
+    AuditApp->HREmployees().EditEmployee(untouched);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab.toStdString());
+        const qint64 id = app.database()
+                              .scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Ivan') returning EMPLOYEE_ID")
+                              .toInt64();
+        app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+            app.ui.click(editor, c.tab);
+            c.edit(editor);
+            app.ui.expectMessage("Apply updates?", "Yes");
+            EXPECT_TRUE(editor.close());
+        });
+        AuditApp->HREmployees().EditEmployee(id);
+        EXPECT_EQ(app.database().scalar(c.stored, {{"ID", id}}), 1);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
