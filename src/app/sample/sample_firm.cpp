@@ -39,7 +39,7 @@ void addAccounts(Connection& connection, const SampleStaff& staff, const SampleP
     // not go out waits to be sent again.
     if (scope == SampleScope::WholeYear)
         assistant.insert(
-            {{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}, {"Messaging", aclWrite}});
+            {{"Timesheet", aclWrite}, {"PMEvents", aclWrite}, {"PMTasks", aclWrite}, {"Messaging", aclRead}});
     // The manager and the partner set engagements up and staff them; the assistant works on those she is on.
     std::map<QString, TACLType> manager = assistant;
     manager["Contractors"] = aclWrite;

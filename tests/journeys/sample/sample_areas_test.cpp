@@ -438,7 +438,8 @@ TEST(SampleStaffWork, ThePartnerReadsTheTeamsTimeAndInvoicesIt)
 }
 
 // Each of the staff may mail a report to the client, so each opens the queue where a message that the mail server
-// refused waits with its error, to be sent again.
+// refused waits with its error, to be sent again. The queue is offered on reading the messaging; none of them changes
+// the firm's shared message templates, which the server keeps for those who write it.
 TEST(SampleStaffWork, EachOfTheStaffOpensTheQueueWhereAMessageThatFailedWaits)
 {
     MailSink sink({.refuse = "accounts@"});
@@ -460,6 +461,13 @@ TEST(SampleStaffWork, EachOfTheStaffOpensTheQueueWhereAMessageThatFailedWaits)
         queue.SetCurrentRow(0);
         EXPECT_TRUE(UiDriver::find<QPushButton>(queue, "btnRequeue").isEnabled()) << "a failed message goes again";
         queue.window()->close();
+        Connection connection(app.database().options(login));
+        EXPECT_THAT(errorOf([&] {
+                        Transaction write(connection);
+                        write.execute(SqlText::dynamic("execute procedure DELETE_MESSAGE_TEMPLATES(-1)"));
+                        write.rollback();
+                    }),
+                    testing::HasSubstr("no permission"));
     }
     EXPECT_EQ(sink.refused().size(), 3);
 }
