@@ -15,6 +15,26 @@ where T.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_
 exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS OWN_TEAM where OWN_TEAM.AUDIT_ID = ${AUDIT_ID})
 @end
 
+-- A right read as it stands now: in the caller's transaction when that sees what is committed, which costs nothing
+-- more, else in a transaction of its own, so that one that reads the database as it was when it started is judged by
+-- what stands now and not by what stood then. A function returns EXPRESSION through its variable VALUE; a procedure
+-- executes PROCEDURE with the arguments that follow it.
+@macro return_as_it_stands(VALUE, EXPRESSION)
+if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+    return ${EXPRESSION};
+in autonomous transaction do
+    ${VALUE} = ${EXPRESSION};
+return ${VALUE};
+@end
+
+@macro execute_as_it_stands(PROCEDURE, COLUMNS)
+if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+    execute procedure ${PROCEDURE}(${COLUMNS});
+else
+    in autonomous transaction do
+        execute procedure ${PROCEDURE}(${COLUMNS});
+@end
+
 -- The engagements that this transaction fills as a copy or deletes, entered by the procedures that do so once they have
 -- checked their caller. No login has a right on this table, so none can claim a whole engagement for himself, as he
 -- could with a context variable.
@@ -425,14 +445,8 @@ create function USER_LEADS_AUDIT (AUDIT_ID DOM_ID) returns smallint
 as
 declare LEADS smallint = 0;
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
-            and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()), 1, 0);
-    in autonomous transaction do
-        if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()))
-        then
-            LEADS = 1;
-    return LEADS;
+    @return_as_it_stands(LEADS, iif(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
+        and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()), 1, 0))
 end
 
 -- Lets a table's rows be changed only where the procedure CHECK passes for their engagement, old and new; a copy or

@@ -54,11 +54,7 @@ as
 begin
     if (USER_IS_DATABASE_ADMIN() = 1) then
         exit;
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        execute procedure CHECK_RUNS_AUDIT_PLAN(AUDIT_ID, SMALL_TEAMS, PARTNERS);
-    else
-        in autonomous transaction do
-            execute procedure CHECK_RUNS_AUDIT_PLAN(AUDIT_ID, SMALL_TEAMS, PARTNERS);
+    @execute_as_it_stands(CHECK_RUNS_AUDIT_PLAN, AUDIT_ID, SMALL_TEAMS, PARTNERS)
 end
 
 -- The rules of CHECK_IS_TL_OR_MANAGER_OF, read where it asks them.

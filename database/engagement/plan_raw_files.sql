@@ -22,12 +22,7 @@ declare MAY smallint = 0;
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
         return 1;
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return iif(@may_change_plan(:AUDIT_ID), 1, 0);
-    in autonomous transaction do
-        if (@may_change_plan(:AUDIT_ID)) then
-            MAY = 1;
-    return MAY;
+    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID), 1, 0))
 end
 
 -- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an

@@ -295,11 +295,7 @@ create function USER_STEP_LEVEL_NOW (AUDIT_ID DOM_ID, STEP_ID DOM_ID) returns sm
 as
 declare LEVEL smallint;
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return USER_STEP_LEVEL(AUDIT_ID, STEP_ID);
-    in autonomous transaction do
-        LEVEL = USER_STEP_LEVEL(AUDIT_ID, STEP_ID);
-    return LEVEL;
+    @return_as_it_stands(LEVEL, USER_STEP_LEVEL(AUDIT_ID, STEP_ID))
 end
 
 @rights none
@@ -307,11 +303,7 @@ create function USER_ITEM_LEVEL_NOW (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns sm
 as
 declare LEVEL smallint;
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
-    in autonomous transaction do
-        LEVEL = USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID);
-    return LEVEL;
+    @return_as_it_stands(LEVEL, USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID))
 end
 
 @rights all

@@ -26,12 +26,7 @@ create function USER_MAY_CHANGE_ACCOUNTS (AUDIT_ID DOM_ID) returns smallint
 as
 declare MAY smallint = 0;
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return iif(@may_change_accounts(:AUDIT_ID), 1, 0);
-    in autonomous transaction do
-        if (@may_change_accounts(:AUDIT_ID)) then
-            MAY = 1;
-    return MAY;
+    @return_as_it_stands(MAY, iif(@may_change_accounts(:AUDIT_ID), 1, 0))
 end
 
 -- The staging rows that name an account: their code (its first GROUP_LEVEL characters with GROUP_ACCOUNTS) and name,

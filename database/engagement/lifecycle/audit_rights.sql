@@ -21,11 +21,7 @@ create function USER_PERMISSION (CODE DOM_CODE) returns char(1)
 as
 declare LEVEL char(1);
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
-    in autonomous transaction do
-        LEVEL = coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N');
-    return LEVEL;
+    @return_as_it_stands(LEVEL, coalesce((select first 1 ACL_TYPE from VIEW_ACL_USERS where ACL_SHIF = :CODE), 'N'))
 end
 
 -- USER_PERMISSION(CODE) read once for a whole statement, where a view would otherwise ask it for each of its rows: a
@@ -103,11 +99,7 @@ as
 begin
     if (USER_IS_DATABASE_ADMIN() = 0) then
     begin
-        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-            execute procedure CHECK_MAY_ACT_ON_AUDIT(AUDIT_ID, LOCKED_TOO);
-        else
-            in autonomous transaction do
-                execute procedure CHECK_MAY_ACT_ON_AUDIT(AUDIT_ID, LOCKED_TOO);
+        @execute_as_it_stands(CHECK_MAY_ACT_ON_AUDIT, AUDIT_ID, LOCKED_TOO)
     end
     if (coalesce(LOCKED_TOO, 0) = 0) then
         execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
@@ -140,12 +132,7 @@ create function USER_READS_WHOLE_AUDIT (AUDIT_ID DOM_ID) returns smallint
 as
 declare READS smallint = 0;
 begin
-    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
-        return iif(@reads_whole_audit(:AUDIT_ID), 1, 0);
-    in autonomous transaction do
-        if (@reads_whole_audit(:AUDIT_ID)) then
-            READS = 1;
-    return READS;
+    @return_as_it_stands(READS, iif(@reads_whole_audit(:AUDIT_ID), 1, 0))
 end
 
 -- Nothing of a locked engagement's row changes but the lock, and it is not deleted, whatever the statement; copying
