@@ -88,6 +88,14 @@ begin
     return COMPLETED;
 end
 
+-- The caller is on the engagement's team and the engagement is not completed, as the transaction that asks reads them.
+@macro check_on_team_of_open_audit(AUDIT_ID)
+if (not @is_team_member(${AUDIT_ID})) then
+    exception ERRNOTATEAMMEMBER;
+if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = ${AUDIT_ID} and AUDIT_FINISHED is not null)) then
+    exception ERRAUDITISCOMPLETED;
+@end
+
 -- A transaction that sees the database as it was when it started, and writes, reads its member's team row, his access
 -- to the engagement's root and the engagement's completion as they stood then. Before its first write into the
 -- engagement it locks his team row and his access row of the root. One that another transaction has changed or deleted
@@ -118,10 +126,7 @@ begin
             LEVEL_THEN = USER_STEP_LEVEL(AUDIT_ID, ROOT_ID);
             in autonomous transaction do
             begin
-                if (not @is_team_member(:AUDIT_ID)) then
-                    exception ERRNOTATEAMMEMBER;
-                if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
-                    exception ERRAUDITISCOMPLETED;
+                @check_on_team_of_open_audit(:AUDIT_ID)
                 if (USER_STEP_LEVEL(AUDIT_ID, ROOT_ID) < LEVEL_THEN) then
                     exception ERRNOPERMISSIONS;
             end
@@ -178,10 +183,7 @@ begin
         else
             in autonomous transaction do
             begin
-                if (not @is_team_member(:AUDIT_ID)) then
-                    exception ERRNOTATEAMMEMBER;
-                if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)) then
-                    exception ERRAUDITISCOMPLETED;
+                @check_on_team_of_open_audit(:AUDIT_ID)
             end
     end
 end
