@@ -1,0 +1,70 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "support/error_text.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The routines that no permission grants, such as the checks that only other checks call and the functions that read
+/// a caller's levels or take them as arguments: no login may call one, whatever it would have answered him, so that
+/// none holds another's place, asks a check in a transaction of his choosing or hands a function levels of his own.
+TEST_F(RightsSweepOnServer, NoLoginCallsARoutineThatNoPermissionGrants)
+{
+    struct Routine
+    {
+        QString call;
+        QString name;
+    };
+    std::vector<Routine> routines;
+    // A procedure or a function that no user but the database's owner, no role and not PUBLIC may execute, with as
+    // many empty arguments as it takes.
+    const QString ungranted = "not exists (select 1 from RDB$USER_PRIVILEGES P where P.RDB$RELATION_NAME = %1 "
+                              "and P.RDB$OBJECT_TYPE = %2 and P.RDB$USER_TYPE in (8, 13) and P.RDB$USER <> 'SYSDBA')";
+    for (const QString& line :
+         db.rows("select trim(R.RDB$PROCEDURE_NAME), (select count(*) from RDB$PROCEDURE_PARAMETERS A "
+                 "where A.RDB$PROCEDURE_NAME = R.RDB$PROCEDURE_NAME and A.RDB$PARAMETER_TYPE = 0 "
+                 "and A.RDB$PACKAGE_NAME is null) from RDB$PROCEDURES R where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 "
+                 "and R.RDB$PACKAGE_NAME is null and " +
+                 ungranted.arg("R.RDB$PROCEDURE_NAME", "5"))) {
+        const QString name = line.section('|', 0, 0);
+        const QStringList nulls(line.section('|', 1).toInt(), "null");
+        routines.push_back({"execute procedure " + name + (nulls.isEmpty() ? "" : "(" + nulls.join(", ") + ")"), name});
+    }
+    for (const QString& line :
+         db.rows("select trim(F.RDB$FUNCTION_NAME), (select count(*) from RDB$FUNCTION_ARGUMENTS A "
+                 "where A.RDB$FUNCTION_NAME = F.RDB$FUNCTION_NAME and A.RDB$ARGUMENT_NAME is not null "
+                 "and A.RDB$PACKAGE_NAME is null) from RDB$FUNCTIONS F where coalesce(F.RDB$SYSTEM_FLAG, 0) = 0 "
+                 "and F.RDB$PACKAGE_NAME is null and " +
+                 ungranted.arg("F.RDB$FUNCTION_NAME", "15"))) {
+        const QString name = line.section('|', 0, 0);
+        const QStringList nulls(line.section('|', 1).toInt(), "null");
+        routines.push_back({"select " + name + "(" + nulls.join(", ") + ") from RDB$DATABASE", name});
+    }
+    QStringList names;
+    for (const Routine& routine : routines)
+        names << routine.name;
+    // Those that judge a member as he stands now, hold his place, and take the levels a view read for him.
+    for (const char* own : {"HOLD_AUDIT_MEMBERSHIP", "CHECK_MAY_ACT_ON_AUDIT", "CHECK_RUNS_AUDIT_PLAN",
+                            "USER_STEP_LEVEL_NOW", "USER_ITEM_LEVEL_NOW", "PM_TASK_VISIBLE_BY", "USER_PERMISSION"})
+        EXPECT_TRUE(names.contains(own)) << own << " may be called by a login";
+
+    for (const char* login : {"HARLOW", "OKAFOR", "NAIR", "MEMBER", "READER", "DENIED", "OUTSIDER", "TASKER"}) {
+        SCOPED_TRACE(login);
+        Connection connection(db.options(login));
+        for (const Routine& routine : routines) {
+            const std::string outcome = errorOf([&] {
+                Transaction work(connection);
+                work.execute(SqlText::dynamic(routine.call));
+                work.rollback();
+            });
+            EXPECT_THAT(outcome, HasSubstr("no permission for EXECUTE")) << routine.call.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace quenley::test
