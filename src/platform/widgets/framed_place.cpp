@@ -46,17 +46,21 @@ QPoint frameShiftOntoScreen(const QRect& frame, const QRect& area)
             shift(frame.top(), frame.bottom(), area.top(), area.bottom())};
 }
 
+QMargins frameMarginsOf(const QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return {};
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 void keepFrameOnScreen(QWidget& window)
 {
     const QWidget* const parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const QRect screenArea = (parent ? parent->screen() : window.screen())->availableGeometry();
-    QMargins frame;
-    if (parent && parent->isVisible()) {
-        const QRect outer = parent->frameGeometry();
-        const QRect inner = parent->geometry();
-        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                 outer.bottom() - inner.bottom()};
-    }
+    const QMargins frame = frameMarginsOf(parent);
     QRect place({}, window.size());
     place.moveCenter(parent && parent->isVisible() ? parent->geometry().center() : screenArea.center());
     window.setGeometry(place.translated(frameShiftOntoScreen(place + frame, screenArea)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -18,5 +19,9 @@ QPoint frameShiftOntoScreen(const QRect& frame, const QRect& area);
 /// own; and where that was no right guess, it moves the window onto the screen by as much once the window manager has
 /// framed it, once: later the user may put it where he likes.
 void keepFrameOnScreen(QWidget& window);
+
+/// How far a shown window's frame stands out of its inside on each side; none for a window not shown or none at all,
+/// whose frame is not known.
+QMargins frameMarginsOf(const QWidget* window);
 
 } // namespace quenley

@@ -175,13 +175,7 @@ void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
     const QRect screenArea = (parent ? parent->screen() : screen())->availableGeometry();
     const QPoint corner = std::exchange(FPlaced, true) ? geometry().topLeft() : area.center() - shown.center();
     // Until it is framed, the window takes its frame to be as wide as its parent's.
-    QMargins frame;
-    if (over && over->isVisible()) {
-        const QRect outer = over->frameGeometry();
-        const QRect inner = over->geometry();
-        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                 outer.bottom() - inner.bottom()};
-    }
+    const QMargins frame = frameMarginsOf(over);
     const QRect inside = screenArea - frame;
     FFrameGuessed = frame.isNull();
     // Whole on the screen where it can be, else from its top left corner.
