@@ -2,11 +2,13 @@
 #include "engagement/views/item_commands.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_window.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -236,6 +238,61 @@ TEST_F(StepsFormOnServer, AMemberWithReadAccessMayPreviewButNotEditAndDoesNotSee
     EXPECT_FALSE(items.Commands.acItemComplete.isEnabled());
     EXPECT_FALSE(items.Commands.acItemCheck.isEnabled());
     services.ui.screenshot(form, "engagement-tree-list-read");
+}
+
+// Neither layout follows a colleague's work by itself: the tree-and-list reads a section's papers again when the
+// section is chosen again, and the grid reads the whole engagement again on Refresh, each with what the colleague's
+// program committed meanwhile.
+TEST_F(StepsFormOnServer, AColleaguesCompletionShowsOnceTheSectionIsChosenAgainOrTheGridRefreshed)
+{
+    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
+    auditID = addBareEngagement(db, methodID);
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 employee : {member, colleague}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", employee}});
+    }
+    Connection asColleague(db.options("COLLEAGUE"));
+    const auto completeAsColleague = [&](const QString& code) {
+        asColleague.defaultTransaction().execute(
+            SqlText::dynamic("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, "
+                             "COMPLETED_ON) values (:I, :A, 1, current_timestamp) matching (ITEM_ID, AUDIT_ID)"),
+            {{"I", itemID(code)}, {"A", auditID}});
+        asColleague.defaultTransaction().commit();
+    };
+    services.restart("MEMBER");
+
+    TAuditDataStepsForm& form = open();
+    focus(form, "B.1");
+    ASSERT_EQ(form.Items().GetItem()->Shif(), "B11");
+    completeAsColleague("B11");
+    EXPECT_FALSE(form.Items().GetItem()->Completed()) << "nothing is read until the member moves";
+    focus(form, "A");
+    focus(form, "B.1");
+    ASSERT_EQ(form.Items().GetItem()->Shif(), "B11");
+    EXPECT_TRUE(form.Items().GetItem()->Completed());
+    EXPECT_FALSE(form.Items().Tree().topLevelItem(0)->icon(TAuditDataFrameItems::colChecked).isNull());
+    services.ui.trigger(form, "acClose");
+
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(grid);
+    const auto completed = [&](const QString& code) {
+        return grid->Items().find("ITEM_SHIF", code)["COMPLETED"].toInt();
+    };
+    EXPECT_EQ(completed("B11"), 1);
+    completeAsColleague("B12");
+    EXPECT_EQ(completed("B12"), 0);
+    const QList<QToolButton*> buttons = grid->findChildren<QToolButton*>();
+    EXPECT_TRUE(std::ranges::any_of(buttons, [&](const QToolButton* button) {
+        return button->defaultAction() && button->defaultAction()->objectName() == "acRefresh" &&
+               button->isVisibleTo(grid);
+    })) << "Refresh stands in the window";
+    services.ui.trigger(*grid, "acRefresh");
+    EXPECT_EQ(completed("B12"), 1);
 }
 
 } // namespace
