@@ -221,6 +221,32 @@ TEST_F(EngagementTimesheet, ThePapersDialogShowsEachDescriptionWhole)
     EXPECT_TRUE(shown);
 }
 
+// An activity added in Settings while the window is open is offered once Refresh reads the window's lists again, with
+// the edits kept (No) or stored first (Yes); until then the list is the one the window opened with.
+TEST_F(EngagementTimesheet, RefreshOffersAnActivityAddedWhileTheWindowWasOpen)
+{
+    for (const QString answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer.toStdString());
+        const QString added = "Review " + answer;
+        engagement().Part<IAuditDataMethodTimesheet>().Edit();
+        TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+        GridDriver grid(window, "dgMainGrid");
+        grid.append({{"DURATION_TIME", "1"}, {"ACTIVITY_ID", "Audit work"}, {"WORK_DESCRIPTION", answer}});
+        db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values (:C, :N)",
+                   {{"C", answer.toUpper()}, {"N", added}});
+        ui.expectMessage("Apply updates before refreshing data?", answer);
+        ui.trigger(window, "acRefresh");
+        ui.verify();
+        grid.append({{"DURATION_TIME", "2"}, {"ACTIVITY_ID", added}, {"WORK_DESCRIPTION", added}});
+        ui.trigger(window, "acSave");
+        EXPECT_EQ(db.rows("select R.WORK_DESCRIPTION, A.ACTIVITY_NAME from TIMESHEET_WORKRECORDS R "
+                          "join TIMESHEET_ACTIVITIES A on A.ACTIVITY_ID = R.ACTIVITY_ID "
+                          "where R.WORK_DESCRIPTION in (:E, :A) order by R.RECORD_ID",
+                          {{"E", answer}, {"A", added}}),
+                  QStringList({answer + "|Audit work", added + "|" + added}));
+    }
+}
+
 TEST_F(EngagementTimesheet, APaperThatAnotherCheckedShowsItsTimeReadOnly)
 {
     db.execute(
