@@ -17,9 +17,12 @@
 #include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/lifecycle/user_audits_form.h"
+#include "engagement/model/audit_data_method.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "ui/settings/app_properties.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley {
@@ -52,6 +55,29 @@ void UnloadIfCurrent(qint64 auditID)
 {
     if (IsCurrent(auditID))
         AuditApp->Audits().UnloadCurrent();
+}
+
+/// The layout of the engagement's open window while it is the current one, to be opened again as it was; -1 else.
+int LayoutIfCurrent(qint64 auditID)
+{
+    const auto* engagement =
+        dynamic_cast<const TAuditDataMethod*>(IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr);
+    return engagement ? engagement->EditLayout() : -1;
+}
+
+/// After a change that the database refused, the current engagement is read again and its window, which the change
+/// closed, opens again in its layout.
+void ReloadIfCurrent(qint64 auditID, int layout)
+{
+    IAuditDataMethod* engagement = IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr;
+    if (!engagement || layout < 0)
+        return;
+    if (layout == metTreeOnly)
+        engagement->EditAsTree();
+    else if (layout == metGrid)
+        engagement->EditAsGrid();
+    else
+        engagement->EditAsTreeList();
 }
 
 } // namespace
@@ -106,10 +132,12 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
     CheckMayChangeAudits();
     TInstance<TAuditDataMethodsCompleteAudit> dialog(auditID);
     // Another's change at the same moment refuses the completion for now, as a member's save that is still writing
-    // into the engagement does: the dialog comes back with what was chosen, to be tried again.
+    // into the engagement does: the dialog comes back with what was chosen, to be tried again. The open engagement,
+    // let go before each try, comes back as it was, so that a Cancel leaves it as before the completion was asked.
     for (;;) {
         if (dialog.ShowModal() != mrOk)
             return false;
+        const int layout = LayoutIfCurrent(auditID);
         UnloadIfCurrent(auditID);
         try {
             const WaitCursor waiting;
@@ -118,6 +146,7 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
             transaction.commit();
             return true;
         } catch (const DatabaseError& error) {
+            guard([&] { ReloadIfCurrent(auditID, layout); });
             if (error.kind() != DatabaseError::Kind::LockConflict)
                 throw;
             showWarning(TServerMessages::GetTranslatedMessage(error));

@@ -84,6 +84,8 @@ public:
 
     /// The open window, if any.
     QWidget* EditForm() const { return FEditForm; }
+    /// The layout of the open window; -1 while none is open.
+    int EditLayout() const { return FEditForm ? int(FEditLayout) : -1; }
     /// The windows of this engagement that refresh when another user changed its header or its client.
     TVelGUIUpdater& GUIUpdater() override;
 

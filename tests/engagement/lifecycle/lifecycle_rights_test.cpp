@@ -10,6 +10,7 @@
 #include "engagement/lifecycle/user_audits_form.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_grid_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
 #include "support/grid/grid_driver.h"
@@ -537,6 +538,44 @@ TEST_F(LifecycleRights, WhatAMembersSaveHoldsOffIsRefusedForNowAndItsWindowKeeps
         EXPECT_TRUE(lifecycle.CompleteAudit(ours));
         EXPECT_EQ(columns(ours, "AUDIT_STAGE, FINAL_REPORT_NUMBER"), "4|R-77");
     }
+    setErrorHandler(driver);
+}
+
+// The open engagement is let go before each try of its completion; one refused for now and then cancelled leaves it
+// as it was before the completion was asked: still the current one, read again, its window open in its layout.
+TEST_F(LifecycleRights, ACompletionRefusedForNowAndThenCancelledLeavesTheOpenEngagementAsItWas)
+{
+    UiDriver& ui = services.ui;
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    Connection asNair(db.options("NAIR"));
+    Transaction saving(asNair, {.snapshot = true});
+    saving.execute(SqlText::dynamic("insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J3')"),
+                   {{"A", ours}});
+    services.restart("LEAD");
+    EXPECT_THAT(offered(ours), testing::Contains("acCompleteAudit"));
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    const QString before = state();
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "tree-and-list");
+        IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(ours);
+        grid ? engagement.EditAsGrid() : engagement.EditAsTreeList();
+        ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+        ui.expectMessage("Another user changed the same data at the same moment, and your change was not stored.");
+        ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acCancel"); });
+        ui.trigger(*form, "acCompleteAudit");
+        ui.verify();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(AuditApp->Audits().CurrentAuditID(), ours);
+        QWidget* window = grid ? static_cast<QWidget*>(TFormUtils::FindForm<TAuditDataStepsGridForm>())
+                               : TFormUtils::FindForm<TAuditDataStepsForm>();
+        ASSERT_TRUE(window) << "the engagement's window is open again";
+        window->close();
+        UiDriver::settle();
+    }
+    saving.rollback();
     setErrorHandler(driver);
 }
 
