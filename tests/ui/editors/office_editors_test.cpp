@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -491,6 +492,51 @@ TEST_F(OfficeEditors, TheTableOfContentsShowsItsPageOfSamplesWholeAcrossItsWidth
         });
     }
     Theme::instance().setPaletteName("Default");
+}
+
+// The host fits the hidden view of the office's own sample document to the page of samples, and no other: a letter of
+// ours whose temporary folder's path holds the names of the office's folder of internal templates keeps its zoom.
+TEST_F(OfficeEditors, TheTableOfContentsFitsOnlyItsOwnSampleDocument)
+{
+    const QByteArray temp = qgetenv("TMPDIR");
+    const QString alike = QDir(QString::fromLocal8Bit(temp)).filePath("share/template/common/internal");
+    ASSERT_TRUE(QDir().mkpath(alike));
+    // The host keeps its copies in the temporary folder that it started with.
+    const auto startHostAnew = [&] {
+        const std::shared_ptr<OfficeHost> host = OfficeHost::running();
+        killOfficeHost();
+        ASSERT_TRUE(ui.waitUntil([&] { return !host->checkRunning(); }));
+    };
+    qputenv("TMPDIR", QFile::encodeName(alike));
+    startHostAnew();
+    const auto zoom = [](const QByteArray& docx) {
+        const QRegularExpression percent(R"re(<w:zoom\b[^>]*w:percent="(\d+)")re");
+        return percent.match(QString::fromUtf8(OfficePackage(docx).part("word/settings.xml"))).captured(1);
+    };
+    QByteArray stored = CompressStream(convertDocument("<p>Dear client</p>", Html, Docx));
+    const QString before = zoom(DecompressStream(stored));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        PaintedWindow* const shown = openDialog(form, "acInsertMultiIndex");
+        ASSERT_NE(shown, nullptr);
+        // The samples come once the office has loaded them, and their view is fitted before each picture.
+        const QRect page = std::ranges::max(shown->drawingAreas(), {}, &QRect::width);
+        EXPECT_TRUE(ui.waitUntil([&] {
+            const QImage picture = shown->grab().toImage().copy(page);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    ink += picture.pixelColor(x, y).lightness() < 128;
+            return ink > 500;
+        }));
+        closeDialog(*shown, "Escape");
+        ui.trigger(form, "acSave");
+    });
+    editors.RichView().EditZStream(stored, "letter.docx");
+    qputenv("TMPDIR", temp);
+    startHostAnew();
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_EQ(zoom(DecompressStream(stored)), before) << "the letter's zoom";
 }
 
 // The office gives each entry of the Hyperlink dialog's list of pages 100 pixels, whatever its caption: the captions

@@ -18,6 +18,8 @@
 #include <com/sun/star/view/DocumentZoomType.hpp>
 #include <com/sun/star/view/XViewSettingsSupplier.hpp>
 
+#include <QFileInfo>
+#include <QUrl>
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -310,6 +312,19 @@ long textWidth(const Reference<css::frame::XModel>& model)
     return long(width - left - right) * 1440 / 2540;
 }
 
+/// Whether the document at that address is one of the office's own internal templates, among which lie its dialogs'
+/// sample documents, rather than one of ours whose folder happens to have the same names on its path.
+bool isOfficeSample(const rtl::OUString& address)
+{
+    static const QString templates =
+        QFileInfo(QStringLiteral(LIBREOFFICE_PROGRAM_DIR "/../share/template")).canonicalFilePath();
+    const QUrl url(toQt(address));
+    if (templates.isEmpty() || !url.isLocalFile())
+        return false;
+    const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return path.startsWith(templates + '/') && path.mid(templates.size()).contains("/internal/");
+}
+
 } // namespace
 
 void fitSamplePages(unsigned number)
@@ -327,8 +342,7 @@ void fitSamplePages(unsigned number)
     const auto components = css::frame::Desktop::create(processContext())->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {
         const Reference<css::frame::XModel> model(components->nextElement(), UNO_QUERY);
-        if (!model.is() || !model->getURL().match("file://") || model->getURL().indexOf("/template/") < 0 ||
-            model->getURL().indexOf("/internal/") < 0)
+        if (!model.is() || !isOfficeSample(model->getURL()))
             continue;
         const Reference<css::view::XViewSettingsSupplier> view(model->getCurrentController(), UNO_QUERY);
         const Reference<css::beans::XPropertySet> settings = view.is() ? view->getViewSettings() : nullptr;
