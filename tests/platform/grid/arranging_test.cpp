@@ -3,7 +3,9 @@
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/sample_ledger.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace quenley::test {
@@ -346,6 +348,38 @@ TEST_F(GridArranging, ACutColumnTakesTheRoomItsTextsNeedWhereTheGridHasIt)
                                  }));
     for (int row = 0; row < ledger.rowCount(); ++row)
         EXPECT_TRUE(styled.showsWhole(row, "NAME")) << qPrintable(styled.cell(row, "NAME"));
+}
+
+/// A column that fits its content is as wide as its widest text, bold as a style may show it: texts that differ only
+/// in their digits are laid out once for all, and any other difference, a letter or a sign, is measured.
+TEST_F(GridArranging, AColumnFitsItsWidestTextWhetherItDiffersInDigitsLettersOrSigns)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const auto fitted = [&](const QStringList& names) {
+        ledger.clear();
+        for (int code = 0; const QString& name : names)
+            ledger.append({{"CODE", ++code}, {"NAME", name}, {"KIND", 1}});
+        ledger.first();
+        GridDriver grid = show(ledgerGrid().columns({GridColumn{"NAME"}.fitContent(), GridColumn{"CODE"}.stretch()}));
+        int widest = 0;
+        for (const QString& name : names)
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        EXPECT_EQ(grid->view().places().columnSlots()[0].width, widest + 2 * grid_metrics::kPadding + 1)
+            << qPrintable(names.last());
+    };
+    // Each is wider than the column would be without its texts.
+    const QString shelf = " on the shelves along the north wall";
+    QStringList numbered;
+    for (int n = 1; n <= 300; ++n)
+        numbered << QString("Box %1").arg(n) + shelf;
+    fitted(numbered);
+    fitted(numbered + QStringList{"Wox 111" + shelf});
+    fitted(QStringList{"Box 11.1" + shelf, "Box 11,1" + shelf} + numbered +
+           QStringList{"Box 111_" + shelf, "Box 111W" + shelf});
+    fitted(
+        QStringList{"1111", "0000", "i 10", "W 10", "2 ii", "2 WW"}.replaceInStrings(QRegularExpression("$"), shelf));
 }
 
 /// A stretching column takes the room the others leave: it leaves a name whole rather than hold room beyond its own

@@ -82,6 +82,33 @@ void share(std::vector<int>& widths, const std::vector<int>& least, int room, co
     }
 }
 
+/// Whether every digit takes the same room in the font, alone, beside each other and beside the letters and signs
+/// that numbers come with.
+bool digitsAlike(const QFontMetrics& metrics)
+{
+    const auto width = [&](QChar digit) {
+        QString sample = QStringLiteral("A0.0,0-0/0 0:0T");
+        sample.replace(u'0', digit);
+        return metrics.horizontalAdvance(sample);
+    };
+    const int zero = width(u'0');
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (width(QChar(digit)) != zero || metrics.horizontalAdvance(QChar(digit)) != metrics.horizontalAdvance(u'0'))
+            return false;
+    }
+    return true;
+}
+
+/// The text with every ASCII digit written as 0.
+QString withDigitsAlike(QString text)
+{
+    for (QChar& each : text) {
+        if (each >= u'1' && each <= u'9')
+            each = u'0';
+    }
+    return text;
+}
+
 bool hasChoiceIcons(const GridColumn& column)
 {
     return std::ranges::any_of(column.spec().choices, [](const GridChoice& choice) { return !choice.icon.isNull(); });
@@ -179,7 +206,10 @@ int GridGeometry::measureContent(const GridColumn& column, bool first) const
     const QFontMetrics metrics(bold);
     const std::vector<GridRow>& rows = m_model.rows();
     const size_t measured = std::min<size_t>(rows.size(), 500);
-    // Lists repeat their texts (a client, a period, a step in row after row): each is laid out once.
+    // Lists repeat their texts (a client, a period, a step in row after row): each is laid out once. Where the font's
+    // digits are all as wide, texts that differ only in their digits (a code, a numbered name, a date) are as wide as
+    // each other, and one of them is laid out for all.
+    const bool sameDigits = digitsAlike(metrics);
     QHash<QString, int> advances;
     int widest = 0;
     for (const GridRow& row : std::span(rows).first(measured)) {
@@ -189,9 +219,10 @@ int GridGeometry::measureContent(const GridColumn& column, bool first) const
         if (first && m_model.isTree())
             indent += kIndent + 1 - 3;
         const QString text = column.text(row.id);
-        auto advance = advances.find(text);
+        const QString key = sameDigits ? withDigitsAlike(text) : text;
+        auto advance = advances.find(key);
         if (advance == advances.end())
-            advance = advances.insert(text, metrics.horizontalAdvance(text));
+            advance = advances.insert(key, metrics.horizontalAdvance(text));
         widest = std::max(widest, indent + *advance);
     }
     return widest + buttonRoom(column) + 2 * kPadding + 1;
