@@ -240,13 +240,14 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
             .vertical()
             .named("spLeadSchedule")
             .stretch(1),
-        Buttons{acTreeView, acChangeFonts, Stretch{}}.named("lgLeadScheduleBar")}
+        // The command marks the cell in focus, so it stands with the schedule, out of sight on the paper's other pages.
+        Buttons{acAddTickmark, acTreeView, acChangeFonts, Stretch{}}.named("lgLeadScheduleBar")}
                                .flush());
     FPage->setObjectName("lgLeadSchedule");
     lgRoot.insertTab(0, FPage, tr("Lead Schedule"));
     lgRoot.setTabVisible(lgRoot.indexOf(lgRoot.findChild<QWidget*>("meOObjective")), false);
     lgRoot.setCurrentIndex(0);
-    return Column{Buttons{acPrint, acAddTickmark, Stretch{}, acClose}, Item{lgRoot}.noCaption().stretch(1)};
+    return Column{Buttons{acPrint, Stretch{}, acClose}, Item{lgRoot}.noCaption().stretch(1)};
 }
 
 void TAuditDataItemsLeadScheduleForm::AfterConstruction()

@@ -94,6 +94,34 @@ TEST_F(LeadScheduleTickmarks, AFinalCellTakesATickmarkWithALinkAndAFileACancelle
     EXPECT_EQ(storedCells(), QStringList{"503|35|✓|Agreed to the bank letter|B11|1"});
 }
 
+// The command marks the schedule's cell in focus, so it stands on the schedule's own page: on the paper's other pages
+// (its findings, its files, the tickmarks of the paper as a whole) that cell is out of sight.
+TEST_F(LeadScheduleTickmarks, AddTickmarkStandsWithTheScheduleAndNotOnThePapersOtherPages)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        focus(form, "503", "FINAL_VALUE");
+        QTabWidget& pages = form.Pages();
+        ASSERT_EQ(pages.currentWidget()->objectName(), "lgLeadSchedule");
+        EXPECT_TRUE(UiDriver::isShown(form, "acAddTickmark"));
+        EXPECT_TRUE(UiDriver::isEnabled(form, "acAddTickmark"));
+        QStringList offered;
+        for (int page = 0; page < pages.count(); ++page) {
+            if (!pages.isTabVisible(page) || page == pages.indexOf(pages.findChild<QWidget*>("lgLeadSchedule")))
+                continue;
+            pages.setCurrentIndex(page);
+            if (UiDriver::isShown(form, "acAddTickmark"))
+                offered << pages.tabText(page);
+        }
+        EXPECT_GT(pages.count(), 2);
+        EXPECT_THAT(offered, testing::IsEmpty());
+        pages.setCurrentIndex(pages.indexOf(pages.findChild<QWidget*>("lgLeadSchedule")));
+        EXPECT_TRUE(UiDriver::isShown(form, "acAddTickmark"));
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
 TEST_F(LeadScheduleTickmarks, TheServerRefusesATickmarkOnACompletedEngagement)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
