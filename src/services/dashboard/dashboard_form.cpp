@@ -80,7 +80,9 @@ Layout TVelDashboardForm::TileGroup(TTile& tile)
         .actions(std::move(buttons))
         .named(GroupName(*item))
         .stretch(1)
-        .spare();
+        .spare()
+        // A tile is placed or left out whole: its content is no item of the designer's.
+        .sealed();
 }
 
 void TVelDashboardForm::Edit()
@@ -131,7 +133,7 @@ void TVelDashboardForm::ShowDashboardItems()
         LayoutView& view = *FDashboardLayout;
         LayoutItem& group = view.item(GroupName(*tile.Item));
         LayoutItem& host = view.item(HostName(*tile.Item));
-        // The designer lets the user drag a tile's content out of its group; it belongs there.
+        // A stored layout may hold a tile's content outside its group; it belongs there.
         if (host.parent() != &group)
             view.move(host, group);
         host.setPlaced(true);

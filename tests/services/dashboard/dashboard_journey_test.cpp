@@ -57,7 +57,6 @@ struct DashboardJourney : testing::Test
 
     void place(LayoutDesigner& designer, const QString& title, bool placed)
     {
-        // The tile's group comes before its content, which bears the same caption.
         QList<QTreeWidgetItem*> nodes = app->ui.find<QTreeWidget>(designer).findItems(title, Qt::MatchRecursive);
         ASSERT_FALSE(nodes.isEmpty()) << title.toStdString();
         nodes.first()->setCheckState(0, placed ? Qt::Checked : Qt::Unchecked);
@@ -153,6 +152,25 @@ TEST_F(DashboardJourney, AnEmployeeRearrangesExportsResetsAndImportsHisOwnDashbo
                                    "on E.EMPLOYEE_ID = D.EMPLOYEE_ID where E.EMPLOYEE_FIRSTNAME in ('ANNA', 'BORIS') "
                                    "order by 1"),
               (QStringList{"ANNA", "BORIS"}));
+}
+
+// A tile is placed or left out whole, so the designer lists it once, as its group: no tick of its content stands
+// under a tile left out, and picking the content in the window picks the tile.
+TEST_F(DashboardJourney, TheDesignerListsEachTileOnceAndPicksItWhole)
+{
+    LayoutDesigner& designer = edit();
+    const QTreeWidget& tree = app->ui.find<QTreeWidget>(designer);
+    QStringList listed;
+    for (const auto& [id, tile] : TestTile::Live()) {
+        if (const qsizetype nodes = tree.findItems(tile->Name(), Qt::MatchRecursive).size(); nodes != 1)
+            listed << tile->Name() + ": " + QString::number(nodes);
+    }
+    EXPECT_EQ(listed, QStringList{});
+    app->ui.screenshot(designer, "dashboard/designer_shipped");
+    designer.select("liUserTasks");
+    ASSERT_TRUE(tree.currentItem());
+    EXPECT_EQ(tree.currentItem()->data(0, Qt::UserRole).toString(), "lgUserTasks");
+    designer.close();
 }
 
 TEST_F(DashboardJourney, ADamagedStoredLayoutGivesWayToTheShippedOne)

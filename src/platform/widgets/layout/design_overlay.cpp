@@ -40,7 +40,8 @@ void DesignOverlay::paintEvent(QPaintEvent*)
     wash.setAlpha(30);
     for (const LayoutItem* item : m_view.items().mid(1)) {
         const bool selected = item->name() == m_selected;
-        if (!item->frame()->isVisibleTo(&m_view) || (item->isContainer() && !selected))
+        if (&item->designed() != item || !item->frame()->isVisibleTo(&m_view) ||
+            (item->isContainer() && !item->isSealed() && !selected))
             continue;
         painter.setPen(selected ? QPen(themeColor(Tone::Accent), 2) : QPen(themeColor(Tone::Muted), 1, Qt::DotLine));
         painter.setBrush(selected ? QBrush(wash) : QBrush());
@@ -82,7 +83,7 @@ QRect DesignOverlay::areaOf(const LayoutItem& item) const
     return {item.frame()->mapTo(&m_view, QPoint()), item.frame()->size()};
 }
 
-/// The innermost one, so the last in the order shown.
+/// The innermost one, so the last in the order shown; inside a sealed container, that container.
 LayoutItem* DesignOverlay::itemAt(QPoint point) const
 {
     LayoutItem* found = nullptr;
@@ -90,7 +91,7 @@ LayoutItem* DesignOverlay::itemAt(QPoint point) const
         if (item->frame()->isVisibleTo(&m_view) && areaOf(*item).adjusted(-4, -4, 4, 4).contains(point))
             found = item;
     }
-    return found;
+    return found ? &found->designed() : nullptr;
 }
 
 /// Before or after the item under the pointer, or at the end of the container under it.
@@ -102,7 +103,7 @@ std::optional<DesignOverlay::Drop> DesignOverlay::dropAt(QPoint point) const
         dragged->frame()->isAncestorOf(target->frame()))
         return {};
     const QRect area = areaOf(*target);
-    if (target->isContainer())
+    if (target->isContainer() && !target->isSealed())
         return Drop{target, -1, QRect(area.left(), area.bottom() - 2, area.width(), 3)};
 
     LayoutItem* container = target->parent();

@@ -31,6 +31,7 @@ struct LayoutSpec
     int lines = 0;
     bool visible = true;
     bool spare = false;
+    bool sealed = false;
     bool flush = false;
     bool scrollable = false;
     bool collapsible = false;
@@ -130,6 +131,8 @@ public:
     Self& flush() { return this->set(this->m_spec.flush, true); }
     /// Scrolls when the window is too small for it.
     Self& scrollable() { return this->set(this->m_spec.scrollable, true); }
+    /// Its items are its own: the designer lists, moves and leaves out the container as one item.
+    Self& sealed() { return this->set(this->m_spec.sealed, true); }
 };
 
 /// Items from top to bottom, their captions aligned.

@@ -134,8 +134,10 @@ void LayoutDesigner::setStorageCommands(const MenuItems& commands)
     m_storageBar->show();
 }
 
-void LayoutDesigner::select(const QString& itemName)
+void LayoutDesigner::select(const QString& name)
 {
+    LayoutItem* picked = m_view.findItem(name);
+    const QString itemName = picked ? picked->designed().name() : name;
     m_selected = itemName;
     m_overlay->setSelected(itemName);
     if (LayoutItem* item = selected(); item && item->isShown())
@@ -246,9 +248,11 @@ void LayoutDesigner::addNode(const LayoutItem& item, QTreeWidgetItem& parent)
     node->setData(0, kNameRole, item.name());
     node->setIcon(0, icon(lookOf(item.kind()).second, item.isContainer() ? Tone::Accent : Tone::Text));
     node->setCheckState(0, item.isPlaced() ? Qt::Checked : Qt::Unchecked);
-    node->setFlags(node->flags().setFlag(Qt::ItemIsDropEnabled, item.isContainer()));
+    node->setFlags(node->flags().setFlag(Qt::ItemIsDropEnabled, item.isContainer() && !item.isSealed()));
     if (!item.isShown())
         node->setForeground(0, themeColor(Tone::Muted));
+    if (item.isSealed())
+        return;
     for (const LayoutItem* child : item.children())
         addNode(*child, *node);
 }

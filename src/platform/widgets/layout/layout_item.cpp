@@ -86,6 +86,16 @@ void LayoutItem::setPlaced(bool placed)
         changed();
 }
 
+const LayoutItem& LayoutItem::designed() const
+{
+    const LayoutItem* designed = this;
+    for (const LayoutItem* around = m_parent; around; around = around->m_parent) {
+        if (around->m_spec.sealed)
+            designed = around;
+    }
+    return *designed;
+}
+
 void LayoutItem::setUserCaption(const QString& caption)
 {
     m_userCaption = caption == ownCaption() ? QString() : caption;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace quenley {
 
@@ -53,6 +54,10 @@ public:
     void setUserCaption(const QString& caption);
     CaptionPlace captionPlace() const { return m_captionPlace; }
     void setCaptionPlace(CaptionPlace place);
+    bool isSealed() const { return m_spec.sealed; }
+    /// The item that the designer offers for this one: the outermost sealed container around it, or itself.
+    const LayoutItem& designed() const;
+    LayoutItem& designed() { return const_cast<LayoutItem&>(std::as_const(*this).designed()); }
     /// Whether it is a container that the user added.
     bool isUserMade() const { return name().startsWith('+'); }
 
