@@ -8,6 +8,7 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/method_library.h"
 #include "core/rights/acl.h"
+#include "core/services/process_state.h"
 #include "core/services/vel_services.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/audit_command_rights.h"
@@ -22,6 +23,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "ui/settings/app_properties.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -66,18 +68,22 @@ int LayoutIfCurrent(qint64 auditID)
 }
 
 /// After a change that the database refused, the current engagement is read again and its window, which the change
-/// closed, opens again in its layout.
+/// closed, opens again in its layout, behind the window that the user was in.
 void ReloadIfCurrent(qint64 auditID, int layout)
 {
     IAuditDataMethod* engagement = IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr;
     if (!engagement || layout < 0)
         return;
+    WindowTabs* const tabs = VelMainForm ? VelMainForm->findChild<WindowTabs*>() : nullptr;
+    const QPointer<QWidget> front = tabs ? tabs->currentWidget() : nullptr;
     if (layout == metTreeOnly)
         engagement->EditAsTree();
     else if (layout == metGrid)
         engagement->EditAsGrid();
     else
         engagement->EditAsTreeList();
+    if (front && tabs->currentWidget() != front)
+        tabs->showWindow(front);
 }
 
 } // namespace

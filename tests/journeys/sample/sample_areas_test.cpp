@@ -1,6 +1,8 @@
 #include "app/sample/sample_practice.h"
 #include "core/database/vel_dm.h"
 #include "engagement/findings_register/findings_register_form.h"
+#include "engagement/lifecycle/all_audits_form.h"
+#include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/plan/project_plan_form.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/views/items_frame.h"
@@ -18,6 +20,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/clients_form.h"
 #include "practice/quotes/order_edit_form.h"
@@ -409,6 +412,41 @@ TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
     auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
     // Her completed cash task is out of the list of what is open.
     EXPECT_EQ(GridDriver(tasks.dgMainGrid).rows({"TASK_TITLE"}), QStringList{"Identity of the owners checked"});
+}
+
+// While the assistant's save into the engagement is still writing, the manager's completion of it from the list of all
+// engagements is refused for now; he cancels, and finds his windows as they were: the list in front, the engagement's
+// window behind it, open again.
+TEST(SampleStaffWork, TheManagersCompletionRefusedForNowAndCancelledLeavesHisWindowsAsTheyWere)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Value audit = app.database().scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'CM-2025'");
+    const auto stage = [&] {
+        return app.database().rows("select AUDIT_STAGE, AUDIT_FINISHED, FINAL_REPORT_NUMBER from AUDIT_AUDITS");
+    };
+    const QStringList before = stage();
+    Connection assistant(app.database().options("NAIR"));
+    Transaction saving(assistant, {.snapshot = true});
+    saving.execute(SqlText::dynamic("insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J9')"),
+                   {{"A", audit}});
+    app.restart("OKAFOR");
+    UiDriver& ui = app.ui;
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
+    GridDriver(all, "grContractors").select("CONTRACTOR_NAME", "Calder Mills Ltd");
+    GridDriver(all, "grAudits").select("AUDIT_SHIF", "CM-2025");
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
+    ui.expectMessage("Another user changed the same data at the same moment");
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acCancel"); });
+    ui.trigger(all, "acCompleteAudit");
+    ui.verify();
+    auto* tabs = app.mainWindow().findChild<WindowTabs*>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->currentWidget(), &all) << "the list stays in front";
+    EXPECT_TRUE(TFormUtils::FindForm<TAuditDataStepsForm>()) << "the engagement's window is open again";
+    saving.rollback();
+    EXPECT_EQ(stage(), before) << "nothing of the completion is stored";
 }
 
 // The partner bills the year: she reads the time of the whole team and invoices it. The manager does neither.
