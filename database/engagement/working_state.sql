@@ -447,8 +447,8 @@ ${S}.ITEM_SHIF, ${S}.ITEM_NAME, ${S}.ITEM_DESC, ${S}.ITEM_TYPE, ${S}.ITEM_ACTIVE
 @end
 
 -- The body of a question's or a procedure's folder procedure (ITEM_ID, AUDIT_ID in, FOLDER_ID out): a member with
--- full access to the paper of an open engagement gets the element's folder, made once under a lock of its row in
--- WORKING and written through that table's VIEW.
+-- full access to the paper of an open engagement, as it stands now, gets the element's folder, made once under a lock
+-- of its row in WORKING and written through that table's VIEW.
 @macro element_folder(STRUCTURE, WORKING, VIEW, OBJECT_TYPE)
 declare STEPITEM_ID DOM_ID;
 declare MADE_ID DOM_ID;
@@ -456,7 +456,7 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
     into :STEPITEM_ID;
-    if (STEPITEM_ID is null or USER_ITEM_LEVEL(AUDIT_ID, STEPITEM_ID) < 3) then
+    if (STEPITEM_ID is null or USER_ITEM_LEVEL_NOW(AUDIT_ID, STEPITEM_ID) < 3) then
         exception ERRNOPERMISSIONS;
     @make_attachment_folder(${WORKING}, ${VIEW}, ${OBJECT_TYPE})
     suspend;
@@ -464,8 +464,8 @@ end
 @end
 
 -- The paper's attachment folder, made under a lock of its row when it has none. Only a member who may write the paper
--- of an open engagement takes it, so that nobody else holds a lock on the paper's row; the database's administrator
--- may as well.
+-- of an open engagement takes it, so that nobody else holds a lock on the paper's row, not even one whose transaction
+-- began before he was denied the paper; the database's administrator may as well.
 @rights all
 create procedure GET_FOLDER_ID_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 returns (FOLDER_ID DOM_ID)
@@ -475,7 +475,7 @@ begin
     if (current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
     begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-        if (USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+        if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 3) then
             exception ERRNOPERMISSIONS;
     end
     @make_attachment_folder(AD_AUDIT_STEP_ITEMS, VIEW_USER_AD_AUDIT_STEP_ITEMS, 'WorkingPaper')

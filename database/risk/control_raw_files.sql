@@ -50,7 +50,7 @@ end
 @ca_link_sync(VIEW_USER_AD_CA_SFPITEMS_S, CA_SYNC_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS,
     ITEM_ID)
 
--- The papers that test an activity: as the program links them, only papers the member may read are taken.
+-- The papers that test an activity: as the program links them, only papers the member may read now are taken.
 @rights Audits
 create view VIEW_USER_AD_CA_SP_S as
 select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID
@@ -73,7 +73,7 @@ begin
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
             and A.AUDIT_ID = new.AUDIT_ID)
         and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID)
-        and USER_ITEM_LEVEL(new.AUDIT_ID, new.ITEM_ID) >= 2) then
+        and USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) >= 2) then
         update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
         values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
         matching (ACTION_ID, AUDIT_ID, ITEM_ID);

@@ -376,7 +376,8 @@ end
 
 -- Asks the outside service to tell the area managers and responsible persons of the findings listed. The list is read
 -- for its keys and written again from them, so that nothing else reaches the service; every finding must be one that
--- the caller may change (full access to its paper on an engagement of his team), and there must be one.
+-- the caller may change (full access to its paper on an engagement of his team, as it stands now), and there must be
+-- one.
 @rights Audits
 create procedure SEND_FINDING_NOTIFICATION (FINDING_LIST DOM_MEMO)
 as
@@ -404,7 +405,7 @@ begin
             exception ERRINCORRECTOPERATION;
         FINDING_ID = cast(DIGITS as bigint);
         if (not exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS A where A.ASCERTAINMENT_ID = :FINDING_ID
-            and @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 2)) then
+            and USER_ITEM_LEVEL_NOW(A.AUDIT_ID, A.ITEM_ID) > 2)) then
             exception ERRNOPERMISSIONS;
         LIST = LIST || '<finding ID="' || FINDING_ID || '"/>';
         AT_ = position('ID="' in REST);
@@ -420,22 +421,25 @@ end
 
 -- The discussion of a live finding on an engagement of the caller's team, with the client's people named on it;
 -- ERRNOTATEAMMEMBER when there is none. Subscribing the client's people needs full access to the finding's paper;
--- following it oneself needs only leave to read it.
+-- following it oneself needs only leave to read it. Both are judged by the access as it stands now: the register
+-- reads as of the moment it opens, and one denied the paper since subscribes nobody to it.
 @rights none
 create procedure GET_FINDING_THREAD (ASCERTAINMENT_ID DOM_ID, CLIENT_EMPLOYEES smallint)
 returns (THREAD_ID DOM_ID, AREA_MANAGER_ID DOM_ID, RESPONSIBLE_PERSON_ID DOM_ID)
 as
 declare AUDIT_ID DOM_ID;
 declare ITEM_ID DOM_ID;
+declare LEVEL smallint = 1;
 begin
     select A.DISCUSSION_THREAD_ID, A.AREA_MANAGER_ID, A.RESPONSIBLE_PERSON_ID, A.AUDIT_ID, A.ITEM_ID
     from AD_DOCUMENT_ASCERTAINMENTS A
-    where A.ASCERTAINMENT_ID = :ASCERTAINMENT_ID and @is_team_member(A.AUDIT_ID)
-        and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1
+    where A.ASCERTAINMENT_ID = :ASCERTAINMENT_ID
     into :THREAD_ID, :AREA_MANAGER_ID, :RESPONSIBLE_PERSON_ID, :AUDIT_ID, :ITEM_ID;
-    if (THREAD_ID is null) then
+    if (THREAD_ID is not null) then
+        LEVEL = USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID);
+    if (LEVEL < 2) then
         exception ERRNOTATEAMMEMBER;
-    if (CLIENT_EMPLOYEES = 1 and USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 3) then
+    if (CLIENT_EMPLOYEES = 1 and LEVEL < 3) then
         exception ERRNOPERMISSIONS;
     suspend;
 end

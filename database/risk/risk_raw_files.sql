@@ -91,12 +91,12 @@ begin
     return 1;
 end
 
--- 1 when the member may read the paper, which is what makes it a risk's substantive procedure.
+-- 1 when the member may read the paper as it stands now, which is what makes it a risk's substantive procedure.
 @rights none
 create function RISK_LINK_READABLE_PAPER (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
 as
 begin
-    return iif(USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) > 1, 1, 0);
+    return iif(USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) > 1, 1, 0);
 end
 
 @risk_link_sync(VIEW_USER_AD_RISK_ASSERTS_S, RISK_SYNC_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID, RISK_LINK_ANY_TARGET)

@@ -30,6 +30,11 @@ begin
     LEVEL = USER_ITEM_LEVEL(new.AUDIT_ID, STEPITEM_ID);
     if (STEPITEM_ID is null or OPEN_AUDIT = 0 or LEVEL < 3) then
         exit;
+    -- The sign-off rules go by the level as it stands now: one who lost the checklist, or was a controller of it, since
+    -- a transaction that reads as of its start began is refused what is no longer his.
+    LEVEL = USER_ITEM_LEVEL_NOW(new.AUDIT_ID, STEPITEM_ID);
+    if (LEVEL < 3) then
+        exception ERRNOPERMISSIONS;
     if (inserting) then
     begin
         @first_write_as_update(AD_IT_CHECKLIST_ITEMS, VIEW_USER_AD_IT_CHECKLIST_ITEMS, ITEM_ID,

@@ -91,8 +91,9 @@ end
     VIEW_DOC_PREVAUDIT_QUESTIONS)
 
 -- Two texts have a writer of their own beside the rule of the paper: the reviewer's comment is a controller's of the
--- paper, the issues brought over from the previous engagement are the team leader's. Their discussed mark is the
--- team's, as that of the other issue lists is. A copy of the engagement and the paper's own deletion write them freely.
+-- paper, the issues brought over from the previous engagement are the team leader's, each as it stands now. Their
+-- discussed mark is the team's, as that of the other issue lists is. A copy of the engagement and the paper's own
+-- deletion write them freely.
 @macro info_text_writer(TRIGGER, TABLE, COLUMN, MAY_WRITE)
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 6
@@ -114,7 +115,7 @@ end
 @end
 
 @info_text_writer(AD_DOC_CONTROLLER_WRITER, AD_DOCUMENT_CONTROLLER_COMMENTS, CONTROLLER_COMMENT,
-    USER_ITEM_LEVEL(:AUDIT_ID, :ITEM_ID) = 4)
+    USER_ITEM_LEVEL_NOW(:AUDIT_ID, :ITEM_ID) = 4)
 @info_text_writer(AD_DOC_PREVAUDIT_QNS_WRITER, AD_DOCUMENT_PREVAUDIT_QUESTIONS, QUESTIONS,
     USER_LEADS_AUDIT(:AUDIT_ID) = 1)
 

@@ -36,7 +36,7 @@ protected:
     }
 
     /// Opens `login`'s snapshot, reads `read` in it, commits `change` as the administrator and then runs `act` in the
-    /// snapshot; the error of `act`.
+    /// snapshot and commits it; the error of `act`.
     std::string actAfterChange(const QString& login, const QString& read, const QString& change, const QString& act,
                                Params params)
     {
@@ -44,7 +44,9 @@ protected:
         Transaction work(connection, {.snapshot = true});
         work.scalar(SqlText::dynamic(read), params);
         db.execute(change, params);
-        return errorOf([&] { work.execute(SqlText::dynamic(act), params); });
+        const std::string error = errorOf([&] { work.execute(SqlText::dynamic(act), params); });
+        work.commit();
+        return error;
     }
 
     /// A level of a permission, as the administrator's window stores it with the grants that follow it.
@@ -213,6 +215,98 @@ TEST_F(RightsTakenAwayOnServer, AccessToAPaperOrARoleLostSinceChangesNothingOfIt
                                    c.change, c.act, params),
                     HasSubstr(c.refusal));
         db.execute(c.undo, params);
+        EXPECT_EQ(db.scalar(stored, params).toString(), before);
+    }
+}
+
+// A controller's comment and a controller's change of a question that another completed, a notice of a finding to the
+// client, a subscription to its discussion, an element's folder and a link of a returned copy, each after the paper
+// was denied or lowered to reading or below a controller's since.
+// A folder that exists already is handed out under a lock of its row, which one who may not write the paper does not
+// take; a returned link that the member may not make is skipped, as a transfer skips what it may not write.
+TEST_F(RightsTakenAwayOnServer, APaperDeniedOrLoweredSinceTakesNoCommentNoticeSubscriptionFolderOrLink)
+{
+    Params params = on();
+    params.set("C1", paper(engagement, "C1"));
+    params.set("A2", letter);
+    params.set("Q", questionsOf(engagement, "C1").front());
+    params.set("R", db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R1', 'Stock miscounted', null, "
+                              "3, 4, 0, 0, 0, 0, null, 0, 1, 0, null, null)",
+                              params));
+    params.set("ACTION", db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", params));
+    params.set("F", db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and "
+                              "ITEM_ID = :A2",
+                              params));
+    params.set("L", "<findings><finding ID=\"" + params["F"].toString() + "\"/></findings>");
+    const qint64 areaManager =
+        db.scalar("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME) select CONTRACTOR_ID, "
+                  "'Area Manager' from AUDIT_AUDITS where AUDIT_ID = :A returning EMPLOYEE_ID",
+                  params)
+            .toInt64();
+    params.set("M", areaManager);
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set AREA_MANAGER_ID = :M where ASCERTAINMENT_ID = :F", params);
+    // What the writes below could change or make.
+    const QString stored =
+        "select (select count(*) from AD_DOCUMENT_CONTROLLER_COMMENTS C where C.AUDIT_ID = :A) || '|' || "
+        "(select count(*) from CORE_EVENT_BUS B where B.EVENT_TYPE = 'SpecificEngagementFindingsNotify') || '|' || "
+        "(select count(*) from DISCUSSION_SUBSCRIPTIONS S where S.THREAD_ID = F.DISCUSSION_THREAD_ID) || '|' || "
+        "(select count(*) from AD_ATTACHMENT_FOLDERS) || '|' || "
+        "(select count(*) from AD_RISK_SUBSTANTIVE_PROCEDURES P where P.AUDIT_ID = :A) || '|' || "
+        "(select count(*) from AD_CA_CONTROL_TESTS T where T.AUDIT_ID = :A) || '|' || "
+        "(select cast(coalesce(Q.ITEM_NOTE, '') as varchar(100)) || coalesce(Q.CHECKED, 0) from AD_IT_CHECKLIST_ITEMS Q "
+        "where Q.AUDIT_ID = :A and Q.ITEM_ID = :Q) "
+        "from AD_DOCUMENT_ASCERTAINMENTS F where F.ASCERTAINMENT_ID = :F";
+    const QString before = db.scalar(stored, params).toString();
+    const auto access = [](const char* paper, int level) {
+        return QString("execute procedure SET_ACL_STEP_ITEM(:%1, :A, :NAIR, %2, %3, 0)")
+            .arg(paper)
+            .arg(level)
+            .arg(level >= 3 ? 1 : 0);
+    };
+    const QString completed = "update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY, "
+                              "COMPLETED_ON) values (:Q, :A, 1, :OKAFOR, current_timestamp) matching (ITEM_ID, AUDIT_ID)";
+    const struct
+    {
+        const char* what;
+        QStringList arrange;
+        QString change, act;
+        const char* paper;
+        const char* refusal;
+    } cases[] = {
+        {"NAIR no longer C1's controller, who writes its controller's comment", {access("C1", 4)}, access("C1", 3),
+         "insert into VIEW_DOC_CONTROLLER_COMMENTS (ITEM_ID, AUDIT_ID, CONTROLLER_COMMENT) values (:C1, :A, 'Seen')",
+         "C1", "ERRNOPERMISSIONS"},
+        {"NAIR only reading A2, who tells the client of its finding", {}, access("A2", 2),
+         "execute procedure SEND_FINDING_NOTIFICATION(:L)", "A2", "ERRNOPERMISSIONS"},
+        {"NAIR only reading A2, who subscribes the client's people to its finding", {}, access("A2", 2),
+         "execute procedure UPDATE_FINDING_SUBSCRIPTION(:F, 1, 1)", "A2", "ERRNOPERMISSIONS"},
+        {"NAIR denied A2, who follows its finding", {}, access("A2", 1),
+         "execute procedure UPDATE_FINDING_SUBSCRIPTION(:F, 1, 0)", "A2", "ERRNOTATEAMMEMBER"},
+        {"NAIR denied C1, who makes its question's folder", {}, access("C1", 1),
+         "select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:Q, :A)", "C1", "ERRNOPERMISSIONS"},
+        {"NAIR denied A2, who takes its folder under a lock of its row", {}, access("A2", 1),
+         "select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:A2, :A)", "A2", "ERRNOPERMISSIONS"},
+        {"NAIR denied C1, whose return links it to a risk", {}, access("C1", 1),
+         "insert into VIEW_USER_AD_RISK_SP_S (RISK_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :C1)", "C1", "no error"},
+        {"NAIR denied C1, whose return makes it a test of a control", {}, access("C1", 1),
+         "insert into VIEW_USER_AD_CA_SP_S (ACTION_ID, AUDIT_ID, ITEM_ID) values (:ACTION, :A, :C1)", "C1",
+         "no error"},
+        {"NAIR no longer C1's controller, who notes on a question that OKAFOR completed", {access("C1", 4), completed},
+         access("C1", 3),
+         "update VIEW_USER_AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Seen' where AUDIT_ID = :A and ITEM_ID = :Q", "C1",
+         "ERRNOPERMISSIONS"},
+        {"NAIR no longer C1's controller, who checks a question that OKAFOR completed", {access("C1", 4), completed},
+         access("C1", 3), "update VIEW_USER_AD_IT_CHECKLIST_ITEMS set CHECKED = 1 where AUDIT_ID = :A and ITEM_ID = :Q",
+         "C1", "ERRNOPERMISSIONS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& statement : c.arrange)
+            db.execute(statement, params);
+        EXPECT_THAT(actAfterChange("NAIR", "select count(*) from VIEW_USER_AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                                   c.change, c.act, params),
+                    HasSubstr(c.refusal));
+        db.execute(QString("execute procedure SET_ACL_STEP_ITEM(:%1, :A, :NAIR, 0, 1, 0)").arg(c.paper), params);
         EXPECT_EQ(db.scalar(stored, params).toString(), before);
     }
 }
