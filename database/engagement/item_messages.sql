@@ -9,7 +9,7 @@ create table AD_AUDIT_STEP_ITEMS_MESSAGES (
     foreign key (AUDIT_ID, ITEM_ID) references AS_AUDIT_STEP_ITEMS on delete cascade
 );
 
--- Queues a message of the current employee about a paper that they may read, and links the two.
+-- Queues a message of the current employee about a paper that they may read, as it stands now, and links the two.
 @rights Audits read
 create procedure ADD_AUDIT_STEPITEM_MSG_EMAIL_Q (
     EMAIL_SUBJECT varchar(255), EMAIL_TO DOM_EMAIL, EMAIL_CC varchar(1024), EMAIL_BCC varchar(1024),
@@ -18,7 +18,7 @@ create procedure ADD_AUDIT_STEPITEM_MSG_EMAIL_Q (
 returns (EMAIL_ID DOM_ID)
 as
 begin
-    if (not @is_team_member(:AUDIT_ID) or USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 2) then
+    if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
     execute procedure ADD_MESSAGE_EMAIL_TO_QUEUE(EMAIL_SUBJECT, EMAIL_TO, EMAIL_CC, EMAIL_BCC, EMAIL_BODY, EMAIL_ERROR,
         TEMPLATE_CLASS, ACCOUNT_ID, EMAIL_IS_HTML, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR) returning_values EMAIL_ID;

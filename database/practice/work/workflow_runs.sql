@@ -353,8 +353,9 @@ end
 -- counterparts are in, with their reviewers, after the tasks each plan holds, as a template run for an engagement
 -- does: a repeat does not share the numbers of the run before it. With ONLY_OPEN_ENGAGEMENTS, nothing is made once an
 -- engagement of the run is completed, rejected or terminated. Whoever completes the task makes the repeat, and so adds
--- to those plans: he must be on the engagement's team with at least read access to it, and the plan's table refuses
--- a completed engagement.
+-- to those plans: he must be on the engagement's team with at least read access to it as it stands now (a reader
+-- holds nothing of the engagement that would keep a denial from him), and the plan's table refuses a completed
+-- engagement.
 @rights none
 create procedure WF_CREATE_SHIFTED (TASK_ID DOM_ID, MONTHS integer, ONLY_OPEN_ENGAGEMENTS boolean)
 as
@@ -376,7 +377,9 @@ begin
         exit;
     if (USER_IS_DATABASE_ADMIN() = 0 and exists (select 1 from PM_TASK_LINK_WORKFLOW L
         join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = L.TASK_ID
-        where L.INSTANCE_ID = :OLD_INSTANCE and @is_team_member(S.AUDIT_ID) and USER_AUDIT_LEVEL(S.AUDIT_ID) < 2)) then
+        join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
+        where L.INSTANCE_ID = :OLD_INSTANCE and @is_team_member(S.AUDIT_ID)
+            and USER_STEP_LEVEL_NOW(S.AUDIT_ID, A.AUDIT_STEP_ID) < 2)) then
         exception ERRNOPERMISSIONS;
     ROOT_TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, null, null, null, null, null, null));
     NEW_INSTANCE = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :ROOT_TASK_ID);

@@ -340,6 +340,28 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
         EXPECT_EQ(db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}), 1) << login;
         EXPECT_EQ(plan(), twoRuns) << login;
     }
+    // Nor does one who only read the engagement and was denied it since his transaction, which reads as of its start,
+    // began: he holds nothing of the engagement.
+    {
+        const Value task = latest();
+        const Params params{{"T", task}, {"E", member}, {"A", engagement},
+                            {"R", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A",
+                                            {{"A", engagement}})}};
+        db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", params);
+        db.execute("execute procedure SET_ACL_STEP(:R, :A, :E, 2, 0, 1)", params);
+        Connection connection(db.options("TASKMEMBER"));
+        Transaction work(connection, {.snapshot = true});
+        work.scalar(SqlText::dynamic("select count(*) from VIEW_USER_TASKS where TASK_ID = :T"), params);
+        db.execute("execute procedure SET_ACL_STEP(:R, :A, :E, 1, 0, 1)", params);
+        EXPECT_THAT(errorOf([&] {
+                        work.execute(SqlText::dynamic("update VIEW_USER_TASKS set TASK_STATUS = 3 where TASK_ID = :T"),
+                                     params);
+                    }),
+                    HasSubstr("ERRNOPERMISSIONS"));
+        work.commit();
+        EXPECT_EQ(plan(), twoRuns);
+        db.execute("execute procedure SET_ACL_STEP(:R, :A, :E, 3, 1, 1)", params);
+    }
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(complete("TASKMEMBER", latest()), HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(plan(), twoRuns);

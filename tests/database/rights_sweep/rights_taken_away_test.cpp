@@ -220,8 +220,8 @@ TEST_F(RightsTakenAwayOnServer, AccessToAPaperOrARoleLostSinceChangesNothingOfIt
 }
 
 // A controller's comment and a controller's change of a question that another completed, a notice of a finding to the
-// client, a subscription to its discussion, an element's folder and a link of a returned copy, each after the paper
-// was denied or lowered to reading or below a controller's since.
+// client, a subscription to its discussion, a message about the paper, an element's folder and a link of a returned
+// copy, each after the paper was denied or lowered to reading or below a controller's since.
 // A folder that exists already is handed out under a lock of its row, which one who may not write the paper does not
 // take; a returned link that the member may not make is skipped, as a transfer skips what it may not write.
 TEST_F(RightsTakenAwayOnServer, APaperDeniedOrLoweredSinceTakesNoCommentNoticeSubscriptionFolderOrLink)
@@ -254,7 +254,8 @@ TEST_F(RightsTakenAwayOnServer, APaperDeniedOrLoweredSinceTakesNoCommentNoticeSu
         "(select count(*) from AD_RISK_SUBSTANTIVE_PROCEDURES P where P.AUDIT_ID = :A) || '|' || "
         "(select count(*) from AD_CA_CONTROL_TESTS T where T.AUDIT_ID = :A) || '|' || "
         "(select cast(coalesce(Q.ITEM_NOTE, '') as varchar(100)) || coalesce(Q.CHECKED, 0) from AD_IT_CHECKLIST_ITEMS Q "
-        "where Q.AUDIT_ID = :A and Q.ITEM_ID = :Q) "
+        "where Q.AUDIT_ID = :A and Q.ITEM_ID = :Q) || '|' || "
+        "(select count(*) from AD_AUDIT_STEP_ITEMS_MESSAGES M where M.AUDIT_ID = :A) "
         "from AD_DOCUMENT_ASCERTAINMENTS F where F.ASCERTAINMENT_ID = :F";
     const QString before = db.scalar(stored, params).toString();
     const auto access = [](const char* paper, int level) {
@@ -282,6 +283,10 @@ TEST_F(RightsTakenAwayOnServer, APaperDeniedOrLoweredSinceTakesNoCommentNoticeSu
          "execute procedure UPDATE_FINDING_SUBSCRIPTION(:F, 1, 1)", "A2", "ERRNOPERMISSIONS"},
         {"NAIR denied A2, who follows its finding", {}, access("A2", 1),
          "execute procedure UPDATE_FINDING_SUBSCRIPTION(:F, 1, 0)", "A2", "ERRNOTATEAMMEMBER"},
+        {"NAIR denied A2, who sends the client a message about it", {}, access("A2", 1),
+         "select EMAIL_ID from ADD_AUDIT_STEPITEM_MSG_EMAIL_Q('Letter', 'client@example.com', null, null, "
+         "'See attached', null, :A, :A2, 'TAuditDataItemFileSend', null)",
+         "A2", "ERRNOPERMISSIONS"},
         {"NAIR denied C1, who makes its question's folder", {}, access("C1", 1),
          "select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:Q, :A)", "C1", "ERRNOPERMISSIONS"},
         {"NAIR denied A2, who takes its folder under a lock of its row", {}, access("A2", 1),
