@@ -344,9 +344,11 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
     // began: he holds nothing of the engagement.
     {
         const Value task = latest();
-        const Params params{{"T", task}, {"E", member}, {"A", engagement},
-                            {"R", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A",
-                                            {{"A", engagement}})}};
+        const Params params{
+            {"T", task},
+            {"E", member},
+            {"A", engagement},
+            {"R", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})}};
         db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", params);
         db.execute("execute procedure SET_ACL_STEP(:R, :A, :E, 2, 0, 1)", params);
         Connection connection(db.options("TASKMEMBER"));
