@@ -858,6 +858,27 @@ TEST_F(OfficeEditors, TheNameManagerShowsItsNamesWholeAndSaysWhenThereAreNone)
             }
             EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
             EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+            // The office describes the list again whenever something in the dialog changes, as a chosen name does:
+            // each time it takes the width of its words, whatever width it stands at.
+            QJsonArray headers, entries;
+            for (int column = 0; column < list.columnCount(); ++column)
+                headers << list.headerItem()->text(column);
+            for (int row = 0; row < list.topLevelItemCount(); ++row) {
+                QJsonArray columns;
+                for (int column = 0; column < list.columnCount(); ++column)
+                    columns << list.topLevelItem(row)->text(column);
+                entries << QJsonObject{{"columns", columns}, {"row", QString::number(row)}};
+            }
+            const QJsonObject again{
+                {"id", list.objectName()}, {"type", "treelistbox"}, {"headers", headers}, {"entries", entries}};
+            const int width = list.minimumWidth();
+            for (int time = 0; time < 3; ++time) {
+                dialog.refresh(again);
+                UiDriver::settle();
+            }
+            EXPECT_EQ(list.minimumWidth(), width);
+            EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
+            EXPECT_LE(list.geometry().right(), dialog.width());
             dialog.close();
             ui.trigger(form, "acCancel");
         });

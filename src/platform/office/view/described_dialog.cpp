@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -49,13 +50,19 @@ void fillList(QTreeWidget& list, const QJsonObject& control)
         item->setSelected(textOf(entry["selected"]) == "true");
     }
     // The office gives a list the width of its own short titles, which cut "Range or formula expression" and a
-    // workbook's names; the list takes the width its titles and entries need, up to what a screen holds.
+    // workbook's names; the list takes the width its titles and entries need, up to what a screen holds. The last
+    // column is measured unstretched, for it stretches over whatever width the list stands at: the office describes
+    // the list again at each change in the dialog, and the list grew by that stretch each time.
     constexpr int kWidest = 900;
+    QHeaderView& header = *list.header();
+    const bool stretched = header.stretchLastSection();
+    header.setStretchLastSection(false);
     int wanted = 2 * list.frameWidth() + list.verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < list.columnCount(); ++column) {
         list.resizeColumnToContents(column);
         wanted += list.columnWidth(column);
     }
+    header.setStretchLastSection(stretched);
     list.setMinimumWidth(std::max(list.minimumWidth(), std::min(wanted, kWidest)));
 }
 
