@@ -159,6 +159,14 @@ TEST_F(QueryTest, ErrorsSayWhatTheServerRefused)
     Transaction other(connection);
     other.execute(sql("update ORDERS set NAME = 'mine'"));
     EXPECT_EQ(failure("update ORDERS set NAME = 'ours'").kind(), Kind::LockConflict);
+    other.rollback();
+
+    // A row lost under a statement by another's change of the same moment, which no test can time, fails with the
+    // same code as a cursor's update before its first fetch.
+    EXPECT_EQ(failure("execute block as declare c cursor for (select ORDER_ID from ORDERS); begin open c;"
+                      " update ORDERS set NAME = 'ours' where current of c; close c; end")
+                  .kind(),
+              Kind::LockConflict);
 }
 
 TEST_F(QueryTest, GeneratorsCountIn64Bits)

@@ -34,6 +34,9 @@ Kind kindOf(qint64 code)
     case isc_lock_conflict:
     case isc_lock_timeout:
     case isc_update_conflict:
+    // A searched update or delete can lose the row it found to another's change of that very moment, between finding
+    // and writing it; the statement's work is undone, as in the conflicts above.
+    case isc_no_cur_rec:
         return Kind::LockConflict;
     case isc_login:
         return Kind::LoginRefused;
