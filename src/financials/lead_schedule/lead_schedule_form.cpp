@@ -255,6 +255,29 @@ void TAuditDataItemsLeadScheduleForm::AfterConstruction()
     TTemplateItemEditForm::AfterConstruction();
     connect(&tcNoteLines, &QTabBar::currentChanged, this,
             [this](int tab) { guard([this, tab] { ShowVersion(tab); }); });
+    // An entry posted, changed or deleted on the paper's Adjustments page moves the schedule's figures: coming back
+    // to the schedule reads it again, on the row it was on.
+    connect(&lgRoot, &QTabWidget::currentChanged, this, [this](int page) {
+        guard([this, page] {
+            const bool schedule = FPage && page == lgRoot.indexOf(FPage);
+            if (schedule && FLeftSchedule)
+                ReadScheduleAgain();
+            FLeftSchedule = !schedule;
+        });
+    });
+}
+
+void TAuditDataItemsLeadScheduleForm::ReadScheduleAgain()
+{
+    DataSet& rows = FDM.mtLeadSchedule;
+    if (!rows.isOpen())
+        return;
+    const Value item = rows["TREE_ITEM_ID"];
+    FDM.OpenDatasets();
+    if (!item.isNull())
+        rows.locate("TREE_ITEM_ID", item);
+    FDM.OpenEntries();
+    UpdateTickmarkFilter();
 }
 
 void TAuditDataItemsLeadScheduleForm::ShowVersion(int tab)

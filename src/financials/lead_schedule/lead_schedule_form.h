@@ -58,10 +58,12 @@ private:
     static int TabOf(const QString& field);
     void Styled(const GridCell& cell, CellStyle& style) const;
     void TickmarksChanged();
+    void ReadScheduleAgain();
 
     TAuditDataItemLeadSchedule& FDoc;
     TAuditDataItemLeadScheduleDM& FDM;
     LayoutView* FPage = nullptr;
+    bool FLeftSchedule = false;
     std::vector<int> FLevelSizes;
     int FBaseSize = 9;
 };

@@ -1,5 +1,8 @@
 #include "engagement/common/audit_data_common_dm.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
+#include "financials/misstatements/errors.h"
+#include "financials/misstatements/errors_frame.h"
+#include "financials/trial_balance/adjustment_edit_form.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
@@ -43,6 +46,52 @@ TEST_F(LeadScheduleWindows, TheOneColumnScheduleShowsHeadingsAccountsTotalsEntri
         rows.select("ITEM_CODE", "501");
         EXPECT_EQ(form.DM().mtAdjErrors.rowCount(), 0);
         ui.screenshot(form, "lead_schedule");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
+// The paper's own Adjustments page posts a misstatement on petty cash: back on the schedule, the figures have moved,
+// as they would after closing and opening the paper.
+TEST_F(LeadScheduleWindows, AnEntryPostedOnThePapersAdjustmentsPageMovesTheScheduleAtOnce)
+{
+    RegisterMisstatements();
+    const qint64 entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'Count', null, null, 0, "
+                                   "null)",
+                                   {{"A", auditID}, {"ITEM", scheduleID}})
+                             .toInt64();
+    int number = 0;
+    for (const auto& [account, debit, credit] : {std::tuple{cash, 0, 40}, std::tuple{sales, 40, 0}})
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, 0, 0, 0, 0, :DT, :KT)",
+                   {{"A", auditID}, {"ADJ", entry}, {"ACC", account}, {"NO", number++}, {"DT", debit}, {"KT", credit}});
+
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        GridDriver rows(form.dgLeadSchedule);
+        const auto cashInHand = [&] {
+            return rows.rows({"ITEM_CODE", "ADJUSTMENTS_CR", "ADJUSTED_VALUE"})[rows.rowOf("ITEM_CODE", "501")].trimmed();
+        };
+        rows.select("ITEM_CODE", "501");
+        ASSERT_EQ(cashInHand(), "501||100.00");
+
+        QTabWidget& pages = form.Pages();
+        auto* adjustments = dynamic_cast<TAuditDataFrameErrors*>(pages.findChild<QWidget*>("fraAdjustments"));
+        ASSERT_NE(adjustments, nullptr);
+        for (int page = 0; page < pages.count(); ++page)
+            if (pages.widget(page)->isAncestorOf(adjustments) || pages.widget(page) == adjustments)
+                pages.setCurrentIndex(page);
+        ASSERT_TRUE(adjustments->isVisible());
+        // The paper's only entry is the current one.
+        ASSERT_EQ(GridDriver(adjustments->dgAdjustments).rows().size(), 1);
+        ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+            dialog.mtAdjustment.set("ADJUSTMENT_FIXED", 1);
+            ui.trigger(dialog, "acSave");
+        });
+        adjustments->acEditAdjustment.trigger();
+
+        pages.setCurrentIndex(pages.indexOf(pages.findChild<QWidget*>("lgLeadSchedule")));
+        EXPECT_EQ(cashInHand(), "501|40.00|60.00");
+        EXPECT_EQ(form.DM().mtLeadSchedule["ITEM_CODE"].toString(), "501");
         ui.trigger(form, "acClose");
     });
     choose("miItemEdit");
