@@ -57,10 +57,11 @@ TEST_F(LeadScheduleWindows, TheOneColumnScheduleShowsHeadingsAccountsTotalsEntri
 TEST_F(LeadScheduleWindows, AnEntryPostedOnThePapersAdjustmentsPageMovesTheScheduleAtOnce)
 {
     RegisterMisstatements();
-    const qint64 entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'Count', null, null, 0, "
-                                   "null)",
-                                   {{"A", auditID}, {"ITEM", scheduleID}})
-                             .toInt64();
+    const qint64 entry =
+        db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 0, 0, 'Count', null, null, 0, "
+                  "null)",
+                  {{"A", auditID}, {"ITEM", scheduleID}})
+            .toInt64();
     int number = 0;
     for (const auto& [account, debit, credit] : {std::tuple{cash, 0, 40}, std::tuple{sales, 40, 0}})
         db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, 0, 0, 0, 0, :DT, :KT)",
@@ -69,7 +70,8 @@ TEST_F(LeadScheduleWindows, AnEntryPostedOnThePapersAdjustmentsPageMovesTheSched
     ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
         GridDriver rows(form.dgLeadSchedule);
         const auto cashInHand = [&] {
-            return rows.rows({"ITEM_CODE", "ADJUSTMENTS_CR", "ADJUSTED_VALUE"})[rows.rowOf("ITEM_CODE", "501")].trimmed();
+            return rows.rows({"ITEM_CODE", "ADJUSTMENTS_CR", "ADJUSTED_VALUE"})[rows.rowOf("ITEM_CODE", "501")]
+                .trimmed();
         };
         rows.select("ITEM_CODE", "501");
         ASSERT_EQ(cashInHand(), "501||100.00");
