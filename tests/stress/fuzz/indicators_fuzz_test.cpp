@@ -30,6 +30,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
     indicators.New({{"FORMULA_CODE", "ROE"}, {"FORMULA_NAME", "Return on equity"}, {"FORMULA_SOURCE", "1"}}, -1);
     QTemporaryDir seedFolder;
     const QString written = seedFolder.filePath("indicators.xml");
+    indicators.Save();
     indicators.SaveToFile(written);
     indicators.Unload();
 
@@ -54,6 +55,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
                             .key = "FORMULA_ID",
                             .shown = "FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-')"},
                            methodology.id);
+    ASSERT_EQ(saving.original.size(), 2);
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("input.xml");
         replaceFile(path, input);

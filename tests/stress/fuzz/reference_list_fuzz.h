@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/vel_dm.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/reference_editors/reference_editors.h"
 #include "support/database/test_database.h"
@@ -49,6 +50,8 @@ public:
                            "begin if (exists(select 1 from FUZZ_REFUSED_WRITES) and gen_id(FUZZ_WRITES, 1) > 0) "
                            "then exception FUZZ_WRITE_REFUSED; end")
                        .arg(table));
+        // A statement that the program prepared before the trigger was made writes without it.
+        VelDM->cnVel.releaseStatements();
     }
 
     void arm(bool armed)
@@ -139,7 +142,7 @@ private:
     void forget()
     {
         m_forgetAfter(original.isEmpty() ? 0 : original.back().section(' ', 0, 0).toLongLong());
-        EXPECT_EQ(m_stored().size(), original.size()) << "what a saved input added stayed stored";
+        EXPECT_EQ(m_stored(), original) << "what a saved input added or changed stayed stored";
     }
 
     std::function<QStringList()> m_stored;
