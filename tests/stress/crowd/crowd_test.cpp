@@ -457,10 +457,12 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             continue;
         }
         if (write.login == "READER" || write.login == "DENIED") {
-            // What they write through a procedure is refused aloud, so that its being stored is seen at once, even when
-            // a writer's value comes after it; the leader's time record stays his without a word.
-            static const std::set<QString> refusedAloud{"balance", "control", "finding", "infoerror", "materiality",
-                                                        "risk",    "run",     "sample",  "samplemark"};
+            // What they write through a procedure, a completion and a lead schedule's workbook are refused aloud, so
+            // that their being stored is seen at once, even when a writer's value comes after it; the leader's time
+            // record stays his, and an answer and a note stay as they were, without a word.
+            static const std::set<QString> refusedAloud{"balance",   "complete",     "control",     "finding",
+                                                        "infoerror", "leadschedule", "materiality", "risk",
+                                                        "run",       "sample",       "samplemark"};
             if (refusedAloud.contains(write.kind)) {
                 EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.kind.toStdString() << " "
                                            << write.target.toStdString();
