@@ -151,6 +151,28 @@ TEST(DialogGround, AWidePreviewKeepsItsPaperThoughItsWordIsShort)
     EXPECT_EQ(QColor(picture.pixel(195, 40)).name(), QColor(Qt::black).name()) << "the word";
 }
 
+// A page of a dialog's notebook inside its frame is a patch of white with black in many shades on it, a spin box's
+// arrow say, as a preview's paper is; but its controls leave holes in its rectangle, which a paper and its letters
+// fill.
+TEST(DialogGround, AFramedPageWithABlackArrowAndAControlIsTheGroundNotPaper)
+{
+    QImage picture(200, 100, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(kFrame);
+    painter.drawRect(0, 0, 199, 99);
+    // A list's dark field, a quarter of the page.
+    painter.fillRect(100, 20, 80, 60, kField);
+    // The arrow, black with its edges in twelve shades of grey.
+    painter.fillRect(30, 40, 4, 4, Qt::black);
+    for (int shade = 0; shade < 12; ++shade)
+        painter.fillRect(26 + shade, 46, 1, 1, mixed(Qt::black, Qt::white, 0.15 + 0.06 * shade));
+    painter.end();
+    putOnGround(picture, {{Qt::white, kGround, {{kText, kText}, {kDisabled, kDisabled}}}});
+    EXPECT_EQ(QColor(picture.pixel(10, 10)).name(), kGround.name()) << "the page's white";
+    EXPECT_EQ(QColor(picture.pixel(140, 50)).name(), kField.name()) << "the list's field";
+}
+
 /// A style's preview that shows the chosen cell's text: a long title, cut at both sides of the paper, whose letters
 /// cover a quarter of it.
 TEST(DialogGround, APreviewKeepsItsPaperUnderATextFromEdgeToEdge)
