@@ -51,6 +51,18 @@ TEST_F(RightsSweepOnServer, NoLoginCallsARoutineThatNoPermissionGrants)
     for (const char* own : {"HOLD_AUDIT_MEMBERSHIP", "CHECK_MAY_ACT_ON_AUDIT", "CHECK_RUNS_AUDIT_PLAN",
                             "USER_STEP_LEVEL_NOW", "USER_ITEM_LEVEL_NOW", "PM_TASK_VISIBLE_BY", "USER_PERMISSION"})
         EXPECT_TRUE(names.contains(own)) << own << " may be called by a login";
+    // And every procedure that the rights document gives no permission and nobody by default: one that a grant to
+    // PUBLIC, to a role or to a login lets be called would otherwise only drop out of the list above.
+    for (const QString& own : db.rows("select trim(ACL_REL) from ACL_REL where REL_TYPE = 'P' and ACL_SHIF is null "
+                                      "and DEFAULT_SHIF = 'N'"))
+        EXPECT_TRUE(names.contains(own)) << own.toStdString() << " may be called by a login";
+    // A login reaches a procedure only through its own grants, which follow his permissions, and a function only as
+    // PUBLIC: a grant of either to a role, of a procedure to PUBLIC or of a function to a login is none of ours.
+    EXPECT_EQ(db.rows("select trim(P.RDB$RELATION_NAME) || ' to ' || trim(P.RDB$USER) from RDB$USER_PRIVILEGES P "
+                      "where P.RDB$PRIVILEGE = 'X' and (P.RDB$USER_TYPE = 13 or P.RDB$USER_TYPE = 8 "
+                      "and P.RDB$USER <> 'SYSDBA' and iif(P.RDB$OBJECT_TYPE = 15, P.RDB$USER <> 'PUBLIC', "
+                      "P.RDB$USER = 'PUBLIC'))"),
+              QStringList{});
 
     for (const char* login : {"HARLOW", "OKAFOR", "NAIR", "MEMBER", "READER", "DENIED", "OUTSIDER", "TASKER"}) {
         SCOPED_TRACE(login);
