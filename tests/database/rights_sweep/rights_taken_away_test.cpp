@@ -355,5 +355,85 @@ TEST_F(RightsTakenAwayOnServer, APaperDeniedOrLoweredSinceTakesNoCommentNoticeSu
     }
 }
 
+// The other parts of the work that a member's access to a section or a paper, or his role, guards: a procedure's
+// review, a rule, the copy's sections and papers and their places, the manager's mark and the accounts an import
+// creates.
+TEST_F(RightsTakenAwayOnServer, AccessToASectionOrARoleLostSinceChangesNoOtherPartOfTheWork)
+{
+    Params params = on();
+    params.set("B11", paper(engagement, "B11"));
+    params.set("C1", paper(engagement, "C1"));
+    params.set("C", section(engagement, "C"));
+    params.set("B", section(engagement, "B"));
+    params.set("MEMBER", employeeOf("MEMBER"));
+    params.set("P", proceduresOf(engagement, "B11").at(1));
+    db.execute("execute procedure UPDATE_AUDIT_TEAMMEMBER(:A, :MEMBER, 1, 1)", params);
+    const QString denyC = "execute procedure SET_ACL_STEP(:C, :A, :MEMBER, 1, 0, 1)";
+    const QString giveCBack = "execute procedure SET_ACL_STEP(:C, :A, :MEMBER, 0, 1, 1)";
+    const QString replaceManager = "update AUDIT_AUDITS set AUDIT_MANAGER = :HARLOW where AUDIT_ID = :A";
+    const QString manageAgain = "update AUDIT_AUDITS set AUDIT_MANAGER = :OKAFOR where AUDIT_ID = :A";
+    const struct
+    {
+        const char* what;
+        const char* login;
+        QString change, act, undo;
+    } cases[] = {
+        {"B11 denied to HARLOW, a controller, who checks one of its procedures", "HARLOW",
+         "execute procedure SET_ACL_STEP_ITEM(:B11, :A, :HARLOW, 1, 0, 0)",
+         "update or insert into VIEW_USER_AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:P, :A, 1) "
+         "matching (ITEM_ID, AUDIT_ID)",
+         "execute procedure SET_ACL_STEP_ITEM(:B11, :A, :HARLOW, 0, 1, 0)"},
+        {"C denied to MEMBER, who gives it a rule", "MEMBER", denyC,
+         "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:C, 1, :A, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)", giveCBack},
+        {"C denied to MEMBER, who renames it", "MEMBER", denyC,
+         "update TM_AUDIT_STEPS set STEP_NAME = 'After' where AUDIT_ID = :A and STEP_ID = :C", giveCBack},
+        {"C denied to MEMBER, who renames C1", "MEMBER", denyC,
+         "update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'After' where AUDIT_ID = :A and ITEM_ID = :C1", giveCBack},
+        {"C denied to MEMBER, who moves it under B", "MEMBER", denyC,
+         "execute procedure UPDATE_AS_STEP_PARENT(:A, :C, :B)", giveCBack},
+        {"OKAFOR no longer the manager, who checks B11 as manager", "OKAFOR", replaceManager,
+         "update VIEW_USER_AD_AUDIT_STEP_ITEMS set CHECKED_BY_MANAGER = 1 where AUDIT_ID = :A and ITEM_ID = :B11",
+         manageAgain},
+        {"OKAFOR no longer the manager, whose import creates accounts", "OKAFOR", replaceManager,
+         "execute procedure IMPORT_TB_DATA_START(:A, null, 1, 0, 0, 0, 0, 3)", manageAgain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(actAfterChange(c.login, "select count(*) from VIEW_USER_AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A",
+                                   c.change, c.act, params),
+                    HasSubstr("ERRNOPERMISSIONS"));
+        db.execute(c.undo, params);
+    }
+}
+
+// An offline return writes the plan through views that skip what its member may no longer change: the plan of an
+// engagement he no longer manages, or one completed since his transaction began, is left as it stands.
+TEST_F(RightsTakenAwayOnServer, AReturnLeavesThePlanOfAnEngagementNoLongerItsMembersToChange)
+{
+    const struct
+    {
+        QString change;
+        int stored;
+    } cases[] = {{"", 1},
+                 {"update AUDIT_AUDITS set AUDIT_MANAGER = :HARLOW where AUDIT_ID = :A", 0},
+                 {"update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        Connection connection(db.options("OKAFOR"));
+        Transaction work(connection, {.snapshot = true});
+        work.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_AUDIT_PLAN_S where AUDIT_ID = :A"), on());
+        if (!c.change.isEmpty())
+            db.execute(c.change, on());
+        work.execute(SqlText::dynamic("update or insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED) "
+                                      "values (:A, 1) matching (AUDIT_ID)"),
+                     on());
+        work.commit();
+        EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A and PLAN_CREATED = 1", on()).toInt(),
+                  c.stored);
+        db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :OKAFOR, AUDIT_FINISHED = null where AUDIT_ID = :A", on());
+        db.execute("delete from AD_AUDIT_PLAN where AUDIT_ID = :A", on());
+    }
+}
+
 } // namespace
 } // namespace quenley::test
