@@ -428,8 +428,9 @@ TEST_F(RightsTakenAwayOnServer, AReturnLeavesThePlanOfAnEngagementNoLongerItsMem
                                       "values (:A, 1) matching (AUDIT_ID)"),
                      on());
         work.commit();
-        EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A and PLAN_CREATED = 1", on()).toInt(),
-                  c.stored);
+        EXPECT_EQ(
+            db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A and PLAN_CREATED = 1", on()).toInt(),
+            c.stored);
         db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :OKAFOR, AUDIT_FINISHED = null where AUDIT_ID = :A", on());
         db.execute("delete from AD_AUDIT_PLAN where AUDIT_ID = :A", on());
     }
