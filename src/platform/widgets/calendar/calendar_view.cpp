@@ -862,14 +862,38 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
     painter.setBrush(base);
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setPen(base.lightness() > 128 ? Qt::black : Qt::white);
-    QString text = event.displayText();
+    painter.drawText(rect.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     boxText(placed, rect));
+}
+
+/// An event's text where its box has room for every line of it. A box of fewer lines shows the caption first, and the
+/// lines that a calendar puts around it, such as the owner's name above, after it: a short event says what it is.
+QString CalendarView::boxText(const Placed& placed, const QRectF& rect) const
+{
+    const CalendarEvent& event = m_model->event(placed.occurrence.event);
+    QStringList lines = event.displayText().split('\n');
+    for (QString& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const bool roomForAll = rect.height() + 1 >= lines.size() * lineHeight() && m_kind != ViewKind::Month;
+    if (!roomForAll && lines.size() > 1 && lines.removeOne(event.caption))
+        lines.prepend(event.caption);
+    QString text = lines.join('\n');
     if (m_kind == ViewKind::Month && !event.allDay)
-        text = placed.occurrence.start.time().toString("HH:mm") + " " + text.section('\n', 0, 0);
+        text = placed.occurrence.start.time().toString("HH:mm") + " " + lines.front();
     if (placed.occurrence.recurring)
         text = QString::fromUtf8("\u21bb ") + text;
     if (!event.location.isEmpty() && rect.height() > 2 * lineHeight())
         text += "\n(" + event.location + ")";
-    painter.drawText(rect.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return text;
+}
+
+QString CalendarView::shownText(const Occurrence& occurrence) const
+{
+    for (const Placed& placed : m_placed)
+        if (placed.occurrence == occurrence)
+            return boxText(placed, placed.rect);
+    return {};
 }
 
 void CalendarView::paintContents(QPainter& painter, const QSizeF& size, int scroll) const

@@ -84,6 +84,8 @@ public:
     QPoint pointAt(const QDateTime& time, qint64 resource = kNoResource) const;
     /// All that is drawn, for a test or a printout.
     std::vector<std::pair<Occurrence, QRect>> placed() const;
+    /// The text drawn in an occurrence's box: empty when it is not on the screen.
+    QString shownText(const Occurrence& occurrence) const;
 
     /// Paints the view as it stands onto a page, fitting the whole day.
     void render(QPainter& painter, const QRectF& page);
@@ -138,6 +140,7 @@ private:
     void layoutAgenda(const QSizeF& size);
     void paintContents(QPainter& painter, const QSizeF& size, int offset) const;
     void paintEventBox(QPainter& painter, const Placed& placed, const QRectF& rect) const;
+    QString boxText(const Placed& placed, const QRectF& rect) const;
     void updateScrollBar(qreal contentHeight, qreal available);
     std::vector<CalendarResource> pageResources() const;
     std::vector<qint64> columnResources() const;

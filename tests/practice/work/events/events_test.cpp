@@ -269,6 +269,39 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         << "clicking a free slot offers no new event";
 }
 
+// The calendar puts the owner's name above an event's subject, so the box of a half-hour event, a line high, read only
+// "Priya Nair", in the day and in the month. A box too short for its text shows the subject first; one with room, all.
+TEST(Events, AShortEventsBoxSaysWhatTheEventIsBeforeWhoseItIs)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const SampleStaff staff = addSampleStaff(db, addSampleOrganisation(db));
+    app.addAccount(staff.assistant, "NAIR", {{"PMEvents", aclWrite}});
+    app.restart("NAIR");
+    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    CalendarView& view = form.fraCalendar.View;
+    view.resize(900, 700);
+    view.setTimeScale(30);
+    view.setDate(kMonday);
+    for (const auto& [caption, from, to] : {std::tuple{"Weekly team review", At(kMonday, 10), At(kMonday, 10, 30)},
+                                            {"Stocktaking at the client", At(kMonday, 13), At(kMonday, 15)}}) {
+        app.ui.expectDialog<TEventsEditForm>(
+            [&](TEventsEditForm& editor) { FillEvent(app.ui, editor, caption, from, to); });
+        app.ui.trigger(form, "acNewEvent");
+    }
+    const auto review = Find(view, "Weekly team review", kMonday);
+    const auto stocktaking = Find(view, "Stocktaking at the client", kMonday);
+    ASSERT_TRUE(review && stocktaking);
+    ASSERT_LT(view.rectOf(*review).height(), 2 * view.fontMetrics().height()) << "a box of one line";
+    EXPECT_EQ(view.shownText(*review).section('\n', 0, 0), "Weekly team review");
+    EXPECT_EQ(view.shownText(*stocktaking), "Priya Nair\nStocktaking at the client");
+    view.setViewKind(calendar::ViewKind::Month);
+    const auto inMonth = Find(view, "Weekly team review", kMonday);
+    ASSERT_TRUE(inMonth);
+    EXPECT_EQ(view.shownText(*inMonth), "10:00 Weekly team review");
+    app.ui.screenshot(form, "events/short_event_month");
+}
+
 // The client is picked from a list of name, code, e-mail, phone and city, in the order of the e-mail, narrowed by
 // what is typed; a client the register does not show stays named by its key rather than lost.
 TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
