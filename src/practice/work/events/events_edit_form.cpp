@@ -67,6 +67,25 @@ void TEventsEditForm::DoCreate()
         for (QWidget* editor : findChildren<QWidget*>())
             if (Editor* bound = Editor::of(editor))
                 bound->setLocked(true);
+    for (Editor* pattern : std::initializer_list<Editor*>{&cbRecurrence, &seInterval, &seCount, &deUntil})
+        pattern->changed.add([this] { FollowRule(); });
+    for (CheckEditor& day : chDays)
+        day.changed.add([this] { FollowRule(); });
+    FollowRule();
+}
+
+void TEventsEditForm::FollowRule()
+{
+    const bool byRule = cbRecurrence.value().toInt64() == kByRule;
+    if (!FReadOnly)
+        edRule.setLocked(!byRule);
+    if (byRule)
+        return;
+    try {
+        edRule.setValue(CollectRule().replace('\n', "\\n"));
+    } catch (const Error&) {
+        // A field that holds no value yet says so when the event is stored.
+    }
 }
 
 // The register's clients, for a user who may read it, sorted by e-mail as the list shows them; the event's own
@@ -129,7 +148,7 @@ void TEventsEditForm::ShowEvent()
 void TEventsEditForm::ShowRecurrence()
 {
     cbRecurrence.setValue(kNoRepeat);
-    edRule.setValue(FEvent.recurrence);
+    edRule.setValue(QString(FEvent.recurrence).replace('\n', "\\n"));
     if (FEvent.recurrence.isEmpty())
         return;
     for (const QString& line : FEvent.recurrence.split('\n'))

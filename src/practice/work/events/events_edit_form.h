@@ -70,6 +70,8 @@ private:
     /// The event as the fields now say; throws Error for what cannot be stored.
     calendar::CalendarEvent Collect() const;
     QString CollectRule() const;
+    /// The rule box shows the rule that the pattern's fields make; only "By a rule" takes it as typed.
+    void FollowRule();
     void acOkExecute();
 
     /// The clients of the register, read-only; the event's own client among them.

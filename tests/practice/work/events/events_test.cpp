@@ -302,6 +302,35 @@ TEST(Events, AShortEventsBoxSaysWhatTheEventIsBeforeWhoseItIs)
     app.ui.screenshot(form, "events/short_event_month");
 }
 
+// The rule box read "RRULE:FREQ=WEEKLY" while the days and the count below said otherwise, and took typing that was
+// then ignored: it follows the fields, and is typed into only under "By a rule", which starts from the rule shown.
+TEST(Events, TheRuleBoxShowsTheRuleThatTheFieldsMakeAndIsTypedOnlyByARule)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    form.fraCalendar.View.setDate(kMonday);
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        editor.edCaption.enter("Weekly team review");
+        EXPECT_EQ(editor.edRule.value().toString(), "RRULE:FREQ=WEEKLY");
+        EXPECT_TRUE(editor.edRule.isLocked());
+        editor.chDays[0].enter(1);
+        editor.seCount.enter(6);
+        EXPECT_EQ(editor.edRule.value().toString(), "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=6");
+        editor.seInterval.enter(2);
+        EXPECT_EQ(editor.edRule.value().toString(), "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO;COUNT=6");
+        editor.cbRecurrence.enter(0);
+        EXPECT_EQ(editor.edRule.value().toString(), "");
+        editor.cbRecurrence.enter(5);
+        EXPECT_FALSE(editor.edRule.isLocked());
+        editor.edRule.enter("RRULE:FREQ=MONTHLY;BYDAY=-1FR");
+        app.ui.trigger(editor, "acOk");
+    });
+    app.ui.trigger(form, "acNewRecurringEvent");
+    EXPECT_EQ(db.scalar("select RECURRENCE_INFO from PM_EVENTS where EVENT_CAPTION = 'Weekly team review'"),
+              "RRULE:FREQ=MONTHLY;BYDAY=-1FR");
+}
+
 // The client is picked from a list of name, code, e-mail, phone and city, in the order of the e-mail, narrowed by
 // what is typed; a client the register does not show stays named by its key rather than lost.
 TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
