@@ -82,11 +82,13 @@ void TAssessmentMatrix::Load(Transaction& read, qint64 assessmentID)
     QHash<qint64, QHash<qint64, int>> values;
     for (const Query& value : read.query(kValues, {{"ASSESSMENT_ID", assessmentID}}))
         values[value["ENTITY_ID"].toInt64()].insert(value["FACTOR_ID"].toInt64(), value["ASSESSMENT_VALUE"].toInt());
+    // An entity not yet accepted is stored with a level of 0, which is none of the levels: it shows none.
+    const auto level = [](const Value& stored) { return stored.isNull() || stored.toInt() == 0 ? Value() : stored; };
     QHash<qint64, Record> results;
     for (const Query& result : read.query(kResults, {{"ASSESSMENT_ID", assessmentID}}))
         results.insert(result["ENTITY_ID"].toInt64(), {{"Hours", result["ACCEPTED_HOURS"].toInt()},
                                                        {"Periodicity", result["ACCEPTED_PERIODICITY"].toInt()},
-                                                       {"RiskLevel", result["ACCEPTED_RISKLEVEL"].toInt()}});
+                                                       {"RiskLevel", level(result["ACCEPTED_RISKLEVEL"])}});
 
     const DataSet::Batch batch(Rows);
     for (const Query& entity : read.query(kEntities, {{"UNIVERSE_ID", (*assessment)["UNIVERSE_ID"]}})) {
@@ -96,7 +98,7 @@ void TAssessmentMatrix::Load(Transaction& read, qint64 assessmentID)
         for (const Risk& risk : Risks)
             for (const Factor& factor : risk.Factors)
                 row.set(FactorField(factor.ID), stored.value(factor.ID, kDefaultValue));
-        row.merge(results.value(id, {{"Hours", 0}, {"Periodicity", 0}, {"RiskLevel", 0}}));
+        row.merge(results.value(id, {{"Hours", 0}, {"Periodicity", 0}, {"RiskLevel", Value()}}));
         Rows.load(row);
     }
     Rows.first();

@@ -217,7 +217,8 @@ TEST_F(AssessmentJourney, SetValueFillsTheSelectedCellsAndUseCalculatedOnlyTheSe
         ui.expectInput("12");
         ui.expectMessage("A risk level is one of 1 to 5.");
         ui.trigger(form, "acSetValue");
-        EXPECT_EQ(grid.rows({"Code", "Hours", "RiskLevel", "Periodicity"}), (QStringList{"N|12|0|12", "S|12|0|12"}));
+        // No level is accepted yet: the cell stays empty, where it read a bare 0 that is none of the levels.
+        EXPECT_EQ(grid.rows({"Code", "Hours", "RiskLevel", "Periodicity"}), (QStringList{"N|12||12", "S|12||12"}));
         // A value that is no whole number changes nothing.
         ui.expectInput("many");
         ui.expectMessage("\"many\" is not a whole number; nothing was changed.");
@@ -227,7 +228,7 @@ TEST_F(AssessmentJourney, SetValueFillsTheSelectedCellsAndUseCalculatedOnlyTheSe
         grid.clickIndicator(1);
         ui.trigger(form, "acUseCalculated");
         EXPECT_EQ(grid.rows({"Code", "Hours", "RiskLevel", "Periodicity"}),
-                  (QStringList{"N|12|0|12", "S|40|Below Medium|3"}));
+                  (QStringList{"N|12||12", "S|40|Below Medium|3"}));
         ui.trigger(form, "acCancel");
     });
     EXPECT_EQ(results(), QStringList{});
