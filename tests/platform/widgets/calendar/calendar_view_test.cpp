@@ -3,8 +3,10 @@
 #include "support/ui/ui_driver.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,23 @@ TEST_F(Calendar, AnEventsOneLineCaptionShowsWholeInEveryArrangement)
             EXPECT_GE(rect.height(), view.fontMetrics().height() + 2)
                 << "arrangement " << int(kind) << ": " << model.event(o.event).caption.toStdString();
         }
+    }
+}
+
+// A task's meeting, call or reminder puts its symbol before the event's caption: a watch, a telephone, an alarm clock,
+// and a series gets a circle arrow. A font of the machine must draw each, or the box shows an empty frame for it.
+TEST_F(Calendar, TheSymbolsBeforeTheCaptionsOfTheEventsOfTasksHaveGlyphs)
+{
+    for (const char32_t symbol : {U'\u231A', U'\u260E', U'\u23F0', U'\u21BB'}) {
+        QTextLayout layout(QString::fromUcs4(&symbol, 1), view.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        bool drawn = false;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                drawn = drawn || glyph != 0;
+        EXPECT_TRUE(drawn) << "U+" << QString::number(uint(symbol), 16).toUpper().toStdString();
     }
 }
 
