@@ -419,8 +419,7 @@ end
     execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
     if (not @is_team_member(:${AUDIT_ID})) then
         exception ERRNOTATEAMMEMBER;
-    if (USER_IS_DATABASE_ADMIN() = 0 and not exists (select 1 from PM_TASKS T where T.TASK_ID = :${TASK_ID}
-        and CURRENT_EMPLOYEE_ID() in (T.CREATOR_ID, T.ASSIGNEE_ID))) then
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_MAY_CHANGE_PM_TASK(${TASK_ID}) = 0) then
         execute procedure CHECK_IS_TL_OR_MANAGER_OF(${AUDIT_ID}, 0, 0);
 @end
 

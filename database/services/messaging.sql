@@ -34,13 +34,16 @@ select ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, ACOCUNT_TYPE, ACCOUNT_USERNAME, AC
 from MESSAGE_ACCOUNTS
 where EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1;
 
--- 1 when the current employee may send through that account: his own or a public one.
+-- 1 when the current employee may send through that account: his own or a public one, as it stands now, so that one
+-- whose transaction reads the database as it was when it started sends nothing more through an account that its owner
+-- has made private since.
 @rights all
 create function USER_MAY_USE_MESSAGE_ACCOUNT (ACCOUNT_ID DOM_ID) returns smallint
 as
+declare MAY smallint;
 begin
-    return iif(exists (select 1 from MESSAGE_ACCOUNTS where ACCOUNT_ID = :ACCOUNT_ID
-                           and (EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1)), 1, 0);
+    @return_as_it_stands(MAY, iif(exists (select 1 from MESSAGE_ACCOUNTS where ACCOUNT_ID = :ACCOUNT_ID
+        and (EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1)), 1, 0))
 end
 
 @macro message_account_columns()

@@ -105,13 +105,23 @@ PM_TASK_VISIBLE_BY(${TASK_ID}, @permission_once('PMTasks'), @permission_once('PM
     @permission_once('PMTasksOfficeDepart')) = 1
 @end
 
+-- 1 when the current employee created the task or is assigned it, as it stands now: one whose transaction reads the
+-- database as it was when it started, and who was assigned the task then but is no longer, is not its assignee.
+@rights none
+create function USER_MAY_CHANGE_PM_TASK (TASK_ID DOM_ID) returns smallint
+as
+declare MAY smallint;
+begin
+    @return_as_it_stands(MAY, iif(exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
+        and CURRENT_EMPLOYEE_ID() in (T.CREATOR_ID, T.ASSIGNEE_ID)), 1, 0))
+end
+
 -- Raises ERRPMTASKSCANNOTCHANGEPERSTASK unless the current employee created the task or is assigned it.
 @rights PMTasks read
 create procedure CHECK_PM_TASK_CAN_EDIT (TASK_ID DOM_ID)
 as
 begin
-    if (USER_IS_DATABASE_ADMIN() = 0 and not exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
-        and CURRENT_EMPLOYEE_ID() in (T.CREATOR_ID, T.ASSIGNEE_ID))) then
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_MAY_CHANGE_PM_TASK(TASK_ID) = 0) then
         exception ERRPMTASKSCANNOTCHANGEPERSTASK;
 end
 

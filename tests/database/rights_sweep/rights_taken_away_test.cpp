@@ -436,5 +436,48 @@ TEST_F(RightsTakenAwayOnServer, AReturnLeavesThePlanOfAnEngagementNoLongerItsMem
     }
 }
 
+// The task's and the mail account's own rights: its assignee, and the account's being public.
+TEST_F(RightsTakenAwayOnServer, ATaskReassignedOrAnAccountMadePrivateSinceIsNeitherLinkedNorSentThrough)
+{
+    Params params = on();
+    params.set("A2", letter);
+    params.set("T", db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) values ('Count stock', "
+                              ":HARLOW, :NAIR) returning TASK_ID",
+                              params));
+    params.set("ACCOUNT", db.scalar("insert into MESSAGE_ACCOUNTS (ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, "
+                                    "ACCOUNT_IS_PUBLIC) values (gen_id(GEN_MESSAGE_ACCOUNTS_ID, 1), :HARLOW, "
+                                    "'Office', 1) returning ACCOUNT_ID",
+                                    params));
+    const QString stored = "select (select count(*) from PM_TASK_LINK_AUDIT_STEPITEM L where L.TASK_ID = :T) || '|' || "
+                           "(select count(*) from MESSAGE_EMAIL_QUEUE Q where Q.EMPLOYEE_ID = :NAIR) || '|' || "
+                           "(select count(*) from MESSAGE_EMAIL_SENT S where S.EMPLOYEE_ID = :NAIR) from RDB$DATABASE";
+    const QString reassigned = "update PM_TASKS set ASSIGNEE_ID = :OKAFOR where TASK_ID = :T";
+    const QString madePrivate = "update MESSAGE_ACCOUNTS set ACCOUNT_IS_PUBLIC = 0 where ACCOUNT_ID = :ACCOUNT";
+    const Case cases[] = {
+        {"NAIR no longer assigned the task, who links it to a paper", reassigned,
+         "execute procedure LINK_PM_TASK_TO_AUDIT_ITEM(:T, :B12, :A)", "ERRNOTATEAMLEADER"},
+        {"the account made private, through which NAIR queues a message", madePrivate,
+         "insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO) "
+         "values (:ACCOUNT, 'Report', 'client@example.com')",
+         "ERRNOPERMISSIONS"},
+        {"the account made private, through which NAIR queues a message about a paper", madePrivate,
+         "select EMAIL_ID from ADD_AUDIT_STEPITEM_MSG_EMAIL_Q('Letter', 'client@example.com', null, null, "
+         "'See attached', null, :A, :A2, 'TAuditDataItemFileSend', :ACCOUNT)",
+         "ERRNOPERMISSIONS"},
+        {"the account made private, through which NAIR logs a message sent", madePrivate,
+         "select SENT_EMAIL_ID from ADD_MESSAGE_EMAIL_SENT(null, 'Report', 'client@example.com', null, null, "
+         "'Body', :ACCOUNT, 0)",
+         "ERRNOPERMISSIONS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute("update PM_TASKS set ASSIGNEE_ID = :NAIR where TASK_ID = :T", params);
+        db.execute("update MESSAGE_ACCOUNTS set ACCOUNT_IS_PUBLIC = 1 where ACCOUNT_ID = :ACCOUNT", params);
+        EXPECT_THAT(actAfterChange("NAIR", "select count(*) from VIEW_USER_MESSAGE_ACCOUNTS", c.change, c.act, params),
+                    HasSubstr(c.refusal));
+        EXPECT_EQ(db.scalar(stored, params).toString(), "0|0|0");
+    }
+}
+
 } // namespace
 } // namespace quenley::test
