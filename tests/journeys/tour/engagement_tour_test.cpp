@@ -71,6 +71,12 @@ const QStringList kEmptying{"acSelectAll",     "acCut",        "acDelete",      
                             "acDeleteColumns", "acDeleteCell", "acDeleteTable", "acInsertPagebreak",
                             "acNew",           "acOpen",       "acPaste",       "acPasteUnformatted"};
 
+/// The commands that open the chosen cell with something of their own: where the office carries AutoSum out, the cell
+/// holds "=SUM()" being edited, and the next command that ends the editing, the function dialog's opening among them,
+/// enters the sum over what the cell held. In a tour it does so now and then. They come just before the emptying
+/// commands, after whose Select all AutoSum would sum every column of the sheet.
+const QStringList kFilling{"acAutoSum"};
+
 /// The commands that draw a shape into a document. The shape stands over the text at the caret, stays chosen, and
 /// while it is chosen the office greys the commands that work on the text, the table of contents and the workbook's
 /// names among them; so they come after all the others but those that end the window.
@@ -197,7 +203,10 @@ protected:
         const auto emptying = [holdsContent](const QPointer<QAction>& command) {
             return holdsContent && kEmptying.contains(command->objectName());
         };
-        std::stable_partition(commands.begin(), commands.end(), std::not_fn(emptying));
+        const auto emptied = std::stable_partition(commands.begin(), commands.end(), std::not_fn(emptying));
+        std::stable_partition(commands.begin(), emptied, [holdsContent](const QPointer<QAction>& command) {
+            return !holdsContent || !kFilling.contains(command->objectName());
+        });
         const auto drawing = [](const QPointer<QAction>& command) { return kDrawing.contains(command->objectName()); };
         std::stable_partition(commands.begin(), commands.end(), std::not_fn(drawing));
         std::stable_partition(commands.begin(), commands.end(), [](const QPointer<QAction>& command) {
