@@ -160,5 +160,22 @@ TEST_F(SampleEditing, TheLibraryDeletesOnlyWhenAskedAndClosesItsEditors)
     EXPECT_EQ(TFormUtils::FindForm<TAuditStructStepsForm>(), nullptr);
 }
 
+TEST_F(SampleEditing, TheLibraryOffersItsChangesOnlyToALoginThatMayWriteMethods)
+{
+    app.addUser("READER", {{"Methods", aclRead}});
+    app.addUser("WRITER", {{"Methods", aclWrite}});
+    for (const auto& [login, writes] : {std::pair{"READER", false}, {"WRITER", true}}) {
+        SCOPED_TRACE(login);
+        app.restart(login);
+        auto& library = app.open<TAuditStructMethodsForm>("acAuditStructures");
+        GridDriver(library, "dgMethods").select("STRUCTURE_NAME", "Financial statement audit");
+        for (const char* command : {"acNewMethod", "acDeleteMethod", "acImportMethod"})
+            EXPECT_EQ(UiDriver::isEnabled(library, command), writes) << command;
+        // Reading is what the library is open to both for.
+        EXPECT_TRUE(UiDriver::isEnabled(library, "acEditMethod"));
+        ASSERT_TRUE(library.Close());
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -32,7 +32,10 @@ private:
     void acImportMethodAccept();
     void ReopenAt(qint64 id);
 
-    Action acNewMethod{this, "acNewMethod", tr("New"), "new", [this] { acNewMethodExecute(); }};
+    Action acNewMethod{
+        this, "acNewMethod", tr("New"), "new", {.run = [this] { acNewMethodExecute(); }, .enabled = [this] {
+                                                  return !ReadOnly;
+                                              }}};
     Action acCloneMethod{
         this, "acCloneMethod", tr("Copy"), "copy", {.enabled = [] { return false; }, .visible = [] { return false; }}};
     Action acEditMethod{this,
@@ -44,11 +47,12 @@ private:
                           "acDeleteMethod",
                           tr("Delete"),
                           "delete",
-                          {.run = [this] { acDeleteMethodExecute(); }, .enabled = [this] { return HasMethod(); }}};
+                          {.run = [this] { acDeleteMethodExecute(); },
+                           .enabled = [this] { return HasMethod() && !ReadOnly; }}};
     Action acImportMethod{
-        this, "acImportMethod", tr("Import"), "import", {.hint = tr("Import method from file"), .run = [this] {
-                                                             acImportMethodAccept();
-                                                         }}};
+        this, "acImportMethod", tr("Import"), "import", {.hint = tr("Import method from file"),
+                                                         .run = [this] { acImportMethodAccept(); },
+                                                         .enabled = [this] { return !ReadOnly; }}};
     Action acExit{this,
                   "acExit",
                   tr("Close"),
