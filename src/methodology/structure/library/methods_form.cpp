@@ -18,7 +18,10 @@ const Sql kMethods{"select STRUCTURE_ID, STRUCTURE_SHIF, STRUCTURE_NAME, STRUCTU
 } // namespace
 
 TAuditStructMethodsForm::TAuditStructMethodsForm()
-    : TTemplateDBForm({.Caption = tr("Library"), .Icon = "methodology", .HelpContext = 301000, .Size = {100, 30},
+    : TTemplateDBForm({.Caption = tr("Library"),
+                       .Icon = "methodology",
+                       .HelpContext = 301000,
+                       .Size = {100, 30},
                        .Permission = "Methods"})
 {
     AskWhenClose = false;

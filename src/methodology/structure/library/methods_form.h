@@ -32,10 +32,11 @@ private:
     void acImportMethodAccept();
     void ReopenAt(qint64 id);
 
-    Action acNewMethod{
-        this, "acNewMethod", tr("New"), "new", {.run = [this] { acNewMethodExecute(); }, .enabled = [this] {
-                                                  return !ReadOnly;
-                                              }}};
+    Action acNewMethod{this,
+                       "acNewMethod",
+                       tr("New"),
+                       "new",
+                       {.run = [this] { acNewMethodExecute(); }, .enabled = [this] { return !ReadOnly; }}};
     Action acCloneMethod{
         this, "acCloneMethod", tr("Copy"), "copy", {.enabled = [] { return false; }, .visible = [] { return false; }}};
     Action acEditMethod{this,
@@ -43,16 +44,19 @@ private:
                         tr("Edit"),
                         "edit",
                         {.run = [this] { acEditMethodExecute(); }, .enabled = [this] { return HasMethod(); }}};
-    Action acDeleteMethod{this,
-                          "acDeleteMethod",
-                          tr("Delete"),
-                          "delete",
-                          {.run = [this] { acDeleteMethodExecute(); },
-                           .enabled = [this] { return HasMethod() && !ReadOnly; }}};
-    Action acImportMethod{
-        this, "acImportMethod", tr("Import"), "import", {.hint = tr("Import method from file"),
-                                                         .run = [this] { acImportMethodAccept(); },
-                                                         .enabled = [this] { return !ReadOnly; }}};
+    Action acDeleteMethod{
+        this,
+        "acDeleteMethod",
+        tr("Delete"),
+        "delete",
+        {.run = [this] { acDeleteMethodExecute(); }, .enabled = [this] { return HasMethod() && !ReadOnly; }}};
+    Action acImportMethod{this,
+                          "acImportMethod",
+                          tr("Import"),
+                          "import",
+                          {.hint = tr("Import method from file"),
+                           .run = [this] { acImportMethodAccept(); },
+                           .enabled = [this] { return !ReadOnly; }}};
     Action acExit{this,
                   "acExit",
                   tr("Close"),
