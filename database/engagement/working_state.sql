@@ -290,21 +290,19 @@ end
 -- paper is not held (HOLD_AUDIT_MEMBERSHIP holds only his team row and his access at the root): one denied the section
 -- or the paper since, or taken off the team, writes nothing more in it. One that sees what is committed reads them
 -- in its own.
+@macro level_now(LEVEL_FUNCTION, KEY)
 @rights none
-create function USER_STEP_LEVEL_NOW (AUDIT_ID DOM_ID, STEP_ID DOM_ID) returns smallint
+create function ${LEVEL_FUNCTION}_NOW (AUDIT_ID DOM_ID, ${KEY} DOM_ID) returns smallint
 as
 declare LEVEL smallint;
 begin
-    @return_as_it_stands(LEVEL, USER_STEP_LEVEL(AUDIT_ID, STEP_ID))
+    @return_as_it_stands(LEVEL, ${LEVEL_FUNCTION}(AUDIT_ID, ${KEY}))
 end
+@end
 
-@rights none
-create function USER_ITEM_LEVEL_NOW (AUDIT_ID DOM_ID, ITEM_ID DOM_ID) returns smallint
-as
-declare LEVEL smallint;
-begin
-    @return_as_it_stands(LEVEL, USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID))
-end
+@level_now(USER_STEP_LEVEL, STEP_ID)
+
+@level_now(USER_ITEM_LEVEL, ITEM_ID)
 
 @rights all
 create procedure GET_USER_ACL_STEP_ITEM (ITEM_ID DOM_ID, AUDIT_ID DOM_ID)

@@ -24,26 +24,28 @@ TEST_F(RightsSweepOnServer, NoLoginCallsARoutineThatNoPermissionGrants)
     // many empty arguments as it takes.
     const QString ungranted = "not exists (select 1 from RDB$USER_PRIVILEGES P where P.RDB$RELATION_NAME = %1 "
                               "and P.RDB$OBJECT_TYPE = %2 and P.RDB$USER_TYPE in (8, 13) and P.RDB$USER <> 'SYSDBA')";
-    for (const QString& line :
-         db.rows("select trim(R.RDB$PROCEDURE_NAME), (select count(*) from RDB$PROCEDURE_PARAMETERS A "
-                 "where A.RDB$PROCEDURE_NAME = R.RDB$PROCEDURE_NAME and A.RDB$PARAMETER_TYPE = 0 "
-                 "and A.RDB$PACKAGE_NAME is null) from RDB$PROCEDURES R where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 "
-                 "and R.RDB$PACKAGE_NAME is null and " +
-                 ungranted.arg("R.RDB$PROCEDURE_NAME", "5"))) {
-        const QString name = line.section('|', 0, 0);
-        const QStringList nulls(line.section('|', 1).toInt(), "null");
-        routines.push_back({"execute procedure " + name + (nulls.isEmpty() ? "" : "(" + nulls.join(", ") + ")"), name});
-    }
-    for (const QString& line :
-         db.rows("select trim(F.RDB$FUNCTION_NAME), (select count(*) from RDB$FUNCTION_ARGUMENTS A "
-                 "where A.RDB$FUNCTION_NAME = F.RDB$FUNCTION_NAME and A.RDB$ARGUMENT_NAME is not null "
-                 "and A.RDB$PACKAGE_NAME is null) from RDB$FUNCTIONS F where coalesce(F.RDB$SYSTEM_FLAG, 0) = 0 "
-                 "and F.RDB$PACKAGE_NAME is null and " +
-                 ungranted.arg("F.RDB$FUNCTION_NAME", "15"))) {
-        const QString name = line.section('|', 0, 0);
-        const QStringList nulls(line.section('|', 1).toInt(), "null");
-        routines.push_back({"select " + name + "(" + nulls.join(", ") + ") from RDB$DATABASE", name});
-    }
+    // Each kind from its own catalogue, with the number of arguments it takes (`inputs` tells them among its
+    // parameters), and how it is called with as many nulls.
+    const auto take = [&](const QString& names, const QString& parameters, const QString& inputs, const QString& column,
+                          const QString& type, const auto& call) {
+        const QString argumentCount = "(select count(*) from " + parameters + " A where A." + column + " = R." +
+                                      column + " and " + inputs + " and A.RDB$PACKAGE_NAME is null)";
+        for (const QString& line : db.rows("select trim(R." + column + "), " + argumentCount + " from " + names +
+                                           " R where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$PACKAGE_NAME is "
+                                           "null and " +
+                                           ungranted.arg("R." + column, type))) {
+            const QString name = line.section('|', 0, 0);
+            routines.push_back({call(name, QStringList(line.section('|', 1).toInt(), "null").join(", ")), name});
+        }
+    };
+    take("RDB$PROCEDURES", "RDB$PROCEDURE_PARAMETERS", "A.RDB$PARAMETER_TYPE = 0", "RDB$PROCEDURE_NAME", "5",
+         [](const QString& name, const QString& nulls) {
+             return "execute procedure " + name + (nulls.isEmpty() ? "" : "(" + nulls + ")");
+         });
+    take("RDB$FUNCTIONS", "RDB$FUNCTION_ARGUMENTS", "A.RDB$ARGUMENT_NAME is not null", "RDB$FUNCTION_NAME", "15",
+         [](const QString& name, const QString& nulls) {
+             return "select " + name + "(" + nulls + ") from RDB$DATABASE";
+         });
     QStringList names;
     for (const Routine& routine : routines)
         names << routine.name;

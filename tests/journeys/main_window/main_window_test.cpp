@@ -529,11 +529,7 @@ TEST(EngagementWindows, TheTimesheetsTabLeavesEveryOtherTabInViewOnASmallScreen)
 {
     // The partner, whose name at the row's end is longer than the administrator's.
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
-    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
-        app.ui.type(logon, "edUser", "HARLOW");
-        app.ui.trigger(logon, "acLogin");
-    });
-    ASSERT_TRUE(app.startWith({"--sample", "--logon"}));
+    ASSERT_TRUE(app.startSampleAs("HARLOW"));
     OpenEngagement(app, "Calder Mills Ltd");
     // As wide as it first opens on that screen.
     app.mainWindow().resize(QSize(1366, 768) * 0.95);

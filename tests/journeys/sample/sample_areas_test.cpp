@@ -393,11 +393,7 @@ TEST(SampleMail, TheOfficeAccountSendsToTheLocalTestServer)
 TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
-    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
-        app.ui.type(logon, "edUser", "NAIR");
-        app.ui.trigger(logon, "acLogin");
-    });
-    ASSERT_TRUE(app.startWith({"--sample", "--logon"}));
+    ASSERT_TRUE(app.startSampleAs("NAIR"));
     app.trigger("acTimesheetAllRecords");
     const QList<TTimesheetRecordsForm*> timesheets = UiDriver::windows<TTimesheetRecordsForm>();
     ASSERT_EQ(timesheets.size(), 1);

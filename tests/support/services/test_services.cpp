@@ -72,6 +72,15 @@ bool TestServices::startWith(const QStringList& arguments)
     return started;
 }
 
+bool TestServices::startSampleAs(const QString& login)
+{
+    ui.expectDialog<TFDLogonDialog>([this, login](QWidget& logon) {
+        ui.type(logon, "edUser", login);
+        ui.trigger(logon, "acLogin");
+    });
+    return startWith({"--sample", "--logon"});
+}
+
 void TestServices::stop()
 {
     closeWindows();

@@ -40,6 +40,8 @@ public:
     void restart(const QString& login = {}, const std::function<void()>& thenExpect = {});
     /// Starts with just these switches. The test answers the dialogs.
     bool startWith(const QStringList& arguments);
+    /// Starts on the sample firm and logs on to it through the logon dialog as that login.
+    bool startSampleAs(const QString& login);
 
     /// An employee with that first name and login, and the grants for the levels given. Returns the employee's key.
     qint64 addUser(const QString& login, const std::map<QString, TACLType>& levels = {});
