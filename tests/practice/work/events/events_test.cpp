@@ -61,6 +61,17 @@ QStringList Events(TestDatabase& db)
                    "'-') from PM_EVENTS E order by E.EVENT_ID");
 }
 
+/// The events window, its calendar on the Monday in half hours.
+TPMEventsForm& OpenOnMonday(TestApp& app)
+{
+    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    CalendarView& view = form.fraCalendar.View;
+    view.resize(900, 700);
+    view.setTimeScale(30);
+    view.setDate(kMonday);
+    return form;
+}
+
 TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEventsPrivate)
 {
     TestApp app(TestApp::Server);
@@ -70,11 +81,8 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     app.addUser("BEN", levels);
     app.restart("ANNA");
 
-    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    auto& form = OpenOnMonday(app);
     CalendarView& view = form.fraCalendar.View;
-    view.resize(900, 700);
-    view.setTimeScale(30);
-    view.setDate(kMonday);
 
     // A new event in the slot clicked, neither private nor visible for the client.
     UiDriver::clickAt(*view.viewport(), view.pointAt(At(kMonday, 9, 5), anna));
@@ -278,11 +286,8 @@ TEST(Events, AShortEventsBoxSaysWhatTheEventIsBeforeWhoseItIs)
     const SampleStaff staff = addSampleStaff(db, addSampleOrganisation(db));
     app.addAccount(staff.assistant, "NAIR", {{"PMEvents", aclWrite}});
     app.restart("NAIR");
-    auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    auto& form = OpenOnMonday(app);
     CalendarView& view = form.fraCalendar.View;
-    view.resize(900, 700);
-    view.setTimeScale(30);
-    view.setDate(kMonday);
     for (const auto& [caption, from, to] : {std::tuple{"Weekly team review", At(kMonday, 10), At(kMonday, 10, 30)},
                                             {"Stocktaking at the client", At(kMonday, 13), At(kMonday, 15)}}) {
         app.ui.expectDialog<TEventsEditForm>(
