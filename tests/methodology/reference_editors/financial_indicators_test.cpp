@@ -1,6 +1,11 @@
 #include "list_fixture.h"
 #include "methodology/reference_editors/indicators/financial_indicators.h"
 #include "platform/system/files.h"
+#include "platform/widgets/editors/memo_editor.h"
+#include "platform/widgets/editors/spelling.h"
+
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace quenley::test {
 namespace {
@@ -26,6 +31,36 @@ protected:
         method->Save();
     }
 };
+
+/// The words that the memo of that name underlines as misspelt.
+QStringList misspelt(QWidget& window, const QString& name)
+{
+    auto& memo = UiDriver::find<MemoEditor>(window, name);
+    QStringList words;
+    for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange& mark : block.layout()->formats())
+            words << block.text().mid(mark.start, mark.length);
+    return words;
+}
+
+TEST_F(Indicators, AFormulasSourceIsCodeWhoseNamesAreNotMarkedAsMisspeltWhereItsDescriptionIsChecked)
+{
+    SpellChecker::instance().loadDictionaries({"/usr/share/hunspell"});
+    ASSERT_TRUE(ui.waitUntil([] { return !SpellChecker::instance().languages().isEmpty(); }));
+    for (const TReferenceList kind : {FinancialIndicators, MaterialityIndicators}) {
+        SCOPED_TRACE(int(kind));
+        edit(kind, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgIndicators");
+            grid.append({{"FORMULA_CODE", "F1"}, {"FORMULA_NAME", "Receivables to current assets"}});
+            ui.type(editor, "FORMULA_SOURCE", "DIVIDE(Coalesce(SFPValue['A1'],0),\nCoalesce(ISCurrent['A'],0))");
+            ui.type(editor, "FORMULA_DESCRIPTION", "Recievables over current assets");
+            ui.settle();
+            EXPECT_EQ(misspelt(editor, "FORMULA_SOURCE"), QStringList{});
+            EXPECT_EQ(misspelt(editor, "FORMULA_DESCRIPTION"), QStringList{"Recievables"});
+            ui.trigger(editor, "acCancel");
+        });
+    }
+}
 
 TEST_F(Indicators, TypedIndicatorsAreStoredWithTheirAlertsAndFunctionOutlines)
 {

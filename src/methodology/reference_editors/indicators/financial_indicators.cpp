@@ -76,7 +76,7 @@ protected:
                             .searchPanel()
                             .navigator(),
                         Tabs{Page(tr("Source"), Button("btInsert", SubMenu{tr("Insert"), "add", FSourceMenu.Items()}),
-                                  Input(DM.Indicators, "FORMULA_SOURCE").memo().noCaption()),
+                                  Input(DM.Indicators, "FORMULA_SOURCE").code().noCaption()),
                              Page(tr("Description"), Input(DM.Indicators, "FORMULA_DESCRIPTION").memo().noCaption()),
                              Page(tr("Alert message"), Input(DM.Indicators, "ALERT_MESSAGE").memo().noCaption())}}
             .vertical();

@@ -44,7 +44,7 @@ protected:
                             .multiSelect()
                             .navigator(),
                         Tabs{Page(tr("Source"), Button("btInsert", SubMenu{tr("Insert"), "add", FSourceMenu.Items()}),
-                                  Input(DM.Indicators, "FORMULA_SOURCE").memo().noCaption()),
+                                  Input(DM.Indicators, "FORMULA_SOURCE").code().noCaption()),
                              Page(tr("Description"), Input(DM.Indicators, "FORMULA_DESCRIPTION").memo().noCaption())}}
             .vertical();
     }

@@ -52,6 +52,7 @@ struct EditorOptions
     bool buttonsOnly = false; ///< No typing, but the buttons work.
     bool immediate = false;   ///< Every keystroke that gives a valid value confirms it.
     bool inPlace = false;     ///< Inside a grid cell: no frame and no caption.
+    bool spelling = true;     ///< A memo checks its spelling; not one that holds a script or an expression.
     /// Runs before a lookup's list opens.
     std::function<void()> beforeDropDown;
     /// The files a picture is loaded from, as FileRequest::filter has them; by default the formats a picture may have.

@@ -54,7 +54,7 @@ void MemoEditor::showValue(const Value& value)
         setReadOnly(isLocked());
     // Our style gives it the ground of the inputs that only show their value.
     setProperty(kLockedProperty, isLocked());
-    m_spelling->setActive(!isLocked());
+    m_spelling->setActive(!isLocked() && options().spelling);
     const QString text = value.toString().replace("\r\n", "\n");
     if (text != textOf(*document()))
         setPlainText(text);

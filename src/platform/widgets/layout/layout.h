@@ -214,6 +214,8 @@ struct Input : LayoutExpression<Input>
 
     Input& as(EditorKind kind) { return set(m_spec.editor.kind, kind); }
     Input& memo() { return as(EditorKind::Memo); }
+    /// A memo for a script or an expression, whose names no dictionary knows: its spelling is not checked.
+    Input& code() { return memo().set(m_spec.editor.spelling, false); }
     Input& readOnly(bool on = true) { return set(m_spec.editor.locked, on); }
     Input& button(const QString& iconName, const QString& hint, Handler run, const QString& shortcut = {});
 };
