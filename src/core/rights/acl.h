@@ -67,4 +67,7 @@ public:
     virtual void SetACLEnabled(bool enabled) = 0;
 };
 
+/// Whether the login holds the permission at write, which every change needs; at read it only shows and opens.
+bool MayWrite(const QString& code);
+
 } // namespace quenley

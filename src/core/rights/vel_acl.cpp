@@ -2,6 +2,7 @@
 
 #include "core/database/db_connection.h"
 #include "core/modules/contractors.h"
+#include "core/services/vel_services.h"
 #include "platform/data/connection.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -27,6 +28,11 @@ QString JoinNames(QStringList names)
 }
 
 } // namespace
+
+bool MayWrite(const QString& code)
+{
+    return VelServices->GetUser().GetACL(code) == aclWrite;
+}
 
 QString ACLTypeToText(TACLType level)
 {

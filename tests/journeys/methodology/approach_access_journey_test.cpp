@@ -4,11 +4,17 @@
 #include "engagement/views/steps_form.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/editor/steps_form.h"
+#include "methodology/structure/library/methods_form.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/editors/html/html_edit.h"
+#include "ui/templates/base/form_utils.h"
 #include "ui/templates/base/template_form.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QToolBar>
 
@@ -26,6 +32,17 @@ bool dropDownEnabled(QWidget& window, const QString& caption)
                 return action->isEnabled();
     ADD_FAILURE() << "no drop-down " << qPrintable(caption);
     return false;
+}
+
+/// Runs `look` in the light palette and then in the dark one, which it leaves as it found it.
+void inBothPalettes(const std::function<void(const QString&)>& look)
+{
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        UiDriver::settle();
+        look(QString(palette).toLower());
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 /// Sets the manager's level on a paper of the sample engagement.
@@ -245,6 +262,96 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
     const QString full = "A1: acSave acEAdd acCancel name typed";
     const QString reading = "B21: acProgramExport acCancel name kept";
     EXPECT_EQ(offered, (QStringList{full, reading, full, reading}));
+}
+
+/// The library's methodologies change only for a login that writes "Methods". The manager only reads them: the editor
+/// offers him nothing that changes a section or adds to it, opens a paper and a list of the methodology to read, with
+/// Save greyed or gone and the name taking no typing, and its description takes none. The partner has it all.
+TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyToOneWhoReadsMethods)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const QString library = "select count(*) || ' ' || max(STEP_NAME) from AUDIT_STEPS";
+    const QString before = db.scalar(library).toString();
+    const QString newChecklist = "acItemNew" + QString(sitChecklist);
+    const QStringList commands{"acStepAdd",          "acStepEdit",          "acStepRemove",  "acStepLoadFromFile",
+                               "acStepSaveToFile",   "acImportFromFolder",  "acStepPaste",   "acItemsLoadFromFile",
+                               "acItemsSaveToFile",  newChecklist,          "acItemOpen",    "acItemsDelete",
+                               "chStepVisible",      "chStepActive",        "New"};
+    QApplication::clipboard()->setText("Going concern");
+    QStringList seen;
+    const auto noteEditor = [&](const QString& what) {
+        app.ui.expectDialog<TVelTemplateBaseForm>([&, what](TVelTemplateBaseForm& editor) {
+            QStringList live;
+            for (const char* command : {"acSave", "acEAdd", "acEDelete", "acChecklistImport", "acChecklistExport",
+                                        "acCancel", "acClose"}) {
+                const auto* action = editor.findChild<QAction*>(command);
+                if (action && UiDriver::isEnabled(editor, command) && action->isVisible())
+                    live << command;
+            }
+            if (UiDriver::isShown(editor, "edName")) {
+                const QString name = UiDriver::text(editor, "edName");
+                try {
+                    app.ui.type(editor, "edName", name + " draft");
+                } catch (const Error&) {
+                }
+                live << (UiDriver::text(editor, "edName") == name ? "name kept" : "name typed");
+            }
+            seen << what + ": " + live.join(' ');
+            if (live.contains("name kept"))
+                inBothPalettes([&](const QString& palette) {
+                    app.ui.screenshot(editor, "library_paper_reader_" + palette);
+                });
+            app.ui.trigger(editor, UiDriver::isEnabled(editor, "acCancel") ? "acCancel" : "acClose");
+        });
+    };
+
+    for (const char* login : {"OKAFOR", "HARLOW"}) {
+        SCOPED_TRACE(login);
+        app.restart(login);
+        auto& methods = app.open<TAuditStructMethodsForm>("acAuditStructures");
+        GridDriver(methods, "dgMethods").select("STRUCTURE_NAME", "Financial statement audit");
+        app.ui.trigger(methods, "acEditMethod");
+        auto* form = TFormUtils::FindForm<TAuditStructStepsForm>();
+        ASSERT_TRUE(form);
+        GridDriver tree(form->vst);
+        GridDriver items(form->ilv);
+        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
+        items.click(items.rowOf("Name", "A1. Client acceptance"));
+        UiDriver::settle();
+        QStringList offered;
+        for (const QString& command : commands) {
+            const bool enabled = command == "chStepVisible" ? form->chStepVisible.isEnabled()
+                                 : command == "chStepActive" ? form->chStepActive.isEnabled()
+                                 : command == "New"          ? dropDownEnabled(*form, command)
+                                                             : UiDriver::isEnabled(*form, command);
+            if (enabled)
+                offered << command;
+        }
+        seen << QString(login) + ": " + offered.join(' ');
+        if (QString(login) == "OKAFOR")
+            inBothPalettes([&](const QString& palette) {
+                app.ui.screenshot(*form, "structure_editor_library_reader_" + palette);
+            });
+        noteEditor("A1");
+        app.ui.trigger(*form, "acItemOpen");
+
+        tree.click(tree.rowOf("Name", "FA Financial statement audit"));
+        items.click(items.rowOf("Type", "System"));
+        noteEditor("list");
+        app.ui.trigger(*form, "acItemOpen");
+
+        seen << (UiDriver::find<THtmlEdit>(*form).isReadOnly() ? "description read" : "description typed");
+        ASSERT_TRUE(methods.Close());
+        UiDriver::settle();
+    }
+    const QString reads = "acStepSaveToFile acItemsSaveToFile acItemOpen";
+    EXPECT_EQ(seen, (QStringList{"OKAFOR: " + reads, "A1: acChecklistExport acCancel name kept", "list: acClose",
+                                 "description read", "HARLOW: " + commands.join(' '),
+                                 "A1: acSave acEAdd acChecklistImport acChecklistExport acCancel name typed",
+                                 "list: acSave acCancel acClose", "description typed"}));
+    EXPECT_EQ(db.scalar(library).toString(), before);
 }
 
 } // namespace

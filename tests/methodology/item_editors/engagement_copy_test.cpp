@@ -117,6 +117,8 @@ TEST_F(EngagementItems, ChangeOnlyTheEngagementsCopyAndNotOnceItIsCompleted)
     EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS"), QStringList({"https://example.com/other"}));
 }
 
+// A reader of methodologies sees an item in its window with nothing to load or save; should a save be made all the
+// same, the server refuses it.
 TEST(MethodItemRights, AReaderOfMethodologiesSeesTheItemsButStoresNothing)
 {
     TestApp app{TestServices::Server};
@@ -129,15 +131,19 @@ TEST(MethodItemRights, AReaderOfMethodologiesSeesTheItemsButStoresNothing)
     const auto method = TAuditStructMethods::GetMethod(methodID);
     auto& ageing = dynamic_cast<TAuditStructSpreadsheet&>(itemWithCode(*method, "B22"));
     app.ui.expectDialog<TAuditStructSpreadsheetForm>([&](TAuditStructSpreadsheetForm& form) {
-        app.ui.expectFile(path);
-        app.ui.trigger(form, "acFileLoad");
-        app.ui.expectError("no permission");
-        app.ui.trigger(form, "acSave");
-        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acFileLoad"));
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acSave"));
         app.ui.trigger(form, "acCancel");
     });
     EXPECT_FALSE(ageing.Edit());
     app.ui.verify();
+    EXPECT_THAT(errorOf([&] {
+                    ageing.Load();
+                    ageing.LoadFromFile(path);
+                    ageing.Save();
+                }),
+                HasSubstr("no permission"));
+    ageing.Unload();
     EXPECT_EQ(app.database().scalar("select count(*) from IT_SPREADSHEET_DETAILS where SPREADSHEET_DATA is not null"),
               0);
 }

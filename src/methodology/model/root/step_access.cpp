@@ -1,5 +1,6 @@
 #include "methodology/model/root/step_access.h"
 
+#include "core/rights/acl.h"
 #include "core/rights/element_access.h"
 #include "methodology/model/method_store.h"
 
@@ -21,6 +22,11 @@ TReviewMark MarkOf(const Query& row, const char* column, const char* by = nullpt
 
 } // namespace
 
+TAuditAccessLevel LibraryAccess()
+{
+    return MayWrite("Methods") ? aalController : aalRead;
+}
+
 TAuditAccessLevel TStepAccess::Level(qint64 stepID)
 {
     return Entry(stepID).Level;
@@ -35,7 +41,7 @@ TAuditAccessLevel TStepAccess::Permissions(qint64 stepID)
 TAuditAccessLevel TStepAccess::ItemLevel(qint64 itemID)
 {
     if (!FStore.IsEngagement())
-        return aalController;
+        return LibraryAccess();
     auto found = FItems.find(itemID);
     if (found == FItems.end()) {
         ReadItems();
@@ -58,9 +64,10 @@ bool TStepAccess::LeadsTeam()
 const TStepAccess::TEntry& TStepAccess::Entry(qint64 stepID)
 {
     static const TEntry controller{.Level = aalController};
+    static const TEntry reader{.Level = aalRead};
     static const TEntry denied{};
     if (!FStore.IsEngagement())
-        return controller;
+        return LibraryAccess() == aalController ? controller : reader;
     auto found = FSteps.find(stepID);
     if (found == FSteps.end()) {
         Read();

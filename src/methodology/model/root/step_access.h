@@ -9,9 +9,13 @@ namespace quenley {
 
 class TMethodStore;
 
+/// The level of the login on every section and paper of the library's methodologies: control with "Methods" at write,
+/// else read, so that a reader's editors show all and change nothing, which the server would refuse.
+TAuditAccessLevel LibraryAccess();
+
 /// What the current member may do with each section and paper of an engagement's copy of its methodology: his level
-/// there and the section's marks, as the engagement's own windows read them, for the whole copy at once. Whoever edits
-/// a methodology itself controls all of it.
+/// there and the section's marks, as the engagement's own windows read them, for the whole copy at once. In a
+/// methodology itself it is LibraryAccess everywhere.
 class TStepAccess
 {
 public:

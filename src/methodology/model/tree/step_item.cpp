@@ -58,7 +58,9 @@ bool TBasicStepItem::MayChange() const
 {
     if (FOwner)
         return CanEditAt(AccessLevel()) && CanEditAt(FOwner->AccessLevel());
-    if (!Store().IsEngagement() || !FPersist || !EngagementAccessChecked())
+    if (!Store().IsEngagement())
+        return CanEditAt(LibraryAccess());
+    if (!FPersist || !EngagementAccessChecked())
         return true;
     const std::optional<Record> row =
         Store().Work().row(kPlaceAccess, {{"AUDIT_ID", Store().AuditID()}, {"ITEM_ID", FID}});

@@ -1,6 +1,7 @@
 #include "methodology/reference_editors/shape/reference_list.h"
 
 #include "core/errors/server_exceptions.h"
+#include "methodology/model/root/step_access.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/data/saving_window.h"
@@ -116,8 +117,9 @@ bool TAuditReferenceList::Edit()
 {
     CheckEngagementEditable(Store());
     Load();
-    // A member who may not change the engagement's own lists sees them as they are, with Close.
-    const bool readOnly = IsAudit() && !MayChangeWholeMethod(Store());
+    // A member who may not change the engagement's own lists, or a login that only reads the library, sees them as
+    // they are, with Close.
+    const bool readOnly = IsAudit() ? !MayChangeWholeMethod(Store()) : !CanEditAt(LibraryAccess());
     if (readOnly) {
         for (DataSet* dataSet : BaseDM().DatasetList.Items())
             dataSet->setReadOnly(true);

@@ -118,6 +118,7 @@ TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_p
     FDescription->setObjectName("fraDescription");
     FMethod.LoadMethod(false);
     FDescription->SetHTML(FMethod.MethodDescription());
+    FDescription->Editor.setReadOnly(!MayDescribe());
 }
 
 TAuditStructStepsForm::~TAuditStructStepsForm()
@@ -210,7 +211,8 @@ void TAuditStructStepsForm::DoCreate()
 void TAuditStructStepsForm::DoClose(TCloseAction& action)
 {
     TTemplateForm::DoClose(action);
-    FMethod.SetMethodDescription(FDescription->HTML());
+    if (MayDescribe())
+        FMethod.SetMethodDescription(FDescription->HTML());
 }
 
 TStepNode* TAuditStructStepsForm::FocusedStep() const
@@ -232,6 +234,11 @@ bool TAuditStructStepsForm::MayChange(const TStepNode* step)
 bool TAuditStructStepsForm::MayAddTo(const TStepNode* step)
 {
     return step && CanEditAt(step->AccessPermissions());
+}
+
+bool TAuditStructStepsForm::MayDescribe() const
+{
+    return FMethod.Store().IsEngagement() || MayChange(&FMethod);
 }
 
 bool TAuditStructStepsForm::MaySetShown(const TStepNode* step) const

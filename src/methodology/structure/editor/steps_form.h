@@ -65,6 +65,8 @@ private:
     /// lets him: see TStepNode::AccessLevel and AccessPermissions.
     static bool MayChange(const TStepNode* step);
     static bool MayAddTo(const TStepNode* step);
+    /// The description of a methodology of the library is the reader's to read only.
+    bool MayDescribe() const;
     /// Whether the section is shown and active is also set by the engagement's team leader, whatever his level.
     bool MaySetShown(const TStepNode* step) const;
     /// The focused section and every selected item may change.

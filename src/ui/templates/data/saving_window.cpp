@@ -1,7 +1,6 @@
 #include "ui/templates/data/saving_window.h"
 
 #include "core/rights/acl.h"
-#include "core/services/vel_services.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/messages.h"
 
@@ -15,7 +14,7 @@ TTemplateSavingWindow::TTemplateSavingWindow(TWindowKind kind, const TWindowInfo
       acCancel(this, "acCancel", tr("Cancel"), "cancel"),
       acClose(this, "acClose", tr("Close"), "close")
 {
-    ReadOnly = !info.Permission.isEmpty() && VelServices->GetUser().GetACL(info.Permission) != aclWrite;
+    ReadOnly = !info.Permission.isEmpty() && !MayWrite(info.Permission);
     const Rule isEditable = [this] { return !ReadOnly; };
     acSave.onRun([this] { SaveAndClose(); }).enabledWhen(isEditable).visibleWhen(isEditable);
     acCancel.onRun([this] { CancelAndClose(); }).enabledWhen(isEditable).visibleWhen(isEditable);
