@@ -275,17 +275,17 @@ TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyT
     const QString library = "select count(*) || ' ' || max(STEP_NAME) from AUDIT_STEPS";
     const QString before = db.scalar(library).toString();
     const QString newChecklist = "acItemNew" + QString(sitChecklist);
-    const QStringList commands{"acStepAdd",          "acStepEdit",          "acStepRemove",  "acStepLoadFromFile",
-                               "acStepSaveToFile",   "acImportFromFolder",  "acStepPaste",   "acItemsLoadFromFile",
-                               "acItemsSaveToFile",  newChecklist,          "acItemOpen",    "acItemsDelete",
-                               "chStepVisible",      "chStepActive",        "New"};
+    const QStringList commands{"acStepAdd",         "acStepEdit",         "acStepRemove", "acStepLoadFromFile",
+                               "acStepSaveToFile",  "acImportFromFolder", "acStepPaste",  "acItemsLoadFromFile",
+                               "acItemsSaveToFile", newChecklist,         "acItemOpen",   "acItemsDelete",
+                               "chStepVisible",     "chStepActive",       "New"};
     QApplication::clipboard()->setText("Going concern");
     QStringList seen;
     const auto noteEditor = [&](const QString& what) {
         app.ui.expectDialog<TVelTemplateBaseForm>([&, what](TVelTemplateBaseForm& editor) {
             QStringList live;
-            for (const char* command : {"acSave", "acEAdd", "acEDelete", "acChecklistImport", "acChecklistExport",
-                                        "acCancel", "acClose"}) {
+            for (const char* command :
+                 {"acSave", "acEAdd", "acEDelete", "acChecklistImport", "acChecklistExport", "acCancel", "acClose"}) {
                 const auto* action = editor.findChild<QAction*>(command);
                 if (action && UiDriver::isEnabled(editor, command) && action->isVisible())
                     live << command;
@@ -300,9 +300,8 @@ TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyT
             }
             seen << what + ": " + live.join(' ');
             if (live.contains("name kept"))
-                inBothPalettes([&](const QString& palette) {
-                    app.ui.screenshot(editor, "library_paper_reader_" + palette);
-                });
+                inBothPalettes(
+                    [&](const QString& palette) { app.ui.screenshot(editor, "library_paper_reader_" + palette); });
             app.ui.trigger(editor, UiDriver::isEnabled(editor, "acCancel") ? "acCancel" : "acClose");
         });
     };
@@ -322,7 +321,7 @@ TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyT
         UiDriver::settle();
         QStringList offered;
         for (const QString& command : commands) {
-            const bool enabled = command == "chStepVisible" ? form->chStepVisible.isEnabled()
+            const bool enabled = command == "chStepVisible"  ? form->chStepVisible.isEnabled()
                                  : command == "chStepActive" ? form->chStepActive.isEnabled()
                                  : command == "New"          ? dropDownEnabled(*form, command)
                                                              : UiDriver::isEnabled(*form, command);
