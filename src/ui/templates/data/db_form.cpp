@@ -72,6 +72,11 @@ void TTemplateDBWindow::AddToStatusBar(const RibbonItems& items)
 
 void TTemplateDBWindow::AfterConstruction()
 {
+    // A window that the user may only read keeps its data sets from editing, whatever grids or editors show them.
+    if (ReadOnly) {
+        for (DataSet* dataSet : DatasetList.Items())
+            dataSet->setReadOnly(true);
+    }
     TTemplateSavingWindow::AfterConstruction();
     InitDatasets();
     if (!DoNotOpenDatasets)

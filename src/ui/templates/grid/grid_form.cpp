@@ -71,15 +71,6 @@ void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)
     ribbon.addTab({"rtData", windowTitle().isEmpty() ? tr("Data") : windowTitle(), groups, "rcData"});
 }
 
-void TTemplateDBMainWindow::AfterConstruction()
-{
-    if (ReadOnly) {
-        for (DataSet* dataSet : DatasetList.Items())
-            dataSet->setReadOnly(true);
-    }
-    TTemplateDBWindow::AfterConstruction();
-}
-
 TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction)
     : TTemplateDBMainWindow(kind, info, AIBTransaction),
       DataSetActions(*this, ibdsMain, &dgMainGrid),

@@ -41,7 +41,6 @@ protected:
     /// The groups of the tab "rtData", before Save and Cancel. Overrides add to the inherited ones.
     virtual std::vector<RibbonGroup> RibbonGroups() = 0;
     void BuildRibbon(Ribbon& ribbon) override;
-    void AfterConstruction() override;
 
     /// These save and discard, and keep the window open.
     Action acApply;

@@ -1,9 +1,12 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
 #include "core/modules/products.h"
 #include "platform/data/value_format.h"
 #include "platform/grid/view/grid_view.h"
 #include "practice/crm/products/prices_form.h"
 #include "practice/crm/products/products_form.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
 
@@ -143,6 +146,41 @@ TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
     EXPECT_EQ(priceOn("2021-06-01").toString(), "100.0000");
     EXPECT_EQ(priceOn(QDate::currentDate().toString(Qt::ISODate)).toString(), "120.0000");
     EXPECT_TRUE(priceOn("2019-06-01").isNull());
+}
+
+// On the firm's server the price lists are the managers': the assistant, who may only read them, opens a version's
+// prices to see them, and the editor shows them without the means to change them and offers Close, where it offered a
+// Save that the server then refused. The manager edits and saves them.
+TEST(Pricelists, TheirPricesOpenReadOnlyForOneWhoMayOnlyReadThem)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.database().execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    app.database().execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) "
+                           "values (5, 0, 'Prices of 2026')");
+    for (const QString login : {"NAIR", "OKAFOR"}) {
+        SCOPED_TRACE(qPrintable(login));
+        const bool writes = login == "OKAFOR";
+        app.restart(login);
+        auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+        GridDriver(form, "grVersions").select("VERSION_NAME", "Prices of 2026");
+        app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+            app.ui.screenshot(prices, "prices_" + login.toLower());
+            EXPECT_EQ(UiDriver::action(prices, "acSave").isVisible(), writes);
+            EXPECT_EQ(prices.fbqPrices.isReadOnly(), !writes);
+            EXPECT_EQ(prices.fbqOptions.isReadOnly(), !writes);
+            if (!writes)
+                return app.ui.click(prices, "Close");
+            GridDriver grid(prices.grPrices);
+            grid.select("PRODUCT_NAME", "Audit");
+            grid.type("PRODUCT_PRICE", "90");
+            grid.post();
+            app.ui.click(prices, "Save");
+        });
+        app.ui.trigger(form, "acEditPrices");
+        form.close();
+    }
+    EXPECT_EQ(app.database().rows("select PRODUCT_PRICE from CRM_PRODUCT_PRICES"), QStringList{"90.0000"});
 }
 
 } // namespace
