@@ -110,12 +110,11 @@ void TCRMProductsPricelistsForm::CopyVersion()
 }
 
 TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
-    : TTemplateDBSDILayoutControlForm(
-          {.Caption = tr("Pricelist"),
-           .Icon = "money",
-           .HelpContext = 400304,
-           .Size = {160, 36},
-           .Permission = "Contractors"}),
+    : TTemplateDBSDILayoutControlForm({.Caption = tr("Pricelist"),
+                                       .Icon = "money",
+                                       .HelpContext = 400304,
+                                       .Size = {160, 36},
+                                       .Permission = "Contractors"}),
       FVersionID(versionID)
 {
     fbqGroups.define({.select = kGroups}, {Field{"GROUP_ID"}.hidden(), Field{"GROUP_NAME", tr("Group")}.width(16),
