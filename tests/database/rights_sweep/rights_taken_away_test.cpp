@@ -479,5 +479,40 @@ TEST_F(RightsTakenAwayOnServer, ATaskReassignedOrAnAccountMadePrivateSinceIsNeit
     }
 }
 
+// A task is deleted only by who created it or does it, as that stands now: its former assignee, whose transaction
+// began before it was given to another, deletes it neither through the procedure nor through his task list; nor does
+// its assignee delete it from the plan of an engagement completed since.
+TEST_F(RightsTakenAwayOnServer, ATaskReassignedSinceOrInAPlanCompletedSinceIsNotDeletedByItsAssignee)
+{
+    Params params = on();
+    db.execute(permission("PMTasks", "NAIR", "W"), params);
+    params.set("T", db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) values ('Count stock', "
+                              ":OKAFOR, :NAIR) returning TASK_ID",
+                              params));
+    const QString reassigned = "update PM_TASKS set ASSIGNEE_ID = :OKAFOR where TASK_ID = :T";
+    const QString completed = "update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A";
+    const QString byProcedure = "execute procedure DELETE_PM_TASKS(:T)";
+    const QString byList = "delete from VIEW_USER_TASKS where TASK_ID = :T";
+    const Case cases[] = {
+        {"reassigned, deleted through the procedure", reassigned, byProcedure, "ERRPMTASKSCANNOTCHANGEPERSTASK"},
+        {"reassigned, deleted from the task list", reassigned, byList, "ERRPMTASKSCANNOTCHANGEPERSTASK"},
+        {"in the plan, the engagement completed, through the procedure", completed, byProcedure, "ERRAUDITISCOMPLETED"},
+        {"in the plan, the engagement completed, from the task list", completed, byList, "ERRAUDITISCOMPLETED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute("update PM_TASKS set ASSIGNEE_ID = :NAIR where TASK_ID = :T", params);
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", params);
+        if (c.change == completed)
+            db.execute("update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 1) "
+                       "matching (TASK_ID, AUDIT_ID)",
+                       params);
+        EXPECT_THAT(actAfterChange("NAIR", "select count(*) from VIEW_USER_TASKS where TASK_ID = :T", c.change, c.act,
+                                   params),
+                    HasSubstr(c.refusal));
+        EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_ID = :T", params).toInt(), 1);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
