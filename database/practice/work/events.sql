@@ -158,6 +158,8 @@ begin
         exception ERRPMEVENTCANNOTCHANGEPERSEVENT;
 end
 
+-- A new event's key is drawn here and returned: a key that the caller chose could be one that the generator hands out
+-- later, and a colleague's new event would then fail, so a caller's key is refused.
 @rights PMEvents
 create procedure ADD_PM_EVENT (@pm_event_parameters())
 returns (NEW_EVENT_ID DOM_ID)
@@ -165,6 +167,8 @@ as
 begin
     if (CURRENT_EMPLOYEE_ID() is null) then
         exception ERRPMEVENTCANNOTCHANGEPERSEVENT;
+    if (EVENT_ID >= 1) then
+        exception ERRINCORRECTOPERATION;
     insert into PM_EVENTS (EVENT_ID, EMPLOYEE_ID, EVENT_CAPTION, EVENT_MESSAGE, EVENT_LOCATION, EVENT_TYPE,
         EVENT_START, EVENT_FINISH, EVENT_OPTIONS, EVENT_LABEL_COLOR, EVENT_STATE, EVENT_STATUS, EVENT_IS_PRIVATE,
         ACTUAL_FINISH, ACTUAL_START, RECURRENCE_INDEX, RECURRENCE_INFO, REMINDER_DATE, REMINDER_MINUTES_BEFORE,

@@ -5,6 +5,7 @@
 #include "practice/work/events/events_store.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/sample/sample_staff.h"
 
 #include <QApplication>
@@ -432,6 +433,30 @@ TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
 
     app.ui.trigger(form, "acScopeAll");
     EXPECT_EQ(layout(), QStringList({"Daniel Okafor", "Margaret Harlow", "Priya Nair"}));
+}
+
+// A new event's key is the server's: one that a login chose ahead of the generator would be the key that it hands out
+// to a colleague's next event, whose save would then fail.
+TEST(Events, TheServerDrawsANewEventsKeySoThatNoneChosenAheadFailsAColleaguesEvent)
+{
+    TestServices services(TestServices::Server, TestServices::NotStarted);
+    TestDatabase& db = services.database();
+    services.addUser("ANNA", {{"PMEvents", aclWrite}});
+    const qint64 ben = services.addUser("BEN", {{"PMEvents", aclWrite}});
+    const QString add = "execute procedure ADD_PM_EVENT(%1, 'Slot', null, null, 0, '2026-03-02 09:00', "
+                        "'2026-03-02 10:00', 2, null, 0, 0, 0, null, null, -1, null, null, null, null, null, 0)";
+    const auto as = [&](const QString& login, const QString& sql) {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            Transaction write(connection);
+            write.execute(SqlText::dynamic(sql));
+            write.commit();
+        });
+    };
+    const qint64 next = db.scalar("select gen_id(GEN_PM_EVENTS_ID, 0) + 1 from RDB$DATABASE").toInt64();
+    EXPECT_THAT(as("ANNA", add.arg(next)), testing::HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(as("BEN", add.arg("null")), "no error");
+    EXPECT_EQ(db.rows("select EVENT_ID || ' ' || EMPLOYEE_ID from PM_EVENTS"), QStringList{QString("%1 %2").arg(next).arg(ben)});
 }
 
 // A colleague reads the calendar while its owner drags the day's last event to before its first. The rows come to
