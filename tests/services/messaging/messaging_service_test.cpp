@@ -569,6 +569,38 @@ TEST_F(Messaging, AnEmployeeSendsOnlyThroughHisOwnOrPublicAccountsAndSeesOnlyHis
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_OPTIONS where OPTION_VALUE = 1").toInt(), 1);
 }
 
+/// A message queued through a colleague's public account that he has made private since is not sent through it: the
+/// run finds the account no more and the message waits, without an error, until it is public again.
+TEST_F(Messaging, AMessageQueuedThroughAnAccountMadePrivateSinceWaitsAndIsNotSentThroughIt)
+{
+    MailSink sink;
+    const qint64 his =
+        services.database()
+            .scalar("insert into MESSAGE_ACCOUNTS (ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, ACCOUNT_SERVER, "
+                    "ACCOUNT_SERVER_SMTP_PORT, ACCOUNT_SENDER_ADDRESS, ACCOUNT_SERVER_ACCEPT_ALL_CRTS, "
+                    "ACCOUNT_IS_PUBLIC) values (gen_id(GEN_MESSAGE_ACCOUNTS_ID, 1), :E, 'Boris shares', 'localhost', "
+                    ":PORT, 'boris@example.com', 1, 1) returning ACCOUNT_ID",
+                    {{"E", boris}, {"PORT", sink.port()}})
+            .toInt64();
+    VelMessaging().SendMessage("Body", "Through his", {"client@example.com"}, {}, false,
+                               {.AddToQueue = true, .AccountID = his});
+    const QString madePublic = "update MESSAGE_ACCOUNTS set ACCOUNT_IS_PUBLIC = %1 where ACCOUNT_ID = %2";
+    services.database().execute(madePublic.arg(0).arg(his));
+    TQueueRun run = VelMessaging().SendQueuedMessages();
+    EXPECT_EQ(run.Sent, 0);
+    EXPECT_EQ(run.WithoutAccount, 1);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_THAT(rows("select ACCOUNT_ID, coalesce(EMAIL_ERROR, 'none') from MESSAGE_EMAIL_QUEUE"),
+                ElementsAre(QString("%1|none").arg(his)));
+    EXPECT_THAT(rows("select EMAIL_ID from MESSAGE_EMAIL_SENT"), testing::IsEmpty());
+
+    services.database().execute(madePublic.arg(1).arg(his));
+    run = VelMessaging().SendQueuedMessages();
+    EXPECT_EQ(run.Sent, 1);
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_TRUE(sink.messages()[0].contains("boris@example.com"));
+}
+
 TEST_F(Messaging, TheServerDrawsTheKeysOfMessagesSoThatNoEmployeeReachesAnothersMailThroughAKeyOfHisChoice)
 {
     // Anna has sent a message with its attachment; a message and its log row share their key, and so do the
