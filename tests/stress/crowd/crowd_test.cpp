@@ -397,6 +397,19 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
 {
     const ConnectionOptions options = db.options();
     const int seconds = runSeconds();
+    // The answer and the note of the question of the reader's and of the denied member's own, which only they write.
+    const auto ownAnswer = [&](const QString& login) {
+        Connection connection(options);
+        Transaction reading(connection, {.readOnly = true});
+        const Value row = reading.scalar(SqlText::dynamic("select coalesce(cast(ITEM_VALUE as varchar(6)), '-') || '|' "
+                                                          "|| coalesce(cast(ITEM_NOTE as varchar(200)), '-') from "
+                                                          "AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A"),
+                                         {{"I", ownQuestions[login]}, {"A", auditID}});
+        return row.isNull() ? QString("no row") : row.toString();
+    };
+    std::map<QString, QString> untouched;
+    for (const char* login : {"READER", "DENIED"})
+        untouched[login] = ownAnswer(login);
     std::vector<std::unique_ptr<QProcess>> workers;
     for (size_t i = 0; i < team.size(); ++i) {
         const Member& member = team[i];
@@ -716,6 +729,14 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     };
     EXPECT_FALSE(trespassed("note", sharedQuestion, sharedNote))
         << "the shared note holds " << sharedNote.toStdString();
+    // The server drops their answers and notes without a word; on a question that nobody else writes, one that it
+    // stored stays to be seen.
+    for (const auto& [login, before] : untouched) {
+        EXPECT_EQ(ownAnswer(login), before) << login.toStdString() << " stored an answer or a note";
+        EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) {
+            return write.login == login && write.target == QString::number(ownQuestions[login]);
+        })) << login.toStdString() << " wrote nothing on her own question";
+    }
     const QString sharedBalance =
         stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",
                {{"I", sharedAccount}, {"A", auditID}, {"R", tbReport}});

@@ -26,7 +26,8 @@
 //
 // A member who may only read (ROLE "reader") and one who is denied the engagement ("denied") try the same writes with
 // the program's own statements on their own connection, and note what they read of the shared question as
-// "read target value began ended seen": the value, or "none" when no row came back.
+// "read target value began ended seen": the value, or "none" when no row came back. They also answer and note the
+// question of their own, which nobody else writes.
 
 #include "core/database/vel_dm.h"
 #include "core/errors/exception_handler.h"
@@ -499,7 +500,22 @@ private:
         const QString mine = m_login + "-" + QString::number(number);
         const QString shared = QString::number(m_sharedQuestion);
         const Params question{{"I", m_sharedQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(18)) {
+        // Her own question, which nobody else writes: whatever of hers the server stored there stays to be seen.
+        const QString own = QString::number(m_ownQuestion);
+        const Params ownQuestion{{"I", m_ownQuestion}, {"A", m_auditID}};
+        switch (m_random.bounded(20)) {
+        case 18:
+            statement("note", own, "note-" + mine,
+                      "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
+                      "values (:I, :A, :V) matching (ITEM_ID, AUDIT_ID)",
+                      ownQuestion);
+            break;
+        case 19:
+            statement("answer", own, "1",
+                      "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
+                      "values (:I, :A, :V) matching (ITEM_ID, AUDIT_ID)",
+                      ownQuestion);
+            break;
         case 17: {
             const int version = 900000 + number % 99999;
             statement("leadschedule", "B12", QString::number(version), kStoreLeadSchedule,
