@@ -507,9 +507,9 @@ TEST_F(RightsTakenAwayOnServer, ATaskReassignedSinceOrInAPlanCompletedSinceIsNot
             db.execute("update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 1) "
                        "matching (TASK_ID, AUDIT_ID)",
                        params);
-        EXPECT_THAT(actAfterChange("NAIR", "select count(*) from VIEW_USER_TASKS where TASK_ID = :T", c.change, c.act,
-                                   params),
-                    HasSubstr(c.refusal));
+        EXPECT_THAT(
+            actAfterChange("NAIR", "select count(*) from VIEW_USER_TASKS where TASK_ID = :T", c.change, c.act, params),
+            HasSubstr(c.refusal));
         EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_ID = :T", params).toInt(), 1);
     }
 }

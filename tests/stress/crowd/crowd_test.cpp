@@ -733,9 +733,12 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     // stored stays to be seen.
     for (const auto& [login, before] : untouched) {
         EXPECT_EQ(ownAnswer(login), before) << login.toStdString() << " stored an answer or a note";
-        EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) {
-            return write.login == login && write.target == QString::number(ownQuestions[login]);
-        })) << login.toStdString() << " wrote nothing on her own question";
+        EXPECT_TRUE(std::ranges::any_of(writes,
+                                        [&](const Write& write) {
+                                            return write.login == login &&
+                                                   write.target == QString::number(ownQuestions[login]);
+                                        }))
+            << login.toStdString() << " wrote nothing on her own question";
     }
     const QString sharedBalance =
         stored("select KS_DT from AD_TB_START where ACCOUNT_ID = :I and AUDIT_ID = :A and REPORT_ID = :R",

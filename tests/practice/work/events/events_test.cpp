@@ -456,7 +456,8 @@ TEST(Events, TheServerDrawsANewEventsKeySoThatNoneChosenAheadFailsAColleaguesEve
     const qint64 next = db.scalar("select gen_id(GEN_PM_EVENTS_ID, 0) + 1 from RDB$DATABASE").toInt64();
     EXPECT_THAT(as("ANNA", add.arg(next)), testing::HasSubstr("ERRINCORRECTOPERATION"));
     EXPECT_EQ(as("BEN", add.arg("null")), "no error");
-    EXPECT_EQ(db.rows("select EVENT_ID || ' ' || EMPLOYEE_ID from PM_EVENTS"), QStringList{QString("%1 %2").arg(next).arg(ben)});
+    EXPECT_EQ(db.rows("select EVENT_ID || ' ' || EMPLOYEE_ID from PM_EVENTS"),
+              QStringList{QString("%1 %2").arg(next).arg(ben)});
 }
 
 // A colleague reads the calendar while its owner drags the day's last event to before its first. The rows come to
