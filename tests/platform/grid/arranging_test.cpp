@@ -4,8 +4,10 @@
 #include "support/grid/sample_ledger.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace quenley::test {
@@ -351,35 +353,49 @@ TEST_F(GridArranging, ACutColumnTakesTheRoomItsTextsNeedWhereTheGridHasIt)
 }
 
 /// A column that fits its content is as wide as its widest text, bold as a style may show it: texts that differ only
-/// in their digits are laid out once for all, and any other difference, a letter or a sign, is measured.
+/// in their digits are laid out once for all, and any other difference, a letter or a sign, is measured. So it is in a
+/// font that sets two digits closer than two others: Liberation Sans, in bold at 16 pixels, sets "11" a pixel closer
+/// than "00", so that a column measured by "Box 11" cut "Box 20" by a pixel.
 TEST_F(GridArranging, AColumnFitsItsWidestTextWhetherItDiffersInDigitsLettersOrSigns)
 {
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const auto fitted = [&](const QStringList& names) {
-        ledger.clear();
-        for (int code = 0; const QString& name : names)
-            ledger.append({{"CODE", ++code}, {"NAME", name}, {"KIND", 1}});
-        ledger.first();
-        GridDriver grid = show(ledgerGrid().columns({GridColumn{"NAME"}.fitContent(), GridColumn{"CODE"}.stretch()}));
-        int widest = 0;
-        for (const QString& name : names)
-            widest = std::max(widest, metrics.horizontalAdvance(name));
-        EXPECT_EQ(grid->view().places().columnSlots()[0].width, widest + 2 * grid_metrics::kPadding + 1)
-            << qPrintable(names.last());
-    };
-    // Each is wider than the column would be without its texts.
-    const QString shelf = " on the shelves along the north wall";
-    QStringList numbered;
-    for (int n = 1; n <= 300; ++n)
-        numbered << QString("Box %1").arg(n) + shelf;
-    fitted(numbered);
-    fitted(numbered + QStringList{"Wox 111" + shelf});
-    fitted(QStringList{"Box 11.1" + shelf, "Box 11,1" + shelf} + numbered +
-           QStringList{"Box 111_" + shelf, "Box 111W" + shelf});
-    fitted(
-        QStringList{"1111", "0000", "i 10", "W 10", "2 ii", "2 WW"}.replaceInStrings(QRegularExpression("$"), shelf));
+    QFont kerning("Liberation Sans");
+    kerning.setPixelSize(16);
+    ASSERT_EQ(QFontInfo(kerning).family(), "Liberation Sans");
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    for (const QFont& font : {before, kerning}) {
+        SCOPED_TRACE(qPrintable(font.family()));
+        QApplication::setFont(font);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const auto fitted = [&](const QStringList& names) {
+            ledger.clear();
+            for (int code = 0; const QString& name : names)
+                ledger.append({{"CODE", ++code}, {"NAME", name}, {"KIND", 1}});
+            ledger.first();
+            GridDriver grid =
+                show(ledgerGrid().columns({GridColumn{"NAME"}.fitContent(), GridColumn{"CODE"}.stretch()}));
+            int widest = 0;
+            for (const QString& name : names)
+                widest = std::max(widest, metrics.horizontalAdvance(name));
+            EXPECT_EQ(grid->view().places().columnSlots()[0].width, widest + 2 * grid_metrics::kPadding + 1)
+                << qPrintable(names.front() + " … " + names.last());
+        };
+        // Each is wider than the column would be without its texts.
+        const QString shelf = " on the shelves along the north wall";
+        QStringList numbered;
+        for (int n = 1; n <= 300; ++n)
+            numbered << QString("Box %1").arg(n) + shelf;
+        fitted(numbered);
+        fitted(numbered + QStringList{"Wox 111" + shelf});
+        fitted(QStringList{"Box 11.1" + shelf, "Box 11,1" + shelf} + numbered +
+               QStringList{"Box 111_" + shelf, "Box 111W" + shelf});
+        fitted(QStringList{"1111", "0000", "i 10", "W 10", "2 ii", "2 WW"}.replaceInStrings(QRegularExpression("$"),
+                                                                                          shelf));
+        for (const QStringList& codes : {QStringList{"Box 11", "Box 20"}, {"T1 AB11", "T4 AB20"}, {"11%", "20%"}})
+            fitted(QStringList(codes).replaceInStrings(QRegularExpression("$"), shelf));
+    }
 }
 
 /// A stretching column takes the room the others leave: it leaves a name whole rather than hold room beyond its own

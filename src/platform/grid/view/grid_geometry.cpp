@@ -82,21 +82,44 @@ void share(std::vector<int>& widths, const std::vector<int>& least, int room, co
     }
 }
 
-/// Whether every digit takes the same room in the font, alone, beside each other and beside the letters and signs
-/// that numbers come with.
-bool digitsAlike(const QFontMetrics& metrics)
+/// Whether every digit takes the same room in the font: alone, beside each other ("11" may be set closer than "00"),
+/// beside each letter and sign on either side ("T1", "12%"), and in the run of signs that numbers come with. The
+/// verdict is kept for each font, as it takes some two thousand short layouts. They are compared to the fraction of a
+/// pixel: a kerning too small to show in two characters adds up along a text.
+bool digitsAlike(const QFont& font)
 {
-    const auto width = [&](QChar digit) {
+    static QHash<QString, bool> verdicts;
+    if (const auto kept = verdicts.constFind(font.key()); kept != verdicts.cend())
+        return *kept;
+    const QFontMetricsF metrics(font);
+    QString neighbours = QStringLiteral("\u00a0\u00a3\u00a7\u00b0\u00d7\u2013\u2014\u2116\u20ac");
+    for (char16_t sign = u' '; sign <= u'~'; ++sign) {
+        if (sign < u'0' || sign > u'9')
+            neighbours += QChar(sign);
+    }
+    const auto width = [&](QChar first, QChar second) {
+        return metrics.horizontalAdvance(QString(first) + second);
+    };
+    const auto alike = [&](QChar digit) {
         QString sample = QStringLiteral("A0.0,0-0/0 0:0T");
         sample.replace(u'0', digit);
-        return metrics.horizontalAdvance(sample);
-    };
-    const int zero = width(u'0');
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
-        if (width(QChar(digit)) != zero || metrics.horizontalAdvance(QChar(digit)) != metrics.horizontalAdvance(u'0'))
+        if (metrics.horizontalAdvance(digit) != metrics.horizontalAdvance(u'0') ||
+            metrics.horizontalAdvance(sample) != metrics.horizontalAdvance(QStringLiteral("A0.0,0-0/0 0:0T")))
             return false;
-    }
-    return true;
+        for (char16_t other = u'0'; other <= u'9'; ++other) {
+            if (width(digit, QChar(other)) != width(u'0', u'0'))
+                return false;
+        }
+        for (const QChar sign : neighbours) {
+            if (width(sign, digit) != width(sign, u'0') || width(digit, sign) != width(u'0', sign))
+                return false;
+        }
+        return true;
+    };
+    bool all = true;
+    for (char16_t digit = u'0'; digit <= u'9' && all; ++digit)
+        all = alike(QChar(digit));
+    return verdicts[font.key()] = all;
 }
 
 /// The text with every ASCII digit written as 0.
@@ -209,7 +232,7 @@ int GridGeometry::measureContent(const GridColumn& column, bool first) const
     // Lists repeat their texts (a client, a period, a step in row after row): each is laid out once. Where the font's
     // digits are all as wide, texts that differ only in their digits (a code, a numbered name, a date) are as wide as
     // each other, and one of them is laid out for all.
-    const bool sameDigits = digitsAlike(metrics);
+    const bool sameDigits = digitsAlike(bold);
     QHash<QString, int> advances;
     int widest = 0;
     for (const GridRow& row : std::span(rows).first(measured)) {
