@@ -232,6 +232,17 @@ TEST_F(AssessmentJourney, SetValueFillsTheSelectedCellsAndUseCalculatedOnlyTheSe
         ui.trigger(form, "acCancel");
     });
     EXPECT_EQ(results(), QStringList{});
+
+    // Hours accepted without a level are stored with a level of 0, which reads as none when the matrix opens again.
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver&) {
+        form.Matrix.Rows.update(rowOf(form, "N").id(), {{"Hours", 12}});
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(results(), (QStringList{"N|2.9250|12|0|0"}));
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
+        EXPECT_EQ(grid.rows({"Code", "Hours", "RiskLevel"}), (QStringList{"N|12|", "S|0|"}));
+        ui.trigger(form, "acCancel");
+    });
 }
 
 /// Who may read and write the assessments, judged by the server.
