@@ -335,6 +335,19 @@ TEST(Events, TheRuleBoxShowsTheRuleThatTheFieldsMakeAndIsTypedOnlyByARule)
     app.ui.trigger(form, "acNewRecurringEvent");
     EXPECT_EQ(db.scalar("select RECURRENCE_INFO from PM_EVENTS where EVENT_CAPTION = 'Weekly team review'"),
               "RRULE:FREQ=MONTHLY;BYDAY=-1FR");
+
+    // An event opened read-only, a colleague's, takes no typing in its rule box either, though it repeats by a rule.
+    calendar::CalendarEvent colleagues;
+    colleagues.caption = "Board meeting";
+    colleagues.start = At(kMonday, 9);
+    colleagues.finish = At(kMonday, 10);
+    colleagues.recurrence = "RRULE:FREQ=MONTHLY;BYDAY=-1FR";
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.edRule.value().toString(), "RRULE:FREQ=MONTHLY;BYDAY=-1FR");
+        EXPECT_TRUE(editor.edRule.isLocked());
+        app.ui.trigger(editor, "acCancel");
+    });
+    EXPECT_FALSE(TEventsEditForm::Edit(&form, colleagues, true));
 }
 
 // The client is picked from a list of name, code, e-mail, phone and city, in the order of the e-mail, narrowed by
