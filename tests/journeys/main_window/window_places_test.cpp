@@ -106,6 +106,38 @@ QRect framed(QWidget& window)
     return window.frameGeometry();
 }
 
+/// Where the first window of its kind is put as it is shown: before the window manager has framed it, as its frame
+/// is guessed then.
+template <class Window>
+class PlaceAsShown : public QObject
+{
+public:
+    PlaceAsShown() { qApp->installEventFilter(this); }
+    ~PlaceAsShown() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_place.isNull())
+            if (auto* window = dynamic_cast<Window*>(watched); window && window->isWindow())
+                m_place = window->geometry();
+        return false;
+    }
+
+    QRect place() const { return m_place; }
+
+private:
+    QRect m_place;
+};
+
+/// How far the window's frame stands out of its inside on each side.
+QMargins marginsOf(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 /// Where each opening of the dialog stood, in its frame.
 template <class Dialog>
 QList<QRect> openings(TestApp& app, const QString& command, int times)
@@ -146,11 +178,17 @@ TEST(WindowPlaces, ADialogOpensWhereItWasLeftAndFirstOverTheMainWindowWholeOnThe
     const QRect screen = main.screen()->availableGeometry();
     main.move(screen.right() - 300, screen.bottom() - 200);
     framed(main);
+    const PlaceAsShown<TVelACLFormUserDetails> shown;
     const QList<QRect> cornered = openings<TVelACLFormUserDetails>(app, "acServiceUserDetails", 1);
     ASSERT_EQ(cornered.size(), 1);
     EXPECT_TRUE(screen.contains(cornered[0]))
         << "dialog from " << text(cornered[0].topLeft()) << " to " << text(cornered[0].bottomRight())
         << " on a screen to " << text(screen.bottomRight());
+    // It is put there before it has a frame, guessing it as wide as the main window's: it need not move once framed.
+    const QRect guessed = shown.place() + marginsOf(main);
+    EXPECT_TRUE(screen.contains(guessed)) << "placed with its frame guessed from " << text(guessed.topLeft()) << " to "
+                                          << text(guessed.bottomRight()) << " on a screen to "
+                                          << text(screen.bottomRight());
 }
 
 // With no place stored, the main window opens in the middle of the screen with its frame whole on it: the title bar
@@ -179,8 +217,12 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
 
     TestApp app;
     AuditApp->Audits().SetCurrentAuditID(addBareEngagement(app.database(), addSampleMethodology()));
+    // Near the screen's top, so that the preview, centred over it, reaches the top.
     TMain& main = app.mainWindow();
+    main.showNormal();
+    main.setGeometry(100, 40, 800, 300);
     framed(main);
+    const PlaceAsShown<report::PreviewWindow> shown;
     QRect frame;
     QRect inside;
     app.ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
@@ -200,6 +242,10 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
     EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
                                         << " on a screen from " << text(screen.topLeft()) << " to "
                                         << text(screen.bottomRight());
+    // So it was put before it had a frame, which it took to be as wide as the main window's.
+    const QRect guessed = shown.place() + marginsOf(main);
+    EXPECT_TRUE(screen.contains(guessed)) << "placed with its frame guessed from " << text(guessed.topLeft()) << " to "
+                                          << text(guessed.bottomRight());
 }
 
 } // namespace
