@@ -186,9 +186,9 @@ TEST(WindowPlaces, ADialogOpensWhereItWasLeftAndFirstOverTheMainWindowWholeOnThe
         << " on a screen to " << text(screen.bottomRight());
     // It is put there before it has a frame, guessing it as wide as the main window's: it need not move once framed.
     const QRect guessed = shown.place() + marginsOf(main);
-    EXPECT_TRUE(screen.contains(guessed)) << "placed with its frame guessed from " << text(guessed.topLeft()) << " to "
-                                          << text(guessed.bottomRight()) << " on a screen to "
-                                          << text(screen.bottomRight());
+    EXPECT_TRUE(screen.contains(guessed))
+        << "placed with its frame guessed from " << text(guessed.topLeft()) << " to " << text(guessed.bottomRight())
+        << " on a screen to " << text(screen.bottomRight());
 }
 
 // With no place stored, the main window opens in the middle of the screen with its frame whole on it: the title bar
@@ -244,8 +244,8 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
                                         << text(screen.bottomRight());
     // So it was put before it had a frame, which it took to be as wide as the main window's.
     const QRect guessed = shown.place() + marginsOf(main);
-    EXPECT_TRUE(screen.contains(guessed)) << "placed with its frame guessed from " << text(guessed.topLeft()) << " to "
-                                          << text(guessed.bottomRight());
+    EXPECT_TRUE(screen.contains(guessed))
+        << "placed with its frame guessed from " << text(guessed.topLeft()) << " to " << text(guessed.bottomRight());
 }
 
 } // namespace

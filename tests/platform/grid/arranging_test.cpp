@@ -392,7 +392,7 @@ TEST_F(GridArranging, AColumnFitsItsWidestTextWhetherItDiffersInDigitsLettersOrS
         fitted(QStringList{"Box 11.1" + shelf, "Box 11,1" + shelf} + numbered +
                QStringList{"Box 111_" + shelf, "Box 111W" + shelf});
         fitted(QStringList{"1111", "0000", "i 10", "W 10", "2 ii", "2 WW"}.replaceInStrings(QRegularExpression("$"),
-                                                                                          shelf));
+                                                                                            shelf));
         for (const QStringList& codes : {QStringList{"Box 11", "Box 20"}, {"T1 AB11", "T4 AB20"}, {"11%", "20%"}})
             fitted(QStringList(codes).replaceInStrings(QRegularExpression("$"), shelf));
     }

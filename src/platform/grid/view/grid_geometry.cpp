@@ -97,9 +97,7 @@ bool digitsAlike(const QFont& font)
         if (sign < u'0' || sign > u'9')
             neighbours += QChar(sign);
     }
-    const auto width = [&](QChar first, QChar second) {
-        return metrics.horizontalAdvance(QString(first) + second);
-    };
+    const auto width = [&](QChar first, QChar second) { return metrics.horizontalAdvance(QString(first) + second); };
     const auto alike = [&](QChar digit) {
         QString sample = QStringLiteral("A0.0,0-0/0 0:0T");
         sample.replace(u'0', digit);
