@@ -348,6 +348,17 @@ TEST(Events, TheRuleBoxShowsTheRuleThatTheFieldsMakeAndIsTypedOnlyByARule)
         app.ui.trigger(editor, "acCancel");
     });
     EXPECT_FALSE(TEventsEditForm::Edit(&form, colleagues, true));
+
+    // A rule of two lines, one occurrence taken out, shows on one line and is kept as it was when the event is saved.
+    calendar::CalendarEvent own = colleagues;
+    own.recurrence = "RRULE:FREQ=MONTHLY;BYDAY=-1FR\nEXDATE:20260327T090000";
+    app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.edRule.value().toString(), "RRULE:FREQ=MONTHLY;BYDAY=-1FR\\nEXDATE:20260327T090000");
+        EXPECT_FALSE(editor.edRule.isLocked());
+        app.ui.trigger(editor, "acOk");
+    });
+    ASSERT_TRUE(TEventsEditForm::Edit(&form, own, false));
+    EXPECT_EQ(own.recurrence, "RRULE:FREQ=MONTHLY;BYDAY=-1FR\nEXDATE:20260327T090000");
 }
 
 // The client is picked from a list of name, code, e-mail, phone and city, in the order of the e-mail, narrowed by
