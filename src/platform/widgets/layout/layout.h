@@ -36,6 +36,8 @@ struct LayoutSpec
     bool scrollable = false;
     bool collapsible = false;
     bool collapsed = false;
+    /// Opens folded or not as its window says each time, whatever it was left as.
+    bool collapsedAnew = false;
     bool vertical = false;
     bool tabsBelow = false;
     int revision = 0;
@@ -160,6 +162,9 @@ struct Group : LayoutContainer<Group, LayoutKind::Group>
     {
         return set(m_spec.collapsed, collapsed).set(m_spec.collapsible, true);
     }
+    /// Collapsible, folded or open as the window opens whatever the user left it as: for a group whose contents decide,
+    /// such as a list that stands open exactly when it holds something.
+    Group& collapsibleAnew(bool collapsed) { return collapsible(collapsed).set(m_spec.collapsedAnew, true); }
     /// Small buttons at the end of the heading.
     Group& actions(MenuItems items) { return set(m_spec.headerActions, std::move(items)); }
 };

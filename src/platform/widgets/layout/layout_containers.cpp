@@ -208,7 +208,7 @@ QList<QWidget*> LayoutBox::leadingCaptions() const
 
 QString LayoutBox::saveState() const
 {
-    return !m_spec.collapsible ? "" : m_spec.collapsed ? "collapsed" : "expanded";
+    return !m_spec.collapsible || m_spec.collapsedAnew ? "" : m_spec.collapsed ? "collapsed" : "expanded";
 }
 
 bool LayoutBox::endsInButtons() const

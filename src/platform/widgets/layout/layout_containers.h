@@ -26,7 +26,11 @@ protected:
     void revealChild(LayoutItem&) override { setCollapsed(false); }
     QList<QWidget*> leadingCaptions() const override;
     QString saveState() const override;
-    void restoreState(const QString& state) override { setCollapsed(m_spec.collapsible && state == "collapsed"); }
+    void restoreState(const QString& state) override
+    {
+        if (!m_spec.collapsedAnew)
+            setCollapsed(m_spec.collapsible && state == "collapsed");
+    }
 
 private:
     QWidget* makeHeading();

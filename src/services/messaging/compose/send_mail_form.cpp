@@ -212,7 +212,7 @@ Layout TVelMessagingSendMailForm::BuildLayout()
                                                         .noCaption()}
                                .named("lgAttachments")
                                .width(32)
-                               .collapsible(FAttachments.empty())
+                               .collapsibleAnew(FAttachments.empty())
                                .actions({acAttachFile, acDeleteAttachment})}
                       .named("spMessage")
                       .stretch(3),
@@ -227,7 +227,7 @@ Layout TVelMessagingSendMailForm::BuildLayout()
                                             Page{tr("E-mail queue"), Item{fraQueue}.noCaption()}.named("tsQueue")}
                                            .named("pcDetails")}
                       .named("lgDetails")
-                      .collapsible(!FMultiMessage)};
+                      .collapsibleAnew(!FMultiMessage)};
 }
 
 bool TVelMessagingSendMailForm::IsHTML() const

@@ -169,6 +169,32 @@ struct Clients
     TMustacheObjectList objects;
 };
 
+// The lists that the message fills stand open exactly when it has them, as the window opens, although it keeps its
+// layout from one message to the next: the attachments when it brings a report, even after a message without any was
+// closed with them folded, and the recipients when it goes to several, even after a message to one.
+TEST_F(Compose, TheAttachmentsAndTheRecipientsStandOpenExactlyWhenThereAreSome)
+{
+    TMustacheObjectList objects;
+    int reads = 0;
+    for (const bool attached : {false, true, false}) {
+        SCOPED_TRACE(attached ? "with a report" : "without attachments");
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, "client@example.com",
+                                                  attached ? std::vector{report(&reads)}
+                                                           : std::vector<TOnDemandAttachment>{},
+                                                  nullptr);
+        ui.show(form);
+        EXPECT_EQ(ui.isShown(form, "lbAttachments"), attached);
+        EXPECT_FALSE(ui.isShown(form, "grRecipients"));
+        ui.screenshot(form, attached ? "compose_with_report" : "compose_without_attachments");
+        EXPECT_TRUE(form.Close());
+    }
+    Clients clients;
+    TInstance<TVelMessagingSendMailForm> form("Client", clients.objects, clients.recipients());
+    ui.show(form);
+    EXPECT_TRUE(ui.isShown(form, "grRecipients")) << "a message to several shows them";
+    EXPECT_TRUE(form.Close());
+}
+
 TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEachAfterRequeue)
 {
     MailSink sink;
