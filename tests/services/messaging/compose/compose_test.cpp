@@ -178,10 +178,9 @@ TEST_F(Compose, TheAttachmentsAndTheRecipientsStandOpenExactlyWhenThereAreSome)
     int reads = 0;
     for (const bool attached : {false, true, false}) {
         SCOPED_TRACE(attached ? "with a report" : "without attachments");
-        TInstance<TVelMessagingSendMailForm> form("Report", objects, "client@example.com",
-                                                  attached ? std::vector{report(&reads)}
-                                                           : std::vector<TOnDemandAttachment>{},
-                                                  nullptr);
+        TInstance<TVelMessagingSendMailForm> form(
+            "Report", objects, "client@example.com",
+            attached ? std::vector{report(&reads)} : std::vector<TOnDemandAttachment>{}, nullptr);
         ui.show(form);
         EXPECT_EQ(ui.isShown(form, "lbAttachments"), attached);
         EXPECT_FALSE(ui.isShown(form, "grRecipients"));
