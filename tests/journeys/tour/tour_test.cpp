@@ -5,6 +5,7 @@
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
+#include "platform/report/designer/designer_window.h"
 #include "platform/system/desktop.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/actions/action.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "services/messaging/messaging_service.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
@@ -266,7 +269,8 @@ protected:
         const QString kind = window.metaObject()->className();
         EXPECT_TRUE(helpContext(&window) != 0 || kind.startsWith('Q'))
             << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
-        EXPECT_EQ(frame.size().boundedTo(kSmallestScreen), frame.size()) << "It does not fit a small screen";
+        const QSize room = windowsTakeAShareOfTheScreen ? frame.screen()->availableSize() : kSmallestScreen;
+        EXPECT_EQ(frame.size().boundedTo(room), frame.size()) << "It does not fit a small screen";
         for (const QWidget* part : window.findChildren<QWidget*>() + QList{&window}) {
             const int context = helpContext(part);
             ASSERT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
@@ -315,6 +319,16 @@ protected:
         }
     }
 
+    /// Visits the command as the tour does, its pictures named as if the tour had come there by `path`.
+    void visitBy(const QString& path, QObject& owner, QAction& command)
+    {
+        const QScopedValueRollback pathScope(m_path, path);
+        visit(owner, command);
+    }
+
+    /// The windows looked at size themselves as a share of their screen, which the tests' screen makes larger than the
+    /// smallest one: they need only fit it.
+    bool windowsTakeAShareOfTheScreen = false;
     TestApp app{TestApp::Embedded, TestApp::NotStarted};
     /// What a command hands to the desktop, a link's address say, stays with the tour.
     DesktopInterceptor desktop;
@@ -399,6 +413,28 @@ protected:
 private:
     std::function<void(Window&)> m_callback;
 };
+
+/// The report designer opens on a template of one's own, which the walk of every command does not come to: it tries
+/// the templates' Edit, in their edit mode, before their Copy has made one. A copy of the tickmarks' built-in template
+/// opens in it.
+TEST_P(Tour, TheReportDesignerOnACopyOfAListsTemplate)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    app.trigger("acNomTickmarks");
+    QWidget& list = *main().findChild<WindowTabs*>()->windows().constLast();
+    bool designed = false;
+    app.ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+        app.ui.trigger(chooser, "acEditMode");
+        app.ui.trigger(chooser, "acCopy");
+        const QScopedValueRollback shared(windowsTakeAShareOfTheScreen, true);
+        const WhenShown<report::DesignerWindow> designer([&](report::DesignerWindow&) { designed = true; });
+        visitBy("acNomTickmarks_acPrintTemplate_acCopy", chooser, UiDriver::action(chooser, "acEditTemplate"));
+        app.ui.trigger(chooser, "acCancel");
+        app.ui.trigger(chooser, "acClose");
+    });
+    app.ui.trigger(list, "acPrintTemplate");
+    EXPECT_TRUE(designed) << "the designer opened";
+}
 
 TEST_P(Tour, TheLogOnAndTheDatabaseDialogs)
 {

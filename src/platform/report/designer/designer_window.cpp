@@ -166,8 +166,8 @@ RibbonGroup DesignerWindow::textGroup()
 
 RibbonGroup DesignerWindow::arrangeGroup()
 {
-    const auto align = [this](const QString& caption, const QString& property) {
-        return command("acAlign:" + property, caption, {},
+    const auto align = [this](const QString& caption, const QString& property, const QString& icon) {
+        return command("acAlign:" + property, caption, icon,
                        {.run = [=, this] { alignObjects(m_draft, property); },
                         .enabled = [this] { return m_draft.selection().size() > 1; }});
     };
@@ -179,8 +179,8 @@ RibbonGroup DesignerWindow::arrangeGroup()
     return {"brArrange",
             tr("Arrange"),
             {menu("acAlign", tr("Align"), "columns",
-                  {align(tr("Left edges"), "x"), align(tr("Top edges"), "y"), align(tr("Same width"), "w"),
-                   align(tr("Same height"), "h")}),
+                  {align(tr("Left edges"), "x", "align-left"), align(tr("Top edges"), "y", "align-top"),
+                   align(tr("Same width"), "w", "column-width"), align(tr("Same height"), "h", "row-height")}),
              shift("acMoveUp", tr("Print earlier"), "up", -1), shift("acMoveDown", tr("Print later"), "down", 1)}};
 }
 
@@ -202,10 +202,10 @@ RibbonGroup DesignerWindow::bandsGroup()
     QList<QAction*> bands;
     for (const Kind& kind : kinds()) {
         if (kind.role == Role::Band)
-            bands << command("acAdd:" + kind.name, kind.caption, {},
+            bands << command("acAdd:" + kind.name, kind.caption, kind.icon,
                              {.run = [this, &kind] { addBand(m_draft, kind.name); }});
         if (kind.name == "data")
-            bands << command("acAdd:detail", tr("Detail data"), {},
+            bands << command("acAdd:detail", tr("Detail data"), kind.icon,
                              {.run = [this] { addBand(m_draft, "data", true); }});
     }
     QList<QAction*> totals;
@@ -214,7 +214,7 @@ RibbonGroup DesignerWindow::bandsGroup()
                                             {"AVG", tr("Average")},
                                             {"MINIMUM", tr("Minimum")},
                                             {"MAXIMUM", tr("Maximum")}}) {
-        totals << command(QString("acTotal:") + function, caption, {},
+        totals << command(QString("acTotal:") + function, caption, "sum",
                           {.run = [this, function = function] { addTotal(m_draft, function); },
                            .enabled = [this] { return canAddTotal(m_draft); }});
     }
