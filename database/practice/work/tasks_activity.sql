@@ -23,14 +23,13 @@ begin
     new.ACTIVITY_DATE = current_timestamp;
 end
 
--- Who may write the task's activities: its assignee and its creator.
+-- Who may write the task's activities: its assignee and its creator, as they stand now.
 @rights PMTasks read
 create procedure PM_TASK_CAN_EDIT_ACTIVITY (TASK_ID DOM_ID, ACTIVITY_ID DOM_ID)
 returns (PERMITTED smallint)
 as
 begin
-    PERMITTED = iif(USER_IS_DATABASE_ADMIN() = 1 or exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
-        and CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID)), 1, 0);
+    PERMITTED = iif(USER_IS_DATABASE_ADMIN() = 1 or USER_MAY_CHANGE_PM_TASK(TASK_ID) = 1, 1, 0);
     suspend;
 end
 

@@ -479,10 +479,12 @@ TEST_F(RightsTakenAwayOnServer, ATaskReassignedOrAnAccountMadePrivateSinceIsNeit
     }
 }
 
-// A task is deleted only by who created it or does it, as that stands now: its former assignee, whose transaction
-// began before it was given to another, deletes it neither through the procedure nor through his task list; nor does
-// its assignee delete it from the plan of an engagement completed since.
-TEST_F(RightsTakenAwayOnServer, ATaskReassignedSinceOrInAPlanCompletedSinceIsNotDeletedByItsAssignee)
+// A task is deleted and its timeline written only by who created it or does it, as that stands now: its former
+// assignee, whose transaction began before it was given to another, deletes it neither through the procedure nor
+// through his task list, and adds no activity to it, nor a reminder with its event; nor does its assignee delete it
+// from the plan of an engagement completed since.
+TEST_F(RightsTakenAwayOnServer,
+       ATaskReassignedSinceIsNotDeletedNorWorkedOnByItsFormerAssigneeNorOneInAPlanCompletedSince)
 {
     Params params = on();
     db.execute(permission("PMTasks", "NAIR", "W"), params);
@@ -496,6 +498,13 @@ TEST_F(RightsTakenAwayOnServer, ATaskReassignedSinceOrInAPlanCompletedSinceIsNot
     const Case cases[] = {
         {"reassigned, deleted through the procedure", reassigned, byProcedure, "ERRPMTASKSCANNOTCHANGEPERSTASK"},
         {"reassigned, deleted from the task list", reassigned, byList, "ERRPMTASKSCANNOTCHANGEPERSTASK"},
+        {"reassigned, a note in its timeline", reassigned,
+         "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, ACTIVITY_NOTE) values (:T, 'NOTE', 'After')",
+         "ERRNOPERMISSIONS"},
+        {"reassigned, a reminder in its timeline", reassigned,
+         "insert into VIEW_PM_TASK_ACT_REMINDER (TASK_ID, ACTIVITY_NOTE, REMIND_DATE) values (:T, 'After', "
+         "'2026-03-03')",
+         "ERRNOPERMISSIONS"},
         {"in the plan, the engagement completed, through the procedure", completed, byProcedure, "ERRAUDITISCOMPLETED"},
         {"in the plan, the engagement completed, from the task list", completed, byList, "ERRAUDITISCOMPLETED"},
     };
@@ -510,7 +519,12 @@ TEST_F(RightsTakenAwayOnServer, ATaskReassignedSinceOrInAPlanCompletedSinceIsNot
         EXPECT_THAT(
             actAfterChange("NAIR", "select count(*) from VIEW_USER_TASKS where TASK_ID = :T", c.change, c.act, params),
             HasSubstr(c.refusal));
-        EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_ID = :T", params).toInt(), 1);
+        EXPECT_EQ(db.scalar("select (select count(*) from PM_TASKS where TASK_ID = :T) || '|' || "
+                            "(select count(*) from PM_TASK_ACTIVITY where TASK_ID = :T) || '|' || "
+                            "(select count(*) from PM_EVENTS where IS_SYSTEM = 1) from RDB$DATABASE",
+                            params)
+                      .toString(),
+                  "1|0|0");
     }
 }
 
