@@ -257,9 +257,16 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     app.ui.trigger(list, "acNewOrder");
     EXPECT_EQ(db.scalar("select count(*) from FDOCS_ORDERS"), 0) << "neither closing nor Cancel stores an order";
 
+    // The number takes digits only; a refused one keeps its reason on the field after the user has gone on, until
+    // it is mended.
     app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
         app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");
+        app.ui.type(order, "ORDER_NO", "2027-001");
+        app.ui.type(order, "ORDER_TITLE", "Statutory audit");
+        QWidget& number = UiDriver::find(order, "ORDER_NO");
+        EXPECT_EQ(number.toolTip(), "Number: \"2027-001\" is not a valid value: type a whole number.");
         app.ui.type(order, "ORDER_NO", "42");
+        EXPECT_EQ(number.toolTip(), "");
         app.ui.click(order, "Save");
     });
     app.ui.trigger(list, "acNewOrder");

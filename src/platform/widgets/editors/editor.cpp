@@ -339,9 +339,19 @@ void Editor::confirmQuietly()
 void Editor::markRefusal(const QString& message)
 {
     const bool refused = !message.isEmpty();
-    if (m_widget.property(kRefusedProperty).toBool() != refused) {
+    const bool wasRefused = m_widget.property(kRefusedProperty).toBool();
+    if (wasRefused != refused) {
         m_widget.setProperty(kRefusedProperty, refused);
         m_widget.update();
+    }
+    // The tip shown at once goes with the next key or click, so the field keeps the reason as its own tip for as long
+    // as it stays refused, and then gets its own tip back.
+    if (refused) {
+        if (!wasRefused)
+            m_ownToolTip = m_widget.toolTip();
+        m_widget.setToolTip(message);
+    } else if (wasRefused) {
+        m_widget.setToolTip(m_ownToolTip);
     }
     if (refused && m_widget.isVisible())
         QToolTip::showText(m_widget.mapToGlobal(QPoint(0, m_widget.height() / 2)), "<qt>" + message.toHtmlEscaped(),

@@ -160,6 +160,8 @@ private:
     bool m_dirty = false;
     bool m_busy = false;
     bool m_hasCustomFont = false;
+    /// The widget's tip while a refusal's reason stands in its place.
+    QString m_ownToolTip;
     std::unique_ptr<Watcher> m_watcher;
 };
 
