@@ -47,8 +47,9 @@ struct Editors : testing::Test
             {{"TITLE", "First"}, {"AMOUNT", Decimal("1234.5")}, {"OWNER", 4}, {"KINDS", 8}, {"NOTE", "a\r\nb"}});
         orders.append({{"TITLE", "Second"}, {"STAGE", 6}, {"PAID", true}});
         orders.first();
-        form.build(Column{"TITLE", "AMOUNT", "DUE", "PAID", "STAGE", Input{"KINDS"}.as(EditorKind::Flags), "OWNER",
-                          Input{"COLOR"}.as(EditorKind::Color), "NOTE", "LOGO"}
+        form.build(Column{"TITLE", Input{"AMOUNT"}.hint("Net of tax"), "DUE", "PAID", "STAGE",
+                          Input{"KINDS"}.as(EditorKind::Flags), "OWNER", Input{"COLOR"}.as(EditorKind::Color), "NOTE",
+                          "LOGO"}
                        .of(orders));
         ui.show(form);
     }
@@ -153,14 +154,20 @@ TEST_F(Editors, TextThatIsNoValueStaysAndRefusesThePost)
         {"AMOUNT", "12x"}, {"AMOUNT", "5001"}, {"DUE", "31/31/2026"}, {"OWNER", "Ann"}, {"OWNER", "Nobody"}};
     for (const auto& [field, typed] : refused) {
         const Value before = orders[field];
+        // The field's own tip gives way to the reason while it stands refused, and comes back once it is mended.
+        const QString tip = form.widget(field).toolTip();
         ui.type(form, field, typed);
         EXPECT_THROW(orders.post(), ValidationError) << typed;
         EXPECT_EQ(ui.text(form, field), typed);
         EXPECT_EQ(orders[field], before);
         EXPECT_TRUE(form.widget(field).property(kRefusedProperty).toBool());
+        EXPECT_NE(form.widget(field).toolTip(), tip) << typed;
+        EXPECT_FALSE(form.widget(field).toolTip().isEmpty()) << typed;
         orders.cancel();
         EXPECT_FALSE(form.widget(field).property(kRefusedProperty).toBool());
+        EXPECT_EQ(form.widget(field).toolTip(), tip) << typed;
     }
+    EXPECT_EQ(form.widget("AMOUNT").toolTip(), "Net of tax");
 }
 
 TEST_F(Editors, ChangeNothingInADataSetThatRefusesEdits)
