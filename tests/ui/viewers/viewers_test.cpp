@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace quenley::test {
 namespace {
@@ -66,7 +67,9 @@ TEST_F(Viewers, APdfAndAPictureShowInTheirPreviewAndPrint)
     });
     viewer.ViewGZipStream(CompressStream(pdf), "Report.PDF", "Report", petInternal);
     EXPECT_TRUE(readFile(printed).startsWith("%PDF"));
-    EXPECT_EQ(readFile(printed).count("/Type /Page\n") + readFile(printed).count("/Type /Page\r"), 2);
+    EXPECT_EQ(QString::fromLatin1(readFile(printed)).count(QRegularExpression("/Type\\s*/Page(?!s)")), 2);
+    // Printed into a file, the document keeps its text, which a picture of each page had lost.
+    EXPECT_EQ(pdfText(readFile(printed)).simplified(), "Одит report Two");
 
     const QString printedPicture = folder.filePath("picture.pdf");
     ui.expectDialog<TVelViewerPictureForm>([&](TVelViewerPictureForm& form) {

@@ -2,6 +2,7 @@
 
 #include "platform/office/view/pdf_document.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/theme.h"
@@ -39,6 +40,15 @@ QRectF centredOnPaper(const QPrinter& printer, const QSizeF& size, qreal margin)
     return target;
 }
 
+/// A print of every page, once and in order, into a PDF file is the document itself: drawn through the painter, each
+/// page became a picture of itself, and its text could no longer be searched, selected or copied.
+bool isWholeToFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+           printer.printRange() == QPrinter::AllPages && printer.copyCount() == 1 &&
+           printer.pageOrder() == QPrinter::FirstPageFirst;
+}
+
 void paintPage(QPainter& painter, const QPrinter& printer, PdfDocument& document, int page)
 {
     const QRectF target =
@@ -72,6 +82,15 @@ bool PdfPrinter::setUp()
 void PdfPrinter::print(const QByteArray& pdf)
 {
     const WaitCursor wait;
+    if (isWholeToFile(printer()) && openPdf(pdf)->pageCount() > 0)
+        replaceFile(printer().outputFileName(), pdf);
+    else
+        paint(pdf);
+}
+
+/// The preview paints too, on the printer whatever its output was set to.
+void PdfPrinter::paint(const QByteArray& pdf)
+{
     const std::unique_ptr<PdfDocument> document = openPdf(pdf);
     const QList<int> pages = pagesToPrint(printer(), document->pageCount());
     if (pages.isEmpty())
@@ -104,7 +123,7 @@ void PdfPrinter::preview(const QByteArray& pdf)
     // Its pages are paper, white in a dark palette too.
     for (QPrintPreviewWidget* pages : dialog.findChildren<QPrintPreviewWidget*>())
         pages->setProperty(kPaperProperty, true);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, guarded([&] { print(pdf); }));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, guarded([&] { paint(pdf); }));
     dialog.exec();
 }
 

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace quenley {
 
-/// Prints PDF documents and pictures, each page turned to the paper, centred, and shrunk when it is too large.
+/// Prints PDF documents and pictures, each page turned to the paper, centred, and shrunk when it is too large. A
+/// whole document printed into a PDF file is written as it is, with its text.
 /// It remembers the printer that the user chose.
 class PdfPrinter
 {
@@ -30,6 +31,7 @@ public:
     void preview(const QByteArray& pdf);
 
 private:
+    void paint(const QByteArray& pdf);
     void beginPage(QPainter& painter, const QSizeF& content);
 
     QWidget* m_parent;
