@@ -214,6 +214,9 @@ void TAuditDataFrameFiles::SetFileHolder(IAuditDataFileHolder* holder)
     IAuditDataAttachments& attachments = holder->GetFileAttachments();
     for (int i = 0; i < attachments.GetCount(); ++i)
         AddRow(attachments.GetItem(i));
+    // The list stands on its first file, so that View and Save work before a row is clicked.
+    if (tlFiles->topLevelItemCount() > 0)
+        MakeCurrent(tlFiles->topLevelItem(0));
 }
 
 IAuditDataAttachment* TAuditDataFrameFiles::Focused() const

@@ -135,16 +135,16 @@ protected:
     TAuditDataFrameFiles frame;
 };
 
+// The list stands on the first file as it opens, so that its commands work before a row is clicked.
 TEST_F(FilesFrame, AReaderViewsAndSavesButChangesNothingNotEvenTheName)
 {
     holder.Level = aalRead;
     frame.SetFileHolder(&holder);
-    frame.Tree().setCurrentItem(frame.Tree().topLevelItem(0));
     EXPECT_EQ(enabled(), "11000000") << "view and save; attach, edit, delete, describe, pin and rename are off";
+    EXPECT_EQ(frame.Tree().currentItem(), frame.Tree().topLevelItem(0));
     holder.Level = aalFull;
     frame.SetFileHolder(nullptr);
     frame.SetFileHolder(&holder);
-    frame.Tree().setCurrentItem(frame.Tree().topLevelItem(0));
     EXPECT_EQ(enabled(), "11111111");
 }
 
