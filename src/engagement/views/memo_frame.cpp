@@ -4,6 +4,7 @@
 #include "core/services/vel_services.h"
 #include "platform/widgets/theme/theme.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 namespace quenley {
@@ -28,6 +29,20 @@ TAuditDataFrameMemo::TAuditDataFrameMemo()
     mePlainText->setObjectName("meText");
     mePlainText->setReadOnly(true);
     mePlainText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mePlainText->installEventFilter(this);
+}
+
+// The bar's buttons take no keyboard focus, so Enter in the text opens it as they do: to edit it, or to view it.
+bool TAuditDataFrameMemo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mePlainText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            (FReadOnly ? acView : acEdit).execute();
+            return true;
+        }
+    }
+    return TVelTemplateStoredFrame::eventFilter(watched, event);
 }
 
 Layout TAuditDataFrameMemo::BuildLayout()

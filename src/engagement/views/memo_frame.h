@@ -50,6 +50,7 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// Opens the text dialog; true when the user accepted an edit.

@@ -13,6 +13,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -79,6 +80,28 @@ TEST(MemoFrame, OffersViewOrEditByItsStateAndSavesOnlyAnAcceptedEdit)
     EXPECT_EQ(unloaded, 3);
     EXPECT_TRUE(memo.Contents().isEmpty());
     EXPECT_TRUE(memo.Disabled() && memo.ReadOnly());
+}
+
+// The bar's buttons take no keyboard focus: Enter in the text opens it, to edit it or, only to be viewed, to view it.
+TEST(MemoFrame, EnterInTheTextOpensItAsTheButtonDoes)
+{
+    TestServices services;
+    TInstance<TAuditDataFrameMemo> memo;
+    services.ui.show(memo);
+    int saved = 0;
+    memo.OnSaveMemo = [&](TAuditDataFrameMemo&) { ++saved; };
+    services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        services.ui.type(dialog, "meContent", "Typed from the keyboard.");
+        services.ui.trigger(dialog, "acSave");
+    });
+    QTest::keyClick(&memo.Text(), Qt::Key_Return);
+    EXPECT_EQ(memo.Contents(), "Typed from the keyboard.");
+    EXPECT_EQ(saved, 1);
+
+    memo.SetReadOnly(true);
+    services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) { services.ui.trigger(dialog, "acCancel"); });
+    QTest::keyClick(&memo.Text(), Qt::Key_Enter);
+    EXPECT_EQ(saved, 1) << "only viewed";
 }
 
 /// An engagement on the server with a leader, two members, a reviewer and a reader, all on paper B11.
