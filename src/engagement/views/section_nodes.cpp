@@ -83,7 +83,8 @@ void TSectionNodes::Refresh(QTreeWidgetItem* node, bool reread)
         node->setExpanded(false);
         node->setExpanded(true);
     } else if (IAuditDataStep* step = StepOf(node); step && node->childCount() == 0) {
-        ShowButton(node, step->HasDisplayableChildren() || step->HasDisplayableItems());
+        // As the window counts content: where the papers stand in a list beside the tree, they open nothing.
+        ShowButton(node, FHooks.hasContent(*step));
     }
 }
 

@@ -91,6 +91,8 @@ TEST_F(AddingFromTheMenu, ASubsectionAFileAndALinkInheritAccessAndSurviveReopeni
     services.ui.onOtherDialog([](QWidget& dialog) { dialog.close(); });
     services.ui.expectFile(notes);
     choose(*form, "B.3", "miAddFromFile");
+    EXPECT_EQ(sectionNode(*form, "B.3")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator)
+        << "its papers stand in the list beside the tree: the section has nothing to open";
     services.ui.expectFile(notes);
     choose(*form, "B.3", "miAddLink");
     EXPECT_EQ(memberLevels(), QStringList({"B.3|2", "notes.txt|2", "notes.txt|2"}));
