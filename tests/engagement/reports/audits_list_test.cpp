@@ -4,7 +4,10 @@
 #include "platform/report/preview/preview_window.h"
 #include "services/reports/choose_report_form.h"
 #include "support/grid/grid_driver.h"
+#include "support/report/printed_pdf.h"
 #include "ui/templates/base/form_utils.h"
+
+#include <QTemporaryDir>
 
 namespace quenley::test {
 namespace {
@@ -94,6 +97,12 @@ TEST_F(AuditsList, TheWindowReadsThePeriodOnRefreshAndPrintsIt)
         ui.trigger(chooser, "acClose");
     });
     ui.trigger(*window, "acPrint");
+    // A finding's title stands in a column of its own, where it ran into the finding's text.
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Till' where ASCERTAINMENT_CODE = 'F-1'");
+    ui.trigger(*window, "acRefresh");
+    const QTemporaryDir folder;
+    EXPECT_THAT(PrintedToPdf(ui, *window, "acPrint", folder.filePath("register.pdf")).toStdString(),
+                testing::HasSubstr("Code Title Finding Recommendation"));
 
     window->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
