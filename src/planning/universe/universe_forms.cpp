@@ -159,6 +159,7 @@ Grid TAuditNomAuditedEntitiesForm::MainGrid()
 {
     return TTemplateDBSDIGridForm::MainGrid()
         .columns({"ENTITY_CODE", GridColumn{"ENTITY_NAME"}.stretch(), GridColumn{"IS_GROUP"}.checkBox()})
+        .expanded()
         .newItemRow()
         .contextMenu({acAddChild});
 }

@@ -269,6 +269,38 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
 }
 
+/// A tree whose rows all fit its room but that opens with its nodes folded shows one line where the sample has several;
+/// the same tree opened out, or one too long for its room, is not found.
+TEST(LookChecks, ATreeThatFoldsAwayRowsItHasRoomForIsFound)
+{
+    DataSet entities;
+    entities.createTable({Field{"ENTITY_ID", FieldType::Integer}.hidden(), Field{"PARENT_ID", FieldType::Integer}.hidden(),
+                          Field{"NAME", "Name", FieldType::String, 60}});
+    entities.load({{"ENTITY_ID", 1}, {"NAME", "Practice"}});
+    for (const auto& [id, name] : {std::pair{2, "Billing and fees"}, {3, "Engagement acceptance"}, {4, "Staff"}})
+        entities.load({{"ENTITY_ID", id}, {"PARENT_ID", 1}, {"NAME", name}});
+    entities.setTree("ENTITY_ID", "PARENT_ID");
+    QWidget window;
+    window.setWindowTitle("Audited entities");
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid("dgEntities");
+    grid->setDataSet(&entities);
+    layout->addWidget(grid);
+    showAt(window, {400, 300});
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgEntities\" shows 1 of its 4 rows, folded"));
+
+    grid->model().setAllExpanded(true);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "opened out";
+
+    grid->model().setAllExpanded(false);
+    grid->setFixedHeight(grid->view().places().titleArea().height() + 2 * grid->view().places().plainRowHeight());
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "too low for all of them";
+}
+
 /// A text box that its own maximum keeps well below the room its frame gives it floats in the middle of that room; one
 /// that fills its room, or whose frame ends where it does, is not found.
 TEST(LookChecks, ATextBoxKeptLowerThanItsRoomIsFound)

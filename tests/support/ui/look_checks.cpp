@@ -434,6 +434,14 @@ QStringList lookFaults(QWidget& window)
                                   .arg(rows)
                                   .arg(std::max(0, places.bodyArea().height()))
                                   .arg(places.plainRowHeight());
+            // A tree that has room for all its rows but opens with its nodes folded looks all but empty.
+            if (const GridModel& model = grid->grid().model();
+                model.isTree() && model.rowCount() < std::ssize(model.records()) &&
+                std::ssize(model.records()) * places.plainRowHeight() <= places.bodyArea().height())
+                faults << describe(*widget, grid->grid().objectName()) +
+                              QString(" shows %1 of its %2 rows, folded, where all of them fit")
+                                  .arg(model.rowCount())
+                                  .arg(model.records().size());
             // Marks side by side are titled alike: one title upright beside another written across looks unfinished.
             const std::vector<GridGeometry::Slot>& shown = places.columnSlots();
             for (size_t i = 1; i < shown.size(); ++i) {
