@@ -274,7 +274,8 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
 TEST(LookChecks, ATreeThatFoldsAwayRowsItHasRoomForIsFound)
 {
     DataSet entities;
-    entities.createTable({Field{"ENTITY_ID", FieldType::Integer}.hidden(), Field{"PARENT_ID", FieldType::Integer}.hidden(),
+    entities.createTable({Field{"ENTITY_ID", FieldType::Integer}.hidden(),
+                          Field{"PARENT_ID", FieldType::Integer}.hidden(),
                           Field{"NAME", "Name", FieldType::String, 60}});
     entities.load({{"ENTITY_ID", 1}, {"NAME", "Practice"}});
     for (const auto& [id, name] : {std::pair{2, "Billing and fees"}, {3, "Engagement acceptance"}, {4, "Staff"}})
