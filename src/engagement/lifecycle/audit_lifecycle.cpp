@@ -27,6 +27,8 @@
 #include "ui/settings/app_properties.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QTabBar>
+
 namespace quenley {
 
 namespace {
@@ -59,29 +61,46 @@ void UnloadIfCurrent(qint64 auditID)
         AuditApp->Audits().UnloadCurrent();
 }
 
-/// The layout of the engagement's open window while it is the current one, to be opened again as it was; -1 else.
-int LayoutIfCurrent(qint64 auditID)
+/// Where the engagement's open window stands while it is the current one, to be opened again there.
+struct TWindowPlace
+{
+    int Layout = -1; ///< -1: no window to open again.
+    int Tab = -1;
+};
+
+WindowTabs* MainWindowTabs()
+{
+    return VelMainForm ? VelMainForm->findChild<WindowTabs*>() : nullptr;
+}
+
+TWindowPlace PlaceIfCurrent(qint64 auditID)
 {
     const auto* engagement =
         dynamic_cast<const TAuditDataMethod*>(IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr);
-    return engagement ? engagement->EditLayout() : -1;
+    if (!engagement)
+        return {};
+    const WindowTabs* tabs = MainWindowTabs();
+    return {engagement->EditLayout(), tabs && engagement->EditForm() ? tabs->indexOf(engagement->EditForm()) : -1};
 }
 
 /// After a change that the database refused, the current engagement is read again and its window, which the change
-/// closed, opens again in its layout, behind the window that the user was in.
-void ReloadIfCurrent(qint64 auditID, int layout)
+/// closed, opens again in its layout and in its place among the tabs, behind the window that the user was in.
+void ReloadIfCurrent(qint64 auditID, TWindowPlace place)
 {
-    IAuditDataMethod* engagement = IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr;
-    if (!engagement || layout < 0)
+    auto* engagement =
+        dynamic_cast<TAuditDataMethod*>(IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr);
+    if (!engagement || place.Layout < 0)
         return;
-    WindowTabs* const tabs = VelMainForm ? VelMainForm->findChild<WindowTabs*>() : nullptr;
+    WindowTabs* const tabs = MainWindowTabs();
     const QPointer<QWidget> front = tabs ? tabs->currentWidget() : nullptr;
-    if (layout == metTreeOnly)
+    if (place.Layout == metTreeOnly)
         engagement->EditAsTree();
-    else if (layout == metGrid)
+    else if (place.Layout == metGrid)
         engagement->EditAsGrid();
     else
         engagement->EditAsTreeList();
+    if (const int tab = tabs ? tabs->indexOf(engagement->EditForm()) : -1; tab >= 0 && place.Tab >= 0)
+        tabs->tabBar()->moveTab(tab, std::min(place.Tab, tabs->count() - 1));
     if (front && tabs->currentWidget() != front)
         tabs->showWindow(front);
 }
@@ -143,7 +162,7 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
     for (;;) {
         if (dialog.ShowModal() != mrOk)
             return false;
-        const int layout = LayoutIfCurrent(auditID);
+        const TWindowPlace place = PlaceIfCurrent(auditID);
         UnloadIfCurrent(auditID);
         try {
             const WaitCursor waiting;
@@ -152,7 +171,7 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
             transaction.commit();
             return true;
         } catch (const DatabaseError& error) {
-            guard([&] { ReloadIfCurrent(auditID, layout); });
+            guard([&] { ReloadIfCurrent(auditID, place); });
             if (error.kind() != DatabaseError::Kind::LockConflict)
                 throw;
             showWarning(TServerMessages::GetTranslatedMessage(error));

@@ -412,7 +412,7 @@ TEST(SampleStaffWork, TheAssistantFindsHerTimeAndHerTasks)
 
 // While the assistant's save into the engagement is still writing, the manager's completion of it from the list of all
 // engagements is refused for now; he cancels, and finds his windows as they were: the list in front, the engagement's
-// window behind it, open again.
+// window behind it, open again in its place among the tabs.
 TEST(SampleStaffWork, TheManagersCompletionRefusedForNowAndCancelledLeavesHisWindowsAsTheyWere)
 {
     TestApp app(TestApp::Server);
@@ -430,6 +430,16 @@ TEST(SampleStaffWork, TheManagersCompletionRefusedForNowAndCancelledLeavesHisWin
     UiDriver& ui = app.ui;
     OpenEngagement(app, "Calder Mills Ltd");
     auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
+    auto* tabs = app.mainWindow().findChild<WindowTabs*>();
+    ASSERT_TRUE(tabs);
+    const auto captions = [&] {
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+        return texts;
+    };
+    const QStringList tabsBefore = captions();
+    ASSERT_GE(tabsBefore.size(), 2);
     GridDriver(all, "grContractors").select("CONTRACTOR_NAME", "Calder Mills Ltd");
     GridDriver(all, "grAudits").select("AUDIT_SHIF", "CM-2025");
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acComplete"); });
@@ -437,10 +447,9 @@ TEST(SampleStaffWork, TheManagersCompletionRefusedForNowAndCancelledLeavesHisWin
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) { ui.trigger(dialog, "acCancel"); });
     ui.trigger(all, "acCompleteAudit");
     ui.verify();
-    auto* tabs = app.mainWindow().findChild<WindowTabs*>();
-    ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->currentWidget(), &all) << "the list stays in front";
     EXPECT_TRUE(TFormUtils::FindForm<TAuditDataStepsForm>()) << "the engagement's window is open again";
+    EXPECT_EQ(captions(), tabsBefore) << "in its place among the tabs";
     saving.rollback();
     EXPECT_EQ(stage(), before) << "nothing of the completion is stored";
 }
