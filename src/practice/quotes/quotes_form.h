@@ -6,9 +6,10 @@
 
 namespace quenley {
 
-/// A list of quotes or of orders, newest first, of the clients that exist: New, Edit and Delete go through the
-/// documents' module, and the list is read again on the document they leave. Documents are the clients' business: a
-/// user who may only read the clients opens them to read, and adds and deletes none.
+/// A list of quotes or of orders of the clients that exist, the orders newest first and the quotes oldest first, as
+/// their grid sorts them by number, then date: New, Edit and Delete go through the documents' module, and the list is
+/// read again on the document they leave. Documents are the clients' business: a user who may only read the clients
+/// opens them to read, and adds and deletes none.
 class TFDocsListForm : public TTemplateDBGridForm
 {
     Q_DECLARE_TR_FUNCTIONS(TFDocsListForm)
