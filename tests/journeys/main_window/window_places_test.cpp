@@ -2,6 +2,7 @@
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "services/messaging/queue_window/mail_queue_frame.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -246,6 +247,30 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
     const QRect guessed = shown.place() + marginsOf(main);
     EXPECT_TRUE(screen.contains(guessed))
         << "placed with its frame guessed from " << text(guessed.topLeft()) << " to " << text(guessed.bottomRight());
+}
+
+// The e-mail queue, a window of its own beside the main window, opens in the middle of the screen with its frame whole
+// on it, where the window manager put it at the screen's left edge.
+TEST(WindowPlaces, TheMailQueueOpensInTheMiddleOfTheScreenWithItsFrameWholeOnIt)
+{
+    if (!qEnvironmentVariableIsSet(kFramedDisplay))
+        return runOnFramedDisplay();
+
+    TestApp app;
+    TMain& main = app.mainWindow();
+    framed(main);
+    QWidget* queue = ShowMailQueueWindow();
+    ASSERT_TRUE(queue);
+    const QRect frame = framed(*queue);
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
+                                        << " on a screen from " << text(screen.topLeft()) << " to "
+                                        << text(screen.bottomRight());
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "frame's middle at " << text(frame.center());
+    // Placed before it had a frame, it keeps its inside in the middle, and its title bar adds to the frame above.
+    EXPECT_LE(std::abs(queue->geometry().center().y() - screen.center().y()), 2)
+        << "inside's middle at " << text(queue->geometry().center());
+    queue->close();
 }
 
 } // namespace

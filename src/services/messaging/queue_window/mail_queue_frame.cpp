@@ -7,6 +7,7 @@
 #include "platform/data/transaction.h"
 #include "platform/data/value_format.h"
 #include "platform/grid/data_grid.h"
+#include "platform/widgets/framed_place.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
@@ -293,6 +294,7 @@ QWidget* ShowMailQueueWindow()
         window->setWindowTitle(TVelMessagingMailQueueFrame::tr("E-mail queue"));
         window->setWindowIcon(icon("mail-queue"));
         window->resize(1290, 520);
+        keepFrameOnScreen(*window);
         setHelpContext(*window, 700113);
     }
     window->show();
