@@ -10,6 +10,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -80,6 +81,11 @@ TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
     EXPECT_EQ(tree.topLevelItem(1)->text(1), "B11 Cash audit program");
     ASSERT_EQ(tree.topLevelItem(1)->childCount(), 1);
     EXPECT_EQ(tree.topLevelItem(1)->child(0)->text(1), "Count the petty cash\nat the year end");
+    // The page's margins are the page's colour, so that its words stand in from its edges.
+    const QImage page = tree.grab().toImage();
+    const QString paper = tree.viewport()->palette().color(tree.viewport()->backgroundRole()).name();
+    for (const QPoint at : {QPoint(4, 4), QPoint(4, page.height() / 2), QPoint(page.width() - 4, page.height() - 4)})
+        EXPECT_EQ(page.pixelColor(at).name(), paper) << "the margin at " << at.x() << "," << at.y();
 
     QTemporaryDir folder;
     TAuditDataArchiveSettings archive;

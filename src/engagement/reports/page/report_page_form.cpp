@@ -62,7 +62,8 @@ TAuditReportPageForm::TAuditReportPageForm(IAuditReportBase& report, IVelReportT
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    FTree->setStyleSheet("QTreeWidget { padding: 21px 23px; }");
+    // The margins are the page's own: the frame's padding would show the workspace through it.
+    FTree->setStyleSheet("QTreeWidget { padding: 21px 23px; background-color: palette(base); }");
     connect(FTree, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { guard([&] { ShowFocusedPaperMenu(FTree->viewport()->mapToGlobal(at)); }); });
     SetRows({});
