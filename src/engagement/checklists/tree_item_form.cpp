@@ -258,6 +258,8 @@ void TAuditDataTreeItemForm::DoLoadData()
     Elements.reload();
     if (TAuditDataTreeElement* root = FTreeItem.RootElement())
         Elements.select(root);
+    // The questions have the keys as the window opens, for the arrows and Ctrl+1 to 3; the page tabs had them.
+    tlQuestions.setFocus();
     UpdateStatus();
 }
 

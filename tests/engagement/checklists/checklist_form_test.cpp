@@ -150,6 +150,21 @@ TEST_F(ChecklistWindow, AnAnswerFromTheKeyboardShowsAtOnceWithoutTheMouse)
     window.close();
 }
 
+// The questions have the keys as the window opens: the arrows and Ctrl+2 answer without a click first.
+TEST_F(ChecklistWindow, TheQuestionsHaveTheKeysAsTheWindowOpens)
+{
+    makeEngagement();
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    const int fees = rowOf(window, "2. Fees agreed?");
+    ASSERT_GT(fees, 0);
+    for (int row = 0; row < fees; ++row)
+        ui.press(window, "Down");
+    ui.press(window, "Ctrl+2");
+    EXPECT_EQ(stored(this->fees), "0|-|-");
+    window.close();
+}
+
 TEST_F(ChecklistWindow, PrintedAgainAfterAnAnswerTheReportHasTheQuestionsItSwitchedOn)
 {
     RegisterReports();
