@@ -126,9 +126,10 @@ void TAuditDataFrameItems::RefreshNode(QTreeWidgetItem& node, IAuditDataItem& it
     node.setToolTip(colChecked, state == 0 ? QString() : state == 1 ? tr("Completed") : tr("Checked"));
     node.setIcon(colComment, item.HasComment() ? icon("comment") : QIcon());
     node.setIcon(colAttachments, item.AttachmentCount() > 0 ? icon("attachment") : QIcon());
+    // A paper shown normally keeps no colour of its own, so that it follows the palette the user chooses later.
     const bool normal = item.Active() && item.Visible() && item.ActIsActive() && item.ActIsVisible();
     for (int column = 0; column < ColumnCount; ++column)
-        node.setForeground(column, normal ? palette().text() : palette().placeholderText());
+        node.setData(column, Qt::ForegroundRole, normal ? QVariant() : QVariant(palette().placeholderText()));
 }
 
 void TAuditDataFrameItems::RefreshFocused()

@@ -4,8 +4,10 @@
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_window.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -149,6 +151,27 @@ TEST_F(StepsForm, PropertiesModeOpensASectionWhoseSubsectionsAreAllHidden)
     services.ui.trigger(form, "acPCancel");
     EXPECT_EQ(children(node(form, "B")), QStringList());
     EXPECT_EQ(node(form, "B")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+}
+
+// A paper's row follows a palette chosen while it is listed, as the rest of the window does: it kept the text colour of
+// the palette it was listed in, black on the dark ground.
+TEST_F(StepsForm, ThePapersFollowAPaletteChosenWhileTheyAreListed)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsForm& form = open();
+    focus(form, "B.1");
+    const QTreeWidget& papers = form.Items().Tree();
+    ASSERT_GT(papers.topLevelItemCount(), 0);
+    const auto drawn = [&papers] {
+        const QVariant own = papers.topLevelItem(0)->data(TAuditDataFrameItems::colName, Qt::ForegroundRole);
+        return (own.isValid() ? own.value<QBrush>() : papers.palette().text()).color().name();
+    };
+    Theme::instance().setPaletteName("Dark");
+    UiDriver::settle();
+    EXPECT_EQ(drawn(), QApplication::palette().text().color().name()) << "light on the dark ground";
+    Theme::instance().setPaletteName("Default");
+    UiDriver::settle();
+    EXPECT_EQ(drawn(), QApplication::palette().text().color().name());
 }
 
 TEST_F(StepsForm, GoesWithItsEngagement)
