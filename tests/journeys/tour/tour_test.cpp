@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_app.h"
 #include "core/modules/engagement_manager.h"
+#include "core/rights/acl.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
@@ -21,6 +22,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
 #include "ui/options/settings_form.h"
+#include "ui/templates/data/saving_window.h"
 #include "util/databases/dialogs/logon_dialog.h"
 
 #include <QApplication>
@@ -466,16 +468,23 @@ TEST_P(Tour, TheMessageQueueWithAMessageWaiting)
 
 /// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
 /// window offers her, before and after she chooses her engagement, opens what it opens without an error, so that
-/// nothing is offered to her that the server then refuses.
+/// nothing is offered to her that the server then refuses; and an editor that a window her permission lets her only
+/// read opens for her offers her no Save.
 TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
 {
     TestApp app(TestApp::Server);
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
     app.restart("NAIR");
     QStringList warnings;
+    // The editors that a window she may only read opens for her, which offer her a Save.
+    QStringList writable;
+    QString opener;
     app.ui.onOtherDialog([&](QWidget& dialog) {
         auto* message = qobject_cast<QMessageBox*>(&dialog);
         if (!message) {
+            if (auto* editor = dynamic_cast<TTemplateSavingWindow*>(&dialog);
+                editor && !opener.isEmpty() && editor->acSave.isVisible())
+                writable << opener + ": " + dialog.windowTitle();
             dialog.close();
             return;
         }
@@ -508,6 +517,20 @@ TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
             const QList<QWidget*> tabs = main.findChild<WindowTabs*>()->windows();
             for (QWidget* window : tabs + QApplication::topLevelWidgets()) {
                 if (window != &main && window->isVisible() && !before.contains(window)) {
+                    // What a window that her permission lets her only read opens, she may only read too.
+                    if (auto* list = dynamic_cast<TTemplateSavingWindow*>(window);
+                        list && !list->Permission.isEmpty() && !MayWrite(list->Permission)) {
+                        for (Action* inside : window->findChildren<Action*>()) {
+                            inside->update();
+                            if (!inside->isVisible() || !inside->isEnabled() || inside->isCheckable() ||
+                                inside->menu() || inside->objectName().contains(kNotTriedInside) ||
+                                inside->objectName().startsWith("acPrint") || inside->objectName() == "acExport")
+                                continue;
+                            const QScopedValueRollback by(opener, name + "_" + inside->objectName());
+                            inside->trigger();
+                            UiDriver::settle();
+                        }
+                    }
                     // What she sees: a window in a tab of the main window with it.
                     UiDriver::settle();
                     UiDriver::screenshot(tabs.contains(window) ? static_cast<QWidget&>(main) : *window,
@@ -526,6 +549,7 @@ TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
     AuditApp->Audits().OpenAudit(firm.engagement);
     UiDriver::settle();
     EXPECT_THAT(tryEach(firmWide), testing::IsSupersetOf({"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"}));
+    EXPECT_THAT(writable, testing::IsEmpty()) << "offered a Save that the server refuses her";
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),

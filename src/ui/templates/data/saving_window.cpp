@@ -10,6 +10,7 @@ namespace quenley {
 
 TTemplateSavingWindow::TTemplateSavingWindow(TWindowKind kind, const TWindowInfo& info)
     : TTemplateWindow(kind, info),
+      Permission(info.Permission),
       acSave(this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .primary = true}),
       acCancel(this, "acCancel", tr("Cancel"), "cancel"),
       acClose(this, "acClose", tr("Close"), "close")

@@ -25,6 +25,8 @@ public:
     /// Such a window never asks and never saves, and offers Close in place of Save and Cancel. The permission of its
     /// TWindowInfo sets it.
     bool ReadOnly = false;
+    /// The permission whose level write the window's changes need; empty when it names none.
+    const QString Permission;
 
     Action acSave;
     Action acCancel;
