@@ -48,6 +48,29 @@ protected:
     }
 };
 
+/// Every stored value of the subtree, a line for each section and item, in the tree's order.
+QStringList valuesOf(TStepNode& section)
+{
+    const auto flag = [](bool value) { return value ? "1" : "0"; };
+    QStringList lines;
+    for (TBasicStepItem& item : section.Items())
+        lines << QStringList{section.Shif(), item.ItemType(), item.Shif(), item.Name(), item.Description(),
+                             item.ExpectedHours().toString(), QString::number(item.HideParams()),
+                             QString::number(item.NamespaceID()), QString::number(item.UID()),
+                             QString::number(item.Revision()), flag(item.Visible()), flag(item.Active()),
+                             flag(item.CopyInNextAudit()), flag(item.TBD()), flag(item.TBC()),
+                             flag(item.VisibleForClient()), QString::number(item.StepID())}
+                     .join('|');
+    for (TStepNode& child : section.Children()) {
+        lines << QStringList{section.Shif(), child.Shif(), child.Name(), child.Description(),
+                             QString::number(child.NameSpaceID()), QString::number(child.UID()),
+                             QString::number(child.Revision()), flag(child.Visible()), flag(child.Active())}
+                     .join('|');
+        lines << valuesOf(child);
+    }
+    return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SectionTree, testing::Bool(),
                          [](const auto& mode) { return mode.param ? "Engagement" : "Methodology"; });
 
@@ -92,6 +115,54 @@ TEST_P(SectionTree, RelinksAMovedSubtreeAndNeverMovesItBelowItself)
 
     section("A.1").MoveTo(section("B"), *method, 1);
     expectOutline(kSample);
+}
+
+/// Read whole, as the methodology opens, the tree is what it is read section by section: every section and item in its
+/// place, with every value; also where the stored numbers tie or are missing, a section was moved and papers renamed
+/// since, and many levels deep.
+TEST_P(SectionTree, ReadsTheSameTreeWholeAsSectionBySection)
+{
+    TStepNode* deep = &section("C");
+    for (int level = 1; level <= 12; ++level) {
+        deep = &deep->Add({QString("D%1").arg(level), QString("Level %1").arg(level), "Depth " + QString::number(level)});
+        addSampleItem(*deep, level % 2 ? sitLink : sitFile, QString("P%1").arg(level), "Paper");
+    }
+    method->MoveTo(section("B"), section("D5"), 0);
+    addSampleItem(section("A"), sitLink, "A3", "Mike");
+    item("A1").SetName("Zulu");
+    item("A2").SetName("Alpha");
+    item("P12").SetDescription("At the bottom");
+    item("P12").SetExpectedHours(Decimal("7.25"));
+    item("P12").SetHideParams(hpAdjustments);
+    item("P12").SetUID(12);
+    section("D12").SetActive(false);
+    method->MoveTo(section("C"), *method, 0);
+    method->Save();
+    // The papers of A tie, so their names order them; the root's sections tie, so their keys do; a paper without a
+    // number comes first.
+    db.execute("update " + table("AUDIT_STEP_ITEMS") + " set ITEM_NO = 0 where STEP_ID = :ID",
+               {{"ID", section("A").ID()}});
+    db.execute("update " + table("AUDIT_STEPS") + " set STEP_NO = 0 where STEP_ID in (:A, :C)",
+               {{"A", section("A").ID()}, {"C", section("C").ID()}});
+    db.execute("update " + table("AUDIT_STEP_ITEMS") + " set ITEM_NO = null where ITEM_ID = :ID",
+               {{"ID", item("P4").ID()}});
+    addSampleItem(section("D4"), sitLink, "P4b", "Second");
+
+    const QString outline = "A(A.1(:A11):A2 A3 A1) C(D1(D2(D3(D4(D5(B(B.1(:B11 B12) B.2(:B21 B22)) D6(D7(D8(D9(D10(D11("
+                            "D12(:P12):P11):P10):P9):P8):P7):P6):P5):P4 P4b):P3):P2):P1):C1)";
+    const auto bySection = reopened();
+    EXPECT_EQ(outlineOf(*bySection), outline);
+    const auto whole = reopened();
+    whole->LoadMethod();
+    EXPECT_EQ(outlineOf(*whole), outline);
+    const QStringList values = valuesOf(*whole);
+    EXPECT_EQ(values, valuesOf(*bySection));
+    EXPECT_EQ(values.size(), 40);
+    EXPECT_THAT(values, testing::Contains(QString("D12|sitFile|P12|Paper|At the bottom|7.2500|%1|0|12|0|1|1|0|1|1|0|%2")
+                                              .arg(hpAdjustments)
+                                              .arg(section("D12").ID())));
+    EXPECT_THAT(values, testing::Contains("D11|D12|Level 12|Depth 12|0|-1|0|1|0"));
+    EXPECT_EQ(whole->GetStepItem(item("P12").ID()), &itemWithCode(*whole, "P12"));
 }
 
 TEST_P(SectionTree, StoresEveryValueOfSectionsAndItems)

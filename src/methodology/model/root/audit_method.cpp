@@ -108,7 +108,7 @@ IAuditStructMethodItem* TAuditMethod::SystemItem(TReferenceList list) const
 void TAuditMethod::LoadMethod(bool loadDetails)
 {
     const WaitCursor wait;
-    LoadAll(TStoredRows::OfMethod(Store(), ID()), loadDetails);
+    LoadAll(loadDetails);
 }
 
 void TAuditMethod::Save()

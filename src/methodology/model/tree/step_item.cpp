@@ -142,29 +142,29 @@ void TBasicStepItem::Unload()
 void TBasicStepItem::Reload()
 {
     const WaitCursor wait;
-    if (const std::optional<Record> row = TStoredRows::ItemRow(Store(), FID))
-        ReadRow(*row);
+    if (std::optional<TStoredItem> row = TStoredRows::ItemRow(Store(), FID))
+        ReadRow(std::move(*row));
     Unload();
     Load();
 }
 
-void TBasicStepItem::ReadRow(const Record& row)
+void TBasicStepItem::ReadRow(TStoredItem&& row)
 {
-    FOwnerID = row["STEP_ID"].toInt64();
-    FShif = row["ITEM_SHIF"].toString();
-    FName = row["ITEM_NAME"].toString();
-    FDescription = row["ITEM_DESC"].toString();
-    FVisible = row["ITEM_VISIBLE"].toBool();
-    FActive = row["ITEM_ACTIVE"].toBool();
-    FExpectedHours = row["ITEM_EXPECTED_DURATION"].toDecimal();
-    FCopyOnNextAudit = row["ITEM_COPY_ON_NEXT"].toBool();
-    FTBD = row["ITEM_TBD"].toBool();
-    FTBC = row["ITEM_TBC"].toBool();
-    FHideParams = row["ITEM_HIDE_PARAMS"].toInt64();
-    FVisibleForClient = row["VISIBLE_FOR_CLIENT"].toBool();
-    FNamespaceID = row["NAMESPACE_ID"].toInt64();
-    FUID = row["ITEM_UID"].toId();
-    FRevision = row["ITEM_REV"].toInt();
+    FOwnerID = row.StepID;
+    FShif = std::move(row.Shif);
+    FName = row.Name.toString();
+    FDescription = std::move(row.Description);
+    FVisible = row.Visible;
+    FActive = row.Active;
+    FExpectedHours = row.ExpectedHours;
+    FCopyOnNextAudit = row.CopyOnNextAudit;
+    FTBD = row.TBD;
+    FTBC = row.TBC;
+    FHideParams = row.HideParams;
+    FVisibleForClient = row.VisibleForClient;
+    FNamespaceID = row.NamespaceID;
+    FUID = row.UID;
+    FRevision = row.Revision;
     FPersist = true;
 }
 

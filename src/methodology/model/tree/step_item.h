@@ -11,6 +11,7 @@ namespace quenley {
 
 class TBasicStepItem;
 class TStepNode;
+struct TStoredItem;
 struct TXMLBRMPDocumentType;
 
 namespace xml {
@@ -160,7 +161,7 @@ protected:
 private:
     friend class TStepItems;
 
-    void ReadRow(const Record& row);
+    void ReadRow(TStoredItem&& row);
     void SaveRow();
     void SetID(qint64 id);
     void SetListed(bool listed);

@@ -4,6 +4,7 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/packages/import_context.h"
 #include "methodology/model/tree/step_node.h"
+#include "methodology/model/tree/stored_rows.h"
 #include "methodology/xml/method_tree.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/messages.h"
@@ -34,12 +35,12 @@ TBasicStepItem& TStepItems::ListUntilRollback(std::unique_ptr<TBasicStepItem> it
     return listed;
 }
 
-void TStepItems::AddStored(const Record& row)
+std::unique_ptr<TBasicStepItem> TStepItems::Stored(TStepNode& owner, TStoredItem&& row)
 {
-    std::unique_ptr<TBasicStepItem> item = StepItemsFactory().CreateStructItem(FOwner, row["ITEM_TYPE"].toString());
-    item->FID = row["ITEM_ID"].toInt64();
-    item->ReadRow(row);
-    List(std::move(item), -1);
+    std::unique_ptr<TBasicStepItem> item = StepItemsFactory().CreateStructItem(owner, row.Type);
+    item->FID = row.ID;
+    item->ReadRow(std::move(row));
+    return item;
 }
 
 TBasicStepItem& TStepItems::Add(std::unique_ptr<TBasicStepItem> item, int position)

@@ -5,6 +5,8 @@
 
 namespace quenley {
 
+struct TStoredItem;
+
 /// The items of one section. Every change is stored at once, positions included; when that fails, nothing changes.
 class TStepItems : private TOwnedList<TBasicStepItem>
 {
@@ -39,7 +41,8 @@ public:
 private:
     friend class TStepNode;
 
-    void AddStored(const Record& row);
+    /// An item made for the owner from its stored row, not yet listed.
+    static std::unique_ptr<TBasicStepItem> Stored(TStepNode& owner, TStoredItem&& row);
     TBasicStepItem& List(std::unique_ptr<TBasicStepItem> item, int position);
     TBasicStepItem& ListUntilRollback(std::unique_ptr<TBasicStepItem> item, int position);
     void SaveOrder();

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <unordered_map>
+
 namespace quenley {
 namespace {
 
@@ -180,27 +182,88 @@ TStepItems& TStepNode::Items()
     return FItems;
 }
 
+/// The sections and items of a subtree, made as their rows are fetched and put in their places once all are in, so
+/// that each row is read once while it is at hand.
+struct TStepNode::TFetched
+{
+    template <class T>
+    struct TPlaced
+    {
+        Value No;
+        Value TieBreak;
+        std::unique_ptr<T> Object;
+    };
+    template <class T>
+    using TGroups = std::unordered_map<qint64, std::vector<TPlaced<T>>>;
+
+    /// In their order, taken out of the groups.
+    template <class T>
+    static std::vector<TPlaced<T>> Take(TGroups<T>& groups, qint64 holderID)
+    {
+        auto found = groups.extract(holderID);
+        if (found.empty())
+            return {};
+        std::vector<TPlaced<T>> group = std::move(found.mapped());
+        std::ranges::sort(group, {}, [](const TPlaced<T>& placed) { return std::tie(placed.No, placed.TieBreak); });
+        return group;
+    }
+
+    /// By the section that holds them. The sections outlive the items made for them.
+    TGroups<TStepNode> Sections;
+    TGroups<TBasicStepItem> Items;
+    /// Every section made, and the one read.
+    std::unordered_map<qint64, TStepNode*> Nodes;
+};
+
 bool TStepNode::LoadRow()
 {
-    const std::optional<Record> row = TStoredRows::SectionRow(Store(), FID);
+    std::optional<TStoredSection> row = TStoredRows::SectionRow(Store(), FID);
     if (row)
-        ReadRow(*row);
+        ReadRow(std::move(*row));
     return row.has_value();
 }
 
-void TStepNode::ReadRow(const Record& row)
+void TStepNode::ReadRow(TStoredSection&& row)
 {
-    FRow = {{row["STEP_SHIF"].toString(), row["STEP_NAME"].toString(), row["STEP_DESC"].toString(),
-             row["NAMESPACE_ID"].toInt64(), row["STEP_UID"].toId(), row["STEP_REV"].toInt()},
-            row["STEP_VISIBLE"].toBool(),
-            row["STEP_ACTIVE"].toBool()};
+    FRow = {std::move(row.Details), row.Visible, row.Active};
+}
+
+TStepNode::TFetched TStepNode::Fetch(bool whole)
+{
+    TFetched rows;
+    rows.Nodes.emplace(FID, this);
+    const auto section = [&](TStoredSection&& row) {
+        std::unique_ptr<TStepNode> node(new TStepNode(FMethod, nullptr, row.ID));
+        rows.Nodes.emplace(row.ID, node.get());
+        Value id(row.ID);
+        const qint64 parentID = row.ParentID;
+        Value no = std::move(row.No);
+        node->ReadRow(std::move(row));
+        rows.Sections[parentID].push_back({std::move(no), std::move(id), std::move(node)});
+    };
+    // An item of a section that was not read has nowhere to go.
+    const auto item = [&](TStoredItem&& row) {
+        const auto owner = rows.Nodes.find(row.StepID);
+        if (owner == rows.Nodes.end())
+            return;
+        Value no = std::move(row.No);
+        Value name = row.Name;
+        rows.Items[row.StepID].push_back(
+            {std::move(no), std::move(name), TStepItems::Stored(*owner->second, std::move(row))});
+    };
+    if (whole)
+        TStoredRows::OfMethod(Store(), FID, section, item);
+    else
+        TStoredRows::OfSection(Store(), FID, section, item);
+    return rows;
 }
 
 void TStepNode::Load(bool loadDetails)
 {
     if (!FLoaded) {
         const WaitCursor wait;
-        Fill(TStoredRows::OfSection(Store(), FID));
+        TFetched rows = Fetch(false);
+        Fill(rows);
     }
     if (!loadDetails)
         return;
@@ -208,7 +271,13 @@ void TStepNode::Load(bool loadDetails)
         item.Load();
 }
 
-void TStepNode::LoadAll(const TStoredRows& rows, bool loadDetails)
+void TStepNode::LoadAll(bool loadDetails)
+{
+    TFetched rows = Fetch(true);
+    LoadAll(rows, loadDetails);
+}
+
+void TStepNode::LoadAll(TFetched& rows, bool loadDetails)
 {
     if (!FLoaded)
         Fill(rows);
@@ -217,13 +286,13 @@ void TStepNode::LoadAll(const TStoredRows& rows, bool loadDetails)
         child.LoadAll(rows, loadDetails);
 }
 
-void TStepNode::Fill(const TStoredRows& rows)
+void TStepNode::Fill(TFetched& rows)
 {
     auto unloadOnError = qScopeGuard([this] { Unload(); });
-    for (const Record& row : rows.SectionsIn(FID))
-        NewChild(row["STEP_ID"].toInt64(), -1).ReadRow(row);
-    for (const Record& row : rows.ItemsIn(FID))
-        FItems.AddStored(row);
+    for (auto& placed : TFetched::Take(rows.Sections, FID))
+        Adopt(std::move(placed.Object), -1);
+    for (auto& placed : TFetched::Take(rows.Items, FID))
+        FItems.List(std::move(placed.Object), -1);
     unloadOnError.dismiss();
     FLoaded = true;
 }

@@ -8,7 +8,7 @@
 namespace quenley {
 
 struct TXMLBRMPStepType;
-struct TStoredRows;
+struct TStoredSection;
 
 /// What the user enters for a section.
 struct TStepDetails
@@ -129,8 +129,9 @@ protected:
 
     /// False when the section has no row.
     bool LoadRow();
-    /// Fills all sections of the subtree that are not loaded from rows that were read beforehand.
-    void LoadAll(const TStoredRows& rows, bool loadDetails);
+    /// Reads the whole tree in one go and fills every section that is not loaded; with `loadDetails` also the items'
+    /// details.
+    void LoadAll(bool loadDetails);
     /// Takes the element's rule, and adds its subsections and items.
     void LoadContentFromXMLNode(const TXMLBRMPStepType& node, TImportContext& import);
     /// Stores the row, also when the section has none yet.
@@ -138,8 +139,13 @@ protected:
     TRow RowOf(const TXMLBRMPStepType& node) const;
 
 private:
-    void ReadRow(const Record& row);
-    void Fill(const TStoredRows& rows);
+    struct TFetched;
+
+    void ReadRow(TStoredSection&& row);
+    /// The rows of the subsections and items of this section, or of the whole tree below it.
+    TFetched Fetch(bool whole);
+    void Fill(TFetched& rows);
+    void LoadAll(TFetched& rows, bool loadDetails);
     void ChangeRow(const TRow& row);
     TStepNode& NewChild(qint64 id, int position);
     void Adopt(std::unique_ptr<TStepNode> node, int position);

@@ -1,6 +1,8 @@
 #include "methodology/model/tree/stored_rows.h"
 
-#include <algorithm>
+#include "platform/data/errors.h"
+
+#include <optional>
 
 namespace quenley {
 namespace {
@@ -37,59 +39,139 @@ const Sql kAllItems{"select &item_columns from &source",
                     WithColumns({{"source", "VIEW_AUDIT_STEP_ITEMS_MT where METHOD_ID = :ID"}},
                                 {{"source", "TM_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID"}})};
 
-/// Sorted here, because the server would pad every description to its full length in order to sort.
-TStoredRows::TGroups Grouped(Query rows, const QString& holder, const QString& number, const QString& tieBreak)
+/// Where a statement has a column, looked up once for all its rows.
+int Place(const Query& rows, const char* name)
 {
-    TStoredRows::TGroups groups;
+    const int place = rows.columnIndex(name);
+    if (place < 0)
+        throw DataError(QString("Field \"%1\" not found in: %2").arg(name, rows.sql().text()));
+    return place;
+}
+
+/// Reads the section rows of a statement of the step columns, one by one.
+class TSectionReader
+{
+public:
+    explicit TSectionReader(const Query& rows)
+        : FID(Place(rows, "STEP_ID")), FParentID(Place(rows, "PARENT_ID")), FNo(Place(rows, "STEP_NO")),
+          FShif(Place(rows, "STEP_SHIF")), FName(Place(rows, "STEP_NAME")), FDescription(Place(rows, "STEP_DESC")),
+          FVisible(Place(rows, "STEP_VISIBLE")), FActive(Place(rows, "STEP_ACTIVE")),
+          FNamespaceID(Place(rows, "NAMESPACE_ID")), FUID(Place(rows, "STEP_UID")), FRevision(Place(rows, "STEP_REV"))
+    {
+    }
+
+    TStoredSection operator()(const Query& row) const
+    {
+        return {row[FID].toId(),
+                row[FParentID].toId(),
+                row[FNo],
+                {row[FShif].toString(), row[FName].toString(), row[FDescription].toString(),
+                 row[FNamespaceID].toInt64(), row[FUID].toId(), row[FRevision].toInt()},
+                row[FVisible].toBool(),
+                row[FActive].toBool()};
+    }
+
+private:
+    int FID, FParentID, FNo, FShif, FName, FDescription, FVisible, FActive, FNamespaceID, FUID, FRevision;
+};
+
+/// Reads the item rows of a statement of the item columns, one by one.
+class TItemReader
+{
+public:
+    explicit TItemReader(const Query& rows)
+        : FID(Place(rows, "ITEM_ID")), FStepID(Place(rows, "STEP_ID")), FNo(Place(rows, "ITEM_NO")),
+          FType(Place(rows, "ITEM_TYPE")), FShif(Place(rows, "ITEM_SHIF")), FName(Place(rows, "ITEM_NAME")),
+          FDescription(Place(rows, "ITEM_DESC")), FVisible(Place(rows, "ITEM_VISIBLE")),
+          FActive(Place(rows, "ITEM_ACTIVE")), FExpectedHours(Place(rows, "ITEM_EXPECTED_DURATION")),
+          FCopyOnNextAudit(Place(rows, "ITEM_COPY_ON_NEXT")), FTBD(Place(rows, "ITEM_TBD")),
+          FTBC(Place(rows, "ITEM_TBC")), FHideParams(Place(rows, "ITEM_HIDE_PARAMS")),
+          FVisibleForClient(Place(rows, "VISIBLE_FOR_CLIENT")), FNamespaceID(Place(rows, "NAMESPACE_ID")),
+          FUID(Place(rows, "ITEM_UID")), FRevision(Place(rows, "ITEM_REV"))
+    {
+    }
+
+    TStoredItem operator()(const Query& row) const
+    {
+        TStoredItem item;
+        item.ID = row[FID].toInt64();
+        item.StepID = row[FStepID].toInt64();
+        item.No = row[FNo];
+        item.Name = row[FName];
+        item.Type = row[FType].toString();
+        item.Shif = row[FShif].toString();
+        item.Description = row[FDescription].toString();
+        item.ExpectedHours = row[FExpectedHours].toDecimal();
+        item.HideParams = row[FHideParams].toInt64();
+        item.NamespaceID = row[FNamespaceID].toInt64();
+        item.UID = row[FUID].toId();
+        item.Revision = row[FRevision].toInt();
+        item.Visible = row[FVisible].toBool();
+        item.Active = row[FActive].toBool();
+        item.CopyOnNextAudit = row[FCopyOnNextAudit].toBool();
+        item.TBD = row[FTBD].toBool();
+        item.TBC = row[FTBC].toBool();
+        item.VisibleForClient = row[FVisibleForClient].toBool();
+        return item;
+    }
+
+private:
+    int FID, FStepID, FNo, FType, FShif, FName, FDescription, FVisible, FActive, FExpectedHours, FCopyOnNextAudit,
+        FTBD, FTBC, FHideParams, FVisibleForClient, FNamespaceID, FUID, FRevision;
+};
+
+/// Hands each row of the statement to `sink` as the reader reads it.
+template <class Reader, class Sink>
+void ReadEach(Query rows, const Sink& sink)
+{
+    std::optional<Reader> read;
+    for (const Query& row : rows) {
+        if (!read)
+            read.emplace(row);
+        sink((*read)(row));
+    }
+}
+
+/// The first row of the statement, if any.
+template <class Reader>
+auto FirstRow(Query rows) -> std::optional<decltype(std::declval<Reader>()(rows))>
+{
     for (const Query& row : rows)
-        groups[row[holder].toId()].push_back(row.record());
-    for (auto& [id, group] : groups)
-        std::ranges::sort(group, {}, [&](const Record& row) { return std::tie(row[number], row[tieBreak]); });
-    return groups;
+        return Reader(row)(row);
+    return std::nullopt;
 }
 
-TStoredRows Read(TMethodStore& store, const Sql& sections, const Sql& items, qint64 id)
+void Read(TMethodStore& store, const Sql& sections, const Sql& items, qint64 id, const TStoredRows::TSectionSink& section,
+          const TStoredRows::TItemSink& item)
 {
-    return {Grouped(store.Select(sections, {{"ID", id}}), "PARENT_ID", "STEP_NO", "STEP_ID"),
-            Grouped(store.Select(items, {{"ID", id}}), "STEP_ID", "ITEM_NO", "ITEM_NAME")};
-}
-
-std::span<const Record> GroupOf(const TStoredRows::TGroups& groups, qint64 id)
-{
-    const auto found = groups.find(id);
-    return found == groups.end() ? std::span<const Record>() : found->second;
+    // A section that the reader's view leaves out comes as a row of nulls from the join.
+    ReadEach<TSectionReader>(store.Select(sections, {{"ID", id}}), [&](TStoredSection&& row) {
+        if (row.ID >= 0)
+            section(std::move(row));
+    });
+    ReadEach<TItemReader>(store.Select(items, {{"ID", id}}), item);
 }
 
 } // namespace
 
-TStoredRows TStoredRows::OfSection(TMethodStore& store, qint64 stepID)
+void TStoredRows::OfSection(TMethodStore& store, qint64 stepID, const TSectionSink& section, const TItemSink& item)
 {
-    return Read(store, kSubsections, kSectionItems, stepID);
+    Read(store, kSubsections, kSectionItems, stepID, section, item);
 }
 
-TStoredRows TStoredRows::OfMethod(TMethodStore& store, qint64 rootID)
+void TStoredRows::OfMethod(TMethodStore& store, qint64 rootID, const TSectionSink& section, const TItemSink& item)
 {
-    return Read(store, kAllSections, kAllItems, rootID);
+    Read(store, kAllSections, kAllItems, rootID, section, item);
 }
 
-std::optional<Record> TStoredRows::SectionRow(TMethodStore& store, qint64 stepID)
+std::optional<TStoredSection> TStoredRows::SectionRow(TMethodStore& store, qint64 stepID)
 {
-    return store.Row(kSection, {{"ID", stepID}});
+    return FirstRow<TSectionReader>(store.Select(kSection, {{"ID", stepID}}));
 }
 
-std::optional<Record> TStoredRows::ItemRow(TMethodStore& store, qint64 itemID)
+std::optional<TStoredItem> TStoredRows::ItemRow(TMethodStore& store, qint64 itemID)
 {
-    return store.Row(kItem, {{"ID", itemID}});
-}
-
-std::span<const Record> TStoredRows::SectionsIn(qint64 stepID) const
-{
-    return GroupOf(Sections, stepID);
-}
-
-std::span<const Record> TStoredRows::ItemsIn(qint64 stepID) const
-{
-    return GroupOf(Items, stepID);
+    return FirstRow<TItemReader>(store.Select(kItem, {{"ID", itemID}}));
 }
 
 } // namespace quenley

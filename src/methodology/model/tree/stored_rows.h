@@ -1,27 +1,61 @@
 #pragma once
 
 #include "methodology/model/method_store.h"
+#include "methodology/model/tree/step_node.h"
 
-#include <span>
-#include <unordered_map>
+#include <functional>
 
 namespace quenley {
 
-/// Rows of sections and items by the section that holds them, in their order. No blob is among their columns.
+/// A section's row as the server gives it.
+struct TStoredSection
+{
+    qint64 ID = -1;
+    qint64 ParentID = -1;
+    Value No;
+    TStepDetails Details;
+    bool Visible = true;
+    bool Active = true;
+};
+
+/// An item's row as the server gives it.
+struct TStoredItem
+{
+    qint64 ID = -1;
+    qint64 StepID = -1;
+    Value No;
+    /// Also what orders items of the same number.
+    Value Name;
+    QString Type;
+    QString Shif;
+    QString Description;
+    Decimal ExpectedHours;
+    qint64 HideParams = 0;
+    qint64 NamespaceID = 0;
+    qint64 UID = -1;
+    int Revision = 0;
+    bool Visible = true;
+    bool Active = true;
+    bool CopyOnNextAudit = false;
+    bool TBD = false;
+    bool TBC = false;
+    bool VisibleForClient = false;
+};
+
+/// Reads the rows of sections and items, each handed over as it is fetched, all the sections before any item, in no
+/// particular order: the server would pad every description to its full length in order to sort them. A section that
+/// the reader may not see is left out. No blob is among their columns.
 struct TStoredRows
 {
-    using TGroups = std::unordered_map<qint64, std::vector<Record>>;
+    using TSectionSink = std::function<void(TStoredSection&&)>;
+    using TItemSink = std::function<void(TStoredItem&&)>;
 
-    static TStoredRows OfSection(TMethodStore& store, qint64 stepID);
-    static TStoredRows OfMethod(TMethodStore& store, qint64 rootID);
-    static std::optional<Record> SectionRow(TMethodStore& store, qint64 stepID);
-    static std::optional<Record> ItemRow(TMethodStore& store, qint64 itemID);
-
-    std::span<const Record> SectionsIn(qint64 stepID) const;
-    std::span<const Record> ItemsIn(qint64 stepID) const;
-
-    TGroups Sections;
-    TGroups Items;
+    /// The subsections and items of one section.
+    static void OfSection(TMethodStore& store, qint64 stepID, const TSectionSink& section, const TItemSink& item);
+    /// Every section and item of the methodology or the engagement.
+    static void OfMethod(TMethodStore& store, qint64 rootID, const TSectionSink& section, const TItemSink& item);
+    static std::optional<TStoredSection> SectionRow(TMethodStore& store, qint64 stepID);
+    static std::optional<TStoredItem> ItemRow(TMethodStore& store, qint64 itemID);
 };
 
 } // namespace quenley
