@@ -23,11 +23,15 @@
 namespace quenley {
 namespace {
 
-const Sql kRegister{"select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, "
-                    "IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT from &source "
-                    "order by RISK_NAME",
-                    {{{"source", "VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID"}},
-                     {{"source", "GET_USER_STEP_RISK_REGISTER(:STEP_ID, :AUDIT_ID)"}}}};
+/// The whole register sorts its keys alone and then reads each risk's row in that order: a sort of the rows would carry
+/// every description at its full declared length. The outer join walks the sorted keys one by one; a risk deleted in
+/// between is left out.
+const Sql kRegister{
+    "select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT, "
+    "R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT from &source",
+    {{{"source", "(select RISK_ID from VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID order by RISK_NAME, RISK_ID) K "
+                 "left join VIEW_USER_RISK_REGISTER R on R.RISK_ID = K.RISK_ID where R.RISK_ID is not null"}},
+     {{"source", "GET_USER_STEP_RISK_REGISTER(:STEP_ID, :AUDIT_ID) R order by R.RISK_NAME"}}}};
 const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, "
                         "DOCUMENT_NUMBER, ACT_IS_ACTIVE "
                         "from VIEW_USER_AUDIT_STEP_ITEMS_RI where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
