@@ -29,8 +29,9 @@ namespace {
 const Sql kRegister{
     "select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT, "
     "R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT from &source",
-    {{{"source", "(select RISK_ID from VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID order by RISK_NAME, RISK_ID) K "
-                 "left join VIEW_USER_RISK_REGISTER R on R.RISK_ID = K.RISK_ID where R.RISK_ID is not null"}},
+    {{{"source",
+       "(select RISK_ID from VIEW_USER_RISK_REGISTER where AUDIT_ID = :AUDIT_ID order by RISK_NAME, RISK_ID) K "
+       "left join VIEW_USER_RISK_REGISTER R on R.RISK_ID = K.RISK_ID where R.RISK_ID is not null"}},
      {{"source", "GET_USER_STEP_RISK_REGISTER(:STEP_ID, :AUDIT_ID) R order by R.RISK_NAME"}}}};
 const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, "
                         "DOCUMENT_NUMBER, ACT_IS_ACTIVE "

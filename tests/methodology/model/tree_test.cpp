@@ -54,17 +54,34 @@ QStringList valuesOf(TStepNode& section)
     const auto flag = [](bool value) { return value ? "1" : "0"; };
     QStringList lines;
     for (TBasicStepItem& item : section.Items())
-        lines << QStringList{section.Shif(), item.ItemType(), item.Shif(), item.Name(), item.Description(),
-                             item.ExpectedHours().toString(), QString::number(item.HideParams()),
-                             QString::number(item.NamespaceID()), QString::number(item.UID()),
-                             QString::number(item.Revision()), flag(item.Visible()), flag(item.Active()),
-                             flag(item.CopyInNextAudit()), flag(item.TBD()), flag(item.TBC()),
-                             flag(item.VisibleForClient()), QString::number(item.StepID())}
+        lines << QStringList{section.Shif(),
+                             item.ItemType(),
+                             item.Shif(),
+                             item.Name(),
+                             item.Description(),
+                             item.ExpectedHours().toString(),
+                             QString::number(item.HideParams()),
+                             QString::number(item.NamespaceID()),
+                             QString::number(item.UID()),
+                             QString::number(item.Revision()),
+                             flag(item.Visible()),
+                             flag(item.Active()),
+                             flag(item.CopyInNextAudit()),
+                             flag(item.TBD()),
+                             flag(item.TBC()),
+                             flag(item.VisibleForClient()),
+                             QString::number(item.StepID())}
                      .join('|');
     for (TStepNode& child : section.Children()) {
-        lines << QStringList{section.Shif(), child.Shif(), child.Name(), child.Description(),
-                             QString::number(child.NameSpaceID()), QString::number(child.UID()),
-                             QString::number(child.Revision()), flag(child.Visible()), flag(child.Active())}
+        lines << QStringList{section.Shif(),
+                             child.Shif(),
+                             child.Name(),
+                             child.Description(),
+                             QString::number(child.NameSpaceID()),
+                             QString::number(child.UID()),
+                             QString::number(child.Revision()),
+                             flag(child.Visible()),
+                             flag(child.Active())}
                      .join('|');
         lines << valuesOf(child);
     }
@@ -124,7 +141,8 @@ TEST_P(SectionTree, ReadsTheSameTreeWholeAsSectionBySection)
 {
     TStepNode* deep = &section("C");
     for (int level = 1; level <= 12; ++level) {
-        deep = &deep->Add({QString("D%1").arg(level), QString("Level %1").arg(level), "Depth " + QString::number(level)});
+        deep =
+            &deep->Add({QString("D%1").arg(level), QString("Level %1").arg(level), "Depth " + QString::number(level)});
         addSampleItem(*deep, level % 2 ? sitLink : sitFile, QString("P%1").arg(level), "Paper");
     }
     method->MoveTo(section("B"), section("D5"), 0);

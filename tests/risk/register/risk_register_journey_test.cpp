@@ -365,17 +365,18 @@ TEST_F(RiskRegisterJourney, TheRegisterListsTheRisksByNameEachWithItsOwnRow)
     const QString longName = "Long " + QString(1019, 'x');
     const QString longText = QString(4096, 'd');
     const std::vector<std::pair<QString, QVariant>> added{
-        {"beta", "Small b"}, {"Beta", QVariant()},   {"alpha", "Small a"}, {"Same", "First of two"},
-        {"Ärger", "Umlaut"}, {"Alpha", "Capital"},   {longName, longText}, {"Same", "Second of two"},
-        {"Zeta", "Last capital"}};
+        {"beta", "Small b"},      {"Beta", QVariant()},      {"alpha", "Small a"},
+        {"Same", "First of two"}, {"Ärger", "Umlaut"},       {"Alpha", "Capital"},
+        {longName, longText},     {"Same", "Second of two"}, {"Zeta", "Last capital"}};
     int code = 0;
     for (const auto& [name, description] : added)
-        db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, :D, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, null, "
-                   "null)",
-                   {{"A", firm.engagement},
-                    {"C", "T" + QString::number(++code)},
-                    {"N", name},
-                    {"D", Value::fromVariant(description)}});
+        db.execute(
+            "execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, :D, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, null, "
+            "null)",
+            {{"A", firm.engagement},
+             {"C", "T" + QString::number(++code)},
+             {"N", name},
+             {"D", Value::fromVariant(description)}});
 
     DataSet& shown = reg().DM.qryRiskRegister;
     shown.fetchMore(0);
@@ -386,10 +387,11 @@ TEST_F(RiskRegisterJourney, TheRegisterListsTheRisksByNameEachWithItsOwnRow)
                                 shown["RISK_DESCRIPTION"].toString().left(13)}
                         .join('|');
     EXPECT_EQ(rows, QStringList({"T6|Alpha|Capital", "T2|Beta|", "T7|Long xxx|ddddddddddddd", "T4|Same|First of two",
-                                 "T8|Same|Second of two", "T9|Zeta|Last capital", "T3|alpha|Small a",
-                                 "T1|beta|Small b", "T5|Ärger|Umlaut"}));
-    EXPECT_EQ(shown.rowCount(), db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A",
-                                          {{"A", firm.engagement}}).toInt());
+                                 "T8|Same|Second of two", "T9|Zeta|Last capital", "T3|alpha|Small a", "T1|beta|Small b",
+                                 "T5|Ärger|Umlaut"}));
+    EXPECT_EQ(
+        shown.rowCount(),
+        db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A", {{"A", firm.engagement}}).toInt());
     ASSERT_TRUE(shown.locate("RISK_CODE", "T7"));
     EXPECT_EQ(shown["RISK_NAME"].toString(), longName);
     EXPECT_EQ(shown["RISK_DESCRIPTION"].toString(), longText);

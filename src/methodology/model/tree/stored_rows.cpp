@@ -53,10 +53,17 @@ class TSectionReader
 {
 public:
     explicit TSectionReader(const Query& rows)
-        : FID(Place(rows, "STEP_ID")), FParentID(Place(rows, "PARENT_ID")), FNo(Place(rows, "STEP_NO")),
-          FShif(Place(rows, "STEP_SHIF")), FName(Place(rows, "STEP_NAME")), FDescription(Place(rows, "STEP_DESC")),
-          FVisible(Place(rows, "STEP_VISIBLE")), FActive(Place(rows, "STEP_ACTIVE")),
-          FNamespaceID(Place(rows, "NAMESPACE_ID")), FUID(Place(rows, "STEP_UID")), FRevision(Place(rows, "STEP_REV"))
+        : FID(Place(rows, "STEP_ID")),
+          FParentID(Place(rows, "PARENT_ID")),
+          FNo(Place(rows, "STEP_NO")),
+          FShif(Place(rows, "STEP_SHIF")),
+          FName(Place(rows, "STEP_NAME")),
+          FDescription(Place(rows, "STEP_DESC")),
+          FVisible(Place(rows, "STEP_VISIBLE")),
+          FActive(Place(rows, "STEP_ACTIVE")),
+          FNamespaceID(Place(rows, "NAMESPACE_ID")),
+          FUID(Place(rows, "STEP_UID")),
+          FRevision(Place(rows, "STEP_REV"))
     {
     }
 
@@ -80,14 +87,24 @@ class TItemReader
 {
 public:
     explicit TItemReader(const Query& rows)
-        : FID(Place(rows, "ITEM_ID")), FStepID(Place(rows, "STEP_ID")), FNo(Place(rows, "ITEM_NO")),
-          FType(Place(rows, "ITEM_TYPE")), FShif(Place(rows, "ITEM_SHIF")), FName(Place(rows, "ITEM_NAME")),
-          FDescription(Place(rows, "ITEM_DESC")), FVisible(Place(rows, "ITEM_VISIBLE")),
-          FActive(Place(rows, "ITEM_ACTIVE")), FExpectedHours(Place(rows, "ITEM_EXPECTED_DURATION")),
-          FCopyOnNextAudit(Place(rows, "ITEM_COPY_ON_NEXT")), FTBD(Place(rows, "ITEM_TBD")),
-          FTBC(Place(rows, "ITEM_TBC")), FHideParams(Place(rows, "ITEM_HIDE_PARAMS")),
-          FVisibleForClient(Place(rows, "VISIBLE_FOR_CLIENT")), FNamespaceID(Place(rows, "NAMESPACE_ID")),
-          FUID(Place(rows, "ITEM_UID")), FRevision(Place(rows, "ITEM_REV"))
+        : FID(Place(rows, "ITEM_ID")),
+          FStepID(Place(rows, "STEP_ID")),
+          FNo(Place(rows, "ITEM_NO")),
+          FType(Place(rows, "ITEM_TYPE")),
+          FShif(Place(rows, "ITEM_SHIF")),
+          FName(Place(rows, "ITEM_NAME")),
+          FDescription(Place(rows, "ITEM_DESC")),
+          FVisible(Place(rows, "ITEM_VISIBLE")),
+          FActive(Place(rows, "ITEM_ACTIVE")),
+          FExpectedHours(Place(rows, "ITEM_EXPECTED_DURATION")),
+          FCopyOnNextAudit(Place(rows, "ITEM_COPY_ON_NEXT")),
+          FTBD(Place(rows, "ITEM_TBD")),
+          FTBC(Place(rows, "ITEM_TBC")),
+          FHideParams(Place(rows, "ITEM_HIDE_PARAMS")),
+          FVisibleForClient(Place(rows, "VISIBLE_FOR_CLIENT")),
+          FNamespaceID(Place(rows, "NAMESPACE_ID")),
+          FUID(Place(rows, "ITEM_UID")),
+          FRevision(Place(rows, "ITEM_REV"))
     {
     }
 
@@ -116,8 +133,8 @@ public:
     }
 
 private:
-    int FID, FStepID, FNo, FType, FShif, FName, FDescription, FVisible, FActive, FExpectedHours, FCopyOnNextAudit,
-        FTBD, FTBC, FHideParams, FVisibleForClient, FNamespaceID, FUID, FRevision;
+    int FID, FStepID, FNo, FType, FShif, FName, FDescription, FVisible, FActive, FExpectedHours, FCopyOnNextAudit, FTBD,
+        FTBC, FHideParams, FVisibleForClient, FNamespaceID, FUID, FRevision;
 };
 
 /// Hands each row of the statement to `sink` as the reader reads it.
@@ -141,8 +158,8 @@ auto FirstRow(Query rows) -> std::optional<decltype(std::declval<Reader>()(rows)
     return std::nullopt;
 }
 
-void Read(TMethodStore& store, const Sql& sections, const Sql& items, qint64 id, const TStoredRows::TSectionSink& section,
-          const TStoredRows::TItemSink& item)
+void Read(TMethodStore& store, const Sql& sections, const Sql& items, qint64 id,
+          const TStoredRows::TSectionSink& section, const TStoredRows::TItemSink& item)
 {
     // A section that the reader's view leaves out comes as a row of nulls from the join.
     ReadEach<TSectionReader>(store.Select(sections, {{"ID", id}}), [&](TStoredSection&& row) {
