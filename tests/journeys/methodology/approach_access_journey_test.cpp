@@ -5,7 +5,6 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
-#include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -32,17 +31,6 @@ bool dropDownEnabled(QWidget& window, const QString& caption)
                 return action->isEnabled();
     ADD_FAILURE() << "no drop-down " << qPrintable(caption);
     return false;
-}
-
-/// Runs `look` in the light palette and then in the dark one, which it leaves as it found it.
-void inBothPalettes(const std::function<void(const QString&)>& look)
-{
-    for (const char* palette : {"Default", "Dark"}) {
-        Theme::instance().setPaletteName(palette);
-        UiDriver::settle();
-        look(QString(palette).toLower());
-    }
-    Theme::instance().setPaletteName("Default");
 }
 
 /// Sets the manager's level on a paper of the sample engagement.
@@ -300,8 +288,7 @@ TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyT
             }
             seen << what + ": " + live.join(' ');
             if (live.contains("name kept"))
-                inBothPalettes(
-                    [&](const QString& palette) { app.ui.screenshot(editor, "library_paper_reader_" + palette); });
+                UiDriver::screenshotInBothPalettes(editor, "library_paper_reader");
             app.ui.trigger(editor, UiDriver::isEnabled(editor, "acCancel") ? "acCancel" : "acClose");
         });
     };
@@ -330,9 +317,7 @@ TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyT
         }
         seen << QString(login) + ": " + offered.join(' ');
         if (QString(login) == "OKAFOR")
-            inBothPalettes([&](const QString& palette) {
-                app.ui.screenshot(*form, "structure_editor_library_reader_" + palette);
-            });
+            UiDriver::screenshotInBothPalettes(*form, "structure_editor_library_reader");
         noteEditor("A1");
         app.ui.trigger(*form, "acItemOpen");
 

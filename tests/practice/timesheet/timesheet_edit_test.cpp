@@ -8,6 +8,9 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 
+#include <QApplication>
+#include <QTreeView>
+
 namespace quenley::test {
 namespace {
 
@@ -149,6 +152,36 @@ TEST_F(TimesheetForToday, AClientsTimesheetOpensOnceAndChoosingAnotherClientClea
     EXPECT_EQ(form.ibdsMain["AUDIT_ID"], engagement);
     form.ibdsMain.set("CONTRACTOR_ID", calder);
     EXPECT_TRUE(form.ibdsMain["AUDIT_ID"].isNull()) << "Calder Mills has no engagement";
+    app.ui.trigger(form, "acDSCancel");
+}
+
+// The engagement's drop-down shows an engagement's long name whole, as far as the screen has room, where its one
+// column gave way at 380 pixels.
+TEST_F(TimesheetForToday, TheEngagementsDropDownShowsALongNameWhole)
+{
+    const Value calder = app.database().scalar("select min(CONTRACTOR_ID) from CRM_CONTRACTORS");
+    const Value engagement = app.database().scalar(
+        "insert into AUDIT_AUDITS (AUDIT_SHIF, AUDIT_NAME, AUDIT_PERIOD, CONTRACTOR_ID) "
+        "values ('CM-2025', 'Calder Mills Ltd and its subsidiaries, year ended 31 December 2025', 2025, :C) "
+        "returning AUDIT_ID",
+        {{"C", calder}});
+    app.database().execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) select :A, EMPLOYEE_ID from "
+                           "EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'ANNA'",
+                           {{"A", engagement}});
+    app.restart("ANNA");
+    auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+    GridDriver grid(form, "dgMainGrid");
+    app.ui.trigger(form, "acDSInsert");
+    grid.type("CONTRACTOR_ID", "Calder Mills");
+    grid.doubleClick(0, "AUDIT_ID");
+    auto* list = qobject_cast<QTreeView*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QString entry = list->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(entry.contains("year ended 31 December 2025")) << entry.toStdString();
+    EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(entry)) << entry.toStdString();
+    UiDriver::screenshotInBothPalettes(*list, "timesheet_engagement_list");
+    app.ui.press(form, "Escape");
     app.ui.trigger(form, "acDSCancel");
 }
 

@@ -267,6 +267,16 @@ void UiDriver::screenshot(QWidget& window, const QString& name)
         ADD_FAILURE() << "Cannot write " << path.toStdString();
 }
 
+void UiDriver::screenshotInBothPalettes(QWidget& window, const QString& name)
+{
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        screenshot(window, name + '_' + QString(palette).toLower());
+    }
+    Theme::instance().setPaletteName("Default");
+    settle();
+}
+
 bool UiDriver::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {

@@ -129,6 +129,8 @@ public:
 
     /// Saves build/screenshots/<name>.png.
     static void screenshot(QWidget& window, const QString& name);
+    /// As <name>_default.png in the light palette and <name>_dark.png in the dark one, and goes back to the light.
+    static void screenshotInBothPalettes(QWidget& window, const QString& name);
     /// The office tells the font at the caret a moment after its document has opened, and its ribbon's font boxes
     /// stand empty until then: waits up to 10 s for the shown boxes of the window to be filled, as the user sees them
     /// half a second after it opens. The names of those that stay empty.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -185,11 +186,16 @@ public:
         const int columns = rows->columnCount();
         m_view->setHeaderHidden(columns == 1);
         int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();
+        // A column among others gives way at kWidestColumn, so that one long text leaves the rest in view; the only
+        // column of a list shows its texts whole as far as the screen has room.
+        const QScreen* screen = widget()->screen();
+        const int room = screen ? screen->availableGeometry().width() * 9 / 10 - width : kWidestColumn;
+        const int widest = columns == 1 ? std::max(kWidestColumn, room) : kWidestColumn;
         for (int column = 0; column < columns; ++column) {
             // Measured from the texts, not read back: the last column stretches to whatever room the list had.
             const QAbstractItemView& view = *m_view;
             const int title = m_view->isHeaderHidden() ? 0 : m_view->header()->sectionSizeHint(column);
-            const int wanted = std::min(std::max(view.sizeHintForColumn(column), title) + 12, kWidestColumn);
+            const int wanted = std::min(std::max(view.sizeHintForColumn(column), title) + 12, widest);
             m_view->setColumnWidth(column, wanted);
             width += wanted;
         }
