@@ -10,8 +10,9 @@ namespace quenley {
 namespace {
 
 const Sql kMethods{"select STEP_ID, STEP_NAME, NAMESPACE_ID from VIEW_AUDIT_METHODS order by STEP_NAME"};
-const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME from VIEW_EMPLOYEE_WITH_POSITION "
-                     "order by EMPLOYEE_NAME"};
+// As the team's list shows them, those employed today first.
+const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME, IS_EMPLOYED from VIEW_EMPLOYEE_WITH_POSITION "
+                     "order by IS_EMPLOYED desc, EMPLOYEE_NAME"};
 // The caller's client of a new engagement, or the engagement's own.
 const Sql kContractors{"select CONTRACTOR_ID, CONTRACTOR_NAME from VIEW_CRM_CONTRACTORS "
                        "where CONTRACTOR_ID = :CONTRACTOR_ID "
@@ -166,7 +167,9 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
     fbqMethods.define({.select = kMethods}, {Field{"STEP_ID", FieldType::BigInt}, Field{"STEP_NAME", tr("Approach")}});
     fbqEmployees.define({.select = kEmployees},
                         {Field{"EMPLOYEE_ID", FieldType::BigInt}, Field{"EMPLOYEE_NAME", tr("Name")},
-                         Field{"POSITION_NAME", tr("Position")}});
+                         Field{"POSITION_NAME", tr("Position")},
+                         Field{"IS_EMPLOYED", tr("Employment status"), FieldType::Integer}.choicesFrom(
+                             {tr("Released"), tr("Employed")})});
     fbqContractors.define({.select = kContractors});
     fbqPositions.define({.select = kPositions});
     fbqCurrencies.define({.select = kCurrencies},
@@ -211,6 +214,13 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
 
 void TAuditDataMethodsNewAuditDM::DefineAudit()
 {
+    // The leader, manager and partner are chosen from the team's list as it stands grouped: an engagement keeps them
+    // when they leave, so those released are offered too, under their own title.
+    const auto TeamRole = [this](const char* name, const QString& label) {
+        return Field{name, label, FieldType::BigInt}
+            .lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"})
+            .lookupGroups("IS_EMPLOYED");
+    };
     fbdsAudit.define(
         {.select = kAudit,
          .key = {"AUDIT_ID", "GEN_AUDIT_AUDITS_ID"},
@@ -239,12 +249,8 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
          Field{"AUDIT_TYPE", tr("Audit type"), FieldType::Integer}.choices(PickList<TAuditType>()),
          Field{"ENGAGEMENT_TYPE", tr("Engagement type"), FieldType::Integer}.choices(PickList<TEngagementKind>()),
          Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
-         Field{"AUDIT_TEAM_LEADER", tr("Team leader"), FieldType::BigInt}.lookup(
-             fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME", {"EMPLOYEE_NAME", "POSITION_NAME"}),
-         Field{"AUDIT_MANAGER", tr("Manager"), FieldType::BigInt}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
-                                                                         {"EMPLOYEE_NAME", "POSITION_NAME"}),
-         Field{"AUDIT_PARTNER", tr("Partner"), FieldType::BigInt}.lookup(fbqEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME",
-                                                                         {"EMPLOYEE_NAME", "POSITION_NAME"}),
+         TeamRole("AUDIT_TEAM_LEADER", tr("Team leader")), TeamRole("AUDIT_MANAGER", tr("Manager")),
+         TeamRole("AUDIT_PARTNER", tr("Partner")),
          Field{"AUDIT_IS_PLANNED", tr("Planned (without a loaded approach)")}.boolean(),
          Field{"AUDIT_PLANNED_HOURS", tr("Planned hours"), FieldType::Integer},
          Field{"AUDIT_PRELIMINARY_REPORT_DATE", tr("Preliminary report"), FieldType::Date},

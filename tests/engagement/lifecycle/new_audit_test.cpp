@@ -8,6 +8,8 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -355,6 +357,27 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
         employed.sort();
         EXPECT_EQ(statuses, employed);
         EXPECT_TRUE(statuses.contains("DORA Released")) << statuses.join(", ").toStdString();
+        // The leader, the manager and the partner are chosen from the same employees, grouped as the team is, so that
+        // one who has left stands apart from the staff.
+        ui.click(dialog, "Team");
+        for (const char* role : {"AUDIT_TEAM_LEADER", "AUDIT_PARTNER"}) {
+            UiDriver::find(dialog, role).setFocus();
+            ui.press(dialog, "F4");
+            const auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(list) << role;
+            QStringList offered;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                const bool title = !(list->model()->flags(index) & Qt::ItemIsSelectable);
+                offered << (title ? "[" + index.data().toString() + "]" : index.data().toString().trimmed());
+            }
+            EXPECT_EQ(offered,
+                      QStringList({"[Employed]", "ANNA", "BORIS", "[Released]", "Administrator", "CYRIL", "DORA"}))
+                << role;
+            if (QString(role) == "AUDIT_TEAM_LEADER")
+                UiDriver::screenshotInBothPalettes(*QApplication::activePopupWidget(), "engagement-new-leader-list");
+            ui.press(dialog, "Escape");
+        }
         const auto members = [&] {
             QStringList names;
             for (const Row& row : dialog.DM.fbdsTeam.allRows())
