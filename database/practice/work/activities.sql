@@ -310,7 +310,7 @@ begin
     if (new.MEETING_DATE is not null) then
         execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'MEETING',
             _UTF8 '⌚', new.ACTIVITY_NOTE, new.MEETING_LOCATION, new.MEETING_DATE,
-            dateadd(coalesce(new.MEETING_DURATION, 0) minute to new.MEETING_DATE), 6, 2, new.MEETING_DATE, 60)
+            dateadd(coalesce(new.MEETING_DURATION, 0) minute to new.MEETING_DATE), 2, 2, new.MEETING_DATE, 60)
         returning_values new.EVENT_ID;
     @drop_event_without(MEETING_DATE)
     update or insert into PM_TASK_ACTIVITY_MEETING (ACTIVITY_ID, MEETING_DATE, MEETING_LOCATION, MEETING_DURATION,
@@ -373,7 +373,8 @@ begin
 end
 
 -- A reminder is a minute in the calendar at its date and time (midnight without one) that reminds the given minutes
--- before.
+-- before. Its event is enabled, and marked as one that reminds only while it has no time (options 6, else 2, of
+-- events.sql); a meeting's is enabled alone.
 @activity_kind_view(VIEW_PM_TASK_ACT_REMINDER, PM_TASK_ACTIVITY_REMINDER, REMINDER, K.REMIND_DATE, K.REMIND_TIME,
     K.REMIND_MIN_BEFORE, K.EVENT_ID)
 
@@ -387,8 +388,8 @@ begin
     @stored_event(PM_TASK_ACTIVITY_REMINDER)
     START_AT = cast(new.REMIND_DATE || ' ' || coalesce(new.REMIND_TIME, time '00:00') as timestamp);
     execute procedure PM_TASK_ACTIVITY_EVENT (new.EVENT_ID, new.TASK_ID, new.NEW_ASSIGNEE, 'REMINDER', _UTF8 '⏰',
-        new.ACTIVITY_NOTE, null, START_AT, dateadd(1 minute to START_AT), 6, 0, START_AT,
-        coalesce(new.REMIND_MIN_BEFORE, 0))
+        new.ACTIVITY_NOTE, null, START_AT, dateadd(1 minute to START_AT), iif(new.REMIND_TIME is null, 6, 2), 0,
+        START_AT, coalesce(new.REMIND_MIN_BEFORE, 0))
     returning_values new.EVENT_ID;
     update or insert into PM_TASK_ACTIVITY_REMINDER (ACTIVITY_ID, REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID)
     values (new.ACTIVITY_ID, new.REMIND_DATE, new.REMIND_TIME, new.REMIND_MIN_BEFORE, new.EVENT_ID)

@@ -39,6 +39,12 @@ QString Tr(const char* text)
     return TTaskActivityType::tr(text);
 }
 
+/// A number of minutes: shown with its unit, typed as the bare number.
+Field Minutes(const char* name, const QString& label)
+{
+    return Field{name, label, FieldType::Integer}.format("0 '" + Tr("min") + "'", "0");
+}
+
 bool IsEdit(const TPMTasksActivityDM& dm)
 {
     return dm.Part() == TActivityPart::Edit;
@@ -107,7 +113,7 @@ const Sql kObjectives{"select OBJECTIVE_ID, OBJECTIVE_NAME from VIEW_PM_TASK_OBJ
 TFields PhoneCallTime()
 {
     return {Field{"PHONECALL_DATE", Tr("Date"), FieldType::Date}, Field{"PHONECALL_TIME", Tr("Time"), FieldType::Time},
-            Field{"PHONECALL_DURATION", Tr("Duration"), FieldType::Integer}};
+            Minutes("PHONECALL_DURATION", Tr("Duration"))};
 }
 
 TFields operator+(TFields first, TFields second)
@@ -271,7 +277,7 @@ const std::vector<TKindDefinition>& Kinds()
          .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"MEETING_DATE", Tr("Date and time"), FieldType::DateTime},
                      Field{"MEETING_LOCATION", Tr("Location"), FieldType::String, 255},
-                     Field{"MEETING_DURATION", Tr("Duration"), FieldType::Integer},
+                     Minutes("MEETING_DURATION", Tr("Duration")),
                      Field{"MEETING_STATUS", Tr("Meeting status"), FieldType::Integer}.choices(
                          PickList<TTaskMeetingStatus>()),
                      Field{"EVENT_ID", FieldType::BigInt}.hidden()};
@@ -363,8 +369,7 @@ const std::vector<TKindDefinition>& Kinds()
          .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(),
                      Field{"REMIND_TIME", Tr("Time"), FieldType::Time},
-                     Field{"REMIND_MIN_BEFORE", Tr("Remind before"), FieldType::Integer},
-                     Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+                     Minutes("REMIND_MIN_BEFORE", Tr("Remind before")), Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
          .OwnLayout = [](TPMTasksActivityFrame&, TActivityPart) -> Layout {
              return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"};

@@ -169,6 +169,33 @@ TEST_F(ActivityJourneys, AResolutionThatDefersTheTaskMovesItsDates)
               QStringList{"1|Will contact us"});
 }
 
+// A reminder's lead and a meeting's length are minutes, which they show with their unit and take typed bare; a timed
+// reminder's event is in ANNA's calendar at its time, enabled (2), as the activity kinds make it.
+TEST_F(ActivityJourneys, MinutesShowTheirUnitAndATimedRemindersEventIsOnlyEnabled)
+{
+    app.restart("ANNA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        TPMTasksActivityEditFrame& reminder = *ChooseKind(form, "Reminder").EditFrame();
+        reminder.Activity().set("REMIND_DATE", QDate(2027, 1, 5));
+        reminder.Activity().set("REMIND_TIME", QTime(9, 30));
+        app.ui.type(reminder, "REMIND_MIN_BEFORE", "15");
+        EXPECT_EQ(UiDriver::text(reminder, "REMIND_MIN_BEFORE"), "15 min");
+        UiDriver::screenshotInBothPalettes(form, "task_activity_reminder");
+        app.ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+    EXPECT_EQ(db.rows("select R.REMIND_MIN_BEFORE, E.EVENT_START, E.EVENT_OPTIONS, E.REMINDER_MINUTES_BEFORE "
+                      "from PM_TASK_ACTIVITY_REMINDER R join PM_EVENTS E on E.EVENT_ID = R.EVENT_ID"),
+              QStringList{"15|2027-01-05T09:30:00|2|15"});
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        TPMTasksActivityEditFrame& meeting = *ChooseKind(form, "Meeting").EditFrame();
+        app.ui.type(meeting, "MEETING_DURATION", "90");
+        EXPECT_EQ(UiDriver::text(meeting, "MEETING_DURATION"), "90 min");
+        app.ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+}
+
 // With a workflow that wants a final activity, completing a phone call without a next one is refused and stores
 // nothing; a required field left empty is refused the same way.
 TEST_F(ActivityJourneys, AnIncompleteActivityIsRefusedAndNothingIsStored)

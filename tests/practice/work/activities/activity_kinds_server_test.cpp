@@ -110,7 +110,8 @@ TEST_F(ActivityKindsAtTheServer, ACompletionSetsTheStatusItsResolutionGives)
 }
 
 // Meetings, phone calls and reminders are in the calendar of whom the task is for, as events of the system with the
-// task's client; without a time a call lasts all day and a reminder starts at midnight for one minute.
+// task's client; without a time a call lasts all day and a reminder starts at midnight for one minute. The options
+// are the calendar's (1 all day, 2 enabled, 4 reminding): a meeting's and a timed reminder's only enabled.
 TEST_F(ActivityKindsAtTheServer, DatedKindsPutTheirEventIntoTheAssigneesCalendar)
 {
     const qint64 task = NewTask();
@@ -131,10 +132,16 @@ TEST_F(ActivityKindsAtTheServer, DatedKindsPutTheirEventIntoTheAssigneesCalendar
                     "values (:T, date '2027-01-14', 15)",
                     {{"T", task}}),
               kNoError);
+    ASSERT_EQ(RunAs("ANNA",
+                    "insert into VIEW_PM_TASK_ACT_REMINDER (TASK_ID, REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE) "
+                    "values (:T, date '2027-01-15', time '09:30', 10)",
+                    {{"T", task}}),
+              kNoError);
     EXPECT_EQ(EventsOf(task),
-              QStringList({a + "|⌚|2027-01-12T10:00:00|2027-01-12T11:30:00|6|2|1|" + c + "|2027-01-12T10:00:00|60",
+              QStringList({a + "|⌚|2027-01-12T10:00:00|2027-01-12T11:30:00|2|2|1|" + c + "|2027-01-12T10:00:00|60",
                            a + "|☎ Ms Pryce|2027-01-13T00:00:00|2027-01-13T00:10:00|3|2|1|" + c + "|<null>|<null>",
-                           a + "|⏰|2027-01-14T00:00:00|2027-01-14T00:01:00|6|0|1|" + c + "|2027-01-14T00:00:00|15"}));
+                           a + "|⏰|2027-01-14T00:00:00|2027-01-14T00:01:00|6|0|1|" + c + "|2027-01-14T00:00:00|15",
+                           a + "|⏰|2027-01-15T09:30:00|2027-01-15T09:31:00|2|0|1|" + c + "|2027-01-15T09:30:00|10"}));
     EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY_MEETING M join PM_EVENTS E on E.EVENT_ID = M.EVENT_ID")
                   .toInt(),
               1)
