@@ -112,9 +112,13 @@ const Sql kCounts{"select (select count(*) from AUDIT_RISK_REGISTER where AUDIT_
                   "(select count(*) from AD_RISK_ASSERTS where AUDIT_ID = :A) as ASSERTIONS, "
                   "(select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A) as CONTROLS, "
                   "(select count(*) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A) as LINES from RDB$DATABASE"};
-const Sql kRegisterRows{"select RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, "
-                        "RISK_IMPACT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
-                        "from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A order by RISK_NAME"};
+/// The register's rows as the window reads them, in the same order by the same statement, so that the bare fetch is the
+/// least the window itself could do.
+const Sql kRegisterRows{
+    "select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT, "
+    "R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT "
+    "from (select RISK_ID from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A order by RISK_NAME, RISK_ID) K "
+    "left join VIEW_USER_RISK_REGISTER R on R.RISK_ID = K.RISK_ID where R.RISK_ID is not null"};
 
 /// Fills a bare engagement with `risks` risks on the set-up above, and counts what it holds before anything is timed.
 qint64 addEngagement(test::TestServices& services, int risks)
