@@ -78,6 +78,9 @@ TAuditDataItemsLeadScheduleForm::TAuditDataItemsLeadScheduleForm(TAuditDataItemL
 
 TAuditDataItemsLeadScheduleForm::~TAuditDataItemsLeadScheduleForm()
 {
+    // The page tabs belong to the base window, which changes the current one again as it takes its pages down, when
+    // this form's members are gone.
+    disconnect(FPageChanged);
     if (FPage)
         lgRoot.removeTab(lgRoot.indexOf(FPage));
     FTickmarks.OnTickmarksChange = nullptr;
@@ -257,7 +260,7 @@ void TAuditDataItemsLeadScheduleForm::AfterConstruction()
             [this](int tab) { guard([this, tab] { ShowVersion(tab); }); });
     // An entry posted, changed or deleted on the paper's Adjustments page moves the schedule's figures: coming back
     // to the schedule reads it again, on the row it was on.
-    connect(&lgRoot, &QTabWidget::currentChanged, this, [this](int page) {
+    FPageChanged = connect(&lgRoot, &QTabWidget::currentChanged, this, [this](int page) {
         guard([this, page] {
             const bool schedule = FPage && page == lgRoot.indexOf(FPage);
             if (schedule && FLeftSchedule)

@@ -64,6 +64,7 @@ private:
     TAuditDataItemLeadScheduleDM& FDM;
     LayoutView* FPage = nullptr;
     bool FLeftSchedule = false;
+    QMetaObject::Connection FPageChanged;
     std::vector<int> FLevelSizes;
     int FBaseSize = 9;
 };
