@@ -116,8 +116,9 @@ RibbonItem TVelViewerPDFForm::Menu(const QString& name, const QString& caption, 
 
 void TVelViewerPDFForm::Print()
 {
-    if (FPrinter.setUp())
-        FPrinter.print(pdfViewer.content());
+    const QByteArray pdf = pdfViewer.content();
+    if (FPrinter.setUp(pdf))
+        FPrinter.print(pdf);
 }
 
 } // namespace quenley

@@ -1,4 +1,5 @@
 #include "platform/office/conversion.h"
+#include "platform/office/view/pdf_document.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "support/office/office_samples.h"
@@ -81,6 +82,54 @@ TEST_F(Viewers, APdfAndAPictureShowInTheirPreviewAndPrint)
     });
     viewer.ViewStream(picture(), "scan.png", "Scan", petInternal);
     EXPECT_TRUE(readFile(printedPicture).startsWith("%PDF"));
+}
+
+// The document's own PDF stands for a print into a file only where the dialog asks for what it is: grey, or another
+// paper, is drawn as it would be on a printer.
+TEST_F(Viewers, APrintIntoAFileInGreyOrOnAnotherPaperIsDrawnAsAsked)
+{
+    const QByteArray pdf = convertDocument("<p style='color: red'>Одит report</p>", OfficeFormat::Html,
+                                           OfficeFormat::Pdf);
+    const QSizeF own = openPdf(pdf)->pagePointSize(0);
+    struct Case
+    {
+        const char* name;
+        QPrinter::ColorMode colour;
+        QPageSize paper;
+        QPageLayout::Orientation orientation;
+    };
+    for (const Case& test : {Case{"grey", QPrinter::GrayScale, QPageSize(own, QPageSize::Point), QPageLayout::Portrait},
+                             Case{"A5", QPrinter::Color, QPageSize(QPageSize::A5), QPageLayout::Portrait},
+                             Case{"landscape", QPrinter::Color, QPageSize(QPageSize::A5), QPageLayout::Landscape}}) {
+        SCOPED_TRACE(test.name);
+        const QString printed = folder.filePath(QString("%1.pdf").arg(test.name));
+        ui.expectDialog<TVelViewerPDFForm>([&](TVelViewerPDFForm& form) {
+            ui.expectDialog<QPrintDialog>([&](QPrintDialog& dialog) {
+                QPrinter& printer = *dialog.printer();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printed);
+                printer.setColorMode(test.colour);
+                printer.setPageSize(test.paper);
+                printer.setPageOrientation(test.orientation);
+                dialog.done(QDialog::Accepted);
+            });
+            ui.trigger(form, "acPrint");
+            ui.trigger(form, "acClose");
+        });
+        viewer.ViewStream(pdf, "Report.PDF", "Report", petInternal);
+        const QByteArray file = readFile(printed);
+        ASSERT_TRUE(file.startsWith("%PDF"));
+        EXPECT_NE(file, pdf);
+        // The page stands on the paper chosen, turned to the document's own page as a printer turns it.
+        EXPECT_EQ(openPdf(file)->pagePointSize(0).toSize(), test.paper.sizePoints());
+        // Drawn in grey, the red text is grey.
+        const QImage page = openPdf(file)->render(0, QSize(300, 400));
+        bool coloured = false;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                coloured = coloured || page.pixelColor(x, y).hsvSaturation() > 64;
+        EXPECT_EQ(coloured, test.colour == QPrinter::Color);
+    }
 }
 
 TEST_F(Viewers, TheExtensionAndThePreferenceChooseTheViewer)

@@ -159,8 +159,9 @@ void OfficeEditor::setNotice(const QString& text)
 
 void OfficeEditor::print()
 {
-    if (m_printer.setUp())
-        quickPrint();
+    const QByteArray pdf = document().printout();
+    if (m_printer.setUp(pdf))
+        m_printer.print(pdf);
 }
 
 void OfficeEditor::quickPrint()

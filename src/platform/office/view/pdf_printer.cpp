@@ -7,6 +7,8 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/theme.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -40,13 +42,28 @@ QRectF centredOnPaper(const QPrinter& printer, const QSizeF& size, qreal margin)
     return target;
 }
 
-/// A print of every page, once and in order, into a PDF file is the document itself: drawn through the painter, each
-/// page became a picture of itself, and its text could no longer be searched, selected or copied.
-bool isWholeToFile(const QPrinter& printer)
+/// A print of every page, once and in order, in colour, into a PDF file on the document's own paper is the document
+/// itself: drawn through the painter, each page became a picture of itself, and its text could no longer be searched,
+/// selected or copied. Grey, or another paper, is drawn as on a printer. Each page is turned to the paper either way.
+bool isWholeToFile(const QPrinter& printer, const PdfDocument& document)
 {
-    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
-           printer.printRange() == QPrinter::AllPages && printer.copyCount() == 1 &&
-           printer.pageOrder() == QPrinter::FirstPageFirst;
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
+        printer.printRange() != QPrinter::AllPages || printer.copyCount() != 1 ||
+        printer.pageOrder() != QPrinter::FirstPageFirst || printer.colorMode() != QPrinter::Color ||
+        document.pageCount() == 0)
+        return false;
+    constexpr qreal kPointsOff = 2;
+    const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Point);
+    const auto onPaper = [&](const QSizeF& page) {
+        return std::abs(page.width() - paper.width()) <= kPointsOff &&
+               std::abs(page.height() - paper.height()) <= kPointsOff;
+    };
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QSizeF size = document.pagePointSize(page);
+        if (!onPaper(size) && !onPaper(size.transposed()))
+            return false;
+    }
+    return true;
 }
 
 void paintPage(QPainter& painter, const QPrinter& printer, PdfDocument& document, int page)
@@ -79,10 +96,22 @@ bool PdfPrinter::setUp()
     return QPrintDialog(&printer(), m_parent).exec() == QDialog::Accepted;
 }
 
+bool PdfPrinter::setUp(const QByteArray& pdf)
+{
+    if (!m_printer) {
+        const std::unique_ptr<PdfDocument> document = openPdf(pdf);
+        if (document->pageCount() > 0) {
+            const QSizeF page = document->pagePointSize(0);
+            printer().setPageSize(QPageSize(page.width() > page.height() ? page.transposed() : page, QPageSize::Point));
+        }
+    }
+    return setUp();
+}
+
 void PdfPrinter::print(const QByteArray& pdf)
 {
     const WaitCursor wait;
-    if (isWholeToFile(printer()) && openPdf(pdf)->pageCount() > 0)
+    if (isWholeToFile(printer(), *openPdf(pdf)))
         replaceFile(printer().outputFileName(), pdf);
     else
         paint(pdf);

@@ -25,6 +25,9 @@ public:
     QPrinter& printer();
     /// Asks for printer, pages and copies. False when the user cancels.
     bool setUp();
+    /// The same for a document: the first time, the dialog offers the document's own paper, which a print into a
+    /// file keeps as the document itself.
+    bool setUp(const QByteArray& pdf);
     void print(const QByteArray& pdf);
     /// On one page, with a margin.
     void print(const QImage& picture);
