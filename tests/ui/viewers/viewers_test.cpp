@@ -88,8 +88,8 @@ TEST_F(Viewers, APdfAndAPictureShowInTheirPreviewAndPrint)
 // paper, is drawn as it would be on a printer.
 TEST_F(Viewers, APrintIntoAFileInGreyOrOnAnotherPaperIsDrawnAsAsked)
 {
-    const QByteArray pdf = convertDocument("<p style='color: red'>Одит report</p>", OfficeFormat::Html,
-                                           OfficeFormat::Pdf);
+    const QByteArray pdf =
+        convertDocument("<p style='color: red'>Одит report</p>", OfficeFormat::Html, OfficeFormat::Pdf);
     const QSizeF own = openPdf(pdf)->pagePointSize(0);
     struct Case
     {
