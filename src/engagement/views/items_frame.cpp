@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace quenley {
 namespace {
@@ -130,6 +131,18 @@ void TAuditDataFrameItems::RefreshNode(QTreeWidgetItem& node, IAuditDataItem& it
     const bool normal = item.Active() && item.Visible() && item.ActIsActive() && item.ActIsVisible();
     for (int column = 0; column < ColumnCount; ++column)
         node.setData(column, Qt::ForegroundRole, normal ? QVariant() : QVariant(palette().placeholderText()));
+}
+
+// A paper shown greyed keeps the greyed text of the palette in use, also of one chosen while it is listed.
+void TAuditDataFrameItems::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    for (QTreeWidgetItemIterator it(tlItems); *it; ++it)
+        for (int column = 0; column < ColumnCount; ++column)
+            if ((*it)->data(column, Qt::ForegroundRole).isValid())
+                (*it)->setData(column, Qt::ForegroundRole, palette().placeholderText());
 }
 
 void TAuditDataFrameItems::RefreshFocused()

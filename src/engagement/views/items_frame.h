@@ -48,6 +48,9 @@ public:
 
     QTreeWidget& Tree() const { return *tlItems; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void RefreshNode(QTreeWidgetItem& node, IAuditDataItem& item);
     void FocusChanged();

@@ -174,6 +174,29 @@ TEST_F(StepsForm, ThePapersFollowAPaletteChosenWhileTheyAreListed)
     EXPECT_EQ(drawn(), QApplication::palette().text().color().name());
 }
 
+// An inactive paper's greyed row, listed in properties mode, takes the greyed text of a palette chosen while it is
+// listed: it kept the first palette's grey.
+TEST_F(StepsForm, AnInactivePapersGreyFollowsAPaletteChosenWhileItIsListed)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A", {{"A", auditID}});
+    TAuditDataStepsForm& form = open();
+    services.ui.trigger(form, "acEditPropertiesMode");
+    focus(form, "B.1");
+    const QTreeWidget& papers = form.Items().Tree();
+    ASSERT_GT(papers.topLevelItemCount(), 0);
+    const auto drawn = [&papers] {
+        const QVariant own = papers.topLevelItem(0)->data(TAuditDataFrameItems::colName, Qt::ForegroundRole);
+        return own.isValid() ? own.value<QBrush>().color().name() : QString("none");
+    };
+    Theme::instance().setPaletteName("Dark");
+    UiDriver::settle();
+    EXPECT_EQ(drawn(), papers.palette().placeholderText().color().name()) << "the dark palette's grey";
+    Theme::instance().setPaletteName("Default");
+    UiDriver::settle();
+    EXPECT_EQ(drawn(), papers.palette().placeholderText().color().name());
+}
+
 TEST_F(StepsForm, GoesWithItsEngagement)
 {
     auditID = addBareEngagement(db, methodID);
