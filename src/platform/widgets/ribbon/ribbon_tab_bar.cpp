@@ -1,6 +1,7 @@
 #include "platform/widgets/ribbon/ribbon_tab_bar.h"
 
 #include "platform/widgets/ribbon/ribbon_look.h"
+#include "platform/widgets/theme/contrast.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,16 @@ constexpr int kLongestCaption = 30;
 /// the row scrolls, as the tabs of an open engagement beside a window's long caption take more than a screen of 1366
 /// pixels holds. The window's own tabs keep their captions whole.
 constexpr int kShortestCaption = 12;
+/// How strongly a context tints its tabs.
+constexpr float kTint = 0.10F;
+
+/// `color` laid over `ground` at `opacity`.
+QColor over(const QColor& color, float opacity, const QColor& ground)
+{
+    const auto mix = [&](float top, float bottom) { return opacity * top + (1 - opacity) * bottom; };
+    return QColor::fromRgbF(mix(color.redF(), ground.redF()), mix(color.greenF(), ground.greenF()),
+                            mix(color.blueF(), ground.blueF()));
+}
 
 } // namespace
 
@@ -109,11 +120,17 @@ void RibbonTabBar::paintTab(QPainter& painter, int index) const
     const bool hot = underMouse() && box.contains(mapFromGlobal(QCursor::pos()));
 
     if (contextual) {
-        painter.fillRect(box.adjusted(0, 2, 0, 0), faded(entry.contextColor, 0.10F));
+        painter.fillRect(box.adjusted(0, 2, 0, 0), faded(entry.contextColor, kTint));
         painter.fillRect(box.x(), box.y(), box.width(), 2, faded(entry.contextColor, 0.55F));
     }
     if (current || hot) {
-        const QColor mark = contextual ? entry.contextColor : accent(palette());
+        // A context's colour marks its current tab in a shade that stands out from the tinted tab: the blue of the
+        // statements is all but lost on a dark palette.
+        const QColor mark =
+            contextual ? readableShade(entry.contextColor,
+                                       over(entry.contextColor, kTint, palette().color(QPalette::Window)),
+                                       kVisibleContrast)
+                       : accent(palette());
         const int inset = current && hasFocus() ? 2 : kMargin;
         painter.setPen(Qt::NoPen);
         painter.setBrush(current ? mark : line(palette()));

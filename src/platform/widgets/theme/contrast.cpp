@@ -18,7 +18,7 @@ double contrastRatio(const QColor& one, const QColor& other)
     return (lighter + 0.05) / (darker + 0.05);
 }
 
-QColor readableShade(const QColor& color, const QColor& background)
+QColor readableShade(const QColor& color, const QColor& background, double least)
 {
     const bool onLight = background.lightnessF() >= 0.5f;
     const bool grey = color.hslHueF() < 0;
@@ -29,7 +29,7 @@ QColor readableShade(const QColor& color, const QColor& background)
     for (int step = 0; step <= 100; ++step) {
         const float lightness = std::clamp(onLight ? low - step / 100.f : high + step / 100.f, 0.f, 1.f);
         const QColor shade = QColor::fromHslF(hue, saturation, lightness);
-        if (contrastRatio(shade, background) >= kReadableContrast)
+        if (contrastRatio(shade, background) >= least)
             return shade;
     }
     return onLight ? QColor(Qt::black) : QColor(Qt::white);

@@ -4,6 +4,7 @@
 #include "platform/widgets/ribbon/ribbon_customizer.h"
 #include "platform/widgets/ribbon/ribbon_tab_bar.h"
 #include "platform/widgets/ribbon/window_tabs.h"
+#include "platform/widgets/theme/contrast.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
 
@@ -165,6 +166,35 @@ TEST_F(RibbonTest, ATabIsShownOnlyWithItsContextAndSomethingOnIt)
     host.acZoom.setVisible(false);
     EXPECT_THAT(ribbon.shownTabs(), ElementsAre("rtHome"));
     EXPECT_EQ(ribbon.activeTab(), "rtHome");
+}
+
+TEST_F(RibbonTest, TheCurrentTabOfAContextIsMarkedVisiblyInEitherPalette)
+{
+    // The colours that the windows give their contexts: the engagement's, the statements' blue, the lists' dark green,
+    // the trial balance's dark cyan, the adjustments' purple, the findings' brown and the timesheet's green.
+    const QColor colours[] = {QColor(0, 128, 255), QColor(Qt::blue),    QColor(Qt::darkGreen), QColor(Qt::darkCyan),
+                              QColor(153, 51, 153), QColor(160, 96, 0), QColor(0, 128, 64)};
+    auto* bar = ribbon.findChild<RibbonTabBar*>();
+    ASSERT_TRUE(bar);
+    for (const char* palette : {"Default", "Dark"}) {
+        Theme::instance().setPaletteName(palette);
+        // The ribbon lays out its tabs anew for the palette.
+        ui.settle();
+        for (const QColor& colour : colours) {
+            SCOPED_TRACE(std::string(palette) + " " + colour.name().toStdString());
+            bar->setEntries({{"rtHome", "Home", {}, {}}, {"rtAudit", "Audit", "Engagement", colour}}, 1);
+            ui.settle();
+            const QImage picture = bar->grab().toImage();
+            const qreal scale = picture.devicePixelRatio();
+            const QRect tab = bar->tabRect(1);
+            const auto at = [&](int y) { return picture.pixelColor((QPointF(tab.center().x(), y) * scale).toPoint()); };
+            // The mark along the tab's foot, against the tinted tab under its caption's top strip.
+            const QColor mark = at(tab.bottom() - 1), ground = at(tab.top() + 4);
+            EXPECT_GE(contrastRatio(mark, ground), kVisibleContrast)
+                << mark.name().toStdString() << " on " << ground.name().toStdString();
+        }
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 TEST_F(RibbonTest, ANarrowWindowFoldsGroupsIntoDropDownsThatStillWork)
