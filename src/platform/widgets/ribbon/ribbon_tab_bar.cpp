@@ -127,10 +127,10 @@ void RibbonTabBar::paintTab(QPainter& painter, int index) const
         // A context's colour marks its current tab in a shade that stands out from the tinted tab: the blue of the
         // statements is all but lost on a dark palette.
         const QColor mark =
-            contextual ? readableShade(entry.contextColor,
-                                       over(entry.contextColor, kTint, palette().color(QPalette::Window)),
-                                       kVisibleContrast)
-                       : accent(palette());
+            contextual
+                ? readableShade(entry.contextColor, over(entry.contextColor, kTint, palette().color(QPalette::Window)),
+                                kVisibleContrast)
+                : accent(palette());
         const int inset = current && hasFocus() ? 2 : kMargin;
         painter.setPen(Qt::NoPen);
         painter.setBrush(current ? mark : line(palette()));

@@ -172,7 +172,7 @@ TEST_F(RibbonTest, TheCurrentTabOfAContextIsMarkedVisiblyInEitherPalette)
 {
     // The colours that the windows give their contexts: the engagement's, the statements' blue, the lists' dark green,
     // the trial balance's dark cyan, the adjustments' purple, the findings' brown and the timesheet's green.
-    const QColor colours[] = {QColor(0, 128, 255), QColor(Qt::blue),    QColor(Qt::darkGreen), QColor(Qt::darkCyan),
+    const QColor colours[] = {QColor(0, 128, 255),  QColor(Qt::blue),   QColor(Qt::darkGreen), QColor(Qt::darkCyan),
                               QColor(153, 51, 153), QColor(160, 96, 0), QColor(0, 128, 64)};
     auto* bar = ribbon.findChild<RibbonTabBar*>();
     ASSERT_TRUE(bar);
