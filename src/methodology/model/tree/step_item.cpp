@@ -90,18 +90,18 @@ QString TBasicStepItem::Path(bool includeRoot) const
 
 QString TBasicStepItem::Namespace() const
 {
-    return FOwner ? Method()->Namespaces().GetNamespace(FNamespaceID) : QString();
+    return FOwner ? Method()->Namespaces().GetNamespace(FDetails.NamespaceID) : QString();
 }
 
 void TBasicStepItem::SetVisible(bool value)
 {
-    if (FVisible == value)
+    if (FDetails.Visible == value)
         return;
     if (!FPersist)
-        return Change(FVisible, value);
+        return Change(FDetails.Visible, value);
     SaveScope save(Store().Work());
-    Store().Work().onRollback(this, [this, value] { FVisible = !value; });
-    FVisible = value;
+    Store().Work().onRollback(this, [this, value] { FDetails.Visible = !value; });
+    FDetails.Visible = value;
     SaveRow();
 }
 
@@ -151,20 +151,8 @@ void TBasicStepItem::Reload()
 void TBasicStepItem::ReadRow(TStoredItem&& row)
 {
     FOwnerID = row.StepID;
-    FShif = std::move(row.Shif);
     FName = row.Name.toString();
-    FDescription = std::move(row.Description);
-    FVisible = row.Visible;
-    FActive = row.Active;
-    FExpectedHours = row.ExpectedHours;
-    FCopyOnNextAudit = row.CopyOnNextAudit;
-    FTBD = row.TBD;
-    FTBC = row.TBC;
-    FHideParams = row.HideParams;
-    FVisibleForClient = row.VisibleForClient;
-    FNamespaceID = row.NamespaceID;
-    FUID = row.UID;
-    FRevision = row.Revision;
+    FDetails = std::move(row.Details);
     FPersist = true;
 }
 
@@ -193,20 +181,20 @@ void TBasicStepItem::SaveRow()
     Store().Execute(kSaveItem, {{"ITEM_ID", FID},
                                 {"STEP_ID", StepID()},
                                 {"ITEM_TYPE", FItemType},
-                                {"SHIF", FShif},
+                                {"SHIF", FDetails.Shif},
                                 {"NAME", FName},
-                                {"DESCRIPTION", FDescription},
-                                {"VISIBLE", FVisible},
-                                {"IS_ACTIVE", FActive},
-                                {"HOURS", FExpectedHours},
-                                {"COPY_ON_NEXT", FCopyOnNextAudit},
-                                {"TBD", FTBD},
-                                {"TBC", FTBC},
-                                {"HIDE_PARAMS", FHideParams},
-                                {"FOR_CLIENT", FVisibleForClient},
-                                {"NAMESPACE_ID", Value::idOrNull(FNamespaceID)},
-                                {"UID", Value::idOrNull(FUID)},
-                                {"REVISION", Value::idOrNull(FRevision)}});
+                                {"DESCRIPTION", FDetails.Description},
+                                {"VISIBLE", FDetails.Visible},
+                                {"IS_ACTIVE", FDetails.Active},
+                                {"HOURS", FDetails.ExpectedHours},
+                                {"COPY_ON_NEXT", FDetails.CopyOnNextAudit},
+                                {"TBD", FDetails.TBD},
+                                {"TBC", FDetails.TBC},
+                                {"HIDE_PARAMS", FDetails.HideParams},
+                                {"FOR_CLIENT", FDetails.VisibleForClient},
+                                {"NAMESPACE_ID", Value::idOrNull(FDetails.NamespaceID)},
+                                {"UID", Value::idOrNull(FDetails.UID)},
+                                {"REVISION", Value::idOrNull(FDetails.Revision)}});
     FPersist = true;
 }
 
@@ -216,18 +204,18 @@ void TBasicStepItem::CopyFrom(TBasicStepItem& source, bool clone)
         return;
     source.Load();
     Load();
-    FShif = source.FShif;
+    FDetails.Shif = source.FDetails.Shif;
     FName = source.FName;
-    FVisible = source.FVisible;
-    FActive = source.FActive;
-    FVisibleForClient = source.FVisibleForClient;
-    FExpectedHours = source.FExpectedHours;
-    FTBD = source.FTBD;
-    FTBC = source.FTBC;
-    FHideParams = source.FHideParams;
-    FNamespaceID = source.FNamespaceID;
-    FUID = source.FUID;
-    FRevision = source.FRevision;
+    FDetails.Visible = source.FDetails.Visible;
+    FDetails.Active = source.FDetails.Active;
+    FDetails.VisibleForClient = source.FDetails.VisibleForClient;
+    FDetails.ExpectedHours = source.FDetails.ExpectedHours;
+    FDetails.TBD = source.FDetails.TBD;
+    FDetails.TBC = source.FDetails.TBC;
+    FDetails.HideParams = source.FDetails.HideParams;
+    FDetails.NamespaceID = source.FDetails.NamespaceID;
+    FDetails.UID = source.FDetails.UID;
+    FDetails.Revision = source.FDetails.Revision;
     if (clone) {
         SetID(source.FID);
         FPersist = source.FPersist;
@@ -246,8 +234,8 @@ void TBasicStepItem::SaveToXMLDocumentEntry(const TXMLBRMPDocumentType& entry) c
 {
     entry.LastID = FID;
     entry.Name = ShifName().trimmed();
-    entry.UID = FUID;
-    entry.Revision = FRevision;
+    entry.UID = FDetails.UID;
+    entry.Revision = FDetails.Revision;
     entry.Namespace = Namespace();
     entry.Path = Path();
     entry.DocType = FItemType;
@@ -258,23 +246,23 @@ void TBasicStepItem::SaveToXMLDocument(const xml::Document& document)
     Load();
     const TXMLBRMPBaseDocumentType node = GetBaseDocument(document);
     node.No = No();
-    node.Code = FShif;
+    node.Code = FDetails.Shif;
     node.Name = FName;
-    node.Description = FDescription;
+    node.Description = FDetails.Description;
     node.ItemType = FItemType;
-    node.Visible = FVisible;
-    node.Active = FActive;
+    node.Visible = FDetails.Visible;
+    node.Active = FDetails.Active;
     node.LastID = FID;
-    node.ExpectedHours = FExpectedHours;
-    node.CopyInNextAudit = FCopyOnNextAudit;
+    node.ExpectedHours = FDetails.ExpectedHours;
+    node.CopyInNextAudit = FDetails.CopyOnNextAudit;
     node.Path = Path();
     node.Namespace = Namespace();
-    node.UID = FUID;
-    node.Revision = FRevision;
-    node.TBD = FTBD;
-    node.TBC = FTBC;
-    node.HideParams = FHideParams;
-    node.VisibleForClient = FVisibleForClient;
+    node.UID = FDetails.UID;
+    node.Revision = FDetails.Revision;
+    node.TBD = FDetails.TBD;
+    node.TBC = FDetails.TBC;
+    node.HideParams = FDetails.HideParams;
+    node.VisibleForClient = FDetails.VisibleForClient;
     Activator().SaveToXMLNode(node.Activator());
     WriteDetails(document);
 }
@@ -283,20 +271,20 @@ void TBasicStepItem::LoadFromXMLDocument(const xml::Document& document, TImportC
 {
     Load();
     const TXMLBRMPBaseDocumentType node = GetBaseDocument(document);
-    FShif = node.Code();
+    FDetails.Shif = node.Code();
     FName = node.Name();
-    FDescription = node.Description();
-    FVisible = node.Visible();
-    FActive = node.Active();
-    FExpectedHours = node.ExpectedHours();
-    FCopyOnNextAudit = node.CopyInNextAudit();
-    FNamespaceID = Method()->Namespaces().Add(node.Namespace());
-    FUID = node.UID() > 0 ? node.UID() : -1;
-    FRevision = node.Revision();
-    FTBD = node.TBD();
-    FTBC = node.TBC();
-    FHideParams = node.HideParams();
-    FVisibleForClient = node.VisibleForClient();
+    FDetails.Description = node.Description();
+    FDetails.Visible = node.Visible();
+    FDetails.Active = node.Active();
+    FDetails.ExpectedHours = node.ExpectedHours();
+    FDetails.CopyOnNextAudit = node.CopyInNextAudit();
+    FDetails.NamespaceID = Method()->Namespaces().Add(node.Namespace());
+    FDetails.UID = node.UID() > 0 ? node.UID() : -1;
+    FDetails.Revision = node.Revision();
+    FDetails.TBD = node.TBD();
+    FDetails.TBC = node.TBC();
+    FDetails.HideParams = node.HideParams();
+    FDetails.VisibleForClient = node.VisibleForClient();
     FChanged = true;
     Activator().LoadFromXMLNode(node.Activator(), import);
     ReadDetails(document, import);

@@ -36,6 +36,25 @@ struct TStepItemPlace
 
 /// What the items of all kinds share. A listed item has the values of its row; the kind's details are read by Load.
 /// A kind overrides Edit and the protected operations at the end, and registers with StepItemsFactory.
+/// What an item keeps of its row besides its key, place, kind and name: read from the server as it is, changed in
+/// memory and written back by its save.
+struct TItemDetails
+{
+    QString Shif;
+    QString Description;
+    Decimal ExpectedHours;
+    qint64 HideParams = 0;
+    qint64 NamespaceID = 0; ///< 0 for none.
+    qint64 UID = -1;        ///< -1 for none.
+    int Revision = 0;
+    bool Visible = true;
+    bool Active = true;
+    bool VisibleForClient = false;
+    bool CopyOnNextAudit = false;
+    bool TBD = false;
+    bool TBC = false;
+};
+
 class TBasicStepItem : public QObject, public IAuditStructItem
 {
     Q_DECLARE_TR_FUNCTIONS(TBasicStepItem)
@@ -56,52 +75,52 @@ public:
     /// Its position in the owner's list, or -1.
     int No() const;
     const QString& ItemType() const { return FItemType; }
-    QString ShifName() const { return JoinShifName(FShif, FName); }
+    QString ShifName() const { return JoinShifName(FDetails.Shif, FName); }
     /// That of its section.
     QString Path(bool includeRoot = false) const;
     QString Namespace() const;
     TAuditStructActivator Activator() const { return TAuditStructActivator(*this); }
 
-    const QString& Shif() const { return FShif; }
+    const QString& Shif() const { return FDetails.Shif; }
     const QString& Name() const { return FName; }
-    const QString& Description() const { return FDescription; }
-    bool Visible() const { return FVisible; }
-    bool Active() const { return FActive; }
+    const QString& Description() const { return FDetails.Description; }
+    bool Visible() const { return FDetails.Visible; }
+    bool Active() const { return FDetails.Active; }
     /// The current member's level on the paper: the server lets him change it at Full and show its content from Read.
     /// In a methodology he controls every item.
     TAuditAccessLevel AccessLevel() const;
     /// Whether the server stores a change of the item: of an engagement's copy, that takes full access to the paper and
     /// to its section. An item on its own, such as the engagement window's copy of a paper, asks the server once.
     bool MayChange() const;
-    bool VisibleForClient() const { return FVisibleForClient; }
-    bool CopyInNextAudit() const { return FCopyOnNextAudit; }
+    bool VisibleForClient() const { return FDetails.VisibleForClient; }
+    bool CopyInNextAudit() const { return FDetails.CopyOnNextAudit; }
     /// To be completed, and to be checked.
-    bool TBD() const { return FTBD; }
-    bool TBC() const { return FTBC; }
-    const Decimal& ExpectedHours() const { return FExpectedHours; }
+    bool TBD() const { return FDetails.TBD; }
+    bool TBC() const { return FDetails.TBC; }
+    const Decimal& ExpectedHours() const { return FDetails.ExpectedHours; }
     /// Bits of THidePage.
-    qint64 HideParams() const { return FHideParams; }
+    qint64 HideParams() const { return FDetails.HideParams; }
     /// 0 for none.
-    qint64 NamespaceID() const { return FNamespaceID; }
+    qint64 NamespaceID() const { return FDetails.NamespaceID; }
     /// -1 for none.
-    qint64 UID() const { return FUID; }
-    int Revision() const { return FRevision; }
+    qint64 UID() const { return FDetails.UID; }
+    int Revision() const { return FDetails.Revision; }
 
     /// The only setter that writes at once, when the item is stored.
     void SetVisible(bool value);
-    void SetShif(const QString& value) { Change(FShif, value); }
+    void SetShif(const QString& value) { Change(FDetails.Shif, value); }
     void SetName(const QString& value) { Change(FName, value); }
-    void SetDescription(const QString& value) { Change(FDescription, value); }
-    void SetActive(bool value) { Change(FActive, value); }
-    void SetVisibleForClient(bool value) { Change(FVisibleForClient, value); }
-    void SetCopyInNextAudit(bool value) { Change(FCopyOnNextAudit, value); }
-    void SetTBD(bool value) { Change(FTBD, value); }
-    void SetTBC(bool value) { Change(FTBC, value); }
-    void SetExpectedHours(const Decimal& value) { Change(FExpectedHours, value); }
-    void SetHideParams(qint64 value) { Change(FHideParams, value); }
-    void SetNamespaceID(qint64 value) { Change(FNamespaceID, value); }
-    void SetUID(qint64 value) { Change(FUID, value); }
-    void SetRevision(int value) { Change(FRevision, value); }
+    void SetDescription(const QString& value) { Change(FDetails.Description, value); }
+    void SetActive(bool value) { Change(FDetails.Active, value); }
+    void SetVisibleForClient(bool value) { Change(FDetails.VisibleForClient, value); }
+    void SetCopyInNextAudit(bool value) { Change(FDetails.CopyOnNextAudit, value); }
+    void SetTBD(bool value) { Change(FDetails.TBD, value); }
+    void SetTBC(bool value) { Change(FDetails.TBC, value); }
+    void SetExpectedHours(const Decimal& value) { Change(FDetails.ExpectedHours, value); }
+    void SetHideParams(qint64 value) { Change(FDetails.HideParams, value); }
+    void SetNamespaceID(qint64 value) { Change(FDetails.NamespaceID, value); }
+    void SetUID(qint64 value) { Change(FDetails.UID, value); }
+    void SetRevision(int value) { Change(FDetails.Revision, value); }
 
     bool Changed() const { return FChanged; }
     bool Loaded() const { return FLoaded; }
@@ -171,20 +190,8 @@ private:
     qint64 FOwnerID;
     qint64 FID;
     QString FItemType;
-    QString FShif;
     QString FName;
-    QString FDescription;
-    Decimal FExpectedHours;
-    qint64 FHideParams = 0;
-    qint64 FNamespaceID = 0;
-    qint64 FUID = -1;
-    int FRevision = 0;
-    bool FVisible = true;
-    bool FActive = true;
-    bool FVisibleForClient = false;
-    bool FCopyOnNextAudit = false;
-    bool FTBD = false;
-    bool FTBC = false;
+    TItemDetails FDetails;
     bool FChanged = false;
     bool FLoaded = false;
     bool FPersist = false;

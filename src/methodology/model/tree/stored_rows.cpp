@@ -116,19 +116,19 @@ public:
         item.No = row[FNo];
         item.Name = row[FName];
         item.Type = row[FType].toString();
-        item.Shif = row[FShif].toString();
-        item.Description = row[FDescription].toString();
-        item.ExpectedHours = row[FExpectedHours].toDecimal();
-        item.HideParams = row[FHideParams].toInt64();
-        item.NamespaceID = row[FNamespaceID].toInt64();
-        item.UID = row[FUID].toId();
-        item.Revision = row[FRevision].toInt();
-        item.Visible = row[FVisible].toBool();
-        item.Active = row[FActive].toBool();
-        item.CopyOnNextAudit = row[FCopyOnNextAudit].toBool();
-        item.TBD = row[FTBD].toBool();
-        item.TBC = row[FTBC].toBool();
-        item.VisibleForClient = row[FVisibleForClient].toBool();
+        item.Details.Shif = row[FShif].toString();
+        item.Details.Description = row[FDescription].toString();
+        item.Details.ExpectedHours = row[FExpectedHours].toDecimal();
+        item.Details.HideParams = row[FHideParams].toInt64();
+        item.Details.NamespaceID = row[FNamespaceID].toInt64();
+        item.Details.UID = row[FUID].toId();
+        item.Details.Revision = row[FRevision].toInt();
+        item.Details.Visible = row[FVisible].toBool();
+        item.Details.Active = row[FActive].toBool();
+        item.Details.CopyOnNextAudit = row[FCopyOnNextAudit].toBool();
+        item.Details.TBD = row[FTBD].toBool();
+        item.Details.TBC = row[FTBC].toBool();
+        item.Details.VisibleForClient = row[FVisibleForClient].toBool();
         return item;
     }
 

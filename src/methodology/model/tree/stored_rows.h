@@ -1,6 +1,7 @@
 #pragma once
 
 #include "methodology/model/method_store.h"
+#include "methodology/model/tree/step_item.h"
 #include "methodology/model/tree/step_node.h"
 
 #include <functional>
@@ -27,19 +28,7 @@ struct TStoredItem
     /// Also what orders items of the same number.
     Value Name;
     QString Type;
-    QString Shif;
-    QString Description;
-    Decimal ExpectedHours;
-    qint64 HideParams = 0;
-    qint64 NamespaceID = 0;
-    qint64 UID = -1;
-    int Revision = 0;
-    bool Visible = true;
-    bool Active = true;
-    bool CopyOnNextAudit = false;
-    bool TBD = false;
-    bool TBC = false;
-    bool VisibleForClient = false;
+    TItemDetails Details;
 };
 
 /// Reads the rows of sections and items, each handed over as it is fetched, all the sections before any item, in no
