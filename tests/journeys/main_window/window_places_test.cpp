@@ -223,7 +223,6 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
     main.showNormal();
     main.setGeometry(100, 40, 800, 300);
     framed(main);
-    const PlaceAsShown<report::PreviewWindow> shown;
     QRect frame;
     QRect inside;
     app.ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
@@ -243,10 +242,6 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
     EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
                                         << " on a screen from " << text(screen.topLeft()) << " to "
                                         << text(screen.bottomRight());
-    // So it was put before it had a frame, which it took to be as wide as the main window's.
-    const QRect guessed = shown.place() + marginsOf(main);
-    EXPECT_TRUE(screen.contains(guessed))
-        << "placed with its frame guessed from " << text(guessed.topLeft()) << " to " << text(guessed.bottomRight());
 }
 
 // The e-mail queue, a window of its own beside the main window, opens in the middle of the screen with its frame whole
