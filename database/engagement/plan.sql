@@ -413,6 +413,18 @@ end
 @plan_link_remover(DELETE_AD_AUDIT_SCHED_TASK_STEP, AD_AUDIT_SCHEDULE_TASK_STEP, STEP_ID)
 @plan_link_remover(DELETE_AD_AUDIT_SCHED_TASK_ITEM, AD_AUDIT_SCHEDULE_TASK_ITEM, ITEM_ID)
 
+-- Raises ERRAUDITISCOMPLETED when the task is one of a locked engagement's plan: the plan's own view keeps its tasks
+-- then, and so does every other list or activity that would change one of them, its status or its assignee among
+-- them. Their own timeline (notes, reminders, meetings) is the task's, not the plan's, and stays open.
+@rights none
+create procedure CHECK_PLAN_TASK_IS_OPEN (TASK_ID DOM_ID)
+as
+declare AUDIT_ID DOM_ID;
+begin
+    for select S.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = :TASK_ID into :AUDIT_ID do
+        execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+end
+
 -- A task's own links to a section or a paper of an engagement: by one who may change the task (its creator or its
 -- assignee) and is on the team of the open engagement, or by its team leader or manager.
 @macro task_link_check(TASK_ID, AUDIT_ID)

@@ -54,7 +54,8 @@ left join EMPLOYEE E on E.EMPLOYEE_ID = A.EMPLOYEE_ID
 where @task_visible(A.TASK_ID);
 
 -- The right to write is judged on the task as it stands, before any handover that the activity makes; the activity and
--- the handover are then one write. The writer is stamped by the server.
+-- the handover are then one write, which a task of a locked engagement's plan refuses whole. The writer is stamped by
+-- the server.
 create trigger VIEW_PM_TASK_ACTIVITY_WRITE for VIEW_PM_TASK_ACTIVITY before insert or update or delete position 100
 as
 declare TASK_ID DOM_ID;
@@ -81,9 +82,13 @@ begin
             NEXT_ACTIVITY_ID = new.NEXT_ACTIVITY_ID, NEW_ASSIGNEE = new.NEW_ASSIGNEE
         where ACTIVITY_ID = old.ACTIVITY_ID;
     if (new.NEW_ASSIGNEE is not null and (inserting or new.NEW_ASSIGNEE is distinct from old.NEW_ASSIGNEE)
-        and (select PERMITTED from PM_TASK_CAN_CHANGE_ASSIGNMENT(:TASK_ID, new.NEW_ASSIGNEE)) = 1) then
-        update PM_TASKS set ASSIGNEE_ID = new.NEW_ASSIGNEE
-        where TASK_ID = :TASK_ID and ASSIGNEE_ID is distinct from new.NEW_ASSIGNEE;
+        and (select PERMITTED from PM_TASK_CAN_CHANGE_ASSIGNMENT(:TASK_ID, new.NEW_ASSIGNEE)) = 1
+        and exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
+            and T.ASSIGNEE_ID is distinct from new.NEW_ASSIGNEE)) then
+    begin
+        execute procedure CHECK_PLAN_TASK_IS_OPEN(TASK_ID);
+        update PM_TASKS set ASSIGNEE_ID = new.NEW_ASSIGNEE where TASK_ID = :TASK_ID;
+    end
 end
 
 -- The history of the tasks that the current employee sees, with the names of the assignees.

@@ -136,8 +136,8 @@ end
 -- The writer of each task view. The server names the creator and stamps who completed the task and when it started
 -- and finished from its status: completed (3) or cancelled (6) stamps the current employee and today once, any other
 -- status clears who completed it, and one beyond open (1) starts it. A row the view does not show is not changed; a
--- task is deleted, whatever the view, only by who created it or is assigned it. The creator, folder and thread stay
--- as the task got them.
+-- task is deleted, whatever the view, only by who created it or is assigned it, and one of a locked engagement's plan
+-- is not changed (CHECK_PLAN_TASK_IS_OPEN). The creator, folder and thread stay as the task got them.
 @macro user_tasks_writer(VIEW)
 create trigger ${VIEW}_WRITE for ${VIEW} before insert or update or delete position 100
 as
@@ -154,6 +154,8 @@ begin
         delete from PM_TASKS where TASK_ID = old.TASK_ID;
         exit;
     end
+    if (updating) then
+        execute procedure CHECK_PLAN_TASK_IS_OPEN(old.TASK_ID);
     STATUS = coalesce(new.TASK_STATUS, 0);
     COMPLETER = iif(updating, old.COMPLETED_BY, null);
     FINISHED = iif(updating, old.ACTUAL_FINISH, null);

@@ -147,6 +147,55 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanTakesTheServersKeyAndOnlyTheTeamAsAssig
         1);
 }
 
+// A locked engagement's plan keeps its tasks whatever writes them: the assignee's own list, the creator's, an activity
+// that completes the task or hands it on. Each is refused as the plan's own view refuses it, and nothing is stored. The
+// task's timeline is the task's own and takes a note still; once unlocked, the task changes again.
+TEST_F(PlanRightsOnServer, ATaskOfALockedPlanIsChangedThroughNoListNorActivity)
+{
+    addTaskers();
+    const auto planTask = [&](const char* assignee) {
+        EXPECT_EQ(addTask("PLANNER", {}, employeeOf(assignee)), "no error");
+        return db.scalar("select max(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}});
+    };
+    const Params p{{"T", planTask("TASKMEMBER")}, {"D", planTask("TASKDENIED")}, {"OUTSIDER", employeeOf("OUTSIDER")}};
+    const auto stored = [&] {
+        return db.rows("select T.TASK_STATUS || '|' || A.EMPLOYEE_ACCOUNT || '|' || T.TASK_TITLE || '|' || "
+                       "(select count(*) from PM_TASK_ACTIVITY V where V.TASK_ID = T.TASK_ID) from PM_TASKS T "
+                       "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.ASSIGNEE_ID where T.TASK_ID in (:T, :D) "
+                       "order by T.TASK_ID",
+                       p);
+    };
+    const QStringList before{"0|TASKMEMBER|Extra|0", "0|TASKDENIED|Extra|0"};
+    ASSERT_EQ(stored(), before);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+
+    const std::pair<const char*, const char*> writes[] = {
+        {"TASKMEMBER", "update VIEW_USER_TASKS set TASK_STATUS = 3 where TASK_ID = :T"},
+        {"TASKMEMBER", "update VIEW_USER_TASKS set ASSIGNEE_ID = :OUTSIDER where TASK_ID = :T"},
+        {"PLANNER", "update VIEW_USER_TASKS set TASK_TITLE = 'Retitled' where TASK_ID = :T"},
+        {"TASKDENIED", "update VIEW_USER_TASKS set TASK_STATUS = 6 where TASK_ID = :D"},
+        {"TASKMEMBER", "insert into VIEW_PM_TASK_ACT_COMPLETE (TASK_ID, FINAL_RESOLUTION) values (:T, 1)"},
+        {"TASKMEMBER", "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, NEW_ASSIGNEE) "
+                       "values (:T, 'NOTE', :OUTSIDER)"},
+        {"TASKDENIED", "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, NEW_ASSIGNEE) "
+                       "values (:D, 'NOTE', :OUTSIDER)"},
+    };
+    for (const auto& [login, sql] : writes)
+        EXPECT_THAT(runAs(login, sql, p), HasSubstr("ERRAUDITISCOMPLETED")) << login << ": " << sql;
+    EXPECT_EQ(stored(), before);
+
+    EXPECT_EQ(runAs("TASKMEMBER",
+                    "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, ACTIVITY_NOTE) "
+                    "values (:T, 'NOTE', 'Filed')",
+                    p),
+              "no error");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_EQ(
+        runAs("TASKMEMBER", "insert into VIEW_PM_TASK_ACT_COMPLETE (TASK_ID, FINAL_RESOLUTION) values (:T, 1)", p),
+        "no error");
+    EXPECT_EQ(stored(), (QStringList{"3|TASKMEMBER|Extra|2", "0|TASKDENIED|Extra|0"}));
+}
+
 // The plan belongs to the whole engagement: its views show it to a member with read access at the engagement's root,
 // also once the engagement is completed, and nothing of it to a member denied the root or to one off the team.
 TEST_F(PlanRightsOnServer, ThePlanAndItsLinksShowOnlyToWhoMayReadTheEngagementsRoot)
@@ -367,6 +416,10 @@ TEST_F(PlanRightsOnServer, AMonthlyRepeatJoinsThePlanAfterItsTasksThroughWhoMayR
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(complete("TASKMEMBER", latest()), HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(plan(), twoRuns);
+    // Completed and not locked, the plan's tasks are still done; the repeat that regards the engagement's state then
+    // leaves its plan alone.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null, AUDIT_STAGE = 4 where AUDIT_ID = :A",
+               {{"A", engagement}});
     db.execute(
         "update PM_WORKFLOW_TASK_EVENTS set PROCEDURE_NAME = 'CP_S_CREATE_SHIFTED_WF_1M_ENG' where TASK_ID = 801");
     EXPECT_EQ(complete("TASKMEMBER", latest()), "no error");
