@@ -7,6 +7,7 @@
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "risk/controls/control_assessment.h"
 #include "ui/resources/audit_resources.h"
 #include "util/grid/grid_selection.h"
@@ -36,7 +37,8 @@ const QStringList kAnswers{"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS
 
 TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
     TAuditDataControlActionsAssessment& owner)
-    : TTemplateForm({.Caption = tr("CA - Preliminary assessment"), .Icon = "checklist", .HelpContext = 202200}),
+    : TVelTemplateFormRibbon(
+          {.Caption = tr("CA - Preliminary assessment"), .Icon = "checklist", .HelpContext = 202200}),
       DM(owner.Method(), owner.StepID(), true),
       acAdd(this, "acAdd", tr("Add"), "add",
             {.shortcut = "Ctrl+N",
@@ -83,6 +85,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { DM.GetReportTemplate()->ShowReports(); }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { DM.Refresh(); }}),
+      acClose(this, "acClose", tr("Close"), "close", [this] { close(); }),
       acLinkTest(this, "acLinkTest", tr("Link"), "link",
                  {.hint = tr("Link a working paper that tests the control activity"),
                   .run =
@@ -165,7 +168,6 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
             .readOnly();
     };
     return Column{
-        ToolBar{commands},
         Splitter{Grid{dgAssessment, DM.qryControlActions}
                      .columns(std::move(columns))
                      .option(&GridOptions::autoEdit, false)
@@ -215,6 +217,18 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                      .named("lgDetails")}
             .vertical()}
         .flush();
+}
+
+void TAuditDataControlActionsAssessmentForm::BuildRibbon(Ribbon& ribbon)
+{
+    ribbon.addContext({"rcRisks", tr("Risks"), QColor(Qt::darkGreen)});
+    ribbon.addTab({"rtAssessment",
+                   windowTitle(),
+                   {{"dxbAssessment",
+                     tr("Control activities"),
+                     {ribbon::large(acAdd), acEdit, acDelete, acDetails, acAutoEdit, acPrint}},
+                    {"dxbData", tr("Data"), {ribbon::large(acRefresh), acClose}}},
+                   "rcRisks"});
 }
 
 } // namespace quenley

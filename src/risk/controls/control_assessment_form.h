@@ -11,8 +11,9 @@ class TAuditDataControlActionsAssessment;
 
 /// "CA - Preliminary assessment": each control activity with its five answers and whether it is to be tested, which
 /// are stored as they are changed, its scores, and below it what it bears on, where it was found, the papers that test
-/// it and its risks.
-class TAuditDataControlActionsAssessmentForm : public TTemplateForm
+/// it and its risks. Its commands stand on its own tab of the ribbon, among the risks' as the activities' list has
+/// them.
+class TAuditDataControlActionsAssessmentForm : public TVelTemplateFormRibbon
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataControlActionsAssessmentForm)
 
@@ -25,10 +26,11 @@ public:
     TAuditDataControlActionsDM DM;
     DataGrid dgAssessment{"dgAssessment"};
     DataGrid dgControlTests{"dgControlTests"};
-    Action acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh, acLinkTest, acRemoveTest;
+    Action acAdd, acEdit, acDelete, acDetails, acAutoEdit, acPrint, acRefresh, acClose, acLinkTest, acRemoveTest;
 
 protected:
     Layout BuildLayout() override;
+    void BuildRibbon(Ribbon& ribbon) override;
 
 private:
     IAuditDataControlActions& ControlActions();

@@ -8,6 +8,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/editors/memo_editor.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/theme/theme.h"
 #include "risk/controls/control_action_edit.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gmock/gmock.h>
 
@@ -319,6 +321,28 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
         longest = std::max(longest, view.fontMetrics().horizontalAdvance(QString::fromUtf8(name)));
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(view.places().columnSlots().front().width, longest + 2 * grid_metrics::kPadding);
+}
+
+// The assessment's commands stand on its own tab among the risks', as the activities' list has its own: a bar of
+// buttons above the list held them, with no Close, and the ribbon stayed on Home while it was in front.
+TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentsCommandsStandOnItsOwnTabOfTheRibbon)
+{
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    UiDriver::settle();
+    const Ribbon& ribbon = *app.mainWindow().findChild<Ribbon*>({}, Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(ribbon.activeTab(), "rtAssessment") << ribbon.shownTabs().join(", ").toStdString();
+    QStringList shown;
+    for (const RibbonButton* button : app.mainWindow().findChildren<RibbonButton*>())
+        if (button->isVisible())
+            shown << button->accessibleName();
+    for (const char* caption : {"Add", "Edit", "Delete", "Details", "Auto edit", "Print", "Refresh", "Close"})
+        EXPECT_EQ(shown.count(caption), 1) << caption << " in " << shown.join(", ").toStdString();
+    QStringList onBars;
+    for (const QToolBar* bar : assessment.findChildren<QToolBar*>())
+        for (const Action* command : {&assessment.acAdd, &assessment.acPrint, &assessment.acRefresh})
+            if (bar->isVisible() && bar->actions().contains(command))
+                onBars << command->text();
+    EXPECT_THAT(onBars, IsEmpty()) << "on a bar of the window's own";
 }
 
 // The risks an activity bears on read whole in its editor: the name took some 220 of 885 pixels beside ratings, marks
