@@ -480,6 +480,59 @@ TEST_F(OfflineMerge, PapersThatTheMemberMayNotChangeAreSkippedCountedAndRefusedT
     EXPECT_EQ(after, expected);
 }
 
+// While Anna was away, Ben checked B11, on which she had worked: its note, its new tickmark, the removal of Ben's
+// tickmark, its file and its completion are not applied and told, and the rest of her work is merged. The merge runs
+// in her name, and each row meets the paper's marks as they stand.
+TEST_F(OfflineMerge, APaperCheckedMeanwhileTakesNothingOfTheReturnAndTheRestIsMerged)
+{
+    workOffline();
+    prepare();
+    const Params checked{{"I", b11}, {"A", auditID}, {"E", ben}};
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp, CHECKED_BY = :E "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               checked);
+    const auto ofB11 = [](const QStringList& rows) {
+        QStringList kept;
+        for (const QString& row : rows)
+            if (row.startsWith("B11|") || row.startsWith("note B11") || row.startsWith("state B11") ||
+                row.startsWith("tickmark"))
+                kept << row;
+        return kept;
+    };
+    const QStringList before = serverWork();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_FALSE(summary.Engagements[0].Locked);
+    const QStringList after = serverWork();
+    EXPECT_EQ(ofB11(after), ofB11(before)) << "a checked paper took what was returned of it";
+    EXPECT_THAT(after, testing::Contains("B21|b21.txt|<null>")) << "the rest of the return was left out";
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    EXPECT_GE(notApplied.count("Texts of working papers") ? notApplied.at("Texts of working papers") : 0, 1);
+    EXPECT_GE(notApplied.count("Tickmarks") ? notApplied.at("Tickmarks") : 0, 1);
+}
+
+// Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
+// and the activities, and the summary says so.
+TEST_F(OfflineMerge, AnEngagementDeniedMeanwhileTakesNothingOfTheReturn)
+{
+    workOffline();
+    prepare();
+    db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
+               "1, 0, 1)",
+               {{"A", auditID}, {"E", anna}});
+    const QStringList before = serverWork();
+    const auto risks = [&] {
+        return db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A", {{"A", auditID}}).toInt() +
+               db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A", {{"A", auditID}}).toInt();
+    };
+    const int risksBefore = risks();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(serverWork(), before);
+    EXPECT_EQ(risks(), risksBefore);
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("not applied"));
+}
+
 // Anna may only read the engagement now: the register and the activities skip what she returns of them, and the
 // summary counts it by kind rather than reporting a clean merge.
 TEST_F(OfflineMerge, ARegisterAndActivitiesThatTheMemberMayOnlyReadAreSkippedAndCountedByKind)
