@@ -397,6 +397,49 @@ TEST_F(RiskRegisterJourney, TheRegisterListsTheRisksByNameEachWithItsOwnRow)
     EXPECT_EQ(shown["RISK_DESCRIPTION"].toString(), longText);
 }
 
+// The register reads its sorted keys first and each risk's row as the rest of the list is fetched: a risk deleted in
+// between is left out rather than shown as an empty row, and one renamed in between shows its own row as it now is.
+TEST_F(RiskRegisterJourney, ARiskDeletedOrRenamedWhileTheListIsReadIsLeftOutOrShownAsItIsNow)
+{
+    constexpr int kAdded = 300;
+    for (int i = 0; i < kAdded; ++i)
+        db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, :D, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, null, "
+                   "null)",
+                   {{"A", firm.engagement},
+                    {"C", QString("R%1").arg(i, 3, 10, QChar('0'))},
+                    {"N", QString("Zz risk %1").arg(i, 3, 10, QChar('0'))},
+                    {"D", "About " + QString::number(i)}});
+    TAuditDataRiskRegisterDM& dm = reg().DM;
+    DataSet& shown = dm.qryRiskRegister;
+    dm.CloseDatasets();
+    shown.setFirstRows(1);
+    dm.OpenDatasets();
+    ASSERT_FALSE(shown.isFetchedWhole());
+
+    const Params last{{"A", firm.engagement}, {"N", "Zz risk 250"}};
+    db.execute("delete from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME > :N", last);
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Zz risk 249 renamed', RISK_DESCRIPTION = 'Renamed' "
+               "where AUDIT_ID = :A and RISK_NAME = 'Zz risk 249'",
+               last);
+    shown.fetchMore(0);
+
+    QStringList tail;
+    int empty = 0;
+    for (bool on = shown.first(); on; on = shown.next()) {
+        if (shown["RISK_ID"].isNull())
+            ++empty;
+        else if (shown["RISK_NAME"].toString() >= "Zz risk 248")
+            tail << QStringList{shown["RISK_CODE"].toString(), shown["RISK_NAME"].toString(),
+                                shown["RISK_DESCRIPTION"].toString()}
+                        .join('|');
+    }
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(tail, QStringList({"R248|Zz risk 248|About 248", "R249|Zz risk 249 renamed|Renamed",
+                                 "R250|Zz risk 250|About 250"}));
+    EXPECT_EQ(shown.rowCount(), db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A",
+                                          {{"A", firm.engagement}}).toInt());
+}
+
 // The control activities that address a risk read whole beside the description of the current one.
 TEST_F(RiskRegisterJourney, TheDetailsShowTheNamesOfTheRisksControlActivitiesWhole)
 {
