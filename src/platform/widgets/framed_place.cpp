@@ -1,8 +1,10 @@
 #include "platform/widgets/framed_place.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -35,6 +37,18 @@ private:
     QWidget& m_window;
 };
 
+/// The program's window that `window` stands over, as the window manager knows it.
+const QWidget* OwnerOf(const QWidget& window)
+{
+    if (window.parentWidget())
+        return window.parentWidget()->window();
+    const QWindow* const owner = window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+    for (const QWidget* candidate : QApplication::topLevelWidgets())
+        if (owner && candidate->windowHandle() == owner)
+            return candidate;
+    return nullptr;
+}
+
 } // namespace
 
 QPoint frameShiftOntoScreen(const QRect& frame, const QRect& area)
@@ -56,11 +70,23 @@ QMargins frameMarginsOf(const QWidget* window)
             outer.bottom() - inner.bottom()};
 }
 
+QMargins frameMarginsGuessedOver(const QWidget* window)
+{
+    for (const QWidget* over = window; over; over = OwnerOf(*over))
+        if (const QMargins margins = frameMarginsOf(over); !margins.isNull())
+            return margins;
+    if (window)
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (const QMargins margins = frameMarginsOf(other); !margins.isNull())
+                return margins;
+    return {};
+}
+
 void keepFrameOnScreen(QWidget& window)
 {
     const QWidget* const parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const QRect screenArea = (parent ? parent->screen() : window.screen())->availableGeometry();
-    const QMargins frame = frameMarginsOf(parent);
+    const QMargins frame = frameMarginsGuessedOver(parent);
     QRect place({}, window.size());
     place.moveCenter(parent && parent->isVisible() ? parent->geometry().center() : screenArea.center());
     window.setGeometry(place.translated(frameShiftOntoScreen(place + frame, screenArea)));

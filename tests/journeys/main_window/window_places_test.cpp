@@ -20,11 +20,15 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 namespace quenley::test {
 namespace {
 
 /// Set in the copy of the test that runs on the framed display.
 constexpr char kFramedDisplay[] = "QUENLEY_TEST_FRAMED_DISPLAY";
+/// The process of that display's window manager.
+constexpr char kWindowManager[] = "QUENLEY_TEST_WINDOW_MANAGER";
 /// How long a window stands in the same place before the window manager is taken to be done with it.
 constexpr int kStillMilliseconds = 300;
 
@@ -59,6 +63,7 @@ public:
 
     /// Empty when the display or its window manager did not start.
     QString name() const { return m_display; }
+    qint64 manager() const { return m_manager.processId(); }
 
 private:
     QTemporaryDir m_folder;
@@ -76,10 +81,12 @@ void runOnFramedDisplay()
     const FramedDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb or openbox did not start";
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    const ProcessResult run =
-        runProcess({QCoreApplication::applicationFilePath(),
-                    {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())},
-                    {{"DISPLAY", display.name()}, {"QUENLEY_TEST_PLATFORM", "xcb"}, {kFramedDisplay, "1"}}});
+    const ProcessResult run = runProcess({QCoreApplication::applicationFilePath(),
+                                          {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())},
+                                          {{"DISPLAY", display.name()},
+                                           {"QUENLEY_TEST_PLATFORM", "xcb"},
+                                           {kFramedDisplay, "1"},
+                                           {kWindowManager, QString::number(display.manager())}}});
     EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
 }
 
@@ -87,6 +94,26 @@ std::string text(QPoint point)
 {
     return QString("%1,%2").arg(point.x()).arg(point.y()).toStdString();
 }
+
+/// Holds the window manager still while it lives, as one that is slow to frame what the program shows: the windows
+/// shown meanwhile have no frame yet.
+class SlowWindowManager
+{
+public:
+    SlowWindowManager() : m_process(qEnvironmentVariableIntValue(kWindowManager)) { resume(false); }
+    ~SlowWindowManager() { resume(); }
+
+    void resume(bool now = true)
+    {
+        if (m_process > 0)
+            ::kill(m_process, now ? SIGCONT : SIGSTOP);
+        if (now)
+            m_process = 0;
+    }
+
+private:
+    pid_t m_process;
+};
 
 /// Waits until the window manager has framed and shown the window and left it where it is for a while.
 QRect framed(QWidget& window)
@@ -223,11 +250,15 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
     main.showNormal();
     main.setGeometry(100, 40, 800, 300);
     framed(main);
+    const PlaceAsShown<report::PreviewWindow> shown;
     QRect frame;
     QRect inside;
+    // The list of reports is chosen from before the window manager has framed it, and the preview is put over it.
+    SlowWindowManager slow;
     app.ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
         GridDriver list(chooser);
         app.ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+            slow.resume();
             frame = framed(preview);
             inside = preview.geometry();
             app.ui.trigger(preview, "acClose");
@@ -242,6 +273,11 @@ TEST(WindowPlaces, AReportsPreviewOpensWithItsTitleBarOnTheScreen)
     EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
                                         << " on a screen from " << text(screen.topLeft()) << " to "
                                         << text(screen.bottomRight());
+    // So it was put before it had a frame, which it took to be as wide as that of the window under the list, framed
+    // alike: it need not move once framed.
+    const QRect guessed = shown.place() + marginsOf(main);
+    EXPECT_TRUE(screen.contains(guessed))
+        << "placed with its frame guessed from " << text(guessed.topLeft()) << " to " << text(guessed.bottomRight());
 }
 
 // The e-mail queue, a window of its own beside the main window, opens in the middle of the screen with its frame whole

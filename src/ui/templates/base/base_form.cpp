@@ -174,10 +174,11 @@ void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
     const QRect area = over ? over->geometry() : screen()->availableGeometry();
     const QRect screenArea = (parent ? parent->screen() : screen())->availableGeometry();
     const QPoint corner = std::exchange(FPlaced, true) ? geometry().topLeft() : area.center() - shown.center();
-    // Until it is framed, the window takes its frame to be as wide as its parent's.
-    const QMargins frame = frameMarginsOf(over);
+    // Until it is framed, the window takes its frame to be as wide as its parent's, or as the nearest known one while
+    // the parent has none yet; it looks again once framed unless its parent's own frame was known.
+    const QMargins frame = frameMarginsGuessedOver(over);
     const QRect inside = screenArea - frame;
-    FFrameGuessed = frame.isNull();
+    FFrameGuessed = frameMarginsOf(over).isNull();
     // Whole on the screen where it can be, else from its top left corner.
     const auto within = [](int start, int length, int first, int last) {
         return std::max(first, std::min(start, last - length + 1));
