@@ -192,6 +192,10 @@ TEST_F(RibbonTest, TheCurrentTabOfAContextIsMarkedVisiblyInEitherPalette)
             const QColor mark = at(tab.bottom() - 1), ground = at(tab.top() + 4);
             EXPECT_GE(contrastRatio(mark, ground), kVisibleContrast)
                 << mark.name().toStdString() << " on " << ground.name().toStdString();
+            // Where the colour itself stands out, as every one of them on the light palette, it marks the tab as it is.
+            if (palette == std::string("Default")) {
+                EXPECT_EQ(mark.name().toStdString(), colour.name().toStdString());
+            }
         }
     }
     Theme::instance().setPaletteName("Default");
