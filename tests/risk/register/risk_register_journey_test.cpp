@@ -403,12 +403,13 @@ TEST_F(RiskRegisterJourney, ARiskDeletedOrRenamedWhileTheListIsReadIsLeftOutOrSh
 {
     constexpr int kAdded = 300;
     for (int i = 0; i < kAdded; ++i)
-        db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, :D, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, null, "
-                   "null)",
-                   {{"A", firm.engagement},
-                    {"C", QString("R%1").arg(i, 3, 10, QChar('0'))},
-                    {"N", QString("Zz risk %1").arg(i, 3, 10, QChar('0'))},
-                    {"D", "About " + QString::number(i)}});
+        db.execute(
+            "execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, :D, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, null, "
+            "null)",
+            {{"A", firm.engagement},
+             {"C", QString("R%1").arg(i, 3, 10, QChar('0'))},
+             {"N", QString("Zz risk %1").arg(i, 3, 10, QChar('0'))},
+             {"D", "About " + QString::number(i)}});
     TAuditDataRiskRegisterDM& dm = reg().DM;
     DataSet& shown = dm.qryRiskRegister;
     dm.CloseDatasets();
@@ -436,8 +437,9 @@ TEST_F(RiskRegisterJourney, ARiskDeletedOrRenamedWhileTheListIsReadIsLeftOutOrSh
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(tail, QStringList({"R248|Zz risk 248|About 248", "R249|Zz risk 249 renamed|Renamed",
                                  "R250|Zz risk 250|About 250"}));
-    EXPECT_EQ(shown.rowCount(), db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A",
-                                          {{"A", firm.engagement}}).toInt());
+    EXPECT_EQ(
+        shown.rowCount(),
+        db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A", {{"A", firm.engagement}}).toInt());
 }
 
 // The control activities that address a risk read whole beside the description of the current one.
