@@ -12,6 +12,8 @@ TVelDialogEditText::TVelDialogEditText(const QString& text, const IVelCoreDialog
     meContent.setValue(text);
     meContent.setTabChangesFocus(false);
     acSave.setVisible(!options.ReadOnly);
+    acCancel.setVisible(!options.ReadOnly);
+    acClose.setVisible(options.ReadOnly);
     connect(&acWordWrap, &QAction::toggled, this, [this](bool wrap) {
         meContent.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     });
@@ -22,7 +24,7 @@ Layout TVelDialogEditText::BuildLayout()
     return Column{ToolBar{acUndo, Separator{}, acCut, acCopy, acPaste, acDelete, Separator{}, acSelectAll, Separator{},
                           acWordWrap}
                       .iconsOnly(),
-                  Item{meContent}.noCaption(), Buttons{Button{acSave}.primary(), acCancel}};
+                  Item{meContent}.noCaption(), Buttons{Button{acSave}.primary(), acCancel, acClose}};
 }
 
 void TVelDialogEditText::DoCreate()

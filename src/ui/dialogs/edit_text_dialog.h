@@ -46,6 +46,8 @@ private:
         this, "acWordWrap", tr("Wordwrap"), "word-wrap", {.hint = tr("Wrap long lines"), .toggle = true, .on = true}};
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { Close(mrOk); }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
+    /// In place of Save and Cancel when the text is only shown.
+    Action acClose{this, "acClose", tr("Close"), "close", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
 };
 
 } // namespace quenley

@@ -99,7 +99,7 @@ TEST(MemoFrame, EnterInTheTextOpensItAsTheButtonDoes)
     EXPECT_EQ(saved, 1);
 
     memo.SetReadOnly(true);
-    services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) { services.ui.trigger(dialog, "acCancel"); });
+    services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) { services.ui.trigger(dialog, "acClose"); });
     QTest::keyClick(&memo.Text(), Qt::Key_Enter);
     EXPECT_EQ(saved, 1) << "only viewed";
 }

@@ -369,7 +369,7 @@ TEST_F(ParametersJourney, AnIndicatorInAlertIsColouredAndABrokenFormulaNamesItsL
         EXPECT_EQ(error.windowTitle(), "script.pas");
         EXPECT_THAT(error.Text().toStdString(), HasSubstr("Compiler error"));
         EXPECT_THAT(error.Text().toStdString(), HasSubstr("Indicator F3 F3, line 3"));
-        ui.trigger(error, "acCancel");
+        ui.trigger(error, "acClose");
     });
     auto& broken =
         app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators");

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -720,6 +721,31 @@ TEST(LookChecks, WhiteCheckBoxesAndHollowLettersOfADialogDrawnWholeAreFoundInADa
         "a preview's black name whose paper became the ground: QWidget \"\": \"Insert Table\" shows black letters on "
         "the ground in a dark palette\n"
         "dark check boxes, whole captions and names, and a preview on paper: ");
+}
+
+/// A window that only shows closes with Close: Cancel as its one button has nothing to cancel. Beside Save it is found
+/// in no window, nor alone in a window of progress, whose Cancel stops its work.
+TEST(LookChecks, CancelAsAWindowsOneButtonIsFound)
+{
+    const auto faultsOf = [](std::initializer_list<const char*> captions, bool progress) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QPlainTextEdit("A director should approve every change of bank details."));
+        if (progress)
+            layout->addWidget(new QProgressBar);
+        auto* row = new QHBoxLayout;
+        layout->addLayout(row);
+        for (const char* caption : captions)
+            row->addWidget(new QPushButton(caption));
+        showAt(window, {400, 200});
+        return lookFaults(window);
+    };
+    const QStringList alone = faultsOf({"&Cancel"}, false);
+    ASSERT_EQ(alone.size(), 1) << alone.join('\n').toStdString();
+    EXPECT_THAT(alone[0].toStdString(), HasSubstr("\"Cancel\" is the one button of a window with nothing to cancel"));
+    EXPECT_THAT(faultsOf({"Save", "Cancel"}, false), IsEmpty());
+    EXPECT_THAT(faultsOf({"Close"}, false), IsEmpty());
+    EXPECT_THAT(faultsOf({"Cancel"}, true), IsEmpty());
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

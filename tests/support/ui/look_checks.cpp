@@ -24,6 +24,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
@@ -543,6 +545,17 @@ QStringList lookFaults(QWidget& window)
             faults << describe(*widget, text) + QString(" is clipped: %1 of %2 pixels")
                                                     .arg(widget->width())
                                                     .arg(widget->minimumSizeHint().width());
+    }
+    // A window whose one button is Cancel lets the user change nothing, so there is nothing to cancel: it closes with
+    // Close, as every window does that only shows. A progress window's Cancel stops its work.
+    if (!window.findChild<QProgressBar*>()) {
+        QList<const QPushButton*> buttons;
+        for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(&window) && !inQtsOwnDialog(*button))
+                buttons << button;
+        }
+        if (buttons.size() == 1 && QString(buttons.front()->text()).remove('&') == "Cancel")
+            faults << describe(*buttons.front(), "Cancel") + " is the one button of a window with nothing to cancel";
     }
     return faults;
 }

@@ -68,6 +68,9 @@ TEST_F(CoreDialogs, TextIsTakenBackOnlyWhenSavedAndEditable)
     QString text = "kept";
     ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
         EXPECT_FALSE(ui.isShown(dialog, "acSave"));
+        // Only shown, the text has nothing to cancel.
+        EXPECT_FALSE(ui.isShown(dialog, "acCancel"));
+        EXPECT_TRUE(ui.isShown(dialog, "acClose"));
         EXPECT_EQ(ui.find<QPlainTextEdit>(dialog).lineWrapMode(), QPlainTextEdit::NoWrap);
         dialog.Close(mrOk);
     });

@@ -246,6 +246,15 @@ TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)
     EXPECT_TRUE(edit(length, "<p>Short</p>"));
     EXPECT_FALSE(edit(length - 1, "<p>Short</p>"));
     EXPECT_TRUE(edit(0, "<p>Short</p>"));
+
+    // Only shown, the text has nothing to save or cancel.
+    TInstance<TVelDialogEditHTML> shown(IVelCoreDialogs::TTextEdit{.ReadOnly = true});
+    ui.expectDialog<TVelDialogEditHTML>([&](QWidget& form) {
+        EXPECT_FALSE(ui.isShown(form, "acSave"));
+        EXPECT_FALSE(ui.isShown(form, "acCancel"));
+        ui.trigger(form, "acClose");
+    });
+    EXPECT_NE(shown.ShowModal(), mrOk);
 }
 
 TEST_F(TextEditors, PageSetupKeepsLengthsAcrossUnitsAndFooterItemsInTheirBoxes)

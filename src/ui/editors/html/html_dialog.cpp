@@ -12,6 +12,8 @@ TVelDialogEditHTML::TVelDialogEditHTML(const IVelCoreDialogs::TTextEdit& options
 {
     HTMLFrame.Editor.setReadOnly(options.ReadOnly);
     acSave.setVisible(!options.ReadOnly);
+    acCancel.setVisible(!options.ReadOnly);
+    acClose.setVisible(options.ReadOnly);
 }
 
 void TVelDialogEditHTML::Save()

@@ -20,7 +20,7 @@ public:
 protected:
     Layout BuildLayout() override
     {
-        return Column{Item{HTMLFrame}.stretch(1), Buttons{Button{acSave}.primary(), acCancel}};
+        return Column{Item{HTMLFrame}.stretch(1), Buttons{Button{acSave}.primary(), acCancel, acClose}};
     }
     void DoCreate() override { HTMLFrame.Editor.setFocus(); }
 
@@ -29,6 +29,8 @@ private:
 
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { Save(); }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
+    /// In place of Save and Cancel when the text is only shown.
+    Action acClose{this, "acClose", tr("Close"), "close", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
 };
 
 class TVelHTMLTextDialog : public IVelHTMLTextDialog
