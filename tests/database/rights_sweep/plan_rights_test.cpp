@@ -179,6 +179,9 @@ TEST_F(PlanRightsOnServer, ATaskOfALockedPlanIsChangedThroughNoListNorActivity)
                        "values (:T, 'NOTE', :OUTSIDER)"},
         {"TASKDENIED", "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, NEW_ASSIGNEE) "
                        "values (:D, 'NOTE', :OUTSIDER)"},
+        {"TASKMEMBER", "delete from VIEW_USER_TASKS where TASK_ID = :T"},
+        {"PLANNER", "delete from VIEW_USER_TASKS where TASK_ID = :D"},
+        {"TASKDENIED", "delete from VIEW_USER_TASKS where TASK_ID = :D"},
     };
     for (const auto& [login, sql] : writes)
         EXPECT_THAT(runAs(login, sql, p), HasSubstr("ERRAUDITISCOMPLETED")) << login << ": " << sql;
