@@ -169,18 +169,27 @@ TAuditDataItemsGeneralSettingsForm::TAuditDataItemsGeneralSettingsForm(IAuditDat
                       fr->Save();
                       Close(mrOk);
                   },
-              // A paper that is checked, or that another has completed, leaves the whole frame read-only, and
-              // there is nothing for Save to store.
-              .enabled = [this] { return CanEditAt(FItem.AccessLevel()) && !fr->ReadOnly(); }}),
-      acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); })
+              .enabled = [this] { return Editable(); },
+              .visible = [this] { return Editable(); }}),
+      acCancel(this, "acCancel", tr("Cancel"), "cancel",
+               {.run = [this] { Close(); }, .visible = [this] { return Editable(); }}),
+      acClose(this, "acClose", tr("Close"), "close",
+              {.run = [this] { Close(); }, .visible = [this] { return !Editable(); }})
 {
     fr->setObjectName("fr");
     fr->SetDataItem(&item);
 }
 
+// A paper that is checked, or that another has completed, leaves the whole frame read-only, and a level below Full
+// changes nothing: there is nothing for Save to store nor for Cancel to take back.
+bool TAuditDataItemsGeneralSettingsForm::Editable() const
+{
+    return CanEditAt(FItem.AccessLevel()) && !fr->ReadOnly();
+}
+
 Layout TAuditDataItemsGeneralSettingsForm::BuildLayout()
 {
-    return Column{Item{fr}.noCaption().stretch(1), Buttons{Button{acSave}.primary(), acCancel}};
+    return Column{Item{fr}.noCaption().stretch(1), Buttons{Button{acSave}.primary(), acCancel, acClose}};
 }
 
 void EditGeneralSettings(IAuditDataItem& item)

@@ -62,7 +62,8 @@ private:
     QWidget* lgRoot = nullptr;
 };
 
-/// The general settings of one working paper: its general frame, with Save for those with at least Full access.
+/// The general settings of one working paper: its general frame, with Save and Cancel for those with at least Full
+/// access on a paper they may still change, and Close for anyone else, who can change nothing there.
 class TAuditDataItemsGeneralSettingsForm : public TTemplateSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemsGeneralSettingsForm)
@@ -76,12 +77,15 @@ protected:
     Layout BuildLayout() override;
 
 private:
+    bool Editable() const;
+
     IAuditDataItem& FItem;
     TAuditDataFrameGeneral* fr;
 
 public:
     Action acSave;
     Action acCancel;
+    Action acClose;
 };
 
 /// Shows the general settings of the paper modally.

@@ -125,6 +125,7 @@ TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsRead
     services.ui.expectDialog<TAuditDataItemsGeneralSettingsForm>([&](TAuditDataItemsGeneralSettingsForm& dialog) {
         Action::updateAll();
         EXPECT_TRUE(services.ui.isEnabled(dialog, "acSave")) << "her own completed paper's settings can be changed";
+        EXPECT_FALSE(services.ui.isShown(dialog, "acClose"));
         services.ui.trigger(dialog, "acCancel");
     });
     services.ui.trigger(*items, "acItemGeneralSettings");
@@ -145,8 +146,11 @@ TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsRead
         EXPECT_FALSE(dialog.Frame().isEnabled());
         Action::updateAll();
         EXPECT_FALSE(services.ui.isEnabled(dialog, "acSave")) << "nothing in the window can be changed";
+        EXPECT_FALSE(services.ui.isShown(dialog, "acSave"));
+        EXPECT_FALSE(services.ui.isShown(dialog, "acCancel")) << "nothing to cancel either";
+        EXPECT_TRUE(services.ui.isShown(dialog, "acClose"));
         services.ui.screenshot(dialog, "engagement/general-settings");
-        services.ui.trigger(dialog, "acCancel");
+        services.ui.trigger(dialog, "acClose");
     });
     services.ui.trigger(*items, "acItemGeneralSettings");
     services.ui.expectError("The document is checked");
