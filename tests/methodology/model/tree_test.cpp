@@ -183,6 +183,21 @@ TEST_P(SectionTree, ReadsTheSameTreeWholeAsSectionBySection)
     EXPECT_EQ(whole->GetStepItem(item("P12").ID()), &itemWithCode(*whole, "P12"));
 }
 
+/// Papers alike in number and name, as a package without numbers leaves them, stand in the order they were added
+/// however many there are, read whole and section by section.
+TEST_P(SectionTree, PapersAlikeInNumberAndNameKeepTheOrderTheyWereAddedIn)
+{
+    TStepNode& alike = method->Add({"E", "Alike", {}});
+    QStringList codes;
+    for (int i = 0; i < 40; ++i) {
+        codes << QString("E%1").arg(i, 2, 10, QChar('0'));
+        addSampleItem(alike, sitLink, codes.back(), "Same");
+    }
+    method->Save();
+    db.execute("update " + table("AUDIT_STEP_ITEMS") + " set ITEM_NO = 0 where STEP_ID = :ID", {{"ID", alike.ID()}});
+    expectOutline(QString(kSample).append(" E(:%1)").arg(codes.join(' ')));
+}
+
 TEST_P(SectionTree, StoresEveryValueOfSectionsAndItems)
 {
     const qint64 firm = method->Namespaces().Add("firm.example");

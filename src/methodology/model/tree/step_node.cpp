@@ -186,11 +186,14 @@ TStepItems& TStepNode::Items()
 /// that each row is read once while it is at hand.
 struct TStepNode::TFetched
 {
+    /// By number, then by what breaks a tie, then by key: papers alike in number and name stand in the order they
+    /// were added, which a sort that may swap equals would not keep.
     template <class T>
     struct TPlaced
     {
         Value No;
         Value TieBreak;
+        qint64 Key;
         std::unique_ptr<T> Object;
     };
     template <class T>
@@ -204,7 +207,8 @@ struct TStepNode::TFetched
         if (found.empty())
             return {};
         std::vector<TPlaced<T>> group = std::move(found.mapped());
-        std::ranges::sort(group, {}, [](const TPlaced<T>& placed) { return std::tie(placed.No, placed.TieBreak); });
+        std::ranges::sort(group, {},
+                          [](const TPlaced<T>& placed) { return std::tie(placed.No, placed.TieBreak, placed.Key); });
         return group;
     }
 
@@ -239,7 +243,8 @@ TStepNode::TFetched TStepNode::Fetch(bool whole)
         const qint64 parentID = row.ParentID;
         Value no = std::move(row.No);
         node->ReadRow(std::move(row));
-        rows.Sections[parentID].push_back({std::move(no), std::move(id), std::move(node)});
+        const qint64 key = node->ID();
+        rows.Sections[parentID].push_back({std::move(no), std::move(id), key, std::move(node)});
     };
     // An item of a section that was not read has nowhere to go.
     const auto item = [&](TStoredItem&& row) {
@@ -248,8 +253,9 @@ TStepNode::TFetched TStepNode::Fetch(bool whole)
             return;
         Value no = std::move(row.No);
         Value name = row.Name;
+        const qint64 key = row.ID;
         rows.Items[row.StepID].push_back(
-            {std::move(no), std::move(name), TStepItems::Stored(*owner->second, std::move(row))});
+            {std::move(no), std::move(name), key, TStepItems::Stored(*owner->second, std::move(row))});
     };
     if (whole)
         TStoredRows::OfMethod(Store(), FID, section, item);
