@@ -29,9 +29,14 @@ std::vector<GridColumn> WithAdjustmentMarks(std::vector<GridColumn> columns)
     return columns;
 }
 
+QString MaterialityText(qint64 thousands)
+{
+    return formatNumber(Decimal(thousands), kMaterialityPattern);
+}
+
 QString ThresholdText(const Decimal& thousands)
 {
-    return formatNumber(thousands, ",0.##");
+    return formatNumber(thousands, kThresholdPattern);
 }
 
 } // namespace quenley

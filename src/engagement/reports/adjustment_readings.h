@@ -16,8 +16,14 @@ extern const Sql kReportAdjustments;
 /// its values are extrapolated, under an upright "Extr.".
 std::vector<GridColumn> WithAdjustmentMarks(std::vector<GridColumn> columns);
 
-/// A threshold of materiality as the lists of adjustments show it beside them: in thousands, as it is decided, whole
-/// where it is whole and with its decimals where it has any (0.3, 2.5, 50).
+/// The patterns of the amounts that materiality decides, all in thousands as its window shows them: a materiality
+/// whole, the threshold of non-material misstatements with the two places it is decided in (0.30, 2.50, 50.00).
+inline constexpr char kMaterialityPattern[] = ",0";
+inline constexpr char kThresholdPattern[] = ",0.00";
+
+/// The performance materiality and the threshold of non-material misstatements as the lists of adjustments show them
+/// beside the adjustments, in the patterns above.
+QString MaterialityText(qint64 thousands);
 QString ThresholdText(const Decimal& thousands);
 
 } // namespace quenley

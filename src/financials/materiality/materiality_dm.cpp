@@ -4,6 +4,7 @@
 #include "core/modules/engagement_archive.h"
 #include "core/modules/risks.h"
 #include "core/types/captions.h"
+#include "engagement/reports/adjustment_readings.h"
 #include "platform/script/script_error.h"
 #include "platform/widgets/busy.h"
 
@@ -112,7 +113,7 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
       FAuditID(engagement.AuditID()),
       FReadOnly(readOnly || engagement.Completed())
 {
-    const QString wholeFormat = ",0";
+    const QString wholeFormat = kMaterialityPattern;
     mtMateriality.define(
         {.select = kMateriality,
          .key = {"AUDIT_ID"},
@@ -137,7 +138,7 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
              .range(Decimal(0), Decimal(100)),
          Field{"SIGNIFFICANT_DISCLOSURES", tr("Significant disclosures"), FieldType::Memo},
          Field{"MATERIAL_MISSTATEMENTS", tr("Material uncorrected misstatements"), FieldType::Decimal, 2}.format(
-             ",0.00", "0.00")});
+             kThresholdPattern, "0.00")});
     mtMateriality.setParams({{"AUDIT_ID", FAuditID}});
     mtMateriality.newRow.add([this] { mtMateriality.set("AUDIT_ID", FAuditID); });
     for (const char* field : {"USED_MATERIALITY", "IMPLEMENTATION_PERCENT", "BASED_ON_PERCENT"})

@@ -147,7 +147,7 @@ void TAuditDataFrameErrors::Load()
     if (FMaterialMisstatements > Decimal())
         FWarningMateriality = FWarningMateriality <= Decimal() ? FMaterialMisstatements
                                                                : std::min(FWarningMateriality, FMaterialMisstatements);
-    edImplementationMateriality->setText(ThresholdText(Decimal(FImplementationMateriality)));
+    edImplementationMateriality->setText(MaterialityText(FImplementationMateriality));
     edMaterialMisstatements->setText(ThresholdText(misstatements));
     // The informational error is read from its table, so the table opens first.
     FDM.OpenDatasets();

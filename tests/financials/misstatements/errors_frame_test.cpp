@@ -53,7 +53,7 @@ TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColou
     // Performance materiality is 50 thousand; misstatements warn above 2,500 and errors above 50. Both thresholds
     // read in thousands, as they were decided.
     EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edImplementationMateriality").text(), "50");
-    EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "2.5");
+    EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "2.50");
     EXPECT_EQ(frame.WarningMateriality(), Decimal(2500));
     const TErrorsColors& colours = AppProperties().ColorsProperties.ErrorsColors;
     const auto adjustmentColours = [&] {

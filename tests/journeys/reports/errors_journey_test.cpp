@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/views/items_frame.h"
+#include "financials/materiality/materiality_form.h"
 #include "financials/misstatements/errors_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
@@ -119,8 +120,9 @@ TEST_F(ErrorsJourney, WarningsAbsoluteTotalsFilterPostPrintAndTheOneColumnTempla
 
 /// Calder Mills' threshold of non-material misstatements is cut to 0.3 thousand, below its performance materiality of
 /// 5 thousand, and the assistant records two more entries on the bank account, of 400 and 300. The summary of
-/// adjustments and the cash program's own errors window show both thresholds in thousands alike, and both warn of the
-/// 400, which is over the threshold of 300 though not over the performance materiality, and not of the 300.
+/// adjustments and the cash program's own errors window show both thresholds in thousands as the materiality window
+/// shows them, and both warn of the 400, which is over the threshold of 300 though not over the performance
+/// materiality, and not of the 300.
 TEST_F(ErrorsJourney, BothWindowsReadTheThresholdOfNonMaterialMisstatementsAlikeAndWarnByIt)
 {
     db.execute("execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 10, null, null, null, 50, null, null, null, 0.3)",
@@ -146,10 +148,18 @@ TEST_F(ErrorsJourney, BothWindowsReadTheThresholdOfNonMaterialMisstatementsAlike
     const QStringList all{"Bank charges", "Interest accrued", "Uncleared cheque"};
     app.restart("OKAFOR");
     TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+    QString decided;
+    ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_EQ(UiDriver::text(window, "IMPLEMENTATION_MATERIALITY"), "5");
+        decided = UiDriver::text(window, "MATERIAL_MISSTATEMENTS");
+        ui.trigger(window, "acCancel");
+    });
+    app.trigger("acAuditGlobalParametersMateriality");
+    EXPECT_EQ(decided, "0.30");
 
     auto& summary = app.open<TAuditReportErrorsForm>("acShowAllMistakes");
     EXPECT_EQ(summary.edPerformanceMateriality.text(), "5");
-    EXPECT_EQ(summary.edMaterialMisstatements.text(), "0.3");
+    EXPECT_EQ(summary.edMaterialMisstatements.text(), decided);
     EXPECT_EQ(warned(summary.dgAdjustments, [&](const Row& row) { return summary.AdjustmentColor(row); }), all);
     ui.screenshot(summary, "summary-of-adjustments-below-a-thousand");
     summary.Close();
@@ -158,7 +168,7 @@ TEST_F(ErrorsJourney, BothWindowsReadTheThresholdOfNonMaterialMisstatementsAlike
     ui.expectDialog<TAuditDataErrorsForm>([&](TAuditDataErrorsForm& window) {
         TAuditDataFrameErrors& frame = window.fraErrors;
         EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edImplementationMateriality").text(), "5");
-        EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), "0.3");
+        EXPECT_EQ(UiDriver::find<QLineEdit>(frame, "edMaterialMisstatements").text(), decided);
         EXPECT_EQ(warned(frame.dgAdjustments, [&](const Row& row) { return frame.AdjustmentColor(row); }), all);
         ui.screenshot(window, "errors-below-a-thousand");
         window.close();

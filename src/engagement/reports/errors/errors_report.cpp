@@ -358,7 +358,7 @@ TAuditReportErrorsForm::TAuditReportErrorsForm(TAuditReportErrors& errors)
     // The data go once every control on them is gone, the grids that are members among them.
     IAuditReportBase* held = &errors;
     connect(this, &QObject::destroyed, [held] { guard([held] { held->Unload(); }); });
-    edPerformanceMateriality.setText(ThresholdText(Decimal(FThresholds.PerformanceMateriality)));
+    edPerformanceMateriality.setText(MaterialityText(FThresholds.PerformanceMateriality));
     edMaterialMisstatements.setText(ThresholdText(FThresholds.MaterialMisstatements));
 }
 

@@ -112,7 +112,7 @@ TEST_F(ErrorsReport, TheWindowWarnsAgainstMaterialityTotalsAbsoluteValuesAndFilt
 {
     TAuditReportErrorsForm& window = show();
     EXPECT_EQ(window.edPerformanceMateriality.text(), "50");
-    EXPECT_EQ(window.edMaterialMisstatements.text(), "3.5");
+    EXPECT_EQ(window.edMaterialMisstatements.text(), "3.50");
     const TErrorsColors& colours = AppProperties().ColorsProperties.ErrorsColors;
     TAuditReportErrorsDM& dm = report().DM();
     QStringList adjustments;
