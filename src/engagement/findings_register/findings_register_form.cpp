@@ -305,9 +305,18 @@ Grid TAuditCommonReportsFindingsForm::MainGrid()
                   "AUDIT_FINAL_REPORT_NUMBER"});
 }
 
+TGridList TAuditCommonReportsFindingsForm::GetGridList()
+{
+    TGridList grids{{"Ascertainments", tr("Findings"), &dgMainGrid}};
+    if (auto* details = findChild<DataGrid*>("grDetails"))
+        grids.push_back({"Details", tr("Details"), details});
+    return grids;
+}
+
 Layout TAuditCommonReportsFindingsForm::BuildLayout()
 {
-    return Splitter{Group{tr("Findings and recommendations"), MainGrid()}.stretch(3),
+    // Opened, the details take a third: a row of them whole below three findings on the smallest screen.
+    return Splitter{Group{tr("Findings and recommendations"), MainGrid()}.stretch(2),
                     Group{tr("Details"), Grid{"grDetails", fbdsDetails}.readOnly().wrapText().rowHeight(60).rowSizing()}
                         .collapsible(true)
                         .named("lgDetails")}

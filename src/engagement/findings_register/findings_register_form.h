@@ -33,6 +33,9 @@ public:
     /// The register is read a screen at a time, and the rest in parts while the user looks: this reads all of it now.
     void FetchAll();
 
+    /// The findings and their details, whose column captions an administrator may rename.
+    TGridList GetGridList() override;
+
 protected:
     Grid MainGrid() override;
     Layout BuildLayout() override;

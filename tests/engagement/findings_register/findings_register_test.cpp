@@ -5,6 +5,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
+#include "ui/templates/customisation/customisation_dialog.h"
 
 #include "core/database/logon.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -203,6 +204,54 @@ TEST_F(FindingsRegister, TheRowsKeepTheHeightTheUserDragsThemToWhileTheWindowIsO
     selectCodes(grid, {"F1"});
     ASSERT_EQ(details.rows({"ASCERT_CRITERION"}), QStringList{"Monthly"});
     EXPECT_EQ(heights(), std::pair(90, 60));
+}
+
+// On the smallest screen Anna opens the details of the last finding: the list keeps room for several findings above
+// them, the current one among those in view.
+TEST_F(FindingsRegister, TheDetailsOpenBelowSeveralFindingsWithTheCurrentOneInView)
+{
+    app.restart("ANNA");
+    app.mainWindow().resize(1366, 768);
+    UiDriver::settle();
+    auto& form = open();
+    GridDriver grid(form, "dgMainGrid");
+    ASSERT_FALSE(app.ui.isShown(form, "grDetails")) << "the details open folded";
+    const int last = grid.rowOf("ASCERTAINMENT_CODE", "F4");
+    grid.click(last, "ASCERTAINMENT_CODE");
+    app.ui.click(form, "lgDetails:collapse");
+    UiDriver::settle();
+    ASSERT_TRUE(app.ui.isShown(form, "grDetails"));
+    // Where the rows stand as the window shows them, not scrolled to each.
+    const auto inView = [](GridDriver& list, int row) {
+        const GridGeometry& places = list->view().places();
+        return places.bodyArea().contains(places.rowRect(row));
+    };
+    int shown = 0;
+    for (int row = 0; row <= last; ++row)
+        shown += inView(grid, row);
+    EXPECT_GE(shown, 3) << "findings in view above the details";
+    EXPECT_TRUE(inView(grid, last)) << "the current finding";
+    // F1's details show their row whole.
+    grid.click(grid.rowOf("ASCERTAINMENT_CODE", "F1"), "ASCERTAINMENT_CODE");
+    GridDriver details(form, "grDetails");
+    ASSERT_EQ(details.rows({"ASCERT_CRITERION"}), QStringList{"Monthly"});
+    EXPECT_TRUE(inView(details, 0));
+    app.ui.screenshot(form, "findings-register-details-open");
+}
+
+// The administrator renames the column captions of both lists of the register from its customisation dialog.
+TEST_F(FindingsRegister, TheCustomisationDialogListsTheFindingsAndTheirDetails)
+{
+    auto& form = open();
+    app.ui.press(form, "Ctrl+Alt+Shift+C");
+    auto& dialog = app.ui.find<TVelDialogCustomisation>(form);
+    const auto& grids = app.ui.find<QListWidget>(dialog, "lbGrids");
+    QStringList listed;
+    for (int row = 0; row < grids.count(); ++row)
+        listed << grids.item(row)->text();
+    EXPECT_EQ(listed, (QStringList{"Findings", "Details"}));
+    EXPECT_TRUE(app.ui.isShown(dialog, "lbGrids"));
+    dialog.close();
 }
 
 // Anna's register shows its first screen of many findings and reads the rest while she looks; meanwhile Ben, on the

@@ -362,10 +362,21 @@ bool GridView::viewportEvent(QEvent* event)
     case QEvent::ContextMenu:
         guard([&] { showContextMenu(*static_cast<QContextMenuEvent*>(event)); });
         return true;
-    case QEvent::Resize:
+    case QEvent::Resize: {
+        // A list made lower, as when a pane below it opens, keeps in sight the current row that it showed.
+        const int current = m_grid.currentRow();
+        const auto shows = [current](const GridGeometry& places) {
+            return current >= 0 && places.bodyArea().contains(places.rowRect(current));
+        };
+        const bool shown = m_places && !m_placesStale && shows(*m_places);
         invalidate();
-        quietly([this] { arrange(); });
+        quietly([&] {
+            arrange();
+            if (shown && !shows(places()))
+                scrollTo(current, -1);
+        });
         break;
+    }
     default:
         break;
     }

@@ -240,6 +240,21 @@ Qt::Alignment LayoutBox::alignmentOf(const LayoutItem& child) const
     return std::ranges::any_of(m_children, hasCaptionAbove) ? Qt::AlignBottom : Qt::AlignVCenter;
 }
 
+// A pane that was folded from the start opens as high as its content asks, but no higher than its share of the
+// splitter by the stretch of the panes: the list above a folded group of details keeps the room it was given most of.
+int LayoutBox::firstOpenHeight() const
+{
+    const auto* splitter = qobject_cast<const QSplitter*>(m_frame->parentWidget());
+    const int hint = m_frame->sizeHint().height();
+    const int own = m_frame->sizePolicy().verticalStretch();
+    int room = 0, stretch = 0;
+    for (int i = 0; i < splitter->count(); ++i) {
+        room += splitter->sizes()[i];
+        stretch += splitter->widget(i)->sizePolicy().verticalStretch();
+    }
+    return own > 0 && stretch > 0 ? std::min(hint, room * own / stretch) : hint;
+}
+
 // A collapsed group that is a pane of a vertical splitter shrinks to its heading and leaves the room to the other
 // panes; opened again, it takes back the height it had.
 void LayoutBox::fitPane()
@@ -249,7 +264,7 @@ void LayoutBox::fitPane()
         return;
     const bool capped = m_frame->maximumHeight() != QWIDGETSIZE_MAX;
     if (m_spec.collapsed && !isIn(LayoutKind::Tabs)) {
-        if (!capped)
+        if (!capped && m_frame->isVisible())
             m_openHeight = m_frame->height();
         const QMargins margins = m_frame->layout()->contentsMargins();
         m_frame->setMaximumHeight(m_heading->sizeHint().height() + margins.top() + margins.bottom());
@@ -260,7 +275,7 @@ void LayoutBox::fitPane()
     m_frame->setMaximumHeight(QWIDGETSIZE_MAX);
     const int index = splitter->indexOf(m_frame);
     QList<int> sizes = splitter->sizes();
-    const int wanted = std::max(m_openHeight, m_frame->sizeHint().height());
+    const int wanted = m_openHeight > 0 ? std::max(m_openHeight, m_frame->sizeHint().height()) : firstOpenHeight();
     // The room comes from the largest of the other panes.
     int donor = -1;
     for (int i = 0; i < sizes.size(); ++i) {

@@ -39,6 +39,7 @@ private:
     Qt::Alignment alignmentOf(const LayoutItem& child) const;
     void alignCaptions();
     void fitPane();
+    int firstOpenHeight() const;
 
     QWidget* m_body;
     QBoxLayout* m_box;
