@@ -77,6 +77,7 @@ void TVelHelpProperties::describe(reflect::Properties& p)
 void RegisterHelp()
 {
     RegisterService<IVelHelp, TVelHelp>();
+    setHelpViewer([](int context) { VelServices->GetHelp().ShowContext(context); });
     TVelProperties::RegisterSection<TVelHelpProperties>("HelpProperties");
 }
 

@@ -1,5 +1,7 @@
 #include "core/services/help.h"
 #include "platform/archive/archive.h"
+#include "platform/office/conversion.h"
+#include "platform/office/view/painted_window.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -8,11 +10,14 @@
 #include "support/app/test_app.h"
 #include "support/sandbox.h"
 #include "ui/dialogs/language_form.h"
+#include "ui/editors/office/rich_text_editor.h"
+#include "ui/editors/vel_editors.h"
 #include "ui/help/help_system.h"
 #include "ui/help/help_viewer.h"
 #include "ui/options/settings_form.h"
 #include "util/downloads/publisher.h"
 #include "util/languages/interface_language.h"
+#include "util/procs/compression.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -74,6 +79,33 @@ TEST(Help, F1InAWindowJustOpenedFromTheRibbonOpensThatWindowsTopic)
         viewers.first()->close();
         app.ui.settle();
     }
+}
+
+// The help button of one of the office's own dialogs, the document editor's table of contents here, opens the topic
+// of the editor that the dialog belongs to.
+TEST(Help, TheHelpButtonOfAnOfficeDialogOpensTheTopicOfItsEditor)
+{
+    TestApp app;
+    QByteArray letter = CompressStream(convertDocument("<p>Dear client</p>", OfficeFormat::Html, OfficeFormat::Docx));
+    app.ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(app.ui.waitUntil([&] { return form.Editor().session(); }));
+        app.ui.trigger(form, "acInsertMultiIndex");
+        ASSERT_TRUE(app.ui.waitUntil([] {
+            const auto dialogs = UiDriver::windows<PaintedWindow>();
+            return !dialogs.isEmpty() && dialogs.first()->isVisible() && dialogs.first()->width() > 100;
+        }));
+        PaintedWindow& dialog = *UiDriver::windows<PaintedWindow>().first();
+        UiDriver::settle();
+        app.ui.press(dialog, "Alt+H");
+        ASSERT_TRUE(app.ui.waitUntil([&] { return !app.ui.windows<TSimpleHelpHtmlViewerForm>().isEmpty(); }));
+        TSimpleHelpHtmlViewerForm& viewer = *app.ui.windows<TSimpleHelpHtmlViewerForm>().first();
+        EXPECT_EQ(viewer.windowTitle(), "Help - Document editor");
+        viewer.close();
+        app.ui.press(dialog, "Escape");
+        EXPECT_TRUE(app.ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
+        app.ui.trigger(form, "acSave");
+    });
+    VelServices->GetEditors().RichView().EditZStream(letter, "letter.docx");
 }
 
 // The help closed and asked for again before the program turns to other work opens anew and stays, where the closed one

@@ -10,6 +10,7 @@
 #include "platform/office/workbook.h"
 #include "platform/system/error.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
@@ -421,6 +422,24 @@ TEST_F(OfficeEditors, TheConditionalFormattingPreviewKeepsItsPaperWhateverTextTh
 
 // The table of contents' dialog shows a page of sample headings beside its settings: in the dark palette that page
 // stays paper, with its letters whole, while the dialog stands on the dark ground.
+// The help button of one of the office's own dialogs opens the program's page of the editor it belongs to, not the
+// office's help, which is not installed, nor its site.
+TEST_F(OfficeEditors, TheHelpOfAnOfficeDialogIsTheEditorsPage)
+{
+    QList<int> shown;
+    setHelpViewer([&](int context) { shown << context; });
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        PaintedWindow* const dialog = openDialog(form, "acInsertMultiIndex");
+        ASSERT_NE(dialog, nullptr);
+        ui.press(*dialog, "Alt+H");
+        EXPECT_TRUE(ui.waitUntil([&] { return !shown.isEmpty(); })) << "no help asked for";
+        EXPECT_EQ(shown, QList<int>{helpContext(&form)});
+        EXPECT_NE(helpContext(&form), 0);
+        closeDialog(*dialog, "Escape");
+    });
+    setHelpViewer({});
+}
+
 TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
 {
     inTheDarkPalette("acInsertMultiIndex", [&](PaintedWindow& dialog) {

@@ -42,6 +42,8 @@ constexpr Setting kSettings[] = {
     {"Office.Common/AutoCorrect", "UseReplacementTable", "false"},
     {"Office.Common/AutoCorrect", "CorrectAccidentalCapsLock", "false"},
     {"Office.Common/AutoCorrect", "ChangeDash", "false"},
+    // The office's help is not installed, nor is its site the program's.
+    {"Office.Common/Help", "HelpRootURL", kOfficeHelpRoot},
 };
 
 } // namespace

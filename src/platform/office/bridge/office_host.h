@@ -11,6 +11,10 @@
 
 namespace quenley {
 
+/// Where the help buttons of the office's own dialogs lead: the office's help is not installed, and its dialogs are
+/// parts of the program's editors, whose help is the program's.
+inline constexpr char kOfficeHelpRoot[] = "quenley-help:";
+
 /// The child process that runs the office. Once it has crashed, or was ended for not answering, this object stays
 /// stopped and running() gives a new one.
 class OfficeHost : public QObject

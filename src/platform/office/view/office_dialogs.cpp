@@ -5,6 +5,7 @@
 #include "platform/office/view/office_menu.h"
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/painted_window.h"
+#include "platform/widgets/help_context.h"
 
 #include <QEvent>
 #include <QJsonArray>
@@ -29,6 +30,8 @@ OfficeDialogs::OfficeDialogs(OfficeSession& session, OfficeCanvas& canvas)
     : QObject(&canvas), m_session(session), m_canvas(canvas)
 {
     connect(&session, &OfficeSession::notified, this, &OfficeDialogs::receive);
+    // The office's dialogs stand in for parts of the editor, whose help page tells of them.
+    connect(&session, &OfficeSession::helpAsked, this, [this] { showHelp(m_canvas); });
 }
 
 void OfficeDialogs::receive(int type, const QByteArray& payload)

@@ -303,7 +303,10 @@ void OfficeSession::receive(int type, const QByteArray& payload)
         // Every command sent is reported, also those that did not come through here.
         m_executing.removeOne(QJsonDocument::fromJson(payload)["commandName"].toString().mid(kCommandPrefix.size()));
     } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
-        followLink(payload);
+        if (payload.startsWith(kOfficeHelpRoot))
+            emit helpAsked();
+        else
+            followLink(payload);
     } else {
         if (type == LOK_CALLBACK_WINDOW || type == LOK_CALLBACK_JSDIALOG)
             followWindow(type, payload);

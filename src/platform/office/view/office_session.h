@@ -64,6 +64,8 @@ signals:
     void notified(int type, const QByteArray& payload);
     void stateChanged(const QString& command);
     void stopped(const QString& reason);
+    /// The help button of one of the office's dialogs was pressed.
+    void helpAsked();
 
 private:
     void receive(int type, const QByteArray& payload);
