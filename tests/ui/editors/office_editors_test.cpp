@@ -683,6 +683,35 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogAreTheProgramsOwnInTheDarkP
     });
 }
 
+// The office shows a radio button that is chosen but disabled, such as the sort's third key until a second is chosen,
+// without the light dot that tells a chosen one: in the dark palette the program's own radio buttons stand chosen
+// where the office's are, as they tell assistive programs, one in each group, the disabled group's too.
+TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogInTheDarkPaletteAreChosenWhereTheOfficesAre)
+{
+    Theme::instance().setPaletteName("Dark");
+    Workbook book;
+    for (const auto& [row, code] : {std::pair{1, "Code"}, {2, "B"}, {3, "A"}})
+        book.sheet(1).cell(row, 1).setValue(code);
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        PaintedWindow* const shown = openDialog(form, "acDataSort");
+        ASSERT_NE(shown, nullptr);
+        ui.screenshot(*shown, "office_sort_dark");
+        QStringList radios;
+        for (const PaintedWindow::Indicator& indicator : shown->indicators()) {
+            if (indicator.radioButton)
+                radios << QString("%1%2").arg(indicator.state == Qt::Checked ? "chosen" : "-",
+                                              indicator.enabled ? "" : " disabled");
+        }
+        // Ascending or descending for each of the three keys, then the direction of the rows or the columns.
+        EXPECT_EQ(radios.join(", "), "chosen, -, chosen, -, chosen disabled, - disabled, chosen, -");
+        closeDialog(*shown, "Escape");
+        ui.trigger(form, "acCancel");
+    });
+    QByteArray stored = CompressStream(book.save(Xlsx));
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+    Theme::instance().setPaletteName("Default");
+}
+
 // The table's properties hold a column of radio buttons beside their fields: the office's dark greys of those
 // pictures are not a preview's ink, and the page stands on the dark ground, not white.
 TEST_F(OfficeEditors, TheTablesPropertiesStandOnTheDarkGroundBesideTheirRadioButtons)

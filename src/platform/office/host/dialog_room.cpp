@@ -250,29 +250,21 @@ QList<QRect> drawingAreas(unsigned number)
     return placesOf(number, "_ZTI14VclDrawingArea", [](const void*) { return true; });
 }
 
-QList<std::pair<QRect, bool>> radioButtons(unsigned number)
-{
-    static const auto enabled = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window9IsEnabledEv");
-    QList<std::pair<QRect, bool>> buttons;
-    if (!enabled)
-        return buttons;
-    forEachControl(number, "_ZTI11RadioButton", [&](const void* button, const QRect& place) {
-        buttons.append({place, enabled(button)});
-    });
-    return buttons;
-}
+namespace {
 
-QVariantList checkBoxes(unsigned number)
+/// The controls of that class that show in the office's window: for each its place, whether it is enabled, and its
+/// state, as `Qt::CheckState`, from what it tells assistive programs.
+QVariantList indicatedStates(unsigned number, const char* type)
 {
     using namespace css::accessibility;
     static const auto enabled = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window9IsEnabledEv");
     static const auto accessibleOf =
         optionalOfficeFunction<Reference<XAccessible>(void*, bool)>("_ZN3vcl6Window13GetAccessibleEb");
-    QVariantList boxes;
+    QVariantList controls;
     if (!enabled || !accessibleOf)
-        return boxes;
-    forEachControl(number, "_ZTI8CheckBox", [&](const void* box, const QRect& place) {
-        const Reference<XAccessible> accessible = accessibleOf(const_cast<void*>(box), true);
+        return controls;
+    forEachControl(number, type, [&](const void* control, const QRect& place) {
+        const Reference<XAccessible> accessible = accessibleOf(const_cast<void*>(control), true);
         const Reference<XAccessibleContext> context = accessible.is() ? accessible->getAccessibleContext() : nullptr;
         const Reference<XAccessibleStateSet> states = context.is() ? context->getAccessibleStateSet() : nullptr;
         if (!states.is())
@@ -281,9 +273,21 @@ QVariantList checkBoxes(unsigned number)
         const int state = states->contains(AccessibleStateType::INDETERMINATE) ? 1
                           : states->contains(AccessibleStateType::CHECKED)     ? 2
                                                                                : 0;
-        boxes << QVariant(QVariantList{place, enabled(box), state});
+        controls << QVariant(QVariantList{place, enabled(control), state});
     });
-    return boxes;
+    return controls;
+}
+
+} // namespace
+
+QVariantList radioButtons(unsigned number)
+{
+    return indicatedStates(number, "_ZTI11RadioButton");
+}
+
+QVariantList checkBoxes(unsigned number)
+{
+    return indicatedStates(number, "_ZTI8CheckBox");
 }
 
 namespace {

@@ -31,9 +31,10 @@ QList<QRect> emptyLists(unsigned window);
 /// as a preview's page of samples; empty where the window is unknown or this build of the office lacks the accessors.
 QList<QRect> drawingAreas(unsigned window);
 
-/// The places of the radio buttons that show in the office's window of that number, each with whether it is
-/// enabled; empty where the window is unknown or this build of the office lacks the accessors.
-QList<std::pair<QRect, bool>> radioButtons(unsigned window);
+/// The radio buttons that show in the office's window of that number: for each its place, whether it is enabled, and
+/// whether it is the chosen one, as `Qt::CheckState`, from what it tells assistive programs; empty where the window is
+/// unknown or this build of the office lacks the accessors.
+QVariantList radioButtons(unsigned window);
 
 /// The check boxes that show in the office's window of that number: for each its place, whether it is enabled, and its
 /// state, as `Qt::CheckState`, from what it tells assistive programs; empty where the window is unknown or this build

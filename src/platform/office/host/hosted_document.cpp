@@ -311,10 +311,7 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     QVariantList drawings;
     for (const QRect& area : drawingAreas(window))
         drawings << area;
-    QVariantList radios;
-    for (const auto& [place, enabled] : radioButtons(window))
-        radios << QVariant(QVariantList{place, enabled});
-    return QVariantList{pixels, lists, drawings, radios, textFields(window), checkBoxes(window)};
+    return QVariantList{pixels, lists, drawings, radioButtons(window), textFields(window), checkBoxes(window)};
 }
 
 /// the colours of the program's palette for the office's dialogs, as the user has chosen another

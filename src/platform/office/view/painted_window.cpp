@@ -195,6 +195,7 @@ void PaintedWindow::paintEvent(QPaintEvent*)
     for (const QVariant& list : painted.value(1).toList())
         m_emptyLists << list.toRect();
     m_drawingAreas.clear();
+    m_indicators.clear();
     for (const QVariant& area : painted.value(2).toList())
         m_drawingAreas << area.toRect();
     QImage picture(reinterpret_cast<uchar*>(pixels.data()), width(), height(), QImage::Format_ARGB32_Premultiplied);
@@ -244,12 +245,12 @@ QRect indicatorOf(const QImage& picture, const QRect& control)
 
 } // namespace
 
-/// Draws the program's own indicator of that kind over the office's picture of one at the left of the control, in the
-/// state that `stateOf` reads from the office's picture, as it came; an indicator of the office's is as high as it is
-/// wide, and this one no larger, which leaves its caption the room it had.
+/// Draws the program's own indicator of that kind, in that state, over the office's picture of one at the left of the
+/// control, as it came; an indicator of the office's is as high as it is wide, and this one no larger, which leaves its
+/// caption the room it had.
 void PaintedWindow::drawIndicator(QPainter& painter, const QImage& drawn, const QImage& shown, const QRect& control,
                                   bool enabled, QStyle::PrimitiveElement element, QStyle::PixelMetric side,
-                                  const std::function<QStyle::State(const QRect&)>& stateOf)
+                                  QStyle::State state)
 {
     const QRect indicator = indicatorOf(drawn, control);
     if (indicator.width() < 8 || indicator.width() > 24 || std::abs(indicator.width() - indicator.height()) > 3)
@@ -259,25 +260,28 @@ void PaintedWindow::drawIndicator(QPainter& painter, const QImage& drawn, const 
     const int length = std::min(style()->pixelMetric(side, &option, this), indicator.width() + 1);
     option.rect = QRect(0, 0, length, length);
     option.rect.moveCenter(indicator.center());
-    option.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | stateOf(indicator);
+    option.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | state;
     const QPoint beside(std::max(0, indicator.left() - 2), indicator.center().y());
     painter.fillRect(indicator.adjusted(-1, -1, 1, 1) | option.rect, QColor(shown.pixel(beside)));
     style()->drawPrimitive(element, &option, &painter, this);
+    m_indicators << Indicator{option.rect, element == QStyle::PE_IndicatorRadioButton, enabled,
+                              state & QStyle::State_On         ? Qt::Checked
+                              : state & QStyle::State_NoChange ? Qt::PartiallyChecked
+                                                               : Qt::Unchecked};
 }
 
 /// The office draws a radio button with a picture of its dark icons, made for a dark ground, onto its own white: its
 /// lit rim is lost on the ground, and what is left is a dark blob beside the caption. In a dark palette the program's
-/// own radio button stands in its place, checked where the office's disc has its light dot.
+/// own radio button stands in its place, chosen where the office's is, as it tells assistive programs: a disabled
+/// one that is chosen has no light dot of the office's to tell it by.
 void PaintedWindow::drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown,
                                      const QVariantList& buttons)
 {
     for (const QVariant& button : buttons) {
         const QVariantList described = button.toList();
+        const QStyle::State state = described.value(2).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
         drawIndicator(painter, drawn, shown, described.value(0).toRect(), described.value(1).toBool(),
-                      QStyle::PE_IndicatorRadioButton, QStyle::PM_ExclusiveIndicatorWidth, [&](const QRect& disc) {
-                          return QColor(drawn.pixel(disc.center())).lightness() > 160 ? QStyle::State_On
-                                                                                      : QStyle::State_Off;
-                      });
+                      QStyle::PE_IndicatorRadioButton, QStyle::PM_ExclusiveIndicatorWidth, state);
     }
 }
 
@@ -292,7 +296,7 @@ void PaintedWindow::drawCheckBoxes(QPainter& painter, const QImage& drawn, const
         const QStyle::State states[] = {QStyle::State_Off, QStyle::State_NoChange, QStyle::State_On};
         const QStyle::State state = states[std::clamp(described.value(2).toInt(), 0, 2)];
         drawIndicator(painter, drawn, shown, described.value(0).toRect(), described.value(1).toBool(),
-                      QStyle::PE_IndicatorCheckBox, QStyle::PM_IndicatorWidth, [&](const QRect&) { return state; });
+                      QStyle::PE_IndicatorCheckBox, QStyle::PM_IndicatorWidth, state);
     }
 }
 

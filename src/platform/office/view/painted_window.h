@@ -6,8 +6,6 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include <functional>
-
 class QPainter;
 
 namespace quenley {
@@ -32,6 +30,17 @@ public:
     const QList<QRect>& drawingAreas() const { return m_drawingAreas; }
     /// Where the office's fields that edit a text of their own stand, as of the last picture; the window draws them.
     const QList<QRect>& textFields() const { return m_textFields; }
+    /// A radio button or check box of the program's own that the window drew over the office's, in the state that the
+    /// office's control holds.
+    struct Indicator
+    {
+        QRect place;
+        bool radioButton = false;
+        bool enabled = true;
+        Qt::CheckState state = Qt::Unchecked;
+    };
+    /// The indicators of the program's own that the window drew, as of the last picture.
+    const QList<Indicator>& indicators() const { return m_indicators; }
 
 protected:
     bool event(QEvent* event) override;
@@ -44,8 +53,7 @@ private:
     /// The palette that the office took the dialog's colours from as it opened it.
     QPalette m_openedIn;
     void drawIndicator(QPainter& painter, const QImage& drawn, const QImage& shown, const QRect& control, bool enabled,
-                       QStyle::PrimitiveElement element, QStyle::PixelMetric side,
-                       const std::function<QStyle::State(const QRect&)>& stateOf);
+                       QStyle::PrimitiveElement element, QStyle::PixelMetric side, QStyle::State state);
     /// Draws a radio button of the program's own over each that the office drew in the picture as it came.
     void drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown, const QVariantList& buttons);
 
@@ -59,6 +67,7 @@ private:
     QList<QRect> m_emptyLists;
     QList<QRect> m_drawingAreas;
     QList<QRect> m_textFields;
+    QList<Indicator> m_indicators;
     bool m_caretShown = false;
     bool m_dismissed = false;
 };
