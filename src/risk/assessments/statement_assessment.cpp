@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/widgets/busy.h"
 #include "risk/assessments/statement_assessment_form.h"
+#include "risk/register/risk_fields.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QDir>
@@ -114,8 +115,8 @@ TAuditDataAssessmentsStatementDM::TAuditDataAssessmentsStatementDM(IAuditDataMet
 
     mtRisks.define({.select = twin.Risks}, {Field{"RISK_ID", FieldType::BigInt}.hidden(),
                                             Field{"RISK_NAME", tr("Risk"), FieldType::String, 1024},
-                                            Field{"RISK_LIKELIHOOD", tr("Likelihood"), FieldType::Integer},
-                                            Field{"RISK_IMPACT", tr("Impact"), FieldType::Integer},
+                                            TRiskFields::Likelihood("RISK_LIKELIHOOD", tr("Likelihood")),
+                                            TRiskFields::Impact("RISK_IMPACT", tr("Impact")),
                                             Field{"RISK_DESCRIPTION", tr("Description"), FieldType::String, 4096}});
     qryDocuments.define({.select = twin.Activated},
                         {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},

@@ -212,7 +212,9 @@ TEST_F(StatementAnalysisJourney, AddRiskOpensWithTheLineTickedAndTheLinesRisksAr
                       {{"A", firm.engagement}}),
               QStringList{"Receivables overstated|" + QString::number(line)});
     GridDriver risks(window, "dgRisks");
-    EXPECT_THAT(risks.rows({"RISK_NAME"}), testing::ElementsAre("Receivables overstated"));
+    // The ratings read by their names, as in every other list of risks, where this one showed "3" and "4".
+    EXPECT_THAT(risks.rows({"RISK_NAME", "RISK_LIKELIHOOD", "RISK_IMPACT"}),
+                testing::ElementsAre("Receivables overstated|Possible|Major"));
 
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& editor) {
         EXPECT_EQ(editor.windowTitle(), "Edit risk");
