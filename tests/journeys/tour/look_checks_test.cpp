@@ -748,6 +748,33 @@ TEST(LookChecks, CancelAsAWindowsOneButtonIsFound)
     EXPECT_THAT(faultsOf({"Cancel"}, true), IsEmpty());
 }
 
+/// Save greyed beside Cancel in a window where nothing can be typed or chosen stays greyed for good: such a window
+/// only shows. Where a text can be typed, Save waits for it; and Save that may be pressed is no fault.
+TEST(LookChecks, ASaveGreyedForGoodBesideCancelIsFound)
+{
+    const auto faultsOf = [](bool textReadOnly, bool saveEnabled) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* text = new QPlainTextEdit("Two suppliers' bank details changed in October.");
+        text->setReadOnly(textReadOnly);
+        layout->addWidget(text);
+        auto* row = new QHBoxLayout;
+        layout->addLayout(row);
+        auto* save = new QPushButton("&Save");
+        save->setEnabled(saveEnabled);
+        row->addWidget(save);
+        row->addWidget(new QPushButton("Cancel"));
+        showAt(window, {400, 200});
+        return lookFaults(window);
+    };
+    const QStringList greyed = faultsOf(true, false);
+    ASSERT_EQ(greyed.size(), 1) << greyed.join('\n').toStdString();
+    EXPECT_THAT(greyed[0].toStdString(),
+                HasSubstr("\"Save\" stands greyed beside Cancel in a window that takes no input"));
+    EXPECT_THAT(faultsOf(false, false), IsEmpty()) << "a text to type first";
+    EXPECT_THAT(faultsOf(true, true), IsEmpty());
+}
+
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)
 {
     QWidget window;

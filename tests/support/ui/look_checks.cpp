@@ -14,8 +14,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -24,13 +27,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
 #include <QWidget>
@@ -344,6 +351,50 @@ QStringList rawDropDownTitles(const Field& field)
     return raw;
 }
 
+/// Whether the window takes anything from the user: an editor that is not locked, a text, number or choice of Qt's
+/// that is not read-only, a box to tick, or a list over data that may be changed. A list's own search and filter boxes
+/// and an editor's own parts count with their list or editor.
+bool takesInput(QWidget& window)
+{
+    const auto within = [](const QWidget* widget, const auto& isOwner) {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (isOwner(up))
+                return true;
+        }
+        return false;
+    };
+    const auto isOwner = [](const QWidget* widget) {
+        return qobject_cast<const DataGrid*>(widget) || Editor::of(const_cast<QWidget*>(widget));
+    };
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window) || !widget->isEnabled() || within(widget, isOwner))
+            continue;
+        if (const Editor* editor = Editor::of(widget)) {
+            if (!editor->isLocked())
+                return true;
+        } else if (const auto* grid = qobject_cast<const DataGrid*>(widget)) {
+            if (grid->dataSet() && !grid->dataSet()->isReadOnly())
+                return true;
+        } else if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+            if (!line->isReadOnly())
+                return true;
+        } else if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget)) {
+            if (!text->isReadOnly())
+                return true;
+        } else if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) {
+            if (!rich->isReadOnly())
+                return true;
+        } else if (const auto* number = qobject_cast<const QAbstractSpinBox*>(widget)) {
+            if (!number->isReadOnly())
+                return true;
+        } else if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
+                   qobject_cast<const QRadioButton*>(widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList lookFaults(QWidget& window)
@@ -554,8 +605,18 @@ QStringList lookFaults(QWidget& window)
             if (button->isVisibleTo(&window) && !inQtsOwnDialog(*button))
                 buttons << button;
         }
-        if (buttons.size() == 1 && QString(buttons.front()->text()).remove('&') == "Cancel")
+        const auto shown = [&buttons](const QString& caption) {
+            const auto found = std::ranges::find_if(buttons, [&caption](const QPushButton* button) {
+                return QString(button->text()).remove('&') == caption;
+            });
+            return found == buttons.end() ? nullptr : *found;
+        };
+        if (buttons.size() == 1 && shown("Cancel"))
             faults << describe(*buttons.front(), "Cancel") + " is the one button of a window with nothing to cancel";
+        // Nor is there anything to save or cancel where nothing takes the user's input: Save greyed for good.
+        else if (const QPushButton* save = shown("Save");
+                 save && !save->isEnabled() && shown("Cancel") && !takesInput(window))
+            faults << describe(*save, "Save") + " stands greyed beside Cancel in a window that takes no input";
     }
     return faults;
 }

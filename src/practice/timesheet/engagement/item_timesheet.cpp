@@ -88,8 +88,13 @@ protected:
                           Close(mrOk);
                       },
                   .enabled = [this] { return !fraTimesheet.GetReadOnly(); },
+                  .visible = [this] { return !fraTimesheet.GetReadOnly(); },
                   .primary = true}),
-          acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); })
+          acCancel(this, "acCancel", tr("Cancel"), "cancel",
+                   {.run = [this] { Close(mrCancel); }, .visible = [this] { return !fraTimesheet.GetReadOnly(); }}),
+          // Time that the user may only read has nothing for Save to store nor for Cancel to take back.
+          acClose(this, "acClose", tr("Close"), "close",
+                  {.run = [this] { Close(mrCancel); }, .visible = [this] { return fraTimesheet.GetReadOnly(); }})
     {
         fraTimesheet.setObjectName("fraTimesheet");
         fraTimesheet.SetTimesheet(&timesheet);
@@ -99,12 +104,12 @@ protected:
 
     Layout BuildLayout() override
     {
-        return Column{Item{fraTimesheet}.noCaption().stretch(1), Buttons{Button{acSave}, acCancel}};
+        return Column{Item{fraTimesheet}.noCaption().stretch(1), Buttons{Button{acSave}, acCancel, acClose}};
     }
 
 private:
     TInstance<TAuditDataFrameTimesheet> fraTimesheet;
-    Action acSave, acCancel;
+    Action acSave, acCancel, acClose;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/views/popup_menus.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/widgets/actions/action.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/engagement/item_timesheet.h"
 #include "practice/timesheet/timesheet.h"
@@ -260,6 +261,22 @@ TEST_F(EngagementTimesheet, APaperThatAnotherCheckedShowsItsTimeReadOnly)
     frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
     EXPECT_FALSE(frame.GetReadOnly());
     EXPECT_TRUE(frame.fbdsTimesheet.canInsert());
+    frame.SetTimesheet(nullptr);
+
+    // The paper's dialog: Close where nothing can be changed, Save and Cancel where its time can.
+    for (const char* code : {"B12", "B11"}) {
+        SCOPED_TRACE(code);
+        const bool readOnly = QString(code) == "B12";
+        ui.expectDialog([&](QWidget& dialog) {
+            Action::updateAll();
+            EXPECT_EQ(ui.isShown(dialog, "acSave"), !readOnly);
+            EXPECT_EQ(ui.isShown(dialog, "acCancel"), !readOnly);
+            EXPECT_EQ(ui.isShown(dialog, "acClose"), readOnly);
+            ui.trigger(dialog, readOnly ? "acClose" : "acCancel");
+        });
+        timesheetOf(paper("B.1", code)).Edit();
+        ui.verify();
+    }
 }
 
 } // namespace
