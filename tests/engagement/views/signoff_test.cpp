@@ -31,6 +31,7 @@ protected:
         const qint64 partner = services.addUser("PARTNER", auditor);
         auditID = addBareEngagement(db, methodID, {{"AUDIT_MANAGER", manager}, {"AUDIT_PARTNER", partner}});
         memberID = member;
+        colleagueID = colleague;
         const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
         const Value paper = db.scalar(
             "select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A", {{"A", auditID}});
@@ -87,6 +88,7 @@ protected:
     }
 
     qint64 memberID = -1;
+    qint64 colleagueID = -1;
 };
 
 TEST_F(SignOff, EachRoleSignsOnceAndTakesBackOnlyWhatNoHigherRoleHasSigned)
@@ -155,6 +157,24 @@ TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsRead
     services.ui.trigger(*items, "acItemGeneralSettings");
     services.ui.expectError("The document is checked");
     services.ui.trigger(*items, "acItemEdit");
+}
+
+// Below full access nothing in a paper's general settings can be changed, though nobody has completed or signed it:
+// the window only shows them.
+TEST_F(SignOff, APapersGeneralSettingsBelowFullAccessOnlyShowThem)
+{
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A",
+                                  {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, :LEVEL, 1, 0)",
+               {{"ID", paper}, {"A", auditID}, {"E", colleagueID}, {"LEVEL", int(aalRead)}});
+    TAuditDataFrameItems& items = papersAs("COLLEAGUE");
+    services.ui.expectDialog<TAuditDataItemsGeneralSettingsForm>([&](TAuditDataItemsGeneralSettingsForm& dialog) {
+        Action::updateAll();
+        EXPECT_FALSE(services.ui.isShown(dialog, "acSave"));
+        EXPECT_FALSE(services.ui.isShown(dialog, "acCancel"));
+        services.ui.trigger(dialog, "acClose");
+    });
+    services.ui.trigger(items, "acItemGeneralSettings");
 }
 
 // A change of the team by one user reaches another's open engagement through the database's events, also while a
