@@ -72,6 +72,17 @@ begin
         exception ERRNOTATEAMLEADER;
 end
 
+-- Raises unless the current employee may write the engagement's plan: it is open (CHECK_IS_AUDIT_EDITABLE) and he leads
+-- or manages it (CHECK_IS_TL_OR_MANAGER_OF). The plan's own view asks it of every write, and so does every list of
+-- tasks that deletes a task of the plan or changes more of it than its status (CHECK_PLAN_TASK_CHANGE).
+@rights none
+create procedure CHECK_MAY_WRITE_PLAN (AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 0, 0);
+end
+
 -- 1 when the employee is on the engagement's team; an empty employee is nobody.
 @rights none
 create function IS_AUDIT_TEAM_MEMBER (AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID) returns smallint
@@ -124,8 +135,7 @@ declare FINISHED timestamp;
 declare STARTED timestamp;
 begin
     AUDIT_ID = iif(inserting, new.AUDIT_ID, old.AUDIT_ID);
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 0, 0);
+    execute procedure CHECK_MAY_WRITE_PLAN(AUDIT_ID);
     if (deleting) then
     begin
         delete from PM_TASKS where TASK_ID = old.TASK_ID;
@@ -413,16 +423,29 @@ end
 @plan_link_remover(DELETE_AD_AUDIT_SCHED_TASK_STEP, AD_AUDIT_SCHEDULE_TASK_STEP, STEP_ID)
 @plan_link_remover(DELETE_AD_AUDIT_SCHED_TASK_ITEM, AD_AUDIT_SCHEDULE_TASK_ITEM, ITEM_ID)
 
--- Raises ERRAUDITISCOMPLETED when the task is one of a locked engagement's plan: the plan's own view keeps its tasks
--- then, and so does every other list or activity that would change one of them, its status or its assignee among
--- them. Their own timeline (notes, reminders, meetings) is the task's, not the plan's, and stays open.
+-- A write of a task of an engagement's plan through a list of tasks, DELETE_PM_TASKS or an activity, judged as the plan's
+-- own view judges it (ENGAGEMENT_TASKS_WRITE): the plan row is the plan's, whatever view the task is seen in. CHANGE 0
+-- deletes the task, 1 moves only its status (with its actual start and finish), 2 changes more of it. Deleting it or
+-- changing more is for whoever may write the plan (CHECK_MAY_WRITE_PLAN); its status is moved also by its creator or
+-- its assignee while the engagement is open (ERRAUDITISCOMPLETED otherwise). A change is made only by its creator or
+-- assignee (CHECK_PM_TASK_CAN_EDIT), and a new assignee (NEW_ASSIGNEE) must be on the team (ERRINCORRECTOPERATION). A
+-- task of no plan passes, public or not.
 @rights none
-create procedure CHECK_PLAN_TASK_IS_OPEN (TASK_ID DOM_ID)
+create procedure CHECK_PLAN_TASK_CHANGE (TASK_ID DOM_ID, CHANGE smallint, NEW_ASSIGNEE DOM_ID = null)
 as
 declare AUDIT_ID DOM_ID;
 begin
     for select S.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = :TASK_ID into :AUDIT_ID do
-        execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+    begin
+        if (CHANGE = 1) then
+            execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+        else
+            execute procedure CHECK_MAY_WRITE_PLAN(AUDIT_ID);
+        if (CHANGE > 0) then
+            execute procedure CHECK_PM_TASK_CAN_EDIT(TASK_ID);
+        if (NEW_ASSIGNEE is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, NEW_ASSIGNEE) = 0) then
+            exception ERRINCORRECTOPERATION;
+    end
 end
 
 -- A task's own links to a section or a paper of an engagement: by one who may change the task (its creator or its

@@ -54,8 +54,8 @@ left join EMPLOYEE E on E.EMPLOYEE_ID = A.EMPLOYEE_ID
 where @task_visible(A.TASK_ID);
 
 -- The right to write is judged on the task as it stands, before any handover that the activity makes; the activity and
--- the handover are then one write, which a task of a locked engagement's plan refuses whole. The writer is stamped by
--- the server.
+-- the handover are then one write, which a task of an engagement's plan refuses whole when the plan's own view would
+-- refuse the handover (CHECK_PLAN_TASK_CHANGE). The writer is stamped by the server.
 create trigger VIEW_PM_TASK_ACTIVITY_WRITE for VIEW_PM_TASK_ACTIVITY before insert or update or delete position 100
 as
 declare TASK_ID DOM_ID;
@@ -86,7 +86,7 @@ begin
         and exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
             and T.ASSIGNEE_ID is distinct from new.NEW_ASSIGNEE)) then
     begin
-        execute procedure CHECK_PLAN_TASK_IS_OPEN(TASK_ID);
+        execute procedure CHECK_PLAN_TASK_CHANGE(TASK_ID, 2, new.NEW_ASSIGNEE);
         update PM_TASKS set ASSIGNEE_ID = new.NEW_ASSIGNEE where TASK_ID = :TASK_ID;
     end
 end

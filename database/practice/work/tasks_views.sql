@@ -130,14 +130,16 @@ create procedure DELETE_PM_TASKS (TASK_ID DOM_ID)
 as
 begin
     execute procedure CHECK_PM_TASK_CAN_EDIT(TASK_ID);
+    execute procedure CHECK_PLAN_TASK_CHANGE(TASK_ID, 0);
     delete from PM_TASKS where TASK_ID = :TASK_ID;
 end
 
 -- The writer of each task view. The server names the creator and stamps who completed the task and when it started
 -- and finished from its status: completed (3) or cancelled (6) stamps the current employee and today once, any other
 -- status clears who completed it, and one beyond open (1) starts it. A row the view does not show is not changed; a
--- task is deleted, whatever the view, only by who created it or is assigned it, and one of a locked engagement's plan
--- is not changed (CHECK_PLAN_TASK_IS_OPEN). The creator, folder and thread stay as the task got them.
+-- task is deleted, whatever the view, only by who created it or is assigned it. A task of an engagement's plan is
+-- deleted, or changed beyond its status, only as the plan's own view allows (CHECK_PLAN_TASK_CHANGE), public or not.
+-- The creator, folder and thread stay as the task got them.
 @macro user_tasks_writer(VIEW)
 create trigger ${VIEW}_WRITE for ${VIEW} before insert or update or delete position 100
 as
@@ -151,11 +153,32 @@ begin
     if (deleting) then
     begin
         execute procedure CHECK_PM_TASK_CAN_EDIT(old.TASK_ID);
+        execute procedure CHECK_PLAN_TASK_CHANGE(old.TASK_ID, 0);
         delete from PM_TASKS where TASK_ID = old.TASK_ID;
         exit;
     end
     if (updating) then
-        execute procedure CHECK_PLAN_TASK_IS_OPEN(old.TASK_ID);
+        execute procedure CHECK_PLAN_TASK_CHANGE(old.TASK_ID,
+            iif(new.TASK_TYPE is not distinct from old.TASK_TYPE and new.TASK_TITLE is not distinct from old.TASK_TITLE
+                and new.TASK_DESCRIPTION is not distinct from old.TASK_DESCRIPTION
+                and new.TASK_PRIORITY is not distinct from old.TASK_PRIORITY
+                and new.ASSIGNEE_ID is not distinct from old.ASSIGNEE_ID
+                and new.START_DATE is not distinct from old.START_DATE and new.DUE_DATE is not distinct from old.DUE_DATE
+                and new.START_TIME is not distinct from old.START_TIME and new.DUE_TIME is not distinct from old.DUE_TIME
+                and new.TASK_DURATION is not distinct from old.TASK_DURATION
+                and new.CONTRACTOR_ID is not distinct from old.CONTRACTOR_ID
+                and new.SUBCONTRACTOR_ID is not distinct from old.SUBCONTRACTOR_ID
+                and new.OFFICE_ID is not distinct from old.OFFICE_ID
+                and new.DEPARTMENT_ID is not distinct from old.DEPARTMENT_ID
+                and new.VISIBLE_FOR_CLIENT is not distinct from old.VISIBLE_FOR_CLIENT
+                and new.TASK_VISIBILITY is not distinct from old.TASK_VISIBILITY
+                and new.PARENT_TASK_ID is not distinct from old.PARENT_TASK_ID
+                and new.PARENT_TASK_RELATION is not distinct from old.PARENT_TASK_RELATION
+                and new.PREVIOUS_TASK_RELATION is not distinct from old.PREVIOUS_TASK_RELATION
+                and new.TASK_NO is not distinct from old.TASK_NO and new.IS_GROUP_TASK is not distinct from old.IS_GROUP_TASK
+                and new.IS_SCHEDULED is not distinct from old.IS_SCHEDULED
+                and new.WAITING_FOR_ACTIVATION is not distinct from old.WAITING_FOR_ACTIVATION, 1, 2),
+            iif(new.ASSIGNEE_ID is distinct from old.ASSIGNEE_ID, new.ASSIGNEE_ID, null));
     STATUS = coalesce(new.TASK_STATUS, 0);
     COMPLETER = iif(updating, old.COMPLETED_BY, null);
     FINISHED = iif(updating, old.ACTUAL_FINISH, null);

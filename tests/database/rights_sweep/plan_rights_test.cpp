@@ -199,6 +199,69 @@ TEST_F(PlanRightsOnServer, ATaskOfALockedPlanIsChangedThroughNoListNorActivity)
     EXPECT_EQ(stored(), (QStringList{"3|TASKMEMBER|Extra|2", "0|TASKDENIED|Extra|0"}));
 }
 
+// A task of the plan is the plan's whatever list of tasks, activity or procedure writes it, public or not: deleting it,
+// changing more than its status and handing it on are the team leader's or the manager's, and only to one on the team,
+// as in the plan's own view. Its assignee still moves its status, also through the editor that writes every column,
+// and completes it; a public task of no plan is still anyone's with the tasks right.
+TEST_F(PlanRightsOnServer, ATaskOfThePlanIsWrittenThroughEveryListAsThePlansOwnViewWritesIt)
+{
+    addTaskers();
+    const auto planTask = [&](const char* assignee) {
+        EXPECT_EQ(addTask("PLANNER", {}, employeeOf(assignee)), "no error");
+        return db.scalar("select max(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}});
+    };
+    const Params p{{"T", planTask("TASKMEMBER")},
+                   {"D", planTask("TASKDENIED")},
+                   {"P", publicTask},
+                   {"OUTSIDER", employeeOf("OUTSIDER")},
+                   {"DENIEDONE", employeeOf("TASKDENIED")}};
+    db.execute("update PM_TASKS set TASK_VISIBILITY = 1 where TASK_ID = :T", p);
+    const auto stored = [&] {
+        return db.rows("select T.TASK_STATUS || '|' || A.EMPLOYEE_ACCOUNT || '|' || T.TASK_TITLE from PM_TASKS T "
+                       "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.ASSIGNEE_ID where T.TASK_ID in (:T, :D) "
+                       "order by T.TASK_ID",
+                       p);
+    };
+    const QStringList before{"0|TASKMEMBER|Extra", "0|TASKDENIED|Extra"};
+    ASSERT_EQ(stored(), before);
+
+    const char* handover =
+        "insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, NEW_ASSIGNEE) values (:T, 'NOTE', ";
+    const std::tuple<const char*, QString, const char*> refused[] = {
+        {"TASKMEMBER", "execute procedure DELETE_PM_TASKS(:T)", "ERRNOTATEAMLEADER"},
+        {"TASKMEMBER", "delete from VIEW_USER_TASKS where TASK_ID = :T", "ERRNOTATEAMLEADER"},
+        {"TASKDENIED", "execute procedure DELETE_PM_TASKS(:D)", "ERRNOTATEAMLEADER"},
+        {"TASKER", "update VIEW_USER_TASKS_P set TASK_STATUS = 6, TASK_TITLE = 'Cancelled' where TASK_ID = :T",
+         "ERRNOTATEAMMEMBER"},
+        {"TASKER", "update VIEW_USER_TASKS_P set TASK_STATUS = 6 where TASK_ID = :T", "ERRPMTASKSCANNOTCHANGEPERSTASK"},
+        {"TASKER", "update VIEW_USER_TASKS_P set ASSIGNEE_ID = :OUTSIDER where TASK_ID = :T", "ERRNOTATEAMMEMBER"},
+        {"TASKMEMBER", "update VIEW_USER_TASKS set TASK_TITLE = 'Retitled' where TASK_ID = :T", "ERRNOTATEAMLEADER"},
+        {"TASKMEMBER", "update VIEW_USER_TASKS set DUE_DATE = current_date + 9 where TASK_ID = :T",
+         "ERRNOTATEAMLEADER"},
+        {"TASKMEMBER", "update VIEW_USER_TASKS set ASSIGNEE_ID = :DENIEDONE where TASK_ID = :T", "ERRNOTATEAMLEADER"},
+        {"TASKMEMBER", QString(handover) + ":OUTSIDER)", "ERRNOTATEAMLEADER"},
+        {"PLANNER", "update VIEW_USER_TASKS set ASSIGNEE_ID = :OUTSIDER where TASK_ID = :T", "ERRINCORRECTOPERATION"},
+        {"PLANNER", QString(handover) + ":OUTSIDER)", "ERRINCORRECTOPERATION"},
+    };
+    for (const auto& [login, sql, refusal] : refused)
+        EXPECT_THAT(runAs(login, sql, p), HasSubstr(refusal)) << login << ": " << sql.toStdString();
+    EXPECT_EQ(stored(), before);
+
+    const std::pair<const char*, QString> allowed[] = {
+        {"TASKMEMBER", "update VIEW_USER_TASKS set TASK_STATUS = 2, TASK_TITLE = TASK_TITLE, DUE_DATE = DUE_DATE, "
+                       "ACTUAL_START = current_date where TASK_ID = :T"},
+        {"TASKMEMBER", "insert into VIEW_PM_TASK_ACT_COMPLETE (TASK_ID, FINAL_RESOLUTION) values (:T, 1)"},
+        {"TASKDENIED", "update VIEW_USER_TASKS set TASK_STATUS = 3 where TASK_ID = :D"},
+        {"PLANNER", "update VIEW_USER_TASKS set TASK_TITLE = 'Count stock' where TASK_ID = :T"},
+        {"PLANNER", QString(handover) + ":DENIEDONE)"},
+        {"PLANNER", "execute procedure DELETE_PM_TASKS(:D)"},
+        {"TASKER", "update VIEW_USER_TASKS_P set TASK_TITLE = 'Agree the fee again' where TASK_ID = :P"},
+    };
+    for (const auto& [login, sql] : allowed)
+        EXPECT_EQ(runAs(login, sql, p), "no error") << login << ": " << sql.toStdString();
+    EXPECT_EQ(stored(), QStringList{"3|TASKDENIED|Count stock"});
+}
+
 // The plan belongs to the whole engagement: its views show it to a member with read access at the engagement's root,
 // also once the engagement is completed, and nothing of it to a member denied the root or to one off the team.
 TEST_F(PlanRightsOnServer, ThePlanAndItsLinksShowOnlyToWhoMayReadTheEngagementsRoot)
