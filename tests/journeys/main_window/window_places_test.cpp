@@ -8,6 +8,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
 #include "ui/dialogs/gui_form.h"
+#include "ui/dialogs/set_password_dialog.h"
 #include "ui/dialogs/user_details_form.h"
 
 #include <QCoreApplication>
@@ -234,6 +235,45 @@ TEST(WindowPlaces, TheMainWindowFirstOpensWithItsFrameWholeOnTheScreen)
                                         << " on a screen from " << text(screen.topLeft()) << " to "
                                         << text(screen.bottomRight());
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "frame's middle at " << text(frame.center());
+}
+
+// A dialog opened from a dialog that the window manager has not framed yet, both near the screen's bottom right
+// corner, is put with its frame guessed from the window below it: it took none and stood with its edges off the screen
+// until framed.
+TEST(WindowPlaces, ADialogOverADialogNotFramedYetTakesTheFrameOfTheWindowBelow)
+{
+    if (!qEnvironmentVariableIsSet(kFramedDisplay))
+        return runOnFramedDisplay();
+
+    TestApp app;
+    TMain& main = app.mainWindow();
+    main.showNormal();
+    main.setGeometry(250, 150, 800, 500);
+    framed(main);
+    const QRect screen = main.screen()->availableGeometry();
+    main.move(screen.right() - 300, screen.bottom() - 200);
+    framed(main);
+    const PlaceAsShown<TVelDialogSetPassword> shown;
+    QRect frame;
+    SlowWindowManager slow;
+    app.ui.expectDialog<TVelACLFormUserDetails>([&](TVelACLFormUserDetails& details) {
+        app.ui.expectDialog<TVelDialogSetPassword>([&](TVelDialogSetPassword& password) {
+            slow.resume();
+            frame = framed(password);
+            app.ui.press(password, "Esc");
+        });
+        TInstance<TVelDialogSetPassword>().ShowModal();
+        app.ui.press(details, "Esc");
+    });
+    app.trigger("acServiceUserDetails");
+    app.ui.verify();
+    ASSERT_FALSE(frame.isNull()) << "no dialog";
+    EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to "
+                                        << text(frame.bottomRight());
+    const QRect guessed = shown.place() + marginsOf(main);
+    EXPECT_TRUE(screen.contains(guessed))
+        << "placed with its frame guessed from " << text(guessed.topLeft()) << " to " << text(guessed.bottomRight())
+        << " on a screen to " << text(screen.bottomRight());
 }
 
 // A report's preview takes most of the screen's height. Qt places it over the main window before it has a frame, as
