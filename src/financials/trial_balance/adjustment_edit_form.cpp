@@ -329,7 +329,9 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                         for (const Row& row : dgAdjustments.selectedRows())
                             ids.push_back(row["ADJUSTMENT_ID"].toInt64());
                         if (ids.empty() ||
-                            !confirm(tr("Delete %n selected adjusting entries?", nullptr, int(ids.size()))))
+                            !confirm(ids.size() == 1
+                                         ? tr("Delete selected adjusting entry?")
+                                         : tr("Delete %1 selected adjusting entries?").arg(ids.size())))
                             return;
                         try {
                             Delete(FSettings, ids);

@@ -489,6 +489,37 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndN
     EXPECT_TRUE(shown);
 }
 
+/// Deleting from the list of adjusting entries asks in words that fit the number chosen: one entry, or how many.
+TEST_F(TrialBalanceJourney, TheAdjustingEntriesAskToDeleteOneOrHowManyAreChosen)
+{
+    for (const char* code : {"B21", "B12"}) {
+        const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                                      {{"A", firm.engagement}, {"C", code}});
+        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, 0, 0, 0, null)",
+                   {{"A", firm.engagement}, {"I", paper}, {"N", QString("Cut-off found in ") + code}});
+    }
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    bool shown = false;
+    ui.expectDialog<TAdjustingEntriesForm>([&](TAdjustingEntriesForm& entries) {
+        UiDriver::settle();
+        GridDriver grid(entries.dgAdjustments);
+        ASSERT_GE(entries.mtAdjustments.rowCount(), 2);
+        grid.click(0);
+        ui.expectMessage("Delete selected adjusting entry?", "No");
+        ui.trigger(entries, "acDelete");
+        grid.click(1, {}, Qt::ControlModifier);
+        ASSERT_EQ(entries.dgAdjustments.selectedRows().size(), 2U);
+        ui.expectMessage("Delete 2 selected adjusting entries?", "No");
+        ui.trigger(entries, "acDelete");
+        EXPECT_GE(entries.mtAdjustments.rowCount(), 2) << "answered No, nothing is deleted";
+        shown = true;
+        ui.trigger(entries, "acCloseEntries");
+    });
+    ui.trigger(window, "acAdjustingEntries");
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFoldedEntriesAndReadsThemOnlyUnfolded)
 {
     const Params a{{"A", firm.engagement}};
