@@ -240,6 +240,13 @@ QString DisplayFormats::timePattern() const
     return time.isEmpty() ? QLocale().timeFormat(QLocale::ShortFormat) : time;
 }
 
+QString DisplayFormats::minutesPattern() const
+{
+    QString pattern = timePattern();
+    pattern.remove(QRegularExpression("[^hHm]ss?"));
+    return pattern;
+}
+
 DisplayFormats& displayFormats()
 {
     static DisplayFormats formats;

@@ -30,6 +30,8 @@ struct DisplayFormats
 
     QString datePattern() const;
     QString timePattern() const;
+    /// The time pattern without its seconds, for a time of day that is kept to the minute: a start or an end.
+    QString minutesPattern() const;
 };
 
 DisplayFormats& displayFormats();

@@ -23,9 +23,7 @@ QString TimesheetTimeSeparator()
 
 QString TimesheetTimePattern()
 {
-    QString pattern = displayFormats().timePattern();
-    pattern.remove(QRegularExpression("[^hHm]ss?"));
-    return pattern;
+    return displayFormats().minutesPattern();
 }
 
 QString NormalizeTimeText(const QString& text)

@@ -143,6 +143,10 @@ TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
     EXPECT_EQ(areas.tabText(8), "Timesheets");
     EXPECT_TRUE(sets.fbdsTimesheet.isOpen());
     EXPECT_EQ(window->dgTimesheet.dataSet()->rowCount(), 2);
+    // A record's start and end read to the minute, as the timesheets show them.
+    GridDriver times(window->dgTimesheet);
+    for (const char* field : {"START_TIME", "END_TIME"})
+        EXPECT_EQ(times.cell(0, field).count(':'), 1) << field << " " << qPrintable(times.cell(0, field));
     EXPECT_FALSE(sets.fbdsDocumentTickmarks.isOpen());
     services.ui.screenshot(*window, "audit_data");
 

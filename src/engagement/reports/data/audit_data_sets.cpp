@@ -5,6 +5,7 @@
 #include "engagement/reports/paper_report.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
+#include "platform/data/value_format.h"
 
 namespace quenley {
 
@@ -431,8 +432,8 @@ void TAuditDataSets::Define()
                      Field{"TICKMARK_TEXT", tr("Text"), FieldType::String, 4096},
                      Field{"SIGN_INITIALS", tr("Initials")}}));
     Def(fbdsTimesheet, kTimesheet, 0, {},
-        {Field{"RECORD_DATE", tr("Date"), FieldType::Date}, Field{"START_TIME", tr("Start"), FieldType::Time},
-         Field{"END_TIME", tr("End"), FieldType::Time}, Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2},
+        {Field{"RECORD_DATE", tr("Date"), FieldType::Date}, Field{"START_TIME", tr("Start"), FieldType::Time}.format(displayFormats().minutesPattern()),
+         Field{"END_TIME", tr("End"), FieldType::Time}.format(displayFormats().minutesPattern()), Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2},
          Field{"ACTIVITY_NAME", tr("Activity")}, Field{"WORK_DESCRIPTION", tr("Description"), FieldType::String, 1024},
          Field{"ITEM_NAME", tr("Document"), FieldType::String, 300}, Field{"EMPLOYEE_NAME", tr("User")},
          Field{"WORK_NOTES", tr("Notes"), FieldType::Memo}.hidden(),
