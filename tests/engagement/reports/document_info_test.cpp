@@ -81,6 +81,9 @@ TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
     EXPECT_EQ(tree.topLevelItem(1)->text(1), "B11 Cash audit program");
     ASSERT_EQ(tree.topLevelItem(1)->childCount(), 1);
     EXPECT_EQ(tree.topLevelItem(1)->child(0)->text(1), "Count the petty cash\nat the year end");
+    // The title is no row to work on: the focus, which frames the current row, passes from it to the first paper.
+    tree.setCurrentItem(tree.topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(1));
     // The page's margins are the page's colour, so that its words stand in from its edges.
     const QImage page = tree.grab().toImage();
     const QString paper = tree.viewport()->palette().color(tree.viewport()->backgroundRole()).name();
@@ -111,6 +114,8 @@ TEST_F(DocumentInfo, TheWindowOfAKindThatNoPaperHasSaysSo)
     ASSERT_EQ(tree.topLevelItemCount(), 2);
     EXPECT_EQ(tree.topLevelItem(0)->text(0), "Procedures");
     EXPECT_EQ(tree.topLevelItem(1)->text(0), "No working paper has anything for this report.");
+    tree.setCurrentItem(tree.topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(tree.currentItem(), nullptr) << "no row to work on";
 }
 
 // The built-in templates of the texts print them in English, Bulgarian and Spanish: "Information" with the engagement's

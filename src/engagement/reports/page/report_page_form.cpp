@@ -64,6 +64,15 @@ TAuditReportPageForm::TAuditReportPageForm(IAuditReportBase& report, IVelReportT
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
     // The margins are the page's own: the frame's padding would show the workspace through it.
     FTree->setStyleSheet("QTreeWidget { padding: 21px 23px; background-color: palette(base); }");
+    // The title and the page's word that it is empty are no rows of the report: the current row, which the focus
+    // frames, passes from them to the paper below, or to none.
+    connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (!current || (current->flags() & Qt::ItemIsSelectable))
+            return;
+        QTreeWidgetItem* below = FTree->itemBelow(current);
+        FTree->setCurrentItem(below && (below->flags() & Qt::ItemIsSelectable) ? below : nullptr, 0,
+                              QItemSelectionModel::NoUpdate);
+    });
     connect(FTree, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { guard([&] { ShowFocusedPaperMenu(FTree->viewport()->mapToGlobal(at)); }); });
     SetRows({});
