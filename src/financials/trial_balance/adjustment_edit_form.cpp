@@ -329,9 +329,8 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                         for (const Row& row : dgAdjustments.selectedRows())
                             ids.push_back(row["ADJUSTMENT_ID"].toInt64());
                         if (ids.empty() ||
-                            !confirm(ids.size() == 1
-                                         ? tr("Delete selected adjusting entry?")
-                                         : tr("Delete %1 selected adjusting entries?").arg(ids.size())))
+                            !confirm(ids.size() == 1 ? tr("Delete selected adjusting entry?")
+                                                     : tr("Delete %1 selected adjusting entries?").arg(ids.size())))
                             return;
                         try {
                             Delete(FSettings, ids);
