@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -268,6 +269,25 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
+}
+
+/// A start or an end reads to the minute; the same time shown with its seconds, as a log stamps it, is found.
+TEST(LookChecks, ATimeOfDayShownToTheSecondIsFound)
+{
+    DataSet records;
+    records.createTable({Field{"START_TIME", "Start", FieldType::Time}.format("HH:mm"),
+                         Field{"END_TIME", "End", FieldType::Time}.format("HH:mm:ss")});
+    records.load({{"START_TIME", QTime(9, 0)}, {"END_TIME", QTime(11, 30)}});
+    QWidget window;
+    window.setWindowTitle("Audit data");
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid("dgTimesheet");
+    grid->setDataSet(&records);
+    layout->addWidget(grid);
+    showAt(window, {400, 300});
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"End\" shows a time of day to the second: 11:30:00"));
 }
 
 /// A tree whose rows all fit its room but that opens with its nodes folded shows one line where the sample has several;

@@ -478,6 +478,19 @@ QStringList lookFaults(QWidget& window)
                 if (numbers > 0 && !words)
                     faults << describe(*widget, column->caption()) + " heads numbers that stand left";
             }
+            // A time of day, a start or an end, reads to the minute, as the timesheets show it; to the second it reads
+            // as a log's stamp.
+            static const QRegularExpression seconds(R"(\d:\d\d:\d\d)");
+            for (const GridColumn* column : grid->grid().columns().visible()) {
+                if (column->type() != FieldType::Time)
+                    continue;
+                for (const RowId id : grid->grid().model().records()) {
+                    if (const QString shown = column->text(id); seconds.match(shown).hasMatch()) {
+                        faults << describe(*widget, column->caption()) + " shows a time of day to the second: " + shown;
+                        break;
+                    }
+                }
+            }
             // A list that has rows but leaves no room between its titles and its footer for one of them looks empty.
             const GridGeometry& places = grid->places();
             if (const int rows = grid->grid().model().rowCount();
