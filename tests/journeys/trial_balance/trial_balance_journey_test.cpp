@@ -114,6 +114,15 @@ protected:
         import.Save();
     }
 
+    /// An adjusting entry not yet posted, raised in the paper of that code, without lines.
+    void addAdjustment(const QString& paperCode, const QString& note)
+    {
+        const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                                      {{"A", firm.engagement}, {"C", paperCode}});
+        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, 0, 0, 0, null)",
+                   {{"A", firm.engagement}, {"I", paper}, {"N", note}});
+    }
+
     /// The engagement's whole trial balance, under which its groups stand.
     qint64 rootGroup()
     {
@@ -460,15 +469,9 @@ TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfE
 /// without a scroll.
 TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndNotesWhole)
 {
-    for (const char* code : {"B21", "B12"}) {
-        const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
-                                      {{"A", firm.engagement}, {"C", code}});
-        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, 0, 0, 0, null)",
-                   {{"A", firm.engagement},
-                    {"I", paper},
-                    {"N", "Cut-off: invoice 20417 of 29 December was for yarn delivered on 6 January, so it belongs "
-                          "to the next year's sales."}});
-    }
+    for (const char* code : {"B21", "B12"})
+        addAdjustment(code, "Cut-off: invoice 20417 of 29 December was for yarn delivered on 6 January, so it belongs "
+                            "to the next year's sales.");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     bool shown = false;
@@ -492,12 +495,8 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndN
 /// Deleting from the list of adjusting entries asks in words that fit the number chosen: one entry, or how many.
 TEST_F(TrialBalanceJourney, TheAdjustingEntriesAskToDeleteOneOrHowManyAreChosen)
 {
-    for (const char* code : {"B21", "B12"}) {
-        const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
-                                      {{"A", firm.engagement}, {"C", code}});
-        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, 0, 0, 0, null)",
-                   {{"A", firm.engagement}, {"I", paper}, {"N", QString("Cut-off found in ") + code}});
-    }
+    for (const char* code : {"B21", "B12"})
+        addAdjustment(code, QString("Cut-off found in ") + code);
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     bool shown = false;
