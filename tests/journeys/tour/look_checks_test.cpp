@@ -22,9 +22,9 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTime>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
