@@ -236,7 +236,7 @@ TEST_F(FindingsRegister, TheDetailsOpenBelowSeveralFindingsWithTheCurrentOneInVi
     GridDriver details(form, "grDetails");
     ASSERT_EQ(details.rows({"ASCERT_CRITERION"}), QStringList{"Monthly"});
     EXPECT_TRUE(inView(details, 0));
-    app.ui.screenshot(form, "findings-register-details-open");
+    UiDriver::screenshotInBothPalettes(form, "findings-register-details-open");
 }
 
 // The administrator renames the column captions of both lists of the register from its customisation dialog.

@@ -440,6 +440,33 @@ TEST_F(OfficeEditors, TheHelpOfAnOfficeDialogIsTheEditorsPage)
     setHelpViewer({});
 }
 
+// The program measures in millimetres, and the office's own dialogs do too: a width of 20 typed into the column width
+// dialog makes the column 20 mm wide, not 20 inches.
+TEST_F(OfficeEditors, TheOfficesDialogsMeasureInTheProgramsUnits)
+{
+    ASSERT_EQ(QLocale().measurementSystem(), QLocale::MetricSystem);
+    Workbook original;
+    original.sheet(1).cell(1, 1).setValue("Kept");
+    QByteArray stored = CompressStream(original.save(Xlsx));
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        PaintedWindow* const dialog = openDialog(form, "acColumnWidth");
+        ASSERT_NE(dialog, nullptr);
+        ui.screenshot(*dialog, "office_column_width");
+        ui.press(*dialog, "Home, Shift+End");
+        ui.typeKeys(*dialog, "20");
+        closeDialog(*dialog, "Return");
+        auto& book = dynamic_cast<Workbook&>(form.Editor().document());
+        constexpr double kHundredthsOfAMillimetre = 196; // a character's width, as the workbooks measure it
+        EXPECT_TRUE(ui.waitUntil([&] {
+            return std::abs(book.sheet(1).columnWidth(1) * kHundredthsOfAMillimetre - 2000) < 50;
+        })) << book.sheet(1).columnWidth(1) * kHundredthsOfAMillimetre / 100
+            << " mm";
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().EditZStream(stored, "widths.xlsx");
+}
+
 TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
 {
     inTheDarkPalette("acInsertMultiIndex", [&](PaintedWindow& dialog) {

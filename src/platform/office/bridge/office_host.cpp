@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace quenley {
 
 using namespace office;
@@ -44,6 +46,15 @@ constexpr Setting kSettings[] = {
     {"Office.Common/AutoCorrect", "ChangeDash", "false"},
     // The office's help is not installed, nor is its site the program's.
     {"Office.Common/Help", "HelpRootURL", kOfficeHelpRoot},
+};
+
+/// The office measures in the units of the language it is given, and is given "en-US" where the program has no
+/// language of its own, so it gave widths and margins in inches where the program measures in millimetres. A program
+/// that measures in the metric system has the office measure in millimetres too; one in inches leaves it its own.
+constexpr Setting kMetricMeasures[] = {
+    {"Office.Writer/Layout/Other", "MeasureUnit", "1"},
+    {"Office.Calc/Layout/Other/MeasureUnit", "Metric", "1"},
+    {"Office.Calc/Layout/Other/MeasureUnit", "NonMetric", "1"},
 };
 
 } // namespace
@@ -130,10 +141,13 @@ QString OfficeHost::newFilePath(const QString& extension)
 void OfficeHost::writeProfile() const
 {
     QString items;
-    for (const Setting& setting : kSettings) {
+    const auto add = [&items](const Setting& setting) {
         items += QString(R"(<item oor:path="/org.openoffice.%1"><prop oor:name="%2"><value>%3</value></prop></item>)")
                      .arg(setting.path, setting.name, setting.value);
-    }
+    };
+    std::ranges::for_each(kSettings, add);
+    if (QLocale().measurementSystem() == QLocale::MetricSystem)
+        std::ranges::for_each(kMetricMeasures, add);
     makeFolder(m_folder.filePath("profile/user"));
     replaceFile(
         m_folder.filePath("profile/user/registrymodifications.xcu"),
