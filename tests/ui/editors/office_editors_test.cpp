@@ -739,6 +739,41 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogInTheDarkPaletteAreChosenWh
     Theme::instance().setPaletteName("Default");
 }
 
+// The office draws the picture of a disabled button in its light disabled shade, which on a dark ground stood as
+// bright as an enabled one: the standard filter's remove buttons of its three unused rows. In the dark palette nothing
+// in a disabled button of an office dialog stands further from its face than the palette's disabled text does.
+TEST_F(OfficeEditors, TheDisabledButtonsOfAnOfficeDialogInTheDarkPaletteAreDrawnDisabled)
+{
+    Theme::instance().setPaletteName("Dark");
+    Workbook book;
+    for (const auto& [row, code] : {std::pair{1, "Code"}, {2, "B"}, {3, "A"}})
+        book.sheet(1).cell(row, 1).setValue(code);
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        PaintedWindow* const shown = openDialog(form, "acDataFilterStandardFilter");
+        ASSERT_NE(shown, nullptr);
+        const QImage picture = shown->grab().toImage();
+        ui.screenshot(*shown, "office_standard_filter_dark");
+        EXPECT_GE(shown->disabledButtons().size(), 3);
+        const int muted = shown->palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
+        for (const QRect& button : shown->disabledButtons()) {
+            const QRect inside = button.adjusted(2, 2, -2, -2) & picture.rect();
+            const int face = QColor(picture.pixel(inside.topLeft())).lightness();
+            int farthest = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    farthest = std::max(farthest, std::abs(QColor(picture.pixel(x, y)).lightness() - face));
+            }
+            EXPECT_LE(farthest, std::abs(muted - face) + 2)
+                << "the disabled button at " << button.x() << "," << button.y();
+        }
+        closeDialog(*shown, "Escape");
+        ui.trigger(form, "acCancel");
+    });
+    QByteArray stored = CompressStream(book.save(Xlsx));
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+    Theme::instance().setPaletteName("Default");
+}
+
 // The table's properties hold a column of radio buttons beside their fields: the office's dark greys of those
 // pictures are not a preview's ink, and the page stands on the dark ground, not white.
 TEST_F(OfficeEditors, TheTablesPropertiesStandOnTheDarkGroundBesideTheirRadioButtons)

@@ -280,6 +280,14 @@ QVariantList indicatedStates(unsigned number, const char* type)
 
 } // namespace
 
+QList<QRect> disabledButtons(unsigned number)
+{
+    static const auto enabled = optionalOfficeFunction<bool(const void*)>("_ZNK3vcl6Window9IsEnabledEv");
+    if (!enabled)
+        return {};
+    return placesOf(number, "_ZTI10PushButton", [](const void* button) { return !enabled(button); });
+}
+
 QVariantList radioButtons(unsigned number)
 {
     return indicatedStates(number, "_ZTI11RadioButton");

@@ -31,6 +31,10 @@ QList<QRect> emptyLists(unsigned window);
 /// as a preview's page of samples; empty where the window is unknown or this build of the office lacks the accessors.
 QList<QRect> drawingAreas(unsigned window);
 
+/// The places of the push buttons that show in the office's window of that number and are disabled; empty where the
+/// window is unknown or this build of the office lacks the accessors.
+QList<QRect> disabledButtons(unsigned window);
+
 /// The radio buttons that show in the office's window of that number: for each its place, whether it is enabled, and
 /// whether it is the chosen one, as `Qt::CheckState`, from what it tells assistive programs; empty where the window is
 /// unknown or this build of the office lacks the accessors.

@@ -311,7 +311,11 @@ QVariant HostedDocument::paintWindow(Arguments arguments)
     QVariantList drawings;
     for (const QRect& area : drawingAreas(window))
         drawings << area;
-    return QVariantList{pixels, lists, drawings, radioButtons(window), textFields(window), checkBoxes(window)};
+    QVariantList disabled;
+    for (const QRect& button : disabledButtons(window))
+        disabled << button;
+    return QVariantList{pixels,  lists, drawings, radioButtons(window), textFields(window), checkBoxes(window),
+                        disabled};
 }
 
 /// the colours of the program's palette for the office's dialogs, as the user has chosen another

@@ -205,6 +205,12 @@ void PaintedWindow::paintEvent(QPaintEvent*)
     const QImage drawn = dark ? picture.copy() : QImage();
     if (dark || now != m_openedIn)
         putOnGround(picture, dialogGrounds(m_openedIn, now), m_drawingAreas);
+    m_disabledButtons.clear();
+    if (dark) {
+        for (const QVariant& button : painted.value(6).toList())
+            m_disabledButtons << button.toRect();
+        dimDisabledButtons(picture);
+    }
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
     if (dark) {
@@ -268,6 +274,29 @@ void PaintedWindow::drawIndicator(QPainter& painter, const QImage& drawn, const 
                               state & QStyle::State_On         ? Qt::Checked
                               : state & QStyle::State_NoChange ? Qt::PartiallyChecked
                                                                : Qt::Unchecked};
+}
+
+/// The office draws the picture on a disabled button, such as the remove buttons of a filter's unused rows, in its
+/// dark icons' light disabled shade, which stands out on a dark ground as an enabled one. In a dark palette nothing
+/// inside a disabled button stands further from its face than the palette's disabled button text does.
+void PaintedWindow::dimDisabledButtons(QImage& picture) const
+{
+    const int muted = palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
+    for (const QRect& button : m_disabledButtons) {
+        const QRect inside = button.adjusted(2, 2, -2, -2) & picture.rect();
+        if (inside.isEmpty())
+            continue;
+        const QColor face(picture.pixel(inside.topLeft()));
+        const int reach = std::max(1, std::abs(muted - face.lightness()));
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor colour(picture.pixel(x, y));
+                const int distance = std::abs(colour.lightness() - face.lightness());
+                if (distance > reach)
+                    picture.setPixel(x, y, mixColors(face, colour, double(reach) / distance).rgb());
+            }
+        }
+    }
 }
 
 /// The office draws a radio button with a picture of its dark icons, made for a dark ground, onto its own white: its

@@ -30,6 +30,9 @@ public:
     const QList<QRect>& drawingAreas() const { return m_drawingAreas; }
     /// Where the office's fields that edit a text of their own stand, as of the last picture; the window draws them.
     const QList<QRect>& textFields() const { return m_textFields; }
+    /// Where the office's push buttons that are disabled stand, as of the last picture in a dark palette; the window
+    /// dims what they show.
+    const QList<QRect>& disabledButtons() const { return m_disabledButtons; }
     /// A radio button or check box of the program's own that the window drew over the office's, in the state that the
     /// office's control holds.
     struct Indicator
@@ -54,6 +57,7 @@ private:
     QPalette m_openedIn;
     void drawIndicator(QPainter& painter, const QImage& drawn, const QImage& shown, const QRect& control, bool enabled,
                        QStyle::PrimitiveElement element, QStyle::PixelMetric side, QStyle::State state);
+    void dimDisabledButtons(QImage& picture) const;
     /// Draws a radio button of the program's own over each that the office drew in the picture as it came.
     void drawRadioButtons(QPainter& painter, const QImage& drawn, const QImage& shown, const QVariantList& buttons);
 
@@ -68,6 +72,7 @@ private:
     QList<QRect> m_drawingAreas;
     QList<QRect> m_textFields;
     QList<Indicator> m_indicators;
+    QList<QRect> m_disabledButtons;
     bool m_caretShown = false;
     bool m_dismissed = false;
 };
