@@ -87,6 +87,26 @@ protected:
         EXPECT_TRUE(ui.waitUntil([] { return UiDriver::windows<PaintedWindow>().isEmpty(); }));
     }
 
+    /// Opens the dialog of a workbook of one column of codes by the command in the dark palette, hands it over, and
+    /// closes it.
+    void inTheDarkPaletteOnAWorkbook(const QString& action, const std::function<void(PaintedWindow&)>& check)
+    {
+        Theme::instance().setPaletteName("Dark");
+        Workbook book;
+        for (const auto& [row, code] : {std::pair{1, "Code"}, {2, "B"}, {3, "A"}})
+            book.sheet(1).cell(row, 1).setValue(code);
+        ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+            PaintedWindow* const shown = openDialog(form, action);
+            ASSERT_NE(shown, nullptr);
+            check(*shown);
+            closeDialog(*shown, "Escape");
+            ui.trigger(form, "acCancel");
+        });
+        QByteArray stored = CompressStream(book.save(Xlsx));
+        editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+        Theme::instance().setPaletteName("Default");
+    }
+
     /// Opens the letter's dialog by the command in the dark palette, hands it over, and closes it.
     void inTheDarkPalette(const QString& action, const std::function<void(PaintedWindow&)>& check)
     {
@@ -715,28 +735,17 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogAreTheProgramsOwnInTheDarkP
 // where the office's are, as they tell assistive programs, one in each group, the disabled group's too.
 TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogInTheDarkPaletteAreChosenWhereTheOfficesAre)
 {
-    Theme::instance().setPaletteName("Dark");
-    Workbook book;
-    for (const auto& [row, code] : {std::pair{1, "Code"}, {2, "B"}, {3, "A"}})
-        book.sheet(1).cell(row, 1).setValue(code);
-    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
-        PaintedWindow* const shown = openDialog(form, "acDataSort");
-        ASSERT_NE(shown, nullptr);
-        ui.screenshot(*shown, "office_sort_dark");
+    inTheDarkPaletteOnAWorkbook("acDataSort", [&](PaintedWindow& shown) {
+        ui.screenshot(shown, "office_sort_dark");
         QStringList radios;
-        for (const PaintedWindow::Indicator& indicator : shown->indicators()) {
+        for (const PaintedWindow::Indicator& indicator : shown.indicators()) {
             if (indicator.radioButton)
                 radios << QString("%1%2").arg(indicator.state == Qt::Checked ? "chosen" : "-",
                                               indicator.enabled ? "" : " disabled");
         }
         // Ascending or descending for each of the three keys, then the direction of the rows or the columns.
         EXPECT_EQ(radios.join(", "), "chosen, -, chosen, -, chosen disabled, - disabled, chosen, -");
-        closeDialog(*shown, "Escape");
-        ui.trigger(form, "acCancel");
     });
-    QByteArray stored = CompressStream(book.save(Xlsx));
-    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
-    Theme::instance().setPaletteName("Default");
 }
 
 // The office draws the picture of a disabled button in its light disabled shade, which on a dark ground stood as
@@ -744,18 +753,12 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogInTheDarkPaletteAreChosenWh
 // in a disabled button of an office dialog stands further from its face than the palette's disabled text does.
 TEST_F(OfficeEditors, TheDisabledButtonsOfAnOfficeDialogInTheDarkPaletteAreDrawnDisabled)
 {
-    Theme::instance().setPaletteName("Dark");
-    Workbook book;
-    for (const auto& [row, code] : {std::pair{1, "Code"}, {2, "B"}, {3, "A"}})
-        book.sheet(1).cell(row, 1).setValue(code);
-    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
-        PaintedWindow* const shown = openDialog(form, "acDataFilterStandardFilter");
-        ASSERT_NE(shown, nullptr);
-        const QImage picture = shown->grab().toImage();
-        ui.screenshot(*shown, "office_standard_filter_dark");
-        EXPECT_GE(shown->disabledButtons().size(), 3);
-        const int muted = shown->palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
-        for (const QRect& button : shown->disabledButtons()) {
+    inTheDarkPaletteOnAWorkbook("acDataFilterStandardFilter", [&](PaintedWindow& shown) {
+        const QImage picture = shown.grab().toImage();
+        ui.screenshot(shown, "office_standard_filter_dark");
+        EXPECT_GE(shown.disabledButtons().size(), 3);
+        const int muted = shown.palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
+        for (const QRect& button : shown.disabledButtons()) {
             const QRect inside = button.adjusted(2, 2, -2, -2) & picture.rect();
             const int face = QColor(picture.pixel(inside.topLeft())).lightness();
             int farthest = 0;
@@ -766,12 +769,7 @@ TEST_F(OfficeEditors, TheDisabledButtonsOfAnOfficeDialogInTheDarkPaletteAreDrawn
             EXPECT_LE(farthest, std::abs(muted - face) + 2)
                 << "the disabled button at " << button.x() << "," << button.y();
         }
-        closeDialog(*shown, "Escape");
-        ui.trigger(form, "acCancel");
     });
-    QByteArray stored = CompressStream(book.save(Xlsx));
-    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
-    Theme::instance().setPaletteName("Default");
 }
 
 // The table's properties hold a column of radio buttons beside their fields: the office's dark greys of those
