@@ -73,8 +73,12 @@ TAuditReportPageForm::TAuditReportPageForm(IAuditReportBase& report, IVelReportT
         FTree->setCurrentItem(below && (below->flags() & Qt::ItemIsSelectable) ? below : nullptr, 0,
                               QItemSelectionModel::NoUpdate);
     });
-    connect(FTree, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { guard([&] { ShowFocusedPaperMenu(FTree->viewport()->mapToGlobal(at)); }); });
+    // A right click on the title makes the paper below it current, as any click does, but asks for no paper's menu.
+    connect(FTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (const QTreeWidgetItem* under = FTree->itemAt(at); under && !(under->flags() & Qt::ItemIsSelectable))
+            return;
+        guard([&] { ShowFocusedPaperMenu(FTree->viewport()->mapToGlobal(at)); });
+    });
     SetRows({});
 }
 
