@@ -141,6 +141,13 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
     view.setPivotLayout(layout({{"DEBIT", PivotArea::Data}}));
     view.resize(1200, 700);
     ui.show(view);
+    const auto titles = [&] {
+        QStringList result;
+        for (const GridColumn* column : GridDriver(view, "grPivot")->columns().visible())
+            result << column->caption();
+        return result;
+    };
+    EXPECT_EQ(titles(), (QStringList{"", "Turnover / Debit"})) << "no row field: the grand total's column has no title";
 
     // The user drops "Kind" from the field list on the row area.
     auto& rows = UiDriver::find<QListWidget>(view, "lbRows");

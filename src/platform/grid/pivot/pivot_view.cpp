@@ -518,8 +518,13 @@ void PivotView::fillResult()
     for (int index = 0; index < textColumns; ++index) {
         const QString caption = rowDepth ? fieldLabel(rowFields[index]->name()) : QString();
         fields.push_back(Field{rowFieldName(index), caption, FieldType::String});
-        gridColumns.push_back(
-            GridColumn{rowFieldName(index)}.hideDuplicates(index + 1 < rowDepth).width(140).fitContent());
+        // Without row fields the column holds only the grand total, and its title stays blank rather than falling
+        // back to the column's own name.
+        gridColumns.push_back(GridColumn{rowFieldName(index)}
+                                  .title(rowDepth ? QString() : QString(" "))
+                                  .hideDuplicates(index + 1 < rowDepth)
+                                  .width(140)
+                                  .fitContent());
     }
     m_resultColumns.clear();
     for (int column = 0; column < std::ssize(columns); ++column) {
