@@ -14,6 +14,14 @@ TAuditDataAttachmentsForm::~TAuditDataAttachmentsForm()
     fraFiles.Unload();
 }
 
+void TAuditDataAttachmentsForm::DoCreate()
+{
+    TTemplateSDIForm::DoCreate();
+    // The list has the keys as the window opens, so that its commands' keys work at once and Enter opens a file
+    // rather than pressing Close.
+    fraFiles.Tree().setFocus();
+}
+
 Layout TAuditDataAttachmentsForm::BuildLayout()
 {
     return Column{Buttons{Stretch{}, acClose}, Item{fraFiles}.stretch(1)};

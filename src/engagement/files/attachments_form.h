@@ -23,6 +23,7 @@ public:
     Action acClose{this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }}};
 
 protected:
+    void DoCreate() override;
     Layout BuildLayout() override;
 
 private:

@@ -137,6 +137,31 @@ TEST_F(AttachmentsJourney, AttachPasteLinkRenamePinEditSaveOutAndDeleteThroughTh
     EXPECT_TRUE(versions().value(1).startsWith("letter.txt|ANNA|"));
 }
 
+// The list has the keys as the window opens: Ctrl+A attaches without a click first, once and again, Enter does not
+// press Close, and Ctrl+O views the file in focus.
+TEST_F(AttachmentsJourney, TheListHasTheKeysAsTheWindowOpensSoSeveralFilesAreAttachedAndViewedByKeys)
+{
+    const QString first = writeFile("first.txt", "One");
+    const QString second = writeFile("second.txt", "Two");
+    DesktopInterceptor desktop;
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& form) {
+        TAuditDataFrameFiles& frame = form.Frame();
+        ui.expectFiles({first});
+        ui.press(form, "Ctrl+A");
+        ui.expectFiles({second});
+        ui.press(form, "Ctrl+A");
+        EXPECT_EQ(listed(frame), QStringList({"first.txt", "second.txt"}));
+        ui.press(form, "Return");
+        EXPECT_TRUE(form.isVisible()) << "Enter went to the window's Close";
+        ui.expectDialog<TVelEditorsTextForm>([&](QWidget& viewer) { viewer.close(); });
+        ui.press(form, "Ctrl+O");
+        ui.trigger(form, "acClose");
+    });
+    filesOfB11().Edit();
+    EXPECT_EQ(storedFiles(), QStringList({"first.txt|0|1|ANNA", "second.txt|0|1|ANNA"}));
+}
+
 TEST_F(AttachmentsJourney, AFileWhoseContentIsRefusedLeavesNoAttachmentWithoutContent)
 {
     // The server refuses the content of one file, as it would a file too big for it or a lost connection.
