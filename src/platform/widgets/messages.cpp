@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace quenley {
 namespace {
@@ -144,6 +146,20 @@ void keepAcceptedName(QFileDialog& dialog, const QString& proposed)
         name->setText(fileName);
 }
 
+/// Where the desktop offers no dialog of its own, Qt's keeps the size, type and date columns as narrow as it first made
+/// them and cuts their texts: they take the width of what they show, and the name the room that is left.
+void fitColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
 {
     static QString lastFolder = QDir::homePath();
@@ -158,6 +174,7 @@ QStringList askFiles(const FileRequest& request, QFileDialog::FileMode mode)
     if (request.filterIndex)
         dialog.selectNameFilter(filters.value(*request.filterIndex));
     dropWildcardsFromName(dialog);
+    fitColumns(dialog);
     if (mode == QFileDialog::AnyFile)
         keepAcceptedName(dialog, request.fileName);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {

@@ -3,7 +3,12 @@
 #include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
 
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -93,6 +98,31 @@ TEST(Messages, FilesAndFoldersCanBeChosen)
     EXPECT_EQ(askOpenFiles(), files);
     ui.expectFile(folder.path());
     EXPECT_EQ(askFolder(), folder.path());
+}
+
+// Where the desktop offers no dialog of its own, the program's shows the size, type and date of each file whole, the
+// name taking the room that is left.
+TEST(Messages, TheFileDialogShowsEachFilesSizeTypeAndDateWhole)
+{
+    UiDriver ui;
+    const QTemporaryDir folder;
+    replaceFile(folder.filePath("Customer confirmation.txt"), "x");
+    ui.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
+        auto& view = UiDriver::find<QTreeView>(dialog, "treeView");
+        for (QDeadlineTimer patience(5'000); view.model()->rowCount(view.rootIndex()) == 0 && !patience.hasExpired();)
+            UiDriver::settle();
+        ASSERT_EQ(view.model()->rowCount(view.rootIndex()), 1);
+        UiDriver::settle();
+        QStyleOptionViewItem option;
+        option.initFrom(view.viewport());
+        for (int column = 1; column < view.header()->count(); ++column) {
+            const QModelIndex cell = view.model()->index(0, column, view.rootIndex());
+            EXPECT_GE(view.columnWidth(column), view.itemDelegateForIndex(cell)->sizeHint(option, cell).width())
+                << cell.data().toString().toStdString() << " is cut";
+        }
+        dialog.reject();
+    });
+    EXPECT_EQ(askOpenFile({.fileName = folder.path()}), "");
 }
 
 TEST(Driver, FailsOnWhatItDidNotExpectAndOnWhatDidNotHappen)
