@@ -15,6 +15,7 @@
 #include "platform/widgets/messages.h"
 #include "util/procs/command_line.h"
 
+#include <QCryptographicHash>
 #include <QScopedValueRollback>
 
 namespace quenley {
@@ -24,11 +25,6 @@ const QVersionNumber kOldestServer(3, 0);
 
 /// The length of the column that holds a document's name.
 constexpr int kLongestName = 100;
-
-QString CacheFileName()
-{
-    return makeFolder(productFolder(StandardFolder::UserConfig)) + '/' + VelServices->GetDBConnection().Hash() + ".db";
-}
 
 } // namespace
 
@@ -61,6 +57,17 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
     VelServices->GetParameters().Load();
     LoadXMLAppStorage(AppStorage, {});
     FLoggedOn = true;
+}
+
+QString TVelDM::CacheFileName()
+{
+    const QString login = Transaction(cnVel, Transaction::ReadOnly)
+                              .scalar(Sql{"select current_user from RDB$DATABASE"})
+                              .toString()
+                              .trimmed();
+    const QString ofLogin = QCryptographicHash::hash(login.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return makeFolder(productFolder(StandardFolder::UserConfig)) + '/' + VelServices->GetDBConnection().Hash() + '-' +
+           ofLogin + ".db";
 }
 
 void TVelDM::CheckServerVersion(const QVersionNumber& version)

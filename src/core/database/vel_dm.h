@@ -58,6 +58,10 @@ public:
     /// Writes AppStorage to the database, unless that could overwrite settings that were never read. Never raises.
     void StoreSettings();
 
+    /// The local file of the settings documents: one for each database connection and login, so that logins taking
+    /// turns on one computer never read each other's documents.
+    QString CacheFileName();
+
 private:
     void CheckDatabase();
     void RefuseUnreadableSettings();

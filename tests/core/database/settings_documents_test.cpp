@@ -36,8 +36,7 @@ protected:
 
     static SqliteDatabase CacheFile()
     {
-        return SqliteDatabase(productFolder(StandardFolder::UserConfig) + '/' + VelServices->GetDBConnection().Hash() +
-                              ".db");
+        return SqliteDatabase(VelDM->CacheFileName());
     }
 
     TestServices services;
@@ -78,6 +77,23 @@ TEST_F(SettingsDocuments, UnchangedOnesAreNotFetchedAgain)
     services.restart();
 
     EXPECT_EQ(VelDM->LoadAppSettings("Map"), "cached");
+}
+
+// Two logins that take turns on one computer each read their own documents, never what the other left in the local
+// file: the second found the first one's palette and layouts there, and saved them as its own.
+TEST_F(SettingsDocuments, EachLoginOnThisComputerReadsItsOwnAndNotWhatAnotherLeft)
+{
+    services.addUser("ANNA");
+    services.addUser("BEN");
+    services.restart("ANNA");
+    SaveOwn("TForm", "Anna's");
+    services.restart("BEN");
+    EXPECT_EQ(LoadOwn("TForm"), "none");
+    SaveOwn("TForm", "Ben's");
+    services.restart("ANNA");
+    EXPECT_EQ(LoadOwn("TForm"), "Anna's");
+    services.restart("BEN");
+    EXPECT_EQ(LoadOwn("TForm"), "Ben's");
 }
 
 TEST_F(SettingsDocuments, ClearingRemovesThemFromBothPlaces)
