@@ -187,6 +187,22 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
     ui.screenshot(view, "pivot_view");
 }
 
+// The field lists start as wide as their longest field, so that two fields alike but for their ends are told apart.
+TEST_F(Pivot, TheFieldListsShowEachFieldWhole)
+{
+    DataSet items;
+    items.createTable({Field{"ITEM_SHIF", "Statement of financial position item #", FieldType::String, 20},
+                       Field{"ITEM_NAME", "Statement of financial position item", FieldType::String, 60}});
+    items.append({{"ITEM_SHIF", "A1"}, {"ITEM_NAME", "Trade receivables"}});
+    PivotView view;
+    view.setSource(items, items.rowIds());
+    view.resize(1050, 700);
+    ui.show(view);
+    auto& fields = UiDriver::find<QListWidget>(view, "lbFields");
+    ASSERT_EQ(fields.count(), 2);
+    EXPECT_GE(fields.viewport()->width(), fields.sizeHintForColumn(0)) << "a field's name is cut";
+}
+
 TEST_F(Pivot, ThePrefilterPanelLeavesOutTheRecordsThatFailItsConditionsUntilItIsSwitchedOff)
 {
     PivotView view;

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ namespace {
 const QString kFieldMime = "application/x-quenley-pivot-field";
 constexpr int kChartCategories = 40;
 constexpr int kChartSeries = 12;
+constexpr int kFieldsWidth = 220, kWidestFields = 420;
 
 const QString kLineField = "PIVOT_LINE";
 
@@ -203,7 +205,8 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
     horizontal->addWidget(fieldsPanel);
     horizontal->addWidget(vertical);
     horizontal->setStretchFactor(1, 1);
-    horizontal->setSizes({220, 900});
+    horizontal->setSizes({kFieldsWidth, 900});
+    m_fieldsSplitter = horizontal;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(horizontal);
@@ -500,6 +503,27 @@ void PivotView::fillFieldLists()
         if (!field.hiddenValues.isEmpty() || (!field.condition.isEmpty() && m_layout.prefilterEnabled))
             item->setIcon(icon("filter"));
     }
+    fitFieldLists();
+}
+
+/// The first fields the lists get make them as wide as the longest, within reason, so that fields alike but for their
+/// ends, as "… item #" and "… item", can be told apart; the user's own width holds after that.
+void PivotView::fitFieldLists()
+{
+    if (m_fieldsFitted || m_layout.fields.empty())
+        return;
+    m_fieldsFitted = true;
+    int widest = 0;
+    for (const auto& [area, list] : m_lists) {
+        if (list->count() > 0) {
+            widest = std::max(widest, list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+        }
+    }
+    const int width = std::clamp(widest, kFieldsWidth, kWidestFields);
+    const QList<int> sizes = m_fieldsSplitter->sizes();
+    const int whole = sizes.value(0) + sizes.value(1);
+    m_fieldsSplitter->setSizes({width, std::max(whole - width, 900 - (width - kFieldsWidth))});
 }
 
 void PivotView::fillResult()

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QSplitter;
+
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -77,6 +79,7 @@ signals:
 private:
     void rebuild();
     void fillFieldLists();
+    void fitFieldLists();
     void fillResult();
     void fillChart();
     /// The chart shows the lines selected, when there are several.
@@ -97,6 +100,8 @@ private:
 
     std::map<PivotArea, PivotFieldList*> m_lists;
     QLabel* m_filterLabel;
+    QSplitter* m_fieldsSplitter = nullptr;
+    bool m_fieldsFitted = false; ///< The field lists were once made as wide as their fields; after that the user's.
     QWidget* m_prefilterPanel;
     QCheckBox* m_prefilterCheck;
     DataSet m_lines;
