@@ -34,10 +34,7 @@ protected:
         return storage.ReadString("Text", "none");
     }
 
-    static SqliteDatabase CacheFile()
-    {
-        return SqliteDatabase(VelDM->CacheFileName());
-    }
+    static SqliteDatabase CacheFile() { return SqliteDatabase(VelDM->CacheFileName()); }
 
     TestServices services;
 };

@@ -8,8 +8,8 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QStyleOptionViewItem>
-#include <QTreeView>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
