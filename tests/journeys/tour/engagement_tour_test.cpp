@@ -66,10 +66,12 @@ const QStringList kLeftOut{"acClose",   "acItemSendByEmail", "acEAdd",        "a
 /// whatever a command inserts replaces the whole text: a page break left the letter a blank page for the sixty
 /// commands after it. Without a selection, the page break at the caret, which stands at the start, moves the whole
 /// letter onto the next page, and the page in sight stands blank. A paste puts the clipboard in place of the chosen
-/// cell: the ageing's title in A1 was gone from fifty pictures.
-const QStringList kEmptying{"acSelectAll",     "acCut",        "acDelete",      "acDeleteRows",
-                            "acDeleteColumns", "acDeleteCell", "acDeleteTable", "acInsertPagebreak",
-                            "acNew",           "acOpen",       "acPaste",       "acPasteUnformatted"};
+/// cell: the ageing's title in A1 was gone from fifty pictures. Fill down and Fill right write the cell above or to
+/// the left over the chosen one when one cell is chosen, so what it held goes wherever an earlier command left the
+/// cursor: "Code" was gone now and then.
+const QStringList kEmptying{
+    "acSelectAll",       "acCut", "acDelete", "acDeleteRows", "acDeleteColumns",    "acDeleteCell", "acDeleteTable",
+    "acInsertPagebreak", "acNew", "acOpen",   "acPaste",      "acPasteUnformatted", "acFillDown",   "acFillRight"};
 
 /// The commands that open the chosen cell with something of their own: where the office carries AutoSum out, the cell
 /// holds "=SUM()" being edited, and the next command that ends the editing, the function dialog's opening among them,
