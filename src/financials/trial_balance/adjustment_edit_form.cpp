@@ -8,6 +8,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
+#include "util/grid/grid_selection.h"
 
 namespace quenley {
 namespace {
@@ -325,12 +326,10 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                {.shortcut = "Ctrl+Del",
                 .run =
                     [this] {
-                        std::vector<qint64> ids;
-                        for (const Row& row : dgAdjustments.selectedRows())
-                            ids.push_back(row["ADJUSTMENT_ID"].toInt64());
-                        if (ids.empty() ||
-                            !confirm(ids.size() == 1 ? tr("Delete selected adjusting entry?")
-                                                     : tr("Delete %1 selected adjusting entries?").arg(ids.size())))
+                        const std::vector<qint64> ids = ConfirmedKeysToDelete(
+                            dgAdjustments, "ADJUSTMENT_ID", tr("Delete selected adjusting entry?"),
+                            tr("Delete %1 selected adjusting entries?"));
+                        if (ids.empty())
                             return;
                         try {
                             Delete(FSettings, ids);
