@@ -427,23 +427,26 @@ end
 -- own view judges it (ENGAGEMENT_TASKS_WRITE): the plan row is the plan's, whatever view the task is seen in. CHANGE 0
 -- deletes the task, 1 moves only its status (with its actual start and finish), 2 changes more of it. Deleting it or
 -- changing more is for whoever may write the plan (CHECK_MAY_WRITE_PLAN); its status is moved also by its creator or
--- its assignee while the engagement is open (ERRAUDITISCOMPLETED otherwise). A change is made only by its creator or
--- assignee (CHECK_PM_TASK_CAN_EDIT), and a new assignee (NEW_ASSIGNEE) must be on the team (ERRINCORRECTOPERATION). A
--- task of no plan passes, public or not.
+-- its assignee while he is on the team of the open engagement (CHECK_IS_AUDIT_EDITABLE). A change is made only by its
+-- creator or assignee (CHECK_PM_TASK_CAN_EDIT); a new assignee (NEW_ASSIGNEE) must be on the team, and a new parent
+-- (NEW_PARENT) a task of the same plan (ERRINCORRECTOPERATION). A task of no plan passes, public or not.
 @rights none
-create procedure CHECK_PLAN_TASK_CHANGE (TASK_ID DOM_ID, CHANGE smallint, NEW_ASSIGNEE DOM_ID = null)
+create procedure CHECK_PLAN_TASK_CHANGE (TASK_ID DOM_ID, CHANGE smallint, NEW_ASSIGNEE DOM_ID = null,
+    NEW_PARENT DOM_ID = null)
 as
 declare AUDIT_ID DOM_ID;
 begin
     for select S.AUDIT_ID from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = :TASK_ID into :AUDIT_ID do
     begin
         if (CHANGE = 1) then
-            execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+            execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
         else
             execute procedure CHECK_MAY_WRITE_PLAN(AUDIT_ID);
         if (CHANGE > 0) then
             execute procedure CHECK_PM_TASK_CAN_EDIT(TASK_ID);
-        if (NEW_ASSIGNEE is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, NEW_ASSIGNEE) = 0) then
+        if (NEW_ASSIGNEE is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, NEW_ASSIGNEE) = 0
+            or NEW_PARENT is not null and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK P
+                where P.TASK_ID = :NEW_PARENT and P.AUDIT_ID = :AUDIT_ID)) then
             exception ERRINCORRECTOPERATION;
     end
 end

@@ -178,7 +178,8 @@ begin
                 and new.TASK_NO is not distinct from old.TASK_NO and new.IS_GROUP_TASK is not distinct from old.IS_GROUP_TASK
                 and new.IS_SCHEDULED is not distinct from old.IS_SCHEDULED
                 and new.WAITING_FOR_ACTIVATION is not distinct from old.WAITING_FOR_ACTIVATION, 1, 2),
-            iif(new.ASSIGNEE_ID is distinct from old.ASSIGNEE_ID, new.ASSIGNEE_ID, null));
+            iif(new.ASSIGNEE_ID is distinct from old.ASSIGNEE_ID, new.ASSIGNEE_ID, null),
+            iif(new.PARENT_TASK_ID is distinct from old.PARENT_TASK_ID, new.PARENT_TASK_ID, null));
     STATUS = coalesce(new.TASK_STATUS, 0);
     COMPLETER = iif(updating, old.COMPLETED_BY, null);
     FINISHED = iif(updating, old.ACTUAL_FINISH, null);

@@ -233,7 +233,7 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanIsWrittenThroughEveryListAsThePlansOwnV
         {"TASKDENIED", "execute procedure DELETE_PM_TASKS(:D)", "ERRNOTATEAMLEADER"},
         {"TASKER", "update VIEW_USER_TASKS_P set TASK_STATUS = 6, TASK_TITLE = 'Cancelled' where TASK_ID = :T",
          "ERRNOTATEAMMEMBER"},
-        {"TASKER", "update VIEW_USER_TASKS_P set TASK_STATUS = 6 where TASK_ID = :T", "ERRPMTASKSCANNOTCHANGEPERSTASK"},
+        {"TASKER", "update VIEW_USER_TASKS_P set TASK_STATUS = 6 where TASK_ID = :T", "ERRNOTATEAMMEMBER"},
         {"TASKER", "update VIEW_USER_TASKS_P set ASSIGNEE_ID = :OUTSIDER where TASK_ID = :T", "ERRNOTATEAMMEMBER"},
         {"TASKMEMBER", "update VIEW_USER_TASKS set TASK_TITLE = 'Retitled' where TASK_ID = :T", "ERRNOTATEAMLEADER"},
         {"TASKMEMBER", "update VIEW_USER_TASKS set DUE_DATE = current_date + 9 where TASK_ID = :T",
@@ -242,6 +242,7 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanIsWrittenThroughEveryListAsThePlansOwnV
         {"TASKMEMBER", QString(handover) + ":OUTSIDER)", "ERRNOTATEAMLEADER"},
         {"PLANNER", "update VIEW_USER_TASKS set ASSIGNEE_ID = :OUTSIDER where TASK_ID = :T", "ERRINCORRECTOPERATION"},
         {"PLANNER", QString(handover) + ":OUTSIDER)", "ERRINCORRECTOPERATION"},
+        {"PLANNER", "update VIEW_USER_TASKS set PARENT_TASK_ID = :P where TASK_ID = :T", "ERRINCORRECTOPERATION"},
     };
     for (const auto& [login, sql, refusal] : refused)
         EXPECT_THAT(runAs(login, sql, p), HasSubstr(refusal)) << login << ": " << sql.toStdString();
@@ -259,6 +260,13 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanIsWrittenThroughEveryListAsThePlansOwnV
     };
     for (const auto& [login, sql] : allowed)
         EXPECT_EQ(runAs(login, sql, p), "no error") << login << ": " << sql.toStdString();
+    EXPECT_EQ(stored(), QStringList{"3|TASKDENIED|Count stock"});
+
+    // Taken off the team, its assignee no longer moves its status, as the plan's view would not let her either.
+    db.execute("delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("TASKDENIED")}});
+    EXPECT_THAT(runAs("TASKDENIED", "update VIEW_USER_TASKS set TASK_STATUS = 6 where TASK_ID = :T", p),
+                HasSubstr("ERRNOTATEAMMEMBER"));
     EXPECT_EQ(stored(), QStringList{"3|TASKDENIED|Count stock"});
 }
 
