@@ -1,14 +1,41 @@
 #include "platform/grid/data_grid.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "practice/crm/clients/clients_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "ui/grid/pivot_form.h"
 
+#include <QCoreApplication>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QMenu>
+#include <QTabWidget>
 
 namespace quenley::test {
 namespace {
+
+/// The numbers that the chart below the pivot writes beside its bars and along its axes, as the user reads them.
+QStringList chartNumbers(TDBGridEhCenterDxPGDialog& dialog)
+{
+    PivotView& pivot = dialog.Pivot();
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    if (!tabs)
+        throw std::runtime_error("The pivot has no tabs below it");
+    tabs->setCurrentWidget(&pivot.chart());
+    QCoreApplication::processEvents();
+    auto* view = pivot.chart().findChild<QGraphicsView*>();
+    if (!view || !view->scene())
+        throw std::runtime_error("The chart is not shown");
+    QStringList numbers;
+    for (const QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        bool isNumber = false;
+        if (text && text->isVisible() && (text->toPlainText().toDouble(&isNumber), isNumber))
+            numbers << text->toPlainText();
+    }
+    return numbers;
+}
 
 /// The clients list analysed by the year each client was added: the counts, the records behind them and a stored
 /// layout after the program has started again.
@@ -52,6 +79,12 @@ TEST(DataAnalysisJourney, TheClientsListByYearDrillsDownToItsOwnRecordsAndKeepsI
         for (const PivotHeader& header : table.rowHeaders())
             years << header.texts.join('/') + ':' + table.value(int(years.size()), 0).toString();
         EXPECT_EQ(years, (QStringList{"2023:1", "2024:1", "2025:2", ":4"}));
+        // A count has whole ticks: none between 1 and 2.
+        const QStringList numbers = chartNumbers(dialog);
+        EXPECT_TRUE(numbers.contains("2")) << qPrintable(numbers.join(' '));
+        for (const QString& number : numbers)
+            EXPECT_EQ(number.toDouble(), std::round(number.toDouble())) << qPrintable(numbers.join(' '));
+        app.ui.screenshotInBothPalettes(dialog, "clients_data_analysis_chart");
 
         GridDriver result(pivot.resultGrid());
         result.click(2, result->columns().visible().back()->name());

@@ -638,7 +638,11 @@ void PivotView::fillChart()
             series.push_back(column);
     }
 
-    Chart chart{.title = table.dataCaption(0), .legend = series.size() > 1, .antialiased = true};
+    // A count, or a sum of whole numbers, has whole ticks.
+    const FieldType type = table.dataType(0);
+    const bool whole = type == FieldType::Integer || type == FieldType::BigInt ||
+                       (type == FieldType::Decimal && table.dataScale(0) == 0);
+    Chart chart{.title = table.dataCaption(0), .legend = series.size() > 1, .wholeValues = whole, .antialiased = true};
     for (int column : series) {
         const QStringList texts = table.columnHeaders()[column].texts;
         Chart::Series& set = chart.series.emplace_back(

@@ -59,6 +59,8 @@ struct Chart
     std::optional<std::pair<double, double>> valueRange = {};
     /// The range widened to round numbers.
     bool niceNumbers = false;
+    /// The values are whole numbers, such as counts: the value axis ticks at whole numbers only, and labels them so.
+    bool wholeValues = false;
     /// As printf takes it; empty leaves it to the chart. The wide one, when it is set, is for a value axis that spans
     /// ten or more.
     QString valueLabelFormat = {}, wideValueLabelFormat = {};

@@ -19,6 +19,9 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
+#include <array>
+#include <cmath>
+
 // The charts of the program drawn by Qt Charts. The program opens this plugin when it first needs a chart.
 
 namespace quenley {
@@ -213,6 +216,27 @@ QLineSeries* line(const Chart::Series& series)
     return line;
 }
 
+/// The axis's range widened to whole steps of 1, 2 or 5 times a power of ten, at most five of them, with a tick at
+/// each step; the chart's own ticks divide the range in four, which gives a count of 2 the ticks 0.5 and 1.5.
+void tickAtWholeNumbers(QValueAxis& axis, bool labelWhole)
+{
+    double low = std::floor(axis.min());
+    double high = std::max(low + 1, std::ceil(axis.max()));
+    constexpr std::array kFactors{1.0, 2.0, 5.0};
+    double step = 1;
+    for (int i = 1; (high - low) / step > 5; ++i)
+        step = kFactors[i % 3] * std::pow(10.0, i / 3);
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+    axis.setRange(low, high);
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(step);
+    axis.setMinorTickCount(0);
+    if (labelWhole)
+        axis.setLabelFormat("%.0f");
+}
+
 /// The bars of each kind in one series of their own, first, then the lines, all along the two axes. Bars that lie
 /// across have their categories down the left. The axes' labels take the palette's text colour when one is given.
 void addAlongAxes(QChart& chart, const Chart& from, const QPalette* palette)
@@ -265,6 +289,8 @@ void addAlongAxes(QChart& chart, const Chart& from, const QPalette* palette)
         up->setRange(from.valueRange->first, from.valueRange->second);
     if (from.niceNumbers)
         up->applyNiceNumbers();
+    if (from.wholeValues)
+        tickAtWholeNumbers(*up, from.valueLabelFormat.isEmpty() && from.wideValueLabelFormat.isEmpty());
     const bool wide = !from.wideValueLabelFormat.isEmpty() && up->max() - up->min() >= 10;
     if (!from.valueLabelFormat.isEmpty() || wide)
         up->setLabelFormat(wide ? from.wideValueLabelFormat : from.valueLabelFormat);
