@@ -17,6 +17,8 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace quenley::test {
@@ -172,6 +174,41 @@ TEST(Charts, AWrappedLegendAndNamesAboveTheBarsKeepEveryNameWhole)
     ASSERT_FALSE(second.isNull());
     EXPECT_LT(first.y(), second.y());
     EXPECT_GE(first.y(), *keyLines.rbegin());
+}
+
+// A count of 2 ticks at 0, 1 and 2, where the chart's own four parts gave 0.5 and 1.5; a larger count ticks in whole
+// steps of 1, 2 or 5 times a power of ten, at most five of them.
+TEST(Charts, WholeValuesTickAtWholeNumbersOnly)
+{
+    for (const auto& [highest, step, top] :
+         {std::tuple{2.0, 1.0, 2.0}, {7.0, 2.0, 8.0}, {37.0, 10.0, 40.0}, {1234.0, 500.0, 1500.0}}) {
+        ChartView view;
+        view.setChart({.categories = {"A", "B"}, .series = {{.values = {1, highest}}}, .wholeValues = true});
+        auto* up = qobject_cast<QValueAxis*>(shownChart(view).axes(Qt::Vertical).value(0));
+        ASSERT_TRUE(up);
+        EXPECT_EQ(up->tickType(), QValueAxis::TicksDynamic) << highest;
+        EXPECT_EQ(up->tickAnchor(), 0) << highest;
+        EXPECT_EQ(up->tickInterval(), step) << highest;
+        EXPECT_EQ(up->min(), 0) << highest;
+        EXPECT_EQ(up->max(), top) << highest;
+        EXPECT_EQ(up->labelFormat(), "%.0f") << highest;
+    }
+}
+
+// The palette chosen while a chart is shown takes the chart too: its ground is the new palette's.
+TEST(Charts, AChartShownFollowsANewPalette)
+{
+    Theme::instance().install();
+    QWidget window;
+    auto* view = new ChartView(&window);
+    view->setChart({.categories = {"A"}, .series = {{.values = {1}}}});
+    window.show();
+    for (const char* palette : {"Dark", "Default"}) {
+        Theme::instance().setPaletteName(palette);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownChart(*view).backgroundBrush().color().name(), view->palette().color(QPalette::Base).name())
+            << palette;
+    }
 }
 
 TEST(Charts, APaintedChartDrawsItsBarsIntoTheAreaOnly)

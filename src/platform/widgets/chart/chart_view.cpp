@@ -31,6 +31,7 @@ ChartView::ChartView(QWidget* parent)
     m_empty->hide();
     layout->addWidget(m_empty);
     setFocusProxy(m_view);
+    m_view->installEventFilter(this);
     // Before it is given a chart, the view shows an empty one in the palette's colours, not the library's own.
     QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
 }
@@ -45,11 +46,11 @@ void ChartView::setChart(Chart chart)
     m_view->setVisible(!empty);
 }
 
-void ChartView::changeEvent(QEvent* event)
+bool ChartView::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (watched == m_view && event->type() == QEvent::PaletteChange)
         QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
+    return QWidget::eventFilter(watched, event);
 }
 
 void paintChart(const Chart& chart, QPainter& painter, const QRectF& area)

@@ -19,8 +19,9 @@ public:
     void setChart(Chart chart);
 
 protected:
-    /// A new palette shows at once.
-    void changeEvent(QEvent* event) override;
+    /// A new palette shows at once: the chart is drawn again when its view has taken the palette, which the view
+    /// does after this widget is told of it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Chart m_chart;
