@@ -16,6 +16,7 @@
 #include "util/procs/command_line.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QScopedValueRollback>
 
 namespace quenley {
@@ -53,6 +54,7 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
 
     const WaitCursor waiting;
     FCache = std::make_unique<TSettingsCache>(cnVel, CacheFileName());
+    RemoveFormerCacheFile();
     VelServices->GetUser().Refresh();
     VelServices->GetParameters().Load();
     LoadXMLAppStorage(AppStorage, {});
@@ -68,6 +70,13 @@ QString TVelDM::CacheFileName()
     const QString ofLogin = QCryptographicHash::hash(login.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return makeFolder(productFolder(StandardFolder::UserConfig)) + '/' + VelServices->GetDBConnection().Hash() + '-' +
            ofLogin + ".db";
+}
+
+void TVelDM::RemoveFormerCacheFile()
+{
+    const QString former = productFolder(StandardFolder::UserConfig) + '/' + VelServices->GetDBConnection().Hash();
+    for (const char* suffix : {".db", ".db-wal", ".db-shm", ".db-journal"})
+        QFile::remove(former + suffix);
 }
 
 void TVelDM::CheckServerVersion(const QVersionNumber& version)

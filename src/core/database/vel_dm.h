@@ -63,6 +63,9 @@ public:
     QString CacheFileName();
 
 private:
+    /// The file of the connection alone, which mirrored the documents of whichever login used it last before there
+    /// was one for each login: nothing reads it, and it would keep that login's documents on the disk past a Clear.
+    void RemoveFormerCacheFile();
     void CheckDatabase();
     void RefuseUnreadableSettings();
     QByteArray ReadCompressed(TSettingsScope scope, const QString& name);

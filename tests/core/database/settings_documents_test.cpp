@@ -93,6 +93,26 @@ TEST_F(SettingsDocuments, EachLoginOnThisComputerReadsItsOwnAndNotWhatAnotherLef
     EXPECT_EQ(LoadOwn("TForm"), "Ben's");
 }
 
+// The file of the connection alone, which every login shared before, is removed at the next logon with its journal,
+// and the documents come from the server into the login's own.
+TEST_F(SettingsDocuments, TheFileThatEveryLoginSharedIsRemovedAtTheNextLogon)
+{
+    services.addUser("ANNA");
+    services.restart("ANNA");
+    SaveOwn("TForm", "Anna's");
+    const QString former =
+        productFolder(StandardFolder::UserConfig) + '/' + VelServices->GetDBConnection().Hash() + ".db";
+    ASSERT_TRUE(QFile::copy(VelDM->CacheFileName(), former));
+    ASSERT_TRUE(QFile::copy(VelDM->CacheFileName(), former + "-wal"));
+    QFile::remove(VelDM->CacheFileName());
+
+    services.restart("ANNA");
+    EXPECT_FALSE(QFile::exists(former));
+    EXPECT_FALSE(QFile::exists(former + "-wal"));
+    EXPECT_EQ(LoadOwn("TForm"), "Anna's");
+    EXPECT_TRUE(QFile::exists(VelDM->CacheFileName()));
+}
+
 TEST_F(SettingsDocuments, ClearingRemovesThemFromBothPlaces)
 {
     const auto count = [&](const QString& table) {
