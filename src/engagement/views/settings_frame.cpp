@@ -205,7 +205,8 @@ Layout TAuditDataFrameSettings::BuildLayout()
                              })}
                       .named("lcTeam")
                       .hidden(FEmbedded)
-                      .stretch(3);
+                      .stretch(3)
+                      .flush();
     Layout settings = Group{tr("Settings"),
                             Input{"ACTIVE"},
                             Input{"VISIBLE"},
@@ -218,7 +219,9 @@ Layout TAuditDataFrameSettings::BuildLayout()
                           // With no element chosen, a question without a paper chosen among its references, there is
                           // nothing to set.
                           .enabledWhen([this] { return ibdsPSettings.isOpen() && !ibdsPSettings.isEmpty(); });
-    return Across{team, settings};
+    // Below a bar of its own and beside the window's edges, as the lists above it are: its margins go to the team's
+    // rows.
+    return Across{team, settings}.flush();
 }
 
 Params TAuditDataFrameSettings::ElementParams() const

@@ -91,8 +91,9 @@ TEST_F(Permissions, ReadOnASectionLetsTheMemberPreviewButNotEditAndCancelChanges
 {
     services.restart("LEADER");
     TAuditDataStepsForm* form = &window();
-    // The room that the main window leaves its engagement windows at 1366×768.
-    form->window()->resize(1366, 570);
+    // The room that the main window leaves its engagement windows at 1366×768 as it first opens, framed by a window
+    // manager, where the team's list showed three rows and a half.
+    form->window()->resize(1366, 515);
     UiDriver::settle();
     services.ui.trigger(*form, "acEditPropertiesMode");
     ASSERT_TRUE(form->Permissions());
