@@ -92,14 +92,19 @@ MenuItems joinGroups(std::initializer_list<MenuItems> groups)
 QMenu* makeMenu(QWidget* parent, const MenuItems& items)
 {
     auto* menu = new QMenu(parent);
-    addItems(*menu, items);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    fillMenu(*menu, items);
+    return menu;
+}
+
+void fillMenu(QMenu& menu, const MenuItems& items)
+{
+    addItems(menu, items);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [menu = &menu] {
         for (QAction* action : menu->actions()) {
             if (auto* command = qobject_cast<Action*>(action))
                 command->update();
         }
     });
-    return menu;
 }
 
 void addItems(QMenu& menu, const MenuItems& items)

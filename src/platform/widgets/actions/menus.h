@@ -46,6 +46,8 @@ MenuItems joinGroups(std::initializer_list<MenuItems> groups);
 
 /// The menu evaluates its actions' rules before it opens.
 QMenu* makeMenu(QWidget* parent, const MenuItems& items);
+/// The same for a menu of a class of its own.
+void fillMenu(QMenu& menu, const MenuItems& items);
 void addItems(QMenu& menu, const MenuItems& items);
 
 /// Shows a menu at the mouse pointer and returns at once.

@@ -1,4 +1,5 @@
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/ribbon/application_menu.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/ribbon/ribbon_customizer.h"
@@ -221,6 +222,90 @@ TEST_F(RibbonTest, ANarrowWindowFoldsGroupsIntoDropDownsThatStillWork)
 
 // As every drop-down of the program: one that opens onto nothing to do is greyed. Its entries' rules run while it is
 // closed, so it comes back when one of them may run again; a hidden entry does not count, nor does a separator.
+// The pane beside the application menu's commands lists what it is given each time the menu opens; the arrows,
+// Tab, Enter and Esc, and the mouse, reach its entries without running a command.
+TEST_F(RibbonTest, TheApplicationMenusPaneStandsBesideItsCommandsAndIsChosenFromByKeysAndMouse)
+{
+    auto* menu = new ApplicationMenu(&host);
+    menu->addAction(&host.acOpen);
+    menu->addSeparator();
+    menu->addAction(&host.acSave);
+    QList<ApplicationMenu::Entry> listed{
+        {"Calder Mills Ltd (2025) CM-2025", "Calder Mills Ltd, year ended 31 December 2025", 7},
+        {"Brightwater Foods Ltd (2025) BF-2025", "Brightwater Foods Ltd, year ended 31 March 2026", 9}};
+    menu->setPane("Recent projects", [&] { return listed; }, "The engagements you open are listed here.");
+    ribbon.setApplicationMenu("File", menu);
+    QVariantList chosen;
+    QObject::connect(menu, &ApplicationMenu::entryChosen, [&](const QVariant& key) { chosen << key; });
+    RibbonButton* button = nullptr;
+    for (RibbonButton* each : host.findChildren<RibbonButton*>())
+        button = each->accessibleName() == "File" ? each : button;
+    ASSERT_TRUE(button);
+    const auto open = [&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        ui.settle();
+        return menu->isVisible();
+    };
+    const auto key = [&](Qt::Key pressed) {
+        QTest::keyClick(menu, pressed);
+        ui.settle();
+    };
+
+    ASSERT_TRUE(open());
+    EXPECT_EQ(menu->paneHeading(), "Recent projects");
+    ASSERT_EQ(menu->paneEntries().size(), 2);
+    const QRect pane = menu->pane()->geometry();
+    EXPECT_TRUE(menu->rect().contains(pane));
+    for (QAction* command : {&host.acOpen, &host.acSave})
+        EXPECT_LT(menu->actionGeometry(command).right(), pane.left()) << command->text().toStdString();
+    EXPECT_TRUE(menu->pane()->rect().contains(menu->entryRect(1)));
+    ui.screenshot(*menu, "ribbon_application_menu");
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), &host.acOpen);
+    EXPECT_EQ(menu->currentEntry(), -1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(menu->currentEntry(), 0);
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 0}, {Qt::Key_Up, 1}, {Qt::Key_Home, 0},
+                                             {Qt::Key_End, 1},  {Qt::Key_Left, -1}, {Qt::Key_Tab, 0}};
+    for (const auto& [pressed, entry] : moves) {
+        key(pressed);
+        EXPECT_EQ(menu->currentEntry(), entry) << QKeySequence(pressed).toString().toStdString();
+    }
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(chosen, QVariantList{9});
+
+    ASSERT_TRUE(open());
+    key(Qt::Key_Tab);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(chosen, QVariantList{9}) << "Esc chooses nothing";
+
+    listed.removeLast();
+    ASSERT_TRUE(open());
+    ASSERT_EQ(menu->paneEntries().size(), 1) << "read again as the menu opens";
+    QTest::mouseMove(menu->pane(), menu->entryRect(0).center());
+    ui.settle();
+    EXPECT_EQ(menu->currentEntry(), 0);
+    QTest::mouseClick(menu->pane(), Qt::LeftButton, {}, menu->entryRect(0).center());
+    ui.settle();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(chosen, (QVariantList{9, 7}));
+
+    listed.clear();
+    ASSERT_TRUE(open());
+    ui.screenshot(*menu, "ribbon_application_menu_empty");
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    EXPECT_EQ(menu->currentEntry(), -1);
+    EXPECT_EQ(menu->activeAction(), &host.acOpen) << "an empty pane takes no keys";
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(host.log.isEmpty()) << "no command ran";
+}
+
 TEST_F(RibbonTest, ADropDownIsGreyedWhileEveryEntryItShowsIsGreyed)
 {
     // The commands live as long as the ribbon that shows them, and so does what their rules read.
