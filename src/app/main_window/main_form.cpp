@@ -11,6 +11,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/application_menu.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/theme/theme.h"
 #include "util/procs/command_line.h"
@@ -74,8 +75,32 @@ void TMain::SetUpDateBox()
 void TMain::BuildRibbon(Ribbon& ribbon)
 {
     const TMainRibbon arrangement(FCommands, *dxbAuditSearch, *dxdpTimesheetDate);
-    arrangement.Fill(ribbon);
+    ApplicationMenu& menu = arrangement.Fill(ribbon);
     arrangement.Fill(*rsbStatusBar);
+    menu.setPane(tr("Recent projects"), &TMain::RecentProjects, tr("The engagements you open are listed here."));
+    connect(&menu, &ApplicationMenu::entryChosen, this,
+            guarded([](const QVariant& key) { OpenRecentProject(key.toLongLong()); }));
+}
+
+/// The engagements that the user opened last and may open still, read as the application menu opens.
+QList<ApplicationMenu::Entry> TMain::RecentProjects()
+{
+    QList<ApplicationMenu::Entry> entries;
+    if (!AuditApp || !HasModule<IAuditDataMethods>())
+        return entries;
+    guard([&] {
+        for (const TRecentAudit& audit : AuditApp->Audits().RecentAudits())
+            entries << ApplicationMenu::Entry{audit.Caption, audit.Name, audit.AuditID};
+    });
+    return entries;
+}
+
+/// As "Select engagement" opens one: an engagement that the user may no longer see is refused by its opening.
+void TMain::OpenRecentProject(qint64 auditID)
+{
+    IAuditDataMethods& audits = AuditApp->Audits();
+    audits.EditAudit(auditID);
+    audits.Save();
 }
 
 void TMain::DoCreate()

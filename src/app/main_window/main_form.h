@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_commands.h"
 #include "app/main_window/template_main.h"
+#include "platform/widgets/ribbon/application_menu.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -37,6 +38,8 @@ private:
     bool InstallWaitingOfflineData();
     void FollowCurrentAudit();
     void Search();
+    static QList<ApplicationMenu::Entry> RecentProjects();
+    static void OpenRecentProject(qint64 auditID);
 
     TMainCommands FCommands{*this};
     QLineEdit* dxbAuditSearch;

@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_commands.h"
 #include "platform/widgets/actions/menus.h"
+#include "platform/widgets/ribbon/application_menu.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_tool_bar.h"
 
@@ -24,7 +25,7 @@ TMainRibbon::TMainRibbon(const TMainCommands& commands, QWidget& searchBox, QWid
 {
 }
 
-void TMainRibbon::Fill(Ribbon& ribbon) const
+ApplicationMenu& TMainRibbon::Fill(Ribbon& ribbon) const
 {
     ribbon.addContext({kEngagementContext, tr("Engagement"), QColor(0, 128, 255)});
     for (const RibbonTab& tab : {HomeTab(), ReportsTab(), PlanningTab(), SettingsTab()})
@@ -37,7 +38,9 @@ void TMainRibbon::Fill(Ribbon& ribbon) const
                              Icon("dxiConvertDocuments")});
     ribbon.addSpareItems({Small("acNomPMResources"), Small("acServiceDashboardEdit")});
     ribbon.setTabAreaItems({Small("acServiceUserDetails"), Icon("acHelpContents")});
-    ribbon.setApplicationMenu(tr("File"), ApplicationMenu(ribbon));
+    ApplicationMenu* menu = AppMenu(ribbon);
+    ribbon.setApplicationMenu(tr("File"), menu);
+    return *menu;
 }
 
 void TMainRibbon::Fill(QStatusBar& statusBar) const
@@ -219,16 +222,16 @@ RibbonTab TMainRibbon::StatementsTab() const
     return tab;
 }
 
-QMenu* TMainRibbon::ApplicationMenu(QWidget& parent) const
+ApplicationMenu* TMainRibbon::AppMenu(QWidget& parent) const
 {
     const TMainCommands& commands = FCommands;
     commands["acOfflineData"].setMenu(
         makeMenu(&parent, {commands["acExportOfflineData"], commands["acImportOfflineData"]}));
-    QMenu* menu = makeMenu(&parent, {commands["acServiceDatabases"], commands["acOfflineData"], Separator{},
-                                     commands["acServiceOptions"], commands["acServiceGUI"],
-                                     commands["acServiceLanguages"], Separator{}, commands["acHelpSupport"],
-                                     commands["acHelpAbout"], Separator{}, commands["acServiceCheckUpdate"],
-                                     commands["acServiceRestartApp"], commands["acServiceExit"]});
+    auto* menu = new ApplicationMenu(&parent);
+    fillMenu(*menu, {commands["acServiceDatabases"], commands["acOfflineData"], Separator{},
+                     commands["acServiceOptions"], commands["acServiceGUI"], commands["acServiceLanguages"],
+                     Separator{}, commands["acHelpSupport"], commands["acHelpAbout"], Separator{},
+                     commands["acServiceCheckUpdate"], commands["acServiceRestartApp"], commands["acServiceExit"]});
     menu->setObjectName("dxmAppMenu");
     return menu;
 }

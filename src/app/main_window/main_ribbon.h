@@ -9,6 +9,7 @@ class QStatusBar;
 
 namespace quenley {
 
+class ApplicationMenu;
 class Ribbon;
 class TMainCommands;
 
@@ -20,7 +21,8 @@ class TMainRibbon
 public:
     TMainRibbon(const TMainCommands& commands, QWidget& searchBox, QWidget& dateBox);
 
-    void Fill(Ribbon& ribbon) const;
+    /// Returns the application menu, whose pane the window fills.
+    ApplicationMenu& Fill(Ribbon& ribbon) const;
     void Fill(QStatusBar& statusBar) const;
 
 private:
@@ -32,7 +34,7 @@ private:
     RibbonTab RisksTab() const;
     RibbonTab AuditReportsTab() const;
     RibbonTab StatementsTab() const;
-    QMenu* ApplicationMenu(QWidget& parent) const;
+    ApplicationMenu* AppMenu(QWidget& parent) const;
 
     RibbonItem Large(const QString& name) const;
     RibbonItem Small(const QString& name) const;

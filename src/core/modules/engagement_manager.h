@@ -13,6 +13,15 @@ inline QString OwnAuditsEvent(qint64 employeeID)
     return "AUDITS_OF_" + QString::number(employeeID);
 }
 
+/// One of the engagements that the user opened last, as the program names it.
+struct TRecentAudit
+{
+    qint64 AuditID;
+    /// Client, period and code.
+    QString Caption;
+    QString Name;
+};
+
 /// The engagement manager: all engagements, and the one on which the user works.
 class IAuditDataMethods : public IModule
 {
@@ -54,8 +63,11 @@ public:
     /// Makes the engagement current and returns it. Raises "You have no permission to perform this action." for one
     /// that the user does not see, and then there is no current engagement.
     virtual IAuditDataMethod& OpenAudit(qint64 auditID) = 0;
-    /// Makes it current and opens its window.
+    /// Makes it current and opens its window, and puts it first among the recent ones.
     virtual void EditAudit(qint64 auditID) = 0;
+    /// The engagements that the user opened last, newest first, as far as the user still sees them and may work on
+    /// them: kept with the user's settings, and read afresh from the database at every call.
+    virtual QList<TRecentAudit> RecentAudits() = 0;
     /// Closes the open one, and the next request opens the engagement of that ID; -1 for none.
     virtual void SetCurrentAuditID(qint64 auditID) = 0;
     /// Frees the open engagement; it stays current, and the next request opens it afresh.

@@ -75,12 +75,17 @@ TAuditDataMethod::TAuditDataMethod(qint64 auditID, std::function<void(IAuditData
         [this](const QString&) { OnEvent(); });
 }
 
+QString AuditCaption(const QString& client, int period, const QString& code)
+{
+    return QString("%1 (%2) %3").arg(client).arg(period).arg(code);
+}
+
 // The user's caption format fills in the engagement's common data; without one, client, period and code.
 QString TAuditDataMethod::MakeCaption()
 {
     const QString& format = AppProperties().MethodProperties.CaptionFormat;
     if (format.isEmpty() || !HasEngagementPart<IAuditDataCommonDatasets>())
-        return QString("%1 (%2) %3").arg(FContractorName).arg(FPeriod).arg(FCode);
+        return AuditCaption(FContractorName, FPeriod, FCode);
     return Part<IAuditDataCommonDatasets>().GetCaption(format);
 }
 

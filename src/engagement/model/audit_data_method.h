@@ -9,6 +9,9 @@
 
 namespace quenley {
 
+/// How the program names an engagement where the user's caption format is not at hand: client, period and code.
+QString AuditCaption(const QString& client, int period, const QString& code);
+
 /// One opened engagement: its header as the current user sees it, the user's place in the team, its window and its
 /// tree. Only the engagement manager makes and frees it. It follows its own row and its client through database
 /// events, and tells the manager's listeners.

@@ -7,6 +7,7 @@
 #include "engagement/model/audit_data_item.h"
 #include "engagement/model/script_objects.h"
 #include "platform/widgets/guard.h"
+#include "util/settings/app_storage.h"
 
 #include <QApplication>
 
@@ -21,6 +22,14 @@ const Sql kHasAudits{"select iif(exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEA
 const Sql kWorkingAudit{"select WORKING_AUDIT from VIEW_EMPLOYEE_AUDIT_WORK"};
 const Sql kSaveWorkingAudit{"execute procedure UPDATE_WORKING_AUDIT(:WORKING_AUDIT)"};
 const Sql kFirstAudit{"select first 1 AUDIT_ID from VIEW_USER_AUDITS"};
+// A planned engagement has no method yet, and nobody opens it.
+const Sql kRecentAudit{"select CONTRACTOR_NAME, AUDIT_PERIOD, AUDIT_SHIF, AUDIT_NAME from VIEW_USER_AUDITS "
+                       "where AUDIT_ID = :AUDIT_ID and AUDIT_HAS_METHOD = 1"};
+
+/// The user's own settings document that keeps the engagements opened last, newest first, and how many it keeps.
+const QString kRecentDocument = "RecentProjects";
+const QString kRecentKeys = "RecentProjects/Audits";
+constexpr int kRecentAudits = 10;
 
 /// How long the announcements of a burst of changes are gathered before the manager reads again.
 constexpr int kEventRefreshDelay = 100;
@@ -29,6 +38,20 @@ constexpr int kEventRefreshDelay = 100;
 bool SeesAudits()
 {
     return !EngagementAccessChecked() || VelServices->GetUser().GetACL("Audits") != aclNone;
+}
+
+QList<qint64> StoredRecentAudits()
+{
+    TAppStorage storage;
+    VelDM->LoadXMLAppStorage(storage, kRecentDocument);
+    QList<qint64> keys;
+    for (const QString& text : storage.ReadString(kRecentKeys).split(',', Qt::SkipEmptyParts)) {
+        bool isKey = false;
+        const qint64 key = text.toLongLong(&isKey);
+        if (isKey && !keys.contains(key))
+            keys << key;
+    }
+    return keys;
 }
 
 } // namespace
@@ -162,6 +185,37 @@ IAuditDataMethod& TAuditDataMethods::OpenAudit(qint64 auditID)
 void TAuditDataMethods::EditAudit(qint64 auditID)
 {
     OpenAudit(auditID).Edit();
+    RememberOpened(auditID);
+}
+
+QList<TRecentAudit> TAuditDataMethods::RecentAudits()
+{
+    if (!SeesAudits())
+        return {};
+    const QList<qint64> keys = StoredRecentAudits();
+    QList<TRecentAudit> recent;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    for (const qint64 key : keys) {
+        Query row = read.query(kRecentAudit, {{"AUDIT_ID", key}});
+        if (row.next())
+            recent << TRecentAudit{key,
+                                   AuditCaption(row["CONTRACTOR_NAME"].toString(), row["AUDIT_PERIOD"].toInt(),
+                                                row["AUDIT_SHIF"].toString()),
+                                   row["AUDIT_NAME"].toString()};
+    }
+    return recent;
+}
+
+void TAuditDataMethods::RememberOpened(qint64 auditID)
+{
+    QStringList keys{QString::number(auditID)};
+    for (const TRecentAudit& audit : RecentAudits()) {
+        if (audit.AuditID != auditID && keys.size() < kRecentAudits)
+            keys << QString::number(audit.AuditID);
+    }
+    TAppStorage storage;
+    storage.WriteString(kRecentKeys, keys.join(','));
+    VelDM->SaveXMLAppStorage(storage, kRecentDocument);
 }
 
 void TAuditDataMethods::SetCurrentAuditID(qint64 auditID)

@@ -43,6 +43,7 @@ public:
 
     IAuditDataMethod& OpenAudit(qint64 auditID) override;
     void EditAudit(qint64 auditID) override;
+    QList<TRecentAudit> RecentAudits() override;
     void SetCurrentAuditID(qint64 auditID) override;
     void UnloadCurrent() override;
     void Refresh() override;
@@ -55,6 +56,8 @@ public:
 
 private:
     void DoChangeAudit();
+    /// Puts the engagement first among the recent ones and drops those that the user no longer sees.
+    void RememberOpened(qint64 auditID);
     void ReadNamespacesAndCount(Transaction& read);
     IAuditDataLifecycle& Lifecycle();
     bool RefreshingAfter(bool ran);

@@ -91,6 +91,7 @@ struct FakeManager : IAuditDataMethods
     MOCK_METHOD(bool, DeleteAudit, (qint64), (override));
     MOCK_METHOD(IAuditDataMethod&, OpenAudit, (qint64), (override));
     MOCK_METHOD(void, EditAudit, (qint64), (override));
+    QList<TRecentAudit> RecentAudits() override { return {}; }
     MOCK_METHOD(void, SetCurrentAuditID, (qint64), (override));
     MOCK_METHOD(void, UnloadCurrent, (), (override));
     MOCK_METHOD(void, Refresh, (), (override));
