@@ -3,6 +3,7 @@
 #include "core/modules/audit_app.h"
 #include "core/modules/engagement_manager.h"
 #include "core/rights/acl.h"
+#include "engagement/lifecycle/user_audits_form.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
@@ -11,6 +12,7 @@
 #include "platform/system/folders.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/help_context.h"
+#include "platform/widgets/ribbon/application_menu.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/ribbon/window_tabs.h"
@@ -33,6 +35,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -451,6 +454,40 @@ TEST_P(Tour, TheLogOnAndTheDatabaseDialogs)
 
     // The configured database makes its own commands available.
     visit(main(), UiDriver::action(main(), "acServiceDatabases"));
+}
+
+/// The application menu, before the user has opened an engagement and after, with its pane of recent projects.
+TEST_P(Tour, TheApplicationMenuAndItsRecentProjects)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    auto& menu = *main().findChild<ApplicationMenu*>("dxmAppMenu");
+    RibbonButton* button = nullptr;
+    for (RibbonButton* each : main().findChildren<RibbonButton*>())
+        button = each->accessibleName() == "File" ? each : button;
+    ASSERT_TRUE(button);
+    const auto lookAtMenu = [&](const QString& name, qsizetype entries) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        UiDriver::settle();
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_EQ(menu.paneEntries().size(), entries);
+        // The pane's first entry marked, as the keys leave it.
+        if (entries > 0)
+            QTest::keyClick(&menu, Qt::Key_Tab);
+        screenshot(menu, name);
+        EXPECT_THAT(lookFaults(menu), testing::IsEmpty()) << qPrintable(name);
+        EXPECT_TRUE(menu.screen()->availableGeometry().contains(menu.frameGeometry())) << "It does not fit the screen";
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        UiDriver::settle();
+    };
+    lookAtMenu("application_menu_empty", 0);
+
+    auto& choose = app.open<TAuditDataMethodsUserAudits>("acChooseAudit");
+    GridDriver(choose.tlAudits).click(0);
+    app.ui.trigger(choose, "acEditAudit");
+    choose.close();
+    TFormUtils::CloseTemplateForms();
+    UiDriver::settle();
+    lookAtMenu("application_menu_recent_projects", 1);
 }
 
 TEST_P(Tour, TheMessageQueueWithAMessageWaiting)
