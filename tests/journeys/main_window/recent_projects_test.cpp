@@ -117,10 +117,10 @@ TEST_F(RecentProjects, HerEngagementsOpenedLastAreOfferedNewestFirstWhileSheMayO
     EXPECT_FALSE(menu().isVisible());
     EXPECT_EQ(current(), firm.engagement);
     EXPECT_TRUE(TFormUtils::FindForm<TAuditDataStepsForm>()) << "its window opened";
-    EXPECT_EQ(db.scalar("select WORKING_AUDIT from EMPLOYEE_AUDIT_WORK where EMPLOYEE_ID = :E",
-                        {{"E", firm.staff.assistant}})
-                  .toInt64(),
-              firm.engagement)
+    EXPECT_EQ(
+        db.scalar("select WORKING_AUDIT from EMPLOYEE_AUDIT_WORK where EMPLOYEE_ID = :E", {{"E", firm.staff.assistant}})
+            .toInt64(),
+        firm.engagement)
         << "stored as the one she works on";
     TFormUtils::CloseTemplateForms();
     EXPECT_EQ(listed(), QStringList({kCalder, kBrightwater}));

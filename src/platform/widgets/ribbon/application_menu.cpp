@@ -46,14 +46,12 @@ public:
 
     int entryHeight() const
     {
-        const int lines = std::ranges::any_of(entries, [](const auto& entry) { return !entry.detail.isEmpty(); }) ? 2 : 1;
+        const int lines =
+            std::ranges::any_of(entries, [](const auto& entry) { return !entry.detail.isEmpty(); }) ? 2 : 1;
         return lines * fontMetrics().height() + kPadding;
     }
 
-    QRect entryRect(int index) const
-    {
-        return {0, headingHeight() + index * entryHeight(), width(), entryHeight()};
-    }
+    QRect entryRect(int index) const { return {0, headingHeight() + index * entryHeight(), width(), entryHeight()}; }
 
     int entryAt(const QPoint& point) const
     {
@@ -181,8 +179,7 @@ ApplicationMenu::ApplicationMenu(QWidget* parent) : QMenu(parent)
 
 ApplicationMenu::~ApplicationMenu() = default;
 
-void ApplicationMenu::setPane(const QString& heading, std::function<QList<Entry>()> entries,
-                              const QString& placeholder)
+void ApplicationMenu::setPane(const QString& heading, std::function<QList<Entry>()> entries, const QString& placeholder)
 {
     if (!m_pane)
         m_pane = new ApplicationMenuPane(*this);

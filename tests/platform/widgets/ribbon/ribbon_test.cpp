@@ -233,7 +233,8 @@ TEST_F(RibbonTest, TheApplicationMenusPaneStandsBesideItsCommandsAndIsChosenFrom
     QList<ApplicationMenu::Entry> listed{
         {"Calder Mills Ltd (2025) CM-2025", "Calder Mills Ltd, year ended 31 December 2025", 7},
         {"Brightwater Foods Ltd (2025) BF-2025", "Brightwater Foods Ltd, year ended 31 March 2026", 9}};
-    menu->setPane("Recent projects", [&] { return listed; }, "The engagements you open are listed here.");
+    menu->setPane(
+        "Recent projects", [&] { return listed; }, "The engagements you open are listed here.");
     ribbon.setApplicationMenu("File", menu);
     QVariantList chosen;
     QObject::connect(menu, &ApplicationMenu::entryChosen, [&](const QVariant& key) { chosen << key; });
@@ -267,7 +268,7 @@ TEST_F(RibbonTest, TheApplicationMenusPaneStandsBesideItsCommandsAndIsChosenFrom
     key(Qt::Key_Right);
     EXPECT_EQ(menu->currentEntry(), 0);
     EXPECT_EQ(menu->activeAction(), nullptr);
-    const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 0}, {Qt::Key_Up, 1}, {Qt::Key_Home, 0},
+    const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 0},  {Qt::Key_Up, 1}, {Qt::Key_Home, 0},
                                              {Qt::Key_End, 1},  {Qt::Key_Left, -1}, {Qt::Key_Tab, 0}};
     for (const auto& [pressed, entry] : moves) {
         key(pressed);
