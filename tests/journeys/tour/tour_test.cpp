@@ -7,6 +7,7 @@
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
+#include "platform/grid/data_grid.h"
 #include "platform/report/designer/designer_window.h"
 #include "platform/system/desktop.h"
 #include "platform/system/folders.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -37,6 +39,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
@@ -266,6 +269,7 @@ protected:
         EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
         EXPECT_THAT(lookFaults(window), testing::IsEmpty()) << qPrintable(name);
         lookAtPages(window, frame, name);
+        fitsWithItsSearchPanels(window, frame, name);
         // The contents page belongs to the main window; every other window of ours has a topic of its own.
         if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
             EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
@@ -281,6 +285,44 @@ protected:
             ASSERT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
                 << "There is no help page for context " << context;
         }
+    }
+
+    /// A window in a tab of the main window still leaves it whole on a small screen when the user opens the search
+    /// panel of each of its lists; they are closed again after.
+    static void fitsWithItsSearchPanels(QWidget& window, QWidget& frame, const QString& name)
+    {
+        if (&frame == &window)
+            return;
+        const QSize before = frame.size();
+        QList<QPointer<QWidget>> opened;
+        for (DataGrid* grid : window.findChildren<DataGrid*>()) {
+            const auto* line = grid->findChild<QLineEdit*>("edGridSearch");
+            QWidget* bar = line ? line->parentWidget() : nullptr;
+            if (grid->isVisible() && bar && !bar->isVisible() && grid->options().searchPanel == SearchPanel::OnDemand) {
+                grid->showSearchPanel();
+                opened << bar;
+            }
+        }
+        // The layouts are asked afresh, as the window's next change would ask them, and the main window grows by what
+        // they need.
+        const auto askAfresh = [&] {
+            UiDriver::settle();
+            for (QLayout* layout : window.findChildren<QLayout*>())
+                layout->invalidate();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            UiDriver::settle();
+        };
+        askAfresh();
+        EXPECT_LE(frame.minimumSizeHint().height(), kSmallestScreen.height())
+            << qPrintable(name) << ": with the search panels of its " << opened.size()
+            << " lists open the main window outgrows a small screen";
+        for (const QPointer<QWidget>& bar : opened) {
+            if (auto* close = bar ? bar->findChild<QToolButton*>({}, Qt::FindDirectChildrenOnly) : nullptr)
+                close->click();
+        }
+        askAfresh();
+        frame.resize(before);
+        UiDriver::settle();
     }
 
     /// The other pages of the window's tab sets, as the user can choose them.

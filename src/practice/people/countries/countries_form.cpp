@@ -73,10 +73,12 @@ Layout TNomCountriesFormEdit::BuildLayout()
     const auto children = [](const QString& name, const QString& caption, DataSet& list) {
         return Group{caption, Grid{name, list}.newItemRow().navigator()}.stretch(1);
     };
+    // Three lists one above the other, each with its search panel open, need more room than 1366 x 768 leaves.
     return Splitter{MainGrid(), Column{Column{"COUNTRY_FIXED_SETTLEMENTS", "COUNTRY_DETAILED_ADDRESS"}.of(ibdsMain),
                                        children("grRegions", tr("Regions"), fbdsRegions),
                                        children("grMunicipalities", tr("Municipalities"), fbdsMunicipalities),
-                                       children("grCities", tr("Cities"), fbdsSettlements)}}
+                                       children("grCities", tr("Cities"), fbdsSettlements)}
+                                    .scrollable()}
         .flush();
 }
 

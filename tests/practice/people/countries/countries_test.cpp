@@ -5,6 +5,8 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <QLineEdit>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -51,6 +53,29 @@ TEST(Countries, AreEnteredDownToTheirSettlementsAndAppliedTogether)
     app.ui.trigger(form, "acApply");
     EXPECT_EQ(Places(app), QStringList{"BG Bulgaria 1 / Sofia / Stolichna / Sofia 1000"});
     EXPECT_EQ(GridDriver(form, "grCities").rows(), QStringList{"Sofia|1000"});
+}
+
+/// With the search panel of each of its four lists open, the window still leaves the main window whole on a screen of
+/// 1366 x 768: the lists of places scroll instead.
+TEST(Countries, TheirListsWithTheirSearchPanelsOpenKeepTheMainWindowOnASmallScreen)
+{
+    TestApp app;
+    const QSize screen(1366, 768);
+    app.mainWindow().resize(screen);
+    TNomCountriesFormEdit& form = Open(app);
+    EnterBulgaria(app, form);
+    app.ui.trigger(form, "acApply");
+    for (QAction* search : form.findChildren<QAction*>("acGridSearch")) {
+        search->trigger();
+        UiDriver::settle();
+    }
+    const QList<QLineEdit*> searches = form.findChildren<QLineEdit*>("edGridSearch");
+    EXPECT_EQ(std::ranges::count_if(searches, [](const QLineEdit* line) { return line->isVisible(); }), 4);
+    GridDriver(form, "dgMainGrid").select("COUNTRY_CODE", "BG");
+    UiDriver::settle();
+    app.ui.screenshot(app.mainWindow(), "countries_search_panels");
+    EXPECT_EQ(app.mainWindow().height(), screen.height());
+    EXPECT_LE(app.mainWindow().minimumSizeHint().height(), screen.height());
 }
 
 TEST(Countries, KeepTheirCodeAndTakeTheirPlacesWithThemWhenDeleted)
