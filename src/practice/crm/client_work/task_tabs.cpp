@@ -156,8 +156,10 @@ TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind k
       acTaskDetails(this, "acTaskDetails", tr("Details"), "details",
                     {.run =
                          [this] {
-                             if (const Value id = FocusedID(); !id.isNull())
+                             if (const Value id = FocusedID(); !id.isNull()) {
                                  AuditApp->Get<ITasks>().TaskDetails(id.toInt64());
+                                 RefreshLocating(id);
+                             }
                          },
                      .enabled = [this] { return !FocusedID().isNull(); },
                      .visible = HasDetails}),
@@ -282,8 +284,10 @@ TAuditCRMContractorsFrameDetailsTaskActivities::TAuditCRMContractorsFrameDetails
       acTaskDetails(this, "acTaskDetails", tr("Task details"), "task",
                     {.run =
                          [this] {
-                             if (const Value id = Focused("TASK_ID"); !id.isNull())
+                             if (const Value id = Focused("TASK_ID"); !id.isNull()) {
                                  AuditApp->Get<ITasks>().TaskDetails(id.toInt64());
+                                 RefreshData();
+                             }
                          },
                      .enabled = [this] { return !Focused("TASK_ID").isNull(); },
                      .visible = HasDetails}),

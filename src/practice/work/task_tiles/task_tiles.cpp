@@ -181,7 +181,12 @@ TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
       acTasksEdit(this, "acTasksEdit", tr("Edit"), "edit",
                   EditTaskCommand(qryTasks, [this](const Value& task) { Refresh(task); })),
       acTasksDetails(this, "acTasksDetails", tr("Details"), "details",
-                     {.run = [this] { Tasks().TaskDetails(CurrentTask()); },
+                     {.run =
+                          [this] {
+                              const qint64 task = CurrentTask();
+                              Tasks().TaskDetails(task);
+                              Refresh(task);
+                          },
                       .enabled = [this] { return HasTask(); },
                       .visible = HasTasks}),
       acTasksDelete(this, "acTasksDelete", tr("Delete"), "delete",
@@ -502,7 +507,11 @@ TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
            .enabled = [this] { return HasActivity(); },
            .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivitiesTaskDetails(this, "acActivitiesTaskDetails", tr("Task details"), "task",
-                              {.run = [this] { Tasks().TaskDetails(qryActivities["TASK_ID"].toInt64()); },
+                              {.run =
+                                   [this] {
+                                       Tasks().TaskDetails(qryActivities["TASK_ID"].toInt64());
+                                       Refresh();
+                                   },
                                .enabled = [this] { return HasActivity() && !qryActivities["TASK_ID"].isNull(); },
                                .visible = HasTasks}),
       acActivitiesRefresh(this, "acActivitiesRefresh", tr("Refresh"), "refresh", [this] { Refresh(); }),

@@ -134,7 +134,13 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                       },
                   .enabled = [this] { return CurrentTask() > 0; }}),
       acTaskDetails(this, "acTaskDetails", tr("Details"), "details",
-                    {.run = [this] { AuditApp->Get<ITasks>().TaskDetails(CurrentTask()); },
+                    {.run =
+                         [this] {
+                             // Its commands store at once, so the list reads the task again as it closes.
+                             const qint64 task = CurrentTask();
+                             AuditApp->Get<ITasks>().TaskDetails(task);
+                             Reload(task);
+                         },
                      .enabled = [this] { return CurrentTask() > 0; },
                      .visible = [] { return AuditApp->Get<ITasks>().HasTaskDetails(); }}),
       acDeleteTask(this, "acDeleteTask", tr("Delete"), "delete",
@@ -168,7 +174,8 @@ TPMTasksForm::TPMTasksForm(bool engagements)
 {
     CommitAtOnce();
     ibdsMain.define({.select = FEngagements ? kEngagementTasks.with(kEngagementTaskLists.front())
-                                            : kTasks.with(kTaskLists.front())},
+                                            : kTasks.with(kTaskLists.front()),
+                     .key = {"TASK_ID"}},
                     FEngagements ? EngagementFields() : BaseFields());
     ibdsMain.setReadOnly(true);
 }
@@ -182,8 +189,10 @@ QString TPMTasksForm::ViewName() const
 
 void TPMTasksForm::BeforeOpenDatasets()
 {
+    // The key lets the grid keep the task that the program made current when the list is read again.
     ibdsMain.setSource({.select = FEngagements ? kEngagementTasks.with(ListMacro(kEngagementTaskLists, ViewName()))
-                                               : kTasks.with(ListMacro(kTaskLists, ViewName()))});
+                                               : kTasks.with(ListMacro(kTaskLists, ViewName())),
+                        .key = {"TASK_ID"}});
 }
 
 qint64 TPMTasksForm::CurrentTask() const

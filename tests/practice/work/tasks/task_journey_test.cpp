@@ -2,6 +2,8 @@
 #include "core/modules/work_management.h"
 #include "platform/data/errors.h"
 #include "practice/crm/clients/clients_form.h"
+#include "practice/work/task_details/task_details_form.h"
+#include "practice/work/task_tiles/task_tiles.h"
 #include "practice/work/tasks/task_edit_form.h"
 #include "practice/work/tasks/tasks.h"
 #include "practice/work/tasks/tasks_form.h"
@@ -169,6 +171,50 @@ TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
                 HasSubstr("You cannot change another user's task"));
     EXPECT_THAT(errorOf([&] { his.CheckCanEditTask(secret); }), HasSubstr("You cannot change another user's task"));
     EXPECT_EQ(app.database().scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", secret}}), 1);
+}
+
+/// The details window stores each command at once: the list of tasks and the dashboard's "My tasks" that opened it read
+/// the task again as it closes, the same task in focus, so that neither shows a status the task no longer has; the
+/// list keeps an edited task in focus too.
+TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
+{
+    app.start("BORIS");
+    Transaction work(VelDM->cnVel);
+    const qint64 task = work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
+                                                     "ASSIGNEE_ID) values ('Inventory count', 1, :B) returning TASK_ID"),
+                                    {{"B", boris}})
+                            .toInt64();
+    work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, ASSIGNEE_ID) "
+                                 "values ('Bank letter', 1, :B) returning TASK_ID"),
+                {{"B", boris}});
+    work.commit();
+    const auto moveAlong = [&](const char* command) {
+        app.ui.expectDialog<TTasksDetailsForm>([this, command](TTasksDetailsForm& details) {
+            app.ui.trigger(details, command);
+            app.ui.trigger(details, "acClose");
+        });
+    };
+
+    auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+    GridDriver list(tasks.dgMainGrid);
+    list.select("TASK_TITLE", "Inventory count");
+    moveAlong("acStart");
+    app.ui.trigger(tasks, "acTaskDetails");
+    EXPECT_EQ(list.rows({"TASK_TITLE", "TASK_STATUS"}), (QStringList{"Bank letter|Open", "Inventory count|In progress"}));
+    EXPECT_EQ(list.current("TASK_TITLE"), "Inventory count");
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { app.ui.trigger(editor, "acSave"); });
+    app.ui.trigger(tasks, "acEditTask");
+    EXPECT_EQ(list.current("TASK_TITLE"), "Inventory count") << "saved, the task stays current";
+
+    TInstance<TAuditDashboardTasksFrame> tile;
+    tile.show();
+    GridDriver mine(tile.tvTasks);
+    mine.select("TASK_TITLE", "Inventory count");
+    moveAlong("acWait");
+    app.ui.trigger(tile, "acTasksDetails");
+    EXPECT_EQ(mine.rows({"TASK_TITLE", "TASK_STATUS"}), (QStringList{"Bank letter|Open", "Inventory count|Waiting"}));
+    EXPECT_EQ(mine.current("TASK_TITLE"), "Inventory count");
+    EXPECT_EQ(app.database().scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}), 4);
 }
 
 /// Clara sees all tasks but Anna's private one, and may not delete Anna's: the list says so and keeps them both.
