@@ -173,10 +173,10 @@ TPMTasksForm::TPMTasksForm(bool engagements)
       FEngagements(engagements)
 {
     CommitAtOnce();
-    ibdsMain.define({.select = FEngagements ? kEngagementTasks.with(kEngagementTaskLists.front())
-                                            : kTasks.with(kTaskLists.front()),
-                     .key = {"TASK_ID"}},
-                    FEngagements ? EngagementFields() : BaseFields());
+    ibdsMain.define(
+        {.select = FEngagements ? kEngagementTasks.with(kEngagementTaskLists.front()) : kTasks.with(kTaskLists.front()),
+         .key = {"TASK_ID"}},
+        FEngagements ? EngagementFields() : BaseFields());
     ibdsMain.setReadOnly(true);
 }
 

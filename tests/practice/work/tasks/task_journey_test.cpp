@@ -180,10 +180,11 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
 {
     app.start("BORIS");
     Transaction work(VelDM->cnVel);
-    const qint64 task = work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
-                                                     "ASSIGNEE_ID) values ('Inventory count', 1, :B) returning TASK_ID"),
-                                    {{"B", boris}})
-                            .toInt64();
+    const qint64 task =
+        work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
+                                     "ASSIGNEE_ID) values ('Inventory count', 1, :B) returning TASK_ID"),
+                    {{"B", boris}})
+            .toInt64();
     work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, ASSIGNEE_ID) "
                                  "values ('Bank letter', 1, :B) returning TASK_ID"),
                 {{"B", boris}});
@@ -200,7 +201,8 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
     list.select("TASK_TITLE", "Inventory count");
     moveAlong("acStart");
     app.ui.trigger(tasks, "acTaskDetails");
-    EXPECT_EQ(list.rows({"TASK_TITLE", "TASK_STATUS"}), (QStringList{"Bank letter|Open", "Inventory count|In progress"}));
+    EXPECT_EQ(list.rows({"TASK_TITLE", "TASK_STATUS"}),
+              (QStringList{"Bank letter|Open", "Inventory count|In progress"}));
     EXPECT_EQ(list.current("TASK_TITLE"), "Inventory count");
     app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { app.ui.trigger(editor, "acSave"); });
     app.ui.trigger(tasks, "acEditTask");
