@@ -5,13 +5,16 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/reports/info/document_info.h"
 #include "engagement/reports/registry/report_items.h"
+#include "engagement/views/popup_menus.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -30,6 +33,7 @@ protected:
         RegisterReports();
         RegisterAuditReportItems();
         RegisterDocumentInfoReports();
+        RegisterEngagementMenus();
         auditID = addBareEngagement(db, methodID);
         write("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE", "C1", "Ask about the lease");
         write("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE", "B11", "Count the petty cash\nat the year end");
@@ -102,6 +106,45 @@ TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
                                HasSubstr("Ask about the lease"), Not(HasSubstr("Receivables"))));
     for (int n = 0; n < 5; ++n)
         EXPECT_TRUE(QFile::exists(folder.filePath(QString("items/reports/R_I%1.pdf").arg(n)))) << n;
+}
+
+/// Clicks the row with the mouse's button as a user does, and gives the menu that it opened, if any, closed again.
+QMenu* ClickRow(QTreeWidget& tree, QTreeWidgetItem* row, Qt::MouseButton button)
+{
+    const QPoint at = tree.visualItemRect(row).center();
+    QTest::mouseClick(tree.viewport(), button, {}, at);
+    if (button == Qt::RightButton) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &event);
+    }
+    UiDriver::settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu)
+        menu->close();
+    UiDriver::settle();
+    return menu;
+}
+
+// A paper's row opens that paper's menu. The title is no row to work on: a click on it, of either button, frames no
+// paper and opens no menu, whichever paper was current before.
+TEST_F(DocumentInfo, APapersRowOpensItsMenuAndTheTitleNone)
+{
+    reports().Show(TAuditReport::Notes);
+    auto* window = TFormUtils::FindForm<TAuditReportDocumentInfoForm>();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& tree = *window->findChild<QTreeWidget*>("vst");
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    QTreeWidgetItem* title = tree.topLevelItem(0);
+    QTreeWidgetItem* second = tree.topLevelItem(2);
+    ASSERT_EQ(second->text(1), "C1 Completion review");
+
+    QMenu* menu = ClickRow(tree, second, Qt::RightButton);
+    ASSERT_NE(menu, nullptr) << "a paper's row has its menu";
+    EXPECT_EQ(tree.currentItem(), second);
+    EXPECT_EQ(ClickRow(tree, title, Qt::RightButton), nullptr) << "the title opened a paper's menu";
+    tree.setCurrentItem(second, 0, QItemSelectionModel::NoUpdate);
+    ClickRow(tree, title, Qt::LeftButton);
+    EXPECT_EQ(tree.currentItem(), nullptr) << "a click on the title framed a paper";
 }
 
 // A kind that no paper has says so below its title, rather than showing a page that looks unmade.

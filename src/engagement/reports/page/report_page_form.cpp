@@ -4,6 +4,7 @@
 #include "platform/widgets/guard.h"
 #include "services/reports/report_template.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -65,11 +66,11 @@ TAuditReportPageForm::TAuditReportPageForm(IAuditReportBase& report, IVelReportT
     // The margins are the page's own: the frame's padding would show the workspace through it.
     FTree->setStyleSheet("QTreeWidget { padding: 21px 23px; background-color: palette(base); }");
     // The title and the page's word that it is empty are no rows of the report: the current row, which the focus
-    // frames, passes from them to the paper below, or to none.
+    // frames, passes from them by the keys to the paper below, or to none; a click on them leaves no paper current.
     connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (!current || (current->flags() & Qt::ItemIsSelectable))
             return;
-        QTreeWidgetItem* below = FTree->itemBelow(current);
+        QTreeWidgetItem* below = QApplication::mouseButtons() == Qt::NoButton ? FTree->itemBelow(current) : nullptr;
         FTree->setCurrentItem(below && (below->flags() & Qt::ItemIsSelectable) ? below : nullptr, 0,
                               QItemSelectionModel::NoUpdate);
     });
