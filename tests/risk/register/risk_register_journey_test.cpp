@@ -397,6 +397,36 @@ TEST_F(RiskRegisterJourney, TheRegisterListsTheRisksByNameEachWithItsOwnRow)
     EXPECT_EQ(shown["RISK_DESCRIPTION"].toString(), longText);
 }
 
+// Risks alike in name stand in the order they were added wherever the server keeps their rows: those added after
+// others were deleted take the freed places on the data pages, so that the server's sort, which keeps equals in no
+// order, would mix them with the earlier ones.
+TEST_F(RiskRegisterJourney, RisksOfOneNameStandInTheOrderTheyWereAddedWhereverTheirRowsAreStored)
+{
+    const QString add = "execute block as declare I integer = 0; declare K bigint; begin while (I < %1) do begin "
+                        "select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, %2, 'R' || :I, "
+                        "trim(iif(mod(:I, %3) = 0, 'Same', 'Other')), null, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, null, null) "
+                        "into :K; I = I + 1; end end";
+    db.execute(add.arg(300).arg(firm.engagement).arg(3));
+    db.execute("delete from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME = 'Other' and mod(RISK_ID, 2) = 0",
+               {{"A", firm.engagement}});
+    // Reading the table once the deletion is committed frees the deleted rows' places.
+    db.scalar("select count(*) from AUDIT_RISK_REGISTER");
+    db.execute(add.arg(180).arg(firm.engagement).arg(1));
+    db.scalar("select count(*) from AUDIT_RISK_REGISTER");
+
+    ASSERT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_NAME = 'Same' and RISK_ID > :B",
+                        {{"B", before}}).toInt(), 280);
+    DataSet& shown = reg().DM.qryRiskRegister;
+    shown.fetchMore(0);
+    std::vector<qint64> same;
+    for (bool on = shown.first(); on; on = shown.next())
+        if (shown["RISK_NAME"].toString() == "Same" && shown["RISK_ID"].toInt64() > before)
+            same.push_back(shown["RISK_ID"].toInt64());
+    ASSERT_EQ(same.size(), 100U + 180U);
+    const auto out = std::ranges::is_sorted_until(same);
+    EXPECT_TRUE(out == same.end()) << "risk " << *out << " after " << *std::prev(out);
+}
+
 // The register reads its sorted keys first and each risk's row as the rest of the list is fetched: a risk deleted in
 // between is left out rather than shown as an empty row, and one renamed in between shows its own row as it now is.
 TEST_F(RiskRegisterJourney, ARiskDeletedOrRenamedWhileTheListIsReadIsLeftOutOrShownAsItIsNow)
