@@ -750,15 +750,15 @@ TEST_F(OfficeEditors, TheRadioButtonsOfAnOfficeDialogInTheDarkPaletteAreChosenWh
 
 // The office draws the picture of a disabled button in its light disabled shade, which on a dark ground stood as
 // bright as an enabled one: the standard filter's remove buttons of its three unused rows. In the dark palette nothing
-// in a disabled button of an office dialog stands further from its face than the palette's disabled text does.
+// in a disabled button of an office dialog stands further from its face than the palette's disabled text does, and a
+// disabled remove button's cross stands nearer its face than the first row's enabled one, which keeps its picture.
 TEST_F(OfficeEditors, TheDisabledButtonsOfAnOfficeDialogInTheDarkPaletteAreDrawnDisabled)
 {
     inTheDarkPaletteOnAWorkbook("acDataFilterStandardFilter", [&](PaintedWindow& shown) {
         const QImage picture = shown.grab().toImage();
         ui.screenshot(shown, "office_standard_filter_dark");
-        EXPECT_GE(shown.disabledButtons().size(), 3);
-        const int muted = shown.palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
-        for (const QRect& button : shown.disabledButtons()) {
+        // How far the farthest of a button's pixels stands from its face, and the face's lightness.
+        const auto ink = [&](const QRect& button) {
             const QRect inside = button.adjusted(2, 2, -2, -2) & picture.rect();
             const int face = QColor(picture.pixel(inside.topLeft())).lightness();
             int farthest = 0;
@@ -766,9 +766,28 @@ TEST_F(OfficeEditors, TheDisabledButtonsOfAnOfficeDialogInTheDarkPaletteAreDrawn
                 for (int x = inside.left(); x <= inside.right(); ++x)
                     farthest = std::max(farthest, std::abs(QColor(picture.pixel(x, y)).lightness() - face));
             }
+            return std::pair{farthest, face};
+        };
+        const int muted = shown.palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
+        QList<QRect> removers;
+        for (const QRect& button : shown.disabledButtons()) {
+            const auto [farthest, face] = ink(button);
             EXPECT_LE(farthest, std::abs(muted - face) + 2)
                 << "the disabled button at " << button.x() << "," << button.y();
+            // The lists' own drop-down buttons are narrow; the remove buttons stand at the rows' ends.
+            if (button.width() > button.height())
+                removers << button;
         }
+        std::ranges::sort(removers, {}, &QRect::y);
+        ASSERT_EQ(removers.size(), 3) << "the remove buttons of the three unused rows, and not the first row's";
+        EXPECT_EQ(removers[0].x(), removers[2].x());
+        const QRect enabled = removers[0].translated(0, removers[0].y() - removers[1].y());
+        EXPECT_FALSE(shown.disabledButtons().contains(enabled));
+        const auto [cross, face] = ink(enabled);
+        EXPECT_GT(cross, std::abs(muted - face) + 2) << "the enabled remove button was dimmed";
+        for (const QRect& remover : removers)
+            EXPECT_LT(ink(remover).first, cross)
+                << "the disabled remove button at " << remover.y() << " beside the enabled one's " << cross;
     });
 }
 
