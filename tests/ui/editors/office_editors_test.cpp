@@ -460,8 +460,9 @@ TEST_F(OfficeEditors, TheHelpOfAnOfficeDialogIsTheEditorsPage)
     setHelpViewer({});
 }
 
-// The program measures in millimetres, and the office's own dialogs do too: a width of 20 typed into the column width
-// dialog makes the column 20 mm wide, not 20 inches.
+// The program measures in millimetres, and the office's own dialogs do too, in both editors: a width of 20 typed into
+// the column width dialog makes the column 20 mm wide, and an indent of 20 typed into the paragraph's dialog indents
+// the paragraph by 20 mm, not 20 inches.
 TEST_F(OfficeEditors, TheOfficesDialogsMeasureInTheProgramsUnits)
 {
     ASSERT_EQ(QLocale().measurementSystem(), QLocale::MetricSystem);
@@ -485,6 +486,21 @@ TEST_F(OfficeEditors, TheOfficesDialogsMeasureInTheProgramsUnits)
         ui.trigger(form, "acCancel");
     });
     editors.Spreadsheet().EditZStream(stored, "widths.xlsx");
+
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+        PaintedWindow* const dialog = openDialog(form, "acParagraphDialog");
+        ASSERT_NE(dialog, nullptr);
+        ui.press(*dialog, "Home, Shift+End");
+        ui.typeKeys(*dialog, "20");
+        closeDialog(*dialog, "Return");
+        const RemoteObject paragraph = dynamic_cast<TextDocument&>(form.Editor().document())
+                                           .model()
+                                           .object("getText")
+                                           .object("createEnumeration")
+                                           .object("nextElement");
+        EXPECT_TRUE(ui.waitUntil([&] { return paragraph.get("ParaLeftMargin").toInt() == 2000; }))
+            << paragraph.get("ParaLeftMargin").toInt() / 100.0 << " mm";
+    });
 }
 
 TEST_F(OfficeEditors, TheTableOfContentsPreviewKeepsItsPaperInTheDarkPalette)
