@@ -414,8 +414,10 @@ TEST_F(RiskRegisterJourney, RisksOfOneNameStandInTheOrderTheyWereAddedWhereverTh
     db.execute(add.arg(180).arg(firm.engagement).arg(1));
     db.scalar("select count(*) from AUDIT_RISK_REGISTER");
 
-    ASSERT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_NAME = 'Same' and RISK_ID > :B",
-                        {{"B", before}}).toInt(), 280);
+    ASSERT_EQ(
+        db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_NAME = 'Same' and RISK_ID > :B", {{"B", before}})
+            .toInt(),
+        280);
     DataSet& shown = reg().DM.qryRiskRegister;
     shown.fetchMore(0);
     std::vector<qint64> same;
