@@ -4,6 +4,7 @@
 #include "core/modules/engagement.h"
 #include "core/types/captions.h"
 #include "platform/grid/grid.h"
+#include "ui/resources/audit_resources.h"
 
 namespace quenley {
 namespace {
@@ -286,8 +287,11 @@ std::vector<GridColumn> TAuditDataRiskControlActionsEditForm::RiskColumns()
 Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
 {
     const auto lines = [](const char* name, DataSet& data) {
-        return Grid{name, data}.updateOnly().expanded().columns(
-            {GridColumn{"ITEM_NAME"}.stretch(), "ITEM_CODE", GridColumn{"ITEM_SELECTED"}.width(4)});
+        return Grid{name, data}
+            .updateOnly()
+            .expanded()
+            .columns({GridColumn{"ITEM_NAME"}.stretch(), "ITEM_CODE", GridColumn{"ITEM_SELECTED"}.width(4)})
+            .style(TDMResources::TickedRowStyle("ITEM_SELECTED"));
     };
     // The fields stand two to a row, and the flags on one, so that the statements' trees below show their lines whole
     // in a window that fits 768 pixels.
@@ -303,9 +307,12 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
             .of(qryControlActivity),
         Tabs{Page{tr("Details"),
                   Splitter{
-                      Group{tr("Management assertions"), Grid{"grAssertions", qryAssertions}.updateOnly().columns(
-                                                             {"ASSERTION_CODE", GridColumn{"ASSERTION_NAME"}.stretch(),
-                                                              GridColumn{"ASSERTION_SELECTED"}.width(4)})},
+                      Group{tr("Management assertions"), Grid{"grAssertions", qryAssertions}
+                                                             .updateOnly()
+                                                             .columns({"ASSERTION_CODE",
+                                                                       GridColumn{"ASSERTION_NAME"}.stretch(),
+                                                                       GridColumn{"ASSERTION_SELECTED"}.width(4)})
+                                                             .style(TDMResources::TickedRowStyle("ASSERTION_SELECTED"))},
                       Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
                            Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
              Page{tr("Risks"), Grid{"grRisks", qryRisks}

@@ -268,10 +268,7 @@ Grid TAuditDataRiskEditForm::Selection(DataGrid& grid, DataSet& rows, const QStr
     return Grid{grid, rows}
         .columns(std::move(columns))
         .expanded()
-        .style([selected](const GridCell& cell, CellStyle& style) {
-            if (cell.row[selected].toBool())
-                style = TDMResources::cxsRiskIdentifiedRow();
-        });
+        .style(TDMResources::TickedRowStyle(selected));
 }
 
 Layout TAuditDataRiskEditForm::BuildLayout()

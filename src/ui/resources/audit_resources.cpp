@@ -7,6 +7,14 @@ CellStyle TDMResources::cxsRiskScore(TRiskScore score)
     return score == rsUndefined ? cxsNormalRow() : CellStyle{Colors().RiskScoreColors.GetRiskScoreColor(score)};
 }
 
+std::function<void(const GridCell&, CellStyle&)> TDMResources::TickedRowStyle(const QString& flag)
+{
+    return [flag](const GridCell& cell, CellStyle& style) {
+        if (cell.row[flag].toBool())
+            style = cxsRiskIdentifiedRow();
+    };
+}
+
 FileRequest TDMResources::XmlFile(const QString& title, const QString& proposed)
 {
     return {.title = title,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/cell_style.h"
+#include "platform/grid/grid_handlers.h"
 #include "platform/widgets/messages.h"
 #include "ui/settings/vel_properties.h"
 
@@ -30,6 +31,9 @@ public:
     static CellStyle cxsWarningColor() { return {Colors().CommonColors.Warning}; }
     static CellStyle cxsErrorColor() { return {Colors().CommonColors.Error}; }
     static CellStyle cxsRiskIdentifiedRow() { return {Colors().RiskColors.IdentifiedRow}; }
+    /// How a list of lines to tick draws them: a line whose `flag` is set in the identified-risk style, the others
+    /// plain, so that what was ticked stands out also where the tick is scrolled out of sight.
+    static std::function<void(const GridCell&, CellStyle&)> TickedRowStyle(const QString& flag);
     static CellStyle cxsEngagementColorDraft() { return {Colors().AuditColors.AuditDraft}; }
     static CellStyle cxsEngagementColorProject() { return {Colors().AuditColors.AuditProject}; }
     static CellStyle cxsEngagementColorCompleted() { return {Colors().AuditColors.AuditCompleted}; }

@@ -22,6 +22,7 @@
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
+#include "ui/resources/audit_resources.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/settings/app_storage.h"
 
@@ -149,6 +150,38 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     });
     ui.trigger(*list, "acEditCA");
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
+}
+
+// What an activity bears on stands out as the risk's editor shows it: a ticked assertion or statement line in the
+// colour for identified risks, whether ticked by the user or as stored, the others plain.
+TEST_F(ControlActivitiesJourney, ItsTickedAssertionsAndLinesStandInTheColourOfIdentifiedRisks)
+{
+    const QColor identified = TDMResources::cxsRiskIdentifiedRow().background;
+    const auto colours = [&](const GridDriver& grid, const QString& flag) {
+        QStringList shown;
+        for (int row = 0; row < grid->model().rowCount(); ++row)
+            shown << grid.cell(row, flag) + (grid.style(row, flag).background == identified ? "|identified" : "");
+        return shown.join(", ").toStdString();
+    };
+    const auto expectTicked = [&](TAuditDataRiskControlActionsEditForm& editor) {
+        const GridDriver assertions(editor, "grAssertions"), lines(editor, "grSFPItems");
+        EXPECT_EQ(colours(assertions, "ASSERTION_SELECTED"), "Yes|identified, Yes|identified, No, No, No");
+        EXPECT_EQ(colours(lines, "ITEM_SELECTED"), "Yes|identified, No, Yes|identified, No, No, No, No, No");
+    };
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        fill(editor, "Debtors circularised", cutOff);
+        GridDriver(editor, "grAssertions").clickCheckBox(1, "ASSERTION_SELECTED");
+        GridDriver(editor, "grSFPItems").clickCheckBox(2, "ITEM_SELECTED");
+        expectTicked(editor);
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(*list, "acAddCA");
+    GridDriver(list->dgMainGrid).select("ACTION_NAME", "Debtors circularised");
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        expectTicked(editor);
+        editor.close();
+    });
+    ui.trigger(*list, "acEditCA");
 }
 
 // Closed by its title bar, or by Esc, the editor of a new activity asks whether to apply updates only once the user has
