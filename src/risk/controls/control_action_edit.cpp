@@ -306,15 +306,14 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
                Input{"ACTION_DESCRIPTION"}.memo().lines(3)}
             .of(qryControlActivity),
         Tabs{Page{tr("Details"),
-                  Splitter{
-                      Group{tr("Management assertions"), Grid{"grAssertions", qryAssertions}
-                                                             .updateOnly()
-                                                             .columns({"ASSERTION_CODE",
-                                                                       GridColumn{"ASSERTION_NAME"}.stretch(),
-                                                                       GridColumn{"ASSERTION_SELECTED"}.width(4)})
-                                                             .style(TDMResources::TickedRowStyle("ASSERTION_SELECTED"))},
-                      Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
-                           Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
+                  Splitter{Group{tr("Management assertions"),
+                                 Grid{"grAssertions", qryAssertions}
+                                     .updateOnly()
+                                     .columns({"ASSERTION_CODE", GridColumn{"ASSERTION_NAME"}.stretch(),
+                                               GridColumn{"ASSERTION_SELECTED"}.width(4)})
+                                     .style(TDMResources::TickedRowStyle("ASSERTION_SELECTED"))},
+                           Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
+                                Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
              Page{tr("Risks"), Grid{"grRisks", qryRisks}
                                    .navigator()
                                    .columns(RiskColumns())

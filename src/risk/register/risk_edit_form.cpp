@@ -265,10 +265,7 @@ Grid TAuditDataRiskEditForm::Selection(DataGrid& grid, DataSet& rows, const QStr
 {
     columns.push_back(GridColumn{selected}.checkBox().width(40));
     // The statement trees open whole, so that a ticked line below a heading is in sight.
-    return Grid{grid, rows}
-        .columns(std::move(columns))
-        .expanded()
-        .style(TDMResources::TickedRowStyle(selected));
+    return Grid{grid, rows}.columns(std::move(columns)).expanded().style(TDMResources::TickedRowStyle(selected));
 }
 
 Layout TAuditDataRiskEditForm::BuildLayout()
