@@ -147,10 +147,12 @@ Layout TCRMContractorsFormContractor::BuildLayout()
     const bool stored = !DM.IsNew();
 
     Tabs pages{
-        Page{tr("Registration data"), FRegAddressEditor.Items(),
+        // The representative heads the page, as in the client's details: below the address it read as a part of
+        // the GPS coordinates' group.
+        Page{tr("Registration data"),
              Across{keyed("CONTRACTOR_REPRESENTATIVE", tr("&Representative")),
                     keyed("CONTRACTOR_CHIEFACCOUNTANT", tr("Ch&ief accountant"))},
-             Stretch{}}
+             FRegAddressEditor.Items(), Stretch{}}
             .named("lgRegistration"),
         Page{tr("Contact information"), "CONTRACTOR_ADDRESS_SAME_AS_REG",
              Column{FAddressEditor.Items()}.named("lgContactAddress").enabledWhen(sameAsRegistration), Stretch{}}

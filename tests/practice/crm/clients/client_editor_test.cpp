@@ -7,6 +7,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
+#include <QLabel>
 #include <QLineEdit>
 
 namespace quenley::test {
@@ -274,6 +275,26 @@ TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
     });
     EXPECT_TRUE(seen.contains("tvProducts") && seen.contains("tvEmployees") && seen.contains("tvOffices"))
         << qPrintable(seen.join(' '));
+}
+
+/// The client's representative and chief accountant head its registration data, as its details show them, and do not
+/// stand under the heading of the address's GPS coordinates.
+TEST(ClientEditor, PutsTheRepresentativeAboveTheRegistrationAddressAsTheDetailsDo)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_REPRESENTATIVE) "
+                           "values (1, 'Alpha', 'Helen Royd')");
+    TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
+    app.ui.show(editor);
+    const QWidget* representative = editor.LayoutControl().item("CONTRACTOR_REPRESENTATIVE").widget();
+    ASSERT_TRUE(representative && representative->isVisible());
+    QList<const QLabel*> headings;
+    for (const QLabel* label : editor.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == "GPS Coordinates")
+            headings << label;
+    }
+    ASSERT_EQ(headings.size(), 1);
+    EXPECT_LT(representative->mapTo(&editor, QPoint()).y(), headings[0]->mapTo(&editor, QPoint()).y());
 }
 
 } // namespace
