@@ -36,6 +36,29 @@ end
     values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
     matching (AUDIT_ID);)
 
+-- Who created the plan is the server's, as CREATE_AUDIT_PLAN stamps it: a plan that a return creates names the caller,
+-- on the date it came with, and one created already keeps who created it and when. A copy of a whole engagement keeps
+-- its original's, and so does an offline copy while it is installed.
+@offline suspended
+create trigger AD_AUDIT_PLAN_SYNC_STAMPS for VIEW_USER_AD_AUDIT_PLAN_S before insert or update position 20
+as
+declare CREATED smallint = 0;
+declare MADE_ON timestamp;
+declare MADE_BY DOM_ID;
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
+        exit;
+    select P.PLAN_CREATED, P.PLAN_CREATED_ON, P.PLAN_CREATED_BY from AD_AUDIT_PLAN P where P.AUDIT_ID = new.AUDIT_ID
+    into :CREATED, :MADE_ON, :MADE_BY;
+    if (CREATED = 1) then
+    begin
+        new.PLAN_CREATED_ON = MADE_ON;
+        new.PLAN_CREATED_BY = MADE_BY;
+    end
+    else
+        new.PLAN_CREATED_BY = iif(new.PLAN_CREATED = 1, CURRENT_EMPLOYEE_ID(), null);
+end
+
 -- The tasks of the engagements' plans with their engagement, as a transfer carries them.
 @rights Audits
 create view VIEW_USER_AUDIT_PM_TASKS_S as
@@ -53,6 +76,31 @@ begin
     if ((new.TASK_ID is null or new.TASK_ID > gen_id(GEN_PM_TASKS_TASK_ID, 0)) and USER_MAY_CHANGE_PLAN(new.AUDIT_ID) = 1)
     then
         exception ERRINCORRECTOPERATION;
+end
+
+-- Who made a task and who completed it are the server's, as the plan's own view stamps them, never taken from the row:
+-- a new task is the caller's, a stored one keeps its creator; one that becomes complete or cancelled names the caller,
+-- one that stays so keeps who completed it, and any other status clears it. A copy of a whole engagement keeps those of
+-- its original, and so does an offline copy while it is installed.
+@offline suspended
+create trigger AUDIT_PM_TASKS_SYNC_STAMPS for VIEW_USER_AUDIT_PM_TASKS_S before insert or update position 20
+as
+declare STORED smallint = 0;
+declare CREATOR DOM_ID;
+declare COMPLETER DOM_ID;
+declare STATUS smallint;
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
+        exit;
+    select 1, T.CREATOR_ID, T.COMPLETED_BY, T.TASK_STATUS from PM_TASKS T where T.TASK_ID = new.TASK_ID
+    into :STORED, :CREATOR, :COMPLETER, :STATUS;
+    new.CREATOR_ID = iif(STORED = 1, CREATOR, CURRENT_EMPLOYEE_ID());
+    if (coalesce(new.TASK_STATUS, 0) not in (3, 6)) then
+        new.COMPLETED_BY = null;
+    else if (STORED = 0 or STATUS not in (3, 6) or COMPLETER is null) then
+        new.COMPLETED_BY = CURRENT_EMPLOYEE_ID();
+    else
+        new.COMPLETED_BY = COMPLETER;
 end
 
 -- A task that is there already is written only as a task of this engagement's plan.

@@ -147,6 +147,52 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanTakesTheServersKeyAndOnlyTheTeamAsAssig
         1);
 }
 
+// Who made a task of the plan and who completed it are the server's also where a return writes the plan, and where its
+// leader writes the return's view himself: the names that the row brings are not stored.
+TEST_F(PlanRightsOnServer, AReturnedTaskOfThePlanNamesWhoMadeAndCompletedItAsTheServerStampsThem)
+{
+    ASSERT_EQ(addTask("OKAFOR", {}, employeeOf("NAIR")), "no error");
+    const Params p{
+        {"T", db.scalar("select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}})},
+        {"N", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE")},
+        {"A", engagement},
+        {"HARLOW", staff.partner}};
+    const auto stamps = [&](const char* key) {
+        return db
+            .scalar(QString("select A.EMPLOYEE_ACCOUNT || '|' || coalesce(C.EMPLOYEE_ACCOUNT, '-') from PM_TASKS T "
+                            "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.CREATOR_ID "
+                            "left join EMPLOYEE_ACCOUNTS C on C.EMPLOYEE_ID = T.COMPLETED_BY "
+                            "where T.TASK_ID = :%1")
+                        .arg(key),
+                    p)
+            .toString();
+    };
+    const QString complete = "update VIEW_USER_AUDIT_PM_TASKS_S set CREATOR_ID = :HARLOW, COMPLETED_BY = :HARLOW, "
+                             "TASK_STATUS = %1 where TASK_ID = :T and AUDIT_ID = :A";
+    EXPECT_EQ(runAs("OKAFOR", complete.arg(3), p), "no error");
+    EXPECT_EQ(stamps("T"), QString("OKAFOR|OKAFOR"));
+    EXPECT_EQ(runAs("OKAFOR", complete.arg(6), p), "no error");
+    EXPECT_EQ(stamps("T"), QString("OKAFOR|OKAFOR")) << "completed before, it keeps who completed it";
+    EXPECT_EQ(runAs("OKAFOR", complete.arg(1), p), "no error");
+    EXPECT_EQ(stamps("T"), QString("OKAFOR|-"));
+    EXPECT_EQ(runAs("OKAFOR",
+                    "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, CREATOR_ID, COMPLETED_BY, "
+                    "TASK_STATUS) values (:N, :A, 'Made offline', :HARLOW, :HARLOW, 3)",
+                    p),
+              "no error");
+    EXPECT_EQ(stamps("N"), QString("OKAFOR|OKAFOR"));
+
+    const QString created = "select A.EMPLOYEE_ACCOUNT || '|' || cast(P.PLAN_CREATED_ON as date) from AD_AUDIT_PLAN P "
+                            "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = P.PLAN_CREATED_BY where P.AUDIT_ID = :A";
+    const QString made = "update or insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, "
+                         "PLAN_CREATED_BY) values (:A, 1, '%1', :HARLOW) matching (AUDIT_ID)";
+    EXPECT_EQ(runAs("OKAFOR", made.arg("2026-12-30"), p), "no error");
+    EXPECT_EQ(db.scalar(created, p).toString(), QString("OKAFOR|2026-12-30"));
+    EXPECT_EQ(runAs("OKAFOR", made.arg("2026-12-31"), p), "no error");
+    EXPECT_EQ(db.scalar(created, p).toString(), QString("OKAFOR|2026-12-30"))
+        << "a plan made keeps who made it and when";
+}
+
 // A locked engagement's plan keeps its tasks whatever writes them: the assignee's own list, the creator's, an activity
 // that completes the task or hands it on. Each is refused as the plan's own view refuses it, and nothing is stored. The
 // task's timeline is the task's own and takes a note still; once unlocked, the task changes again.
