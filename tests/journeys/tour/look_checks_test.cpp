@@ -271,7 +271,8 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
 }
 
-/// A start or an end reads to the minute; the same time shown with its seconds, as a log stamps it, is found.
+/// A start or an end reads to the minute, in a list or in an editor of its own; the same time shown with its seconds,
+/// as a log stamps it, is found.
 TEST(LookChecks, ATimeOfDayShownToTheSecondIsFound)
 {
     DataSet records;
@@ -284,10 +285,18 @@ TEST(LookChecks, ATimeOfDayShownToTheSecondIsFound)
     auto* grid = new DataGrid("dgTimesheet");
     grid->setDataSet(&records);
     layout->addWidget(grid);
+    // An event's times, typed into editors of their own.
+    auto* start = new TimeEditor("teStart", "Start time");
+    auto* end = new LineEditor(Field{"teFinish", "End time", FieldType::Time}.format("HH:mm:ss"));
+    for (LineEditor* editor : std::initializer_list<LineEditor*>{start, end}) {
+        editor->setValue(QTime(8, 30));
+        layout->addWidget(editor);
+    }
     showAt(window, {400, 300});
-    const QStringList faults = lookFaults(window);
-    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
-    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"End\" shows a time of day to the second: 11:30:00"));
+    const std::string faults = lookFaults(window).join('\n').toStdString();
+    EXPECT_EQ(std::ranges::count(faults, '\n'), 1) << faults;
+    EXPECT_THAT(faults, HasSubstr("\"End\" shows a time of day to the second: 11:30:00"));
+    EXPECT_THAT(faults, HasSubstr("\"End time\" shows a time of day to the second: 08:30:00"));
 }
 
 /// A tree whose rows all fit its room but that opens with its nodes folded shows one line where the sample has several;

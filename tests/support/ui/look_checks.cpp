@@ -334,6 +334,10 @@ QStringList commandFaults(const QAction& command)
 
 namespace {
 
+/// A time of day, a start or an end, reads to the minute, as the timesheets show it; to the second it reads as a log's
+/// stamp.
+const QRegularExpression timeToTheSecond(R"(\d:\d\d:\d\d)");
+
 /// A drop-down of several columns heads them with the labels of its list's fields: one that has none shows the
 /// database's column names ("TYPE_CODE", "TYPE_NAME").
 QStringList rawDropDownTitles(const Field& field)
@@ -442,6 +446,9 @@ QStringList lookFaults(QWidget& window)
                 faults << describe(*widget, line->text()) + QString(" is cut: %1 of %2 pixels")
                                                                 .arg(widget->width())
                                                                 .arg(widget->minimumSizeHint().width());
+            if (line->field().type() == FieldType::Time && timeToTheSecond.match(line->text()).hasMatch())
+                faults << describe(*widget, line->field().label()) +
+                              " shows a time of day to the second: " + line->text();
             continue;
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
@@ -478,14 +485,11 @@ QStringList lookFaults(QWidget& window)
                 if (numbers > 0 && !words)
                     faults << describe(*widget, column->caption()) + " heads numbers that stand left";
             }
-            // A time of day, a start or an end, reads to the minute, as the timesheets show it; to the second it reads
-            // as a log's stamp.
-            static const QRegularExpression seconds(R"(\d:\d\d:\d\d)");
             for (const GridColumn* column : grid->grid().columns().visible()) {
                 if (column->type() != FieldType::Time)
                     continue;
                 for (const RowId id : grid->grid().model().records()) {
-                    if (const QString shown = column->text(id); seconds.match(shown).hasMatch()) {
+                    if (const QString shown = column->text(id); timeToTheSecond.match(shown).hasMatch()) {
                         faults << describe(*widget, column->caption()) + " shows a time of day to the second: " + shown;
                         break;
                     }
