@@ -96,8 +96,9 @@ struct RecentProjects : testing::Test
 
 // She opens two engagements and finds them newest first, and opens one from the pane by the keys: it opens as
 // "Select engagement" opens it, and stands first from then on, also at her next start. A renamed one reads its new
-// code. One whose team she has left meanwhile is refused with the program's own message and nothing opens, and then
-// it is not listed. A colleague on the same computer account sees a list of his own.
+// code; a completed one opens to be read. One whose team she has left meanwhile is refused with the program's own
+// message and nothing opens, and then it is not listed. A colleague on the same computer account sees a list of his
+// own.
 TEST_F(RecentProjects, HerEngagementsOpenedLastAreOfferedNewestFirstWhileSheMayOpenThem)
 {
     app.restart("NAIR");
@@ -130,6 +131,20 @@ TEST_F(RecentProjects, HerEngagementsOpenedLastAreOfferedNewestFirstWhileSheMayO
 
     app.restart("NAIR");
     EXPECT_EQ(listed(), QStringList({kCalder, kBrightwater + "/1"})) << "kept from one start to the next";
+
+    // A completed engagement is listed and opens, by a click, as "Select engagement" opens it: to be read.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    ApplicationMenu& shown = openMenu();
+    ASSERT_EQ(shown.paneEntries().size(), 2);
+    QTest::mouseMove(shown.pane(), shown.entryRect(0).center());
+    QTest::mouseClick(shown.pane(), Qt::LeftButton, {}, shown.entryRect(0).center());
+    UiDriver::settle();
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_EQ(current(), firm.engagement);
+    ASSERT_TRUE(AuditApp->Audits().CurrentAudit());
+    EXPECT_TRUE(AuditApp->Audits().CurrentAudit()->Completed());
+    EXPECT_TRUE(TFormUtils::FindForm<TAuditDataStepsForm>()) << "its window opened";
+    TFormUtils::CloseTemplateForms();
 
     // The menu lists Brightwater; she is taken off its team before she chooses it.
     openMenu();
