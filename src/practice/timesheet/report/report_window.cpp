@@ -227,8 +227,10 @@ std::vector<GridColumn> TTimesheetReportForm::LeadingColumns()
 
 Layout TTimesheetReportForm::Pages(Layout data)
 {
-    return Tabs{Page{tr("Data"), std::move(data)}.named("tsData").flush(),
-                Page{tr("Analysis"), Item{pgAnalysis}}.named("tsAnalysis").flush()}
+    return Tabs{
+        Page{tr("Data"), std::move(data)}.named("tsData").flush(),
+        // Until the records are loaded the analysis has nothing to lay out.
+        Page{tr("Analysis"), Item{pgAnalysis}}.named("tsAnalysis").enabledWhen([this] { return Loaded(); }).flush()}
         .named("pcReport")
         .flush();
 }

@@ -88,6 +88,25 @@ QString ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? pdfText(file.readAll()) : QString("missing " + path);
 }
 
+/// The report of all records opens without its records: its analysis, which has nothing to lay out, is offered once
+/// "Report" has loaded them.
+TEST(TimesheetReport, OffersItsAnalysisOnceItsRecordsAreLoaded)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    auto* tabs = dynamic_cast<QTabWidget*>(report.LayoutControl().item("pcReport").widget());
+    ASSERT_TRUE(tabs);
+    EXPECT_FALSE(tabs->isTabEnabled(1)) << "before Report";
+    report.edFrom.setDate(kDay);
+    report.edTo.setDate(kDay.addMonths(1));
+    app.ui.trigger(report, "acReport");
+    EXPECT_TRUE(tabs->isTabEnabled(1)) << "after Report";
+    tabs->setCurrentIndex(1);
+    EXPECT_FALSE(report.pgAnalysis.pivotLayout().in(PivotArea::Row).empty());
+}
+
 TEST(TimesheetReport, ComputesItsSumsAtTheServerAndKeepsEachScopeToItsPermission)
 {
     TestApp app(TestServices::Server);
