@@ -11,13 +11,17 @@
 #include "ui/editors/tovo/tovo_page_setup.h"
 #include "ui/editors/tovo/tovo_preview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 namespace quenley::test {
 namespace {
@@ -222,6 +226,46 @@ TEST_F(TextEditors, TheHtmlEditorPastesAPictureOnlyWhenTheClipboardHoldsOne)
     });
     ASSERT_TRUE(editors.HTML().EditStream(stream, {}));
     EXPECT_THAT(stream.toStdString(), testing::HasSubstr("data:image/png;base64,"));
+}
+
+// The size box reads the size that the text at the caret is drawn in: a heading's, larger than its paragraph's and
+// not among the box's own sizes, and a size chosen for the heading's words, which they are then drawn in.
+TEST_F(TextEditors, TheHtmlEditorsSizeBoxReadsTheSizeOfTheTextAtTheCaret)
+{
+    QByteArray stream = "<h1>Planning memorandum</h1><p>Materiality is set at 2% of revenue.</p>";
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        auto& text = UiDriver::find<QTextEdit>(form);
+        const auto& size = UiDriver::find<QComboBox>(form, "cbFontSize");
+        // The size of the character after the caret as the document lays it out, and the height of its line.
+        const auto drawn = [&] {
+            QTextCursor next = text.textCursor();
+            next.movePosition(QTextCursor::NextCharacter);
+            return QString::number(qRound(next.charFormat().font().pointSizeF()));
+        };
+        const auto lineHeight = [&] {
+            const QTextBlock block = text.textCursor().block();
+            text.document()->documentLayout()->blockBoundingRect(block);
+            return block.layout()->lineAt(0).height();
+        };
+        ui.press(form, "Ctrl+End");
+        const QString paragraph = drawn();
+        const qreal paragraphLine = lineHeight();
+        EXPECT_EQ(size.currentText(), paragraph);
+        ui.press(form, "Ctrl+Home");
+        const QString heading = drawn();
+        EXPECT_GT(heading.toInt(), paragraph.toInt());
+        EXPECT_GT(lineHeight(), paragraphLine) << "the heading stands larger";
+        EXPECT_EQ(size.currentText(), heading) << "in the heading";
+        UiDriver::screenshotInBothPalettes(form, "html_editor_heading");
+        ui.press(form, "Shift+End");
+        ui.type(form, "cbFontSize", "28");
+        ui.press(form, "Home");
+        EXPECT_EQ(drawn(), "28");
+        EXPECT_EQ(size.currentText(), "28");
+        ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(editors.HTML().EditStream(stream, {}));
+    EXPECT_THAT(stream.toStdString(), testing::HasSubstr("font-size:28pt"));
 }
 
 TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)

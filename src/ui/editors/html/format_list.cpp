@@ -3,22 +3,22 @@
 namespace quenley {
 
 TFormatList::TFormatList(QTextEdit& editor, const QString& name, const QString& hint,
-                         std::function<QTextCharFormat(const QVariant&)> formatOf)
+                         std::function<void(const QVariant&)> apply)
     : FEditor(editor)
 {
     setObjectName(name);
     setToolTip(hint);
-    connect(this, &QComboBox::highlighted, this, [this, formatOf](int index) {
+    connect(this, &QComboBox::highlighted, this, [this, apply](int index) {
         // The list also reports the entry that it is set to from outside.
         if (!view()->isVisible() || !FEditor.textCursor().hasSelection())
             return;
         EndTrial();
         FStepsBeforeTrial = FEditor.document()->availableUndoSteps();
         const QSignalBlocker silence(FEditor);
-        FEditor.mergeCurrentCharFormat(formatOf(itemData(index)));
+        apply(itemData(index));
     });
-    connect(this, &QComboBox::activated, this, [this, formatOf](int index) {
-        FEditor.mergeCurrentCharFormat(formatOf(itemData(index)));
+    connect(this, &QComboBox::activated, this, [this, apply](int index) {
+        apply(itemData(index));
         FEditor.setFocus();
     });
 }

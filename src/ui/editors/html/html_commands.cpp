@@ -73,15 +73,20 @@ MenuItems THtmlCommands::Fonts()
     QObject::connect(family, &QComboBox::textActivated, &FEditor, &QTextEdit::setFontFamily);
     FollowCaret(*family, [this, family] { family->setCurrentFont(FEditor.currentFont()); });
 
-    auto* size = new TFormatList(FEditor, "cbFontSize", tr("Font size"), [](const QVariant& points) {
-        QTextCharFormat format;
-        format.setFontPointSize(points.toInt());
-        return format;
-    });
+    auto* size = new TFormatList(FEditor, "cbFontSize", tr("Font size"),
+                                 [this](const QVariant& points) { FEditor.SetFontPointSize(points.toInt()); });
     for (const int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
         size->addItem(QString::number(points), points);
     FollowCaret(*size, [this, size] {
-        size->setCurrentIndex(size->findData(FEditor.currentFont().resolve(FEditor.font()).pointSize()));
+        // A size that the list does not offer, such as a heading's, takes its place among them.
+        const int points = FEditor.CaretPointSize();
+        if (size->findData(points) < 0) {
+            int place = 0;
+            while (place < size->count() && size->itemData(place).toInt() < points)
+                ++place;
+            size->insertItem(place, QString::number(points), points);
+        }
+        size->setCurrentIndex(size->findData(points));
     });
     return {family,
             size,
@@ -266,11 +271,11 @@ Action* THtmlCommands::OnCell(const QString& name, const QString& caption, const
 
 QComboBox* THtmlCommands::ColorList(const QString& name, const QString& hint, const QString& iconName, int property)
 {
-    auto* list = new TFormatList(FEditor, name, hint, [property](const QVariant& color) {
+    auto* list = new TFormatList(FEditor, name, hint, [this, property](const QVariant& color) {
         const QBrush none = property == QTextFormat::ForegroundBrush ? QBrush(Qt::black) : QBrush();
         QTextCharFormat format;
         format.setProperty(property, color.isValid() ? QBrush(color.value<QColor>()) : none);
-        return format;
+        FEditor.mergeCurrentCharFormat(format);
     });
     list->addItem(icon(iconName), {});
     for (const QColor color : {Qt::gray, Qt::white, Qt::darkRed, Qt::red, Qt::yellow, Qt::green, Qt::darkGreen,

@@ -15,8 +15,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
+
+#include <tuple>
 
 namespace quenley {
 
@@ -146,6 +149,50 @@ void THtmlEdit::SetHeadingLevel(int level)
         block.mergeCharFormat(look);
     });
     mergeCurrentCharFormat(look);
+}
+
+int THtmlEdit::CaretPointSize() const
+{
+    // The format's font has a heading's size worked out from the document's; resolved against the editor's font, as
+    // a size of the text's own is, it read as the paragraph's.
+    const QFont font = currentFont();
+    return qRound(font.pointSizeF() > 0 ? font.pointSizeF() : document()->defaultFont().pointSizeF());
+}
+
+void THtmlEdit::SetFontPointSize(int points)
+{
+    // The size adjustment of a heading's level outweighs a size of the text's own, so it goes.
+    const auto sized = [points](QTextCharFormat format) {
+        format.clearProperty(QTextFormat::FontSizeAdjustment);
+        format.setFontPointSize(points);
+        return format;
+    };
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        setCurrentCharFormat(sized(currentCharFormat()));
+        return;
+    }
+    // Each run of the selection keeps the rest of its look.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::vector<std::tuple<int, int, QTextCharFormat>> runs;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const int from = std::max(start, fragment.fragment().position());
+            const int to = std::min(end, fragment.fragment().position() + fragment.fragment().length());
+            if (from < to)
+                runs.emplace_back(from, to, fragment.fragment().charFormat());
+        }
+    }
+    cursor.beginEditBlock();
+    for (const auto& [from, to, format] : runs) {
+        QTextCursor run(document());
+        run.setPosition(from);
+        run.setPosition(to, QTextCursor::KeepAnchor);
+        run.setCharFormat(sized(format));
+    }
+    cursor.endEditBlock();
 }
 
 QTextListFormat::Style THtmlEdit::ListStyle() const

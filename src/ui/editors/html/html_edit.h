@@ -33,6 +33,10 @@ public:
     /// 1 to 6 in a heading, otherwise 0.
     int HeadingLevel() const { return textCursor().blockFormat().headingLevel(); }
     void SetHeadingLevel(int level);
+    /// The size in points of the text at the caret, as it is drawn: in a heading, the size of its level.
+    int CaretPointSize() const;
+    /// The size of the selection, or of what is typed next; in a heading it takes the place of its level's size.
+    void SetFontPointSize(int points);
     /// The style of the list around the caret; undefined outside lists.
     QTextListFormat::Style ListStyle() const;
     bool InOrderedList() const { return ListStyle() <= QTextListFormat::ListDecimal; }
