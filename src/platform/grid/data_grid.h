@@ -133,6 +133,8 @@ public:
     /// Whether the options and the source let the user do that.
     bool allows(GridOperation operation) const;
     bool canEdit(RowId id, const GridColumn& column) const;
+    /// Whether a press on the record's check box in the column could change it.
+    bool canToggle(RowId id, const GridColumn& column) const;
     /// How the current record's cell is edited; nothing when it is not.
     std::optional<CellInput> inputFor(const GridColumn& column) const;
     void appendRecord();

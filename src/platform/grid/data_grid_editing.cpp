@@ -77,6 +77,17 @@ bool DataGrid::canEdit(RowId id, const GridColumn& column) const
     return !rule || rule(m_model->cell(row < 0 ? GridRow{id} : m_model->rows()[row], column));
 }
 
+bool DataGrid::canToggle(RowId id, const GridColumn& column) const
+{
+    // As toggleCell, and a handler of clicks may toggle the box itself.
+    if (m_model->handlers().click)
+        return true;
+    const int checkField = m_model->isOpen() ? dataSet()->fieldIndex(column.spec().checkField) : -1;
+    if (checkField >= 0)
+        return allows(GridOperation::Update) && m_model->source()->canWrite(checkField);
+    return canEdit(id, column);
+}
+
 std::optional<CellInput> DataGrid::inputFor(const GridColumn& column) const
 {
     const RowId id = m_model->isOpen() ? dataSet()->currentId() : kNoRow;

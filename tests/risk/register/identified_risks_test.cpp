@@ -1,6 +1,7 @@
 #include "engagement/files/files_fixture.h"
 #include "engagement/files/item_edit_form.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/theme/theme.h"
 #include "risk/container/risks.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
@@ -14,6 +15,25 @@
 namespace quenley::test {
 namespace {
 
+/// The colours inside the unticked check boxes of a grid's column, as drawn.
+QSet<QString> untickedBoxes(DataGrid& grid, const QString& column)
+{
+    UiDriver::settle();
+    const GridGeometry& places = grid.view().places();
+    const int index = grid.columns().visibleIndexOf(&grid.column(column));
+    const QImage drawn = grid.view().viewport()->grab().toImage();
+    QSet<QString> colours;
+    for (const GridGeometry::Line& line : places.lines()) {
+        const GridRow& row = grid.model().rows().at(line.row);
+        if (row.kind != GridRow::Kind::Record || grid.dataSet()->value(row.id, column).toBool())
+            continue;
+        const QRect cell = places.cellRect(line.row, index);
+        const QRect box = places.parts(row, index, grid.model().style(row, grid.column(column)), cell).checkBox;
+        colours << drawn.pixelColor(box.center()).name();
+    }
+    return colours;
+}
+
 /// Anna, with full access to the whole engagement, names the risks identified in B11 on the server.
 class IdentifiedRisks : public FilesFixture
 {
@@ -22,6 +42,10 @@ protected:
     {
         RegisterRisks();
         RegisterRiskRegister();
+        for (const auto& [id, code, name] : {std::tuple{990001, "E", "Existence"}, {990002, "V", "Valuation"}})
+            db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                       "values (:A, :S, :C, :N)",
+                       {{"A", auditID}, {"S", id}, {"C", code}, {"N", name}});
         services.restart("ANNA");
     }
 
@@ -137,6 +161,9 @@ TEST_F(IdentifiedRisks, ARiskAddedInAPaperIsTheRegistersAndDeletingItTakesItFrom
 
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Add risk");
+        EXPECT_EQ(untickedBoxes(dialog.dgAssertions, "ASSERTION_SELECTED"),
+                  QSet<QString>{themeColor(Tone::Surface).name()})
+            << "boxes to tick";
         dialog.mtRisk.set("RISK_NAME", "Revenue recognised early");
         dialog.mtRisk.set("RISK_CODE", "R-7");
         dialog.mtRisk.set("RISK_LIKELIHOOD", 5);
@@ -194,6 +221,9 @@ TEST_F(IdentifiedRisks, ACompletedEngagementHidesTheChangesAndAPaperReadOnlyDisa
         EXPECT_EQ(dialog.windowTitle(), "Risk details");
         EXPECT_EQ(dialog.mtRisk["RISK_NAME"].toString(), "Going concern");
         EXPECT_EQ(dialog.DMDocuments.RiskID(), dialog.RiskID()) << "its working papers are listed";
+        // The assertions cannot be ticked here: their boxes are drawn as the form's locked ones, not as ones to tick.
+        EXPECT_EQ(untickedBoxes(dialog.dgAssertions, "ASSERTION_SELECTED"),
+                  QSet<QString>{themeColor(Tone::Header).name()});
         ui.trigger(dialog, "acClose");
     });
     ui.trigger(window.fraIdentifiedRisks, "acRiskDetails");

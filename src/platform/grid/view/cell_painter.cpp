@@ -193,7 +193,7 @@ void CellPainter::icon(const QRect& rect, const QIcon& icon, bool enabled) const
                    Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
 }
 
-void CellPainter::checkBox(const QRect& rect, Qt::CheckState state, bool enabled) const
+void CellPainter::checkBox(const QRect& rect, Qt::CheckState state, bool enabled, bool locked) const
 {
     QStyleOptionButton option;
     option.initFrom(&m_widget);
@@ -202,6 +202,7 @@ void CellPainter::checkBox(const QRect& rect, Qt::CheckState state, bool enabled
                    : state == Qt::Unchecked ? QStyle::State_Off
                                             : QStyle::State_NoChange;
     option.state.setFlag(QStyle::State_Enabled, enabled && m_widget.isEnabled());
+    option.state.setFlag(QStyle::State_ReadOnly, locked);
     m_widget.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &m_painter, &m_widget);
 }
 

@@ -43,7 +43,8 @@ public:
     void text(const QRect& rect, const Text& text) const;
     void verticalText(const QRect& rect, const Text& text) const;
     void icon(const QRect& rect, const QIcon& icon, bool enabled = true) const;
-    void checkBox(const QRect& rect, Qt::CheckState state, bool enabled = true) const;
+    /// A locked one is drawn as a form's check box that cannot be changed.
+    void checkBox(const QRect& rect, Qt::CheckState state, bool enabled = true, bool locked = false) const;
     void chevron(const QRect& rect, Qt::ArrowType direction, const QColor& color) const;
     void triangle(const QRect& rect, Qt::ArrowType direction, const QColor& color) const;
     void cornerMark(const QRect& cell, const QColor& color, Qt::Corner corner = Qt::TopRightCorner) const;

@@ -204,7 +204,9 @@ void GridPainter::paintContent(const GridRow& entry, const GridColumn& column, c
         const Value checked = style.checked          ? Value(*style.checked)
                               : checkField.isEmpty() ? column.value(entry.id)
                                                      : m_model.dataSet()->value(entry.id, checkField);
-        m_draw.checkBox(parts.checkBox, checked.toBool() ? Qt::Checked : Qt::Unchecked, !style.greyed);
+        // A tick that nothing lets the user change looks as locked as the boxes of a form that cannot be changed.
+        m_draw.checkBox(parts.checkBox, checked.toBool() ? Qt::Checked : Qt::Unchecked, !style.greyed,
+                        !m_grid.canToggle(entry.id, column));
     }
     m_draw.icon(parts.icon, style.icon, !style.greyed);
 
