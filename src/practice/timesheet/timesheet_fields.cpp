@@ -5,11 +5,18 @@
 
 #include "platform/system/error.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/icons.h"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 
 namespace quenley {
+namespace {
+
+/// Room for the title's image and the check box below it.
+constexpr int kInvoicingColumnWidth = 28;
+
+} // namespace
 
 Field TimesheetMinutesField(const QString& name, const QString& label)
 {
@@ -30,6 +37,16 @@ Field TimesheetTimeField(const QString& name, const QString& label)
                 QCoreApplication::translate("TAuditTimesheetFormEdit", "\"%1\" is no time of day.").arg(text), {name});
         return *time;
     });
+}
+
+GridColumn ToBeInvoicedColumn()
+{
+    return GridColumn{"TO_BE_INVOICED"}.checkBox().exactWidth(kInvoicingColumnWidth).titleIcon(icon("to-be-invoiced"));
+}
+
+GridColumn InvoicedColumn()
+{
+    return GridColumn{"IS_INVOICED"}.checkBox().exactWidth(kInvoicingColumnWidth).titleIcon(icon("invoiced"));
 }
 
 void CheckTypedDuration(DataSet& records, const Value& minutes, bool& inUpdate)

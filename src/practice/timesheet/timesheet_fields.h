@@ -12,6 +12,10 @@ Field TimesheetTimeField(const QString& name, const QString& label);
 Field TimesheetMinutesField(const QString& name, const QString& label);
 /// The footer of such a column: the sum as hours and minutes.
 GridTotal TimesheetMinutesTotal();
+/// The narrow check columns of `TO_BE_INVOICED` and `IS_INVOICED`, titled by an image with the field's label as its
+/// hint.
+GridColumn ToBeInvoicedColumn();
+GridColumn InvoicedColumn();
 
 /// Checks a duration that the user typed for the current record of `records`: more than a day is refused, and over a
 /// start and an end he is asked whether to clear them, which declining leaves as they were (Abort). `inUpdate` is set

@@ -214,8 +214,8 @@ std::vector<GridColumn> TTimesheetRecordsForm::Columns(std::vector<GridColumn> o
     std::move(own.begin(), own.end(), std::back_inserter(columns));
     columns.push_back(GridColumn{"WORK_DESCRIPTION"}.stretch());
     columns.push_back(GridColumn{"WORK_NOTES"}.hidden());
-    columns.push_back(GridColumn{"TO_BE_INVOICED"});
-    columns.push_back(GridColumn{"IS_INVOICED"});
+    columns.push_back(ToBeInvoicedColumn());
+    columns.push_back(InvoicedColumn());
     billing.align(Qt::AlignRight).footer(TimesheetMinutesTotal());
     columns.push_back(std::move(billing));
     return columns;

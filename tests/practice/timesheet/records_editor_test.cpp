@@ -24,6 +24,8 @@ TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBil
     ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1);
     TTimesheetFormEdit& form = *UiDriver::windows<TTimesheetFormEdit>()[0];
     GridDriver grid(form, "dgMainGrid");
+    EXPECT_EQ(grid.title("TO_BE_INVOICED"), "image: To be invoiced");
+    EXPECT_EQ(grid.title("IS_INVOICED"), "image: Invoiced");
 
     // 20 minutes bill the minimum of 30; 50 bill 60 while the time to bill is the rounded one, and a time typed by
     // hand stays.

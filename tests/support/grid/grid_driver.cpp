@@ -159,6 +159,12 @@ QString GridDriver::hint(int row, const QString& column) const
     return m_grid.view().hintFor(m_grid.view().places().hitTest(textPoint(row, column)));
 }
 
+QString GridDriver::title(const QString& column) const
+{
+    const GridColumn& shown = m_grid.column(column);
+    return shown.spec().titleIcon.isNull() ? "words: " + shown.caption() : "image: " + titleHint(column);
+}
+
 QString GridDriver::titleHint(const QString& column) const
 {
     return m_grid.view().hintFor(m_grid.view().places().hitTest(titleRect(column).center()));

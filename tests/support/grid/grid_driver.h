@@ -42,6 +42,8 @@ public:
     /// What the pointer resting on the cell or on the column's title would show.
     QString hint(int row, const QString& column) const;
     QString titleHint(const QString& column) const;
+    /// "image: " and the hint of a column titled by an image, else "words: " and its caption.
+    QString title(const QString& column) const;
 
     // The user's steps. Without a column, they take the first.
 

@@ -151,7 +151,7 @@ Grid TAuditDataMethodsTimesheet::MainGrid()
         .searchPanel()
         .columns({GridColumn{"ITEM_CAPTION"}.width(200), "RECORD_DATE", "START_TIME", "END_TIME",
                   GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()), GridColumn{"ACTIVITY_ID"}.width(160),
-                  GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), "TO_BE_INVOICED"})
+                  GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), ToBeInvoicedColumn()})
         .onContextMenu([this] { return PaperMenu(); });
 }
 

@@ -280,18 +280,18 @@ void TAuditDataFrameTimesheet::Unload()
 Layout TAuditDataFrameTimesheet::BuildLayout()
 {
     // Whether the records may be changed follows the paper bound later: the data set refuses what the grid offers.
-    return Column{Grid{dgTimesheet, fbdsTimesheet}
-                      .columns({"RECORD_DATE", "START_TIME", "END_TIME",
-                                GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
-                                GridColumn{"ACTIVITY_ID"}.width(160), GridColumn{"WORK_DESCRIPTION"}.stretch(),
-                                GridColumn{"TO_BE_INVOICED"}.width(24).titleHint(tr("To be invoiced"))})
-                      // A record says what the work was; it reads whole, on as many lines as it needs, also in the
-                      // paper's own dialog, where the description has a third of the width.
-                      .wrapText()
-                      .newItemRow()
-                      .navigator()
-                      .stretch(1),
-                  Group{tr("Notes"), Input{fbdsTimesheet, "WORK_NOTES"}.memo().noCaption().lines(3)}.collapsible()}
+    return Column{
+        Grid{dgTimesheet, fbdsTimesheet}
+            .columns({"RECORD_DATE", "START_TIME", "END_TIME",
+                      GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()), GridColumn{"ACTIVITY_ID"}.width(160),
+                      GridColumn{"WORK_DESCRIPTION"}.stretch(), ToBeInvoicedColumn()})
+            // A record says what the work was; it reads whole, on as many lines as it needs, also in the
+            // paper's own dialog, where the description has a third of the width.
+            .wrapText()
+            .newItemRow()
+            .navigator()
+            .stretch(1),
+        Group{tr("Notes"), Input{fbdsTimesheet, "WORK_NOTES"}.memo().noCaption().lines(3)}.collapsible()}
         .flush();
 }
 

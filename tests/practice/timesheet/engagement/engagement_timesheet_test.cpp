@@ -60,8 +60,10 @@ TEST_F(EngagementTimesheet, TimeOnAPaperShowsInItsPageInTheEngagementsTimesheetA
 {
     TInstance<TAuditDataFrameTimesheet> frame;
     frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+    frame.resize(900, 400);
     ui.show(frame);
     GridDriver grid(frame, "dgTimesheet");
+    EXPECT_EQ(grid.title("TO_BE_INVOICED"), "image: To be invoiced");
     grid.append({{"START_TIME", "9.00"},
                  {"END_TIME", "10,30"},
                  {"ACTIVITY_ID", "Audit work"},
@@ -97,6 +99,7 @@ TEST_F(EngagementTimesheet, TimeOnAPaperShowsInItsPageInTheEngagementsTimesheetA
     GridDriver list(*windows[0], "dgMainGrid");
     EXPECT_TRUE(list.cell(0, "ITEM_CAPTION").startsWith("B11")) << list.cell(0, "ITEM_CAPTION").toStdString();
     EXPECT_EQ(list.footer("DURATION_TIME"), "2:15");
+    EXPECT_EQ(list.title("TO_BE_INVOICED"), "image: To Be Invoiced");
     ui.screenshot(*windows[0], "engagement-timesheet");
 }
 
