@@ -103,10 +103,12 @@ begin
         new.COMPLETED_BY = COMPLETER;
 end
 
--- A task that is there already is written only as a task of this engagement's plan.
+-- A task that is there already is written only as a task of this engagement's plan, and a task keeps its key: a key
+-- changed would write another task, or one that the generator has not handed out yet.
 @sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
     delete from PM_TASKS where TASK_ID = old.TASK_ID;,
-    (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+    (inserting or new.TASK_ID = old.TASK_ID)
+    and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
         or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID),
     update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
@@ -117,12 +119,16 @@ end
         coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
     matching (TASK_ID);)
 
--- A task's row in the plan; its task must be there.
+-- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as
+-- one that the return made, so that nobody takes another's task into his plan to read and change it there. A copy of a
+-- whole engagement takes the tasks it brings.
 @sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
 @sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
     delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;,
     exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+    and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
+        or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID),
     update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
     values (new.TASK_ID, new.AUDIT_ID, new.REVIEWER_ID, new.TASK_NO)

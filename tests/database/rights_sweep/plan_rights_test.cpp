@@ -193,6 +193,42 @@ TEST_F(PlanRightsOnServer, AReturnedTaskOfThePlanNamesWhoMadeAndCompletedItAsThe
         << "a plan made keeps who made it and when";
 }
 
+// A return's plan takes only tasks that its member reads, and a task keeps its key: the manager takes no colleague's
+// task into the plan to read, rename or delete it there, nor writes a task under a key not handed out yet.
+TEST_F(PlanRightsOnServer, AReturnTakesNoTaskIntoThePlanThatItsMemberMayNotReadAndKeepsEachTasksKey)
+{
+    const Value made = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE");
+    const Params p{{"A", engagement}, {"HARLOW", staff.partner}, {"NAIR", employeeOf("NAIR")}, {"N", made}};
+    const Value colleagues = db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) "
+                                       "values ('Count stock', :HARLOW, :NAIR) returning TASK_ID",
+                                       p);
+    const QString readable = "select count(*) from VIEW_USER_ENGAGEMENT_TASKS where TASK_ID = :T";
+    ASSERT_EQ(scalarAs("OKAFOR", readable, {{"T", colleagues}}).toInt(), 0);
+    const QString take = "insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 9)";
+    EXPECT_EQ(runAs("OKAFOR", take, {{"T", colleagues}, {"A", engagement}}), "no error");
+    EXPECT_EQ(plannedTasks(), 0) << "a colleague's task is skipped";
+    EXPECT_EQ(runAs("OKAFOR", "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Taken' where TASK_ID = :T",
+                    {{"T", colleagues}}),
+              "no error");
+    EXPECT_EQ(runAs("OKAFOR",
+                    "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE) values (:N, :A, 'Offline')",
+                    p),
+              "no error");
+    EXPECT_EQ(runAs("OKAFOR", take, {{"T", made}, {"A", engagement}}), "no error");
+    EXPECT_EQ(plan(), QStringList{"9 Offline"}) << "the task that the return made joins the plan";
+
+    const Value future = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 0) + 1000 from RDB$DATABASE");
+    EXPECT_EQ(runAs("OKAFOR",
+                    "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_ID = :F, TASK_TITLE = 'Moved' "
+                    "where TASK_ID = :N and AUDIT_ID = :A",
+                    {{"F", future}, {"N", made}, {"A", engagement}}),
+              "no error");
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASKS where TASK_ID = :F", {{"F", future}}).toInt(), 0);
+    EXPECT_EQ(plan(), QStringList{"9 Offline"});
+    EXPECT_EQ(db.scalar("select TASK_TITLE from PM_TASKS where TASK_ID = :T", {{"T", colleagues}}).toString(),
+              QString("Count stock"));
+}
+
 // A locked engagement's plan keeps its tasks whatever writes them: the assignee's own list, the creator's, an activity
 // that completes the task or hands it on. Each is refused as the plan's own view refuses it, and nothing is stored. The
 // task's timeline is the task's own and takes a note still; once unlocked, the task changes again.
