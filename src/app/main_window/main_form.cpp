@@ -134,7 +134,11 @@ void TMain::FollowCurrentAudit()
     IAuditDataMethods& audits = AuditApp->Audits();
     audits.Load();
     audits.SetOnChangeAudit(apply);
-    apply(audits.CurrentAudit());
+    // The engagement worked on last may be one that the user can no longer open, as when taken off its team: its
+    // refusal is shown and the program starts with none, where it ended the start at every logon.
+    IAuditDataMethod* current = nullptr;
+    guard([&] { current = audits.CurrentAudit(); });
+    apply(current);
     if (audits.CurrentAuditID() >= 0)
         OwnRibbon()->setActiveTab("rtAudit");
 }

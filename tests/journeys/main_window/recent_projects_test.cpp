@@ -165,5 +165,29 @@ TEST_F(RecentProjects, HerEngagementsOpenedLastAreOfferedNewestFirstWhileSheMayO
     EXPECT_EQ(listed(), QStringList({kCalder}));
 }
 
+// She worked on Brightwater last and is taken off its team before her next start: she is told so as the program
+// starts, and it starts with no engagement, where the refusal ended the program at every logon; from then on it starts
+// without a word.
+TEST_F(RecentProjects, AnEngagementSheMayNoLongerOpenIsNotReopenedAtHerNextStart)
+{
+    app.restart("NAIR");
+    openFromSelectEngagement("Brightwater Foods Ltd");
+    ASSERT_EQ(current(), other);
+    db.execute("delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", other}, {"E", firm.staff.assistant}});
+
+    app.ui.expectError("You have no permission to perform this action.");
+    app.restart("NAIR");
+    EXPECT_TRUE(app.mainWindow().isVisible());
+    EXPECT_EQ(current(), -1);
+    EXPECT_FALSE(TFormUtils::FindForm<TAuditDataStepsForm>());
+
+    app.restart("NAIR");
+    EXPECT_EQ(current(), -1);
+    EXPECT_TRUE(
+        db.scalar("select WORKING_AUDIT from EMPLOYEE_AUDIT_WORK where EMPLOYEE_ID = :E", {{"E", firm.staff.assistant}})
+            .isNull());
+}
+
 } // namespace
 } // namespace quenley::test
