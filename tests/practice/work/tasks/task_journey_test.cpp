@@ -46,6 +46,18 @@ protected:
         addMailAccount({.port = port, .sender = "Anna", .address = "anna@firm.example", .login = "anna"});
     }
 
+    /// An open task of the logged-on user's, given to the assignee through the view that the task list reads.
+    static qint64 addOpenTask(const QString& title, qint64 assignee)
+    {
+        Transaction work(VelDM->cnVel);
+        const qint64 task = work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
+                                                         "ASSIGNEE_ID) values (:T, 1, :B) returning TASK_ID"),
+                                        {{"T", title}, {"B", assignee}})
+                                .toInt64();
+        work.commit();
+        return task;
+    }
+
     TestApp app;
     qint64 anna = 0, boris = 0, clara = 0;
 };
@@ -145,12 +157,8 @@ TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
     app.start("ANNA");
     ITasks& tasks = AuditApp->Get<ITasks>();
     EXPECT_EQ(tasks.UserTasksView(), "VIEW_USER_TASKS");
+    const qint64 task = addOpenTask("Inventory count", boris);
     Transaction work(VelDM->cnVel);
-    const qint64 task =
-        work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
-                                     "ASSIGNEE_ID) values ('Inventory count', 1, :B) returning TASK_ID"),
-                    {{"B", boris}})
-            .toInt64();
     const qint64 secret = work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
                                                        "TASK_VISIBILITY) values ('Mine', 1, 2) returning TASK_ID"))
                               .toInt64();
@@ -179,16 +187,8 @@ TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
 TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
 {
     app.start("BORIS");
-    Transaction work(VelDM->cnVel);
-    const qint64 task =
-        work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, "
-                                     "ASSIGNEE_ID) values ('Inventory count', 1, :B) returning TASK_ID"),
-                    {{"B", boris}})
-            .toInt64();
-    work.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, ASSIGNEE_ID) "
-                                 "values ('Bank letter', 1, :B) returning TASK_ID"),
-                {{"B", boris}});
-    work.commit();
+    const qint64 task = addOpenTask("Inventory count", boris);
+    addOpenTask("Bank letter", boris);
     const auto moveAlong = [&](const char* command) {
         app.ui.expectDialog<TTasksDetailsForm>([this, command](TTasksDetailsForm& details) {
             app.ui.trigger(details, command);
