@@ -208,6 +208,36 @@ TEST_P(GridLook, SortMarksNumberOnlyTheShownKeys)
     EXPECT_NE(secondShown, alone) << "the second of two shown keys carries no number";
 }
 
+// A tick that the user may flip stands on the accent, as an editor's live check box does; one that nothing can flip,
+// in a list that only shows its data or a column that is read-only, is drawn as a locked check box is: on the ground
+// of the read-only inputs, with the tick in the text colour.
+TEST_P(GridLook, ATickThatCannotBeFlippedIsDrawnAsALockedCheckBox)
+{
+    GridDriver live = show(Across{ledgerGrid().columns({"CODE", "CHECKED"}),
+                                  Grid{"grShown", ledger}.columns({"CODE", "CHECKED"}).readOnly(),
+                                  Grid{"grColumn", ledger}.columns({"CODE", GridColumn{"CHECKED"}.readOnly()})});
+    const int sales = live.rowOf("CODE", "702");
+    const auto look = [&](const QString& name) {
+        const GridDriver grid(*window, name);
+        EXPECT_NE(grid.rowOf("CODE", "702"), grid->currentRow()) << "the current row is outlined in the accent";
+        const QRect cell = grid->view().mirrored(grid->view().places().cellRect(sales, 1));
+        const QImage picture = grid->view().viewport()->grab().toImage().copy(cell);
+        int accent = 0, ground = 0, text = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                accent += pixel == themeColor(Tone::Accent);
+                ground += pixel == themeColor(Tone::Header);
+                text += pixel == themeColor(Tone::Text);
+            }
+        return QString("%1 %2 %3")
+            .arg(accent > 40 ? "accent" : "-", ground > 40 ? "locked ground" : "-", text > 3 ? "text tick" : "-");
+    };
+    EXPECT_EQ(look("grLedger").toStdString(), "accent - -");
+    EXPECT_EQ(look("grShown").toStdString(), "- locked ground text tick");
+    EXPECT_EQ(look("grColumn").toStdString(), "- locked ground text tick");
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, GridLook, testing::Bool(),
                          [](const auto& each) { return each.param ? "Dark" : "Light"; });
 
