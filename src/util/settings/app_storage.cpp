@@ -3,8 +3,11 @@
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
+#include <QStringTokenizer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace quenley {
 namespace {
@@ -13,14 +16,25 @@ using TNode = TAppStorage::TNode;
 
 constexpr int kDeepestNesting = 64;
 
+bool IsNameCharacter(QChar c)
+{
+    const bool letter = c.isLetter() && (c.unicode() < 0x80 || (c.unicode() >= 0xC0 && c.unicode() < 0x2000));
+    return letter || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+}
+
 QString ElementName(QString name)
 {
     for (QChar& c : name) {
-        const bool letter = c.isLetter() && (c.unicode() < 0x80 || (c.unicode() >= 0xC0 && c.unicode() < 0x2000));
-        if (!letter && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+        if (!IsNameCharacter(c))
             c = '_';
     }
     return name.front().isLetter() || name.front() == '_' ? name : '_' + name;
+}
+
+/// Whether a step of a path is an element name as it stands, as nearly every step a window stores is.
+bool IsElementName(QStringView step)
+{
+    return (step.front().isLetter() || step.front() == '_') && std::ranges::all_of(step, IsNameCharacter);
 }
 
 QStringList ElementNames(const QString& path)
@@ -30,10 +44,19 @@ QStringList ElementNames(const QString& path)
     return names;
 }
 
-template <class Node>
-Node* ChildOf(Node& parent, const QString& name)
+/// The steps of a path, each read where it stands: settings are read and written a value at a time, many for every
+/// column of every grid, so a step copies nothing unless it must be made an element name.
+QStringTokenizer<QStringView, QChar> Steps(const QString& path)
 {
-    const auto found = std::ranges::find(parent.Children, name, &TNode::Name);
+    return QStringView(path).tokenize(u'/', Qt::SkipEmptyParts);
+}
+
+template <class Node>
+Node* ChildOf(Node& parent, QStringView step)
+{
+    const QString converted = IsElementName(step) ? QString() : ElementName(step.toString());
+    const QStringView name = converted.isNull() ? step : QStringView(converted);
+    const auto found = std::ranges::find_if(parent.Children, [name](const TNode& child) { return child.Name == name; });
     return found == parent.Children.end() ? nullptr : &*found;
 }
 
@@ -111,12 +134,15 @@ int TAppStorage::ReadInteger(const QString& path, int defaultValue) const
 
 bool TAppStorage::ReadBoolean(const QString& path, bool defaultValue) const
 {
-    const QString text = ReadString(path).trimmed().toUpper();
+    const QString stored = ReadString(path);
+    const QString text = stored.trimmed().toUpper();
     if (text == "TRUE" || text == "YES" || text == "Y")
         return true;
     if (text == "FALSE" || text == "NO" || text == "N")
         return false;
-    return ReadInteger(path, defaultValue) != 0;
+    bool isNumber = false;
+    const int value = stored.toInt(&isNumber);
+    return (isNumber ? value : int(defaultValue)) != 0;
 }
 
 QByteArray TAppStorage::ReadBinary(const QString& path) const
@@ -167,17 +193,20 @@ void TAppStorage::LoadFromXml(const QByteArray& xml)
 const TNode* TAppStorage::Find(const QString& path) const
 {
     const TNode* node = &FRoot;
-    for (const QString& name : ElementNames(path))
-        node = node ? ChildOf(*node, name) : nullptr;
+    for (const QStringView step : Steps(path)) {
+        node = ChildOf(*node, step);
+        if (!node)
+            return nullptr;
+    }
     return node;
 }
 
 TNode& TAppStorage::Ensure(const QString& path)
 {
     TNode* node = &FRoot;
-    for (const QString& name : ElementNames(path)) {
-        TNode* child = ChildOf(*node, name);
-        node = child ? child : &node->Children.emplace_back(TNode{name});
+    for (const QStringView step : Steps(path)) {
+        TNode* child = ChildOf(*node, step);
+        node = child ? child : &node->Children.emplace_back(TNode{ElementName(step.toString())});
     }
     return *node;
 }

@@ -25,6 +25,35 @@ TEST(AppStorage, KeepsAnyNameAndTextThroughItsDocument)
     EXPECT_FALSE(read.Exists("Form/Bell"));
 }
 
+// A path is found by its element names whether it is written with them or with the characters they stand for, with
+// any number of slashes between its steps.
+TEST(AppStorage, FindsAValueByEveryPathThatNamesTheSameElements)
+{
+    struct Case
+    {
+        const char *written, *read, *element;
+    };
+    for (const auto& [written, read, element] : {Case{"Grid/Columns/RISK_NAME/Width", "/Grid//Columns/RISK_NAME/Width/",
+                                                      "Grid/Columns/RISK_NAME/Width"},
+                                                 {"Grid/2 grid:main", "Grid/_2_grid_main", "Grid/_2_grid_main"},
+                                                 {"Grid/-x.y", "Grid/_-x.y", "Grid/_-x.y"},
+                                                 {"Grid/Änderung", "Grid/Änderung", "Grid/Änderung"},
+                                                 {"Grid/Column.3_1", "Grid/Column.3_1", "Grid/Column.3_1"},
+                                                 {"Grid/日本", "Grid/__", "Grid/__"},
+                                                 {"Grid/_a b", "Grid/_a_b", "Grid/_a_b"}}) {
+        SCOPED_TRACE(written);
+        TAppStorage storage;
+        storage.WriteInteger(written, 7);
+        EXPECT_EQ(storage.ReadInteger(read), 7);
+        EXPECT_TRUE(storage.ReadBoolean(read));
+        EXPECT_EQ(storage.ChildNames("Grid"), QStringList{QString(element).section('/', 1, 1)});
+        storage.WriteInteger(read, 8);
+        EXPECT_EQ(storage.ReadInteger(written), 8) << "written over, not beside";
+        storage.Delete(read);
+        EXPECT_FALSE(storage.Exists(written));
+    }
+}
+
 TEST(AppStorage, ReadsAHandWrittenDocumentAndGivesDefaultsForWhatItCannotConvert)
 {
     TAppStorage storage;
