@@ -106,24 +106,30 @@ TEST(Contrast, AShadeReadsOnItsGroundKeepsItsHueAndMovesItsLightnessNoFurtherTha
         QRgb color, ground;
     };
     // A score on its level's pastel, yellow on light yellow, grey on white; blue and grey on dark grounds.
-    for (const auto [color, ground] : {Case{0x719271, 0xc6ffc6},
-                                       {0xffff00, 0xffffb9},
-                                       {0x808080, 0xffffff},
-                                       {0x3050c0, 0x202020},
-                                       {0x404040, 0x303030}}) {
-        SCOPED_TRACE(QColor(color).name().toStdString() + " on " + QColor(ground).name().toStdString());
-        const QColor shade = readableShade(color, ground);
-        EXPECT_GE(contrast(shade, ground), kReadableContrast);
-        EXPECT_NEAR(contrastRatio(shade, ground), contrast(shade, ground), 0.05);
-        if (QColor(color).hslHueF() >= 0) {
-            EXPECT_NEAR(shade.hslHueF(), QColor(color).hslHueF(), 0.01);
-        }
-        const bool onLight = QColor(ground).lightnessF() >= 0.5f;
-        EXPECT_EQ(shade.lightnessF() < QColor(color).lightnessF(), onLight);
-        const QColor nearer = QColor::fromHslF(shade.hslHueF() < 0 ? 0.f : shade.hslHueF(), shade.hslSaturationF(),
-                                               shade.lightnessF() + (onLight ? 0.02f : -0.02f));
-        EXPECT_LT(contrast(nearer, ground), kReadableContrast) << "a nearer shade reads too";
-    }
+    const Case cases[] = {
+        {0x719271, 0xc6ffc6}, {0xffff00, 0xffffb9}, {0x808080, 0xffffff}, {0x3050c0, 0x202020}, {0x404040, 0x303030}};
+    // Each pair asked twice, in turn with the others, at both contrasts: a shade found once is found again, and one
+    // found for a pair or a contrast is never handed to another.
+    for (int round = 0; round < 2; ++round)
+        for (const double least : {kReadableContrast, kVisibleContrast})
+            for (const auto [color, ground] : cases) {
+                SCOPED_TRACE(QColor(color).name().toStdString() + " on " + QColor(ground).name().toStdString() +
+                             " at " + std::to_string(least));
+                if (contrastRatio(color, ground) >= least)
+                    continue; // Grey on white stands out as it is.
+                const QColor shade = readableShade(color, ground, least);
+                EXPECT_GE(contrast(shade, ground), least);
+                EXPECT_NEAR(contrastRatio(shade, ground), contrast(shade, ground), 0.05);
+                if (QColor(color).hslHueF() >= 0) {
+                    EXPECT_NEAR(shade.hslHueF(), QColor(color).hslHueF(), 0.01);
+                }
+                const bool onLight = QColor(ground).lightnessF() >= 0.5f;
+                EXPECT_EQ(shade.lightnessF() < QColor(color).lightnessF(), onLight);
+                const QColor nearer =
+                    QColor::fromHslF(shade.hslHueF() < 0 ? 0.f : shade.hslHueF(), shade.hslSaturationF(),
+                                     shade.lightnessF() + (onLight ? 0.02f : -0.02f));
+                EXPECT_LT(contrast(nearer, ground), least) << "a nearer shade reads too";
+            }
 }
 
 QTreeWidget* sampleTree()

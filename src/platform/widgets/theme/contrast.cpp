@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quenley {
 
@@ -18,7 +19,9 @@ double contrastRatio(const QColor& one, const QColor& other)
     return (lighter + 0.05) / (darker + 0.05);
 }
 
-QColor readableShade(const QColor& color, const QColor& background, double least)
+namespace {
+
+QColor findReadableShade(const QColor& color, const QColor& background, double least)
 {
     const bool onLight = background.lightnessF() >= 0.5f;
     const bool grey = color.hslHueF() < 0;
@@ -33,6 +36,28 @@ QColor readableShade(const QColor& color, const QColor& background, double least
             return shade;
     }
     return onLight ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+} // namespace
+
+QColor readableShade(const QColor& color, const QColor& background, double least)
+{
+    // A window paints the same few pairs over and over (a matrix's cells, a tab's mark), and finding a shade takes up
+    // to a hundred tries: each pair is looked for once.
+    struct Found
+    {
+        QColor color, background;
+        double least;
+        QColor shade;
+    };
+    constexpr size_t kRemembered = 64;
+    thread_local std::vector<Found> found;
+    for (const Found& entry : found)
+        if (entry.color == color && entry.background == background && entry.least == least)
+            return entry.shade;
+    if (found.size() == kRemembered)
+        found.clear();
+    return found.emplace_back(color, background, least, findReadableShade(color, background, least)).shade;
 }
 
 } // namespace quenley
