@@ -112,14 +112,6 @@ const Sql kCounts{"select (select count(*) from AUDIT_RISK_REGISTER where AUDIT_
                   "(select count(*) from AD_RISK_ASSERTS where AUDIT_ID = :A) as ASSERTIONS, "
                   "(select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A) as CONTROLS, "
                   "(select count(*) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A) as LINES from RDB$DATABASE"};
-/// The register's rows as the window reads them, in the same order by the same statement, so that the bare fetch is the
-/// least the window itself could do.
-const Sql kRegisterRows{
-    "select R.RISK_ID, R.AUDIT_ID, R.RISK_CODE, R.RISK_NAME, R.RISK_DESCRIPTION, R.RISK_LIKELIHOOD, R.RISK_IMPACT, "
-    "R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT "
-    "from (select RISK_ID from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A order by RISK_NAME, RISK_ID) K "
-    "left join VIEW_USER_RISK_REGISTER R on R.RISK_ID = K.RISK_ID where R.RISK_ID is not null"};
-
 /// Fills a bare engagement with `risks` risks on the set-up above, and counts what it holds before anything is timed.
 qint64 addEngagement(test::TestServices& services, int risks)
 {
@@ -207,7 +199,9 @@ Measurement registerOpen()
                      [&] {
                          Transaction read(VelDM->cnVel, Transaction::ReadOnly);
                          int rows = 0;
-                         for (const Query& row : read.query(kRegisterRows, {{"A", data.audit}}))
+                         // The window's own statement, so that the bare fetch is the least the window could do.
+                         for (const Query& row :
+                              read.query(TAuditDataRiskRegisterDM::WholeRegister(), {{"AUDIT_ID", data.audit}}))
                              rows += row["RISK_ID"].isNull() ? 0 : 1;
                          read.commit();
                          if (rows != kRisks)

@@ -150,11 +150,7 @@ TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement,
          Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choicesFrom(
              TCaptions::Of(TControlType{}).Captions),
          Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean()});
-    DMAffectedDocuments.SetMethod(&engagement);
-    QObject::connect(&qryRiskRegister, &DataSet::currentChanged, &qryRiskRegister, [this] {
-        DMAffectedDocuments.SetRiskID(
-            qryRiskRegister.isOpen() && !qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
-    });
+    QObject::connect(&qryRiskRegister, &DataSet::currentChanged, &qryRiskRegister, [this] { FollowCurrentRisk(); });
     qrySFPItems.define({.select = kSFPItems}, LinkFields("ACCOUNTITEM_ID"));
     qryISItems.define({.select = kISItems}, LinkFields("ACCOUNTITEM_ID"));
     qryAssertions.define({.select = kAssertions},
@@ -165,6 +161,11 @@ TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement,
         detail->setReadOnly(true);
         detail->setMaster(&qryRiskRegister, "RISK_ID;AUDIT_ID");
     }
+}
+
+SqlText TAuditDataRiskRegisterDM::WholeRegister()
+{
+    return kRegister.variant(false);
 }
 
 std::vector<DataSet*> TAuditDataRiskRegisterDM::Details()
@@ -231,9 +232,12 @@ void TAuditDataRiskRegisterDM::WantAllDetails()
 
 void TAuditDataRiskRegisterDM::FollowCurrentRisk()
 {
-    if (FDocumentsWanted)
-        DMAffectedDocuments.SetRiskID(
-            qryRiskRegister.isOpen() && !qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
+    if (!FDocumentsWanted)
+        return;
+    DMAffectedDocuments.SetRiskID(
+        qryRiskRegister.isOpen() && !qryRiskRegister.isEmpty() ? qryRiskRegister["RISK_ID"].toInt64() : -1);
+    // The list has no engagement until it is first wanted, so that it is read once, for the risk it shows.
+    DMAffectedDocuments.SetMethod(&FMethod);
 }
 
 TAuditDataRiskRegister::~TAuditDataRiskRegister()

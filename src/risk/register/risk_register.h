@@ -30,6 +30,9 @@ public:
     /// those of the sections below it.
     TAuditDataRiskRegisterDM(IAuditDataMethod& engagement, qint64 stepID = 0);
 
+    /// The statement that reads the engagement's whole register, in the window's order, by its parameter `AUDIT_ID`.
+    static SqlText WholeRegister();
+
     /// The register and the details asked for so far (all of them for a report); the others wait until they are shown.
     void OpenDatasets();
     void CloseDatasets();

@@ -9,6 +9,7 @@
 
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -23,7 +24,6 @@ constexpr int kFirstRows = 100;
 TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& owner)
     : TTemplateForm({.Caption = tr("Risk register"), .Icon = "risk", .HelpContext = 202100}),
       DM(owner.Method(), owner.StepID()),
-      fraDocuments(DM.DMAffectedDocuments),
       frMatrix(owner.Method().Part<IAuditDataRisks>().GetRiskScoreMatrix()),
       acAdd(this, "acAdd", tr("Add"), "add",
             {.shortcut = "Ctrl+N",
@@ -73,7 +73,8 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
       FPapers(owner.Method())
 {
     frMatrix.setFixedWidth(180);
-    fraDocuments.setObjectName("fraDocuments");
+    FDocumentsPage.setObjectName("fraDocuments");
+    (new QVBoxLayout(&FDocumentsPage))->setContentsMargins({});
     // The first screen of risks paints at once; the rest is read while the user looks.
     DM.qryRiskRegister.setFirstRows(kFirstRows);
     connect(&DM.qryRiskRegister, &DataSet::currentChanged, this, [this] { ShowCurrentOnMatrix(); });
@@ -115,7 +116,7 @@ Layout TAuditDataRiskRegisterForm::BuildLayout()
                       Page{tr("Description"), Input{"RISK_DESCRIPTION"}.memo().readOnly().of(DM.qryRiskRegister)},
                       Page{tr("Identified in"),
                            TRiskFields::IdentifiedIn(DM.qryIdentifiedIn, false, FOwner.Method(), FPapers)},
-                      Page{tr("Documents"), Item{fraDocuments}.noCaption()},
+                      Page{tr("Documents"), Item{FDocumentsPage}.noCaption()},
                       Page{tr("Control activities"),
                            Across{Grid{"dgControlActions", DM.qryControlActions}
                                       .columns({GridColumn{"ACTION_NAME"}.stretch(),
@@ -149,8 +150,16 @@ void TAuditDataRiskRegisterForm::WantShownDetails()
         if (grid && grid->isVisibleTo(this))
             DM.WantDetail(*detail);
     }
-    if (fraDocuments.isVisibleTo(this))
-        DM.WantAffectedDocuments();
+    if (!FDocumentsPage.isVisibleTo(this))
+        return;
+    if (!FDocuments) {
+        FDocuments = std::make_unique<TInstance<TAuditDataStepItemsFrameTemplate>>(DM.DMAffectedDocuments);
+        FDocuments->setObjectName("fraDocuments");
+        FDocumentsPage.layout()->addWidget(FDocuments.get());
+        // On a page already on the screen, a widget added to it would show only on the next turn of the event loop.
+        FDocuments->show();
+    }
+    DM.WantAffectedDocuments();
 }
 
 qint64 TAuditDataRiskRegisterForm::CurrentRisk() const

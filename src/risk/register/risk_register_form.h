@@ -7,6 +7,8 @@
 #include "risk/register/score_matrix_frame.h"
 #include "ui/templates/base/template_form.h"
 
+#include <memory>
+
 namespace quenley {
 
 /// The engagement's risks with their score and level, and below the current risk's assertions, statement lines,
@@ -22,7 +24,6 @@ public:
     ~TAuditDataRiskRegisterForm() override;
 
     TAuditDataRiskRegisterDM DM;
-    TInstance<TAuditDataStepItemsFrameTemplate> fraDocuments;
     DataGrid dgRiskRegister{"dgRiskRegister"};
     /// Marks the current risk's inherent likelihood and impact.
     TAuditRiskScoreMatrixFrame frMatrix;
@@ -33,7 +34,8 @@ protected:
     void AfterConstruction() override;
 
 private:
-    /// The details of the pages shown follow the current risk; the others are read when their page is first shown.
+    /// The details of the pages shown follow the current risk; the others are read when their page is first shown, and
+    /// the list of papers is made then.
     void WantShownDetails();
     /// Reads the rest of the risks a part at a time, after the window has painted.
     void FetchRestLater();
@@ -44,6 +46,9 @@ private:
     TAuditDataRiskRegister& FOwner;
     /// The papers whose menus "Identified in" has opened.
     TAuditDataCachedItemsList FPapers;
+    /// The page of the papers that the current risk activates, and their list, made when the page is first shown.
+    QWidget FDocumentsPage;
+    std::unique_ptr<TInstance<TAuditDataStepItemsFrameTemplate>> FDocuments;
 };
 
 } // namespace quenley

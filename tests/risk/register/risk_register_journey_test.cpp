@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/archive_settings.h"
+#include "engagement/tickmarks/step_items_frame.h"
 #include "engagement/views/items_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/view/grid_geometry.h"
@@ -15,6 +16,7 @@
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
 #include "ui/resources/audit_resources.h"
 
 #include <QAbstractButton>
@@ -428,6 +430,79 @@ TEST_F(RiskRegisterJourney, RisksOfOneNameStandInTheOrderTheyWereAddedWhereverTh
     ASSERT_EQ(same.size(), 100U + 180U);
     const auto out = std::ranges::is_sorted_until(same);
     EXPECT_TRUE(out == same.end()) << "risk " << *out << " after " << *std::prev(out);
+}
+
+// The papers that the current risk activates are read once their page is first shown, for the risk current then,
+// and follow it from there; the register's first paint reads none of them.
+TEST_F(RiskRegisterJourney, ThePapersARiskActivatesAreReadWhenTheirPageIsShownForTheRiskCurrentThen)
+{
+    const QStringList lines = db.rows("select first 2 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A "
+                                      "order by ITEM_NO",
+                                      {{"A", firm.engagement}});
+    const QStringList papers =
+        db.rows("select first 2 i.ITEM_ID || '|' || i.ITEM_SHIF from AS_AUDIT_STEP_ITEMS i where i.AUDIT_ID = :A "
+                "and i.ITEM_ACTIVE = 1 and not exists (select 1 from AS_AUDIT_ACTIVATOR_OBJECTS o "
+                "where o.OBJECT_ID = i.ITEM_ID and o.OBJECT_TYPE = 2 and o.AUDIT_ID = i.AUDIT_ID) order by i.ITEM_SHIF",
+                {{"A", firm.engagement}});
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(papers.size(), 2);
+    // Each of two significant risks bears on a line of its own, whose rule activates a paper of its own.
+    std::vector<qint64> risks;
+    for (int i = 0; i < 2; ++i) {
+        const Record on{{"AUDIT_ID", firm.engagement}, {"OBJECT_ID", papers[i].section('|', 0, 0).toLongLong()},
+                        {"OBJECT_TYPE", 2}};
+        insertRow(db, "AS_AUDIT_ACTIVATOR_OBJECTS", Record(on).set("ACTIVATED_ON_RISK", 1), "OBJECT_ID");
+        insertRow(db, "AS_AUDIT_ACTIVATOR_SFPITEMS",
+                  Record(on).set("ITEM_ID", lines[i].toLongLong()).set("IS_RISK_SIGNIFICANT", 1), "OBJECT_ID");
+        db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, null, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, "
+                   "null, null)",
+                   {{"A", firm.engagement}, {"C", "P" + QString::number(i)}, {"N", "Activating " + QString::number(i)}});
+        risks.push_back(db.scalar("select max(RISK_ID) from AUDIT_RISK_REGISTER").toInt64());
+        db.execute("update AUDIT_RISK_REGISTER set IS_SIGNIFICANT = 1 where RISK_ID = :R", {{"R", risks.back()}});
+        insertRow(db, "AD_RISK_SFPITEMS",
+                  {{"AUDIT_ID", firm.engagement}, {"RISK_ID", risks.back()}, {"ACCOUNTITEM_ID", lines[i].toLongLong()}},
+                  "RISK_ID");
+    }
+    const auto shown = [](const DataSet& list) {
+        QStringList codes;
+        for (int row = 0; row < list.rowCount(); ++row)
+            codes << list.rowAt(row)["ITEM_SHIF"].toString();
+        return codes;
+    };
+    const QStringList first{papers[0].section('|', 1)};
+    const QStringList second{papers[1].section('|', 1)};
+
+    auto& window = reg();
+    const DataSet& activated = window.DM.DMAffectedDocuments.qryDocuments;
+    EXPECT_FALSE(activated.isOpen()) << "read before its page was shown";
+    // The frame declares no meta-object of its own, so only a cast tells it from the other widgets.
+    const auto frame = [&window]() -> TAuditDataStepItemsFrameTemplate* {
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            if (auto* papers = dynamic_cast<TAuditDataStepItemsFrameTemplate*>(widget))
+                return papers;
+        return nullptr;
+    };
+    EXPECT_EQ(frame(), nullptr) << "made before its page was shown";
+    DataSet& risksShown = window.DM.qryRiskRegister;
+    ASSERT_TRUE(risksShown.locate("RISK_ID", risks[1]));
+    EXPECT_FALSE(activated.isOpen());
+
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int page = 0; page < tabs->count(); ++page)
+            if (tabs->tabText(page) == "Documents")
+                tabs->setCurrentIndex(page);
+    TAuditDataStepItemsFrameTemplate* list = frame();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisibleTo(&window));
+    EXPECT_EQ(shown(activated), second) << "the risk current when the page was shown";
+    EXPECT_EQ(GridDriver(list->dgDocuments).rows({"ITEM_SHIF"}), second);
+    ASSERT_TRUE(risksShown.locate("RISK_ID", risks[0]));
+    EXPECT_EQ(shown(activated), first);
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(risksShown["RISK_ID"].toInt64(), risks[0]);
+    EXPECT_EQ(shown(activated), first) << "after a refresh";
+    ASSERT_TRUE(risksShown.locate("RISK_ID", risks[1]));
+    EXPECT_EQ(GridDriver(list->dgDocuments).rows({"ITEM_SHIF"}), second);
 }
 
 // The register reads its sorted keys first and each risk's row as the rest of the list is fetched: a risk deleted in
