@@ -449,14 +449,16 @@ TEST_F(RiskRegisterJourney, ThePapersARiskActivatesAreReadWhenTheirPageIsShownFo
     // Each of two significant risks bears on a line of its own, whose rule activates a paper of its own.
     std::vector<qint64> risks;
     for (int i = 0; i < 2; ++i) {
-        const Record on{{"AUDIT_ID", firm.engagement}, {"OBJECT_ID", papers[i].section('|', 0, 0).toLongLong()},
+        const Record on{{"AUDIT_ID", firm.engagement},
+                        {"OBJECT_ID", papers[i].section('|', 0, 0).toLongLong()},
                         {"OBJECT_TYPE", 2}};
         insertRow(db, "AS_AUDIT_ACTIVATOR_OBJECTS", Record(on).set("ACTIVATED_ON_RISK", 1), "OBJECT_ID");
         insertRow(db, "AS_AUDIT_ACTIVATOR_SFPITEMS",
                   Record(on).set("ITEM_ID", lines[i].toLongLong()).set("IS_RISK_SIGNIFICANT", 1), "OBJECT_ID");
-        db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, null, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, "
-                   "null, null)",
-                   {{"A", firm.engagement}, {"C", "P" + QString::number(i)}, {"N", "Activating " + QString::number(i)}});
+        db.execute(
+            "execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, :C, :N, null, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, "
+            "null, null)",
+            {{"A", firm.engagement}, {"C", "P" + QString::number(i)}, {"N", "Activating " + QString::number(i)}});
         risks.push_back(db.scalar("select max(RISK_ID) from AUDIT_RISK_REGISTER").toInt64());
         db.execute("update AUDIT_RISK_REGISTER set IS_SIGNIFICANT = 1 where RISK_ID = :R", {{"R", risks.back()}});
         insertRow(db, "AD_RISK_SFPITEMS",

@@ -33,14 +33,14 @@ TEST(AppStorage, FindsAValueByEveryPathThatNamesTheSameElements)
     {
         const char *written, *read, *element;
     };
-    for (const auto& [written, read, element] : {Case{"Grid/Columns/RISK_NAME/Width", "/Grid//Columns/RISK_NAME/Width/",
-                                                      "Grid/Columns/RISK_NAME/Width"},
-                                                 {"Grid/2 grid:main", "Grid/_2_grid_main", "Grid/_2_grid_main"},
-                                                 {"Grid/-x.y", "Grid/_-x.y", "Grid/_-x.y"},
-                                                 {"Grid/Änderung", "Grid/Änderung", "Grid/Änderung"},
-                                                 {"Grid/Column.3_1", "Grid/Column.3_1", "Grid/Column.3_1"},
-                                                 {"Grid/日本", "Grid/__", "Grid/__"},
-                                                 {"Grid/_a b", "Grid/_a_b", "Grid/_a_b"}}) {
+    for (const auto& [written, read, element] :
+         {Case{"Grid/Columns/RISK_NAME/Width", "/Grid//Columns/RISK_NAME/Width/", "Grid/Columns/RISK_NAME/Width"},
+          {"Grid/2 grid:main", "Grid/_2_grid_main", "Grid/_2_grid_main"},
+          {"Grid/-x.y", "Grid/_-x.y", "Grid/_-x.y"},
+          {"Grid/Änderung", "Grid/Änderung", "Grid/Änderung"},
+          {"Grid/Column.3_1", "Grid/Column.3_1", "Grid/Column.3_1"},
+          {"Grid/日本", "Grid/__", "Grid/__"},
+          {"Grid/_a b", "Grid/_a_b", "Grid/_a_b"}}) {
         SCOPED_TRACE(written);
         TAppStorage storage;
         storage.WriteInteger(written, 7);
