@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace quenley::test {
 namespace {
@@ -341,6 +342,11 @@ TEST_F(OfflineMerge, TheMergesHelpersRefuseEveryTransactionButTheOneThatMergesAn
         EXPECT_EQ(returnedRows(), rows);
     };
     RegisterRawFileFamily({.Name = "Intruders", .ReturnOrder = 100000, .ImportNew = intrude});
+    // The families are the process's: the intruder, which reads this test's fixture, goes with the test.
+    const auto forget = qScopeGuard([] {
+        RegisterRawFileFamily(
+            {.Name = "Intruders", .ImportNew = [](IAuditDataMethod&, Transaction&, const QString&) {}});
+    });
 
     EXPECT_EQ(merge().Text(), "");
     EXPECT_TRUE(merging);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <gmock/gmock.h>
 
@@ -235,6 +236,11 @@ TEST_F(OfflineRawFiles, AFolderMadeOnTheServerWhileThePackageIsWrittenStaysThePa
                                                       {{"I", itemID("B12")}, {"A", auditID}});
                                addFile(colleagues, "bank.pdf", "bank");
                            }});
+    // The families are the process's: the colleague's step, which reads this test's fixture, goes with the test.
+    const auto forget = qScopeGuard([] {
+        RegisterRawFileFamily(
+            {.Name = "TestColleague", .Export = [](IAuditDataMethod&, Transaction&, const QString&) {}});
+    });
     const QString path = takeOffline("ANNA", auditID);
     prepareCopy();
     install(auditID, path);
