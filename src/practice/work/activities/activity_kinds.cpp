@@ -3,6 +3,7 @@
 #include "core/modules/work_management.h"
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/value_format.h"
 #include "platform/grid/grid.h"
 #include "practice/work/activities/activity_data.h"
 #include "practice/work/activities/activity_frames.h"
@@ -110,9 +111,16 @@ const Sql kPhoneNumbers{"select CONTACT_ID, ACTIVITY_ID, CONTACT_PHONE, CONTACT_
                         "from VIEW_PM_TASK_ACT_PCALL_EXT_CONT where ACTIVITY_ID = :ACTIVITY_ID order by CONTACT_ID"};
 const Sql kObjectives{"select OBJECTIVE_ID, OBJECTIVE_NAME from VIEW_PM_TASK_OBJECTIVES order by OBJECTIVE_NAME"};
 
+// A time of day that the user types reads to the minute, as the calendars and timesheets show it.
+Field TimeOfDay(const QString& name, const QString& caption)
+{
+    return Field{name, caption, FieldType::Time}.format(displayFormats().minutesPattern(),
+                                                        displayFormats().minutesPattern());
+}
+
 TFields PhoneCallTime()
 {
-    return {Field{"PHONECALL_DATE", Tr("Date"), FieldType::Date}, Field{"PHONECALL_TIME", Tr("Time"), FieldType::Time},
+    return {Field{"PHONECALL_DATE", Tr("Date"), FieldType::Date}, TimeOfDay("PHONECALL_TIME", Tr("Time")),
             Minutes("PHONECALL_DURATION", Tr("Duration"))};
 }
 
@@ -367,8 +375,7 @@ const std::vector<TKindDefinition>& Kinds()
          .View = "VIEW_PM_TASK_ACT_REMINDER",
          .Columns = "REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID",
          .Fields = [](TPMTasksActivityDM&) -> TFields {
-             return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(),
-                     Field{"REMIND_TIME", Tr("Time"), FieldType::Time},
+             return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(), TimeOfDay("REMIND_TIME", Tr("Time")),
                      Minutes("REMIND_MIN_BEFORE", Tr("Remind before")), Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
          .OwnLayout = [](TPMTasksActivityFrame&, TActivityPart) -> Layout {

@@ -77,6 +77,7 @@ TEST_F(ActivityJourneys, APhoneCallCompletedWithAMeetingNextHandsTheTaskOver)
         app.ui.type(call, "CONTACT_NAME", "Ms Pryce");
         call.Activity().set("PHONECALL_DATE", QDate(2027, 1, 12));
         call.Activity().set("PHONECALL_TIME", QTime(9, 30));
+        EXPECT_EQ(UiDriver::text(call, "PHONECALL_TIME"), "09:30") << "a time of day to the minute";
         app.ui.check(call, "ACTIVITY_STAGE");
         app.ui.type(call, "ACTIVITY_RESULT", "She will see us on Friday");
         app.ui.check(call, "cbCreateNext");
@@ -178,6 +179,7 @@ TEST_F(ActivityJourneys, MinutesShowTheirUnitAndATimedRemindersEventIsOnlyEnable
         TPMTasksActivityEditFrame& reminder = *ChooseKind(form, "Reminder").EditFrame();
         reminder.Activity().set("REMIND_DATE", QDate(2027, 1, 5));
         reminder.Activity().set("REMIND_TIME", QTime(9, 30));
+        EXPECT_EQ(UiDriver::text(reminder, "REMIND_TIME"), "09:30") << "a time of day to the minute";
         app.ui.type(reminder, "REMIND_MIN_BEFORE", "15");
         EXPECT_EQ(UiDriver::text(reminder, "REMIND_MIN_BEFORE"), "15 min");
         UiDriver::screenshotInBothPalettes(form, "task_activity_reminder");
