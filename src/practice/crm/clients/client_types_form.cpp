@@ -22,13 +22,14 @@ void DefineTypeList(DataSet& list, const Sql& select, const QString& view, const
              60)});
 }
 
-TListInfo TypeList(const QString& caption, const QString& icon)
+TListInfo TypeList(const QString& caption, const QString& icon, const QString& tab = {})
 {
     return {.Caption = caption,
             .Icon = icon,
             .HelpContext = 400312,
             .Context = QCoreApplication::translate("TCRMContractorsTypeLists", "Nomenclatures"),
-            .Permission = "Nomenclatures"};
+            .Permission = "Nomenclatures",
+            .Tab = tab};
 }
 
 } // namespace
@@ -58,7 +59,7 @@ TCRMContractorsOwnershipTypeForm::TCRMContractorsOwnershipTypeForm()
 }
 
 TCRMContractorsOfficeTypesForm::TCRMContractorsOfficeTypesForm()
-    : TTemplateDBDxGridForm(TypeList(tr("Contractor premise types"), "home"))
+    : TTemplateDBDxGridForm(TypeList(tr("Contractor premise types"), "home", tr("Premise types")))
 {
     ibdsMain.define({.select = kOfficeTypes,
                      .writeTo = "VIEW_CRM_CONTRACTOR_OFFICE_TYPE",

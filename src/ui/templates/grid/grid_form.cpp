@@ -18,7 +18,8 @@ TTemplateDBMainWindow::TTemplateDBMainWindow(TWindowKind kind, const TListInfo& 
                         AIBTransaction),
       acApply(this, "acApply", tr("Apply"), "apply", [this] { ApplyAndReopen(true); }),
       acDiscard(this, "acDiscard", tr("Discard"), "reset", [this] { ApplyAndReopen(false); }),
-      FContext(info.Context.isEmpty() ? tr("Data") : info.Context)
+      FContext(info.Context.isEmpty() ? tr("Data") : info.Context),
+      FTab(info.Tab)
 {
     for (Action* action : {&acApply, &acDiscard})
         action->visibleWhen([this] { return !ReadOnly; });
@@ -68,7 +69,8 @@ void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)
         });
     });
     ribbon.addContext({"rcData", FContext, QColor(Qt::darkGreen)});
-    ribbon.addTab({"rtData", windowTitle().isEmpty() ? tr("Data") : windowTitle(), groups, "rcData"});
+    const QString tab = !FTab.isEmpty() ? FTab : windowTitle().isEmpty() ? tr("Data") : windowTitle();
+    ribbon.addTab({"rtData", tab, groups, "rcData"});
 }
 
 TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& info, Transaction* AIBTransaction)

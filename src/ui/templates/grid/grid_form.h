@@ -17,6 +17,7 @@ struct TListInfo
     QString Context = {};    ///< The caption of the ribbon context above its tab; "Data" when empty.
     QString Permission = {}; ///< Below level write on this code the window is read-only.
     QString Report = {};     ///< The type that Print offers, "Category.Name"; the list is its data set "Name".
+    QString Tab = {};        ///< The caption of its ribbon tab; the window's caption when empty.
 };
 
 /// A window about one main data set, with a ribbon tab of commands. Shown modally it can serve to choose a record.
@@ -48,6 +49,7 @@ protected:
 
 private:
     QString FContext;
+    QString FTab;
     QString FChosenField; ///< Empty unless a record is being chosen.
     Value FChosen;
 };

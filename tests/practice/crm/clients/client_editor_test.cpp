@@ -1,5 +1,6 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/client_types_form.h"
 #include "practice/crm/clients/clients_edit_form.h"
@@ -169,6 +170,18 @@ TEST(ClientTypeLists, StoreTheirCodesAndNames)
                                                       "CRM_SECTORS_OF_ECONOMY");
     EnterTypeRow<TCRMContractorsOwnershipTypeForm>(app, "acNomCRMOwnershipTypes", "OWNERSHIP", "CRM_OWNERSHIP_TYPE");
     EnterTypeRow<TCRMContractorsOfficeTypesForm>(app, "acNomCRMOfficeTypes", "TYPE", "CRM_CONTRACTOR_OFFICE_TYPES");
+}
+
+/// The premise types' window is "Contractor premise types", its ribbon tab "Premise types"; the other lists' tabs bear
+/// their windows' captions.
+TEST(ClientTypeLists, ThePremiseTypesTabIsShorterThanItsWindowsCaption)
+{
+    TestApp app;
+    auto& premises = app.open<TCRMContractorsOfficeTypesForm>("acNomCRMOfficeTypes");
+    EXPECT_EQ(premises.windowTitle(), "Contractor premise types");
+    EXPECT_EQ(premises.findChild<Ribbon*>()->partCaption("rtData"), "Premise types");
+    auto& markets = app.open<TCRMContractorsMarketTypesForm>("acNomCRMMarketTypes");
+    EXPECT_EQ(markets.findChild<Ribbon*>()->partCaption("rtData"), "Market types");
 }
 
 /// Browsing and choosing are all that a reader may do; a row added by a writer starts as a lead.
