@@ -50,8 +50,10 @@ TEST_F(RightsSweepOnServer, NoLoginCallsARoutineThatNoPermissionGrants)
     for (const Routine& routine : routines)
         names << routine.name;
     // Those that judge a member as he stands now, hold his place, and take the levels a view read for him.
+    // And the plan's checks that the task lists ask, which would let a login probe who leads an engagement.
     for (const char* own : {"HOLD_AUDIT_MEMBERSHIP", "CHECK_MAY_ACT_ON_AUDIT", "CHECK_RUNS_AUDIT_PLAN",
-                            "USER_STEP_LEVEL_NOW", "USER_ITEM_LEVEL_NOW", "PM_TASK_VISIBLE_BY", "USER_PERMISSION"})
+                            "USER_STEP_LEVEL_NOW", "USER_ITEM_LEVEL_NOW", "PM_TASK_VISIBLE_BY", "USER_PERMISSION",
+                            "CHECK_MAY_WRITE_PLAN", "CHECK_PLAN_TASK_CHANGE"})
         EXPECT_TRUE(names.contains(own)) << own << " may be called by a login";
     // And every procedure that the rights document gives no permission and nobody by default: one that a grant to
     // PUBLIC, to a role or to a login lets be called would otherwise only drop out of the list above.

@@ -183,6 +183,14 @@ QList<QRect> openings(TestApp& app, const QString& command, int times)
     return places;
 }
 
+// The main window shown normal, away from the screen's edges, and its frame once the window manager has framed it.
+QRect showInTheMiddle(TMain& main)
+{
+    main.showNormal();
+    main.setGeometry(250, 150, 800, 500);
+    return framed(main);
+}
+
 // A dialog opens where the user left it, however often it is opened; the first time it stands over the middle of the
 // main window, and whole on the screen also where the main window is not.
 TEST(WindowPlaces, ADialogOpensWhereItWasLeftAndFirstOverTheMainWindowWholeOnTheScreen)
@@ -192,9 +200,7 @@ TEST(WindowPlaces, ADialogOpensWhereItWasLeftAndFirstOverTheMainWindowWholeOnThe
 
     TestApp app;
     TMain& main = app.mainWindow();
-    main.showNormal();
-    main.setGeometry(250, 150, 800, 500);
-    const QRect mainFrame = framed(main);
+    const QRect mainFrame = showInTheMiddle(main);
 
     const QList<QRect> places = openings<TVelGUIForm>(app, "acServiceGUI", 3);
     ASSERT_EQ(places.size(), 3);
@@ -247,9 +253,7 @@ TEST(WindowPlaces, ADialogOverADialogNotFramedYetTakesTheFrameOfTheWindowBelow)
 
     TestApp app;
     TMain& main = app.mainWindow();
-    main.showNormal();
-    main.setGeometry(250, 150, 800, 500);
-    framed(main);
+    showInTheMiddle(main);
     const QRect screen = main.screen()->availableGeometry();
     main.move(screen.right() - 300, screen.bottom() - 200);
     framed(main);

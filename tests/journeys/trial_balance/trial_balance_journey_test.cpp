@@ -41,6 +41,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace quenley::test {
 namespace {
 
@@ -121,6 +123,23 @@ protected:
                                       {{"A", firm.engagement}, {"C", paperCode}});
         db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, 0, 0, 0, null)",
                    {{"A", firm.engagement}, {"I", paper}, {"N", note}});
+    }
+
+    /// Opens the engagement's trial balance and its list of adjusting entries, lets `look` at the list and closes it.
+    void inAdjustingEntries(const std::function<void(TAdjustingEntriesForm&, GridDriver&)>& look)
+    {
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+        bool shown = false;
+        ui.expectDialog<TAdjustingEntriesForm>([&](TAdjustingEntriesForm& entries) {
+            UiDriver::settle();
+            GridDriver grid(entries.dgAdjustments);
+            look(entries, grid);
+            shown = true;
+            ui.trigger(entries, "acCloseEntries");
+        });
+        ui.trigger(window, "acAdjustingEntries");
+        EXPECT_TRUE(shown);
     }
 
     /// The engagement's whole trial balance, under which its groups stand.
@@ -472,12 +491,7 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndN
     for (const char* code : {"B21", "B12"})
         addAdjustment(code, "Cut-off: invoice 20417 of 29 December was for yarn delivered on 6 January, so it belongs "
                             "to the next year's sales.");
-    OpenEngagement(app, "Calder Mills Ltd");
-    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
-    bool shown = false;
-    ui.expectDialog<TAdjustingEntriesForm>([&](TAdjustingEntriesForm& entries) {
-        UiDriver::settle();
-        GridDriver grid(entries.dgAdjustments);
+    inAdjustingEntries([&](TAdjustingEntriesForm& entries, GridDriver& grid) {
         const int papers = entries.mtAdjustments.rowCount();
         ASSERT_GE(papers, 2);
         for (int row = 0; row < papers; ++row) {
@@ -485,11 +499,7 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndN
             EXPECT_TRUE(grid.showsWhole(row, "ADJUSTMENT_NOTE")) << qPrintable(grid.cell(row, "ADJUSTMENT_NOTE"));
         }
         EXPECT_EQ(entries.dgAdjustments.view().places().maximumScrollX(), 0) << entries.width();
-        shown = true;
-        ui.trigger(entries, "acCloseEntries");
     });
-    ui.trigger(window, "acAdjustingEntries");
-    EXPECT_TRUE(shown);
 }
 
 /// Deleting from the list of adjusting entries asks in words that fit the number chosen: one entry, or how many.
@@ -497,12 +507,7 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesAskToDeleteOneOrHowManyAreChosen)
 {
     for (const char* code : {"B21", "B12"})
         addAdjustment(code, QString("Cut-off found in ") + code);
-    OpenEngagement(app, "Calder Mills Ltd");
-    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
-    bool shown = false;
-    ui.expectDialog<TAdjustingEntriesForm>([&](TAdjustingEntriesForm& entries) {
-        UiDriver::settle();
-        GridDriver grid(entries.dgAdjustments);
+    inAdjustingEntries([&](TAdjustingEntriesForm& entries, GridDriver& grid) {
         ASSERT_GE(entries.mtAdjustments.rowCount(), 2);
         grid.click(0);
         ui.expectMessage("Delete selected adjusting entry?", "No");
@@ -512,11 +517,7 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesAskToDeleteOneOrHowManyAreChosen)
         ui.expectMessage("Delete 2 selected adjusting entries?", "No");
         ui.trigger(entries, "acDelete");
         EXPECT_GE(entries.mtAdjustments.rowCount(), 2) << "answered No, nothing is deleted";
-        shown = true;
-        ui.trigger(entries, "acCloseEntries");
     });
-    ui.trigger(window, "acAdjustingEntries");
-    EXPECT_TRUE(shown);
 }
 
 TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFoldedEntriesAndReadsThemOnlyUnfolded)
