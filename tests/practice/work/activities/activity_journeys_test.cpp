@@ -84,7 +84,8 @@ TEST_F(ActivityJourneys, APhoneCallCompletedWithAMeetingNextHandsTheTaskOver)
         app.ui.type(call, "NEXT_ACTIVITY_TYPE", "Meeting");
         TPMTasksActivityInitialFrame* meeting = call.NextActivityFrame();
         ASSERT_NE(meeting, nullptr);
-        meeting->Activity().set("MEETING_DATE", QDateTime(QDate(2027, 1, 15), QTime(14, 0)));
+        app.ui.type(*meeting, "MEETING_DATE", "15 Jan 2027 14:00");
+        EXPECT_EQ(UiDriver::text(*meeting, "MEETING_DATE"), "15 Jan 2027 14:00") << "its time to the minute";
         app.ui.check(*meeting, "cbUseResult");
         app.ui.check(*meeting, "cbChangeAssignee");
         meeting->Activity().set("NEW_ASSIGNEE", chloe);
