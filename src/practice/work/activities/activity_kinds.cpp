@@ -377,8 +377,9 @@ const std::vector<TKindDefinition>& Kinds()
          .View = "VIEW_PM_TASK_ACT_REMINDER",
          .Columns = "REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID",
          .Fields = [](TPMTasksActivityDM&) -> TFields {
-             return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(), ToTheMinute("REMIND_TIME", Tr("Time")),
-                     Minutes("REMIND_MIN_BEFORE", Tr("Remind before")), Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+             return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(),
+                     ToTheMinute("REMIND_TIME", Tr("Time")), Minutes("REMIND_MIN_BEFORE", Tr("Remind before")),
+                     Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
          .OwnLayout = [](TPMTasksActivityFrame&, TActivityPart) -> Layout {
              return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"};
