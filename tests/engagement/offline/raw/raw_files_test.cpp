@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/raw/offline_raw_files.h"
+#include "methodology/item_editors/item_editors.h"
 #include "offline_copy.h"
 #include "platform/data/table_file.h"
 #include "risk/container/risks.h"
@@ -13,6 +14,8 @@
 #include <QScopeGuard>
 
 #include <gmock/gmock.h>
+
+#include <map>
 
 namespace quenley::test {
 namespace {
@@ -47,11 +50,16 @@ TEST(RawFileFamilies, ASecondRegistrationAddsItsStepsAndTheListsKeepTheirOrder)
 
 /// On the server: the engagement's client with an office, a group, an account manager and two contact persons, its
 /// firm, currency and kind, a partner off the team; on B11 a comment, a note, a file of several pieces and a
-/// tickmark with a file of its own that refers to B12; a document of its own on A2, answers on A11, a risk. Ben may
-/// not read section A. On an embedded offline copy the same engagement gets installed.
+/// tickmark with a file of its own that refers to B12; a document of its own on A2, answers on A11, a risk; the
+/// checklists A1 and C1 with their first lines. Ben may not read section A. On an embedded offline copy the same
+/// engagement gets installed.
 class OfflineRawFiles : public FilesFixture
 {
 protected:
+    /// The papers' classes, as the program has them, give the checklists their lines. They are the process's: made
+    /// here, the methodology is the same whether or not a test before this one started the whole program.
+    static void SetUpTestSuite() { RegisterItemEditors(); }
+
     OfflineRawFiles()
     {
         RegisterRisks();
@@ -264,19 +272,33 @@ TEST_F(OfflineRawFiles, RowsOfASectionTheMemberIsDeniedNeverLeaveTheServer)
                 "and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and S.STEP_SHIF starting 'A'",
                 {{"A", auditID}});
     ASSERT_FALSE(denied.isEmpty());
-    int carried = 0;
+    // A checklist's or a program's rows are its lines, under keys of their own: each stands for its paper.
+    const std::map<QString, QString> lines{{"WorkingPapers-sitChecklist", "AS_IT_CHECKLIST_ITEMS"},
+                                           {"WorkingPapers-sitProgram", "AS_IT_PROGRAM_ITEMS"}};
+    int carried = 0, carriedLines = 0;
     for (QDirIterator files(path, QDir::Files); files.hasNext();) {
         // The access rows name every paper, and say that he may not read these.
         if (files.next().contains("-acl-"))
             continue;
+        const auto table = lines.find(files.fileName());
         for (const Record& row : ReadRawSection(files.filePath())) {
             const Value* item = row.find(u"ITEM_ID");
-            EXPECT_FALSE(item && denied.contains(item->toString()))
-                << files.fileName().toStdString() << " carries " << item->toString().toStdString();
-            carried += item ? 1 : 0;
+            if (!item)
+                continue;
+            const QString paper =
+                table == lines.end()
+                    ? item->toString()
+                    : db.scalar("select STEPITEM_ID from " + table->second + " where ITEM_ID = :I and AUDIT_ID = :A",
+                                {{"I", *item}, {"A", auditID}})
+                          .toString();
+            EXPECT_FALSE(denied.contains(paper)) << files.fileName().toStdString() << " carries "
+                                                 << item->toString().toStdString() << " of " << paper.toStdString();
+            ++carried;
+            carriedLines += table == lines.end() ? 0 : 1;
         }
     }
     EXPECT_GT(carried, 0) << "what he may read goes";
+    EXPECT_GT(carriedLines, 0) << "C1's line goes";
 
     prepareCopy();
     install(auditID, path);
