@@ -191,6 +191,34 @@ public:
     static inline int tasks = 0;
 };
 
+// The copy menu heads its two commands with what they do, as the menu's one heading: Qt's menus drop a separator at
+// their top, which a heading must survive.
+TEST_F(Permissions, TheCopyMenuHeadsItsCommands)
+{
+    services.restart("LEADER");
+    TAuditDataStepsForm& form = window();
+    services.ui.trigger(form, "acEditPropertiesMode");
+    ASSERT_TRUE(form.Permissions());
+    QMenu* copy = nullptr;
+    for (QMenu* menu : form.Permissions()->findChildren<QMenu*>())
+        if (menu->title() == "Copy access permissions")
+            copy = menu;
+    ASSERT_TRUE(copy);
+    QStringList shown;
+    for (QAction* entry : copy->actions())
+        if (!copy->actionGeometry(entry).isEmpty())
+            shown << entry->text();
+    EXPECT_EQ(shown.join('|'), "Set access level to subitems|Selected user|All users");
+    copy->popup(form.mapToGlobal(QPoint(20, 20)));
+    UiDriver::settle();
+    const QAction& heading = *copy->actions().first();
+    EXPECT_GE(copy->actionGeometry(copy->actions().first()).width(),
+              QFontMetrics(heading.font()).horizontalAdvance(heading.text()))
+        << "the heading is cut";
+    services.ui.screenshotInBothPalettes(*copy, "engagement-permissions-copy");
+    copy->hide();
+}
+
 // The toolbars demand what the menus demand: the right to change the methodology for "Edit structure" and the right
 // to tasks for "New task".
 TEST_F(Permissions, TheToolbarsDemandTheRightsThatTheMenusDemand)

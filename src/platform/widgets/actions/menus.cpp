@@ -27,10 +27,15 @@ QAction* actionFor(QWidget& host, QWidget* widget)
     return action;
 }
 
-QAction* actionFor(QWidget& host, Separator)
+QAction* actionFor(QWidget& host, const Separator& separator)
 {
-    auto* action = new QAction(&host);
+    auto* action = new QAction(separator.caption, &host);
     action->setSeparator(true);
+    if (!separator.caption.isEmpty()) {
+        QFont bold = action->font();
+        bold.setBold(true);
+        action->setFont(bold);
+    }
     return action;
 }
 
@@ -75,7 +80,7 @@ QList<QAction*> actionsFor(QWidget& host, const MenuItems& items)
 MenuItem::MenuItem(QAction& action) : content(&action) {}
 MenuItem::MenuItem(QAction* action) : content(action) {}
 MenuItem::MenuItem(QWidget* widget) : content(widget) {}
-MenuItem::MenuItem(Separator) : content(Separator{}) {}
+MenuItem::MenuItem(Separator separator) : content(std::move(separator)) {}
 MenuItem::MenuItem(SubMenu menu) : content(std::move(menu)) {}
 
 MenuItems joinGroups(std::initializer_list<MenuItems> groups)

@@ -18,8 +18,10 @@ struct MenuItem;
 /// A menu or a toolbar as a table: `{acAdd, acEdit, Separator{}, SubMenu{tr("Export"), "export", {acPdf}}}`.
 using MenuItems = std::vector<MenuItem>;
 
+/// With a caption, a menu shows it as the heading of the entries that follow.
 struct Separator
 {
+    QString caption;
 };
 
 /// A nested menu; on a toolbar, a drop-down button.
@@ -35,7 +37,7 @@ struct MenuItem
     MenuItem(QAction& action);
     MenuItem(QAction* action); ///< Null adds nothing.
     MenuItem(QWidget* widget); ///< A QMenu becomes a nested menu; any other widget is embedded.
-    MenuItem(Separator);
+    MenuItem(Separator separator);
     MenuItem(SubMenu menu);
 
     std::variant<QAction*, QWidget*, Separator, SubMenu> content;

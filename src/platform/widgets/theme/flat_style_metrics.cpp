@@ -15,6 +15,8 @@ using flat::hasMenuMark;
 using flat::kMenuMarkWidth;
 
 constexpr int kArrowWidth = 24;
+// Beside a menu heading's text: its margins and the start of the line drawn after it.
+constexpr int kHeadingRoom = 32;
 
 int controlHeight(const QStyleOption* option)
 {
@@ -97,8 +99,12 @@ QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
         return size + QSize(hasMenuMark(*option) ? kMenuMarkWidth + 4 : 4, 4);
     case CT_MenuItem: {
         const auto* entry = as<QStyleOptionMenuItem>(*option);
-        return entry && entry->menuItemType == QStyleOptionMenuItem::Separator ? size
-                                                                               : size.expandedTo({0, height - 2});
+        if (!entry || entry->menuItemType != QStyleOptionMenuItem::Separator)
+            return size.expandedTo({0, height - 2});
+        // A heading: Fusion draws its text from the left edge but measures only the line.
+        if (!entry->text.isEmpty())
+            return size.expandedTo({entry->fontMetrics.horizontalAdvance(entry->text) + kHeadingRoom, height - 2});
+        return size;
     }
     case CT_ItemViewItem:
         return size.expandedTo({0, height - 4});
