@@ -463,11 +463,11 @@ private:
 
 } // namespace
 
-TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggled)
+TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggled, const QString& hint)
     : gbDescription(new FlushGroupBox(tr("Description"))),
       meDescription(new QPlainTextEdit),
       acDescription(owner, "acDescription", tr("Description"), "note",
-                    {.hint = tr("Description panel"),
+                    {.hint = hint.isEmpty() ? tr("Description panel") : hint,
                      .run =
                          [this, toggled = std::move(toggled)] {
                              gbDescription->setVisible(acDescription.isChecked());

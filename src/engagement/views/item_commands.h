@@ -177,8 +177,9 @@ class TDescriptionPanel
     Q_DECLARE_TR_FUNCTIONS(TDescriptionPanel)
 
 public:
-    /// `toggled` runs after the panel was shown or hidden.
-    TDescriptionPanel(QObject* owner, std::function<void()> toggled);
+    /// `toggled` runs after the panel was shown or hidden; the command's hint is "Description panel" unless `hint`
+    /// gives another.
+    TDescriptionPanel(QObject* owner, std::function<void()> toggled, const QString& hint = {});
 
     /// The panel's height in lines of text, under the sections and under the papers alike.
     static constexpr int kLines = 5;

@@ -76,7 +76,7 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
                     {.shortcut = "Ctrl+W", .run = [this] { FNodes.CollapseAllBelowTop(); }}),
       acWordWrap(this, "acWordWrap", tr("Wordwrap"), "word-wrap",
                  {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
-      Description(this, [this] { FocusChanged(); }),
+      Description(this, [this] { FocusChanged(); }, tr("Show description panel")),
       acHidden(this, "acHidden", tr("Hidden"), "hidden",
                {.hint = tr("Show hidden documents"),
                 .run =

@@ -49,6 +49,9 @@ TEST_F(StepsTreeForm, ListsEachSectionsSubsectionsThenItsPapersOnceHoweverOftenI
     TAuditDataStepsTreeForm& form = open();
     TAuditDataStepsFrame& frame = form.Steps();
     EXPECT_EQ(form.windowTitle(), engagement().Caption());
+    for (const auto& [name, hint] : {std::pair{"acHidden", "Show hidden documents"},
+                                     std::pair{"acDescription", "Show description panel"}})
+        EXPECT_EQ(UiDriver::action(frame, name).toolTip(), hint);
     ASSERT_EQ(frame.Tree().topLevelItemCount(), 1);
     EXPECT_EQ(children(frame.Tree().topLevelItem(0)), QStringList({"A", "B", "C"}));
     node(frame, "A")->setExpanded(true);
