@@ -41,7 +41,7 @@ public:
     NumberEditor edDocScore{"edDocScore", tr("Document score"), 0, {.spin = true}};
     CheckEditor chCompleted{"chCompleted", tr("Completed document")};
     DateEditor dtpCompletedOn{"dtpCompletedOn", tr("Completed on")};
-    LineEditor edCompletedBy{Field{"edCompletedBy", tr("Completed by"), FieldType::String, 92}, {.locked = true}};
+    LineEditor edCompletedBy{Field{"edCompletedBy", tr("Complete by"), FieldType::String, 92}, {.locked = true}};
     CheckEditor chChecked{"chChecked", tr("Checked document")};
     DateEditor dtpCheckedOn{"dtpCheckedOn", tr("Checked on")};
     LineEditor edCheckedBy{Field{"edCheckedBy", tr("Checked by"), FieldType::String, 92}, {.locked = true}};

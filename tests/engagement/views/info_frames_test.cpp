@@ -11,6 +11,7 @@
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -280,6 +281,13 @@ TEST_F(InfoTexts, TheGeneralFrameWritesOnlyWhatChangedAndTheReviewMarkOnlyForACo
     services.restart("MEMBER");
     {
         TInstance<TAuditDataFrameGeneral> frame;
+        const QList<QLabel*> labels = frame.findChildren<QLabel*>();
+        for (const auto& [editor, caption] : {std::pair<QWidget*, const char*>{&frame.edCompletedBy, "Complete by"},
+                                              {&frame.edCheckedBy, "Checked by"}}) {
+            const auto label = std::ranges::find(labels, editor, &QLabel::buddy);
+            ASSERT_NE(label, labels.end()) << caption;
+            EXPECT_EQ((*label)->text(), caption);
+        }
         frame.SetDataItem(&paper("B.1", "B11"));
         EXPECT_TRUE(frame.edDocScore.isEnabled()) << "a program's score is entered by hand";
         EXPECT_FALSE(frame.dtpCompletedOn.isEnabled());
