@@ -8,6 +8,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
@@ -404,6 +405,8 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
         ui.trigger(dialog, "acTeamMembersRemoveAllReleased");
         EXPECT_THAT(members(), testing::AllOf(testing::Contains("ANNA"), testing::Not(testing::Contains("CYRIL")),
                                               testing::Not(testing::Contains("DORA"))));
+        EXPECT_EQ(UiDriver::find<QAbstractButton>(dialog, "SMALL_TEAM").text(),
+                  "Small team (all team members has more permissions)");
         ui.check(dialog, "SMALL_TEAM");
         ui.trigger(dialog, "acSave");
     });
