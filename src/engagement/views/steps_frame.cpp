@@ -113,6 +113,12 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     tbButtons->addActions({&acExpandAll, &acCollapseAll, &acWordWrap});
     tbButtons->addSeparator();
     Commands.AddTo(*tbButtons, false, {&Description.acDescription, &acHidden});
+    // The tree calls the adjustments and the findings by its own names.
+    for (const auto& [command, caption] : {std::pair{&Commands.acItemErrors, tr("Errors")},
+                                           std::pair{&Commands.acItemAscertainments, tr("Findings")}}) {
+        command->setText(caption);
+        command->setToolTip(caption);
+    }
     // Projects, contracts and the like have neither errors and findings nor completion and review.
     Commands.HideReviewOutsideAudits();
     Commands.SetFocusedSection([this] { return FocusedStep(); });

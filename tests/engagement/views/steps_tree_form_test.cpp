@@ -50,8 +50,11 @@ TEST_F(StepsTreeForm, ListsEachSectionsSubsectionsThenItsPapersOnceHoweverOftenI
     TAuditDataStepsFrame& frame = form.Steps();
     EXPECT_EQ(form.windowTitle(), engagement().Caption());
     for (const auto& [name, hint] : {std::pair{"acHidden", "Show hidden documents"},
-                                     std::pair{"acDescription", "Show description panel"}})
+                                     std::pair{"acDescription", "Show description panel"},
+                                     std::pair{"acItemErrors", "Errors"}, std::pair{"acItemAscertainments", "Findings"}})
         EXPECT_EQ(UiDriver::action(frame, name).toolTip(), hint);
+    EXPECT_EQ(frame.Commands.acItemErrors.text(), "Errors");
+    EXPECT_EQ(frame.Commands.acItemAscertainments.text(), "Findings");
     ASSERT_EQ(frame.Tree().topLevelItemCount(), 1);
     EXPECT_EQ(children(frame.Tree().topLevelItem(0)), QStringList({"A", "B", "C"}));
     node(frame, "A")->setExpanded(true);
