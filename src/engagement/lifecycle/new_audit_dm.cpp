@@ -169,7 +169,7 @@ void TAuditDataMethodsNewAuditDM::DefineLists()
                         {Field{"EMPLOYEE_ID", FieldType::BigInt}, Field{"EMPLOYEE_NAME", tr("Name")},
                          Field{"POSITION_NAME", tr("Position")},
                          Field{"IS_EMPLOYED", tr("Employment status"), FieldType::Integer}.choicesFrom(
-                             {tr("Released"), tr("Employed")})});
+                             {tr("Released"), tr("Employeed")})});
     fbqContractors.define({.select = kContractors});
     fbqPositions.define({.select = kPositions});
     fbqCurrencies.define({.select = kCurrencies},
@@ -319,7 +319,7 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
                          .lookup(fbqPositions, "POSITION_ID", "POSITION_NAME")
                          .readOnly(),
                      Field{"EMPLOYEE_RELEASED", tr("Employment status"), FieldType::Integer}
-                         .choicesFrom({tr("Employed"), tr("Released")})
+                         .choicesFrom({tr("Employeed"), tr("Released")})
                          .readOnly(),
                      Field{"TEAM_LEADER", FieldType::Integer}.hidden(), Field{"MANAGER", FieldType::Integer}.hidden(),
                      Field{"PARTNER", FieldType::Integer}.hidden()});

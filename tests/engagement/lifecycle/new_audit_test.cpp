@@ -340,7 +340,8 @@ TEST_F(NewAudit, AManagerOffTheTeamSeesAndAddsTheEngagementsOwnFiles)
 
 TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControlsEverything)
 {
-    // Released is what the employees' list calls not employed: no position held today, whether once held or never.
+    // Released is what the employees' list calls not employed: no position held today, whether once held or never. The
+    // team's status reads as its own words have it, "Employeed".
     const qint64 cyril = services.addUser("CYRIL");
     services.addUser("DORA");
     const std::pair<qint64, Value> positions[] = {{anna, {}}, {boris, {}}, {cyril, QDate(2021, 1, 1)}};
@@ -353,7 +354,7 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
         for (const Row& row : dialog.DM.fbdsTeam.allRows())
             statuses << row.text("EMPLOYEE_NAME") + ' ' + row.text("EMPLOYEE_RELEASED");
         for (const QString& row : db.rows("select EMPLOYEE_NAME, IS_EMPLOYED from VIEW_EMPLOYEE_WITH_POSITION"))
-            employed << row.section('|', 0, 0) + (row.endsWith("|1") ? " Employed" : " Released");
+            employed << row.section('|', 0, 0) + (row.endsWith("|1") ? " Employeed" : " Released");
         statuses.sort();
         employed.sort();
         EXPECT_EQ(statuses, employed);
@@ -373,7 +374,7 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
                 offered << (title ? "[" + index.data().toString() + "]" : index.data().toString().trimmed());
             }
             EXPECT_EQ(offered,
-                      QStringList({"[Employed]", "ANNA", "BORIS", "[Released]", "Administrator", "CYRIL", "DORA"}))
+                      QStringList({"[Employeed]", "ANNA", "BORIS", "[Released]", "Administrator", "CYRIL", "DORA"}))
                 << role;
             if (QString(role) == "AUDIT_TEAM_LEADER")
                 UiDriver::screenshotInBothPalettes(*QApplication::activePopupWidget(), "engagement-new-leader-list");
