@@ -23,7 +23,7 @@ TAuditDataMethodsCopyAudit::TAuditDataMethodsCopyAudit(qint64 auditID)
     fraOptions->setObjectName("fraOptions");
     fbdsContractors.define({.select = kOtherContractors},
                            {Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(), Field{"CONTRACTOR_NAME", tr("Name")},
-                            Field{"CONTRACTOR_VATID", tr("VAT ID")}, Field{"CONTRACTOR_UIC", tr("UIC")}});
+                            Field{"CONTRACTOR_VATID", tr("Vat ID")}, Field{"CONTRACTOR_UIC", tr("UIC")}});
     fbdsContractors.setReadOnly(true);
     TPlannedAudits::Define(fbdsPlannedAudits);
     chChangeContractor.changed.add(this, [this] { RefreshDataSets(); });

@@ -102,6 +102,7 @@ TEST_F(LifecycleDialogs, CopiesIntoAPlannedEngagementOfAnotherClientWithTheChose
         EXPECT_EQ(dialog.CopyOptionsString(), "ATTACHMENTS;ACCCHART;");
         ui.check(dialog, "chChangeContractor");
         GridDriver clients(dialog.grContractors);
+        EXPECT_EQ(clients.titles(), QStringList({"Name", "Vat ID", "UIC"}));
         clients.click(clients.rowOf("CONTRACTOR_NAME", "Other client"));
         ui.check(dialog, "chUsePlannedAudit");
         GridDriver planned(dialog.grPlannedAudits);
