@@ -183,7 +183,8 @@ Layout TAuditDataFrameSettings::BuildLayout()
 {
     auto* lbAccess = new QLabel(tr("Access:"));
     lbAccess->setObjectName("lbAccess");
-    MenuItems copyItems{Separator{tr("Set access level to subitems")}, MenuItem(&acPACLApplyRecursive), MenuItem(&acPACLApplyRecursiveAll)};
+    MenuItems copyItems{Separator{tr("Set access level to subitems")}, MenuItem(&acPACLApplyRecursive),
+                        MenuItem(&acPACLApplyRecursiveAll)};
     MenuItems bar{MenuItem(static_cast<QWidget*>(lbAccess)),
                   MenuItem(&acPACLInherited),
                   MenuItem(&acPACLNone),

@@ -76,7 +76,8 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
                     {.shortcut = "Ctrl+W", .run = [this] { FNodes.CollapseAllBelowTop(); }}),
       acWordWrap(this, "acWordWrap", tr("Wordwrap"), "word-wrap",
                  {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
-      Description(this, [this] { FocusChanged(); }, tr("Show description panel")),
+      Description(
+          this, [this] { FocusChanged(); }, tr("Show description panel")),
       acHidden(this, "acHidden", tr("Hidden"), "hidden",
                {.hint = tr("Show hidden documents"),
                 .run =
@@ -114,8 +115,8 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     tbButtons->addSeparator();
     Commands.AddTo(*tbButtons, false, {&Description.acDescription, &acHidden});
     // The tree calls the adjustments and the findings by its own names.
-    for (const auto& [command, caption] : {std::pair{&Commands.acItemErrors, tr("Errors")},
-                                           std::pair{&Commands.acItemAscertainments, tr("Findings")}}) {
+    for (const auto& [command, caption] :
+         {std::pair{&Commands.acItemErrors, tr("Errors")}, std::pair{&Commands.acItemAscertainments, tr("Findings")}}) {
         command->setText(caption);
         command->setToolTip(caption);
     }

@@ -49,9 +49,9 @@ TEST_F(StepsTreeForm, ListsEachSectionsSubsectionsThenItsPapersOnceHoweverOftenI
     TAuditDataStepsTreeForm& form = open();
     TAuditDataStepsFrame& frame = form.Steps();
     EXPECT_EQ(form.windowTitle(), engagement().Caption());
-    for (const auto& [name, hint] : {std::pair{"acHidden", "Show hidden documents"},
-                                     std::pair{"acDescription", "Show description panel"},
-                                     std::pair{"acItemErrors", "Errors"}, std::pair{"acItemAscertainments", "Findings"}})
+    for (const auto& [name, hint] :
+         {std::pair{"acHidden", "Show hidden documents"}, std::pair{"acDescription", "Show description panel"},
+          std::pair{"acItemErrors", "Errors"}, std::pair{"acItemAscertainments", "Findings"}})
         EXPECT_EQ(UiDriver::action(frame, name).toolTip(), hint);
     EXPECT_EQ(frame.Commands.acItemErrors.text(), "Errors");
     EXPECT_EQ(frame.Commands.acItemAscertainments.text(), "Findings");
