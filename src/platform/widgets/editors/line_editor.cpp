@@ -1,7 +1,7 @@
 #include "platform/widgets/editors/line_editor.h"
 
 #include "platform/data/data_set.h"
-#include "platform/data/value_format.h"
+#include "platform/data/time_of_day.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/editors/calendar_popup.h"
 #include "platform/widgets/editors/list_button.h"
@@ -298,12 +298,8 @@ DateEditor::DateEditor(const QString& name, const QString& label, EditorOptions 
 {
 }
 
-// A time of day that the user types, an event's start say, reads to the minute, as the calendars and timesheets show
-// it.
 TimeEditor::TimeEditor(const QString& name, const QString& label, EditorOptions options)
-    : LineEditor(Field(name, label, FieldType::Time)
-                     .format(displayFormats().minutesPattern(), displayFormats().minutesPattern()),
-                 std::move(options))
+    : LineEditor(toTheMinute(Field(name, label, FieldType::Time)), std::move(options))
 {
 }
 

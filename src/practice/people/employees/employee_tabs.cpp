@@ -5,6 +5,7 @@
 #include "core/rights/acl_users.h"
 #include "core/services/vel_services.h"
 #include "platform/data/errors.h"
+#include "platform/data/time_of_day.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/help_context.h"
@@ -351,7 +352,8 @@ public:
                      throw ValidationError(tr("Start date is after End date."), {"RELEASED"});
              }),
              Field{"WORK_HOURS", tr("Hours"), FieldType::Integer}.initially(8),
-             Field{"WORK_HOURS_FROM", tr("Work hours - from ")}, Field{"WORK_HOURS_TO", tr("Work hours - to")},
+             toTheMinute(Field{"WORK_HOURS_FROM", tr("Work hours - from "), FieldType::Time}),
+             toTheMinute(Field{"WORK_HOURS_TO", tr("Work hours - to"), FieldType::Time}),
              Field{"CALENDAR_ID", tr("Calendar"), FieldType::BigInt}.initially(qint64(0)).lookup(
                  calendars, "CALENDAR_ID", "CALENDAR_NAME"),
              Field{"DEPARTMENT_ID", tr("Department")}.lookup(departments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),

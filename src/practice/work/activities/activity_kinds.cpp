@@ -3,7 +3,7 @@
 #include "core/modules/work_management.h"
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
-#include "platform/data/value_format.h"
+#include "platform/data/time_of_day.h"
 #include "platform/grid/grid.h"
 #include "practice/work/activities/activity_data.h"
 #include "practice/work/activities/activity_frames.h"
@@ -111,18 +111,10 @@ const Sql kPhoneNumbers{"select CONTACT_ID, ACTIVITY_ID, CONTACT_PHONE, CONTACT_
                         "from VIEW_PM_TASK_ACT_PCALL_EXT_CONT where ACTIVITY_ID = :ACTIVITY_ID order by CONTACT_ID"};
 const Sql kObjectives{"select OBJECTIVE_ID, OBJECTIVE_NAME from VIEW_PM_TASK_OBJECTIVES order by OBJECTIVE_NAME"};
 
-// A time of day that the user types, alone or after its date, reads to the minute, as the calendars and timesheets show
-// it.
-Field ToTheMinute(const QString& name, const QString& caption, FieldType type = FieldType::Time)
-{
-    const QString time = displayFormats().minutesPattern();
-    const QString pattern = type == FieldType::DateTime ? displayFormats().datePattern() + ' ' + time : time;
-    return Field{name, caption, type}.format(pattern, pattern);
-}
-
 TFields PhoneCallTime()
 {
-    return {Field{"PHONECALL_DATE", Tr("Date"), FieldType::Date}, ToTheMinute("PHONECALL_TIME", Tr("Time")),
+    return {Field{"PHONECALL_DATE", Tr("Date"), FieldType::Date},
+            toTheMinute(Field{"PHONECALL_TIME", Tr("Time"), FieldType::Time}),
             Minutes("PHONECALL_DURATION", Tr("Duration"))};
 }
 
@@ -285,7 +277,7 @@ const std::vector<TKindDefinition>& Kinds()
          .View = "VIEW_PM_TASK_ACT_MEETING",
          .Columns = "MEETING_DATE, MEETING_LOCATION, MEETING_DURATION, MEETING_STATUS, EVENT_ID",
          .Fields = [](TPMTasksActivityDM&) -> TFields {
-             return {ToTheMinute("MEETING_DATE", Tr("Date and time"), FieldType::DateTime),
+             return {toTheMinute(Field{"MEETING_DATE", Tr("Date and time"), FieldType::DateTime}),
                      Field{"MEETING_LOCATION", Tr("Location"), FieldType::String, 255},
                      Minutes("MEETING_DURATION", Tr("Duration")),
                      Field{"MEETING_STATUS", Tr("Meeting status"), FieldType::Integer}.choices(
@@ -378,8 +370,8 @@ const std::vector<TKindDefinition>& Kinds()
          .Columns = "REMIND_DATE, REMIND_TIME, REMIND_MIN_BEFORE, EVENT_ID",
          .Fields = [](TPMTasksActivityDM&) -> TFields {
              return {Field{"REMIND_DATE", Tr("Date"), FieldType::Date}.required(),
-                     ToTheMinute("REMIND_TIME", Tr("Time")), Minutes("REMIND_MIN_BEFORE", Tr("Remind before")),
-                     Field{"EVENT_ID", FieldType::BigInt}.hidden()};
+                     toTheMinute(Field{"REMIND_TIME", Tr("Time"), FieldType::Time}),
+                     Minutes("REMIND_MIN_BEFORE", Tr("Remind before")), Field{"EVENT_ID", FieldType::BigInt}.hidden()};
          },
          .OwnLayout = [](TPMTasksActivityFrame&, TActivityPart) -> Layout {
              return Column{Across{"REMIND_DATE", "REMIND_TIME"}, "REMIND_MIN_BEFORE"};

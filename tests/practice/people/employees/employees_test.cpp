@@ -63,6 +63,8 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
         positions.append({{"POSITION_ID", "Audit manager"}, {"APPOINTED", DateText(QDate(2026, 1, 1))}});
         EXPECT_EQ(positions.current("WORK_HOURS"), "8");
         EXPECT_EQ(positions.current("CALENDAR_ID"), "Default calendar");
+        positions.type("WORK_HOURS_FROM", "9:00");
+        EXPECT_EQ(positions.current("WORK_HOURS_FROM"), "09:00") << "a time of day to the minute";
         app.ui.expectError("Start date is after End date.");
         positions.type("RELEASED", DateText(QDate(2025, 1, 1)));
         app.ui.press(editor, "Escape");
@@ -83,11 +85,11 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
     });
     app.ui.trigger(list, "acEdit");
 
-    EXPECT_EQ(app.database().rows("select P.POSITION_NAME, E.WORK_HOURS, E.CALENDAR_ID, E.HEAD_OF_DEPARTMENT "
-                                  "from EMPLOYEE_POSITIONS E join HR_POSITIONS P on P.POSITION_ID = E.POSITION_ID "
-                                  "where E.EMPLOYEE_ID = :ID",
+    EXPECT_EQ(app.database().rows("select P.POSITION_NAME, E.WORK_HOURS, E.CALENDAR_ID, E.HEAD_OF_DEPARTMENT, "
+                                  "E.WORK_HOURS_FROM from EMPLOYEE_POSITIONS E join HR_POSITIONS P "
+                                  "on P.POSITION_ID = E.POSITION_ID where E.EMPLOYEE_ID = :ID",
                                   {{"ID", elena}}),
-              QStringList{"Audit manager|8|0|0"});
+              QStringList{"Audit manager|8|0|0|09:00:00"});
     EXPECT_EQ(app.database().rows("select O.OFFICE_NAME from EMPLOYEE_OFFICES E join ORGANISATION_OFFICES O "
                                   "on O.OFFICE_ID = E.OFFICE_ID where E.EMPLOYEE_ID = :ID",
                                   {{"ID", elena}}),
