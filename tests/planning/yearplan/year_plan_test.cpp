@@ -3,10 +3,13 @@
 #include "planning/yearplan/year_plans_form.h"
 
 #include "core/types/acl_types.h"
+#include "platform/system/files.h"
+#include "platform/widgets/help_context.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/sandbox.h"
 #include "support/sample/sample_rows.h"
 #include "support/sample/working_hours.h"
 #include "ui/settings/vel_properties.h"
@@ -264,6 +267,35 @@ TEST_F(YearPlan, WithoutAStrategicPlanEachEntityIsListedOnceAndCarriesItsAssessm
                                             {{"A", assessment}})
                                       .toString()})
         << "the new-engagement dialog offers the entity with the structure of the assessment it was planned on";
+}
+
+// A plan of a year that nobody has assessed yet has no entities to plan: its page, which F1 opens, tells the planner
+// to make the assessment first and where, and once there is one the same plan lists the universe's entities.
+TEST_F(YearPlan, APlanOfAYearNotYetAssessedListsNoEntitiesAndItsHelpSaysWhereTheyComeFrom)
+{
+    const Value later = insertRow(db, "RA_PLANS", {{"PLAN_NAME", "Next year"}, {"PLAN_YEAR", 2027}}, "PLAN_ID");
+    app.restart("PETRA");
+    int page = 0;
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        EXPECT_EQ(GridDriver(form, "grPlan").rows({"CODE", "NAME"}), QStringList{"|Training"});
+        page = helpContext(&form);
+        app.ui.trigger(form, "acCancel");
+    });
+    EditYearPlan(later.toInt64());
+    const QString help = QString::fromUtf8(readFile(sourcePath(QString("resources/help/%1.html").arg(page))));
+    const QRegularExpression rows(R"(<p id="rows">(.*?)</p>)", QRegularExpression::DotMatchesEverythingOption);
+    const QString said = rows.match(help).captured(1).simplified();
+    for (const char* place : {"Planning ▸ Assessment", "Settings ▸ Audit universe", "Settings ▸ Activities"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(place))) << place << " in: " << said.toStdString();
+
+    insertRow(db, "RA_ASSESSMENTS", {{"ASSESSMENT_NAME", "Risks 2027"}, {"AUDIT_PERIOD", 2027}, {"UNIVERSE_ID", universe}},
+              "ASSESSMENT_ID");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        EXPECT_EQ(GridDriver(form, "grPlan").rows({"CODE", "NAME"}),
+                  QStringList({"E1|Shipping", "E2|Stores", "|Training"}));
+        app.ui.trigger(form, "acCancel");
+    });
+    EditYearPlan(later.toInt64());
 }
 
 TEST_F(YearPlan, TheServerRefusesImpossibleSettingsAndTheWritesOfThoseWhoMayOnlyRead)
