@@ -3,15 +3,15 @@
 #include "planning/yearplan/year_plans_form.h"
 
 #include "core/types/acl_types.h"
-#include "platform/system/files.h"
-#include "platform/widgets/help_context.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/system/files.h"
+#include "platform/widgets/help_context.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
-#include "support/sandbox.h"
 #include "support/sample/sample_rows.h"
 #include "support/sample/working_hours.h"
+#include "support/sandbox.h"
 #include "ui/settings/vel_properties.h"
 
 #include <gmock/gmock.h>
@@ -288,8 +288,8 @@ TEST_F(YearPlan, APlanOfAYearNotYetAssessedListsNoEntitiesAndItsHelpSaysWhereThe
     for (const char* place : {"Planning ▸ Assessment", "Settings ▸ Audit universe", "Settings ▸ Activities"})
         EXPECT_TRUE(said.contains(QString::fromUtf8(place))) << place << " in: " << said.toStdString();
 
-    insertRow(db, "RA_ASSESSMENTS", {{"ASSESSMENT_NAME", "Risks 2027"}, {"AUDIT_PERIOD", 2027}, {"UNIVERSE_ID", universe}},
-              "ASSESSMENT_ID");
+    insertRow(db, "RA_ASSESSMENTS",
+              {{"ASSESSMENT_NAME", "Risks 2027"}, {"AUDIT_PERIOD", 2027}, {"UNIVERSE_ID", universe}}, "ASSESSMENT_ID");
     app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
         EXPECT_EQ(GridDriver(form, "grPlan").rows({"CODE", "NAME"}),
                   QStringList({"E1|Shipping", "E2|Stores", "|Training"}));
