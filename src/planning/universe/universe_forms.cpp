@@ -272,7 +272,8 @@ TAuditNomMasterDetailForm::TAuditNomMasterDetailForm(const QString& caption, con
                            .Icon = icon,
                            .HelpContext = kHelpContext,
                            .Context = tr("Risk"),
-                           .Permission = "Nomenclatures"}),
+                           .Permission = "Nomenclatures",
+                           .ContextColor = QColor(255, 128, 0)}),
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
                  {.hint = tr("Typing in a list changes its focused row"),
                   .run =

@@ -24,8 +24,11 @@ constexpr int kNameSize = 60;
 } // namespace
 
 TRARisksFormList::TRARisksFormList()
-    : TTemplateDBGridForm(
-          {.Caption = tr("Risk factors"), .Icon = "risk", .HelpContext = 205100, .Context = tr("Planning")}),
+    : TTemplateDBGridForm({.Caption = tr("Risk factors"),
+                           .Icon = "risk",
+                           .HelpContext = 205100,
+                           .Context = tr("Planning"),
+                           .ContextColor = QColor(Qt::yellow)}),
       acNew(this, "acNew", tr("New"), "add",
             {.shortcut = "Ctrl+N",
              .run =

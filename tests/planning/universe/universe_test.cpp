@@ -1,6 +1,7 @@
 #include "core/modules/planning.h"
 #include "planning/universe/universe_forms.h"
 #include "platform/system/error.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
@@ -149,6 +150,16 @@ TEST_F(UniverseJourney, ADetailWithoutItsMasterGetsNoRowAndAMasterBeingEnteredIs
                       "join CONTROL_FOCUS F on F.PRINCIPLE_ID = P.PRINCIPLE_ID"),
               QStringList{"Control environment|Integrity|Sets the tone at the top"});
     ui.screenshot(components, "planning-control-components");
+}
+
+/// The risk categories and the control components stand in the ribbon context "Risk", whose tab is tinted orange;
+/// the other lists keep the data windows' green.
+TEST_F(UniverseJourney, TheRiskListsTabsAreTintedOrange)
+{
+    const auto tint = [](QWidget& window) { return window.findChild<Ribbon*>()->contextColor("rcData").name(); };
+    EXPECT_EQ(tint(app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories")), "#ff8000");
+    EXPECT_EQ(tint(app.open<TAuditNomControlComponentsForm>("acNomControlComponents")), "#ff8000");
+    EXPECT_EQ(tint(app.open<TAuditNomAuditeeStructuresForm>("acNomAuditees")), QColor(Qt::darkGreen).name());
 }
 
 } // namespace

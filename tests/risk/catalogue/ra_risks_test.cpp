@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "risk/catalogue/ra_risks_form.h"
 #include "support/app/test_app.h"
 
@@ -161,6 +162,12 @@ TEST_F(RiskCatalogueJourney, ANewVersionCancelledLeavesNothingAndALongNameIsCutI
     });
     ui.trigger(window, "acCopy");
     ui.verify();
+}
+
+/// The risk factors stand in the ribbon context "Planning", whose tab is tinted yellow.
+TEST_F(RiskCatalogueJourney, TheTabIsTintedYellow)
+{
+    EXPECT_EQ(list().findChild<Ribbon*>()->contextColor("rcData").name(), "#ffff00");
 }
 
 } // namespace

@@ -215,6 +215,12 @@ QString Ribbon::partCaption(const QString& name) const
     return context ? context->caption : QString();
 }
 
+QColor Ribbon::contextColor(const QString& name) const
+{
+    const RibbonContext* context = named(m_contexts, name);
+    return context ? context->color : QColor();
+}
+
 std::vector<Ribbon::ShownTab> Ribbon::tabsOnShow() const
 {
     std::vector<ShownTab> tabs;

@@ -47,6 +47,8 @@ public:
     void setPartCaption(const QString& name, const QString& caption);
     bool isPartVisible(const QString& name) const;
     QString partCaption(const QString& name) const;
+    /// The colour that tints a context's tabs; invalid for a context of the palette's highlight, or no context.
+    QColor contextColor(const QString& name) const;
 
     /// The names of the tabs on show, merged ones included.
     QStringList shownTabs() const;

@@ -19,6 +19,7 @@ TTemplateDBMainWindow::TTemplateDBMainWindow(TWindowKind kind, const TListInfo& 
       acApply(this, "acApply", tr("Apply"), "apply", [this] { ApplyAndReopen(true); }),
       acDiscard(this, "acDiscard", tr("Discard"), "reset", [this] { ApplyAndReopen(false); }),
       FContext(info.Context.isEmpty() ? tr("Data") : info.Context),
+      FContextColor(info.ContextColor),
       FTab(info.Tab)
 {
     for (Action* action : {&acApply, &acDiscard})
@@ -68,7 +69,7 @@ void TTemplateDBMainWindow::BuildRibbon(Ribbon& ribbon)
                                [&item](const RibbonItem& own) { return item.action && own.action == item.action; });
         });
     });
-    ribbon.addContext({"rcData", FContext, QColor(Qt::darkGreen)});
+    ribbon.addContext({"rcData", FContext, FContextColor});
     const QString tab = !FTab.isEmpty() ? FTab : windowTitle().isEmpty() ? tr("Data") : windowTitle();
     ribbon.addTab({"rtData", tab, groups, "rcData"});
 }

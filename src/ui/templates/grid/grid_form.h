@@ -18,6 +18,8 @@ struct TListInfo
     QString Permission = {}; ///< Below level write on this code the window is read-only.
     QString Report = {};     ///< The type that Print offers, "Category.Name"; the list is its data set "Name".
     QString Tab = {};        ///< The caption of its ribbon tab; the window's caption when empty.
+    /// The tint of the tab of its context.
+    QColor ContextColor = QColor(Qt::darkGreen);
 };
 
 /// A window about one main data set, with a ribbon tab of commands. Shown modally it can serve to choose a record.
@@ -49,6 +51,7 @@ protected:
 
 private:
     QString FContext;
+    QColor FContextColor;
     QString FTab;
     QString FChosenField; ///< Empty unless a record is being chosen.
     Value FChosen;
