@@ -202,9 +202,12 @@ void showWarning(const QString& text)
     ask(text, {Answer::Ok}, MessageKind::Warning);
 }
 
-void showError(const QString& text)
+void showError(const QString& text, const QString& title)
 {
-    ask(text, {Answer::Ok}, MessageKind::Error);
+    MessageBox box(text, MessageKind::Error);
+    if (!title.isEmpty())
+        box.setWindowTitle(title);
+    box.choose({MessageBox::captionOf(Answer::Ok)}, 0);
 }
 
 bool confirm(const QString& question, MessageKind kind)

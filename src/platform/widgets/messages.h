@@ -16,7 +16,8 @@ enum class Answer { Ok, Cancel, Yes, No, YesToAll, NoToAll, Retry, Ignore, Abort
 
 void showInformation(const QString& text);
 void showWarning(const QString& text);
-void showError(const QString& text);
+/// Under the title given, where the window names what failed; else under "Error".
+void showError(const QString& text, const QString& title = {});
 
 /// Asks with Yes and No; true for Yes.
 bool confirm(const QString& question, MessageKind kind = MessageKind::Question);

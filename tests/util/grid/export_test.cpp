@@ -9,6 +9,7 @@
 #include "util/grid/grid_center.h"
 #include "util/grid/grid_files.h"
 
+#include <QMessageBox>
 #include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QLabel>
@@ -156,7 +157,11 @@ TEST_F(GridExport, PlainValuesOpenAsATableUnderTheFiltersAndAMissingProgramIsRep
 
     desktop.succeeds = false;
     grid.openCornerMenu();
-    ui.expectMessage("Error starting OpenOffice.org");
+    ui.expectDialog<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), "Export to spreadsheet...");
+        EXPECT_EQ(box.text(), "Error starting OpenOffice.org");
+        box.accept();
+    });
     ui.chooseFromMenu("Export|OpenOffice.org");
     EXPECT_EQ(packagePart(readFile(desktop.opened.last().toLocalFile()), "mimetype"),
               "application/vnd.oasis.opendocument.spreadsheet");

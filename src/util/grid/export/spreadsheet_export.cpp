@@ -58,7 +58,7 @@ void OpenIn(const TProgram& program, const std::function<QByteArray()>& content)
         failure = program.ExportError + "\n\n" + error.message();
     }
     if (!failure.isEmpty())
-        showError(failure);
+        showError(failure, TTexts::tr("Export to spreadsheet..."));
 }
 
 /// The filters stand in the second column, under their heading in `headingColumn`.
