@@ -9,10 +9,10 @@
 #include "util/grid/grid_center.h"
 #include "util/grid/grid_files.h"
 
-#include <QMessageBox>
 #include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QScrollBar>
