@@ -103,14 +103,31 @@ begin
         new.COMPLETED_BY = COMPLETER;
 end
 
+-- 1 when a plan task's assignee (or reviewer, or parent) that a return names is one that the plan's own view takes:
+-- nobody, or what the task has already (KEPT), or a member of the team (or a task of the same plan, for a parent). A
+-- copy of a whole engagement, or an offline copy while it is installed, brings the names it has.
+@macro return_names_fit(AUDIT_ID, KEPT, FITS)
+(AUDIT_IS_COPIED_OR_DELETED(${AUDIT_ID}) = 1 or ${KEPT} or ${FITS})
+@end
+
 -- A task that is there already is written only as a task of this engagement's plan, and a task keeps its key: a key
--- changed would write another task, or one that the generator has not handed out yet.
+-- changed would write another task, or one that the generator has not handed out yet. Whoever does it is on the team
+-- and its parent a task of the same plan, as the plan's own view asks, unless the task has them already.
 @sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
     delete from PM_TASKS where TASK_ID = old.TASK_ID;,
     (inserting or new.TASK_ID = old.TASK_ID)
     and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
         or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
-    and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID),
+    and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
+    and @return_names_fit(new.AUDIT_ID,
+        new.ASSIGNEE_ID is null or exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID
+            and T.ASSIGNEE_ID = new.ASSIGNEE_ID),
+        IS_AUDIT_TEAM_MEMBER(new.AUDIT_ID, new.ASSIGNEE_ID) = 1)
+    and @return_names_fit(new.AUDIT_ID,
+        new.PARENT_TASK_ID is null or exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID
+            and T.PARENT_TASK_ID = new.PARENT_TASK_ID),
+        exists (select 1 from AD_AUDIT_SCHEDULE_TASK P where P.TASK_ID = new.PARENT_TASK_ID
+            and P.AUDIT_ID = new.AUDIT_ID)),
     update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
         ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
         CONTRACTOR_ID, TASK_PRIORITY)
@@ -120,8 +137,8 @@ end
     matching (TASK_ID);)
 
 -- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as
--- one that the return made, so that nobody takes another's task into his plan to read and change it there. A copy of a
--- whole engagement takes the tasks it brings.
+-- one that the return made, so that nobody takes another's task into his plan to read and change it there, and its
+-- reviewer one of the team unless the row has him already. A copy of a whole engagement takes the tasks it brings.
 @sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
 @sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
@@ -129,7 +146,11 @@ end
     exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
     and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
         or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID))
-    and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID),
+    and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
+    and @return_names_fit(new.AUDIT_ID,
+        new.REVIEWER_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID
+            and S.AUDIT_ID = new.AUDIT_ID and S.REVIEWER_ID = new.REVIEWER_ID),
+        IS_AUDIT_TEAM_MEMBER(new.AUDIT_ID, new.REVIEWER_ID) = 1),
     update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
     values (new.TASK_ID, new.AUDIT_ID, new.REVIEWER_ID, new.TASK_NO)
     matching (TASK_ID, AUDIT_ID);)

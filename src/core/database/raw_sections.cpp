@@ -29,6 +29,9 @@ const Sql kKnownPair{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, n
 const Sql kNotApplied{"execute procedure OFFLINE_MERGE_NOT_APPLIED(:OBJECT)"};
 const Sql kBroughtBefore{"select BROUGHT from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, :OBJECT, :ROW_KEY)"};
 const Sql kBrought{"execute procedure OFFLINE_MERGE_BROUGHT(:AUDIT_ID, :OBJECT, :ROW_KEY)"};
+const Sql kBeginWholeAudit{"/* owner */ update or insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:AUDIT_ID) "
+                           "matching (AUDIT_ID)"};
+const Sql kEndWholeAudit{"/* owner */ delete from GTT_WHOLE_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
 QString Tr(const char* text)
 {
@@ -234,6 +237,13 @@ const TRawFileFamily* FindRawFileFamily(const QString& name)
 {
     auto found = std::ranges::find(Families(), name, &TRawFileFamily::Name);
     return found == Families().end() ? nullptr : &*found;
+}
+
+void InstallWholeEngagement(Transaction& write, qint64 auditID, const std::function<void()>& install)
+{
+    write.execute(kBeginWholeAudit, {{"AUDIT_ID", auditID}});
+    install();
+    write.execute(kEndWholeAudit, {{"AUDIT_ID", auditID}});
 }
 
 qint64 PairedID(Transaction& write, qint64 oldID, const QString& object)

@@ -44,6 +44,11 @@ void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, 
 void ApplyRawSections(std::span<const TRawSection> sections, Transaction& write, const QString& base,
                       const Params& fixed = {});
 
+/// Runs `install` as the filling of the whole engagement `auditID`, as installing an offline copy fills it on the copy:
+/// the rules that judge single rows of an engagement, such as who may be named in it, let its rows through as they come
+/// (GTT_WHOLE_AUDITS, which only the database's owner writes). The mark goes with the transaction's end.
+void InstallWholeEngagement(Transaction& write, qint64 auditID, const std::function<void()>& install);
+
 /// The rows of `table` that an offline copy deleted, by the columns `keys` of its primary key, as its change log holds
 /// them: a key whose last logged insertion or deletion is a deletion. MADE_OFFLINE is 1 where the copy made the row
 /// (its first logged operation is an insertion), so that the server looks it up among the keys that earlier returns

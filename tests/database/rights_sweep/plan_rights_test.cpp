@@ -229,6 +229,65 @@ TEST_F(PlanRightsOnServer, AReturnTakesNoTaskIntoThePlanThatItsMemberMayNotReadA
               QString("Count stock"));
 }
 
+// A return names in the plan whom the plan's own view takes: a task's assignee and its reviewer are on the team, its
+// parent is a task of the same plan. A name that the task has already stays; any other row is skipped whole, as the
+// plan's view refuses it.
+TEST_F(PlanRightsOnServer, AReturnNamesNobodyOffTheTeamInThePlanNorAParentOutsideIt)
+{
+    const Value made = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE");
+    const Value second = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE");
+    const Params p{{"A", engagement},
+                   {"N", made},
+                   {"S", second},
+                   {"NAIR", employeeOf("NAIR")},
+                   {"OUTSIDER", employeeOf("OUTSIDER")},
+                   {"HARLOW", staff.partner},
+                   {"OWN", ownTask}};
+    // "title|assignee|reviewer|parent" of the plan's tasks.
+    const auto stored = [&] {
+        return db.rows("select T.TASK_TITLE || '|' || coalesce(EA.EMPLOYEE_ACCOUNT, '-') || '|' || "
+                       "coalesce(ER.EMPLOYEE_ACCOUNT, '-') || '|' || coalesce(P.TASK_TITLE, '-') "
+                       "from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID "
+                       "left join PM_TASKS P on P.TASK_ID = T.PARENT_TASK_ID "
+                       "left join EMPLOYEE_ACCOUNTS EA on EA.EMPLOYEE_ID = T.ASSIGNEE_ID "
+                       "left join EMPLOYEE_ACCOUNTS ER on ER.EMPLOYEE_ID = S.REVIEWER_ID "
+                       "where S.AUDIT_ID = :A order by T.TASK_ID",
+                       p);
+    };
+    const QString newTask = "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, ASSIGNEE_ID) "
+                            "values (:%1, :A, '%2', :%3)";
+    const QString planRow = "insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
+                            "values (:%1, :A, :%2, 9)";
+    const QString change = "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = '%1', %2 where TASK_ID = :N";
+    const std::pair<QString, QStringList> steps[] = {
+        {newTask.arg("N", "Offline", "OUTSIDER"), {}},
+        {newTask.arg("N", "Offline", "NAIR"), {}},
+        {planRow.arg("N", "OUTSIDER"), {}},
+        {planRow.arg("N", "HARLOW"), {"Offline|NAIR|HARLOW|-"}},
+        {"update VIEW_USER_AD_AUDIT_SCH_TASK_S set REVIEWER_ID = :OUTSIDER where TASK_ID = :N",
+         {"Offline|NAIR|HARLOW|-"}},
+        {newTask.arg("S", "Second", "NAIR") + ";" + planRow.arg("S", "NAIR"),
+         {"Offline|NAIR|HARLOW|-", "Second|NAIR|NAIR|-"}},
+        {change.arg("Handed out", "ASSIGNEE_ID = :OUTSIDER"), {"Offline|NAIR|HARLOW|-", "Second|NAIR|NAIR|-"}},
+        {change.arg("Under his own", "PARENT_TASK_ID = :OWN"), {"Offline|NAIR|HARLOW|-", "Second|NAIR|NAIR|-"}},
+        {change.arg("Under the second", "PARENT_TASK_ID = :S"),
+         {"Under the second|NAIR|HARLOW|Second", "Second|NAIR|NAIR|-"}}};
+    for (const auto& [sql, expected] : steps) {
+        for (const QString& statement : sql.split(';'))
+            EXPECT_EQ(runAs("OKAFOR", statement, p), "no error") << statement.toStdString();
+        EXPECT_EQ(stored(), expected) << sql.toStdString();
+    }
+
+    // One who left the team since, or was named before this rule, stays where the task has him.
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :OUTSIDER where TASK_ID = :N", p);
+    db.execute("update AD_AUDIT_SCHEDULE_TASK set REVIEWER_ID = :OUTSIDER where TASK_ID = :N", p);
+    EXPECT_EQ(runAs("OKAFOR", change.arg("Kept", "ASSIGNEE_ID = :OUTSIDER"), p), "no error");
+    EXPECT_EQ(runAs("OKAFOR", "update VIEW_USER_AD_AUDIT_SCH_TASK_S set TASK_NO = 3 where TASK_ID = :N", p),
+              "no error");
+    EXPECT_EQ(stored().front(), "Kept|OUTSIDER|OUTSIDER|Second");
+    EXPECT_EQ(db.scalar("select TASK_NO from AD_AUDIT_SCHEDULE_TASK where TASK_ID = :N", p).toInt(), 3);
+}
+
 // A locked engagement's plan keeps its tasks whatever writes them: the assignee's own list, the creator's, an activity
 // that completes the task or hands it on. Each is refused as the plan's own view refuses it, and nothing is stored. The
 // task's timeline is the task's own and takes a note still; once unlocked, the task changes again.

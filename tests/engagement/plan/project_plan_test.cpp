@@ -1,3 +1,4 @@
+#include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "engagement/common/audit_data_common_dm.h"
@@ -412,7 +413,15 @@ TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
                    {{"A", auditID}});
         db.execute("delete from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}});
     };
+    // As the copy's installation runs it, by the database's owner filling the whole engagement; a login that writes the
+    // plan's views himself is judged row by row.
     const auto import = [&](const QString& base) {
+        Transaction write(db.admin());
+        write.start();
+        InstallWholeEngagement(write, auditID, [&] { plan().ImportFromRawFile(write, base); });
+        write.commit();
+    };
+    const auto importAsUser = [&](const QString& base) {
         Transaction write(VelDM->cnVel);
         write.start();
         plan().ImportFromRawFile(write, base);
@@ -431,7 +440,7 @@ TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
 
     // The partner may not change the plan: his import skips every row, without an error.
     services.restart("CARL");
-    import(base);
+    importAsUser(base);
     EXPECT_TRUE(db.rows(snapshot, {{"A", auditID}}).isEmpty());
     services.restart("ANNA");
     import(base);
@@ -485,9 +494,10 @@ protected:
             read.start();
             plan().ExportToRawFile(read, base);
         }
+        // Installed as the copy's installation fills the whole engagement there.
         Transaction write(second.admin());
         write.start();
-        plan().ImportFromRawFile(write, base);
+        InstallWholeEngagement(write, auditID, [&] { plan().ImportFromRawFile(write, base); });
         write.commit();
         EXPECT_EQ(second.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK").toInt(), 3);
         for (const char* type : {"0", "1"})

@@ -15,10 +15,6 @@
 namespace quenley {
 namespace {
 
-const Sql kBeginWholeAudit{"/* owner */ update or insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:AUDIT_ID) "
-                           "matching (AUDIT_ID)"};
-const Sql kEndWholeAudit{"/* owner */ delete from GTT_WHOLE_AUDITS where AUDIT_ID = :AUDIT_ID"};
-
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("TAuditDataOfflineRawFiles", text);
@@ -64,11 +60,11 @@ void TAuditDataOfflineRawFiles::ImportEngagementData(Transaction& write, qint64 
 {
     const QString base = InstalledFolderOf(folder);
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
-    write.execute(kBeginWholeAudit, {{"AUDIT_ID", auditID}});
-    for (const TRawFileFamily* family : RawFileFamilies())
-        if (family->Import)
-            family->Import(engagement, write, family->BaseIn(base));
-    write.execute(kEndWholeAudit, {{"AUDIT_ID", auditID}});
+    InstallWholeEngagement(write, auditID, [&] {
+        for (const TRawFileFamily* family : RawFileFamilies())
+            if (family->Import)
+                family->Import(engagement, write, family->BaseIn(base));
+    });
 }
 
 void RegisterOfflineRawFiles()
