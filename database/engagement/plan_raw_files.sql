@@ -110,14 +110,17 @@ end
 (AUDIT_IS_COPIED_OR_DELETED(${AUDIT_ID}) = 1 or ${KEPT} or ${FITS})
 @end
 
--- A task that is there already is written only as a task of this engagement's plan, and a task keeps its key: a key
--- changed would write another task, or one that the generator has not handed out yet. Whoever does it is on the team
--- and its parent a task of the same plan, as the plan's own view asks, unless the task has them already.
+-- A task that is there already is written only as a task of this engagement's plan, and only by the one who created it
+-- or does it, as the plan's own view changes it; a task keeps its key: a key changed would write another task, or one
+-- that the generator has not handed out yet. Whoever does it is on the team and its parent a task of the same plan, as
+-- the plan's own view asks, unless the task has them already.
 @sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
     delete from PM_TASKS where TASK_ID = old.TASK_ID;,
     (inserting or new.TASK_ID = old.TASK_ID)
     and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
-        or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
+        or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
+        and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1 or USER_IS_DATABASE_ADMIN() = 1
+            or USER_MAY_CHANGE_PM_TASK(new.TASK_ID) = 1))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
     and @return_names_fit(new.AUDIT_ID,
         new.ASSIGNEE_ID is null or exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID

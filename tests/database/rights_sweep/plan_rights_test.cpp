@@ -288,6 +288,40 @@ TEST_F(PlanRightsOnServer, AReturnNamesNobodyOffTheTeamInThePlanNorAParentOutsid
     EXPECT_EQ(db.scalar("select TASK_NO from AD_AUDIT_SCHEDULE_TASK where TASK_ID = :N", p).toInt(), 3);
 }
 
+// A return changes a task of the plan only where its member made it or does it, as the plan's own view changes it: the
+// manager renames, cancels or takes no colleague's task through it, nor writes over it under its key. He may still
+// delete it, as he may in the plan.
+TEST_F(PlanRightsOnServer, AReturnChangesOnlyATaskOfThePlanThatItsMemberMadeOrDoes)
+{
+    Params p{{"A", engagement}, {"HARLOW", staff.partner}, {"NAIR", employeeOf("NAIR")}, {"OKAFOR", staff.manager}};
+    p.set("T", db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) values ('Count stock', :HARLOW, "
+                         ":NAIR) returning TASK_ID",
+                         p));
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 1)", p);
+    const auto stored = [&] {
+        return db.rows("select T.TASK_TITLE || '|' || T.TASK_STATUS || '|' || A.EMPLOYEE_ACCOUNT from PM_TASKS T "
+                       "join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.ASSIGNEE_ID where T.TASK_ID = :T",
+                       p);
+    };
+    EXPECT_THAT(runAs("OKAFOR", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_TITLE = 'Taken' where TASK_ID = :T", p),
+                HasSubstr("ERRPMTASKSCANNOTCHANGEPERSTASK"));
+    for (const char* write : {"update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Taken' where TASK_ID = :T",
+                              "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_STATUS = 6 where TASK_ID = :T",
+                              "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :OKAFOR where TASK_ID = :T",
+                              "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, ASSIGNEE_ID) "
+                              "values (:T, :A, 'Taken', :OKAFOR)"}) {
+        EXPECT_EQ(runAs("OKAFOR", write, p), "no error") << write;
+        EXPECT_EQ(stored(), QStringList{"Count stock|0|NAIR"}) << write;
+    }
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :OKAFOR where TASK_ID = :T", p);
+    EXPECT_EQ(runAs("OKAFOR", "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Counted' where TASK_ID = :T", p),
+              "no error");
+    EXPECT_EQ(stored(), QStringList{"Counted|0|OKAFOR"}) << "the task he does";
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :NAIR where TASK_ID = :T", p);
+    EXPECT_EQ(runAs("OKAFOR", "delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :T", p), "no error");
+    EXPECT_TRUE(stored().isEmpty());
+}
+
 // A locked engagement's plan keeps its tasks whatever writes them: the assignee's own list, the creator's, an activity
 // that completes the task or hands it on. Each is refused as the plan's own view refuses it, and nothing is stored. The
 // task's timeline is the task's own and takes a note still; once unlocked, the task changes again.

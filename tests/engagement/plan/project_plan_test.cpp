@@ -466,7 +466,10 @@ class ProjectPlanOfflineReturn : public ProjectPlan
 protected:
     ProjectPlanOfflineReturn()
     {
-        db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+        // Anna, who leads the team, makes the plan: its tasks are hers to change, on the copy and back on the server.
+        services.restart("ANNA");
+        VelDM->fdtVel.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", auditID}});
+        VelDM->fdtVel.commit();
         for (const char* type : {"0", "1"})
             second.execute(QString("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, %1)").arg(type));
         copy(
