@@ -71,7 +71,8 @@ begin
 end
 
 -- The dates of review and closing are written after the state, so that those of the copy stand rather than the day of
--- the return; a finding keeps its dates where the copy sends none.
+-- the return; a finding keeps its dates where the copy sends none. A change that names another key, paper or engagement
+-- is skipped, so that nothing of it lands on a finding that the member was not judged for.
 create trigger VIEW_USER_AD_DOC_ASCRT_S_WRITE for VIEW_USER_AD_DOC_ASCERTAINMEN_S
 before insert or update or delete position 100
 as
@@ -87,7 +88,9 @@ begin
     end
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0
         or new.ASCERTAINMENT_RISK_LEVEL is not null and new.ASCERTAINMENT_RISK_LEVEL not between 1 and 3
-        or coalesce(new.FINDING_STATE, 0) not between 0 and 7) then
+        or coalesce(new.FINDING_STATE, 0) not between 0 and 7
+        or updating and (new.ASCERTAINMENT_ID is distinct from old.ASCERTAINMENT_ID
+            or new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID)) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTAINMEN_S');
         exit;
@@ -169,6 +172,7 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
+-- A change keeps the detail's key, its finding and its engagement: the finding judged is the one it is written under.
 create trigger VIEW_USER_AD_DOC_ASCRT_D_WRITE for VIEW_USER_AD_DOC_ASCERTS_DAT_S
 before insert or update or delete position 100
 as
@@ -178,7 +182,10 @@ begin
     where ASCERTAINMENT_ID = iif(deleting, old.ASCERTAINMENT_ID, new.ASCERTAINMENT_ID)
         and AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID)
     into :ITEM_ID;
-    if (ITEM_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID), ITEM_ID) = 0) then
+    if (ITEM_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID), ITEM_ID) = 0
+        or updating and (new.DATA_ID is distinct from old.DATA_ID
+            or new.ASCERTAINMENT_ID is distinct from old.ASCERTAINMENT_ID or new.AUDIT_ID is distinct from old.AUDIT_ID))
+    then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTS_DAT_S');
         exit;

@@ -1,5 +1,7 @@
 #include "rights_sweep_fixture.h"
 
+#include "support/sample/sample_rows.h"
+
 namespace quenley::test {
 namespace {
 
@@ -122,6 +124,45 @@ TEST_F(FindingRightsOnServer, TheFolderOfAFindingIsKeptAndADetailStaysWithItsFin
                 HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :F", it).toInt(),
               0);
+}
+
+// The views through which a return writes findings back judge the finding that a row changes: a change under another
+// key lands nothing of itself on a finding of the checked A1, whose detail stays as signed, while NAIR's own finding
+// on B11 still changes.
+TEST_F(FindingRightsOnServer, AReturnChangesAFindingAndItsDetailOnlyUnderTheirOwnKeys)
+{
+    EXPECT_EQ(record("NAIR", "B11"), "no error");
+    const qint64 own = findingOn("B11");
+    const qint64 signed_ =
+        insertRow(db, "AD_DOCUMENT_ASCERTAINMENTS",
+                  {{"ITEM_ID", paper(engagement, "A1")}, {"AUDIT_ID", engagement}, {"ASCERTAINMENT_TITLE", "Signed"}},
+                  "ASCERTAINMENT_ID")
+            .toInt64();
+    const Value detail = insertRow(db, "AD_DOCUMENT_ASCERTAINMENTS_DATA",
+                                   {{"ASCERTAINMENT_ID", signed_}, {"ASCERT_STATE", "As signed"}}, "DATA_ID");
+    const Params p{{"OWN", own}, {"SIGNED", signed_}, {"D", detail}};
+    const auto findings = [&] {
+        return db.rows("select F.ASCERTAINMENT_TITLE || '|' || coalesce(F.REVIEWED_DATE, '-') || '|' || "
+                       "coalesce((select list(D.ASCERT_STATE) from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+                       "where D.ASCERTAINMENT_ID = F.ASCERTAINMENT_ID), '-') from AD_DOCUMENT_ASCERTAINMENTS F "
+                       "where F.ASCERTAINMENT_ID in (:OWN, :SIGNED) order by F.ASCERTAINMENT_ID",
+                       p);
+    };
+    const QStringList before{"NAIR|-|-", "Signed|-|As signed"};
+    ASSERT_EQ(findings(), before);
+    for (const char* write : {"update VIEW_USER_AD_DOC_ASCERTAINMEN_S set ASCERTAINMENT_ID = :SIGNED, "
+                              "REVIEWED_DATE = '2026-03-01' where ASCERTAINMENT_ID = :OWN",
+                              "update VIEW_USER_AD_DOC_ASCERTS_DAT_S set ASCERTAINMENT_ID = :OWN, "
+                              "ASCERT_STATE = 'Rewritten' where DATA_ID = :D"}) {
+        EXPECT_EQ(runAs("NAIR", write, p), "no error") << write;
+        EXPECT_EQ(findings(), before) << write;
+    }
+    EXPECT_EQ(runAs("NAIR",
+                    "update VIEW_USER_AD_DOC_ASCERTAINMEN_S set REVIEWED_DATE = '2026-03-01' "
+                    "where ASCERTAINMENT_ID = :OWN",
+                    p),
+              "no error");
+    EXPECT_EQ(findings(), QStringList({"NAIR|2026-03-01|-", "Signed|-|As signed"}));
 }
 
 } // namespace
