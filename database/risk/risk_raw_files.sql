@@ -15,7 +15,8 @@ where @tb_readable(R.AUDIT_ID);
 @offline_key_guard(RISK_SYNC_REGISTER_KEY, VIEW_USER_RISK_REGISTER_S, RISK_ID, GEN_AUDIT_RISK_REGISTER_ID)
 
 -- A risk goes with its identification in every paper that names it, which is writing in each of them: one that a
--- paper's sign-off or the member's access keeps from him stays.
+-- paper's sign-off or the member's access keeps from him stays. A change keeps the risk's key and engagement: a key
+-- changed would write another risk, or one under a key that the generator has not handed out yet.
 create trigger RISK_SYNC_REGISTER for VIEW_USER_RISK_REGISTER_S before insert or update or delete
 position 100
 as
@@ -29,7 +30,8 @@ begin
         else
             execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_RISK_REGISTER_S');
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
+        and (inserting or new.RISK_ID = old.RISK_ID and new.AUDIT_ID = old.AUDIT_ID)
         and not exists (select 1 from AUDIT_RISK_REGISTER O where O.RISK_ID = new.RISK_ID
             and O.AUDIT_ID <> new.AUDIT_ID)) then
         update or insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION,

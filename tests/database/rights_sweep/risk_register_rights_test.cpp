@@ -353,6 +353,19 @@ TEST_F(RiskRegisterRightsOnServer, AReturnWritesTheRegisterBackOnlyAsTheMemberMa
     EXPECT_EQ(db.rows("select RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_ID > :R",
                       {{"A", engagement}, {"R", risk}}),
               QStringList{"Returned"});
+    // Nor is a key changed: it would write a risk under a key not handed out yet, or over another risk.
+    for (const char* key : {"gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1000", ":R"})
+        EXPECT_EQ(runAs("NAIR",
+                        QString("update VIEW_USER_RISK_REGISTER_S set RISK_ID = %1, RISK_NAME = 'Moved' "
+                                "where AUDIT_ID = :A and RISK_NAME = 'Returned'")
+                            .arg(key),
+                        {{"A", engagement}, {"R", risk}}),
+                  "no error")
+            << key;
+    EXPECT_EQ(
+        db.rows("select RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_ID >= :R order by RISK_ID",
+                {{"A", engagement}, {"R", risk}}),
+        QStringList{"Returned"});
 }
 
 } // namespace
