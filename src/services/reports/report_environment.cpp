@@ -137,24 +137,31 @@ void AddTextFunctions(script::Engine& Engine)
     const QString Protection = TTexts::tr("Protection symbols");
     const QString Spacing = TTexts::tr("Character space");
     Engine.addFunction({"function ProtectInt(Value: integer; Size: integer; ProtectChar: Char): string", Protection,
-                        TTexts::tr("returns the number with length Size\nand with ProtectChar before it")},
+                        TTexts::tr("Function ProtectInt(Value: Integer; Size: Integer; ProtectChar: Char): string\n"
+                                   "returns the number with length Size\nand with ProtectChar before it")},
                        Protect);
     Engine.addFunction({"function ProtectStr(Value: string; Size: integer; ProtectChar: Char): string", Protection,
-                        TTexts::tr("returns Value with length Size\nand with ProtectChar before it")},
+                        TTexts::tr("Function ProtectStr(Value: string; Size: Integer; ProtectChar: Char): string\n"
+                                   "returns Value with length Size\nand with ProtectChar before it")},
                        Protect);
     Engine.addFunction(
         {"function CharSpace(Value: string; CharSpace: integer): string", Spacing,
-         TTexts::tr("returns value with CharSpace spaces between characters")},
+         TTexts::tr("Function CharSpace(Value: string; CharSpace: Integer): string\n"
+                    "returns value with CharSpace spaces between characters")},
         [](Arguments& A) { return Separated(A[0].toString(), QString(CheckedLength(A[1].toLongLong()), ' ')); });
     Engine.addFunction({"function StringSpace(Value: string; StrValue: string): string", Spacing,
-                        TTexts::tr("returns the Value with StrValue between characters")},
+                        TTexts::tr("Function StringSpace(Value: string; StrValue: string): string\n"
+                                   "returns the Value with StrValue between characters")},
                        [](Arguments& A) { return Separated(A[0].toString(), A[1].toString()); });
-    Engine.addFunction({"function FormatIBAN(Value: string): string", TTexts::tr("Format"),
-                        TTexts::tr("formats IBAN as BG00 BNBG 0000 0000 0000 00")},
-                       [](Arguments& A) { return FormatIBAN(A[0].toString()); });
-    Engine.addFunction({"function StringReplace(Value: string; OldString: string; NewString: string): string",
-                        TTexts::tr("String"), TTexts::tr("replaces OldString with NewString in Value")},
-                       Replace);
+    Engine.addFunction(
+        {"function FormatIBAN(Value: string): string", TTexts::tr("Format"),
+         TTexts::tr("Function FormatIBAN(IBAN: string): string\nformats IBAN as BG00 BNBG 0000 0000 0000 00")},
+        [](Arguments& A) { return FormatIBAN(A[0].toString()); });
+    Engine.addFunction(
+        {"function StringReplace(Value: string; OldString: string; NewString: string): string", TTexts::tr("String"),
+         TTexts::tr("Function StringReplace(Value: string, OldString: string; NewString: string): string\n"
+                    "replaces OldString with NewString in Value")},
+        Replace);
 }
 
 } // namespace

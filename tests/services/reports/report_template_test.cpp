@@ -2,8 +2,10 @@
 #include "core/parameters/parameters.h"
 #include "core/services/vel_services.h"
 #include "platform/archive/gzip.h"
+#include "platform/script/engine.h"
 #include "platform/system/files.h"
 #include "services/reports/banded_template.h"
+#include "services/reports/report_environment.h"
 #include "services/reports/report_fixture.h"
 #include "support/database/test_database.h"
 #include "support/error_text.h"
@@ -265,6 +267,32 @@ TEST_F(ReportTemplates, VariablesAndFunctionsReachTheTemplate)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(evaluated(report, text), expected);
+}
+
+// The designer's list of functions describes each by its declaration first, then by what it does.
+TEST_F(ReportTemplates, TheDesignerDescribesEachFunctionByItsDeclarationFirst)
+{
+    script::Engine engine;
+    AddReportFunctions(engine);
+    QMap<QString, QString> described;
+    for (const script::FunctionInfo& function : engine.functions())
+        described[function.name().toLower()] = function.description;
+    const std::pair<const char*, const char*> cases[] = {
+        {"SumSlovom", "Function SlovomSum(sum: float): string"},
+        {"QtySlovom2Uni", "Function QtySlovom2Uni(qty: float; unit: string): string"},
+        {"ProtectInt", "Function ProtectInt(Value: Integer; Size: Integer; ProtectChar: Char): string\n"
+                       "returns the number with length Size\nand with ProtectChar before it"},
+        {"ProtectStr", "Function ProtectStr(Value: string; Size: Integer; ProtectChar: Char): string\n"
+                       "returns Value with length Size\nand with ProtectChar before it"},
+        {"CharSpace", "Function CharSpace(Value: string; CharSpace: Integer): string\n"
+                      "returns value with CharSpace spaces between characters"},
+        {"StringSpace", "Function StringSpace(Value: string; StrValue: string): string\n"
+                        "returns the Value with StrValue between characters"},
+        {"FormatIBAN", "Function FormatIBAN(IBAN: string): string\nformats IBAN as BG00 BNBG 0000 0000 0000 00"},
+        {"StringReplace", "Function StringReplace(Value: string, OldString: string; NewString: string): string\n"
+                          "replaces OldString with NewString in Value"}};
+    for (const auto& [name, description] : cases)
+        EXPECT_EQ(described.value(QString(name).toLower()), QString(description)) << name;
 }
 
 TEST_F(ReportTemplates, TheFormatIsChosenByNameAndIsOtherwisePdf)
