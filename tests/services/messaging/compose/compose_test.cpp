@@ -429,6 +429,14 @@ TEST_F(Compose, TheShippedTemplatesReadInBothLanguagesWithTheSamePlaceholders)
         EXPECT_EQ(placeholders(english), placeholders(bulgarian));
         EXPECT_NO_THROW(CheckMessageTemplate(english.Subject + english.Body));
     }
+    // The task notices' dates, word for word: the notice of a change has its own wording of the due date.
+    const auto fifthLine = [](const QString& name) {
+        QFile file(resourcePath("messages/MESSAGETEMPLATE_PM_TASKS_DEFAULT_" + name + "_EN.xml"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return ReadMessageTemplate(file.readAll()).Body.split('\n').value(4);
+    };
+    EXPECT_EQ(fifthLine("NEW"), "Start date: {{Task.START_DATE}} Due date: {{Task.DUE_DATE}}");
+    EXPECT_EQ(fifthLine("UPDATE"), "Start date: {{Task.START_DATE}} Due data: {{Task.DUE_DATE}}");
 
     // The compose window of a client starts from the shipped letter, line breaks and the firm's name included.
     services.database().execute("update ORGANISATIONS set ORGANISATION_NAME = 'Harlow & Finch'");
