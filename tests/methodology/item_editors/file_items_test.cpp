@@ -381,7 +381,7 @@ TEST_F(FileEditor, TheDocumentWindowsEditCommandDoesNothingWithoutContent)
     ageing.Unload();
     EXPECT_FALSE(edit<TAuditStructSpreadsheetForm>(ageing, [&](TAuditStructSpreadsheetForm& form) {
         EXPECT_FALSE(UiDriver::isEnabled(form, "acFileEdit"));
-        EXPECT_EQ(UiDriver::find<QCheckBox>(form, "chFileIsTemplate").text(), "Spreadsheet is template");
+        EXPECT_EQ(UiDriver::find<QCheckBox>(form, "chFileIsTemplate").text(), "Speadsheet is template");
         app.ui.screenshot(form, "spreadsheet_item_editor");
         app.ui.trigger(form, "acCancel");
     }));

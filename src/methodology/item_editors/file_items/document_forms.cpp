@@ -91,7 +91,7 @@ TAuditStructSpreadsheetForm::TAuditStructSpreadsheetForm(TAuditStructSpreadsheet
     : TAuditStructTextDocumentForm(
           item,
           {.ReadOnly = tr("Read-only spreadsheet"),
-           .IsTemplate = tr("Spreadsheet is template"),
+           .IsTemplate = tr("Speadsheet is template"),
            .IsTemplateHint = tr("If possible, the file will be treated as template and special fields will be used"),
            .Icon = "file-spreadsheet"})
 {
