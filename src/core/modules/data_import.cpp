@@ -34,7 +34,7 @@ QString TImportTypeCaptions::Of(const QString& FullType)
     if (Found == Captions().end())
         return {};
     const TTypeCaption& Caption = Found->second;
-    return QCoreApplication::translate(Caption.Context, Caption.Category) + " - " +
+    return QCoreApplication::translate(Caption.Context, Caption.Category) + '.' +
            QCoreApplication::translate(Caption.Context, Caption.Type);
 }
 

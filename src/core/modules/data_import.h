@@ -84,7 +84,7 @@ public:
     /// QT_TRANSLATE_NOOP marks it, so that they follow the language of the interface. The first registration wins.
     static void Register(const QString& Category, const QString& Type, const char* Context, const char* CategoryCaption,
                          const char* TypeCaption);
-    /// "Statements - Trial balance import" for "Data.TrialBalanceImport"; empty for a type that registered none.
+    /// "Statements.Trial balance import" for "Data.TrialBalanceImport"; empty for a type that registered none.
     static QString Of(const QString& FullType);
 };
 

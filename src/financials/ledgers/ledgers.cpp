@@ -1,5 +1,6 @@
 #include "financials/ledgers/ledgers.h"
 
+#include "core/modules/data_import.h"
 #include "financials/ledgers/ledger_form.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -44,6 +45,14 @@ void RegisterLedgers()
         RegisterReportDataLedger(ledger, [ledger](IAuditDataMethod& engagement) {
             return std::make_unique<TAuditReportLedger>(engagement, ledger);
         });
+    const std::pair<const char*, const char*> importTypes[] = {
+        {"OperationsLog", QT_TRANSLATE_NOOP("TAuditReportLedger", "Operations log")},
+        {"VatPurchasesLog", QT_TRANSLATE_NOOP("TAuditReportLedger", "VAT Purchases log")},
+        {"VatSellsLog", QT_TRANSLATE_NOOP("TAuditReportLedger", "VAT Sales log")},
+        {"VatDocumentsLog", QT_TRANSLATE_NOOP("TAuditReportLedger", "VAT documents")}};
+    for (const auto& [type, caption] : importTypes)
+        TImportTypeCaptions::Register("Data", type, "TAuditReportLedger",
+                                      QT_TRANSLATE_NOOP("TAuditReportLedger", "Statements"), caption);
 }
 
 } // namespace quenley

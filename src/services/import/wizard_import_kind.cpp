@@ -8,7 +8,7 @@ namespace quenley {
 
 QString TWizardDataImportItem::ImportFilter()
 {
-    return tr("Import specifications (*.smi)|*.smi|All files (*.*)|*.*");
+    return tr("SMI specifications (*.smi)|*.smi|All files (*.*)|*.*");
 }
 
 void TWizardDataImportItem::LoadImportFromStream(const QByteArray& AData)

@@ -16,6 +16,7 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "services/import/data_import.h"
+#include "services/import/data_import_form.h"
 #include "services/import/excel_macro_kind.h"
 #include "services/import/import_engine.h"
 #include "services/import/import_specification.h"
@@ -118,6 +119,28 @@ TEST_F(LedgersJourney, TheJournalClosedAndOpenedAgainAtOnceStaysOpen)
     UiDriver::settle();
     EXPECT_EQ(TFormUtils::FindForm<TAuditReportDataOperationsLogForm>(), &again);
     EXPECT_TRUE(again.isVisible());
+}
+
+// Each ledger's list of import specifications is headed by the ledger's import type, in the statements' words.
+TEST_F(LedgersJourney, EachLedgersImportListNamesItsType)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto heading = [&]<typename Window>(const char* command) {
+        auto& ledger = app.open<Window>(command);
+        QString title;
+        ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
+            title = list.windowTitle();
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(ledger, "acImportData");
+        EXPECT_TRUE(ledger.close());
+        return title.remove("Select import specification: ");
+    };
+    EXPECT_EQ(heading.operator()<TAuditReportDataOperationsLogForm>("acRDOperationsLog"), "Statements.Operations log");
+    EXPECT_EQ(heading.operator()<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog"),
+              "Statements.VAT Purchases log");
+    EXPECT_EQ(heading.operator()<TAuditReportDataVATSellsForm>("acRDVatSellsLog"), "Statements.VAT Sales log");
+    EXPECT_EQ(heading.operator()<TAuditReportDataVATDocumentsForm>("acRDVatDocumentsLog"), "Statements.VAT documents");
 }
 
 TEST_F(LedgersJourney, AJournalColumnHiddenAndShownAgainKeepsItsStoredValues)

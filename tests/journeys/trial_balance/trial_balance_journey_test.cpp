@@ -228,8 +228,7 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
         // The list of specifications names the import type by the captions the trial balance gave it.
         ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
-            EXPECT_EQ(list.windowTitle().toStdString(),
-                      "Select import specification: Statements - Trial balance import");
+            EXPECT_EQ(list.windowTitle().toStdString(), "Select import specification: Statements.Trial balance import");
             ui.trigger(list, "acClose");
         });
         ui.trigger(dialog, "acImport");

@@ -92,6 +92,14 @@ TEST_F(DataImportStorage, PresetsComeFirstAndStoredSpecificationsKeepTheirIds)
     EXPECT_THAT(trialBalance("TrialBalanceDraft")->Names(), testing::IsEmpty());
 }
 
+// The open and save dialogs of a specification offer the files of its kind.
+TEST_F(DataImportStorage, EachKindNamesItsFilesInTheFileDialogs)
+{
+    EXPECT_EQ(DataImportTypes().ImportFilter("SMI"), "SMI specifications (*.smi)|*.smi|All files (*.*)|*.*");
+    EXPECT_EQ(DataImportTypes().ImportFilter("Excel Macro Import"),
+              "Excel Macro Import configuration (*.xml)|*.xml|All files (*.*)|*.*");
+}
+
 TEST_F(DataImportStorage, TheMenuOffersTheFirstFifteen)
 {
     const auto import = trialBalance("TrialBalanceDraft");
