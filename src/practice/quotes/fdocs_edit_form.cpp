@@ -87,36 +87,36 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
         return LineSum(line["PRODUCT_QTY"], price(line, "PRODUCT_PRICE"), price(line, "PRODUCT_QTY"),
                        price(line, "PRODUCT_MIN_QTY"));
     };
-    mtLines.define({.select = FKind.Lines,
-                    .key = {"ITEM_ID"},
-                    .insert = FKind.AddLine,
-                    .update = FKind.UpdateLine,
-                    .remove = FKind.DeleteLine,
-                    .cached = true},
-                   {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{FKind.Key, FieldType::BigInt}.hidden(),
-                    Field{"ITEM_NO", FieldType::Integer}.hidden(),
-                    Field{"LINE_NO", "№", FieldType::Integer}.calculated(
-                        [](const Row& line) { return Value(line.dataSet().positionOf(line.id()) + 1); }),
-                    Field{"PRODUCT_ID", tr("Product"), FieldType::BigInt}.required().lookup(
-                        mtPrices, "PRODUCT_ID", "PRODUCT_NAME", {"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_PRICE"}),
-                    Field{"PRODUCT_QTY", tr("Qty"), FieldType::Decimal, 2}.required().initially(Decimal(1)),
-                    Field{"PRODUCT_DISCOUNT", tr("% Discount"), FieldType::Integer}.required().initially(0).range(
-                        0, 100, tr("A discount is from 0 to 100 percent.")),
-                    Field{"PRODUCT_UNPRICE", tr("Price"), FieldType::Decimal, 4}.money().calculated(
-                        [price](const Row& line) { return price(line, "PRODUCT_PRICE"); }),
-                    Field{"PRODUCT_PRICE_QTY", tr("Price for"), FieldType::Decimal, 2}.calculated(
-                        [price](const Row& line) { return price(line, "PRODUCT_QTY"); }),
-                    Field{"PRODUCT_PRICE_MINQTY", tr("Min. quantity"), FieldType::Decimal, 2}.calculated(
-                        [price](const Row& line) { return price(line, "PRODUCT_MIN_QTY"); }),
-                    Field{"PRODUCT_CALCULATED_PRICE", tr("Sum"), FieldType::Decimal, 2}.money().calculated(calculated),
-                    Field{"PRODUCT_TOTAL_SUM", tr("Sum with discount"), FieldType::Decimal, 2}.money().calculated(
-                        [calculated](const Row& line) {
-                            const Value sum = calculated(line);
-                            return sum.isNull() ? Value()
-                                                : Value(Discounted(sum.toDecimal(), line["PRODUCT_DISCOUNT"].toInt()));
-                        }),
-                    Field{"PRODUCT_SUM", FieldType::Decimal, 2}.hidden(),
-                    Field{"PRODUCT_NOTE", tr("Note"), FieldType::String, 255}});
+    mtLines.define(
+        {.select = FKind.Lines,
+         .key = {"ITEM_ID"},
+         .insert = FKind.AddLine,
+         .update = FKind.UpdateLine,
+         .remove = FKind.DeleteLine,
+         .cached = true},
+        {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{FKind.Key, FieldType::BigInt}.hidden(),
+         Field{"ITEM_NO", FieldType::Integer}.hidden(),
+         Field{"LINE_NO", "№", FieldType::Integer}.calculated(
+             [](const Row& line) { return Value(line.dataSet().positionOf(line.id()) + 1); }),
+         Field{"PRODUCT_ID", tr("Product"), FieldType::BigInt}.required().lookup(
+             mtPrices, "PRODUCT_ID", "PRODUCT_NAME", {"PRODUCT_CODE", "PRODUCT_NAME", "PRODUCT_PRICE"}),
+         Field{"PRODUCT_QTY", tr("Qty"), FieldType::Decimal, 2}.required().initially(Decimal(1)),
+         Field{"PRODUCT_DISCOUNT", tr("% Discount"), FieldType::Integer}.required().initially(0).range(
+             0, 100, tr("A discount is from 0 to 100 percent.")),
+         Field{"PRODUCT_UNPRICE", tr("Price"), FieldType::Decimal, 4}.money().calculated(
+             [price](const Row& line) { return price(line, "PRODUCT_PRICE"); }),
+         Field{"PRODUCT_PRICE_QTY", tr("Price for"), FieldType::Decimal, 2}.calculated(
+             [price](const Row& line) { return price(line, "PRODUCT_QTY"); }),
+         Field{"PRODUCT_PRICE_MINQTY", tr("Min. quantity"), FieldType::Decimal, 2}.calculated(
+             [price](const Row& line) { return price(line, "PRODUCT_MIN_QTY"); }),
+         Field{"PRODUCT_CALCULATED_PRICE", tr("Calculated sum"), FieldType::Decimal, 2}.money().calculated(calculated),
+         Field{"PRODUCT_TOTAL_SUM", tr("Sum with discount"), FieldType::Decimal, 2}.money().calculated(
+             [calculated](const Row& line) {
+                 const Value sum = calculated(line);
+                 return sum.isNull() ? Value() : Value(Discounted(sum.toDecimal(), line["PRODUCT_DISCOUNT"].toInt()));
+             }),
+         Field{"PRODUCT_SUM", FieldType::Decimal, 2}.hidden(),
+         Field{"PRODUCT_NOTE", tr("Note"), FieldType::String, 255}});
     mtLines.setReadOnly(ReadOnly);
     mtLines.beforeWrite.add([this](const Change&, Query& statement) { statement.set(Record{{FKind.Key, SavedID()}}); });
     mtLines.afterSet.add([this](const Field&) { Touched(); });

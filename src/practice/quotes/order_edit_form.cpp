@@ -92,7 +92,7 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
                       mtAssignees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
                   Field{"ORDER_TITLE", tr("Title"), FieldType::String, 255},
                   Field{"ORDER_NOTE", tr("Note"), FieldType::String, 4096},
-                  Field{"ENGAGEMENT_ID", tr("Engagement"), FieldType::BigInt}.lookup(
+                  Field{"ENGAGEMENT_ID", tr("Enagement"), FieldType::BigInt}.lookup(
                       mtEngagements, "AUDIT_ID", "AUDIT_NAME", {"AUDIT_SHIF", "AUDIT_NAME"}),
                   Field{"QUOTE_ID", FieldType::BigInt}.hidden(),
                   Field{"ORDER_STAGE", tr("Status"), FieldType::Integer}.required().choicesFrom(OrderStateNames())});

@@ -175,6 +175,7 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
         EXPECT_EQ(lines.rows({"LINE_NO", "PRODUCT_CALCULATED_PRICE", "PRODUCT_TOTAL_SUM"}),
                   QStringList({"1|25.00|20.00", "2|100.00|100.00"}));
         EXPECT_EQ(lines.footer("PRODUCT_TOTAL_SUM"), "120.00");
+        EXPECT_EQ(quote.dgLines.column("PRODUCT_CALCULATED_PRICE").title(), "Calculated sum");
         // The lines show every column, their Note last, without scrolling sideways.
         EXPECT_EQ(quote.dgLines.view().places().maximumScrollX(), 0);
         app.ui.screenshot(quote, "quote");
@@ -245,6 +246,7 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
         EXPECT_EQ(order.mtHeader["EMPLOYEE_ID"], anna);
         EXPECT_EQ(GridDriver(order.dgLines).rows({"PRODUCT_ID", "PRODUCT_QTY", "PRODUCT_DISCOUNT"}),
                   QStringList{"Audit|3.00|20"});
+        EXPECT_EQ(order.mtHeader.field("ENGAGEMENT_ID").label(), "Enagement");
         app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");
         app.ui.type(order, "ORDER_TITLE", "Statutory audit");
         EXPECT_EQ(order.dgLines.view().places().maximumScrollX(), 0);
@@ -281,6 +283,14 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
               QStringList({"State", "Date", "№", "Contractor name", "Assigned to", "Title", "Engagement name"}));
     EXPECT_EQ(ordersGrid.rows({"CONTRACTOR_NAME", "AUDIT_NAME"}), QStringList{"Alpha Ltd|Audit 2026"});
     EXPECT_EQ(orders.dgMainGrid.columns().footerRows(), 0);
+    // The contact person's key and the client's other columns wait to be shown.
+    QStringList offered;
+    for (const char* name : {"CONTRACTOR_EMPLOYEE_ID", "CONTRACTOR_CODE", "CONTRACTOR_VATID", "REG_ADDRESS_CITY_NAME",
+                             "ACCOUNT_MANAGER_NAME", "AUDIT_START_DATE"})
+        offered << orders.dgMainGrid.column(name).title();
+    EXPECT_EQ(offered, QStringList({"Client employee ID", "Contractor code", "VAT ID", "City", "Account manager",
+                                    "Engagement date"}));
+    EXPECT_EQ(list.dgMainGrid.column("REG_ADDRESS_CITY_NAME").title(), "City") << "as the quotes offer them";
     app.ui.screenshot(app.mainWindow(), "orders");
 
     // Each quote and order has a folder and a discussion of its own, which no write of its can exchange for another
