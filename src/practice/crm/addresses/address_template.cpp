@@ -32,11 +32,13 @@ Layout TCRMContractorsFrameAddressTemplate::ContactFields()
 }
 
 TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(
-    std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext)
+    std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext, const QString& customisation)
     : TTemplatePDBSDIForm(
           {.Caption = tr("Premise details"), .Icon = "home", .HelpContext = helpContext, .Size = {100, 0}}),
       FFrame(std::move(frame)),
-      acShowFrameCustomization(this, "acShowFrameCustomization", tr("Show frame customization form"), "customize",
+      acShowFrameCustomization(this, "acShowFrameCustomization",
+                               customisation.isEmpty() ? tr("Show frame customization form") : customisation,
+                               "customize",
                                {.shortcut = "Ctrl+Shift+Alt+F",
                                 .run = [this] { TVelDialogCustomisation::ShowFor(*FFrame); },
                                 .visible = CanCustomize})

@@ -50,7 +50,9 @@ class TCRMContractorsFormAddressTemplate : public TTemplatePDBSDIForm
     Q_DECLARE_TR_FUNCTIONS(TCRMContractorsFormAddressTemplate)
 
 protected:
-    TCRMContractorsFormAddressTemplate(std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext);
+    /// `customisation` captions the button that opens the frame's layout, when the window words it otherwise.
+    TCRMContractorsFormAddressTemplate(std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext,
+                                       const QString& customisation = {});
 
     Layout BuildLayout() override;
     TCRMContractorsFrameAddressTemplate& Frame() const { return *FFrame; }

@@ -44,7 +44,7 @@ Layout TCRMOrganisationFrameAddressOffice::ContactFields()
 
 TCRMOrganisationFormAddressOffice::TCRMOrganisationFormAddressOffice(qint64 officeID)
     : TCRMContractorsFormAddressTemplate(std::make_unique<TInstance<TCRMOrganisationFrameAddressOffice>>(officeID),
-                                         400101)
+                                         400101, TCRMOrganisationDMAddressOffice::tr("Show frame customisation form"))
 {
 }
 

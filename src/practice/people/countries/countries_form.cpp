@@ -25,15 +25,11 @@ TNomCountriesFormEdit::TNomCountriesFormEdit()
                              .Report = "Nomenclatures.Countries"})
 {
     // The four lists are one change set: Apply writes them all, countries before what lies in them.
-    ibdsMain.define(
-        {.select = kCountries, .writeTo = "VIEW_NOM_COUNTRIES", .key = {"COUNTRY_CODE"}, .cached = true},
-        {Field{"COUNTRY_CODE", tr("Code")}.required().width(4), Field{"COUNTRY_NAME", tr("Name")}.required(),
-         Field{"COUNTRY_CODE3", tr("Code 3")}.width(5),
-         Field{"COUNTRY_FIXED_SETTLEMENTS", tr("Use fixed nomenclatures for locations")}
-             .boolean()
-             .initially(false)
-             .hidden(),
-         Field{"COUNTRY_DETAILED_ADDRESS", tr("Use detailed address line")}.boolean().initially(false).hidden()});
+    ibdsMain.define({.select = kCountries, .writeTo = "VIEW_NOM_COUNTRIES", .key = {"COUNTRY_CODE"}, .cached = true},
+                    {Field{"COUNTRY_CODE", tr("Code")}.required().width(4),
+                     Field{"COUNTRY_NAME", tr("Name")}.required(), Field{"COUNTRY_CODE3", tr("Code 3")}.width(5),
+                     Field{"COUNTRY_FIXED_SETTLEMENTS", tr("Fixed locations")}.boolean().initially(false).hidden(),
+                     Field{"COUNTRY_DETAILED_ADDRESS", tr("Detailed address")}.boolean().initially(false).hidden()});
     fbdsRegions.define({.select = kRegions,
                         .writeTo = "VIEW_NOM_COUNTRY_REGIONS",
                         .key = {"REGION_ID", "GEN_NOM_COUNTRY_REGIONS_ID"},
@@ -74,11 +70,15 @@ Layout TNomCountriesFormEdit::BuildLayout()
         return Group{caption, Grid{name, list}.newItemRow().navigator()}.stretch(1);
     };
     // Three lists one above the other, each with its search panel open, need more room than 1366 x 768 leaves.
-    return Splitter{MainGrid(), Column{Column{"COUNTRY_FIXED_SETTLEMENTS", "COUNTRY_DETAILED_ADDRESS"}.of(ibdsMain),
-                                       children("grRegions", tr("Regions"), fbdsRegions),
-                                       children("grMunicipalities", tr("Municipalities"), fbdsMunicipalities),
-                                       children("grCities", tr("Cities"), fbdsSettlements)}
-                                    .scrollable()}
+    return Splitter{
+        MainGrid(),
+        Column{Column{Input{"COUNTRY_FIXED_SETTLEMENTS"}.caption(tr("Use fixed nomenclatures for locations")),
+                      Input{"COUNTRY_DETAILED_ADDRESS"}.caption(tr("Use detailed address line"))}
+                   .of(ibdsMain),
+               children("grRegions", tr("Regions"), fbdsRegions),
+               children("grMunicipalities", tr("Municipalities"), fbdsMunicipalities),
+               children("grCities", tr("Cities"), fbdsSettlements)}
+            .scrollable()}
         .flush();
 }
 

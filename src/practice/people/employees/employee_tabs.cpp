@@ -357,16 +357,30 @@ public:
              Field{"CALENDAR_ID", tr("Calendar"), FieldType::BigInt}.initially(qint64(0)).lookup(
                  calendars, "CALENDAR_ID", "CALENDAR_NAME"),
              Field{"DEPARTMENT_ID", tr("Department")}.lookup(departments, "DEPARTMENT_ID", "DEPARTMENT_NAME"),
-             Field{"HEAD_OF_DEPARTMENT", tr("HoD")}.boolean().initially(false),
+             Field{"HEAD_OF_DEPARTMENT", tr("Head of department")}.boolean().initially(false),
              Field{"OFFICE_ID", tr("Office")}.lookup(offices, "OFFICE_ID", "OFFICE_NAME"),
-             Field{"OFFICE_MANAGER", tr("OM")}.boolean().initially(false)});
+             Field{"OFFICE_MANAGER", tr("Office manager")}.boolean().initially(false)});
         Edited(FPositions);
     }
 
     DataSet FPositions;
 
 protected:
-    Layout BuildLayout() override { return Column{Grid{"grPositions", FPositions}.newItemRow().navigator()}.flush(); }
+    Layout BuildLayout() override
+    {
+        // The two flags are narrow columns under their initials, each named in full by its hint.
+        const auto flag = [this](const char* name, const QString& initials) {
+            return GridColumn{name}.title(initials).titleHint(FPositions.field(name).label());
+        };
+        return Column{
+            Grid{"grPositions", FPositions}
+                .columns({"POSITION_ID", "APPOINTED", "RELEASED", "WORK_HOURS", "WORK_HOURS_FROM", "WORK_HOURS_TO",
+                          "CALENDAR_ID", "DEPARTMENT_ID", flag("HEAD_OF_DEPARTMENT", tr("HoD")), "OFFICE_ID",
+                          flag("OFFICE_MANAGER", tr("OM"))})
+                .newItemRow()
+                .navigator()}
+            .flush();
+    }
 };
 
 class TCRMOrganisationHREmployeeOfficesFrameEdit : public TEditTab

@@ -155,6 +155,7 @@ TEST(Organisation, AnOfficeIsMadeTheHeadOfficeByItsBoxInTheListOrInItsDialog)
     const qint64 headOffice =
         app.database().scalar("select OFFICE_ID from ORGANISATION_OFFICES where OFFICE_NAME = 'Head office'").toInt64();
     app.ui.expectDialog<TCRMOrganisationFormAddressOffice>([&](TCRMOrganisationFormAddressOffice& office) {
+        EXPECT_EQ(UiDriver::action(office, "acShowFrameCustomization").text(), "Show frame customisation form");
         app.ui.check(office, "HEAD_OFFICE");
         app.ui.click(office, "Save");
     });

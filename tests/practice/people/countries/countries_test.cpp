@@ -53,6 +53,14 @@ TEST(Countries, AreEnteredDownToTheirSettlementsAndAppliedTogether)
     app.ui.trigger(form, "acApply");
     EXPECT_EQ(Places(app), QStringList{"BG Bulgaria 1 / Sofia / Stolichna / Sofia 1000"});
     EXPECT_EQ(GridDriver(form, "grCities").rows(), QStringList{"Sofia|1000"});
+
+    // The two flags are asked in full beside the list, and named short where the country's columns are chosen.
+    EXPECT_EQ(UiDriver::text(form, "COUNTRY_FIXED_SETTLEMENTS") + "|" +
+                  UiDriver::text(form, "COUNTRY_DETAILED_ADDRESS"),
+              "Use fixed nomenclatures for locations|Use detailed address line");
+    EXPECT_EQ(form.ibdsMain.field("COUNTRY_FIXED_SETTLEMENTS").label() + "|" +
+                  form.ibdsMain.field("COUNTRY_DETAILED_ADDRESS").label(),
+              "Fixed locations|Detailed address");
 }
 
 /// With the search panel of each of its four lists open, the window still leaves the main window whole on a screen of

@@ -1,6 +1,7 @@
 #include "app/accounts/add_account_form.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/people.h"
+#include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "practice/people/employees/employee_form.h"
@@ -60,6 +61,14 @@ TEST(Employees, AreAddedWithPositionOfficesLeaveAndDetailsInOneSave)
         EXPECT_EQ(editor.EditFrames.size(), 4u);
         app.ui.click(editor, "Job positions");
         GridDriver positions(editor, "grPositions");
+        // The flags stand under their initials, which their hints spell out.
+        EXPECT_EQ(positions.titles(),
+                  QStringList({"Position", "Employed from", "Employed to", "Hours", "Work hours - from ",
+                               "Work hours - to", "Calendar", "Department", "HoD", "Office", "OM"}));
+        auto& flags = UiDriver::find<DataGrid>(editor, "grPositions");
+        EXPECT_EQ(flags.column("HEAD_OF_DEPARTMENT").spec().titleHint + "|" +
+                      flags.column("OFFICE_MANAGER").spec().titleHint,
+                  "Head of department|Office manager");
         positions.append({{"POSITION_ID", "Audit manager"}, {"APPOINTED", DateText(QDate(2026, 1, 1))}});
         EXPECT_EQ(positions.current("WORK_HOURS"), "8");
         EXPECT_EQ(positions.current("CALENDAR_ID"), "Default calendar");
