@@ -18,7 +18,7 @@ QString DepartmentTypeCaption(int type)
         QT_TRANSLATE_NOOP("TDepartmentTypes", "Purchases"),
         QT_TRANSLATE_NOOP("TDepartmentTypes", "IT"),
         QT_TRANSLATE_NOOP("TDepartmentTypes", "Research and Development"),
-        QT_TRANSLATE_NOOP("TDepartmentTypes", "Manufacture"),
+        QT_TRANSLATE_NOOP("TDepartmentTypes", "Manifacture"),
         QT_TRANSLATE_NOOP("TDepartmentTypes", "Other"),
     };
     if (type < DepartmentTypeNone || type >= DepartmentTypeCount)

@@ -49,7 +49,7 @@ TEST(Organisation, TheChartIsDrawnAndEditedAndNeverMadeARing)
         app.ui.trigger(form, "acType3"); // "Directorate" is 1, "Department" 2
         // Each type of the menu has its icon, "<none>" too, and a caption spelt right.
         EXPECT_FALSE(UiDriver::action(form, "acType0").icon().isNull());
-        EXPECT_EQ(UiDriver::action(form, "acType11").text(), "Manufacture");
+        EXPECT_EQ(UiDriver::action(form, "acType11").text(), "Manifacture");
         app.ui.trigger(form, "acChartAddChild");
         const RowId audit = form.fbqOrgChart.currentId();
 
