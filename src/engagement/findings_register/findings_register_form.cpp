@@ -89,7 +89,8 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
                            .Icon = "finding",
                            .HelpContext = 203020,
                            .Context = tr("Findings and Recommendations"),
-                           .Report = "CommonReports.Findings"})
+                           .Report = "CommonReports.Findings",
+                           .Tab = tr("Findings and Recommendations")})
 {
     ReadOnly = true;
     // The register is read as of the moment it opens: it walks the index of its order a part at a time while others

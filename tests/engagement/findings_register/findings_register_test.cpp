@@ -239,6 +239,15 @@ TEST_F(FindingsRegister, TheDetailsOpenBelowSeveralFindingsWithTheCurrentOneInVi
     UiDriver::screenshotInBothPalettes(form, "findings-register-details-open");
 }
 
+// The register's window is "Findings and recommendations"; its ribbon tab bears its context's caption, "Findings and
+// Recommendations".
+TEST_F(FindingsRegister, ItsRibbonTabBearsItsContextsCaption)
+{
+    auto& form = open();
+    EXPECT_EQ(form.windowTitle(), "Findings and recommendations");
+    EXPECT_EQ(form.findChild<Ribbon*>()->partCaption("rtData"), "Findings and Recommendations");
+}
+
 // The administrator renames the column captions of both lists of the register from its customisation dialog.
 TEST_F(FindingsRegister, TheCustomisationDialogListsTheFindingsAndTheirDetails)
 {
