@@ -1,7 +1,9 @@
 #include "platform/grid/export/grid_printer.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/code_pages.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
+#include "platform/widgets/theme/icons.h"
 #include "support/grid/sample_ledger.h"
 #include "support/office/office_samples.h"
 #include "util/grid/export/grid_formats.h"
@@ -259,6 +261,24 @@ TEST_F(GridExport, AListTooWideToReadOnOnePageGoesOnInBandsOfColumns)
         printGrid(GridTable(*show(ledgerGrid())), writer);
     }
     EXPECT_EQ(pdfText(narrow.data()).count("Page "), 1);
+}
+
+// A check column headed by an image, as the timesheets' "To be invoiced" is, printed its title in words squeezed into
+// the image's room, in letters a few pixels high; so did a title turned on end. On paper each has the room of its
+// longest word, and a column headed in words across keeps its width.
+TEST_F(GridExport, APrintedTitleHasTheRoomOfItsLongestWordWhereTheScreenShowsAnImageOrTurnsIt)
+{
+    GridDriver grid =
+        show(ledgerGrid().columns({"CODE", "NAME", GridColumn{"POSTED"}.verticalTitle(),
+                                   GridColumn{"CHECKED"}.checkBox().exactWidth(28).titleIcon(icon("ok"))}));
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const GridTable table(*grid);
+    ASSERT_EQ(table.columnCount(), 4);
+    EXPECT_GT(table.width(2), metrics.horizontalAdvance("Posted")) << "the title turned on end";
+    EXPECT_GT(table.width(3), metrics.horizontalAdvance("Checked")) << "the title shown as an image";
+    EXPECT_EQ(table.width(0), grid->view().places().columnSlots()[0].width);
 }
 
 } // namespace

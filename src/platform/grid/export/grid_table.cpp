@@ -7,6 +7,23 @@
 namespace quenley {
 namespace {
 
+/// A column headed on screen by an image, or by words turned on end, is narrower than its words. On paper and in a
+/// workbook it is headed by its words across, which then take the room of their longest word in bold, where they shrank
+/// to a size nobody could read.
+int widthOfWordsHeading(const DataGrid& grid, const GridColumn& column)
+{
+    if (column.spec().titleIcon.isNull() && !column.spec().verticalTitle)
+        return 0;
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const QString& word : column.title().section('|', -1).split(' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    constexpr int kRoomBesideWords = 12;
+    return widest + kRoomBesideWords;
+}
+
 GridTable::Cell totalCell(const GridTotalCell& total, const GridTotal& definition)
 {
     const bool isPlain = definition.function && !definition.text;
@@ -36,7 +53,8 @@ GridTable::GridTable(DataGrid& grid, Scope scope) : m_grid(grid), m_model(grid.m
     QStringList titles;
     for (const GridColumn* column : m_columns) {
         titles << column->title();
-        m_widths.push_back(grid.view().places().columnSlots()[grid.columns().visibleIndexOf(column)].width);
+        m_widths.push_back(std::max(grid.view().places().columnSlots()[grid.columns().visibleIndexOf(column)].width,
+                                    widthOfWordsHeading(grid, *column)));
         m_facts.push_back({.alignment = column->alignment(),
                            .isCheckBox = column->display() == GridColumn::Display::CheckBox,
                            .hasValue = !column->hasOwnText() && column->type() != FieldType::Blob});
