@@ -213,6 +213,9 @@ void TAuditDataAscertainmentsDM::WriteXML(const xml::Element& parent)
     for (const Row& row : fbdsAscertainments.rows()) {
         xml::Element finding = list.appendChild("Ascertainment");
         finding.setAttribute("ID", row["ASCERTAINMENT_ID"].toString());
+        // The code and the title that the findings list shows, so that the file names each finding as the team does.
+        finding.setAttribute("Code", row["ASCERTAINMENT_CODE"].toString().trimmed());
+        finding.setAttribute("Title", row["ASCERTAINMENT_TITLE"].toString().trimmed());
         const Value level = row["ASCERTAINMENT_RISK_LEVEL"];
         finding.setAttribute("RiskLevel", level.isNull() ? QString() : QString::number(level.toInt()));
         const Value deadline = row["DEADLINE_DATE"];

@@ -192,8 +192,8 @@ void workOnMarkedPapers(TestDatabase& db, qint64 audit, const std::function<void
 }
 
 // Every paper's page, whatever its kind, shows its information texts, its adjustments and differences in disclosure,
-// its findings and the time recorded on it under the captions that the paper's window gives them, each text a
-// paragraph of its own and each record a row.
+// its findings, each under its code and title as the findings list shows them, and the time recorded on it under the
+// captions that the paper's window gives them, each text a paragraph of its own and each record a row.
 TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderTheirCaptions)
 {
     TestDatabase& db = app.database();
@@ -211,9 +211,9 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
                        "values (:I, :A, 'Should the cut-off move to Friday?', 1)",
                        keys);
             const Value finding =
-                db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT, "
-                          "ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'The March rent is not accrued.', 3) "
-                          "returning ASCERTAINMENT_ID",
+                db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
+                          "ASCERTAINMENT_TITLE, ASCERTAINMENT, ASCERTAINMENT_RISK_LEVEL) values (:I, :A, 'F1', "
+                          "'Rent not accrued', 'The March rent is not accrued.', 3) returning ASCERTAINMENT_ID",
                           keys);
             db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_REASON) values (:F, "
                        "'The invoice came after the close.')",
@@ -248,7 +248,7 @@ TEST_F(EngagementFileRun, EachPageShowsThePapersTextsAdjustmentsAndTimeUnderThei
     const QStringList expected[] = {
         {"Information", "Findings", "The cut-off is sound.", "No entry after the year end is made.",
          "Issues to discuss with the client (discussed)", "Should the cut-off move to Friday?"},
-        {"Findings and recommendations", "Finding 1 (High)", "Status|Identified", "Finding",
+        {"Findings and recommendations", "F1 Rent not accrued (High)", "Status|Identified", "Finding",
          "The March rent is not accrued.", "Cause", "The invoice came after the close."},
         {"Adjustments", "Type|Trial balance|Financial result|Tax result|Posted", "Reclassification||-2500.00|475.00|No",
          "Accrue the March rent."},
