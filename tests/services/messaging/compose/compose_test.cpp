@@ -3,7 +3,9 @@
 #include "core/database/vel_dm.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/help_context.h"
 #include "services/messaging/compose/address_book_dialog.h"
 #include "services/messaging/compose/message_editors.h"
 #include "services/messaging/compose/send_mail_form.h"
@@ -15,6 +17,7 @@
 #include "services/messaging/templates/templates_forms.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/sandbox.h"
 #include "support/services/test_services.h"
 #include "support/ui/ui_driver.h"
 #include "util/templates/mustache.h"
@@ -254,6 +257,28 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
 
 // With the outside mailer service on, a message may go by it without any account of the employee's: it waits in his
 // queue, with no account, for the service to send it.
+// Somebody who has no mail account yet finds the account list empty; the page that F1 opens on the window says where
+// accounts are made, and the settings page it points to has them.
+TEST_F(Compose, WithoutAnAccountTheListIsEmptyAndTheWindowsHelpSaysWhereAccountsAreMade)
+{
+    TMustacheObjectList objects;
+    int page = 0;
+    {
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, "client@example.com",
+                                                  std::vector<TOnDemandAttachment>{}, nullptr);
+        ui.show(form);
+        EXPECT_EQ(form.cbAccount.count(), 0);
+        page = helpContext(&form);
+    }
+    const auto text = [](int number) {
+        return QString::fromUtf8(readFile(sourcePath(QString("resources/help/%1.html").arg(number)))).simplified();
+    };
+    const QString help = text(page);
+    for (const char* place : {"<b>File ▸ Settings</b>", "<b>Messaging ▸ Accounts</b>", "href=\"110.html\""})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(place))) << place;
+    EXPECT_TRUE(text(110).contains("<b>Accounts</b></td><td>Under Messaging, your mail accounts"));
+}
+
 TEST_F(Compose, TheMailerServiceIsOfferedAsAnAccountAndLeavesTheMessageInTheQueue)
 {
     MailSink sink;
