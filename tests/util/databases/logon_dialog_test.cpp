@@ -13,6 +13,7 @@
 #include "util/databases/offline/offline_list_dialog.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTreeWidgetItemIterator>
 #include <gmock/gmock.h>
 
@@ -29,6 +30,16 @@ struct Logon : ListFixture
 
     UiDriver ui;
 };
+
+/// The captions of the window's fields, as shown, without their mnemonics.
+std::vector<QString> labels(QWidget& window)
+{
+    std::vector<QString> texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible())
+            texts.push_back(QString(label->text()).remove('&'));
+    return texts;
+}
 
 TEST_F(Logon, AFirstUserConfiguresAndCreatesAStandaloneDatabase)
 {
@@ -75,6 +86,7 @@ TEST_F(Logon, ShowsTheDefaultEntryAndChangesItOnlyOnLogin)
     add("alpha").SetUserName("ana");
     TFDLogonDialog logon(*list);
     ui.show(logon);
+    EXPECT_THAT(labels(logon), testing::IsSupersetOf({"Database:", "Account type:", "Username:", "Password:"}));
     EXPECT_EQ(ui.find<QComboBox>(logon, "cbDatabases").itemText(0), "alpha");
     EXPECT_EQ(ui.text(logon, "cbDatabases") + logon.LoginName(), "Zetazoe");
 
@@ -301,6 +313,9 @@ TEST_F(Logon, TheToolsWindowsReadWholeInBothPalettesAndHaveTheirHelp)
             ui.screenshot(*window, QString("tools_%1_%2").arg(QString(palette).toLower(), name));
             EXPECT_THAT(lookFaults(*window), testing::IsEmpty());
             EXPECT_NE(helpContext(window), 0);
+            if (window == &prompt) {
+                EXPECT_THAT(labels(prompt), testing::IsSupersetOf({"Username:", "Password:"}));
+            }
             EXPECT_EQ(window->size().boundedTo({1366, 768}), window->size());
             window->close();
         }

@@ -22,8 +22,8 @@ private:
     void Login();
 
     QMap<QString, QString>& FLoginParams;
-    TextEditor edUser{"edUser", tr("&Username"), {.placeholder = tr("user...")}};
-    TextEditor edPassword{"edPassword", tr("&Password"), {.placeholder = tr("password..."), .password = true}};
+    TextEditor edUser{"edUser", tr("&Username:"), {.placeholder = tr("user...")}};
+    TextEditor edPassword{"edPassword", tr("&Password:"), {.placeholder = tr("password..."), .password = true}};
     Action acLogin{this, "acLogin", tr("Login"), "key", [this] { Login(); }};
 };
 

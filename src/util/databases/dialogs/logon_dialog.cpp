@@ -42,7 +42,7 @@ Layout TFDLogonDialog::BuildLayout()
                   // Always there, so that the fields below stay in their place once a copy arrives; Manage also
                   // imports the first copy that another computer made.
                   Across{icbOffline, Button{acOffline}.iconOnly()}.named("lgOffline"),
-                  Across{Button{acFirebird}.caption(tr("Account type")), acWindows, Stretch{}},
+                  Across{Button{acFirebird}.caption(tr("Account type:")), acWindows, Stretch{}},
                   Column{edUser, edPassword}.named("lgCredentials"), Stretch{},
                   Buttons{Label{tr("Version: %1").arg(FileVersionText()), Label::Muted}, Stretch{},
                           Button{acLogin}.primary(), acCancel}};

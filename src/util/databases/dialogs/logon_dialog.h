@@ -35,10 +35,10 @@ private:
     bool FWindowsAuth = false;
 
     TSplashPicture imgSplash;
-    ComboEditor cbDatabases{"cbDatabases", tr("&Database")};
+    ComboEditor cbDatabases{"cbDatabases", tr("&Database:")};
     ComboEditor icbOffline;
-    TextEditor edUser{"edUser", tr("&Username"), {.placeholder = tr("user...")}};
-    TextEditor edPassword{"edPassword", tr("&Password"), {.placeholder = tr("password..."), .password = true}};
+    TextEditor edUser{"edUser", tr("&Username:"), {.placeholder = tr("user...")}};
+    TextEditor edPassword{"edPassword", tr("&Password:"), {.placeholder = tr("password..."), .password = true}};
 
     Action acDatabase{
         this, "acDatabase", tr("&Configure"), "settings", {.hint = tr("Edit database connections"), .run = [this] {
