@@ -59,6 +59,11 @@ TTimesheetFormEdit::TTimesheetFormEdit(TTSEditType type, const QDate& date, qint
     ibdsMain.onChange("ACTIVITY_ID", [this] { UpdateBillingTime(false); });
     ibdsMain.afterScroll.add([this] { FRounded = Value(); });
     ibdsMain.newRow.add([this] { FRounded = Value(); });
+    // The window keeps its records until Save: its two commands say so.
+    for (const auto& [action, hint] : {std::pair{&acSave, tr("Save changes")}, {&acCancel, tr("Cancel changes")}}) {
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        action->setToolTip(keys.isEmpty() ? hint : QString("%1 (%2)").arg(hint, keys));
+    }
 }
 
 void TTimesheetFormEdit::OpenDate(const QDate& date)

@@ -46,7 +46,16 @@ GridColumn ToBeInvoicedColumn()
 
 GridColumn InvoicedColumn()
 {
-    return GridColumn{"IS_INVOICED"}.checkBox().exactWidth(kInvoicingColumnWidth).titleIcon(icon("invoiced"));
+    // Copied, exported or grouped by, a record reads whether it was invoiced.
+    return GridColumn{"IS_INVOICED"}
+        .checkBox()
+        .exactWidth(kInvoicingColumnWidth)
+        .titleIcon(icon("invoiced"))
+        .text([](const Row& record) {
+            return record["IS_INVOICED"].toBool()
+                       ? QCoreApplication::translate("TTimesheetRecordsForm", "Invoiced")
+                       : QCoreApplication::translate("TTimesheetRecordsForm", "Not invoiced");
+        });
 }
 
 void CheckTypedDuration(DataSet& records, const Value& minutes, bool& inUpdate)

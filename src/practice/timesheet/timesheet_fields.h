@@ -13,7 +13,7 @@ Field TimesheetMinutesField(const QString& name, const QString& label);
 /// The footer of such a column: the sum as hours and minutes.
 GridTotal TimesheetMinutesTotal();
 /// The narrow check columns of `TO_BE_INVOICED` and `IS_INVOICED`, titled by an image with the field's label as its
-/// hint.
+/// hint; the second's cells read "Invoiced" or "Not invoiced" as text.
 GridColumn ToBeInvoicedColumn();
 GridColumn InvoicedColumn();
 

@@ -26,6 +26,8 @@ TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBil
     GridDriver grid(form, "dgMainGrid");
     EXPECT_EQ(grid.title("TO_BE_INVOICED"), "image: To be invoiced");
     EXPECT_EQ(grid.title("IS_INVOICED"), "image: Invoiced");
+    EXPECT_EQ(UiDriver::action(form, "acSave").toolTip() + "|" + UiDriver::action(form, "acCancel").toolTip(),
+              "Save changes (Ctrl+S)|Cancel changes");
 
     // 20 minutes bill the minimum of 30; 50 bill 60 while the time to bill is the rounded one, and a time typed by
     // hand stays.
@@ -35,8 +37,8 @@ TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBil
                  {"ACTIVITY_ID", "Audit work"}});
     grid.append({{"DURATION_TIME", "0:20"}, {"CONTRACTOR_ID", "Calder Mills"}, {"ACTIVITY_ID", "Audit work"}});
     grid.edit({{"DURATION_TIME", "0.50"}});
-    EXPECT_EQ(grid.rows({"START_TIME", "DURATION_TIME", "BILLING_TIME"}),
-              QStringList({"09:00|0:20|0:30", "09:20|0:50|1:00"}));
+    EXPECT_EQ(grid.rows({"START_TIME", "DURATION_TIME", "BILLING_TIME", "IS_INVOICED"}),
+              QStringList({"09:00|0:20|0:30|Not invoiced", "09:20|0:50|1:00|Not invoiced"}));
     grid.edit({{"BILLING_TIME", "1:30"}});
     grid.edit({{"DURATION_TIME", "1"}});
     EXPECT_EQ(form.ibdsMain["BILLING_TIME"], 90) << "typed by hand";

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -203,6 +204,33 @@ TEST_F(GridExport, PrintRepeatsTheTitlesOnEveryPageAndEndsWithTheTotals)
         ui.trigger(preview, "acClose");
     });
     PrintPreviewGrid(*grid, {"Report: Ledger", ""});
+}
+
+// A picture, such as a pivot's chart, follows the grid on a page of its own under its title, and has the rest of
+// that page.
+TEST_F(GridExport, APictureFollowsTheGridOnAPageOfItsOwnUnderItsTitle)
+{
+    GridDriver grid = show(ledgerGrid());
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QRectF painted;
+    {
+        QPdfWriter writer(&pdf);
+        printGrid(GridTable(*grid), writer,
+                  {.heading = {"Report: Ledger"},
+                   .pictures = {{"Ledger diagram", [&](QPainter& painter, const QRectF& area) {
+                                     painted = area;
+                                     painter.drawText(area, Qt::AlignCenter, "Bars of the ledger");
+                                 }}}});
+    }
+    const QStringList pages = pdfText(pdf.data()).split(QRegularExpression("Page \\d"), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << pdfText(pdf.data()).toStdString();
+    EXPECT_TRUE(pages[0].contains("Cash"));
+    EXPECT_FALSE(pages[0].contains("Ledger diagram"));
+    EXPECT_THAT(pages[1].toStdString(), testing::ContainsRegex("Ledger diagram.*Bars of the ledger"));
+    EXPECT_FALSE(pages[1].contains("Cash"));
+    EXPECT_GT(painted.top(), 0) << "below its title";
+    EXPECT_GT(painted.height(), 2 * painted.top());
 }
 
 // The preview's "Page 1 of 2" stayed on page 1 while Next turned to the second page; scrolling still moves it.

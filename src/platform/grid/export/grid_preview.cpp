@@ -30,7 +30,7 @@ public:
     {
         setWindowTitle(tr("Print preview"));
         resize(1000, 660);
-        setUpPage(table);
+        setUpPage(table, texts.landscape);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins({});
         column->setSpacing(0);
@@ -48,13 +48,14 @@ public:
     }
 
 private:
-    void setUpPage(const GridTable& table)
+    void setUpPage(const GridTable& table, bool landscape)
     {
         int width = 0;
         for (int column = 0; column < table.columnCount(); ++column)
             width += table.width(column);
         m_printer.setDocName(table.grid().window()->windowTitle());
-        m_printer.setPageOrientation(width > kWidestPortrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+        m_printer.setPageOrientation(landscape || width > kWidestPortrait ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
         m_printer.setPageMargins({15, 15, 15, 12}, QPageLayout::Millimeter);
     }
 

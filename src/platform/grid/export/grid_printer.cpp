@@ -57,6 +57,14 @@ public:
                 printLine(line);
             printTexts(texts.footer);
         }
+        for (const PrintPicture& picture : texts.pictures) {
+            newPage();
+            printTexts({picture.title});
+            const QRectF area(0, m_y + kPadding, m_page.width(), m_page.height() - m_y - kPadding - m_lineHeight);
+            m_painter.save();
+            picture.paint(m_painter, area);
+            m_painter.restore();
+        }
         printPageNumber();
     }
 

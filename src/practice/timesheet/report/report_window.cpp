@@ -4,9 +4,11 @@
 #include "core/modules/timesheet.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/grid/export/grid_printer.h"
 #include "platform/grid/export/grid_table.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "practice/timesheet/timesheet_fields.h"
@@ -93,7 +95,7 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
                {.run = [this] { Export(); }, .enabled = [this] { return Loaded() && AnalysisShown(); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { Print(); }, .enabled = [this] { return Loaded(); }}),
-      acInvoiceRecords(this, "acInvoiceRecords", tr("Invoice"), "money",
+      acInvoiceRecords(this, "acInvoiceRecords", tr("Invoice records"), "money",
                        {.hint = tr("Invoice the selected records"),
                         .run = [this] { Invoice(); },
                         .enabled =
@@ -336,8 +338,15 @@ std::unique_ptr<TReportTemplate> TTimesheetReportForm::ReportTemplate(const QStr
 
 void TTimesheetReportForm::Print()
 {
+    // The pivot, and after it its chart on a page of its own.
     if (AnalysisShown())
-        return PrintPreviewGrid(pgAnalysis.resultGrid(), {tr("Timesheet report")});
+        return previewGrid(GridTable(pgAnalysis.resultGrid()),
+                           {.heading = {tr("Timesheet report")},
+                            .pictures = {{tr("Timesheet Diagram"),
+                                          [this](QPainter& painter, const QRectF& area) {
+                                              paintChart(pgAnalysis.chart().chart(), painter, area);
+                                          }}},
+                            .landscape = true});
     BuildReportTemplate()->ShowReports();
 }
 

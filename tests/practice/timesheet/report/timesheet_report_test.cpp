@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
@@ -105,6 +106,18 @@ TEST(TimesheetReport, OffersItsAnalysisOnceItsRecordsAreLoaded)
     EXPECT_TRUE(tabs->isTabEnabled(1)) << "after Report";
     tabs->setCurrentIndex(1);
     EXPECT_FALSE(report.pgAnalysis.pivotLayout().in(PivotArea::Row).empty());
+
+    // Printed, the pivot comes first and its chart after it, on a page of its own.
+    app.ui.expectDialog([&](QWidget& preview) {
+        UiDriver::settle();
+        QStringList position;
+        for (const QLabel* label : preview.findChildren<QLabel*>())
+            if (label->text().startsWith("Page "))
+                position << label->text();
+        EXPECT_EQ(position, QStringList{"Page 1 of 2"});
+        app.ui.trigger(preview, "acClose");
+    });
+    app.ui.trigger(report, "acPrint");
 }
 
 TEST(TimesheetReport, ComputesItsSumsAtTheServerAndKeepsEachScopeToItsPermission)
@@ -126,6 +139,7 @@ TEST(TimesheetReport, ComputesItsSumsAtTheServerAndKeepsEachScopeToItsPermission
     EXPECT_EQ(report.mtRecords.rowCount(), 8);
     EXPECT_FALSE(app.ui.isEnabled(report, "acOffice"));
     EXPECT_FALSE(app.ui.isEnabled(report, "acInvoiceRecords")) << "she may not invoice";
+    EXPECT_EQ(UiDriver::action(report, "acInvoiceRecords").text(), "Invoice records");
     app.ui.screenshot(app.mainWindow(), "timesheet_report");
 
     // The engagements she leads: none, and the server refuses the scope to one without its permission.
