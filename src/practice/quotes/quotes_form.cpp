@@ -16,25 +16,19 @@ namespace {
     "C.REG_ADDRESS_COUNTRY_NAME, C.REG_ADDRESS_REGION_NAME, C.REG_ADDRESS_MUNICIPALITY, C.REG_ADDRESS_CITY_NAME, "      \
     "C.REG_ADDRESS_POSTAL_CODE, C.REG_ADDRESS_AREA, C.REG_ADDRESS_LINE, C.DEPARTMENT_NAME, C.ACCOUNT_MANAGER_NAME "
 
-const QStringList kClientColumns{"CONTRACTOR_VATID",
-                                 "CONTRACTOR_UIC",
-                                 "CONTRACTOR_WEB",
-                                 "OFFICE_NAME",
-                                 "CONTRACTOR_EXT_CODE",
-                                 "CONTRACTOR_EXT_CODE2",
-                                 "CONTRACTOR_REPRESENTATIVE",
-                                 "CONTRACTOR_SHORTNAME",
-                                 "CONTRACTOR_STATUS",
-                                 "SECTOR_NAME",
-                                 "REG_ADDRESS_COUNTRY_NAME",
-                                 "REG_ADDRESS_REGION_NAME",
-                                 "REG_ADDRESS_MUNICIPALITY",
-                                 "REG_ADDRESS_CITY_NAME",
-                                 "REG_ADDRESS_POSTAL_CODE",
-                                 "REG_ADDRESS_AREA",
-                                 "REG_ADDRESS_LINE",
-                                 "DEPARTMENT_NAME",
-                                 "ACCOUNT_MANAGER_NAME"};
+const QStringList kClientColumns = QStringList{"CONTRACTOR_VATID",
+                                               "CONTRACTOR_UIC",
+                                               "CONTRACTOR_WEB",
+                                               "OFFICE_NAME",
+                                               "CONTRACTOR_EXT_CODE",
+                                               "CONTRACTOR_EXT_CODE2",
+                                               "CONTRACTOR_REPRESENTATIVE",
+                                               "CONTRACTOR_SHORTNAME",
+                                               "CONTRACTOR_STATUS",
+                                               "SECTOR_NAME",
+                                               "DEPARTMENT_NAME",
+                                               "ACCOUNT_MANAGER_NAME"} +
+                                   TContractorFields::RegisteredAddress();
 
 const Sql kQuotes{
     "select Q.QUOTE_ID, Q.QUOTE_STATE, Q.QUOTE_DATE, Q.QUOTE_VALID_TO, Q.CONTRACTOR_ID, C.CONTRACTOR_CODE, "

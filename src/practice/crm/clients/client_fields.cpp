@@ -71,4 +71,10 @@ std::vector<Field> TContractorFields::Except(const QStringList& names)
     return fields;
 }
 
+QStringList TContractorFields::RegisteredAddress()
+{
+    return {"REG_ADDRESS_COUNTRY_NAME", "REG_ADDRESS_REGION_NAME", "REG_ADDRESS_MUNICIPALITY", "REG_ADDRESS_CITY_NAME",
+            "REG_ADDRESS_POSTAL_CODE",  "REG_ADDRESS_AREA",        "REG_ADDRESS_LINE"};
+}
+
 } // namespace quenley

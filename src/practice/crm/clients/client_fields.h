@@ -18,6 +18,8 @@ public:
     static std::vector<Field> Named(const QStringList& names);
     /// All but these.
     static std::vector<Field> Except(const QStringList& names);
+    /// The registered address as the lists show it, from the country's name to the address line.
+    static QStringList RegisteredAddress();
 };
 
 } // namespace quenley

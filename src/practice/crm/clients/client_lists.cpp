@@ -20,27 +20,11 @@ const Sql kPickList{
 TCRMContractorsDMContractorList::TCRMContractorsDMContractorList(const Value& contractorID)
     : TTemplateDBDataModule(Transaction::ReadOnly), FContractorID(contractorID)
 {
-    std::vector<Field> fields = TContractorFields::Named({"CONTRACTOR_ID",
-                                                          "CONTRACTOR_CODE",
-                                                          "CONTRACTOR_NAME",
-                                                          "CONTRACTOR_VATID",
-                                                          "CONTRACTOR_UIC",
-                                                          "CONTRACTOR_TEL",
-                                                          "CONTRACTOR_EMAIL",
-                                                          "CONTRACTOR_WEB",
-                                                          "OFFICE_NAME",
-                                                          "CONTRACTOR_REPRESENTATIVE",
-                                                          "CONTRACTOR_SHORTNAME",
-                                                          "REG_ADDRESS_COUNTRY_NAME",
-                                                          "REG_ADDRESS_REGION_NAME",
-                                                          "REG_ADDRESS_MUNICIPALITY",
-                                                          "REG_ADDRESS_CITY_NAME",
-                                                          "REG_ADDRESS_POSTAL_CODE",
-                                                          "REG_ADDRESS_AREA",
-                                                          "REG_ADDRESS_LINE",
-                                                          "DEPARTMENT_NAME",
-                                                          "ACCOUNT_MANAGER_NAME",
-                                                          "CONTRACTOR_NOTE"});
+    std::vector<Field> fields = TContractorFields::Named(
+        QStringList{"CONTRACTOR_ID", "CONTRACTOR_CODE", "CONTRACTOR_NAME", "CONTRACTOR_VATID", "CONTRACTOR_UIC",
+                    "CONTRACTOR_TEL", "CONTRACTOR_EMAIL", "CONTRACTOR_WEB", "OFFICE_NAME", "CONTRACTOR_REPRESENTATIVE",
+                    "CONTRACTOR_SHORTNAME", "DEPARTMENT_NAME", "ACCOUNT_MANAGER_NAME", "CONTRACTOR_NOTE"} +
+        TContractorFields::RegisteredAddress());
     fields.push_back(Field{"CONTRACTOR_STATUS", tr("Status")});
     fbdsContractors.define({.select = kPickList}, std::move(fields));
     fbdsContractors.field("CONTRACTOR_NAME").label(tr("Name"));
