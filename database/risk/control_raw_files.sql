@@ -12,6 +12,8 @@ where @ca_readable(A.AUDIT_ID);
 -- A new activity that the return of an offline copy brings has its key drawn from the generator before it is written.
 @offline_key_guard(CA_SYNC_ACTIONS_KEY, VIEW_USER_AUDIT_CA_S, ACTION_ID, GEN_AUDIT_CONTROL_ACTIONS_ID)
 
+-- A change keeps the activity's key and engagement: a key changed would write another activity, or one under a key
+-- that the generator has not handed out yet.
 create trigger CA_SYNC_ACTIONS for VIEW_USER_AUDIT_CA_S before insert or update or delete
 position 100
 as
@@ -23,7 +25,8 @@ begin
         else
             execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_S');
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
+        and (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID)
         and not exists (select 1 from AUDIT_CONTROL_ACTIONS O where O.ACTION_ID = new.ACTION_ID
             and O.AUDIT_ID <> new.AUDIT_ID)) then
         update or insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())

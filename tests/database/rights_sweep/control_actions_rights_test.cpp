@@ -186,6 +186,32 @@ TEST_F(ControlActionRightsOnServer, TheServerDrawsTheKeyAndAnActivityIsDeletedOn
 // A member links a risk to an activity, or moves a link to another activity, while another takes that link away:
 // the later one waits on the delete, and once it is committed he is told that another changed it, never the engine's
 // words, and no link is said to stand.
+// The view through which a return writes the activities back keeps each activity's key: a change of it would write one
+// under a key that the generator has not handed out yet, which another member's next activity would then meet, or
+// write over another activity. The change in place is taken.
+TEST_F(ControlActionRightsOnServer, AReturnKeepsTheKeyOfEveryActivityItChanges)
+{
+    const Params on{{"A", engagement}, {"C", control}};
+    const QString others = "select ACTION_ID from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_ID <> :C";
+    const Value other = db.scalar("select max(ACTION_ID) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A "
+                                  "and ACTION_ID <> :C",
+                                  on);
+    ASSERT_FALSE(other.isNull());
+    const QStringList before = db.rows(others + " order by 1", on);
+    for (const QString& key : {QString("gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0) + 1000"), other.toString()})
+        EXPECT_EQ(
+            runAs("NAIR",
+                  "update VIEW_USER_AUDIT_CA_S set ACTION_ID = " + key + ", ACTION_NAME = 'Moved' where ACTION_ID = :C",
+                  on),
+            "no error")
+            << key.toStdString();
+    EXPECT_EQ(db.rows(others + " order by 1", on), before);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_NAME = 'Moved'").toInt(), 0);
+    EXPECT_EQ(runAs("NAIR", "update VIEW_USER_AUDIT_CA_S set ACTION_NAME = 'Renamed' where ACTION_ID = :C", on),
+              "no error");
+    EXPECT_EQ(stored().front(), "Renamed");
+}
+
 TEST_F(ControlActionRightsOnServer, LinkingWhileAnotherTakesTheLinkAwayIsToldAsAConflict)
 {
     const qint64 other =
