@@ -5,6 +5,7 @@
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -36,6 +37,46 @@ TEST_F(EngagementReports, TheCommonReportPrintsTheEngagementTheClientTheFirmAndT
     const QString ownPdf = folder.filePath("own.pdf");
     own.SaveToFile(ownPdf, {});
     EXPECT_TRUE(pdfText(readFile(ownPdf)).contains("Hollin Ltd"));
+}
+
+// The envelopes are pages of their own size, the firm at the top left and the client at its registered address to
+// the right and lower down; the team's list names each member under the engagement's frame.
+TEST_F(EngagementReports, TheEnvelopesAndTheTeamListOfTheCommonReports)
+{
+    services.database().execute("update VIEW_CRM_CONTRACTORS set CONTRACTOR_REPRESENTATIVE = 'Ada Hollin', "
+                                "REG_ADDRESS_LINE = '2 Mill Lane', REG_ADDRESS_POSTAL_CODE = 'HX1 1AA', "
+                                "REG_ADDRESS_CITY_NAME = 'Halifax'");
+    RegisterReports();
+    TAuditDataReportTemplate report("Audit", "Common");
+    engagement().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report.DatasetList);
+    QTemporaryDir folder;
+    // The page's width and height in millimetres, then its text.
+    const auto print = [&](const QString& name) {
+        TReportTemplateItem* item = report.FindItem(name);
+        if (!item)
+            return QString("no template ") + name;
+        const QString pdf = folder.filePath(name + ".pdf");
+        item->SaveToFile(pdf, {});
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished();
+        const QStringList points = QString::fromUtf8(info.readAllStandardOutput())
+                                       .section("Page size:", 1)
+                                       .section('\n', 0, 0)
+                                       .simplified()
+                                       .split(' ');
+        const auto mm = [&](int i) { return QString::number(qRound(points.value(i).toDouble() / 72 * 25.4)); };
+        return mm(0) + "x" + mm(2) + " " + pdfText(readFile(pdf));
+    };
+    EXPECT_EQ(print("Envelope 22x11"), "220x110 Harlow & Finch 14 Wharf Street Hollin Ltd Ada Hollin 2 Mill Lane "
+                                       "HX1 1AA Halifax");
+    EXPECT_EQ(print("Envelope 22x16"), "220x160 Harlow & Finch 14 Wharf Street Hollin Ltd Ada Hollin 2 Mill Lane "
+                                       "HX1 1AA Halifax");
+    EXPECT_THAT(
+        print("ST Team").toStdString(),
+        testing::StartsWith("210x297 Audit engagement: HL-25 Statutory audit 2025 / Hollin Ltd ST Team No. "
+                            "Employee Position Initials E-mail 1 Administrator 2 Daniel Okafor Audit manager DO "
+                            "daniel@harlowfinch.example"));
 }
 
 } // namespace
