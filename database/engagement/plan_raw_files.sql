@@ -4,11 +4,11 @@
 -- with, one that the generator has not handed out yet is refused, and a task that is no task of this engagement's
 -- plan is left alone, so that nobody writes over another's task.
 
-@macro may_change_plan(AUDIT_ID)
+@macro may_change_plan(AUDIT_ID, SMALL_TEAMS)
 (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = ${AUDIT_ID} and AUDIT_FINISHED is null)
     and (USER_IS_DATABASE_ADMIN() = 1 or @is_team_member(${AUDIT_ID}) and exists (select 1 from AUDIT_AUDITS A
         where A.AUDIT_ID = ${AUDIT_ID} and (A.AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID()
-            or A.AUDIT_MANAGER = CURRENT_EMPLOYEE_ID() or A.SMALL_TEAM = 1))))
+            or A.AUDIT_MANAGER = CURRENT_EMPLOYEE_ID() or ${SMALL_TEAMS} = 1 and A.SMALL_TEAM = 1))))
 @end
 
 -- 1 when the current employee may change the engagement's plan: it is open, and he leads or manages it or is on its
@@ -22,7 +22,21 @@ declare MAY smallint = 0;
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
         return 1;
-    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID), 1, 0))
+    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID, 1), 1, 0))
+end
+
+-- 1 when the current employee may also change and delete what the plan holds already, as the plan's own view lets him
+-- (CHECK_MAY_WRITE_PLAN): he leads or manages the open engagement. The other members of a small team make the plan and
+-- add to it, and move the status of their own tasks, but change and delete none of its tasks. The database's
+-- administrator may; so may a copy or deletion of the whole engagement. Judged as USER_MAY_CHANGE_PLAN judges.
+@rights none
+create function USER_MAY_WRITE_PLAN (AUDIT_ID DOM_ID) returns smallint
+as
+declare MAY smallint = 0;
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
+        return 1;
+    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID, 0), 1, 0))
 end
 
 -- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an
@@ -111,16 +125,29 @@ end
 @end
 
 -- A task that is there already is written only as a task of this engagement's plan, and only by the one who created it
--- or does it, as the plan's own view changes it; a task keeps its key: a key changed would write another task, or one
--- that the generator has not handed out yet. Whoever does it is on the team and its parent a task of the same plan, as
--- the plan's own view asks, unless the task has them already.
+-- or does it, as the plan's own view changes it; one who does not lead or manage the engagement, such as another member
+-- of a small team, moves only its status, as his list of tasks does, and deletes none. A task keeps its key: a key
+-- changed would write another task, or one that the generator has not handed out yet. Whoever does it is on the team
+-- and its parent a task of the same plan, as the plan's own view asks, unless the task has them already.
 @sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
-    delete from PM_TASKS where TASK_ID = old.TASK_ID;,
+    if (USER_MAY_WRITE_PLAN(old.AUDIT_ID) = 1) then
+        delete from PM_TASKS where TASK_ID = old.TASK_ID;
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_PM_TASKS_S');,
     (inserting or new.TASK_ID = old.TASK_ID)
     and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
         or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
         and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1 or USER_IS_DATABASE_ADMIN() = 1
-            or USER_MAY_CHANGE_PM_TASK(new.TASK_ID) = 1))
+            or USER_MAY_CHANGE_PM_TASK(new.TASK_ID) = 1 and (USER_MAY_WRITE_PLAN(new.AUDIT_ID) = 1
+                or exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID
+                    and T.ASSIGNEE_ID is not distinct from new.ASSIGNEE_ID
+                    and T.START_DATE is not distinct from new.START_DATE and T.DUE_DATE is not distinct from new.DUE_DATE
+                    and T.TASK_TITLE is not distinct from new.TASK_TITLE
+                    and T.TASK_DESCRIPTION is not distinct from new.TASK_DESCRIPTION
+                    and T.TASK_DURATION is not distinct from new.TASK_DURATION
+                    and T.PARENT_TASK_ID is not distinct from new.PARENT_TASK_ID
+                    and T.CONTRACTOR_ID is not distinct from new.CONTRACTOR_ID
+                    and T.TASK_PRIORITY is not distinct from coalesce(new.TASK_PRIORITY, 0)))))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
     and @return_names_fit(new.AUDIT_ID,
         new.ASSIGNEE_ID is null or exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID
@@ -141,7 +168,9 @@ end
 
 -- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as
 -- one that the return made, so that nobody takes another's task into his plan to read and change it there, and its
--- reviewer one of the team unless the row has him already. A copy of a whole engagement takes the tasks it brings.
+-- reviewer one of the team unless the row has him already. A row that the plan has already is changed only by who may
+-- change the plan's tasks (USER_MAY_WRITE_PLAN), as in the plan's own view. A copy of a whole engagement takes the
+-- tasks it brings.
 @sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
 @sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
@@ -150,6 +179,8 @@ end
     and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
         or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
+    and (USER_MAY_WRITE_PLAN(new.AUDIT_ID) = 1
+        or not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
     and @return_names_fit(new.AUDIT_ID,
         new.REVIEWER_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID
             and S.AUDIT_ID = new.AUDIT_ID and S.REVIEWER_ID = new.REVIEWER_ID),

@@ -322,6 +322,61 @@ TEST_F(PlanRightsOnServer, AReturnChangesOnlyATaskOfThePlanThatItsMemberMadeOrDo
     EXPECT_TRUE(stored().isEmpty());
 }
 
+// On a small team every member makes the plan and adds to it, but only its leader and manager change or delete what it
+// holds, as in the plan's own view: through a return, NAIR moves the status of the task she does and adds one of her
+// own, and renames, hands on, reviews and deletes nothing there; the manager still does.
+TEST_F(PlanRightsOnServer, OnASmallTeamAReturnAddsToThePlanAndChangesItsTasksOnlyAsItsLeader)
+{
+    db.execute("update AUDIT_AUDITS set SMALL_TEAM = 1 where AUDIT_ID = :A", {{"A", engagement}});
+    Params p{{"A", engagement}, {"HARLOW", staff.partner}, {"NAIR", employeeOf("NAIR")}, {"OKAFOR", staff.manager}};
+    for (const auto& [key, title, assignee] :
+         {std::tuple{"HERS", "Count stock", "NAIR"}, {"HIS", "Agree fee", "OKAFOR"}}) {
+        p.set(key, db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) values (:TITLE, :HARLOW, :" +
+                                 QString(assignee) + ") returning TASK_ID",
+                             Params(p).set("TITLE", title)));
+        db.execute(
+            "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:" + QString(key) + ", :A, 1)", p);
+    }
+    p.set("NEW", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE"));
+    const auto plan = [&] {
+        return db.rows(
+            "select T.TASK_TITLE || '|' || T.TASK_STATUS || '|' || A.EMPLOYEE_ACCOUNT || '|' || "
+            "coalesce(R.EMPLOYEE_ACCOUNT, '-') from AD_AUDIT_SCHEDULE_TASK S "
+            "join PM_TASKS T on T.TASK_ID = S.TASK_ID join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.ASSIGNEE_ID "
+            "left join EMPLOYEE_ACCOUNTS R on R.EMPLOYEE_ID = S.REVIEWER_ID "
+            "where S.AUDIT_ID = :A order by T.TASK_ID",
+            p);
+    };
+    const QStringList before{"Count stock|0|NAIR|-", "Agree fee|0|OKAFOR|-"};
+    for (const char* write : {"update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Renamed' where TASK_ID = :HERS",
+                              "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :OKAFOR where TASK_ID = :HERS",
+                              "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, ASSIGNEE_ID) "
+                              "values (:HERS, :A, 'Rewritten', :NAIR)",
+                              "update VIEW_USER_AD_AUDIT_SCH_TASK_S set REVIEWER_ID = :NAIR where TASK_ID = :HERS",
+                              "delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :HIS"}) {
+        EXPECT_EQ(runAs("NAIR", write, p), "no error") << write;
+        EXPECT_EQ(plan(), before) << write;
+    }
+    EXPECT_THAT(runAs("NAIR", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_TITLE = 'Renamed' where TASK_ID = :HERS", p),
+                HasSubstr("ERRNOTATEAMLEADER"))
+        << "as the plan's own view";
+
+    EXPECT_EQ(runAs("NAIR", "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_STATUS = 2 where TASK_ID = :HERS", p),
+              "no error");
+    for (const char* add : {"insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, ASSIGNEE_ID) "
+                            "values (:NEW, :A, 'Her own', :NAIR)",
+                            "insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
+                            "values (:NEW, :A, :OKAFOR, 2)"})
+        EXPECT_EQ(runAs("NAIR", add, p), "no error") << add;
+    EXPECT_EQ(plan(), QStringList({"Count stock|2|NAIR|-", "Agree fee|0|OKAFOR|-", "Her own|0|NAIR|OKAFOR"}));
+
+    EXPECT_EQ(
+        runAs("OKAFOR", "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Fee agreed' where TASK_ID = :HIS", p),
+        "no error");
+    EXPECT_EQ(runAs("OKAFOR", "delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :HERS", p), "no error");
+    EXPECT_EQ(plan(), QStringList({"Fee agreed|0|OKAFOR|-", "Her own|0|NAIR|OKAFOR"}));
+}
+
 // A locked engagement's plan keeps its tasks whatever writes them: the assignee's own list, the creator's, an activity
 // that completes the task or hands it on. Each is refused as the plan's own view refuses it, and nothing is stored. The
 // task's timeline is the task's own and takes a note still; once unlocked, the task changes again.
