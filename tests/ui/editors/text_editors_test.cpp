@@ -12,6 +12,9 @@
 #include "ui/editors/tovo/tovo_preview.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -405,6 +408,26 @@ TEST_F(TextEditors, TheHtmlEditorsSnippetsKeepTheTextOnEachSideOfTheCaretAndItsH
                 EXPECT_TRUE(html.contains(kept)) << kept << " in " << html.toStdString();
         }
     }
+}
+
+// The editor widens its scroll range as it draws the lines, a moment after it is shown: a line wider than the view
+// must then be reachable by the scroll bar, to its last character.
+TEST_F(TextEditors, ALineWiderThanTheEditorIsReachedByItsScrollBar)
+{
+    QWidget window;
+    auto* editor = new CodeEditor("edText");
+    (new QVBoxLayout(&window))->addWidget(editor);
+    const QString wide = "Code | Name | " + QString(300, 'x') + "|end";
+    editor->setText("Report: Currencies\n\n" + wide + "\nGBP | British Pound\n");
+    window.resize(500, 300);
+    window.show();
+    auto* area = editor->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar& bar = *area->horizontalScrollBar();
+    ASSERT_TRUE(ui.waitUntil([&] { return bar.isVisible(); }, 2'000))
+        << "no horizontal scroll bar, range " << bar.maximum();
+    const int lineWidth = QFontMetrics(editor->options().font).horizontalAdvance(wide);
+    EXPECT_GE(bar.maximum() + area->viewport()->width(), lineWidth) << bar.maximum();
 }
 
 } // namespace
