@@ -11,20 +11,20 @@
 #include "ui/editors/tovo/tovo_page_setup.h"
 #include "ui/editors/tovo/tovo_preview.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAbstractScrollArea>
-#include <QScrollBar>
-#include <QVBoxLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 namespace quenley::test {
 namespace {
