@@ -1,5 +1,7 @@
 #include "engagement/findings_register/findings_register.h"
 #include "engagement/findings_register/findings_register_form.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/export/grid_table.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
@@ -438,6 +440,24 @@ TEST(FindingsRegisterOperations, AFieldOutsideTheListNeverReachesTheStatement)
     TestApp app;
     EXPECT_THROW(TAuditCommonReportsFindingsOperations::SetFieldValue({1}, "FOLDER_ID = 1, FINDING_STATE", 6),
                  DataError);
+}
+
+// The register shows a finding's main columns and keeps the rest, such as a text's "add to final report" flag and
+// the client's codes, hidden for the user to show; its preview prints only what it shows.
+TEST_F(FindingsRegister, ItShowsTheMainColumnsKeepsTheRestHiddenAndPrintsWhatItShows)
+{
+    auto& form = open();
+    auto& grid = UiDriver::find<DataGrid>(form, "dgMainGrid");
+    const QStringList shown = GridTable(grid).captions();
+    EXPECT_EQ(shown.size(), 26) << shown.join(", ").toStdString();
+    for (const char* caption : {"Title", "Findings", "Recommendations", "Client name", "Final report number"})
+        EXPECT_TRUE(shown.contains(caption)) << caption;
+    for (const char* name : {"ASCERTAINMENT_IN_REPORT", "CLOSED_DATE", "CONTRACTOR_VATID", "FINDING_TYPE_NAME"}) {
+        const GridColumn* column = grid.columns().find(name);
+        ASSERT_NE(column, nullptr) << name;
+        EXPECT_FALSE(column->isVisible()) << name;
+        EXPECT_FALSE(column->spec().internal) << name << " is offered to the user";
+    }
 }
 
 } // namespace
