@@ -1,5 +1,6 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
+#include "core/types/captions.h"
 #include "platform/data/transaction.h"
 #include "practice/crm/client_details/details_form.h"
 #include "practice/crm/client_work/events_tab.h"
@@ -208,6 +209,46 @@ TEST(ClientTasks, TheTabsCommandsOpenTheTaskWindowsAndReadAgainOnlyWhatWasSaved)
         });
         list.doubleClick(list.rowOf("ACTIVITY_NOTE", note), "ACTIVITY_NOTE");
     }
+}
+
+// The task details window stores each command at once: the client's task list and its task activities read the task
+// again as it closes, the same row in focus, so that neither shows a status the task no longer has.
+TEST(ClientTasks, TheTaskTabsShowWhatTheDetailsWindowChanged)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    for (const char* note : {"Called, no answer", "Left a message"})
+        sample.db.execute("insert into PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE, "
+                          "ACTIVITY_STAGE) values (1, 'Note', :E, :N, 1)",
+                          {{"E", sample.anna}, {"N", note}});
+    app.restart("ANNA");
+    const auto moveAlong = [&](const char* command) {
+        app.ui.expectDialog<TTasksDetailsForm>([&app, command](TTasksDetailsForm& details) {
+            EXPECT_EQ(UiDriver::text(details, "TASK_TITLE"), "Own call");
+            app.ui.trigger(details, command);
+            app.ui.trigger(details, "acClose");
+        });
+    };
+
+    auto& all = OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
+    GridDriver tasks(all.tvTasks);
+    tasks.select("TASK_TITLE", "Own call");
+    moveAlong("acStart");
+    app.ui.trigger(all, "acTaskDetails");
+    EXPECT_EQ(tasks.rows({"TASK_TITLE", "TASK_STATUS"}).first(), "Own call|In progress");
+    EXPECT_EQ(tasks.current("TASK_TITLE"), "Own call");
+
+    auto& activities = OpenClientTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
+    GridDriver list(activities.tvActivities);
+    list.select("ACTIVITY_NOTE", "Called, no answer");
+    moveAlong("acWait");
+    app.ui.trigger(activities, "acTaskDetails");
+    QStringList shown;
+    for (const Row& row : activities.tvActivities.shownRows())
+        shown << row["ACTIVITY_NOTE"].toString() + '|' + CaptionOf(TTaskStatus(row["TASK_STATUS"].toInt()));
+    EXPECT_EQ(shown, (QStringList{"Left a message|Waiting", "Called, no answer|Waiting"}));
+    EXPECT_EQ(list.current("ACTIVITY_NOTE"), "Called, no answer");
+    EXPECT_EQ(sample.db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = 1").toInt(), int(tsWaiting));
 }
 
 // The client's events that the user may see: his own and the others' that are not private; another's event cannot be

@@ -181,9 +181,9 @@ TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
     EXPECT_EQ(app.database().scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", secret}}), 1);
 }
 
-/// The details window stores each command at once: the list of tasks and the dashboard's "My tasks" that opened it read
-/// the task again as it closes, the same task in focus, so that neither shows a status the task no longer has; the
-/// list keeps an edited task in focus too.
+/// The details window stores each command at once: the list of tasks, the dashboard's "My tasks" and its "My task
+/// activities" that opened it read the task again as it closes, the same row in focus, so that none shows a status the
+/// task no longer has; the list keeps an edited task in focus too.
 TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
 {
     app.start("BORIS");
@@ -217,6 +217,22 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
     EXPECT_EQ(mine.rows({"TASK_TITLE", "TASK_STATUS"}), (QStringList{"Bank letter|Open", "Inventory count|Waiting"}));
     EXPECT_EQ(mine.current("TASK_TITLE"), "Inventory count");
     EXPECT_EQ(app.database().scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}), 4);
+
+    Transaction note(VelDM->cnVel);
+    for (const char* text : {"Counted the stock", "Counted the tools"})
+        note.execute(SqlText::dynamic("insert into VIEW_PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, ACTIVITY_NOTE) "
+                                      "values (:T, 'NOTE', :N)"),
+                     {{"T", task}, {"N", text}});
+    note.commit();
+    TInstance<TAuditDashboardTaskActivitiesFrame> done;
+    done.show();
+    GridDriver activities(done.tvActivities);
+    activities.select("ACTIVITY_NOTE", "Counted the stock");
+    moveAlong("acDeferred");
+    app.ui.trigger(done, "acActivitiesTaskDetails");
+    EXPECT_EQ(activities.rows({"ACTIVITY_NOTE", "TASK_STATUS"}),
+              (QStringList{"[Stage: Active]", "Counted the tools|Deferred", "Counted the stock|Deferred"}));
+    EXPECT_EQ(activities.current("ACTIVITY_NOTE"), "Counted the stock");
 }
 
 /// Clara sees all tasks but Anna's private one, and may not delete Anna's: the list says so and keeps them both.
