@@ -66,4 +66,14 @@ std::vector<Field> TFindingFields::Common()
         })};
 }
 
+std::vector<GridColumn> TFindingFields::HiddenAsTheirFields(std::vector<GridColumn> columns,
+                                                            const std::vector<Field>& fields)
+{
+    for (GridColumn& column : columns) {
+        const auto field = std::ranges::find(fields, column.name(), &Field::name);
+        column.hidden(field != fields.end() && field->isHidden());
+    }
+    return columns;
+}
+
 } // namespace quenley

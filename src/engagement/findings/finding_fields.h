@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/field.h"
+#include "platform/grid/grid_column.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +19,10 @@ class TFindingFields
 
 public:
     static std::vector<Field> Common();
+    /// A list's columns in their order; those of the fields that the list keeps hidden start hidden, for the user to
+    /// show from the column menu.
+    static std::vector<GridColumn> HiddenAsTheirFields(std::vector<GridColumn> columns,
+                                                       const std::vector<Field>& fields);
 };
 
 } // namespace quenley

@@ -82,18 +82,6 @@ std::vector<Field> RegisterFields()
     return fields;
 }
 
-/// The columns of the fields that the register keeps hidden start hidden, for the user to show from the grid's
-/// customisation.
-std::vector<GridColumn> HiddenAsTheirFields(std::vector<GridColumn> columns)
-{
-    const std::vector<Field> fields = RegisterFields();
-    for (GridColumn& column : columns) {
-        const auto field = std::ranges::find(fields, column.name(), &Field::name);
-        column.hidden(field != fields.end() && field->isHidden());
-    }
-    return columns;
-}
-
 } // namespace
 
 TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
@@ -267,55 +255,56 @@ Grid TAuditCommonReportsFindingsForm::MainGrid()
         .rowSizing()
         .navigator()
         .contextMenu(FPopup)
-        .columns(HiddenAsTheirFields({"EXPIRATION_STATUS",
-                                      "ASCERTAINMENT_CODE",
-                                      GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
-                                      "FINDING_STATE",
-                                      "ASCERTAINMENT_RISK_LEVEL",
-                                      "DEADLINE_DATE",
-                                      "WP_CODE",
-                                      "WP_NAME",
-                                      "WP_TYPE",
-                                      "ASCERTAINMENT",
-                                      "ASCERTAINMENT_IN_REPORT",
-                                      "RECOMMENDATIONS",
-                                      "RECOMMENDATIONS_IN_REPORT",
-                                      "CONTROLLER_COMMENT",
-                                      "CONTROLLER_COMMENT_IN_REPORT",
-                                      "CONCLUSION",
-                                      "CONCLUSION_IN_REPORT",
-                                      "AREA_MANAGER_NAME",
-                                      "RESPONSIBLE_PERSON_NAME",
-                                      "RESPONSIBLE_PERSON_POSITION",
-                                      "CORRECTIVE_MEASURES",
-                                      "AUDITEE_COMMENT",
-                                      "AUDITEE_COMMENT_IN_REPORT",
-                                      "REQUESTED_NEW_DEADLINE",
-                                      "REVIEWED_DATE",
-                                      "CLOSED_DATE",
-                                      "OPENED_ON",
-                                      "PROCESS_CODE",
-                                      "PROCESS_NAME",
-                                      "SUBSIDIARY_CODE",
-                                      "SUBSIDIARY_NAME",
-                                      "IDENTIFIED_BY_NAME",
-                                      "IDENTIFIED_ON",
-                                      "RESPONSIBLE_EMPLOYEE_NAME",
-                                      "AUDITEE_CODE",
-                                      "AUDITEE_NAME",
-                                      "CONTRACTOR_CODE",
-                                      "CONTRACTOR_NAME",
-                                      "CONTRACTOR_VATID",
-                                      "CONTRACTOR_UIC",
-                                      "AUDIT_NAME",
-                                      "AUDIT_SHIF",
-                                      "AUDITED_ENTITY_CODE",
-                                      "AUDITED_ENTITY_NAME",
-                                      "FINDING_RESOLUTION",
-                                      "FINDING_TYPE_NAME",
-                                      "AREA_MANAGER_RESPONSE",
-                                      "SHOW_IN_TRACKING_SYSTEM",
-                                      "AUDIT_FINAL_REPORT_NUMBER"}));
+        .columns(TFindingFields::HiddenAsTheirFields({"EXPIRATION_STATUS",
+                                                      "ASCERTAINMENT_CODE",
+                                                      GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
+                                                      "FINDING_STATE",
+                                                      "ASCERTAINMENT_RISK_LEVEL",
+                                                      "DEADLINE_DATE",
+                                                      "WP_CODE",
+                                                      "WP_NAME",
+                                                      "WP_TYPE",
+                                                      "ASCERTAINMENT",
+                                                      "ASCERTAINMENT_IN_REPORT",
+                                                      "RECOMMENDATIONS",
+                                                      "RECOMMENDATIONS_IN_REPORT",
+                                                      "CONTROLLER_COMMENT",
+                                                      "CONTROLLER_COMMENT_IN_REPORT",
+                                                      "CONCLUSION",
+                                                      "CONCLUSION_IN_REPORT",
+                                                      "AREA_MANAGER_NAME",
+                                                      "RESPONSIBLE_PERSON_NAME",
+                                                      "RESPONSIBLE_PERSON_POSITION",
+                                                      "CORRECTIVE_MEASURES",
+                                                      "AUDITEE_COMMENT",
+                                                      "AUDITEE_COMMENT_IN_REPORT",
+                                                      "REQUESTED_NEW_DEADLINE",
+                                                      "REVIEWED_DATE",
+                                                      "CLOSED_DATE",
+                                                      "OPENED_ON",
+                                                      "PROCESS_CODE",
+                                                      "PROCESS_NAME",
+                                                      "SUBSIDIARY_CODE",
+                                                      "SUBSIDIARY_NAME",
+                                                      "IDENTIFIED_BY_NAME",
+                                                      "IDENTIFIED_ON",
+                                                      "RESPONSIBLE_EMPLOYEE_NAME",
+                                                      "AUDITEE_CODE",
+                                                      "AUDITEE_NAME",
+                                                      "CONTRACTOR_CODE",
+                                                      "CONTRACTOR_NAME",
+                                                      "CONTRACTOR_VATID",
+                                                      "CONTRACTOR_UIC",
+                                                      "AUDIT_NAME",
+                                                      "AUDIT_SHIF",
+                                                      "AUDITED_ENTITY_CODE",
+                                                      "AUDITED_ENTITY_NAME",
+                                                      "FINDING_RESOLUTION",
+                                                      "FINDING_TYPE_NAME",
+                                                      "AREA_MANAGER_RESPONSE",
+                                                      "SHOW_IN_TRACKING_SYSTEM",
+                                                      "AUDIT_FINAL_REPORT_NUMBER"},
+                                                     RegisterFields()));
 }
 
 TGridList TAuditCommonReportsFindingsForm::GetGridList()

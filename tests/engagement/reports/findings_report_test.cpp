@@ -176,6 +176,29 @@ TEST_F(AscertainmentsReport, TheWindowReadsAfreshEachTimeAndKeepsTheCaptionsThat
     EXPECT_EQ(form->dgAscertainments.columns().find("ASCERTAINMENT_TITLE")->title(), "Title");
 }
 
+// The window shows a finding's main columns and keeps the rest, such as a text's "add to final report" mark and the
+// subsidiary's particulars, hidden for the user to show from the column menu.
+TEST_F(AscertainmentsReport, TheWindowShowsTheMainColumnsAndKeepsTheRestHidden)
+{
+    reports().Show(TAuditReport::Ascertainments);
+    auto* form = TFormUtils::FindForm<TAuditReportAscertainmentsForm>();
+    ASSERT_NE(form, nullptr);
+    const GridColumns& columns = form->dgAscertainments.columns();
+    QStringList shown;
+    for (const GridColumn* column : columns.visible())
+        shown << column->caption();
+    EXPECT_EQ(shown.size(), 22) << shown.join(", ").toStdString();
+    for (const char* caption : {"Title", "Document type", "Findings", "Subsidiary", "Visible in web system"})
+        EXPECT_TRUE(shown.contains(caption)) << caption;
+    for (const char* name : {"ASCERTAINMENT_IN_REPORT", "CLOSED_DATE", "CONTRACTOR_VATID", "AUDIT_SHIF"}) {
+        const GridColumn* column = columns.find(name);
+        ASSERT_NE(column, nullptr) << name;
+        EXPECT_FALSE(column->isVisible()) << name;
+        EXPECT_FALSE(column->spec().internal) << name << " is offered to the user";
+    }
+    form->Close();
+}
+
 TEST_F(AscertainmentsReport, TheEngagementFileHoldsItsPdfAndEveryBuiltInTemplatePrintsInEachLanguage)
 {
     reports().Show(TAuditReport::Ascertainments);

@@ -286,8 +286,9 @@ Layout TAuditReportAscertainmentsForm::BuildLayout()
     column->addWidget(FAttachments);
     TAuditReportAscertainmentsDM& dm = FReport.DM();
     return Splitter{
-        Group{tr("Findings and recommendations"), Grid{dgAscertainments, dm.fbdsAscertainments}
-                                                      .columns({"EXPIRATION_STATUS",
+        Group{tr("Findings and recommendations"),
+              Grid{dgAscertainments, dm.fbdsAscertainments}
+                  .columns(TFindingFields::HiddenAsTheirFields({"EXPIRATION_STATUS",
                                                                 "ASCERTAINMENT_CODE",
                                                                 GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
                                                                 "FINDING_STATE",
@@ -337,13 +338,14 @@ Layout TAuditReportAscertainmentsForm::BuildLayout()
                                                                 "FINDING_RESOLUTION",
                                                                 "FINDING_TYPE_NAME",
                                                                 "AREA_MANAGER_RESPONSE",
-                                                                "SHOW_IN_TRACKING_SYSTEM"})
-                                                      .readOnly()
-                                                      .wrapText()
-                                                      .rowHeight(50)
-                                                      .rowSizing()
-                                                      .navigator()
-                                                      .onContextMenu([this] { return PaperMenu(); })}
+                                                                "SHOW_IN_TRACKING_SYSTEM"},
+                                                               ReportFindingFields()))
+                  .readOnly()
+                  .wrapText()
+                  .rowHeight(50)
+                  .rowSizing()
+                  .navigator()
+                  .onContextMenu([this] { return PaperMenu(); })}
             .stretch(3),
         Tabs{Page{tr("Details"),
                   Grid{dgDetails, dm.fbdsDetails}
