@@ -80,7 +80,7 @@ void TMainCommands::AddServiceCommands()
     Add("acHelpAbout", tr("About"), "about", {dialog(&IVelCoreDialogs::About)});
     Add("acHelpContents", tr("Content"), "help", {[] { VelServices->GetHelp().ShowContext(1); }},
         {.hint = tr("Help contents")});
-    Add("acHelpSupport", tr("Remote support"), "support", {StartRemoteSupport});
+    Add("acHelpSupport", tr("Remote support"), "remote-support", {StartRemoteSupport});
     Add("acServiceDatabases", tr("Databases"), "database", {dialog(&IVelCoreDialogs::Databases)},
         {.hint = tr("Manage database connections")});
     Add("acServiceOptions", tr("Settings"), "settings", {dialog(&IVelCoreDialogs::Options)},

@@ -522,6 +522,17 @@ TEST_P(Tour, TheApplicationMenuAndItsRecentProjects)
         UiDriver::settle();
     };
     lookAtMenu("application_menu_empty", 0);
+    // Each command draws a picture of its own: Remote support drew About's.
+    QHash<QByteArray, QString> drawnBy;
+    for (const QAction* command : menu.actions()) {
+        if (command->isSeparator())
+            continue;
+        const QImage picture = command->icon().pixmap(16).toImage();
+        const QByteArray drawing(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+        EXPECT_FALSE(drawnBy.contains(drawing))
+            << qPrintable(command->text()) << " draws the picture of " << qPrintable(drawnBy.value(drawing));
+        drawnBy.insert(drawing, command->text());
+    }
 
     auto& choose = app.open<TAuditDataMethodsUserAudits>("acChooseAudit");
     GridDriver(choose.tlAudits).click(0);

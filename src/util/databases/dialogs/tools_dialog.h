@@ -33,7 +33,7 @@ protected:
 
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { reject(); }};
     Action acClose{this, "acClose", tr("Close"), "close", [this] { reject(); }};
-    Action acRemoteSupport{this, "acRemoteSupport", tr("Remote support"), "support", StartRemoteSupport};
+    Action acRemoteSupport{this, "acRemoteSupport", tr("Remote support"), "remote-support", StartRemoteSupport};
 
 private:
     LayoutView* FView;
