@@ -13,9 +13,21 @@ const std::vector<Macros> kViews{{{"view", "VIEW_TIMESHEET_ALLUSERRECORDS"}, {"o
                                  {{"view", "VIEW_TIMESHEET_ALLUSERRECORDS"}, {"own", ""}}};
 const Sql kRecords{kTimesheetRecordsSelect, combine(kViews, TimesheetReportPeriods())};
 
+/// The records as this report labels them: two labels read otherwise than in the engagements' report.
+std::vector<Field> PlainFields()
+{
+    std::vector<Field> fields = TTimesheetReportForm::CommonFields();
+    for (Field& field : fields)
+        if (field.name() == "ROUNDED_DURATION_TIME")
+            field.label(TTimesheetReportAllRecords::tr("Rounded Time"));
+        else if (field.name() == "CONTRACTOR_EMPLOYEE_NAME")
+            field.label(TTimesheetReportAllRecords::tr("Client employee"));
+    return fields;
+}
+
 } // namespace
 
-TTimesheetReportAllRecords::TTimesheetReportAllRecords() : TTimesheetReportForm(kRecords, kViews, CommonFields()) {}
+TTimesheetReportAllRecords::TTimesheetReportAllRecords() : TTimesheetReportForm(kRecords, kViews, PlainFields()) {}
 
 void TTimesheetReportAllRecords::AfterConstruction()
 {

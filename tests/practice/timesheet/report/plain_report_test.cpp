@@ -78,6 +78,10 @@ TEST(PlainTimesheetReport, ReadsTheScopesThatTheServerGrantsAndPrintsItsOwnTempl
     EXPECT_EQ(GridDriver(report.dgRecords).rows({"WORK_DESCRIPTION", "ROUNDED_DURATION_TIME", "RECORD_SUM"}),
               QStringList({"Field work of ANNA|0:30|30.00", "Filing today|0:30|60.00"}));
 
+    // Its labels, which the grid's titles and the analysis's fields show, differ from the engagements' report in two.
+    EXPECT_EQ(GridDriver(report.dgRecords).title("ROUNDED_DURATION_TIME"), "words: Rounded Time");
+    EXPECT_EQ(report.mtRecords.field("CONTRACTOR_EMPLOYEE_NAME").label(), "Client employee");
+
     EXPECT_FALSE(app.ui.isEnabled(report, "acAll")) << "she may not read all records";
     EXPECT_FALSE(app.ui.isEnabled(report, "acClients"));
     EXPECT_FALSE(app.ui.isEnabled(report, "acInvoiceRecords")) << "she may not invoice";
