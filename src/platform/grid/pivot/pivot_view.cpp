@@ -292,6 +292,11 @@ void PivotView::setHiddenValues(const QString& name, const QStringList& texts)
     }
 }
 
+void PivotView::setChartCaption(const QString& caption)
+{
+    m_tabs->setTabText(m_tabs->indexOf(m_chart), caption);
+}
+
 void PivotView::setFilterAreaShown(bool shown)
 {
     m_layout.filterAreaShown = shown;

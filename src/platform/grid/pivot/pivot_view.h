@@ -47,6 +47,8 @@ public:
     void setHiddenValues(const QString& name, const QStringList& texts);
     /// Shows or hides the filter area together with the prefilter panel.
     void setFilterAreaShown(bool shown);
+    /// The caption of the drill-down panel's chart tab, "Chart" unless the window names it otherwise.
+    void setChartCaption(const QString& caption);
     /// Asks which of a field's values to show.
     void editFilter(const QString& name);
     /// A condition of the prefilter on a field, in the syntax of a grid's filter row; empty for none. Throws Error for

@@ -121,6 +121,7 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
     cbSettings.addItem(tr("<choose>"));
     connect(&cbSettings, &QComboBox::activated, this, [this](int index) { ApplySettings(index - 1); });
     pgAnalysis.setObjectName("pgAnalysis");
+    pgAnalysis.setChartCaption(tr("Diagram"));
 
     const auto date = [](QDateEdit& edit) { return edit.date().toString(Qt::ISODate); };
     StoreValue(

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,8 +105,17 @@ TEST(TimesheetReport, OffersItsAnalysisOnceItsRecordsAreLoaded)
     report.edTo.setDate(kDay.addMonths(1));
     app.ui.trigger(report, "acReport");
     EXPECT_TRUE(tabs->isTabEnabled(1)) << "after Report";
+    // The engagements' report keeps its own labels where the report outside the engagements reads otherwise.
+    EXPECT_EQ(GridDriver(report.dgRecords).title("ROUNDED_DURATION_TIME"), "words: Rounded time");
+    EXPECT_EQ(report.mtRecords.field("CONTRACTOR_EMPLOYEE_NAME").label(), "Client employee name");
     tabs->setCurrentIndex(1);
     EXPECT_FALSE(report.pgAnalysis.pivotLayout().in(PivotArea::Row).empty());
+    // Below the pivot, its chart and the rows of the focused cell.
+    QStringList drillDown;
+    for (const QTabWidget* panel : report.pgAnalysis.findChildren<QTabWidget*>())
+        for (int i = 0; i < panel->count(); ++i)
+            drillDown << panel->tabText(i);
+    EXPECT_EQ(drillDown, (QStringList{"Diagram", "Data"}));
 
     // Printed, the pivot comes first and its chart after it, on a page of its own.
     app.ui.expectDialog([&](QWidget& preview) {
