@@ -41,10 +41,19 @@ end
 
 -- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an
 -- engagement whose plan the user may not change.
+
+-- What a return deletes of the plan, DELETE, only who may change and delete what the plan holds deletes
+-- (USER_MAY_WRITE_PLAN); another member of a small team deletes nothing of it, as in the plan's own view.
+@macro plan_writer_deletes(VIEW, DELETE)
+if (USER_MAY_WRITE_PLAN(old.AUDIT_ID) = 1) then
+    ${DELETE}
+else
+    execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+@end
 @sync_view(VIEW_USER_AD_AUDIT_PLAN_S, AD_AUDIT_PLAN, T.AUDIT_ID, T.PLAN_CREATED, T.PLAN_CREATED_ON, T.PLAN_CREATED_BY)
 
 @sync_writer(AD_AUDIT_PLAN_SYNC, VIEW_USER_AD_AUDIT_PLAN_S, USER_MAY_CHANGE_PLAN,
-    delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;,
+    @plan_writer_deletes(VIEW_USER_AD_AUDIT_PLAN_S, delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;),
     true,
     update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
     values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
@@ -130,10 +139,7 @@ end
 -- changed would write another task, or one that the generator has not handed out yet. Whoever does it is on the team
 -- and its parent a task of the same plan, as the plan's own view asks, unless the task has them already.
 @sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
-    if (USER_MAY_WRITE_PLAN(old.AUDIT_ID) = 1) then
-        delete from PM_TASKS where TASK_ID = old.TASK_ID;
-    else
-        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_PM_TASKS_S');,
+    @plan_writer_deletes(VIEW_USER_AUDIT_PM_TASKS_S, delete from PM_TASKS where TASK_ID = old.TASK_ID;),
     (inserting or new.TASK_ID = old.TASK_ID)
     and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
         or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
@@ -174,7 +180,8 @@ end
 @sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
 @sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
-    delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;,
+    @plan_writer_deletes(VIEW_USER_AD_AUDIT_SCH_TASK_S,
+        delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;),
     exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
     and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
         or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID))
@@ -195,7 +202,8 @@ end
 @sync_view(${VIEW}, ${TABLE}, T.*)
 
 @sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_PLAN,
-    delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;,
+    @plan_writer_deletes(${VIEW},
+        delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;),
     exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
     and exists (select 1 from ${TARGETS} E where E.${KEY} = new.${KEY} and E.AUDIT_ID = new.AUDIT_ID),
     ${COLUMNS};)

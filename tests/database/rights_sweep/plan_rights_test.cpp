@@ -324,7 +324,8 @@ TEST_F(PlanRightsOnServer, AReturnChangesOnlyATaskOfThePlanThatItsMemberMadeOrDo
 
 // On a small team every member makes the plan and adds to it, but only its leader and manager change or delete what it
 // holds, as in the plan's own view: through a return, NAIR moves the status of the task she does and adds one of her
-// own, and renames, hands on, reviews and deletes nothing there; the manager still does.
+// own, and renames, hands on, reviews and deletes nothing there, neither a task, nor its row or link, nor the plan's
+// mark; the manager still does.
 TEST_F(PlanRightsOnServer, OnASmallTeamAReturnAddsToThePlanAndChangesItsTasksOnlyAsItsLeader)
 {
     db.execute("update AUDIT_AUDITS set SMALL_TEAM = 1 where AUDIT_ID = :A", {{"A", engagement}});
@@ -338,6 +339,18 @@ TEST_F(PlanRightsOnServer, OnASmallTeamAReturnAddsToThePlanAndChangesItsTasksOnl
             "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:" + QString(key) + ", :A, 1)", p);
     }
     p.set("NEW", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE"));
+    p.set("ROOT", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", p));
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+               "values (:ROOT, :A, :HIS, 0)",
+               p);
+    db.execute("update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED) values (:A, 1) matching (AUDIT_ID)", p);
+    const auto held = [&] {
+        return db
+            .scalar("select (select count(*) from AD_AUDIT_SCHEDULE_TASK_STEP where AUDIT_ID = :A) || '|' || "
+                    "(select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A) from RDB$DATABASE",
+                    p)
+            .toString();
+    };
     const auto plan = [&] {
         return db.rows(
             "select T.TASK_TITLE || '|' || T.TASK_STATUS || '|' || A.EMPLOYEE_ACCOUNT || '|' || "
@@ -353,9 +366,13 @@ TEST_F(PlanRightsOnServer, OnASmallTeamAReturnAddsToThePlanAndChangesItsTasksOnl
                               "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, ASSIGNEE_ID) "
                               "values (:HERS, :A, 'Rewritten', :NAIR)",
                               "update VIEW_USER_AD_AUDIT_SCH_TASK_S set REVIEWER_ID = :NAIR where TASK_ID = :HERS",
-                              "delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :HIS"}) {
+                              "delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :HIS",
+                              "delete from VIEW_USER_AD_AUDIT_SCH_TASK_S where TASK_ID = :HIS",
+                              "delete from VIEW_USER_AD_AUDIT_SCH_TST_S where TASK_ID = :HIS",
+                              "delete from VIEW_USER_AD_AUDIT_PLAN_S where AUDIT_ID = :A"}) {
         EXPECT_EQ(runAs("NAIR", write, p), "no error") << write;
         EXPECT_EQ(plan(), before) << write;
+        EXPECT_EQ(held(), "1|1") << write;
     }
     EXPECT_THAT(runAs("NAIR", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_TITLE = 'Renamed' where TASK_ID = :HERS", p),
                 HasSubstr("ERRNOTATEAMLEADER"))
