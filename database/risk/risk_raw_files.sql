@@ -16,7 +16,8 @@ where @tb_readable(R.AUDIT_ID);
 
 -- A risk goes with its identification in every paper that names it, which is writing in each of them: one that a
 -- paper's sign-off or the member's access keeps from him stays. A change keeps the risk's key and engagement: a key
--- changed would write another risk, or one under a key that the generator has not handed out yet.
+-- changed would write another risk, or one under a key that the generator has not handed out yet. Ratings that the
+-- register's own procedures refuse, empty ones among them, are skipped too, but for a copy of the whole engagement.
 create trigger RISK_SYNC_REGISTER for VIEW_USER_RISK_REGISTER_S before insert or update or delete
 position 100
 as
@@ -33,7 +34,10 @@ begin
     else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
         and (inserting or new.RISK_ID = old.RISK_ID and new.AUDIT_ID = old.AUDIT_ID)
         and not exists (select 1 from AUDIT_RISK_REGISTER O where O.RISK_ID = new.RISK_ID
-            and O.AUDIT_ID <> new.AUDIT_ID)) then
+            and O.AUDIT_ID <> new.AUDIT_ID)
+        and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1 or RISK_RATINGS_FIT(new.RISK_LIKELIHOOD, new.RISK_IMPACT,
+            new.RISK_LIKELIHOOD_CAI, new.RISK_IMPACT_CAI, new.RESIDUAL_RISK_LIKELIHOOD, new.RESIDUAL_RISK_IMPACT) = 1))
+        then
         update or insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION,
             RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD,
             RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, RISK_CATEGORY,

@@ -56,17 +56,25 @@ begin
     @check_can_change_engagement()
 end
 
--- The inherent pair is rated from 1 to 5; the other two may stay unrated (0).
+-- The inherent pair is rated from 1 to 5; the other two may stay unrated (0). 1 when the ratings fit, else 0.
+@rights none
+create function RISK_RATINGS_FIT (RISK_LIKELIHOOD smallint, RISK_IMPACT smallint, RISK_LIKELIHOOD_CAI smallint,
+    RISK_IMPACT_CAI smallint, RESIDUAL_RISK_LIKELIHOOD smallint, RESIDUAL_RISK_IMPACT smallint) returns smallint
+as
+begin
+    return iif(RISK_LIKELIHOOD between 1 and 5 and RISK_IMPACT between 1 and 5
+        and coalesce(RISK_LIKELIHOOD_CAI, 0) between 0 and 5 and coalesce(RISK_IMPACT_CAI, 0) between 0 and 5
+        and coalesce(RESIDUAL_RISK_LIKELIHOOD, 0) between 0 and 5
+        and coalesce(RESIDUAL_RISK_IMPACT, 0) between 0 and 5, 1, 0);
+end
+
 @rights none
 create procedure CHECK_RISK_RATINGS (RISK_LIKELIHOOD smallint, RISK_IMPACT smallint, RISK_LIKELIHOOD_CAI smallint,
     RISK_IMPACT_CAI smallint, RESIDUAL_RISK_LIKELIHOOD smallint, RESIDUAL_RISK_IMPACT smallint)
 as
 begin
-    if (RISK_LIKELIHOOD is null or RISK_IMPACT is null or RISK_LIKELIHOOD not between 1 and 5
-        or RISK_IMPACT not between 1 and 5
-        or coalesce(RISK_LIKELIHOOD_CAI, 0) not between 0 and 5 or coalesce(RISK_IMPACT_CAI, 0) not between 0 and 5
-        or coalesce(RESIDUAL_RISK_LIKELIHOOD, 0) not between 0 and 5
-        or coalesce(RESIDUAL_RISK_IMPACT, 0) not between 0 and 5) then
+    if (RISK_RATINGS_FIT(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD,
+        RESIDUAL_RISK_IMPACT) = 0) then
         exception ERRRISKRATINGOUTOFRANGE;
 end
 

@@ -368,5 +368,34 @@ TEST_F(RiskRegisterRightsOnServer, AReturnWritesTheRegisterBackOnlyAsTheMemberMa
         QStringList{"Returned"});
 }
 
+TEST_F(RiskRegisterRightsOnServer, AReturnSkipsTheRatingsTheRegisterRefusesButForAWholeCopy)
+{
+    // The inherent pair is rated 1 to 5, the other two 0 to 5: an empty or outlying rating is skipped, whole, and the
+    // rest of the return goes on.
+    const QString add = "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
+                        "RISK_IMPACT, RISK_IMPACT_CAI) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Returned', "
+                        "%1)";
+    for (const char* ratings : {"null, null, 0", "3, null, 0", "0, 2, 0", "9, 2, 0", "3, 2, 6"})
+        EXPECT_EQ(runAs("NAIR", add.arg(ratings), {{"A", engagement}}), "no error") << ratings;
+    for (const char* change : {"RISK_IMPACT = null", "RISK_LIKELIHOOD = 0", "RESIDUAL_RISK_IMPACT = 7"})
+        EXPECT_EQ(runAs("NAIR",
+                        QString("update VIEW_USER_RISK_REGISTER_S set RISK_NAME = 'Unrated', %1 where RISK_ID = :R")
+                            .arg(change),
+                        {{"R", risk}}),
+                  "no error")
+            << change;
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+    EXPECT_EQ(runAs("NAIR", add.arg("3, 2, 5"), {{"A", engagement}}), "no error");
+    EXPECT_EQ(stored(), QStringList({"Stock miscounted|12|1", "Returned|6|0"}));
+
+    // A copy of the whole engagement brings its register as it stands.
+    db.execute("execute block (A bigint = :A) as begin "
+               "insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:A); "
+               "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME) "
+               "values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Copied'); end",
+               {{"A", engagement}});
+    EXPECT_EQ(stored().size(), 3);
+}
+
 } // namespace
 } // namespace quenley::test
