@@ -4,23 +4,31 @@
 -- it without an error and counts it, so that the one who merges is told what was not applied.
 
 -- Counts a row that the merge skipped, by what it is, for the rest of the transaction: the context variable
--- "SKIPPED:" followed by OBJECT holds the count, and "SKIPPED" lists the objects, each followed by a semicolon. What a
--- login sets there itself only misleads its own summary.
+-- "SKIPPED:" followed by OBJECT holds the count, and "SKIPPED" lists the objects, each followed by a semicolon. A context
+-- variable holds 255 characters, so a list that outgrows it goes on in "SKIPPED+1", "SKIPPED+2" and so on. What a login
+-- sets there itself only misleads its own summary.
 @rights none
 create procedure OFFLINE_MERGE_SKIPPED (OBJECT DOM_OBJECT_NAME)
 as
 declare NAME varchar(80);
 declare COUNTED integer;
-declare LISTED varchar(2000);
+declare LIST_NAME varchar(20);
+declare PART integer = 0;
 declare SET_RESULT integer;
 begin
     NAME = 'SKIPPED:' || OBJECT;
     COUNTED = cast(rdb$get_context('USER_TRANSACTION', NAME) as integer);
     if (COUNTED is null) then
     begin
-        LISTED = coalesce(rdb$get_context('USER_TRANSACTION', 'SKIPPED'), '');
-        if (char_length(LISTED) + char_length(OBJECT) < 1990) then
-            SET_RESULT = rdb$set_context('USER_TRANSACTION', 'SKIPPED', LISTED || OBJECT || ';');
+        LIST_NAME = 'SKIPPED';
+        while (char_length(coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '')) + char_length(OBJECT) >= 255
+            and PART < 1000) do
+        begin
+            PART = PART + 1;
+            LIST_NAME = 'SKIPPED+' || PART;
+        end
+        SET_RESULT = rdb$set_context('USER_TRANSACTION', LIST_NAME,
+            coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '') || OBJECT || ';');
     end
     SET_RESULT = rdb$set_context('USER_TRANSACTION', NAME, coalesce(COUNTED, 0) + 1);
 end

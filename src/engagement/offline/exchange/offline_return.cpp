@@ -32,7 +32,9 @@ const Sql kPrepareLog{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_DEL_DA
 const Sql kClearLog{"/* owner */ execute procedure CORE_OFFLINE_CLEAR_PREPARED"};
 const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID)"};
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
-const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED') from RDB$DATABASE"};
+// The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
+const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED' || iif(:PART = 0, '', '+' || :PART)) "
+                          "from RDB$DATABASE"};
 const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(31))) "
                         "as integer) from RDB$DATABASE"};
 
@@ -142,7 +144,13 @@ std::map<QString, qint64> RowsOfReturn(const QString& folder)
 std::map<QString, qint64> SkippedRows(Transaction& write)
 {
     std::map<QString, qint64> rows;
-    const QStringList objects = write.scalar(kSkippedObjects).toString().split(';', Qt::SkipEmptyParts);
+    QStringList objects;
+    for (int part = 0;; ++part) {
+        const QVariant list = write.scalar(kSkippedObjects, {{"PART", part}});
+        if (list.isNull())
+            break;
+        objects << list.toString().split(';', Qt::SkipEmptyParts);
+    }
     for (const QString& object : objects)
         if (const qint64 count = write.scalar(kSkippedCount, {{"OBJECT", object}}).toInt64(); count > 0)
             rows[CaptionOf(object)] += count;

@@ -1,0 +1,65 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+
+namespace quenley::test {
+namespace {
+
+using OfflineReturnRightsOnServer = RightsSweepOnServer;
+
+/// A return that NAIR may not write anywhere: the other engagement's trial balances, materiality, samples and register,
+/// and the misstatements of the checked paper A1. Each is skipped and counted, and the return goes on: the list of
+/// what was skipped outgrows one context variable and goes on in the next.
+TEST_F(OfflineReturnRightsOnServer, AReturnSkippedInManyViewsGoesOnAndCountsEach)
+{
+    const Params on{{"A", engagement}, {"O", other}, {"I", paper(engagement, "A1")}};
+    const QStringList writes{
+        "insert into VIEW_USER_AD_TB_INITIAL_S (ACCOUNT_ID, AUDIT_ID, REPORT_ID) values (1, :O, 1)",
+        "insert into VIEW_USER_AD_TB_CONTROL_S (ACCOUNT_ID, AUDIT_ID, REPORT_ID) values (1, :O, 1)",
+        "insert into VIEW_USER_AD_TB_PREVIOUS_S (ACCOUNT_ID, AUDIT_ID, REPORT_ID) values (1, :O, 1)",
+        "insert into VIEW_USER_AD_MATERIALITY_S (AUDIT_ID, USED_MATERIALITY) values (:O, 1)",
+        "insert into VIEW_USER_AD_MATER_INDIC_S (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) values (1, :O, 1)",
+        "insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE) "
+        "values (gen_id(GEN_AD_SAMPLES_ID, 1), :O, 'S', 'AD_DOC_DIARY')",
+        "insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID) "
+        "values (1, :O, 'AD_DOC_DIARY', 1)",
+        "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+        "values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :O, 'R', 2, 2)",
+        "insert into VIEW_USER_AD_ADJUSTMENTS_S (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, REPORT_ID) "
+        "values (gen_id(GEN_AD_ADJUSTMENTS_ID, 1), :A, :I, 1)",
+        "insert into VIEW_USER_AD_SFP_ERRORS_S (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_VALUE) "
+        "values (gen_id(GEN_AD_ACCOUNTITEM_ERRORS_ID, 1), :I, :A, 1)",
+        "insert into VIEW_USER_AD_IS_ERRORS_S (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_VALUE) "
+        "values (gen_id(GEN_AD_INCOMESTATEMENT_ERRS_ID, 1), :I, :A, 1)",
+        "insert into VIEW_USER_AD_DOC_INFOERRORS_S (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, 'On A1')",
+    };
+    Connection connection(db.options("NAIR"));
+    Transaction& work = connection.defaultTransaction();
+    work.start();
+    QStringList views;
+    for (const QString& write : writes) {
+        views << write.section(' ', 2, 2);
+        EXPECT_NO_THROW(work.execute(SqlText::dynamic(write), on)) << write.toStdString();
+    }
+    EXPECT_NO_THROW(work.execute(SqlText::dynamic(writes.last()), on));
+
+    QStringList listed;
+    for (const char* list : {"SKIPPED", "SKIPPED+1", "SKIPPED+2"})
+        listed << work.scalar(SqlText::dynamic(QString("select rdb$get_context('USER_TRANSACTION', '%1') "
+                                                       "from RDB$DATABASE")
+                                                   .arg(list)))
+                      .toString()
+                      .split(';', Qt::SkipEmptyParts);
+    EXPECT_EQ(listed, views);
+    for (const QString& view : views)
+        EXPECT_EQ(work.scalar(SqlText::dynamic("select rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:V as varchar(31))) "
+                                               "from RDB$DATABASE"),
+                              {{"V", view}})
+                      .toInt(),
+                  view == views.last() ? 2 : 1)
+            << view.toStdString();
+    work.rollback();
+}
+
+} // namespace
+} // namespace quenley::test
