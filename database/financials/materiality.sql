@@ -127,14 +127,15 @@ begin
 end
 
 -- The views through which an engagement transfer or an offline copy writes the decision and the percents: a row of an
--- engagement whose materiality the user may no longer change, or of a benchmark it lacks, is skipped without an error.
+-- engagement whose materiality the user may no longer change, or of a benchmark it lacks, is skipped without an error,
+-- and so is a change of a row's engagement or benchmark, which would write a second row and leave the first.
 @sync_view(VIEW_USER_AD_MATERIALITY_S, AD_AUDIT_MATERIALITY, T.AUDIT_ID, T.USED_MATERIALITY, T.CHOOSING_REASON,
     T.MATERIALITY_BASED_ON, T.PREVIOUS_MATERIALITY, T.IMPLEMENTATION_PERCENT, T.BASED_ON_PERCENT, T.MATERIALITY_BASE,
     T.SIGNIFFICANT_DISCLOSURES, T.MATERIAL_MISSTATEMENTS)
 
 @sync_writer(VIEW_USER_AD_MATERIALITY_S_W, VIEW_USER_AD_MATERIALITY_S, USER_MAY_CHANGE_TB,
     delete from AD_AUDIT_MATERIALITY where AUDIT_ID = old.AUDIT_ID;,
-    true,
+    (inserting or new.AUDIT_ID = old.AUDIT_ID),
     update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
         PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
         MATERIAL_MISSTATEMENTS)
@@ -149,7 +150,8 @@ end
 @sync_writer(VIEW_USER_AD_MATER_INDIC_S_W, VIEW_USER_AD_MATER_INDIC_S, USER_MAY_CHANGE_TB,
     delete from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = old.AUDIT_ID and FORMULA_ID = old.FORMULA_ID;,
     exists (select 1 from AS_AUDIT_MATERIALITY_INDICATORS I
-        where I.AUDIT_ID = new.AUDIT_ID and I.FORMULA_ID = new.FORMULA_ID),
+        where I.AUDIT_ID = new.AUDIT_ID and I.FORMULA_ID = new.FORMULA_ID)
+        and (inserting or new.AUDIT_ID = old.AUDIT_ID and new.FORMULA_ID = old.FORMULA_ID),
     update or insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT)
     values (new.FORMULA_ID, new.AUDIT_ID, new.MATERIALITY_PERCENT)
     matching (AUDIT_ID, FORMULA_ID);)
