@@ -80,28 +80,32 @@ TEST_F(MaterialityRightsOnServer, ACompletedEngagementKeepsItsDecision)
 
 TEST_F(MaterialityRightsOnServer, AReturnChangesABenchmarksPercentOnlyUnderItsOwnBenchmark)
 {
-    const qint64 second = db.scalar("select first 1 FORMULA_ID from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A "
-                                    "and FORMULA_ID <> :F",
-                                    {{"A", engagement}, {"F", benchmark}})
-                              .toInt64();
+    const qint64 second =
+        db.scalar("select first 1 FORMULA_ID from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A "
+                  "and FORMULA_ID <> :F",
+                  {{"A", engagement}, {"F", benchmark}})
+            .toInt64();
     const Params on{{"A", engagement}, {"F", benchmark}, {"S", second}};
     const auto percents = [&] {
         return db.rows("select FORMULA_ID, MATERIALITY_PERCENT from AD_AUDIT_MATERIALITY_INDICATORS "
                        "where AUDIT_ID = :A order by FORMULA_ID",
                        {{"A", engagement}});
     };
-    EXPECT_EQ(runAs("NAIR", "insert into VIEW_USER_AD_MATER_INDIC_S (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
-                            "values (:F, :A, 1.5)",
+    EXPECT_EQ(runAs("NAIR",
+                    "insert into VIEW_USER_AD_MATER_INDIC_S (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
+                    "values (:F, :A, 1.5)",
                     on),
               "no error");
     // A changed benchmark would write a second percent and leave the first.
-    EXPECT_EQ(runAs("NAIR", "update VIEW_USER_AD_MATER_INDIC_S set FORMULA_ID = :S, MATERIALITY_PERCENT = 4 "
-                            "where FORMULA_ID = :F and AUDIT_ID = :A",
+    EXPECT_EQ(runAs("NAIR",
+                    "update VIEW_USER_AD_MATER_INDIC_S set FORMULA_ID = :S, MATERIALITY_PERCENT = 4 "
+                    "where FORMULA_ID = :F and AUDIT_ID = :A",
                     on),
               "no error");
     EXPECT_EQ(percents(), QStringList{QString("%1|1.5").arg(benchmark)});
-    EXPECT_EQ(runAs("NAIR", "update VIEW_USER_AD_MATER_INDIC_S set MATERIALITY_PERCENT = 4 where FORMULA_ID = :F "
-                            "and AUDIT_ID = :A",
+    EXPECT_EQ(runAs("NAIR",
+                    "update VIEW_USER_AD_MATER_INDIC_S set MATERIALITY_PERCENT = 4 where FORMULA_ID = :F "
+                    "and AUDIT_ID = :A",
                     on),
               "no error");
     EXPECT_EQ(percents(), QStringList{QString("%1|4.0").arg(benchmark)});

@@ -52,8 +52,9 @@ TEST_F(OfflineReturnRightsOnServer, AReturnSkippedInManyViewsGoesOnAndCountsEach
                       .split(';', Qt::SkipEmptyParts);
     EXPECT_EQ(listed, views);
     for (const QString& view : views)
-        EXPECT_EQ(work.scalar(SqlText::dynamic("select rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:V as varchar(31))) "
-                                               "from RDB$DATABASE"),
+        EXPECT_EQ(work.scalar(SqlText::dynamic(
+                                  "select rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:V as varchar(31))) "
+                                  "from RDB$DATABASE"),
                               {{"V", view}})
                       .toInt(),
                   view == views.last() ? 2 : 1)

@@ -33,8 +33,7 @@ const Sql kClearLog{"/* owner */ execute procedure CORE_OFFLINE_CLEAR_PREPARED"}
 const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID)"};
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
 // The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
-const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED' || iif(:PART = 0, '', '+' || :PART)) "
-                          "from RDB$DATABASE"};
+const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', cast(:LIST as varchar(20))) from RDB$DATABASE"};
 const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(31))) "
                         "as integer) from RDB$DATABASE"};
 
@@ -146,7 +145,8 @@ std::map<QString, qint64> SkippedRows(Transaction& write)
     std::map<QString, qint64> rows;
     QStringList objects;
     for (int part = 0;; ++part) {
-        const QVariant list = write.scalar(kSkippedObjects, {{"PART", part}});
+        const Value list =
+            write.scalar(kSkippedObjects, {{"LIST", part == 0 ? QString("SKIPPED") : QString("SKIPPED+%1").arg(part)}});
         if (list.isNull())
             break;
         objects << list.toString().split(';', Qt::SkipEmptyParts);
