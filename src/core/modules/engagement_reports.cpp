@@ -38,6 +38,16 @@ const TAuditReportFactory* AuditReportFactory(TAuditReport report)
     return Find<TAuditReport, TAuditReportFactory>(report);
 }
 
+TAuditReportFactories AuditReports()
+{
+    return Factories<TAuditReport, TAuditReportFactory>();
+}
+
+void RestoreAuditReports(TAuditReportFactories factories)
+{
+    Factories<TAuditReport, TAuditReportFactory>() = std::move(factories);
+}
+
 void RegisterAuditsReport(TAuditsReport report, TAuditsReportFactory factory)
 {
     Factories<TAuditsReport, TAuditsReportFactory>()[report] = std::move(factory);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace quenley {
@@ -140,6 +141,10 @@ void RegisterAuditReport(TAuditReport report, TAuditReportFactory factory);
 bool HasAuditReport(TAuditReport report);
 /// Null when none is registered.
 const TAuditReportFactory* AuditReportFactory(TAuditReport report);
+/// Every registered kind with its factory; what a caller takes it puts back with RestoreAuditReports.
+using TAuditReportFactories = std::map<TAuditReport, TAuditReportFactory>;
+TAuditReportFactories AuditReports();
+void RestoreAuditReports(TAuditReportFactories factories);
 
 /// A report across engagements.
 class IAuditsReportBase

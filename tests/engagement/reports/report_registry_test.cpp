@@ -72,8 +72,12 @@ public:
 class ReportRegistry : public EngagementFixture
 {
 protected:
-    ReportRegistry()
+    // Only the kinds below exist while a test runs, whatever the program's other tests registered before; the
+    // registry is given back as it was.
+    ReportRegistry() : before(AuditReports())
     {
+        RestoreAuditReports({});
+        Kind::written.clear();
         RegisterAuditReportItems();
         for (TAuditReport kind : {TAuditReport::CheckedDocuments, TAuditReport::TeamQuestions, TAuditReport::Errors,
                                   TAuditReport::AuditData}) {
@@ -88,6 +92,9 @@ protected:
         auditID = addBareEngagement(db, methodID);
     }
 
+    ~ReportRegistry() override { RestoreAuditReports(std::move(before)); }
+
+    TAuditReportFactories before;
     IAuditReportItems& reports() { return engagement().Part<IAuditReportItems>(); }
     Kind& report(TAuditReport kind) { return dynamic_cast<Kind&>(reports().Report(kind)); }
 };
