@@ -76,4 +76,56 @@ std::vector<GridColumn> TFindingFields::HiddenAsTheirFields(std::vector<GridColu
     return columns;
 }
 
+std::vector<GridColumn> TFindingFields::FindingColumns()
+{
+    return {"EXPIRATION_STATUS",
+            "ASCERTAINMENT_CODE",
+            GridColumn{"ASCERTAINMENT_TITLE"}.width(200),
+            "FINDING_STATE",
+            "ASCERTAINMENT_RISK_LEVEL",
+            "DEADLINE_DATE",
+            "WP_CODE",
+            "WP_NAME"};
+}
+
+std::vector<GridColumn> TFindingFields::AnswerColumns()
+{
+    return {"RECOMMENDATIONS_IN_REPORT",
+            "CONTROLLER_COMMENT",
+            "CONTROLLER_COMMENT_IN_REPORT",
+            "CONCLUSION",
+            "CONCLUSION_IN_REPORT",
+            "AREA_MANAGER_NAME",
+            "RESPONSIBLE_PERSON_NAME",
+            "RESPONSIBLE_PERSON_POSITION",
+            "CORRECTIVE_MEASURES",
+            "AUDITEE_COMMENT",
+            "AUDITEE_COMMENT_IN_REPORT",
+            "REQUESTED_NEW_DEADLINE",
+            "REVIEWED_DATE",
+            "CLOSED_DATE"};
+}
+
+std::vector<GridColumn> TFindingFields::ConcernColumns()
+{
+    return {"PROCESS_CODE",       "PROCESS_NAME",    "SUBSIDIARY_CODE",           "SUBSIDIARY_NAME",
+            "IDENTIFIED_BY_NAME", "IDENTIFIED_ON",   "RESPONSIBLE_EMPLOYEE_NAME", "AUDITEE_CODE",
+            "AUDITEE_NAME",       "CONTRACTOR_CODE", "CONTRACTOR_NAME",           "CONTRACTOR_VATID",
+            "CONTRACTOR_UIC"};
+}
+
+std::vector<GridColumn> TFindingFields::EngagementColumns()
+{
+    return {"AUDIT_NAME",         "AUDIT_SHIF",        "AUDITED_ENTITY_CODE",   "AUDITED_ENTITY_NAME",
+            "FINDING_RESOLUTION", "FINDING_TYPE_NAME", "AREA_MANAGER_RESPONSE", "SHOW_IN_TRACKING_SYSTEM"};
+}
+
+std::vector<GridColumn> TFindingFields::Joined(std::initializer_list<std::vector<GridColumn>> runs)
+{
+    std::vector<GridColumn> columns;
+    for (const std::vector<GridColumn>& run : runs)
+        columns.insert(columns.end(), run.begin(), run.end());
+    return columns;
+}
+
 } // namespace quenley

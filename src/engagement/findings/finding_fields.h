@@ -23,6 +23,20 @@ public:
     /// show from the column menu.
     static std::vector<GridColumn> HiddenAsTheirFields(std::vector<GridColumn> columns,
                                                        const std::vector<Field>& fields);
+
+    /// The runs of columns that every list of findings shows in the same order; each list puts its own between them
+    /// (the paper's kind, the texts' widths, the client's contacts, the engagement's report number).
+    /// The finding itself: its expiration status, code, title, state, risk level, deadline and its paper.
+    static std::vector<GridColumn> FindingColumns();
+    /// From the recommendations' report mark to the date it was closed: the answers and who gives them.
+    static std::vector<GridColumn> AnswerColumns();
+    /// What it concerns: the process, the subsidiary, who identified it and when, who answers for it, the auditee and
+    /// the client.
+    static std::vector<GridColumn> ConcernColumns();
+    /// Its engagement and entity, its resolution and type, the area manager's response and the web system's mark.
+    static std::vector<GridColumn> EngagementColumns();
+    /// The runs joined in their order.
+    static std::vector<GridColumn> Joined(std::initializer_list<std::vector<GridColumn>> runs);
 };
 
 } // namespace quenley
