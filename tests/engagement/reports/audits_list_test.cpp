@@ -62,6 +62,19 @@ TEST_F(AuditsList, ThePeriodAndItsChoicesSelectTheEngagements)
     // The details follow the engagement in focus, all read at once.
     dm.Sets.fbdsAudits.locate("AUDIT_SHIF", "HL-25");
     EXPECT_EQ(column(dm.Sets.fbdsAscertainments, "ASCERTAINMENT_CODE"), "F-1 F-2");
+    // A finding names the unit of the auditee's structure it concerns by its code as well as by its name.
+    db.execute("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_ID, STRUCTURE_CODE, STRUCTURE_NAME) "
+               "values (7100001, 'ORG', 'Organisation')");
+    db.execute("insert into NOM_AUDITEES (AUDITEE_ID, AUDITEE_CODE, AUDITEE_NAME, STRUCTURE_ID) "
+               "values (7100002, 'U-PUR', 'Purchasing', 7100001)");
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set AUDITEE_STRUCTURE_ID = 7100002 "
+               "where AUDIT_ID = :A and ASCERTAINMENT_CODE = 'F-1'",
+               {{"A", auditID}});
+    dm.OpenDataSets();
+    dm.Sets.fbdsAudits.locate("AUDIT_SHIF", "HL-25");
+    EXPECT_EQ(column(dm.Sets.fbdsAscertainments, "AUDITEE_STRUCTURE_CODE") + "|" +
+                  column(dm.Sets.fbdsAscertainments, "AUDITEE_STRUCTURE_NAME"),
+              "U-PUR |Purchasing ");
     EXPECT_EQ(dm.Sets.fbdsAudits["WORKING_HOURS"].toString(), "3.00");
     dm.Sets.fbdsAudits.locate("AUDIT_SHIF", "OPEN");
     EXPECT_EQ(column(dm.Sets.fbdsAscertainments, "ASCERTAINMENT_CODE"), "");
