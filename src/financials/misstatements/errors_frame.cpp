@@ -69,7 +69,7 @@ TAuditDataFrameErrors::TAuditDataFrameErrors(TAuditDataErrors& errors)
                  .run =
                      [this] {
                          FDM.SetInfoErrorFixed(!FDM.InfoErrorFixed());
-                         UpdateInfoErrorState();
+                         UpdateInfoErrorReadOnly();
                      },
                  .enabled = [this] { return CanFixInfo(); },
                  .checked = [this] { return FErrors && FDM.IsOpen() && FDM.InfoErrorFixed(); }}),
@@ -90,7 +90,7 @@ TAuditDataFrameErrors::TAuditDataFrameErrors(TAuditDataErrors& errors)
         IAuditDataItem& item = FDM.Item();
         if (FErrors && !item.ReadOnly() && item.AccessPermissions() > aalRead)
             FDM.SetInfoErrorText(memo.Contents());
-        UpdateInfoErrorState();
+        UpdateInfoErrorReadOnly();
     };
     SetErrors(&errors);
 }
@@ -110,7 +110,7 @@ void TAuditDataFrameErrors::SetErrors(TAuditDataErrors* errors)
     } else {
         fraInfoError->UnloadMemo();
     }
-    UpdateInfoErrorState();
+    UpdateInfoErrorReadOnly();
 }
 
 bool TAuditDataFrameErrors::GetReadOnly() const
@@ -125,13 +125,13 @@ void TAuditDataFrameErrors::SetReadOnly(bool readOnly)
         for (DataSet* table : {&FDM.mtSFPErrors, &FDM.mtISErrors, &FDM.mtInfoError})
             table->setReadOnly(readOnly || FDM.IsReadOnly());
     }
-    UpdateInfoErrorState();
+    UpdateInfoErrorReadOnly();
 }
 
 void TAuditDataFrameErrors::Load()
 {
     if (!FErrors) {
-        UpdateInfoErrorState();
+        UpdateInfoErrorReadOnly();
         return;
     }
     FImplementationMateriality = 0;
@@ -154,7 +154,7 @@ void TAuditDataFrameErrors::Load()
     for (DataSet* table : {&FDM.mtSFPErrors, &FDM.mtISErrors, &FDM.mtInfoError})
         table->setReadOnly(FReadOnly || FDM.IsReadOnly());
     fraInfoError->LoadMemo();
-    UpdateInfoErrorState();
+    UpdateInfoErrorReadOnly();
 }
 
 void TAuditDataFrameErrors::Save()
@@ -173,7 +173,7 @@ bool TAuditDataFrameErrors::CanFixInfo() const
            (level >= aalController || !item.Completed() || item.CompletedBy() == CurrentEmployeeID());
 }
 
-void TAuditDataFrameErrors::UpdateInfoErrorState()
+void TAuditDataFrameErrors::UpdateInfoErrorReadOnly()
 {
     bool readOnly = true;
     if (FErrors && FDM.IsOpen()) {

@@ -59,7 +59,7 @@ protected:
 
 private:
     Layout ErrorsPage(DataGrid& grid, DataSet& errors, const QString& codeField, const QString& nameField);
-    void UpdateInfoErrorState();
+    void UpdateInfoErrorReadOnly();
     void RefreshAdjustments(bool keepPosition, const Value& locate = {});
     void DeleteAdjustments();
     qint64 CurrentAdjustment() const;

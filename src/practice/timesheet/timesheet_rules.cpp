@@ -26,7 +26,7 @@ QString TimesheetTimePattern()
     return displayFormats().minutesPattern();
 }
 
-QString NormalizeTimeText(const QString& text)
+QString TimesheetTimeTextNormalise(const QString& text)
 {
     const QString separator = TimesheetTimeSeparator();
     QString result;
@@ -57,7 +57,7 @@ qint64 WholeNumber(const QString& text)
 
 qint64 ParseMinutesText(const QString& text)
 {
-    const QString normal = NormalizeTimeText(text.trimmed());
+    const QString normal = TimesheetTimeTextNormalise(text.trimmed());
     const QString separator = TimesheetTimeSeparator();
     const qsizetype at = normal.indexOf(separator);
     if (at < 0)
@@ -67,7 +67,7 @@ qint64 ParseMinutesText(const QString& text)
 
 std::optional<Value> ParseTimeText(const QString& text)
 {
-    const QString normal = NormalizeTimeText(text.trimmed());
+    const QString normal = TimesheetTimeTextNormalise(text.trimmed());
     if (normal.isEmpty())
         return Value();
     const QStringList parts = normal.split(TimesheetTimeSeparator());

@@ -15,7 +15,7 @@ namespace quenley {
 QString TimesheetTimeSeparator();
 
 /// The text with every ",", ".", "/" and ":" made the time separator, so that 9.30, 9,30 and 9/30 read as 9:30.
-QString NormalizeTimeText(const QString& text);
+QString TimesheetTimeTextNormalise(const QString& text);
 /// The display pattern of a time of day as records keep it: hours and minutes, never seconds.
 QString TimesheetTimePattern();
 
@@ -26,8 +26,8 @@ QString FormatMinutesText(qint64 minutes);
 /// number counts as 0, and minutes above 59 are added as they are: "1.5" is 65, "2" 120, "1:75" 135.
 qint64 ParseMinutesText(const QString& text);
 
-/// A time of day as typed, after NormalizeTimeText: "9", "9:30", "930" and "9:30:15" (seconds are dropped). Nothing for
-/// text that is no time; null for blank text.
+/// A time of day as typed, after TimesheetTimeTextNormalise: "9", "9:30", "930" and "9:30:15" (seconds are dropped).
+/// Nothing for text that is no time; null for blank text.
 std::optional<Value> ParseTimeText(const QString& text);
 
 /// The time to bill for a duration: the minimum when the duration is below it, else the duration rounded up to the
