@@ -1,5 +1,6 @@
 #include "rights_sweep_fixture.h"
 
+#include "engagement/offline/exchange/offline_return.h"
 #include "platform/data/connection.h"
 
 namespace quenley::test {
@@ -9,7 +10,7 @@ using OfflineReturnRightsOnServer = RightsSweepOnServer;
 
 /// A return that NAIR may not write anywhere: the other engagement's trial balances, materiality, samples and register,
 /// and the misstatements of the checked paper A1. Each is skipped and counted, and the return goes on: the list of
-/// what was skipped outgrows one context variable and goes on in the next.
+/// what was skipped outgrows one context variable and goes on in the next, where the merge's summary reads it.
 TEST_F(OfflineReturnRightsOnServer, AReturnSkippedInManyViewsGoesOnAndCountsEach)
 {
     const Params on{{"A", engagement}, {"O", other}, {"I", paper(engagement, "A1")}};
@@ -59,6 +60,12 @@ TEST_F(OfflineReturnRightsOnServer, AReturnSkippedInManyViewsGoesOnAndCountsEach
                       .toInt(),
                   view == views.last() ? 2 : 1)
             << view.toStdString();
+    // The merge's summary counts them all by kind, the views listed past the first part among them.
+    EXPECT_EQ(SkippedRows(work), (std::map<QString, qint64>{{"Adjustments and misstatements", 5},
+                                                            {"Materiality", 2},
+                                                            {"Risk register", 1},
+                                                            {"Samples", 2},
+                                                            {"Trial balance", 3}}));
     work.rollback();
 }
 

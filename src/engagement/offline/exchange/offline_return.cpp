@@ -139,24 +139,6 @@ std::map<QString, qint64> RowsOfReturn(const QString& folder)
     return rows;
 }
 
-/// What the merge's views skipped in this transaction, by what it is.
-std::map<QString, qint64> SkippedRows(Transaction& write)
-{
-    std::map<QString, qint64> rows;
-    QStringList objects;
-    for (int part = 0;; ++part) {
-        const Value list =
-            write.scalar(kSkippedObjects, {{"LIST", part == 0 ? QString("SKIPPED") : QString("SKIPPED+%1").arg(part)}});
-        if (list.isNull())
-            break;
-        objects << list.toString().split(';', Qt::SkipEmptyParts);
-    }
-    for (const QString& object : objects)
-        if (const qint64 count = write.scalar(kSkippedCount, {{"OBJECT", object}}).toInt64(); count > 0)
-            rows[CaptionOf(object)] += count;
-    return rows;
-}
-
 QString PackageFolder(const QString& baseOfflineFolder, int packageID)
 {
     return IncludeTrailingDelimiter(baseOfflineFolder) + QString::number(packageID) + '/';
@@ -184,6 +166,23 @@ template <class Action>
 TOnExit(Action) -> TOnExit<Action>;
 
 } // namespace
+
+std::map<QString, qint64> SkippedRows(Transaction& write)
+{
+    std::map<QString, qint64> rows;
+    QStringList objects;
+    for (int part = 0;; ++part) {
+        const Value list =
+            write.scalar(kSkippedObjects, {{"LIST", part == 0 ? QString("SKIPPED") : QString("SKIPPED+%1").arg(part)}});
+        if (list.isNull())
+            break;
+        objects << list.toString().split(';', Qt::SkipEmptyParts);
+    }
+    for (const QString& object : objects)
+        if (const qint64 count = write.scalar(kSkippedCount, {{"OBJECT", object}}).toInt64(); count > 0)
+            rows[CaptionOf(object)] += count;
+    return rows;
+}
 
 QString TOfflineMergeSummary::Text() const
 {

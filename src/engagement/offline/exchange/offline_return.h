@@ -11,6 +11,7 @@
 namespace quenley {
 
 class Connection;
+class Transaction;
 
 /// The version of the return's layout that this program writes and merges; a return of a higher one is refused.
 inline constexpr int kOfflineReturnFormat = 1;
@@ -37,6 +38,10 @@ public:
     /// Empty when every engagement's return was applied whole.
     QString Text() const;
 };
+
+/// What the merge's views skipped in `write`, the merge's transaction, by what it is: the rows that each view counted,
+/// read from every part of the list of the views that skipped any.
+std::map<QString, qint64> SkippedRows(Transaction& write);
 
 /// The return of an offline copy's engagements: prepared on the copy into its package's Outbox, and merged on the
 /// server, engagement by engagement, each in one transaction. Both sides meet in the database's offline folder on
