@@ -111,5 +111,28 @@ TEST_F(MaterialityRightsOnServer, AReturnChangesABenchmarksPercentOnlyUnderItsOw
     EXPECT_EQ(percents(), QStringList{QString("%1|4.0").arg(benchmark)});
 }
 
+TEST_F(MaterialityRightsOnServer, AReturnKeepsADecisionUnderItsOwnEngagement)
+{
+    // OKAFOR decides the materiality of both engagements. A return that moved Calder Mills' decision to Brightwater
+    // would write a decision for Brightwater and leave Calder Mills' as it was.
+    const Params on{{"A", engagement}, {"O", other}};
+    const auto decisions = [&] {
+        return db.rows("select AUDIT_ID, USED_MATERIALITY from AD_AUDIT_MATERIALITY order by AUDIT_ID", {});
+    };
+    EXPECT_EQ(
+        runAs("OKAFOR", "insert into VIEW_USER_AD_MATERIALITY_S (AUDIT_ID, USED_MATERIALITY) values (:A, 1000)", on),
+        "no error");
+    EXPECT_EQ(runAs("OKAFOR",
+                    "update VIEW_USER_AD_MATERIALITY_S set AUDIT_ID = :O, USED_MATERIALITY = 900 where AUDIT_ID = :A",
+                    on),
+              "no error");
+    EXPECT_EQ(decisions(), QStringList{QString("%1|1000").arg(engagement)});
+    // Brightwater's own decision he writes there himself.
+    EXPECT_EQ(
+        runAs("OKAFOR", "insert into VIEW_USER_AD_MATERIALITY_S (AUDIT_ID, USED_MATERIALITY) values (:O, 800)", on),
+        "no error");
+    EXPECT_EQ(decisions(), QStringList({QString("%1|1000").arg(engagement), QString("%1|800").arg(other)}));
+}
+
 } // namespace
 } // namespace quenley::test
