@@ -75,6 +75,14 @@ TEST_F(AuditsList, ThePeriodAndItsChoicesSelectTheEngagements)
     EXPECT_EQ(column(dm.Sets.fbdsAscertainments, "AUDITEE_STRUCTURE_CODE") + "|" +
                   column(dm.Sets.fbdsAscertainments, "AUDITEE_STRUCTURE_NAME"),
               "U-PUR |Purchasing ");
+    // Each tickmark brings its folder, where its files are.
+    DataSet& tickmarks = dm.Sets.fbdsDocumentTickmarks;
+    tickmarks.open();
+    ASSERT_FALSE(tickmarks.rows().empty());
+    for (const Row& row : tickmarks.rows())
+        EXPECT_EQ(row["FOLDER_ID"].toString(),
+                  db.scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T", {{"T", row["TICKMARK_ID"]}})
+                      .toString());
     EXPECT_EQ(dm.Sets.fbdsAudits["WORKING_HOURS"].toString(), "3.00");
     dm.Sets.fbdsAudits.locate("AUDIT_SHIF", "OPEN");
     EXPECT_EQ(column(dm.Sets.fbdsAscertainments, "ASCERTAINMENT_CODE"), "");
