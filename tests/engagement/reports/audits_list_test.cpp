@@ -75,6 +75,19 @@ TEST_F(AuditsList, ThePeriodAndItsChoicesSelectTheEngagements)
     EXPECT_EQ(column(dm.Sets.fbdsAscertainments, "AUDITEE_STRUCTURE_CODE") + "|" +
                   column(dm.Sets.fbdsAscertainments, "AUDITEE_STRUCTURE_NAME"),
               "U-PUR |Purchasing ");
+    // The client comes with its classification and both addresses part by part.
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_STATUS = 3 where CONTRACTOR_ID = :C", {{"C", clientID}});
+    dm.OpenDataSets();
+    dm.Sets.fbdsAudits.locate("AUDIT_SHIF", "HL-25");
+    for (const char* field :
+         {"CONTRACTOR_STATUS", "SECTOR_ID", "OFFICE_NAME", "CONTRACTOR_ADDRESS_SAME_AS_REG", "ADDRESS_STREET",
+          "ADDRESS_GPS_LAT", "REG_ADDRESS_CITY_ID", "REG_ADDRESS_STREET_NUMBER", "REG_ADDRESS_APPARTMENT"})
+        EXPECT_EQ(column(dm.Sets.fbdsCustomer, field),
+                  db.scalar(QString("select %1 from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :C").arg(field),
+                            {{"C", clientID}})
+                      .toString())
+            << field;
+    EXPECT_EQ(column(dm.Sets.fbdsCustomer, "CONTRACTOR_STATUS"), "3");
     // Each tickmark brings its folder, where its files are.
     DataSet& tickmarks = dm.Sets.fbdsDocumentTickmarks;
     tickmarks.open();
