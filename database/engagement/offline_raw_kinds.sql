@@ -3,8 +3,9 @@
 -- with the tickmarks on their cells, and file items' documents. Each shows the rows of the papers that the member may
 -- read. A row of a paper that he may not change now, as CHECK_CAN_CHANGE_ITEM_CONTENT judges it (the engagement open,
 -- full access, nobody's review mark, nobody else's completion), is skipped without an error, so that a return applies
--- what it still may and a return made up by hand writes nothing that the member could not write himself. Deleting
--- through them does nothing: a row that a copy deletes of these stays on the server.
+-- what it still may and a return made up by hand writes nothing that the member could not write himself; so is a
+-- change that names another paper or engagement than the row's, and either is counted. Deleting through them does
+-- nothing: a row that a copy deletes of these stays on the server.
 
 -- The writing trigger of such a view of a paper's own row, PAPER being the paper's key as new names it; COLUMNS is
 -- the statement that stores new.
@@ -13,11 +14,11 @@ create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position
 as
 declare PAPER_ID DOM_ID;
 begin
-    if (deleting or updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID))
-    then
+    if (deleting) then
         exit;
     PAPER_ID = ${PAPER};
-    if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
+    if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)
+        or PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
         exit;
@@ -73,7 +74,9 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
     values (new.ITEM_ID, new.AUDIT_ID, new.LS_DATA, new.LS_TYPE, new.LS_REPORT_LEVEL) matching (ITEM_ID, AUDIT_ID);)
 
 -- A tickmark on a lead schedule's cell names the tickmark and the account by the keys they had on the copy; those that
--- the return made anew have their server keys among the pairs. The tickmark must be the engagement's.
+-- the return made anew have their server keys among the pairs. The tickmark must be one made on the schedule itself,
+-- as ADD_AD_IT_LEADSCHEDULE_TM makes it, whose paper the member may change, and a tickmark has one cell: a row naming
+-- a tickmark of another paper, one that the server lacks, or another cell of one that has its cell, is skipped.
 @rights Audits
 create view VIEW_USER_AD_IT_LS_TICKMARKS_S as
 select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE
@@ -95,10 +98,18 @@ begin
     end
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.TICKMARK_ID, 'AD_TICKMARKS', new.TICKMARK_ID) into :TICKMARK_ID;
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.ACCOUNT_ID, 'AS_AUDIT_ACCOUNTCHART', new.ACCOUNT_ID) into :ACCOUNT_ID;
-    if (exists (select 1 from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = new.AUDIT_ID)) then
-        update or insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
-        values (:TICKMARK_ID, new.AUDIT_ID, new.ITEM_ID, :ACCOUNT_ID, new.ACCOUNT_VALUE)
-        matching (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE);
+    if (not exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = :TICKMARK_ID
+            and S.AUDIT_ID = new.AUDIT_ID and S.ITEM_ID = new.ITEM_ID)
+        or exists (select 1 from AD_IT_LEADSCHEDULE_TICKMARKS C where C.TICKMARK_ID = :TICKMARK_ID
+            and C.AUDIT_ID = new.AUDIT_ID and (C.ITEM_ID <> new.ITEM_ID or C.ACCOUNT_ID is distinct from :ACCOUNT_ID
+                or C.ACCOUNT_VALUE is distinct from new.ACCOUNT_VALUE))) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_IT_LS_TICKMARKS_S');
+        exit;
+    end
+    update or insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
+    values (:TICKMARK_ID, new.AUDIT_ID, new.ITEM_ID, :ACCOUNT_ID, new.ACCOUNT_VALUE)
+    matching (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE);
 end
 
 -- A file item's document is the engagement's copy of the methodology's; the return only changes it.

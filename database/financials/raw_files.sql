@@ -91,12 +91,24 @@ begin
 end
 @end
 
+-- A returned row of a trial balance keeps the account, the group and the engagement it names when it is changed: a
+-- changed key would write its amounts on the row it leaves. It names an account of the engagement's chart and one of
+-- its groups, which the return writes first, so that a row whose account was not taken is skipped on its own rather
+-- than failing the whole return; a copy of the whole engagement takes every row or none.
+@macro tb_row_fits()
+(inserting or new.AUDIT_ID = old.AUDIT_ID and new.REPORT_ID = old.REPORT_ID and new.ACCOUNT_ID = old.ACCOUNT_ID)
+    and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
+        or exists (select 1 from AS_AUDIT_ACCOUNTCHART C where C.AUDIT_ID = new.AUDIT_ID
+            and C.ACCOUNT_ID = new.ACCOUNT_ID)
+        and exists (select 1 from AS_AUDIT_TB_REPORTS G where G.AUDIT_ID = new.AUDIT_ID and G.ITEM_ID = new.REPORT_ID))
+@end
+
 @sync_view(VIEW_USER_AD_TB_INITIAL_S, AD_TB_START, T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, T.NS_DT, T.NS_KT, T.OB_DT,
     T.OB_KT, T.KS_DT, T.KS_KT, T.NOTES)
 
 @sync_writer(VIEW_USER_AD_TB_INITIAL_S_W, VIEW_USER_AD_TB_INITIAL_S, USER_MAY_CHANGE_TB,
     delete from AD_TB_START where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;,
-    true,
+    (@tb_row_fits()),
     begin
         if (inserting) then
             update or insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT,
@@ -117,7 +129,7 @@ end
 
 @sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_TB,
     delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;,
-    true,
+    (@tb_row_fits()),
     begin
         if (inserting) then
             update or insert into ${TABLE} (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
@@ -135,14 +147,14 @@ end
 @tb_sync_view(VIEW_USER_AD_TB_PREVIOUS_S, VIEW_USER_AD_TB_PREVIOUS_S_W, AD_TB_PREVIOUS)
 
 -- The chart of accounts and the groups are the engagement's copy of the methodology: a row keeps its engagement and
--- key.
+-- key, and a change of either is skipped.
 @sync_view(VIEW_USER_AS_AUDIT_ACCCHART_S, AS_AUDIT_ACCOUNTCHART, T.ACCOUNT_ID, T.AUDIT_ID, T.ACCOUNT_SHIF,
     T.ACCOUNT_NAME, T.ACCOUNTITEM_ID, T.ACCOUNTISITEM_ID, T.ACCOUNTFSITEM_ID, T.ACCOUNTITEM_SIGN_CHANGE,
     T.ACCOUNTISITEM_SIGN_CHANGE)
 
 @sync_writer(VIEW_USER_AS_AUDIT_ACCCHART_S_W, VIEW_USER_AS_AUDIT_ACCCHART_S, USER_MAY_CHANGE_TB_LISTS,
     delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = old.ACCOUNT_ID and AUDIT_ID = old.AUDIT_ID;,
-    true,
+    (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ACCOUNT_ID = new.ACCOUNT_ID),
     begin
         if (inserting) then
             insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID,
@@ -150,7 +162,7 @@ end
             values (new.ACCOUNT_ID, new.AUDIT_ID, new.ACCOUNT_SHIF, new.ACCOUNT_NAME, new.ACCOUNTITEM_ID,
                 new.ACCOUNTISITEM_ID, new.ACCOUNTFSITEM_ID, coalesce(new.ACCOUNTITEM_SIGN_CHANGE, 0),
                 coalesce(new.ACCOUNTISITEM_SIGN_CHANGE, 0));
-        else if (old.AUDIT_ID = new.AUDIT_ID and old.ACCOUNT_ID = new.ACCOUNT_ID) then
+        else
             update AS_AUDIT_ACCOUNTCHART set ACCOUNT_SHIF = new.ACCOUNT_SHIF, ACCOUNT_NAME = new.ACCOUNT_NAME,
                 ACCOUNTITEM_ID = new.ACCOUNTITEM_ID, ACCOUNTISITEM_ID = new.ACCOUNTISITEM_ID,
                 ACCOUNTITEM_SIGN_CHANGE = coalesce(new.ACCOUNTITEM_SIGN_CHANGE, 0),
@@ -163,13 +175,13 @@ end
 
 @sync_writer(VIEW_USER_AS_AUDIT_TB_REP_S_W, VIEW_USER_AS_AUDIT_TB_REP_S, USER_MAY_CHANGE_TB_LISTS,
     delete from AS_AUDIT_TB_REPORTS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;,
-    true,
+    (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ITEM_ID = new.ITEM_ID),
     begin
         if (inserting) then
             insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
             values (new.ITEM_ID, new.AUDIT_ID, new.PARENT_ID, coalesce(new.ITEM_NO, 0), new.ITEM_NAME,
                 coalesce(new.CHILD_TYPE, 0));
-        else if (old.AUDIT_ID = new.AUDIT_ID and old.ITEM_ID = new.ITEM_ID) then
+        else
             update AS_AUDIT_TB_REPORTS set PARENT_ID = new.PARENT_ID, ITEM_NO = coalesce(new.ITEM_NO, 0),
                 ITEM_NAME = new.ITEM_NAME, CHILD_TYPE = coalesce(new.CHILD_TYPE, 0)
             where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;

@@ -499,7 +499,9 @@ join ${REPORT} R on R.AUDIT_ID = L.AUDIT_ID and R.${LINE_ID} = L.ITEM_ID and R.R
 where @tb_readable(L.AUDIT_ID);
 
 -- The stored rows of both versions, for an engagement transfer, and the view that applies them to another database:
--- a row of an engagement whose statements the user may no longer change is skipped without an error.
+-- a row of an engagement whose statements the user may no longer change, of a line or a version that the engagement
+-- lacks, or a change of the line, the version or the engagement that a row names, is skipped without an error and
+-- counted, as the other writers of a return do (@sync_writer).
 @rights Audits read
 create view ${RAW_VIEW} as
 select R.${LINE_ID}, R.AUDIT_ID, R.RDTYPE, R.CURRENT_VALUE, R.PREVIOUS_VALUE, R.PREPREVIOUS_VALUE
@@ -512,21 +514,14 @@ select R.${LINE_ID}, R.AUDIT_ID, R.RDTYPE, R.CURRENT_VALUE, R.PREVIOUS_VALUE, R.
 from ${REPORT} R
 where @tb_readable(R.AUDIT_ID);
 
-create trigger VIEW_USER_RD_${SHORT}_S_W for VIEW_USER_RD_${SHORT}_S before insert or update or delete position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from ${REPORT}
-            where AUDIT_ID = old.AUDIT_ID and ${LINE_ID} = old.${LINE_ID} and RDTYPE = old.RDTYPE;
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
-        and exists (select 1 from ${LINES} L where L.AUDIT_ID = new.AUDIT_ID and L.ITEM_ID = new.${LINE_ID})) then
-        update or insert into ${REPORT} (${LINE_ID}, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE)
-        values (new.${LINE_ID}, new.AUDIT_ID, new.RDTYPE, new.CURRENT_VALUE, new.PREVIOUS_VALUE, new.PREPREVIOUS_VALUE)
-        matching (AUDIT_ID, ${LINE_ID}, RDTYPE);
-end
+@sync_writer(VIEW_USER_RD_${SHORT}_S_W, VIEW_USER_RD_${SHORT}_S, USER_MAY_CHANGE_TB,
+    delete from ${REPORT} where AUDIT_ID = old.AUDIT_ID and ${LINE_ID} = old.${LINE_ID} and RDTYPE = old.RDTYPE;,
+    (inserting or new.AUDIT_ID = old.AUDIT_ID and new.${LINE_ID} = old.${LINE_ID} and new.RDTYPE = old.RDTYPE)
+        and new.RDTYPE in (0, 1)
+        and exists (select 1 from ${LINES} L where L.AUDIT_ID = new.AUDIT_ID and L.ITEM_ID = new.${LINE_ID}),
+    update or insert into ${REPORT} (${LINE_ID}, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE)
+    values (new.${LINE_ID}, new.AUDIT_ID, new.RDTYPE, new.CURRENT_VALUE, new.PREVIOUS_VALUE, new.PREPREVIOUS_VALUE)
+    matching (AUDIT_ID, ${LINE_ID}, RDTYPE);)
 @end
 
 @statement(SFP, STATEMENTFP, AS_AUDIT_ACCOUNT_ITEMS, AS_AUDIT_ACCOUNT_ITEMS_FORMULAS, ACCOUNTITEM_ID,

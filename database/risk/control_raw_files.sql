@@ -1,7 +1,9 @@
 -- The views through which an engagement transfer or the installing of an offline copy writes the control activities
 -- back, with every column, their code, framework and affects flags included: a row of an engagement whose activities
 -- the user may no longer change is skipped without an error, and so is a link whose activity or target the engagement
--- lacks. An activity keeps the key it was sent with; one that another engagement holds is left alone.
+-- lacks. An activity keeps the key it was sent with; one that another engagement holds is left alone. A change keeps
+-- the keys of the row it changes, an assessment's activity and every column of a link: a changed key would write
+-- another activity's row, or add a link and leave the one it changes.
 
 @rights Audits
 create view VIEW_USER_AUDIT_CA_S as
@@ -60,29 +62,17 @@ select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID
 from AD_CA_CONTROL_TESTS L
 where @ca_readable(L.AUDIT_ID);
 
-create trigger CA_SYNC_TESTS for VIEW_USER_AD_CA_SP_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
-                and ITEM_ID = old.ITEM_ID;
-        else
-            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_CA_SP_S');
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+@sync_writer(CA_SYNC_TESTS, VIEW_USER_AD_CA_SP_S, USER_MAY_CHANGE_TB,
+    delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
+        and ITEM_ID = old.ITEM_ID;,
+    (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID and new.ITEM_ID = old.ITEM_ID)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
             and A.AUDIT_ID = new.AUDIT_ID)
         and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID)
-        and USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) >= 2) then
-        update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
-        values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
-        matching (ACTION_ID, AUDIT_ID, ITEM_ID);
-    else
-        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_CA_SP_S');
-end
+        and USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) >= 2,
+    update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
+    values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
+    matching (ACTION_ID, AUDIT_ID, ITEM_ID);)
 
 -- The papers an activity was identified in: what a paper found is its content, which its sign-off rules govern.
 @link_sync(VIEW_USER_AD_DOCUMENT_CA_IDEN_S, CA_SYNC_IDENTIFIED, AD_DOCUMENT_CA_IDENTIFIED, ACTION_ID,
@@ -98,29 +88,17 @@ select S.ACTION_ID, S.AUDIT_ID, @control_answers(), S.IS_APPROPRIATELY_PLANNED_B
 from AUDIT_CONTROL_ACTIONS_ASSESS S
 where @ca_readable(S.AUDIT_ID);
 
-create trigger CA_SYNC_ASSESSMENT for VIEW_USER_AUDIT_CA_ASSESS_S before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;
-        else
-            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_ASSESS_S');
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+@sync_writer(CA_SYNC_ASSESSMENT, VIEW_USER_AUDIT_CA_ASSESS_S, USER_MAY_CHANGE_TB,
+    delete from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;,
+    (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
-            and A.AUDIT_ID = new.AUDIT_ID)) then
-        update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(),
-            IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD,
-            IS_EFFECTIVE_BD, TEST_CONTROL)
-        values (new.ACTION_ID, new.AUDIT_ID, coalesce(new.IS_APPROPRIATELY_PLANNED, 0),
-            coalesce(new.IS_PERSON_SUITABLE, 0), coalesce(new.IS_EMBEDDED, 0), coalesce(new.IS_PERFORMED_IN_SERIES, 0),
-            coalesce(new.IS_EFFECTIVE, 0), coalesce(new.IS_APPROPRIATELY_PLANNED_BD, 0),
-            coalesce(new.IS_PERSON_SUITABLE_BD, 0), coalesce(new.IS_EMBEDDED_BD, 0),
-            coalesce(new.IS_PERFORMED_IN_SERIES_BD, 0), coalesce(new.IS_EFFECTIVE_BD, 0), coalesce(new.TEST_CONTROL, 0))
-        matching (ACTION_ID, AUDIT_ID);
-    else
-        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_ASSESS_S');
-end
+            and A.AUDIT_ID = new.AUDIT_ID),
+    update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(),
+        IS_APPROPRIATELY_PLANNED_BD, IS_PERSON_SUITABLE_BD, IS_EMBEDDED_BD, IS_PERFORMED_IN_SERIES_BD,
+        IS_EFFECTIVE_BD, TEST_CONTROL)
+    values (new.ACTION_ID, new.AUDIT_ID, coalesce(new.IS_APPROPRIATELY_PLANNED, 0),
+        coalesce(new.IS_PERSON_SUITABLE, 0), coalesce(new.IS_EMBEDDED, 0), coalesce(new.IS_PERFORMED_IN_SERIES, 0),
+        coalesce(new.IS_EFFECTIVE, 0), coalesce(new.IS_APPROPRIATELY_PLANNED_BD, 0),
+        coalesce(new.IS_PERSON_SUITABLE_BD, 0), coalesce(new.IS_EMBEDDED_BD, 0),
+        coalesce(new.IS_PERFORMED_IN_SERIES_BD, 0), coalesce(new.IS_EFFECTIVE_BD, 0), coalesce(new.TEST_CONTROL, 0))
+    matching (ACTION_ID, AUDIT_ID);)

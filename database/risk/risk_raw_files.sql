@@ -55,6 +55,8 @@ end
 -- A link of a risk or a control activity (OWNER, a row of OWNERS) to an assertion, a statement line, a paper or a risk
 -- (by KEY in TABLE) as a transfer writes it back. PAPER_RULE(AUDIT_ID, KEY) is 1 where the member may write the link
 -- for its target: that a paper names a risk or an activity is written in the paper, and changes as its content does.
+-- Every column of a link is its key, so a change keeps them all: one that moved the link would add a second and leave
+-- the first.
 @macro link_sync(VIEW, TRIGGER, TABLE, OWNER, OWNERS, KEY, TARGET, TARGET_KEY, PAPER_RULE)
 @rights Audits
 create view ${VIEW} as
@@ -73,9 +75,9 @@ begin
         else
             execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
+        and (inserting or new.${OWNER} = old.${OWNER} and new.AUDIT_ID = old.AUDIT_ID and new.${KEY} = old.${KEY})
         and ${PAPER_RULE}(new.AUDIT_ID, new.${KEY}) = 1
-        and (inserting or ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1)
         and exists (select 1 from ${OWNERS} O where O.${OWNER} = new.${OWNER} and O.AUDIT_ID = new.AUDIT_ID)
         and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
         update or insert into ${TABLE} (${OWNER}, AUDIT_ID, ${KEY}) values (new.${OWNER}, new.AUDIT_ID, new.${KEY})

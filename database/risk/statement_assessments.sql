@@ -152,8 +152,10 @@ end
     AD_AUDIT_RISK_ASSERT_IS, COPY_AUDIT_RD_IS)
 
 -- The view through which an engagement transfer or an offline copy writes a statement's lines back: a row of an
--- engagement whose analysis the user may no longer change, or of a line that the engagement lacks, is skipped without
--- an error; a line that has its row already takes the one sent.
+-- engagement whose analysis the user may no longer change, of a line that the engagement lacks, with a mark other than
+-- 0 or 1 (which would fail the whole return on the column's domain), or a change of the line or the engagement that a
+-- row names, is skipped without an error and counted (@sync_writer); a line that has its row already takes the one
+-- sent.
 @macro statement_analysis_sync(LINES, LINE_ID, MATERIALITY, VIEW)
 @rights Audits
 create view ${VIEW} as
@@ -162,24 +164,18 @@ select T.${LINE_ID}, T.AUDIT_ID, T.IS_MATERIAL, T.IN_DISTRIBUTION, T.USED_MATERI
 from ${MATERIALITY} T
 where @tb_readable(T.AUDIT_ID);
 
-create trigger ${VIEW}_W for ${VIEW} before insert or update or delete
-position 100
-as
-begin
-    if (deleting) then
-    begin
-        if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
-            delete from ${MATERIALITY} where AUDIT_ID = old.AUDIT_ID and ${LINE_ID} = old.${LINE_ID};
-    end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1 and (inserting or USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1)
-        and exists (select 1 from ${LINES} L where L.AUDIT_ID = new.AUDIT_ID and L.ITEM_ID = new.${LINE_ID})) then
-        update or insert into ${MATERIALITY} (${LINE_ID}, AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY,
-            CHANGING_REASON, NOTE, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING)
-        values (new.${LINE_ID}, new.AUDIT_ID, coalesce(new.IS_MATERIAL, 0), coalesce(new.IN_DISTRIBUTION, 0),
-            new.USED_MATERIALITY, new.CHANGING_REASON, new.NOTE, coalesce(new.DO_ANALYTICAL_PROCEDURE, 0),
-            coalesce(new.DO_CONTROL_TESTING, 0))
-        matching (AUDIT_ID, ${LINE_ID});
-end
+@sync_writer(${VIEW}_W, ${VIEW}, USER_MAY_CHANGE_TB,
+    delete from ${MATERIALITY} where AUDIT_ID = old.AUDIT_ID and ${LINE_ID} = old.${LINE_ID};,
+    (inserting or new.AUDIT_ID = old.AUDIT_ID and new.${LINE_ID} = old.${LINE_ID})
+        and coalesce(new.IS_MATERIAL, 0) in (0, 1) and coalesce(new.IN_DISTRIBUTION, 0) in (0, 1)
+        and coalesce(new.DO_ANALYTICAL_PROCEDURE, 0) in (0, 1) and coalesce(new.DO_CONTROL_TESTING, 0) in (0, 1)
+        and exists (select 1 from ${LINES} L where L.AUDIT_ID = new.AUDIT_ID and L.ITEM_ID = new.${LINE_ID}),
+    update or insert into ${MATERIALITY} (${LINE_ID}, AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY,
+        CHANGING_REASON, NOTE, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING)
+    values (new.${LINE_ID}, new.AUDIT_ID, coalesce(new.IS_MATERIAL, 0), coalesce(new.IN_DISTRIBUTION, 0),
+        new.USED_MATERIALITY, new.CHANGING_REASON, new.NOTE, coalesce(new.DO_ANALYTICAL_PROCEDURE, 0),
+        coalesce(new.DO_CONTROL_TESTING, 0))
+    matching (AUDIT_ID, ${LINE_ID});)
 @end
 
 @statement_analysis_sync(AS_AUDIT_ACCOUNT_ITEMS, ACCOUNTITEM_ID, AD_ACCOUNTITEMS_MATERIALITY,

@@ -50,5 +50,38 @@ TEST_F(LeadScheduleRightsOnServer, TheWorkbookIsStoredOnlyByAMemberWhoMayChangeT
     EXPECT_THAT(runAs("NAIR", store, on()), HasSubstr("ERRNOPERMISSIONS"));
 }
 
+TEST_F(LeadScheduleRightsOnServer, AReturnPutsOnACellOnlyATickmarkOfTheScheduleItselfAndOnlyOnItsOwnCell)
+{
+    Params at = on();
+    at.set("ACC", db.scalar("select min(ACCOUNT_ID) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", at));
+    // The tickmark of the letter A2, which the administrator completed, and NAIR's own on a cell of the schedule.
+    at.set("T", db.scalar("select first 1 TICKMARK_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS where AUDIT_ID = :A "
+                          "and ITEM_ID = :L",
+                          {{"A", engagement}, {"L", paper(engagement, "A2")}}));
+    ASSERT_FALSE(at["T"].isNull());
+    ASSERT_EQ(runAs("NAIR", "execute procedure ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 1, 'v', 'Agreed')", at),
+              "no error");
+    at.set("OWN", db.scalar("select max(TICKMARK_ID) from AD_IT_LEADSCHEDULE_TICKMARKS where AUDIT_ID = :A", at));
+    at.set("UNKNOWN", at["OWN"].toInt64() + 1000);
+    const auto cells = [&] {
+        return db.rows("select TICKMARK_ID - cast(:OWN as bigint), ITEM_ID - cast(:I as bigint), ACCOUNT_VALUE from AD_IT_LEADSCHEDULE_TICKMARKS "
+                       "where AUDIT_ID = :A",
+                       at);
+    };
+    ASSERT_EQ(cells(), QStringList{"0|0|1"});
+
+    // A tickmark of another paper would be written as the schedule's, one that the server lacks is not written, and a
+    // tickmark has one cell: another would fail the whole return on its key. Each is skipped and counted; the cell
+    // the tickmark has is taken as it stands.
+    const QString put = "insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
+                        "ACCOUNT_VALUE) values (%1, :I, :A, :ACC, %2)";
+    EXPECT_EQ(skippedAs("NAIR", {put.arg(":T", "2"), put.arg(":UNKNOWN", "2")}, at),
+              QStringList{"VIEW_USER_AD_IT_LS_TICKMARKS_S|2"});
+    EXPECT_EQ(cells(), QStringList{"0|0|1"});
+    EXPECT_EQ(skippedAs("NAIR", {put.arg(":OWN", "3"), put.arg(":OWN", "1")}, at),
+              QStringList{"VIEW_USER_AD_IT_LS_TICKMARKS_S|1"});
+    EXPECT_EQ(cells(), QStringList{"0|0|1"});
+}
+
 } // namespace
 } // namespace quenley::test

@@ -438,6 +438,29 @@ std::string RightsSweepOnServer::runAs(const QString& login, const QString& sql,
     });
 }
 
+QStringList RightsSweepOnServer::skippedAs(const QString& login, const QStringList& statements, const Params& params)
+{
+    QStringList skipped;
+    const std::string error = errorOf([&] {
+        Connection connection(db.options(login));
+        Transaction& write = connection.defaultTransaction();
+        write.start();
+        for (const QString& sql : statements)
+            write.execute(SqlText::dynamic(sql), params);
+        const auto context = [&](const QString& name) {
+            return write
+                .scalar(SqlText::dynamic("select rdb$get_context('USER_TRANSACTION', cast(:N as varchar(80))) "
+                                         "from RDB$DATABASE"),
+                        {{"N", name}})
+                .toString();
+        };
+        for (const QString& view : context("SKIPPED").split(';', Qt::SkipEmptyParts))
+            skipped << view + '|' + context("SKIPPED:" + view);
+        write.commit();
+    });
+    return error == "no error" ? skipped : QStringList{QString::fromStdString(error)};
+}
+
 QString RightsSweepOnServer::scalarAs(const QString& login, const QString& sql, const Params& params)
 {
     Connection connection(db.options(login));

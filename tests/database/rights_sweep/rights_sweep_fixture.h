@@ -87,6 +87,9 @@ protected:
     /// Runs a statement as `login` and commits; "no error" or the error's text.
     std::string runAs(const QString& login, const QString& sql, const Params& params = {});
     QString scalarAs(const QString& login, const QString& sql, const Params& params = {});
+    /// Runs the statements as `login` in one transaction, as a return writes its rows, and commits; what the server
+    /// counted as skipped, each "view|count" in the order first skipped, or the error's text.
+    QStringList skippedAs(const QString& login, const QStringList& statements, const Params& params = {});
     /// Each row as TestDatabase::rows() gives it, read as `login`.
     QStringList rowsAs(const QString& login, const QString& sql, const Params& params = {});
 

@@ -60,5 +60,42 @@ TEST_F(StatementAnalysisRightsOnServer, OnlyFullAccessAtTheRootDecidesAndReadAcc
     EXPECT_EQ(stored(), "1");
 }
 
+TEST_F(StatementAnalysisRightsOnServer, AReturnDecidesALineOnlyUnderItsOwnKeyAndCountsEveryRowItSkips)
+{
+    const qint64 next = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A "
+                                  "and ITEM_ID <> :L order by ITEM_ID",
+                                  {{"A", engagement}, {"L", line}})
+                            .toInt64();
+    const Params on{{"A", engagement}, {"L", line}, {"N", next}, {"UNKNOWN", line + 100000}};
+    const auto decided = [&] {
+        return db.rows("select ACCOUNTITEM_ID - cast(:L as bigint), IS_MATERIAL, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING, NOTE "
+                       "from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A order by 1",
+                       on);
+    };
+    const QString insert = "insert into VIEW_USER_AD_SFP_MATERIAL_S (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, "
+                           "DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING, NOTE) values (%1, :A, %2, '%3')";
+    ASSERT_EQ(skippedAs("NAIR", {insert.arg(":L", "1, 1, 0", "Tested"), insert.arg(":N", "0, 0, 1", "Controls")},
+                        on),
+              QStringList{});
+    const QStringList returned = decided();
+    ASSERT_EQ(returned.size(), 2);
+
+    // A changed line would write over the other line's decision and leave its own; a mark other than 0 or 1, which
+    // the analysis's own procedure refuses, would fail the whole return.
+    EXPECT_EQ(skippedAs("NAIR",
+                        {"update VIEW_USER_AD_SFP_MATERIAL_S set ACCOUNTITEM_ID = :N where ACCOUNTITEM_ID = :L "
+                         "and AUDIT_ID = :A",
+                         insert.arg(":L", "1, 7, 0", "Odd"), insert.arg(":L", "2, 0, 0", "Odd"),
+                         insert.arg(":UNKNOWN", "0, 0, 0", "Unknown")},
+                        on),
+              QStringList{"VIEW_USER_AD_SFP_MATERIAL_S|4"});
+    EXPECT_EQ(decided(), returned);
+    for (const char* login : {"READER", "DENIED"})
+        EXPECT_EQ(skippedAs(login, {insert.arg(":L", "0, 0, 0", "Read")}, on),
+                  QStringList{"VIEW_USER_AD_SFP_MATERIAL_S|1"})
+            << login;
+    EXPECT_EQ(decided(), returned);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -65,5 +65,34 @@ TEST_F(StatementRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndOnlyTheTe
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(StatementRightsOnServer, AReturnWritesALineOnlyUnderItsOwnKeysAndCountsEveryRowItSkips)
+{
+    const qint64 next = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A "
+                                  "and ITEM_ID <> :L order by ITEM_NO",
+                                  {{"A", engagement}, {"L", line}})
+                            .toInt64();
+    const Params on{{"A", engagement}, {"O", other}, {"L", line}, {"N", next}, {"UNKNOWN", line + 100000}};
+    const QString insert = "insert into VIEW_USER_RD_SFP_S (ACCOUNTITEM_ID, AUDIT_ID, RDTYPE, CURRENT_VALUE) "
+                           "values (%1, %2, %3, 10)";
+    ASSERT_EQ(skippedAs("NAIR", {insert.arg(":L", ":A", "0"), insert.arg(":N", ":A", "0")}, on), QStringList{});
+    const QStringList returned = stored();
+
+    // A changed line or version would write over another row and leave its own; a version other than the two would
+    // fail the whole return on the column's domain; a line the engagement lacks, or another engagement's, is not
+    // written.
+    const QString moved = "update VIEW_USER_RD_SFP_S set %1, CURRENT_VALUE = 99 where ACCOUNTITEM_ID = :L "
+                          "and AUDIT_ID = :A and RDTYPE = 0";
+    EXPECT_EQ(skippedAs("NAIR",
+                        {moved.arg("ACCOUNTITEM_ID = :N"), moved.arg("RDTYPE = 1"), insert.arg(":L", ":A", "5"),
+                         insert.arg(":UNKNOWN", ":A", "0"), insert.arg(":L", ":O", "0")},
+                        on),
+              QStringList{"VIEW_USER_RD_SFP_S|5"});
+    EXPECT_EQ(stored(), returned);
+    // Who may not change the statements is counted as well, so that the one who merges is told.
+    for (const char* login : {"READER", "DENIED", "OUTSIDER"})
+        EXPECT_EQ(skippedAs(login, {insert.arg(":L", ":A", "0")}, on), QStringList{"VIEW_USER_RD_SFP_S|1"}) << login;
+    EXPECT_EQ(stored(), returned);
+}
+
 } // namespace
 } // namespace quenley::test
