@@ -70,10 +70,6 @@ const Sql kUpdateGroup{
     "update VIEW_USER_AS_AUDIT_TB_REP_S set PARENT_ID = :PARENT_ID, ITEM_NO = :ITEM_NO, "
     "ITEM_NAME = :ITEM_NAME, CHILD_TYPE = :CHILD_TYPE where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteGroup{"delete from VIEW_USER_AS_AUDIT_TB_REP_S where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
-const Sql kHasAccount{"select count(*) from VIEW_USER_AS_AUDIT_ACCCHART_S where ACCOUNT_ID = :ACCOUNT_ID "
-                      "and AUDIT_ID = :AUDIT_ID"};
-const Sql kHasGroup{
-    "select count(*) from VIEW_USER_AS_AUDIT_TB_REP_S where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
 // The pairs of the rows that a return makes, and the views under which one that is not applied is counted.
 constexpr const char* kAccountPairs = "AS_AUDIT_ACCOUNTCHART";
@@ -221,10 +217,8 @@ void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
         row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
             .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
             .set("AUDIT_ID", FAuditID);
-        // A row whose account or group the engagement no longer has is left out.
-        if (FTransaction.scalar(kHasAccount, row).toInt() == 0 ||
-            FTransaction.scalar(kHasGroup, {{"ITEM_ID", row["REPORT_ID"]}, {"AUDIT_ID", FAuditID}}).toInt() == 0)
-            continue;
+        // A row whose account or group the engagement does not have, as one not taken from the chart above or one
+        // that a colleague deleted meanwhile, is skipped by the server and counted.
         ApplyReturnedRow(FTransaction, kind, insert, row);
     }
 }

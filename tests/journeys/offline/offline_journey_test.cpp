@@ -88,6 +88,15 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         write.commit();
     }
 
+    // An account of the chart that has no amounts in the control trial balance yet, which she gives them on the laptop.
+    const Params deposits{
+        {"A", firm.engagement},
+        {"ACC", db.scalar("select first 1 C.ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART C where C.AUDIT_ID = :A "
+                          "and C.ACCOUNT_SHIF <> '1100' and not exists (select 1 from AD_TB_FINISH S "
+                          "where S.AUDIT_ID = C.AUDIT_ID and S.ACCOUNT_ID = C.ACCOUNT_ID) order by C.ACCOUNT_SHIF",
+                          {{"A", firm.engagement}})}};
+    ASSERT_FALSE(deposits["ACC"].isNull());
+
     // On the server: she takes both engagements of the client offline.
     // The first start on the laptop's copy installs the package and restarts on it.
     app.restart("HARLOW");
@@ -109,7 +118,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
 
     // The rest of her day there, through her own views and procedures as its windows write them: a note on the review
     // and a file attached to it, the engagement letter rewritten, her tickmark replaced by one that also marks the
-    // letter, an adjustment posted with its line, and a risk with the control that addresses it and a finding.
+    // letter, an adjustment posted with its line, a risk with the control that addresses it and a finding, and the
+    // account's amounts in the control trial balance.
     const qint64 letter = itemOf("A2");
     {
         Transaction write(VelDM->cnVel);
@@ -156,6 +166,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                          {{"A", firm.engagement}});
         write.execute(SqlText::dynamic("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"),
                       {{"R", risk}, {"C", control}, {"A", firm.engagement}});
+        write.execute(
+            SqlText::dynamic("execute procedure UPDATE_AD_TB_FINISH(:ACC, :A, null, 0, 0, 0, 0, 250, 0)"), deposits);
         write.scalar(
             SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-1', "
                              "'Till shortfall', 'The till was short by 40', 0, null, 0, null, 0, null, 0, "
@@ -179,6 +191,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                      {{"A", firm.engagement}});
         write.commit();
     }
+    // On the server, too, the account she gave amounts to is taken out of the engagement's chart meanwhile.
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_ID = :ACC", deposits);
 
     // She prepares the return on the laptop.
     PrepareReturn(app, {0, 1});
@@ -195,6 +209,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
             EXPECT_EQ(GridDriver(window.tlOfflineData).rows({"OFFLINE_NAME"}), QStringList{"Calder Mills fieldwork"});
             ui.expectMessage("Return selected offline data?", "Yes");
+            // Her amounts of the account that the server no longer has are all that is left out, and she is told.
+            ui.expectMessage("Trial balance: 1 row(s)");
             ui.trigger(window, "acReturn");
         });
     });
@@ -243,6 +259,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                       "where AUDIT_ID = :A and ITEM_ID = :P",
                       review),
               QStringList{"F-1|Till shortfall"});
+    EXPECT_EQ(db.scalar("select count(*) from AD_TB_FINISH where AUDIT_ID = :A and ACCOUNT_ID = :ACC", deposits).toInt(),
+              0);
     const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
     EXPECT_FALSE(QFileInfo::exists(base + kReturnListFile));
     EXPECT_FALSE(QFileInfo::exists(base + QString::number(package) + '/' + kReturnEngagementsFile));
