@@ -255,32 +255,35 @@ TEST_F(ControlActionRightsOnServer, AReturnChangesAnAssessmentOrALinkOnlyUnderIt
                     {"C1", paper(engagement, "C1")},
                     {"B12", paper(engagement, "B12")}};
     const auto linked = [&] {
-        return db.rows("select 'assessed', ACTION_ID - cast(:C as bigint), IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS "
-                       "where AUDIT_ID = :A and ACTION_ID in (:C, :O) union all "
-                       "select 'tested', ACTION_ID - cast(:C as bigint), ITEM_ID - cast(:C1 as bigint) from AD_CA_CONTROL_TESTS "
-                       "where AUDIT_ID = :A and ACTION_ID = :C union all "
-                       "select 'identified', RISK_ID - cast(:R as bigint), ITEM_ID - cast(:C1 as bigint) from AD_DOCUMENT_RISK_IDENTIFIED "
-                       "where AUDIT_ID = :A and RISK_ID = :R order by 1, 2",
-                       on);
+        return db.rows(
+            "select 'assessed', ACTION_ID - cast(:C as bigint), IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS "
+            "where AUDIT_ID = :A and ACTION_ID in (:C, :O) union all "
+            "select 'tested', ACTION_ID - cast(:C as bigint), ITEM_ID - cast(:C1 as bigint) from AD_CA_CONTROL_TESTS "
+            "where AUDIT_ID = :A and ACTION_ID = :C union all "
+            "select 'identified', RISK_ID - cast(:R as bigint), ITEM_ID - cast(:C1 as bigint) from AD_DOCUMENT_RISK_IDENTIFIED "
+            "where AUDIT_ID = :A and RISK_ID = :R order by 1, 2",
+            on);
     };
-    ASSERT_EQ(skippedAs("NAIR",
-                        {"insert into VIEW_USER_AUDIT_CA_ASSESS_S (ACTION_ID, AUDIT_ID, IS_EFFECTIVE) values (:C, :A, 1)",
-                         "insert into VIEW_USER_AUDIT_CA_ASSESS_S (ACTION_ID, AUDIT_ID, IS_EFFECTIVE) values (:O, :A, 0)",
-                         "insert into VIEW_USER_AD_CA_SP_S (ACTION_ID, AUDIT_ID, ITEM_ID) values (:C, :A, :C1)",
-                         "insert into VIEW_USER_AD_DOCT_RISK_IDENT_S (RISK_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :C1)"},
-                        on),
-              QStringList{});
+    ASSERT_EQ(
+        skippedAs("NAIR",
+                  {"insert into VIEW_USER_AUDIT_CA_ASSESS_S (ACTION_ID, AUDIT_ID, IS_EFFECTIVE) values (:C, :A, 1)",
+                   "insert into VIEW_USER_AUDIT_CA_ASSESS_S (ACTION_ID, AUDIT_ID, IS_EFFECTIVE) values (:O, :A, 0)",
+                   "insert into VIEW_USER_AD_CA_SP_S (ACTION_ID, AUDIT_ID, ITEM_ID) values (:C, :A, :C1)",
+                   "insert into VIEW_USER_AD_DOCT_RISK_IDENT_S (RISK_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :C1)"},
+                  on),
+        QStringList{});
     const QStringList returned = linked();
     ASSERT_EQ(returned.size(), 4);
 
     // A changed activity would write over the other activity's assessment and leave its own; a link moved to another
     // paper would add a second link and leave the first.
-    EXPECT_EQ(skippedAs("NAIR",
-                        {"update VIEW_USER_AUDIT_CA_ASSESS_S set ACTION_ID = :O where ACTION_ID = :C and AUDIT_ID = :A",
-                         "update VIEW_USER_AD_CA_SP_S set ITEM_ID = :B12 where ACTION_ID = :C and AUDIT_ID = :A",
-                         "update VIEW_USER_AD_DOCT_RISK_IDENT_S set ITEM_ID = :B12 where RISK_ID = :R and AUDIT_ID = :A"},
-                        on),
-              QStringList({"VIEW_USER_AUDIT_CA_ASSESS_S|1", "VIEW_USER_AD_CA_SP_S|1", "VIEW_USER_AD_DOCT_RISK_IDENT_S|1"}));
+    EXPECT_EQ(
+        skippedAs("NAIR",
+                  {"update VIEW_USER_AUDIT_CA_ASSESS_S set ACTION_ID = :O where ACTION_ID = :C and AUDIT_ID = :A",
+                   "update VIEW_USER_AD_CA_SP_S set ITEM_ID = :B12 where ACTION_ID = :C and AUDIT_ID = :A",
+                   "update VIEW_USER_AD_DOCT_RISK_IDENT_S set ITEM_ID = :B12 where RISK_ID = :R and AUDIT_ID = :A"},
+                  on),
+        QStringList({"VIEW_USER_AUDIT_CA_ASSESS_S|1", "VIEW_USER_AD_CA_SP_S|1", "VIEW_USER_AD_DOCT_RISK_IDENT_S|1"}));
     EXPECT_EQ(linked(), returned);
 }
 

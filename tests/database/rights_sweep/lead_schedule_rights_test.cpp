@@ -64,9 +64,10 @@ TEST_F(LeadScheduleRightsOnServer, AReturnPutsOnACellOnlyATickmarkOfTheScheduleI
     at.set("OWN", db.scalar("select max(TICKMARK_ID) from AD_IT_LEADSCHEDULE_TICKMARKS where AUDIT_ID = :A", at));
     at.set("UNKNOWN", at["OWN"].toInt64() + 1000);
     const auto cells = [&] {
-        return db.rows("select TICKMARK_ID - cast(:OWN as bigint), ITEM_ID - cast(:I as bigint), ACCOUNT_VALUE from AD_IT_LEADSCHEDULE_TICKMARKS "
-                       "where AUDIT_ID = :A",
-                       at);
+        return db.rows(
+            "select TICKMARK_ID - cast(:OWN as bigint), ITEM_ID - cast(:I as bigint), ACCOUNT_VALUE from AD_IT_LEADSCHEDULE_TICKMARKS "
+            "where AUDIT_ID = :A",
+            at);
     };
     ASSERT_EQ(cells(), QStringList{"0|0|1"});
 

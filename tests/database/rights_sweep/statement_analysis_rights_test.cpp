@@ -68,14 +68,14 @@ TEST_F(StatementAnalysisRightsOnServer, AReturnDecidesALineOnlyUnderItsOwnKeyAnd
                             .toInt64();
     const Params on{{"A", engagement}, {"L", line}, {"N", next}, {"UNKNOWN", line + 100000}};
     const auto decided = [&] {
-        return db.rows("select ACCOUNTITEM_ID - cast(:L as bigint), IS_MATERIAL, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING, NOTE "
-                       "from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A order by 1",
-                       on);
+        return db.rows(
+            "select ACCOUNTITEM_ID - cast(:L as bigint), IS_MATERIAL, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING, NOTE "
+            "from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A order by 1",
+            on);
     };
     const QString insert = "insert into VIEW_USER_AD_SFP_MATERIAL_S (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, "
                            "DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING, NOTE) values (%1, :A, %2, '%3')";
-    ASSERT_EQ(skippedAs("NAIR", {insert.arg(":L", "1, 1, 0", "Tested"), insert.arg(":N", "0, 0, 1", "Controls")},
-                        on),
+    ASSERT_EQ(skippedAs("NAIR", {insert.arg(":L", "1, 1, 0", "Tested"), insert.arg(":N", "0, 0, 1", "Controls")}, on),
               QStringList{});
     const QStringList returned = decided();
     ASSERT_EQ(returned.size(), 2);

@@ -327,12 +327,18 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedRowKeepsItsKeysAndOneNamingWhatTheEn
                                      "and ACCOUNT_ID <> :ACC order by ACCOUNT_ID",
                                      {{"A", engagement}, {"ACC", account}})
                                .toInt64();
-    const Params on{{"A", engagement}, {"ACC", account}, {"R", group}, {"C", child}, {"OTHER", another},
-                    {"UNKNOWN", account + 100000}, {"NOGROUP", group + 100000}};
+    const Params on{{"A", engagement},
+                    {"ACC", account},
+                    {"R", group},
+                    {"C", child},
+                    {"OTHER", another},
+                    {"UNKNOWN", account + 100000},
+                    {"NOGROUP", group + 100000}};
     const auto rows = [&] {
-        return db.rows("select ACCOUNT_ID - cast(:ACC as bigint), REPORT_ID - cast(:R as bigint), cast(KS_DT as integer) from AD_TB_START "
-                       "where AUDIT_ID = :A order by 1, 2",
-                       on);
+        return db.rows(
+            "select ACCOUNT_ID - cast(:ACC as bigint), REPORT_ID - cast(:R as bigint), cast(KS_DT as integer) from AD_TB_START "
+            "where AUDIT_ID = :A order by 1, 2",
+            on);
     };
     const QString insert = "insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, KS_DT) values (%2, :A, %3, 7)";
     const auto versions = [&] {
@@ -347,19 +353,22 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedRowKeepsItsKeysAndOneNamingWhatTheEn
 
     // A changed account or group would put the amounts on the row it leaves; an account or a group that the engagement
     // lacks (one whose account the return could not bring, or that a colleague deleted) would fail the whole return.
-    const QString moved = "update VIEW_USER_AD_TB_INITIAL_S set %1, KS_DT = 9 where ACCOUNT_ID = :ACC and AUDIT_ID = :A";
+    const QString moved =
+        "update VIEW_USER_AD_TB_INITIAL_S set %1, KS_DT = 9 where ACCOUNT_ID = :ACC and AUDIT_ID = :A";
     EXPECT_EQ(skippedAs("NAIR", {moved.arg("ACCOUNT_ID = :OTHER"), moved.arg("REPORT_ID = :C")}, on),
               QStringList{"VIEW_USER_AD_TB_INITIAL_S|2"});
     EXPECT_EQ(rows(), stored);
-    EXPECT_EQ(skippedAs("NAIR",
-                        {insert.arg("VIEW_USER_AD_TB_INITIAL_S", ":UNKNOWN", ":R"),
-                         insert.arg("VIEW_USER_AD_TB_CONTROL_S", ":UNKNOWN", ":R"),
-                         insert.arg("VIEW_USER_AD_TB_PREVIOUS_S", ":ACC", ":NOGROUP")},
-                        on),
-              QStringList({"VIEW_USER_AD_TB_INITIAL_S|1", "VIEW_USER_AD_TB_CONTROL_S|1", "VIEW_USER_AD_TB_PREVIOUS_S|1"}));
+    EXPECT_EQ(
+        skippedAs("NAIR",
+                  {insert.arg("VIEW_USER_AD_TB_INITIAL_S", ":UNKNOWN", ":R"),
+                   insert.arg("VIEW_USER_AD_TB_CONTROL_S", ":UNKNOWN", ":R"),
+                   insert.arg("VIEW_USER_AD_TB_PREVIOUS_S", ":ACC", ":NOGROUP")},
+                  on),
+        QStringList({"VIEW_USER_AD_TB_INITIAL_S|1", "VIEW_USER_AD_TB_CONTROL_S|1", "VIEW_USER_AD_TB_PREVIOUS_S|1"}));
     EXPECT_EQ(rows(), stored);
     EXPECT_EQ(versions(), otherVersions);
-    EXPECT_EQ(skippedAs("NAIR", {"update VIEW_USER_AD_TB_INITIAL_S set KS_DT = 8 where ACCOUNT_ID = :ACC and AUDIT_ID = :A"},
+    EXPECT_EQ(skippedAs("NAIR",
+                        {"update VIEW_USER_AD_TB_INITIAL_S set KS_DT = 8 where ACCOUNT_ID = :ACC and AUDIT_ID = :A"},
                         on),
               QStringList{});
     EXPECT_EQ(rows(), QStringList{"0|0|8"});

@@ -166,8 +166,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                          {{"A", firm.engagement}});
         write.execute(SqlText::dynamic("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)"),
                       {{"R", risk}, {"C", control}, {"A", firm.engagement}});
-        write.execute(
-            SqlText::dynamic("execute procedure UPDATE_AD_TB_FINISH(:ACC, :A, null, 0, 0, 0, 0, 250, 0)"), deposits);
+        write.execute(SqlText::dynamic("execute procedure UPDATE_AD_TB_FINISH(:ACC, :A, null, 0, 0, 0, 0, 250, 0)"),
+                      deposits);
         write.scalar(
             SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-1', "
                              "'Till shortfall', 'The till was short by 40', 0, null, 0, null, 0, null, 0, "
@@ -259,8 +259,8 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                       "where AUDIT_ID = :A and ITEM_ID = :P",
                       review),
               QStringList{"F-1|Till shortfall"});
-    EXPECT_EQ(db.scalar("select count(*) from AD_TB_FINISH where AUDIT_ID = :A and ACCOUNT_ID = :ACC", deposits).toInt(),
-              0);
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_TB_FINISH where AUDIT_ID = :A and ACCOUNT_ID = :ACC", deposits).toInt(), 0);
     const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
     EXPECT_FALSE(QFileInfo::exists(base + kReturnListFile));
     EXPECT_FALSE(QFileInfo::exists(base + QString::number(package) + '/' + kReturnEngagementsFile));
