@@ -3,9 +3,15 @@
 #include <QDir>
 
 namespace quenley::test {
+namespace {
+
+QTemporaryDir* processFolder = nullptr;
+
+} // namespace
 
 Sandbox::Sandbox() : m_root(QDir::temp().filePath("quenley-test-XXXXXX"))
 {
+    processFolder = &m_root;
     const std::pair<const char*, const char*> folders[] = {{"HOME", "home"},
                                                            {"TMPDIR", "tmp"},
                                                            {"XDG_RUNTIME_DIR", "run"},
@@ -21,6 +27,14 @@ Sandbox::Sandbox() : m_root(QDir::temp().filePath("quenley-test-XXXXXX"))
     qputenv("LC_ALL", "C.UTF-8");
     const QString offScreen = "offscreen:configfile=" + sourcePath("tests/support/screen.json");
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QUENLEY_TEST_PLATFORM", offScreen).toLocal8Bit());
+}
+
+QString Sandbox::keep()
+{
+    if (!processFolder)
+        return {};
+    processFolder->setAutoRemove(false);
+    return processFolder->path();
 }
 
 QString sourcePath(const QString& relativePath)

@@ -14,6 +14,10 @@ public:
 
     QString path() const { return m_root.path(); }
 
+    /// Leaves the process's folder in place when it ends, for a failure to be read there, and returns its path. The
+    /// folders that a test made inside it must be kept too: each removes itself with its owner.
+    static QString keep();
+
 private:
     QTemporaryDir m_root;
 };

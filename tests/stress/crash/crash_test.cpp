@@ -7,6 +7,7 @@
 #include "support/mail/mail_sink.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
+#include "support/sandbox.h"
 #include "util/procs/compression.h"
 
 #include <QDateTime>
@@ -20,6 +21,8 @@
 
 #include <set>
 
+#include <unistd.h>
+
 // The program killed at random moments of its saves, copies, imports, new engagements, completions, deletions,
 // backups, merges of offline returns, consolidations of a trial balance, draws of a sample, runs of the mail queue,
 // new workflows, imports of a trial balance and imports of a ledger file, and then the server under it. The first
@@ -32,7 +35,7 @@
 // operations met a killed program (an import or a merge in its writing), and some operations were cut before their
 // end (a run in which every kill came after the commit proves nothing). The seed comes from QUENLEY_CRASH_SEED, or else
 // from the clock; a failure names it, and the same seed makes the same operations and the same moments again.
-// QUENLEY_CRASH_OPERATIONS makes a run shorter.
+// QUENLEY_CRASH_OPERATIONS makes a run shorter. A failed run keeps its folder, with the database as the server left it.
 
 namespace quenley::test::crash {
 namespace {
@@ -135,6 +138,27 @@ protected:
         db.admin().close();
         // As users' databases have it, so that a killed server loses nothing that it had committed.
         gfix({"-write", "sync"});
+    }
+
+    /// A failed run leaves the test's folder, and in it the database, the worker's journal, the backups and what the
+    /// server logged meanwhile, for the failure to be read; the failure says where.
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        for (QTemporaryDir* kept : {&folder, &backups, &returns})
+            kept->setAutoRemove(false);
+        // The database's own folder goes with the database object: a second name keeps the file as the server left it.
+        const QString database = folder.filePath("test.fdb");
+        if (::link(QFile::encodeName(db.fileName()), QFile::encodeName(database)) != 0)
+            QFile::copy(db.fileName(), database);
+        QFile log(QUENLEY_FIREBIRD_LOG);
+        QFile logged(folder.filePath("firebird.log"));
+        if (log.open(QIODevice::ReadOnly) && log.seek(logStart) && logged.open(QIODevice::WriteOnly))
+            logged.write(log.readAll());
+        ADD_FAILURE() << "The test's folder " << Sandbox::keep().toStdString() << " is kept: the database, the "
+                      << "worker's journal and the server's log since the test began are in "
+                      << folder.path().toStdString() << ", the backups in " << backups.path().toStdString();
     }
 
     /// The return of an offline copy that every merge brings: a note on B21, and a tickmark made there with a file of
@@ -1130,6 +1154,8 @@ protected:
         EXPECT_GT(cutShort, 0) << "every kill came after the operation's commit";
     }
 
+    /// Where the server's log stood as the test began. The engine logs to its installation's log, when it may.
+    const qint64 logStart = QFileInfo(QUENLEY_FIREBIRD_LOG).size();
     const quint64 seed = chosenSeed();
     QRandomGenerator moments{quint32(seed)};
     TestApp app{TestApp::Server};
