@@ -47,19 +47,24 @@ void RegisterOfflineReturn()
 {
     RegisterModule<IAuditDataOfflineReturn, TAuditDataOfflineReturn>();
     // The working papers' own files; the marks go after every family's deletions (Merge).
-    RegisterRawFileFamily(
-        {.Name = kWorkingPapers,
-         .ReturnOrder = rroWorkingPapers,
-         .ExportOffline = [](IAuditDataMethod& method, Transaction& read,
-                             const QString& base) { ExportWorkingPaperChanges(read, method.AuditID(), base); },
-         .ImportNew = [](IAuditDataMethod& method, Transaction& write,
-                         const QString& base) { ImportWorkingPaperChangesNew(write, method.AuditID(), base); },
-         .ImportUpdated = [](IAuditDataMethod& method, Transaction& write,
-                             const QString& base) { ImportWorkingPaperChangesUpdated(write, method.AuditID(), base); },
-         .ImportDeleted =
-             [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                 ImportWorkingPaperChangesDeleted(write, method.AuditID(), base);
-             }});
+    RegisterRawFileFamily({.Name = kWorkingPapers,
+                           .ReturnOrder = rroWorkingPapers,
+                           .ExportOffline =
+                               [](IAuditDataMethod& method, Transaction& read, const QString& base) {
+                                   ExportOfflineWorkingPaperDataToRawFile(read, method.AuditID(), base);
+                               },
+                           .ImportNew =
+                               [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                                   ImportOfflineWorkingPaperDataFromRawFileNew(write, method.AuditID(), base);
+                               },
+                           .ImportUpdated =
+                               [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                                   ImportOfflineWorkingPaperDataFromRawFileUpdated(write, method.AuditID(), base);
+                               },
+                           .ImportDeleted =
+                               [](IAuditDataMethod& method, Transaction& write, const QString& base) {
+                                   ImportOfflineWorkingPaperDataFromRawFileDeleted(write, method.AuditID(), base);
+                               }});
 }
 
 namespace {
@@ -389,7 +394,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 step(tr("Adding new data"), &TRawFileFamily::ImportNew);
                 step(tr("Updating existing data"), &TRawFileFamily::ImportUpdated);
                 step(tr("Removing deleted data"), &TRawFileFamily::ImportDeleted);
-                ImportWorkingPaperChangesState(write, id, engagementFolder + kWorkingPapers);
+                ImportOfflineWorkingPaperDataFromRawFileState(write, id, engagementFolder + kWorkingPapers);
                 // The package's next return brings the same rows to the keys they got now.
                 write.execute(kMergeFinish, merging);
                 merged.NotApplied = SkippedRows(write);

@@ -166,7 +166,7 @@ void Apply(Transaction& write, const SqlText& sql, const QString& fileName, cons
 
 } // namespace
 
-void ExportWorkingPaperChanges(Transaction& read, qint64 auditID, const QString& base)
+void ExportOfflineWorkingPaperDataToRawFile(Transaction& read, qint64 auditID, const QString& base)
 {
     const Params audit{{"AUDIT_ID", auditID}};
     WriteRawSection(read, kNewFolders, audit, base + "-folders-i");
@@ -194,7 +194,7 @@ void ExportWorkingPaperChanges(Transaction& read, qint64 auditID, const QString&
     WriteRawSection(read, kTickmarkFiles.variant(1), audit, base + "-tm-files-u");
 }
 
-void ImportWorkingPaperChangesNew(Transaction& write, qint64 auditID, const QString& base)
+void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
     {
@@ -227,7 +227,7 @@ void ImportWorkingPaperChangesNew(Transaction& write, qint64 auditID, const QStr
     Apply(write, kMergeFile, base + "-tm-files-i", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0));
 }
 
-void ImportWorkingPaperChangesUpdated(Transaction& write, qint64 auditID, const QString& base)
+void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
     Apply(write, kMergeState, base + "-u", audit);
@@ -238,7 +238,7 @@ void ImportWorkingPaperChangesUpdated(Transaction& write, qint64 auditID, const 
     Apply(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1));
 }
 
-void ImportWorkingPaperChangesDeleted(Transaction& write, qint64 auditID, const QString& base)
+void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
     {
@@ -256,7 +256,7 @@ void ImportWorkingPaperChangesDeleted(Transaction& write, qint64 auditID, const 
     Apply(write, kMergeLink, base + "-tm-wp-d", Record{audit}.set("IS_DELETE", 1));
 }
 
-void ImportWorkingPaperChangesState(Transaction& write, qint64 auditID, const QString& base)
+void ImportOfflineWorkingPaperDataFromRawFileState(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
     for (int mark = 0; mark < 4; ++mark) {

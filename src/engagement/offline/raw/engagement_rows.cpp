@@ -171,7 +171,7 @@ const Sql kInstallMember{"/* owner */ update or insert into AUDIT_TEAMS (AUDIT_I
 
 } // namespace
 
-void WriteEngagementRows(Transaction& read, qint64 auditID, const QString& base)
+void ExportEngagementDataToRawFile(Transaction& read, qint64 auditID, const QString& base)
 {
     const Params engagement{{"AUDIT_ID", auditID}};
     for (const auto& [sql, suffix] : {std::pair<const Sql*, const char*>{&kEngagement, ""},
@@ -191,7 +191,7 @@ void WriteFolderKeys(Transaction& read, const QString& base)
     WriteRawSection(read, kFolderKeys, {}, base + "-keys");
 }
 
-void InstallEngagementRows(Transaction& write, qint64 auditID, const QString& base)
+void ImportEngagementDataFromRawFile(Transaction& write, qint64 auditID, const QString& base)
 {
     const Params engagement{{"AUDIT_ID", auditID}};
     // Before the client and the engagement make their folders, so that no folder made here takes a server's key.

@@ -10,7 +10,7 @@ class Transaction;
 /// ("-currency"), its firm ("-org"), its team with their employees ("-team"), its client ("-client") and the client's
 /// contact persons ("-cli-emp"). They are read as the member, so only an engagement on whose team he is gives rows;
 /// every file is written, without rows where there is nothing.
-void WriteEngagementRows(Transaction& read, qint64 auditID, const QString& base);
+void ExportEngagementDataToRawFile(Transaction& read, qint64 auditID, const QString& base);
 
 /// "-keys": the server's highest folder key, which the copy's folder generator must pass before anything makes a
 /// folder there. Written after every other file of the engagement, since others go on making folders meanwhile and
@@ -23,6 +23,6 @@ void WriteFolderKeys(Transaction& read, const QString& base);
 /// and account manager, the engagement's partner, manager and team leader when they are not on the team, the
 /// calendar, the processes) is stored empty when the copy lacks the row; the links to another engagement, the audited
 /// entity, its structure and the annual plan are always. Every member may edit the methodology copy there.
-void InstallEngagementRows(Transaction& write, qint64 auditID, const QString& base);
+void ImportEngagementDataFromRawFile(Transaction& write, qint64 auditID, const QString& base);
 
 } // namespace quenley

@@ -44,7 +44,7 @@ QString InstalledFolderOf(const QString& folder)
 void TAuditDataOfflineRawFiles::ExportEngagement(Transaction& read, qint64 auditID, const QString& folder)
 {
     const QString base = FolderOf(folder);
-    WriteEngagementRows(read, auditID, base + "Engagement");
+    ExportEngagementDataToRawFile(read, auditID, base + "Engagement");
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
     for (const TRawFileFamily* family : RawFileFamilies())
         family->Export(engagement, read, family->BaseIn(base));
@@ -53,7 +53,7 @@ void TAuditDataOfflineRawFiles::ExportEngagement(Transaction& read, qint64 audit
 
 void TAuditDataOfflineRawFiles::ImportEngagementRows(Transaction& write, qint64 auditID, const QString& folder)
 {
-    InstallEngagementRows(write, auditID, InstalledFolderOf(folder) + "Engagement");
+    ImportEngagementDataFromRawFile(write, auditID, InstalledFolderOf(folder) + "Engagement");
 }
 
 void TAuditDataOfflineRawFiles::ImportEngagementData(Transaction& write, qint64 auditID, const QString& folder)
