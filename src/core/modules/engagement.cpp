@@ -1,17 +1,23 @@
 #include "core/modules/engagement.h"
 
+#include "core/modules/registrations.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
 
 namespace quenley {
 
-namespace {
-
-std::map<std::type_index, TEngagementParts::TFactory>& Factories()
+std::map<std::type_index, TEngagementParts::TFactory>& registries::EngagementParts()
 {
     static std::map<std::type_index, TEngagementParts::TFactory> factories;
     return factories;
+}
+
+namespace {
+
+auto& Factories()
+{
+    return registries::EngagementParts();
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 #include "core/modules/engagement_attachments.h"
 
+#include "core/modules/registrations.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
 
 namespace quenley {
-namespace {
 
-TAuditDataAttachmentsFactory::TCreate& Creator()
+TAuditDataAttachmentsFactory::TCreate& registries::Attachments()
 {
     static TAuditDataAttachmentsFactory::TCreate create;
     return create;
+}
+
+namespace {
+
+auto& Creator()
+{
+    return registries::Attachments();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/modules/file_plugins.h"
 
 #include "core/modules/engagement.h"
+#include "core/modules/registrations.h"
 #include "core/scripts/script_objects.h"
 #include "core/services/vel_services.h"
 #include "platform/system/error.h"
@@ -8,23 +9,19 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <deque>
-#include <map>
-
 namespace quenley {
+
+TFilePluginKinds& registries::FileKinds()
+{
+    static TFilePluginKinds registry;
+    return registry;
+}
+
 namespace {
 
-struct TRegistry
+TFilePluginKinds& Registry()
 {
-    /// A deque, so that the classes handed out stay where they are while others register.
-    std::deque<TFilePluginClass> Plugins;
-    std::map<QString, size_t> Extensions;
-};
-
-TRegistry& Registry()
-{
-    static TRegistry registry;
-    return registry;
+    return registries::FileKinds();
 }
 
 TFilePluginClass* FindType(TAttachedFileType type)
@@ -45,7 +42,7 @@ QString TFilePluginClass::Filter() const
 
 void TAuditDataFilePlugins::RegisterPlugin(const TFilePluginClass& plugin)
 {
-    TRegistry& registry = Registry();
+    TFilePluginKinds& registry = Registry();
     if (GetItemByType(plugin.FileType))
         return;
     registry.Plugins.push_back(plugin);
@@ -92,14 +89,14 @@ const TFilePluginClass* TAuditDataFilePlugins::GetItemByType(TAttachedFileType t
 
 const TFilePluginClass* TAuditDataFilePlugins::GetItemByExtension(const QString& extension)
 {
-    const TRegistry& registry = Registry();
+    const TFilePluginKinds& registry = Registry();
     const auto found = registry.Extensions.find(extension.toLower());
     return found == registry.Extensions.end() ? nullptr : &registry.Plugins[found->second];
 }
 
 const TFilePluginClass* TAuditDataFilePlugins::GetByFileName(const QString& fileName)
 {
-    const TRegistry& registry = Registry();
+    const TFilePluginKinds& registry = Registry();
     if (const auto found = registry.Extensions.find(FileExtensionOf(fileName)); found != registry.Extensions.end())
         return &registry.Plugins[found->second];
     return GetItemByType(aftCustom);

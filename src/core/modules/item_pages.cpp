@@ -1,14 +1,22 @@
 #include "core/modules/item_pages.h"
 
+#include "core/modules/registrations.h"
+
 #include <algorithm>
 
 namespace quenley {
-namespace {
 
-std::vector<TAuditDataItemPageClass>& Registered()
+std::vector<TAuditDataItemPageClass>& registries::PaperPages()
 {
     static std::vector<TAuditDataItemPageClass> pages;
     return pages;
+}
+
+namespace {
+
+auto& Registered()
+{
+    return registries::PaperPages();
 }
 
 } // namespace

@@ -1,22 +1,23 @@
 #include "core/modules/item_parts.h"
 
+#include "core/modules/registrations.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
 
 namespace quenley {
+
+std::map<std::type_index, TItemPartClass>& registries::PaperParts()
+{
+    static std::map<std::type_index, TItemPartClass> factories;
+    return factories;
+}
+
 namespace {
 
-struct TPartClass
+auto& Factories()
 {
-    TItemParts::TFactory Factory;
-    std::function<bool()> Available;
-};
-
-std::map<std::type_index, TPartClass>& Factories()
-{
-    static std::map<std::type_index, TPartClass> factories;
-    return factories;
+    return registries::PaperParts();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/services/service_registry.h"
 
+#include "core/modules/registrations.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,18 @@
 #include <map>
 
 namespace quenley {
+
+std::map<std::type_index, std::function<std::shared_ptr<void>()>>& registries::Modules()
+{
+    static std::map<std::type_index, std::function<std::shared_ptr<void>()>> factories;
+    return factories;
+}
+
 namespace {
 
 auto& Factories()
 {
-    static std::map<std::type_index, std::function<std::shared_ptr<void>()>> factories;
-    return factories;
+    return registries::Modules();
 }
 
 } // namespace

@@ -151,9 +151,17 @@ struct FakeDashboard : IVelDashboard
     bool customizing = false;
 };
 
-/// Each start of the program makes a new one, so what they were asked to do is counted for all of them.
+/// Each start of the program makes a new one, so what they were asked to do is counted for all of them, from the
+/// test's first registration on.
 struct FakeOfflineData : IAuditDataMethodsOfflineData
 {
+    static void Register()
+    {
+        waiting = false;
+        imports = 0;
+        RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
+    }
+
     /// As the real one does once it has installed the engagements that waited.
     bool CheckDataInit() override
     {
@@ -414,7 +422,7 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
 
 TEST_F(MainWindowOnServer, ReturnedOfflineDataAreOfferedOnlyToThoseWhoMayWriteThem)
 {
-    RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
+    FakeOfflineData::Register();
     app.addUser("ANNA", {{"OfflineData", aclWrite}});
     app.addUser("BORIS", {{"Audits", aclWrite}});
     const QString question = "Offline data is prepared for return.\nDo you want to merge data?";
@@ -461,7 +469,7 @@ TEST(PlanningLists, OpenForAllClientsFromTheRibbonAndForOneFromItsWindow)
 TEST(MainWindowOnOfflineCopy, InstallsWaitingEngagementsByARestartAndAsksNothingAboutReturnedData)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
-    RegisterModule<IAuditDataMethodsOfflineData, FakeOfflineData>();
+    FakeOfflineData::Register();
     const auto logOnToTheCopy = [&] {
         app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
             TDatabaseItem& entry = DatabaseList->Add();

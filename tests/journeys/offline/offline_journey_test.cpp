@@ -197,8 +197,14 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     // She prepares the return on the laptop.
     PrepareReturn(app, {0, 1});
 
-    // Back on the server she is asked to merge, and merges the package in the return window.
+    // What waits to be merged belongs to its database: in the same run of the program, another database of the list
+    // asks nothing.
     app.offlineCopy = 0;
+    app.databaseID = "branch";
+    app.restart("HARLOW");
+    app.databaseID = "firm";
+
+    // Back on the server she is asked to merge, and merges the package in the return window.
     QStringList told;
     ui.onOtherDialog([&](QWidget& dialog) {
         told << dialog.windowTitle();

@@ -7,6 +7,7 @@ namespace quenley::test {
 TestApp::TestApp(Place place, Start start) : TestServices(place, NotStarted)
 {
     InitializeApplication();
+    keepRegistrations();
     if (start == AsAdministrator)
         this->start();
 }
@@ -14,6 +15,7 @@ TestApp::TestApp(Place place, Start start) : TestServices(place, NotStarted)
 TestApp::TestApp(const ConnectionOptions& existing) : TestServices(existing)
 {
     InitializeApplication();
+    keepRegistrations();
 }
 
 TMain& TestApp::mainWindow()

@@ -25,6 +25,7 @@ TestServices::TestServices(Place place, Start start)
       m_database(m_server ? std::make_unique<TestDatabase>(*m_server) : std::make_unique<TestDatabase>())
 {
     TFramework::Initialize();
+    keepRegistrations();
     useFreshProfile();
     if (start == AsAdministrator)
         this->start();
@@ -33,14 +34,21 @@ TestServices::TestServices(Place place, Start start)
 TestServices::TestServices(const ConnectionOptions& existing) : m_database(std::make_unique<TestDatabase>(existing))
 {
     TFramework::Initialize();
+    keepRegistrations();
     useFreshProfile();
 }
 
 TestServices::~TestServices()
 {
     stopProgram();
+    RestoreRegistrations(std::move(m_registered));
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
+}
+
+void TestServices::keepRegistrations()
+{
+    m_registered = Registrations();
 }
 
 void TestServices::start(const QString& login, const std::function<void()>& thenExpect)

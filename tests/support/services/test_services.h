@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/vel_dm.h"
+#include "core/modules/registrations.h"
 #include "core/services/vel_services.h"
 #include "core/types/acl_types.h"
 #include "support/database/test_database.h"
@@ -13,7 +14,9 @@
 namespace quenley::test {
 
 /// The program's services, logged on to a database of the test's own, without features and without a main window:
-/// child windows stand alone. A test registers the modules that it needs before it makes this object.
+/// child windows stand alone. A test registers the modules that it needs before it makes this object. What is
+/// registered while it lives, of modules, engagement and paper parts, paper pages and file kinds, fakes in place of
+/// real ones among them, is taken back when it goes.
 ///
 ///     TestServices services(TestServices::Server);
 ///     services.addUser("ANNA", {{"Nomenclatures", aclWrite}});
@@ -65,6 +68,8 @@ public:
 protected:
     virtual bool startProgram();
     virtual void closeWindows();
+    /// What is registered now is what this object puts back when it goes.
+    void keepRegistrations();
 
 private:
     QString writeConfiguration(const QString& login);
@@ -74,6 +79,7 @@ private:
     QTemporaryDir m_folder;
     QString m_login;
     int m_profiles = 0;
+    TRegistrations m_registered;
 };
 
 } // namespace quenley::test

@@ -1,0 +1,21 @@
+#include "core/modules/registrations.h"
+
+namespace quenley {
+
+TRegistrations Registrations()
+{
+    return {registries::Modules(),    registries::EngagementParts(), registries::PaperParts(),
+            registries::PaperPages(), registries::FileKinds(),       registries::Attachments()};
+}
+
+void RestoreRegistrations(TRegistrations registrations)
+{
+    registries::Modules() = std::move(registrations.Modules);
+    registries::EngagementParts() = std::move(registrations.EngagementParts);
+    registries::PaperParts() = std::move(registrations.PaperParts);
+    registries::PaperPages() = std::move(registrations.PaperPages);
+    registries::FileKinds() = std::move(registrations.FileKinds);
+    registries::Attachments() = std::move(registrations.Attachments);
+}
+
+} // namespace quenley
