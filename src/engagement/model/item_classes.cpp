@@ -5,21 +5,15 @@
 
 #include <QMenu>
 
-#include <map>
-
 namespace quenley {
 namespace {
 
-struct TKindClasses
-{
-    TAuditDataItemClasses::TCreator Creator;
-    TAuditDataItemClasses::TPopupMenuFactory ItemMenu, RefItemMenu;
-};
+using TKindClasses = TAuditDataItemClasses::TKind;
 
 /// By the kind's identifier; a paper whose identifier names no kind reads as the unknown kind.
-std::map<QString, TKindClasses>& Kinds()
+TAuditDataItemClasses::TKinds& Kinds()
 {
-    static std::map<QString, TKindClasses> kinds{{QString(), {}}};
+    static TAuditDataItemClasses::TKinds kinds{{QString(), {}}};
     return kinds;
 }
 
@@ -87,6 +81,16 @@ void TAuditDataItemClasses::RegisterBasePopupMenus(TPopupMenuFactory itemMenu, T
 {
     BaseMenus().ItemMenu = std::move(itemMenu);
     BaseMenus().RefItemMenu = std::move(refItemMenu);
+}
+
+TAuditDataItemClasses::TKinds TAuditDataItemClasses::Registrations()
+{
+    return Kinds();
+}
+
+void TAuditDataItemClasses::Restore(TKinds kinds)
+{
+    Kinds() = std::move(kinds);
 }
 
 std::unique_ptr<QMenu> TAuditDataItemClasses::CreatePopupMenu(IAuditDataItem& item)

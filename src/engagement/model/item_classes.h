@@ -3,6 +3,7 @@
 #include "engagement/model/audit_data_item.h"
 
 #include <functional>
+#include <map>
 
 class QMenu;
 class QWidget;
@@ -35,6 +36,17 @@ public:
     static void RegisterBasePopupMenus(TPopupMenuFactory itemMenu, TPopupMenuFactory refItemMenu);
     /// The menu of a paper, or of a reference (TAuditDataRefItem) to one; null while nobody offers a menu for it.
     static std::unique_ptr<QMenu> CreatePopupMenu(IAuditDataItem& item);
+
+    /// Every kind's class and menus as they stand, the base menus under the empty identifier; what a caller takes it
+    /// puts back with Restore.
+    struct TKind
+    {
+        TCreator Creator;
+        TPopupMenuFactory ItemMenu, RefItemMenu;
+    };
+    using TKinds = std::map<QString, TKind>;
+    static TKinds Registrations();
+    static void Restore(TKinds kinds);
 };
 
 template <std::derived_from<TAuditDataItem> Item>

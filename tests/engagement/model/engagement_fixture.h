@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/model/item_classes.h"
 #include "engagement/model/reference_item.h"
 #include "support/app/engagement_tree.h"
 #include "support/error_text.h"
@@ -19,6 +20,8 @@ class EngagementFixture : public testing::Test
 {
 protected:
     explicit EngagementFixture(TestServices::Place place = TestServices::Embedded) : services(registered(place)) {}
+    /// The papers' classes and menus that the test registered go with it.
+    ~EngagementFixture() override { TAuditDataItemClasses::Restore(std::move(kindsBefore)); }
 
     static TestServices::Place registered(TestServices::Place place)
     {
@@ -74,6 +77,7 @@ protected:
             .join(' ');
     }
 
+    TAuditDataItemClasses::TKinds kindsBefore = TAuditDataItemClasses::Registrations();
     TestServices services;
     TestDatabase& db = services.database();
     qint64 methodID = addSampleMethodology();

@@ -18,7 +18,7 @@
 namespace quenley::test {
 namespace {
 
-/// What the companions of the papers were asked to open, as "entry code".
+/// What the companions of the papers were asked to open, as "entry code", in the running test.
 QStringList opened;
 
 class Errors : public IAuditDataErrors
@@ -80,7 +80,11 @@ public:
 class Menus : public EngagementFixture
 {
 protected:
-    Menus() { RegisterEngagementViews(); }
+    Menus()
+    {
+        opened.clear();
+        RegisterEngagementViews();
+    }
 
     void registerCompanions()
     {
