@@ -62,8 +62,10 @@ TEST_F(EditFlows, WhenTheContainersSaveIsRefusedTheEditedFileIsKeptAndTheUserTol
     EXPECT_EQ(memo.document(), original);
     const QStringList kept = temporaryFiles();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_THAT(TextDocument(readFile(QDir(GetTempFolder()).filePath(kept[0]))).text().toStdString(),
-                testing::HasSubstr("Counted twice."));
+    const QString keptFile = QDir(GetTempFolder()).filePath(kept[0]);
+    EXPECT_THAT(TextDocument(readFile(keptFile)).text().toStdString(), testing::HasSubstr("Counted twice."));
+    // The user has it back; the process's later tests find the folder as they would alone.
+    EXPECT_TRUE(QFile::remove(keptFile));
 }
 
 TEST_F(EditFlows, InTheDesktopsProgramOnlyYesStoresTheWorkingCopyAndABackupIsKeptEitherWay)

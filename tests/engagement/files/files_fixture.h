@@ -5,7 +5,9 @@
 #include "ui/editors/vel_editors.h"
 #include "ui/viewers/vel_viewer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -33,6 +35,14 @@ protected:
         paperID = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A",
                             {{"A", auditID}})
                       .toInt64();
+    }
+
+    /// The papers' backups are the user's and stay in her documents; the process's later tests start without them, as
+    /// they would alone.
+    ~FilesFixture() override
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup")
+            .removeRecursively();
     }
 
     TAuditDataItem& b11() { return paper("B.1", "B11"); }
