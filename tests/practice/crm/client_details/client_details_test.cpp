@@ -6,6 +6,8 @@
 #include "support/services/quiet_messaging.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QScopeGuard>
+
 namespace quenley::test {
 namespace {
 
@@ -50,10 +52,16 @@ class TCallsTab : public TEventsTab
 {
 };
 
-void RegisterTabs()
+/// The two tabs, for as long as the returned guard lives; the process's later tests find the list as they would alone.
+/// Each comes just before the program's tab of its subject, whether the program has registered its own yet or not.
+[[nodiscard]] auto RegisterTabs()
 {
-    RegisterCRMContractorDetailsFrame<TEventsTab>({.Caption = "Events", .Position = 70, .Permission = "PMEvents"});
-    RegisterCRMContractorDetailsFrame<TCallsTab>({.Caption = "Phone calls", .Position = 80});
+    RegisterCRMContractorDetailsFrame<TEventsTab>({.Caption = "Events", .Position = 69, .Permission = "PMEvents"});
+    RegisterCRMContractorDetailsFrame<TCallsTab>({.Caption = "Phone calls", .Position = 79});
+    return qScopeGuard([] {
+        for (const std::type_info* tab : {&typeid(TEventsTab), &typeid(TCallsTab)})
+            CRMContractorsDetailsList().UnRegister(reflect::className(*tab));
+    });
 }
 
 /// The names of the tabs that the window offers, its own map's among them.
@@ -76,7 +84,7 @@ TCRMContractorsFormDetails& OpenDetails(qint64 client)
 
 TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
 {
-    RegisterTabs();
+    const auto tabs = RegisterTabs();
     TestApp app;
     const qint64 client = AddClient(app.database(), "Acme Trading");
     app.database().execute("insert into NOM_TAGS (TAG_ID, TAG_NAME) values (1, 'Key account')");
@@ -148,7 +156,7 @@ TEST(ClientDetails, ShowTheClientWithItsContactsPremisesAndTheTabsSwitchedOn)
 // Tabs are offered by the rights on the server, whatever the stored setting names.
 TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
 {
-    RegisterTabs();
+    const auto tabs = RegisterTabs();
     TestApp app(TestApp::Server);
     const qint64 client = AddClient(app.database(), "Acme Trading");
     app.addUser("ANNA", {{"Contractors", aclRead}});
@@ -202,7 +210,7 @@ public:
 // A message whose attachment cannot be stored is not queued either.
 TEST(ClientDetails, AMessageIsQueuedWithItsAttachmentsOrNotAtAll)
 {
-    RegisterTabs();
+    const auto tabs = RegisterTabs();
     TestApp app(TestApp::Server);
     // The program registers its own messaging as it starts; this one stands in for it from the next start.
     RegisterModule<IVelMessaging, TComposingMessaging>();
