@@ -59,6 +59,17 @@ void StandInForDashboardItemClass(const QString& id, TDashboardItemFactory make)
         it->second = std::move(make);
 }
 
+TDashboardItemClasses DashboardItemClasses()
+{
+    return {ItemClasses(), StandIns()};
+}
+
+void RestoreDashboardItemClasses(TDashboardItemClasses classes)
+{
+    ItemClasses() = std::move(classes.Classes);
+    StandIns() = std::move(classes.StandIns);
+}
+
 std::vector<std::unique_ptr<TVelDashboardCustomItem>> CreateDashboardItems()
 {
     std::vector<std::unique_ptr<TVelDashboardCustomItem>> items;

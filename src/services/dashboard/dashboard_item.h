@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quenley {
@@ -66,6 +68,16 @@ void RegisterDashboardItemClass()
 /// Registers `make` for the identifier in place of whatever kind a feature registers under it, before or after this
 /// call: a test's own tiles where the shipped layout names a feature's.
 void StandInForDashboardItemClass(const QString& id, TDashboardItemFactory make);
+
+/// The kinds of tiles and their stand-ins as they stand; what a caller takes it puts back with
+/// RestoreDashboardItemClasses.
+struct TDashboardItemClasses
+{
+    std::vector<std::pair<QString, TDashboardItemFactory>> Classes;
+    std::map<QString, TDashboardItemFactory> StandIns;
+};
+TDashboardItemClasses DashboardItemClasses();
+void RestoreDashboardItemClasses(TDashboardItemClasses classes);
 
 /// One new tile of each kind, in the order of registration.
 std::vector<std::unique_ptr<TVelDashboardCustomItem>> CreateDashboardItems();

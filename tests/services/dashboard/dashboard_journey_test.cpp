@@ -6,6 +6,7 @@
 #include "support/app/test_app.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -206,8 +207,11 @@ protected:
 TEST(Dashboard, ADashboardThatCannotBeShownIsToldAndTheProgramStartsWithoutIt)
 {
     RegisterTestTiles();
-    StandInForDashboardItemClass("UserEventsAgenda", [] { return std::make_unique<BrokenTile>(); });
     TestApp app(TestApp::Server, TestApp::NotStarted);
+    // The broken tile stands in for this test only; the program's own comes back after it.
+    const auto restore =
+        qScopeGuard([tiles = DashboardItemClasses()]() mutable { RestoreDashboardItemClasses(std::move(tiles)); });
+    StandInForDashboardItemClass("UserEventsAgenda", [] { return std::make_unique<BrokenTile>(); });
     app.addUser("ANNA");
     app.start("ANNA", [&] { app.ui.expectMessage("Error while creating Dashboard."); });
     EXPECT_FALSE(TFormUtils::FindForm<TVelDashboardForm>());
