@@ -2,12 +2,16 @@
 
 #include "app/sample/sample_rows.h"
 #include "methodology/item_editors/item_editors.h"
+#include "methodology/model/item_kinds.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_organisation.h"
 #include "support/sample/sample_rows.h"
 
 #include <QFile>
+
+#include <optional>
+#include <utility>
 
 namespace quenley::test {
 namespace {
@@ -36,11 +40,20 @@ QDateTime at(int month, int day, int hour, int minute)
     return QDateTime(QDate(2026, month, day), QTime(hour, minute));
 }
 
+/// The kinds as the suite found them.
+std::optional<TStepItemsFactory> kindsBefore;
+
 } // namespace
 
 void RightsSweepOnServer::SetUpTestSuite()
 {
+    kindsBefore = StepItemsFactory();
     RegisterItemEditors();
+}
+
+void RightsSweepOnServer::TearDownTestSuite()
+{
+    StepItemsFactory() = *std::exchange(kindsBefore, std::nullopt);
 }
 
 RightsSweepOnServer::RightsSweepOnServer()

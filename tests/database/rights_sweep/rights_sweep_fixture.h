@@ -45,8 +45,10 @@ namespace quenley::test {
 class RightsSweepOnServer : public testing::Test
 {
 protected:
-    /// The kinds of papers that the sample methodology has.
+    /// The kinds of papers that the sample methodology has, while the suite runs: the process's tests after it make
+    /// their methodologies as they would alone.
     static void SetUpTestSuite();
+    static void TearDownTestSuite();
     RightsSweepOnServer();
 
     std::vector<qint64> ids(const QString& sql, const Params& params);
