@@ -591,7 +591,8 @@ protected:
             if (finished && gfix.exitCode() == 0)
                 return output;
             if (!output.contains("secondary server attachments") || deadline.hasExpired()) {
-                ADD_FAILURE() << "gfix " << arguments.join(' ').toStdString() << ": " << output.toStdString();
+                ADD_FAILURE() << "gfix " << arguments.join(' ').toStdString() << ": " << output.toStdString()
+                              << serverFindings().toStdString();
                 return output;
             }
             if (deadline.remainingTime() < kLongestWaitMs - 5'000)
@@ -634,8 +635,22 @@ protected:
         gfix({"-sweep"});
         const QString swept = gfix({"-v", "-full", "-n"});
         std::cout << "After a sweep: " << (swept.isEmpty() ? "no finding" : swept.toStdString()) << std::endl;
-        EXPECT_EQ(validationErrors(swept), 0) << swept.toStdString();
+        EXPECT_EQ(validationErrors(swept), 0) << swept.toStdString() << serverFindings().toStdString();
         ++sweptClean;
+    }
+
+    /// What the server logged of the database's errors since the test began: gfix prints only a summary, or the last
+    /// error alone, such as a read past the file's end where the validation followed a damaged record's pointer.
+    QString serverFindings() const
+    {
+        QFile log(QUENLEY_FIREBIRD_LOG);
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(logStart))
+            return {};
+        QStringList findings;
+        for (const QString& entry : QString::fromLocal8Bit(log.readAll()).split("\n\n", Qt::SkipEmptyParts))
+            if (entry.contains(db.fileName()) && entry.contains("rror") && !entry.contains("Validation "))
+                findings << entry.trimmed();
+        return findings.isEmpty() ? QString() : "\nThe server's log:\n" + findings.mid(0, 20).join('\n');
     }
 
     /// The errors that a report of gfix counts, less its warnings.
