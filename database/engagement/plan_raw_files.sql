@@ -40,7 +40,8 @@ begin
 end
 
 -- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an
--- engagement whose plan the user may not change.
+-- engagement whose plan the user may not change. A change keeps the engagement that the plan's row names: another
+-- would get a second plan and this one keep its own.
 
 -- What a return deletes of the plan, DELETE, only who may change and delete what the plan holds deletes
 -- (USER_MAY_WRITE_PLAN); another member of a small team deletes nothing of it, as in the plan's own view.
@@ -54,7 +55,7 @@ else
 
 @sync_writer(AD_AUDIT_PLAN_SYNC, VIEW_USER_AD_AUDIT_PLAN_S, USER_MAY_CHANGE_PLAN,
     @plan_writer_deletes(VIEW_USER_AD_AUDIT_PLAN_S, delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;),
-    true,
+    (inserting or new.AUDIT_ID = old.AUDIT_ID),
     update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
     values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
     matching (AUDIT_ID);)
@@ -175,14 +176,15 @@ end
 -- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as
 -- one that the return made, so that nobody takes another's task into his plan to read and change it there, and its
 -- reviewer one of the team unless the row has him already. A row that the plan has already is changed only by who may
--- change the plan's tasks (USER_MAY_WRITE_PLAN), as in the plan's own view. A copy of a whole engagement takes the
--- tasks it brings.
+-- change the plan's tasks (USER_MAY_WRITE_PLAN), as in the plan's own view, and keeps its task and engagement: a change
+-- of either would write another task's row and leave its own. A copy of a whole engagement takes the tasks it brings.
 @sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
 @sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
     @plan_writer_deletes(VIEW_USER_AD_AUDIT_SCH_TASK_S,
         delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;),
-    exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
+    (inserting or new.TASK_ID = old.TASK_ID and new.AUDIT_ID = old.AUDIT_ID)
+    and exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
     and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
         or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
@@ -197,14 +199,16 @@ end
     matching (TASK_ID, AUDIT_ID);)
 
 -- A plan task's section or paper; the task must be in this engagement's plan, the section or paper in the engagement.
--- COLUMNS is the statement that writes the link.
+-- Every column of a link names it, so a change keeps them all: one that moved it would add a second link and leave the
+-- first. COLUMNS is the statement that writes the link.
 @macro plan_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGETS, COLUMNS)
 @sync_view(${VIEW}, ${TABLE}, T.*)
 
 @sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_PLAN,
     @plan_writer_deletes(${VIEW},
         delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;),
-    exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
+    (inserting or new.${KEY} = old.${KEY} and new.AUDIT_ID = old.AUDIT_ID and new.TASK_ID = old.TASK_ID)
+    and exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
     and exists (select 1 from ${TARGETS} E where E.${KEY} = new.${KEY} and E.AUDIT_ID = new.AUDIT_ID),
     ${COLUMNS};)
 @end
@@ -217,13 +221,14 @@ end
     AS_AUDIT_STEP_ITEMS, update or insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID)
     values (new.ITEM_ID, new.AUDIT_ID, new.TASK_ID) matching (ITEM_ID, AUDIT_ID, TASK_ID))
 
--- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement. The
--- template task is the methodology's: deleting it through this view leaves it.
+-- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement, which
+-- a change keeps. The template task is the methodology's: deleting it through this view leaves it.
 @sync_view(VIEW_USER_AS_AUDIT_SCH_TASK_S, AS_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID)
 
 @sync_writer(AS_AUDIT_SCH_TASK_SYNC, VIEW_USER_AS_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
     exit;,
-    (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S
+    (inserting or new.TASK_ID = old.TASK_ID and new.AUDIT_ID = old.AUDIT_ID)
+    and (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S
         where S.TASK_ID = new.PM_TASK_ID and S.AUDIT_ID = new.AUDIT_ID)),
     update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = new.PM_TASK_ID
     where TASK_ID = new.TASK_ID and AUDIT_ID = new.AUDIT_ID;)

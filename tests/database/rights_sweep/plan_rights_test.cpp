@@ -802,5 +802,59 @@ TEST_F(PlanRightsOnServer, APlanMadeWhileARunGoesOverTheEngagementIsToldOfTheRun
     }
 }
 
+TEST_F(PlanRightsOnServer, AReturnChangesAPlanRowALinkOrATemplatesTaskOnlyUnderItsOwnKeys)
+{
+    const std::vector<qint64> fromTemplate =
+        ids("select TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A order by TASK_ID", {{"A", engagement}});
+    ASSERT_GE(fromTemplate.size(), 2U);
+    const Params p{{"A", engagement},
+                   {"O", other},
+                   {"N", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE")},
+                   {"S", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE")},
+                   {"NAIR", employeeOf("NAIR")},
+                   {"HARLOW", staff.partner},
+                   {"C1", paper(engagement, "C1")},
+                   {"B12", paper(engagement, "B12")},
+                   {"T1", fromTemplate[0]},
+                   {"T2", fromTemplate[1]}};
+    const QString task = "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, ASSIGNEE_ID) "
+                         "values (:%1, :A, '%2', :NAIR)";
+    const QString row = "insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
+                        "values (:%1, :A, :%2, %3)";
+    const QString link = "insert into VIEW_USER_AD_AUDIT_SCH_TIT_S (ITEM_ID, AUDIT_ID, TASK_ID) values (:%1, :A, :%2)";
+    ASSERT_EQ(skippedAs("OKAFOR",
+                        {task.arg("N", "Count stock"), row.arg("N", "HARLOW", "1"), task.arg("S", "Confirm bank"),
+                         row.arg("S", "NAIR", "2"), link.arg("C1", "N"), link.arg("B12", "S"),
+                         "update VIEW_USER_AS_AUDIT_SCH_TASK_S set PM_TASK_ID = :N where TASK_ID = :T1 and AUDIT_ID = :A",
+                         "update or insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED) values (:A, 1) "
+                         "matching (AUDIT_ID)"},
+                        p),
+              QStringList{});
+    const auto planned = [&] {
+        return db.rows("select AUDIT_ID, PLAN_CREATED, null from AD_AUDIT_PLAN "
+                       "union all select TASK_ID, REVIEWER_ID, TASK_NO from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                       "union all select TASK_ID, ITEM_ID, null from AD_AUDIT_SCHEDULE_TASK_ITEM where AUDIT_ID = :A "
+                       "union all select TASK_ID, PM_TASK_ID, null from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                       "order by 1, 2",
+                       p);
+    };
+    const QStringList returned = planned();
+
+    // A plan row moved onto another task would write over that task's reviewer and number and leave its own; a link
+    // moved would add a second link and leave the first; a template's task moved would name the task on another
+    // template task, and a plan moved to another engagement would give that one a second plan. Each is skipped and
+    // counted.
+    EXPECT_EQ(skippedAs("OKAFOR",
+                        {"update VIEW_USER_AD_AUDIT_SCH_TASK_S set TASK_ID = :S, TASK_NO = 7 where TASK_ID = :N",
+                         "update VIEW_USER_AD_AUDIT_SCH_TIT_S set ITEM_ID = :B12 where TASK_ID = :N",
+                         "update VIEW_USER_AD_AUDIT_SCH_TIT_S set TASK_ID = :N where TASK_ID = :S",
+                         "update VIEW_USER_AS_AUDIT_SCH_TASK_S set TASK_ID = :T2 where TASK_ID = :T1 and AUDIT_ID = :A",
+                         "update VIEW_USER_AD_AUDIT_PLAN_S set AUDIT_ID = :O where AUDIT_ID = :A"},
+                        p),
+              QStringList({"VIEW_USER_AD_AUDIT_SCH_TASK_S|1", "VIEW_USER_AD_AUDIT_SCH_TIT_S|2",
+                           "VIEW_USER_AS_AUDIT_SCH_TASK_S|1", "VIEW_USER_AD_AUDIT_PLAN_S|1"}));
+    EXPECT_EQ(planned(), returned);
+}
+
 } // namespace
 } // namespace quenley::test
