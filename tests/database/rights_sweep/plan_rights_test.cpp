@@ -822,14 +822,15 @@ TEST_F(PlanRightsOnServer, AReturnChangesAPlanRowALinkOrATemplatesTaskOnlyUnderI
     const QString row = "insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
                         "values (:%1, :A, :%2, %3)";
     const QString link = "insert into VIEW_USER_AD_AUDIT_SCH_TIT_S (ITEM_ID, AUDIT_ID, TASK_ID) values (:%1, :A, :%2)";
-    ASSERT_EQ(skippedAs("OKAFOR",
-                        {task.arg("N", "Count stock"), row.arg("N", "HARLOW", "1"), task.arg("S", "Confirm bank"),
-                         row.arg("S", "NAIR", "2"), link.arg("C1", "N"), link.arg("B12", "S"),
-                         "update VIEW_USER_AS_AUDIT_SCH_TASK_S set PM_TASK_ID = :N where TASK_ID = :T1 and AUDIT_ID = :A",
-                         "update or insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED) values (:A, 1) "
-                         "matching (AUDIT_ID)"},
-                        p),
-              QStringList{});
+    ASSERT_EQ(
+        skippedAs("OKAFOR",
+                  {task.arg("N", "Count stock"), row.arg("N", "HARLOW", "1"), task.arg("S", "Confirm bank"),
+                   row.arg("S", "NAIR", "2"), link.arg("C1", "N"), link.arg("B12", "S"),
+                   "update VIEW_USER_AS_AUDIT_SCH_TASK_S set PM_TASK_ID = :N where TASK_ID = :T1 and AUDIT_ID = :A",
+                   "update or insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED) values (:A, 1) "
+                   "matching (AUDIT_ID)"},
+                  p),
+        QStringList{});
     const auto planned = [&] {
         return db.rows("select AUDIT_ID, PLAN_CREATED, null from AD_AUDIT_PLAN "
                        "union all select TASK_ID, REVIEWER_ID, TASK_NO from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
