@@ -444,5 +444,32 @@ TEST_F(Themes, ASliderTakesThePalettesColours)
     }
 }
 
+// A slider with its marks on one side keeps its track on its middle line, as one with marks on both sides or none: a
+// tool bar centres what it holds, and the track stood above the line of the caption beside it.
+TEST_F(Themes, ASlidersTrackStandsOnItsMiddleLineWhereverItsMarksAre)
+{
+    for (const QSlider::TickPosition marks :
+         {QSlider::TicksBelow, QSlider::TicksAbove, QSlider::TicksBothSides, QSlider::NoTicks}) {
+        SCOPED_TRACE(int(marks));
+        QSlider slider(Qt::Horizontal);
+        slider.setRange(0, 1);
+        slider.setTickPosition(marks);
+        slider.setFixedWidth(110);
+        slider.resize(slider.sizeHint().expandedTo({110, 0}));
+        ui.show(slider);
+        const QImage picture = slider.grab().toImage();
+        // Halfway along, away from the knob and from the marks at both ends, only the track differs from the ground.
+        const QColor ground = picture.pixelColor(picture.width() / 2, 0);
+        QList<int> track;
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(picture.width() / 2, y) != ground)
+                track << y;
+        ASSERT_FALSE(track.isEmpty()) << "no track";
+        const double middle = (track.front() + track.back()) / 2.0;
+        EXPECT_LE(std::abs(middle - (picture.height() - 1) / 2.0), 1.0)
+            << "track on rows " << track.front() << " to " << track.back() << " of " << picture.height();
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -4,8 +4,10 @@
 #include "platform/widgets/theme/theme.h"
 
 #include <QDialogButtonBox>
+#include <QSlider>
 
 #include <algorithm>
+#include <optional>
 
 namespace quenley {
 namespace {
@@ -15,6 +17,8 @@ using flat::hasMenuMark;
 using flat::kMenuMarkWidth;
 
 constexpr int kArrowWidth = 24;
+// What a slider adds to its thickness for its marks on one side (QSlider's own measure).
+constexpr int kSliderMarkRoom = 5;
 // Beside a menu heading's text: its margins and the start of the line drawn after it.
 constexpr int kHeadingRoom = 32;
 
@@ -52,6 +56,19 @@ QRect scrollBarPart(const QStyleOptionSlider& bar, QStyle::SubControl part)
     }
 }
 
+/// A slider with its marks on one side only, measured and laid out as one with marks on both: its track and knob then
+/// stand on its middle line, where a tool bar or a row of a form puts the middle of a caption beside it. The marks are
+/// still drawn on their own side.
+std::optional<QStyleOptionSlider> balancedSlider(const QStyleOption* option)
+{
+    const auto* bar = option ? as<QStyleOptionSlider>(*option) : nullptr;
+    if (!bar || bar->tickPosition == QSlider::NoTicks || bar->tickPosition == QSlider::TicksBothSides)
+        return std::nullopt;
+    QStyleOptionSlider balanced = *bar;
+    balanced.tickPosition = QSlider::TicksBothSides;
+    return balanced;
+}
+
 } // namespace
 
 QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
@@ -60,6 +77,8 @@ QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComple
     const QRect& rect = option->rect;
     if (const auto* bar = as<QStyleOptionSlider>(*option); bar && control == CC_ScrollBar)
         return scrollBarPart(*bar, part);
+    if (const auto balanced = balancedSlider(option); balanced && control == CC_Slider && part != SC_SliderTickmarks)
+        return QProxyStyle::subControlRect(control, &*balanced, part, widget);
     if (control == CC_ComboBox && part == SC_ComboBoxArrow)
         return visualRect(option->direction, rect, rect.adjusted(rect.width() - kArrowWidth - 2, 0, -2, 0));
     if (control == CC_ComboBox && part == SC_ComboBoxEditField)
@@ -82,6 +101,13 @@ QRect FlatStyle::subElementRect(SubElement element, const QStyleOption* option, 
 QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                                   const QWidget* widget) const
 {
+    // The slider asks for the room of its marks on their side; it gets as much on the other.
+    if (const auto balanced = balancedSlider(option); balanced && type == CT_Slider)
+        return QProxyStyle::sizeFromContents(type, &*balanced,
+                                             contents + (balanced->orientation == Qt::Horizontal
+                                                             ? QSize(0, kSliderMarkRoom)
+                                                             : QSize(kSliderMarkRoom, 0)),
+                                             widget);
     const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
     const int height = controlHeight(option);
     switch (type) {
