@@ -1,9 +1,14 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/archive/create_archive_form.h"
+#include "engagement/views/steps_form.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
 #include "services/reports/choose_report_form.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
@@ -116,21 +121,30 @@ private:
     pid_t m_process;
 };
 
-/// Waits until the window manager has framed and shown the window and left it where it is for a while.
-QRect framed(QWidget& window)
+/// Waits until the window manager has shown the window, framed unless `frameKnown` is false, and left it where it is
+/// for a while.
+QRect settledPlace(QWidget& window, bool frameKnown)
 {
     QRect last;
     QElapsedTimer still;
     UiDriver::waitUntil(
         [&] {
             const QRect now = window.frameGeometry();
-            const bool shown = now != window.geometry() && window.windowHandle() && window.windowHandle()->isExposed();
+            const bool shown = (now != window.geometry() || !frameKnown) && window.windowHandle() &&
+                               window.windowHandle()->isExposed();
             if (now != last || !shown)
                 still.start();
             last = now;
             return shown && still.elapsed() >= kStillMilliseconds;
         },
         20000);
+    return window.frameGeometry();
+}
+
+/// Waits until the window manager has framed and shown the window and left it where it is for a while.
+QRect framed(QWidget& window)
+{
+    settledPlace(window, true);
     EXPECT_NE(window.frameGeometry(), window.geometry()) << "the window was never framed";
     return window.frameGeometry();
 }
@@ -346,6 +360,41 @@ TEST(WindowPlaces, TheMailQueueOpensInTheMiddleOfTheScreenWithItsFrameWholeOnIt)
     EXPECT_LE(std::abs(queue->geometry().center().y() - screen.center().y()), 2)
         << "inside's middle at " << text(queue->geometry().center());
     queue->close();
+}
+
+// The engagement window's own command puts the main window away while the engagement file is asked for and written.
+// Its dialog then opens in the middle of the screen with its frame whole on it, where it stood in the screen's top
+// left corner over the window put away, and kept that place from then on.
+TEST(WindowPlaces, TheEngagementFilesDialogOpensInTheMiddleOfTheScreenWhileTheMainWindowIsAway)
+{
+    if (!qEnvironmentVariableIsSet(kFramedDisplay))
+        return runOnFramedDisplay();
+
+    TestApp app;
+    writeSampleFirm(VelDM->cnVel);
+    TMain& main = app.mainWindow();
+    main.showMaximized();
+    framed(main);
+    TAuditDataStepsForm& window = OpenEngagement(app, "Calder Mills Ltd");
+    QRect frame;
+    bool mainShown = true;
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        mainShown = main.isVisible();
+        // Where the window manager left it. A program with no other window shown may not learn of the frame that it
+        // added, now and then under load; then its inside tells where it stands.
+        frame = settledPlace(dialog, false);
+        app.ui.trigger(dialog, "acCancel");
+    });
+    app.ui.trigger(window, "acCreateAuditArchive");
+    app.ui.verify();
+    EXPECT_FALSE(mainShown) << "the main window stayed while the dialog was open";
+    const QRect screen = main.screen()->availableGeometry();
+    ASSERT_FALSE(frame.isNull()) << "no dialog";
+    EXPECT_TRUE(screen.contains(frame)) << "frame from " << text(frame.topLeft()) << " to " << text(frame.bottomRight())
+                                        << " on a screen from " << text(screen.topLeft()) << " to "
+                                        << text(screen.bottomRight());
+    EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 40)
+        << "dialog's middle at " << text(frame.center()) << ", the screen's at " << text(screen.center());
 }
 
 } // namespace

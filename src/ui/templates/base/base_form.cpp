@@ -194,15 +194,24 @@ void TVelTemplateBaseForm::PlaceOver(QWidget* parent)
 
 /// A window placed before it had a frame took its inside for the whole of it; once the window manager has framed it,
 /// the frame's title bar or edges may stand off the screen, and the window moves in by as much.
+///
+/// The window manager may also have put it by its own rule where the program had placed it: a dialog shown while no
+/// window of the program is, as the engagement file's while the main window is put away, it put now and then in the
+/// screen's top left corner. The window goes back to its place, once; later the user may put it where he likes.
 void TVelTemplateBaseForm::KeepFrameOnScreen()
 {
-    const QRect outer = frameGeometry();
+    QRect outer = frameGeometry();
     if (!isWindow() || outer == geometry())
         return;
     FFrameGuessed = false;
-    const QPoint by = frameShiftOntoScreen(outer, screen()->availableGeometry());
-    if (!by.isNull())
-        setGeometry(geometry().translated(by));
+    QRect inside = geometry();
+    if (const std::optional placed = std::exchange(FPlacedAt, std::nullopt); placed && *placed != inside.topLeft()) {
+        outer.translate(*placed - inside.topLeft());
+        inside.moveTopLeft(*placed);
+    }
+    inside.translate(frameShiftOntoScreen(outer, screen()->availableGeometry()));
+    if (inside != geometry())
+        setGeometry(inside);
 }
 
 bool TVelTemplateBaseForm::Close(TModalResult result)
@@ -305,6 +314,8 @@ void TVelTemplateBaseForm::showEvent(QShowEvent* event)
 {
     TTemplateControl::showEvent(event);
     FitHeight();
+    if (FFrameGuessed && isWindow() && !event->spontaneous())
+        FPlacedAt = geometry().topLeft();
     FPlaced = FPlaced || isWindow();
     if (!std::exchange(FAlreadyActivated, true))
         QTimer::singleShot(0, this, [this] { guard([this] { AfterShowHook(); }); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/widgets/fitted_height.h"
 #include "ui/templates/base/template_control.h"
 
@@ -93,8 +95,10 @@ private:
     bool FPlacementStored = false;
     bool FHeightFitted = false;
     FittedHeight FHeight;
-    /// Placed before its frame was known, which is then still to be kept on the screen.
+    /// Placed before its frame was known, which is then still to be kept on the screen; and where its inside was put
+    /// then, which the window manager is to keep when it frames it.
     bool FFrameGuessed = false;
+    std::optional<QPoint> FPlacedAt;
     bool FAlreadyActivated = false;
     bool FAsking = false;
     bool FWithdrawing = false;
