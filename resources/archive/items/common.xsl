@@ -93,6 +93,21 @@
     </li>
   </xsl:template>
 
+  <!-- A date as the program shows it, "1 Jan 2026", from the invariant "yyyy/mm/dd" of the XML, with the time of day
+       to the minute when it has one; the zero date, which stands for none, gives nothing. -->
+  <xsl:template name="date">
+    <xsl:param name="value"/>
+    <xsl:variable name="month" select="number(substring($value, 6, 2))"/>
+    <xsl:choose>
+      <xsl:when test="starts-with($value, '1899/12/30')"/>
+      <xsl:when test="string-length($value) &gt;= 10 and substring($value, 5, 1) = '/' and $month &gt;= 1 and $month &lt;= 12">
+        <xsl:value-of select="concat(number(substring($value, 9, 2)), ' ', substring('JanFebMarAprMayJunJulAugSepOctNovDec', 3 * $month - 2, 3), ' ', substring($value, 1, 4))"/>
+        <xsl:if test="string-length($value) &gt;= 16"><xsl:value-of select="concat(' ', substring($value, 12, 5))"/></xsl:if>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$value"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <xsl:template name="row">
     <xsl:param name="label"/>
     <xsl:param name="value"/>
@@ -104,10 +119,12 @@
 
   <xsl:template match="Audit">
     <table class="details">
-      <xsl:call-template name="row"><xsl:with-param name="label">Period</xsl:with-param><xsl:with-param name="value" select="normalize-space(concat(@PeriodFrom, ' - ', @PeriodTo))"/></xsl:call-template>
+      <xsl:variable name="from"><xsl:call-template name="date"><xsl:with-param name="value" select="@PeriodFrom"/></xsl:call-template></xsl:variable>
+      <xsl:variable name="to"><xsl:call-template name="date"><xsl:with-param name="value" select="@PeriodTo"/></xsl:call-template></xsl:variable>
+      <xsl:call-template name="row"><xsl:with-param name="label">Period</xsl:with-param><xsl:with-param name="value" select="concat($from, substring(' - ', 1, 3 * number($from != '' and $to != '')), $to)"/></xsl:call-template>
       <xsl:call-template name="row"><xsl:with-param name="label">Engagement type</xsl:with-param><xsl:with-param name="value" select="@AuditTypeName"/></xsl:call-template>
       <xsl:call-template name="row"><xsl:with-param name="label">Methodology</xsl:with-param><xsl:with-param name="value" select="@MethodName"/></xsl:call-template>
-      <xsl:call-template name="row"><xsl:with-param name="label">Start</xsl:with-param><xsl:with-param name="value" select="@StartDate"/></xsl:call-template>
+      <xsl:call-template name="row"><xsl:with-param name="label">Start</xsl:with-param><xsl:with-param name="value"><xsl:call-template name="date"><xsl:with-param name="value" select="@StartDate"/></xsl:call-template></xsl:with-param></xsl:call-template>
       <xsl:call-template name="row"><xsl:with-param name="label">Reporting currency</xsl:with-param><xsl:with-param name="value" select="@CurrencyName"/></xsl:call-template>
       <xsl:call-template name="row"><xsl:with-param name="label">Previous auditor</xsl:with-param><xsl:with-param name="value" select="@PreviousAuditor"/></xsl:call-template>
     </table>

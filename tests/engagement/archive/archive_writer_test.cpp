@@ -1,3 +1,4 @@
+#include "core/modules/common_datasets.h"
 #include "engagement/archive/create_archive_form.h"
 #include "engagement/views/steps_form.h"
 #include "engagement_file_fixture.h"
@@ -146,6 +147,25 @@ QStringList shownLines(QString page)
             lines << cells.join('|');
     }
     return lines;
+}
+
+// The start page writes the engagement's period and start as the papers' pages write their dates, not in the invariant
+// form that its XML holds them in ("2025/01/01 - 2025/12/31"); a date that is not there stays out, as before.
+TEST_F(EngagementFileRun, TheStartPageWritesTheEngagementsDatesAsThePapersPagesDo)
+{
+    const QStringList shown = shownLines(write({}).read("items/common.html"));
+    EXPECT_THAT(shown, testing::IsSupersetOf({"Period|1 Jan 2025 - 31 Dec 2025", "Start|12 Jan 2026"}))
+        << shown.join('\n').toStdString();
+    EXPECT_THAT(shown.filter(QRegularExpression(R"(\d{4}/\d\d/\d\d)")), IsEmpty()) << shown.join('\n').toStdString();
+
+    app.database().execute(
+        "update AUDIT_AUDITS set AUDIT_START_DATE = null, AUDIT_PERIOD_TO = null where AUDIT_ID = :A",
+        {{"A", engagement().AuditID()}});
+    engagement().Part<IAuditDataCommonDatasets>().LoadAll();
+    const QStringList partly = shownLines(write({}).read("items/common.html"));
+    EXPECT_THAT(partly, testing::Contains("Period|1 Jan 2025")) << partly.join('\n').toStdString();
+    EXPECT_THAT(partly.filter(QRegularExpression("^Start|1899|Dec 1899")), IsEmpty())
+        << partly.join('\n').toStdString();
 }
 
 /// What a paper's work names besides the paper: an account of the engagement's chart, an activity of the timesheet,
