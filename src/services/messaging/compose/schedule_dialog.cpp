@@ -1,5 +1,6 @@
 #include "services/messaging/compose/schedule_dialog.h"
 
+#include "platform/data/value_format.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QCheckBox>
@@ -26,6 +27,8 @@ std::optional<TScheduleChoice> AskSchedule()
     auto* when = new QDateTimeEdit(QDateTime::currentDateTime().addSecs(300));
     when->setObjectName("deScheduleFor");
     when->setCalendarPopup(true);
+    // A time one chooses, as an event's start, reads to the minute; only stamps show their seconds.
+    when->setDisplayFormat(displayFormats().datePattern() + ' ' + displayFormats().minutesPattern());
     // The earliest time stands for a cleared field, which shows blank.
     const QDateTime cleared(QDate(2000, 1, 1), QTime(0, 0));
     when->setMinimumDateTime(cleared);

@@ -23,6 +23,7 @@
 #include "util/templates/mustache.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -362,6 +363,11 @@ TEST_F(Compose, ScheduledMessagesWaitAndOnlyADueFailureSaysSomeFailed)
         form.SetBody("Some time");
         ui.expectDialog<QDialog>([this](QDialog& dialog) {
             ui.screenshot(dialog, "messaging_schedule");
+            // A time the user chooses, shown to the minute.
+            const auto* when = dialog.findChild<QDateTimeEdit*>("deScheduleFor");
+            ASSERT_TRUE(when);
+            EXPECT_FALSE(QRegularExpression(R"(\d:\d\d:\d\d)").match(when->text()).hasMatch())
+                << when->text().toStdString();
             ui.click(dialog, "btnClear");
             ui.click(dialog, "Schedule");
         });
