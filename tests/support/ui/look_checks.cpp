@@ -10,6 +10,7 @@
 #include "platform/widgets/editors/editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -56,6 +58,35 @@ constexpr int kStretchedTab = 8;
 QString describe(const QWidget& widget, const QString& text)
 {
     return QString("%1 \"%2\": \"%3\"").arg(widget.metaObject()->className(), widget.objectName(), text);
+}
+
+/// What an icon draws at the size of a list's cell, to tell two pictures apart.
+QByteArray drawingOf(const QIcon& icon)
+{
+    const QImage picture = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    return {reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()};
+}
+
+/// A list of values marks each value by a picture of its own, and none by About's, which reads as the command: the
+/// department type "Services" drew it.
+QStringList choicePictureFaults(const QWidget& widget, const GridColumn& column)
+{
+    static const QByteArray about = drawingOf(icon("about"));
+    QStringList faults;
+    QHash<QByteArray, QString> drawnBy;
+    for (const GridChoice& choice : column.spec().choices) {
+        if (choice.icon.isNull())
+            continue;
+        const QByteArray drawing = drawingOf(choice.icon);
+        if (drawing == about)
+            faults << describe(widget, column.caption()) + "'s value \"" + choice.text + "\" draws About's picture";
+        // Values of one caption, as the marks of several reviewers may be, are one to the reader.
+        else if (const auto other = drawnBy.constFind(drawing); other != drawnBy.cend() && *other != choice.text)
+            faults << describe(widget, column.caption()) + "'s value \"" + choice.text + "\" draws the picture of \"" +
+                          *other + "\"";
+        drawnBy.insert(drawing, choice.text);
+    }
+    return faults;
 }
 
 /// A label shows its ampersands as they stand unless it names a buddy.
@@ -457,6 +488,7 @@ QStringList lookFaults(QWidget& window)
             for (const GridColumn* column : grid->grid().columns().visible()) {
                 if (isRawCaption(column->caption()))
                     faults << describe(*widget, column->caption()) + " heads a column with an internal name";
+                faults << choicePictureFaults(*widget, *column);
                 if (column->field())
                     for (const QString& title : rawDropDownTitles(*column->field()))
                         faults << describe(*widget, column->caption()) + "'s drop-down heads a column " + title;

@@ -16,7 +16,8 @@ QStringList commandFaults(const QAction& command);
 
 /// What an auditor would frown at in a window as it is shown: a visible caption that is an internal name (an object
 /// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands, a label of a
-/// grid's title bands such as "Residual risk|Score"), a time of day shown to the second, and a label
+/// grid's title bands such as "Residual risk|Score"), a list of values that marks two of its values by one picture or
+/// one by About's, a time of day shown to the second, and a label
 /// or button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
 /// room to show one, a list whose columns end well short of its right edge, a list or text box kept by its own maximum
