@@ -147,14 +147,25 @@ end
 @tb_sync_view(VIEW_USER_AD_TB_PREVIOUS_S, VIEW_USER_AD_TB_PREVIOUS_S_W, AD_TB_PREVIOUS)
 
 -- The chart of accounts and the groups are the engagement's copy of the methodology: a row keeps its engagement and
--- key, and a change of either is skipped.
+-- key, and a change of either is skipped. An account names statement lines of the engagement and a group its parent
+-- among the engagement's groups: a row naming one that the engagement lacks (a line or a group a colleague deleted
+-- meanwhile) is skipped on its own rather than failing the whole return; a copy of the whole engagement takes every
+-- row or none.
+@macro chart_line_fits(TABLE, LINE)
+(${LINE} is null or exists (select 1 from ${TABLE} L where L.AUDIT_ID = new.AUDIT_ID and L.ITEM_ID = ${LINE}))
+@end
+
 @sync_view(VIEW_USER_AS_AUDIT_ACCCHART_S, AS_AUDIT_ACCOUNTCHART, T.ACCOUNT_ID, T.AUDIT_ID, T.ACCOUNT_SHIF,
     T.ACCOUNT_NAME, T.ACCOUNTITEM_ID, T.ACCOUNTISITEM_ID, T.ACCOUNTFSITEM_ID, T.ACCOUNTITEM_SIGN_CHANGE,
     T.ACCOUNTISITEM_SIGN_CHANGE)
 
 @sync_writer(VIEW_USER_AS_AUDIT_ACCCHART_S_W, VIEW_USER_AS_AUDIT_ACCCHART_S, USER_MAY_CHANGE_TB_LISTS,
     delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = old.ACCOUNT_ID and AUDIT_ID = old.AUDIT_ID;,
-    (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ACCOUNT_ID = new.ACCOUNT_ID),
+    (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ACCOUNT_ID = new.ACCOUNT_ID)
+        and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
+            or @chart_line_fits(AS_AUDIT_ACCOUNT_ITEMS, new.ACCOUNTITEM_ID)
+            and @chart_line_fits(AS_AUDIT_ACCOUNT_ISITEMS, new.ACCOUNTISITEM_ID)
+            and @chart_line_fits(AS_AUDIT_ACCOUNT_FSITEMS, coalesce(new.ACCOUNTITEM_ID, new.ACCOUNTISITEM_ID))),
     begin
         if (inserting) then
             insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID,
@@ -175,7 +186,8 @@ end
 
 @sync_writer(VIEW_USER_AS_AUDIT_TB_REP_S_W, VIEW_USER_AS_AUDIT_TB_REP_S, USER_MAY_CHANGE_TB_LISTS,
     delete from AS_AUDIT_TB_REPORTS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;,
-    (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ITEM_ID = new.ITEM_ID),
+    (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ITEM_ID = new.ITEM_ID)
+        and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1 or @chart_line_fits(AS_AUDIT_TB_REPORTS, new.PARENT_ID)),
     begin
         if (inserting) then
             insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)

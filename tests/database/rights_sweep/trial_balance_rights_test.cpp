@@ -384,5 +384,54 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedRowKeepsItsKeysAndOneNamingWhatTheEn
                 HasSubstr("FOREIGN KEY"));
 }
 
+// An account names lines of the statements and a group its parent. A return's account or group that names one the
+// engagement lacks, as a line or a group that a colleague deleted meanwhile, is skipped and counted on its own, where
+// it failed the whole return on a foreign key.
+TEST_F(TrialBalanceRightsOnServer, AReturnedAccountOrGroupNamingWhatTheEngagementLacksIsSkippedAndCounted)
+{
+    // NAIR may change the engagement's approach, which the chart and the groups are part of.
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("NAIR")}});
+    const Params on{{"A", engagement}, {"ACC", account}, {"R", group}, {"NONE", group + 100000}};
+    const auto chart = [&] {
+        return db.rows("select ACCOUNT_SHIF, coalesce(ACCOUNTITEM_ID, 0), coalesce(ACCOUNTISITEM_ID, 0) from "
+                       "AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by ACCOUNT_SHIF",
+                       on) +
+               db.rows("select ITEM_NAME from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A order by ITEM_ID", on);
+    };
+    const QStringList before = chart();
+    const QString newAccount = "insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
+                               "ACCOUNT_NAME, %1) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9990', 'New', %2)";
+    EXPECT_EQ(skippedAs("NAIR",
+                        {newAccount.arg("ACCOUNTITEM_ID", ":NONE"), newAccount.arg("ACCOUNTISITEM_ID", ":NONE"),
+                         "update VIEW_USER_AS_AUDIT_ACCCHART_S set ACCOUNTITEM_ID = :NONE "
+                         "where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
+                         "insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NAME) "
+                         "values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :NONE, 'Orphan')"},
+                        on),
+              QStringList({"VIEW_USER_AS_AUDIT_ACCCHART_S|3", "VIEW_USER_AS_AUDIT_TB_REP_S|1"}));
+    EXPECT_EQ(chart(), before);
+
+    // What the engagement has is taken.
+    EXPECT_EQ(skippedAs("NAIR",
+                        {newAccount.arg("ACCOUNTITEM_ID", "null"),
+                         "insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NAME) "
+                         "values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :R, 'February')"},
+                        on),
+              QStringList{});
+    EXPECT_EQ(chart().size(), before.size() + 2);
+
+    // A copy of the whole engagement takes every row or none: one naming a line it lacks still fails it.
+    EXPECT_THAT(errorOf([&] {
+                    db.execute("execute block (A bigint = :A, L bigint = :NONE) as begin "
+                               "insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:A); "
+                               "insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
+                               "ACCOUNT_NAME, ACCOUNTITEM_ID) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, "
+                               "'9991', 'Copied', :L); end",
+                               on);
+                }),
+                HasSubstr("FOREIGN KEY"));
+}
+
 } // namespace
 } // namespace quenley::test
