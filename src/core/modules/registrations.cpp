@@ -4,8 +4,9 @@ namespace quenley {
 
 TRegistrations Registrations()
 {
-    return {registries::Modules(),    registries::EngagementParts(), registries::PaperParts(),
-            registries::PaperPages(), registries::FileKinds(),       registries::Attachments()};
+    return {registries::Modules(),       registries::EngagementParts(), registries::PaperParts(),
+            registries::PaperPages(),    registries::FileKinds(),       registries::Attachments(),
+            registries::OutputWriters(), registries::ArchiveReadings()};
 }
 
 void RestoreRegistrations(TRegistrations registrations)
@@ -16,6 +17,8 @@ void RestoreRegistrations(TRegistrations registrations)
     registries::PaperPages() = std::move(registrations.PaperPages);
     registries::FileKinds() = std::move(registrations.FileKinds);
     registries::Attachments() = std::move(registrations.Attachments);
+    registries::OutputWriters() = std::move(registrations.OutputWriters);
+    registries::ArchiveReadings() = std::move(registrations.ArchiveReadings);
 }
 
 } // namespace quenley

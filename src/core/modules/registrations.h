@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_attachments.h"
 #include "core/modules/file_plugins.h"
 #include "core/modules/item_pages.h"
@@ -32,9 +33,10 @@ struct TFilePluginKinds
     std::map<QString, size_t> Extensions;
 };
 
-/// What the process has registered of modules, engagement parts, paper parts, paper pages, kinds of stored files and
-/// lists of attached files, each registry whole: for a caller that puts stand-ins in for a while and then gives the
-/// registries back as they were, as a test does that registers fakes in place of the program's modules.
+/// What the process has registered of modules, engagement parts, paper parts, paper pages, kinds of stored files,
+/// lists of attached files, the papers' output writers and the engagement file's readings, each registry whole: for a
+/// caller that puts stand-ins in for a while and then gives the registries back as they were, as a test does that
+/// registers fakes in place of the program's modules.
 struct TRegistrations
 {
     std::map<std::type_index, std::function<std::shared_ptr<void>()>> Modules;
@@ -43,6 +45,8 @@ struct TRegistrations
     std::vector<TAuditDataItemPageClass> PaperPages;
     TFilePluginKinds FileKinds;
     TAuditDataAttachmentsFactory::TCreate Attachments;
+    std::map<TItemOutputPart, TItemOutputWriter> OutputWriters;
+    std::vector<TArchiveReading> ArchiveReadings;
 };
 
 TRegistrations Registrations();
@@ -56,6 +60,8 @@ std::map<std::type_index, TItemPartClass>& PaperParts();
 std::vector<TAuditDataItemPageClass>& PaperPages();
 TFilePluginKinds& FileKinds();
 TAuditDataAttachmentsFactory::TCreate& Attachments();
+std::map<TItemOutputPart, TItemOutputWriter>& OutputWriters();
+std::vector<TArchiveReading>& ArchiveReadings();
 } // namespace registries
 
 } // namespace quenley
