@@ -142,6 +142,8 @@ TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& eng
         Field{"TB_REPORT_NAME", tr("Trial balance"), FieldType::String, 60},
         Field{"IsItem", FieldType::Integer}.hidden().calculated(
             [](const Row& row) { return Value(row["ACCOUNT_ID"].isNull() || row["ACCOUNT_ID"].toInt64() < 1); })};
+    // The deepest line, by which a template sizes its levels as the window does.
+    fields.push_back(Field{"MAX_LEVEL", FieldType::Integer}.hidden().aggregate(Aggregate::Max, "ITEM_LEVEL"));
     if (oneColumn) {
         for (const auto& [name, label] : {std::pair{"PREVIOUS_VALUE", tr("Previous")},
                                           {"INITIAL_VALUE", tr("Initial")},
@@ -274,7 +276,7 @@ int TAuditDataItemLeadScheduleDM::MaxLevel() const
 {
     if (!mtLeadSchedule.isOpen() || mtLeadSchedule.isEmpty())
         return -1;
-    return mtLeadSchedule.aggregate(Aggregate::Max, "ITEM_LEVEL").toInt();
+    return mtLeadSchedule["MAX_LEVEL"].toInt();
 }
 
 void TAuditDataItemLeadScheduleDM::OpenEntries()

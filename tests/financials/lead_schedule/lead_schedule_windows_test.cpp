@@ -207,3 +207,37 @@ TEST_F(LeadScheduleWindows, ItPrintsItsLinesAccountsAndTotalsThroughItsOwnLayout
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// The report's lines give the deepest level of their rows, in each layout, as "MAX_LEVEL" in every row.
+void ExpectTheReportReadsTheDeepestLevel(TAuditDataItem& paper)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    auto& schedule = dynamic_cast<TAuditDataItemLeadSchedule&>(paper);
+    const std::unique_ptr<TReportTemplate> report = schedule.GetReportTemplate();
+    DataSet& lines = report->DatasetList.at("Lead Schedule").GetDataSet();
+    int deepest = -1;
+    for (const Row& row : lines.rows())
+        deepest = std::max(deepest, row["ITEM_LEVEL"].toInt());
+    ASSERT_GT(deepest, 0);
+    lines.first();
+    EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
+    lines.last();
+    EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
+}
+
+TEST_F(LeadScheduleWindows, ItsReportGivesTheDeepestLevelOfItsLines)
+{
+    ExpectTheReportReadsTheDeepestLevel(b12());
+}
+
+TEST_F(SixColumnLeadSchedule, ItsReportGivesTheDeepestLevelOfItsLines)
+{
+    ExpectTheReportReadsTheDeepestLevel(b12());
+}
+
+} // namespace
+} // namespace quenley::test
