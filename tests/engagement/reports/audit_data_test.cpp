@@ -1,10 +1,13 @@
 #include "engagement_work_fixture.h"
 
 #include "engagement/reports/data/audit_data_form.h"
+#include "services/reports/banded_template.h"
 #include "services/reports/report_template_item.h"
 #include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QBuffer>
 #include <QTabWidget>
 
 namespace quenley::test {
@@ -181,6 +184,55 @@ TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
     EXPECT_FALSE(report.Loaded());
     EXPECT_EQ(TFormUtils::FindForm<TAuditReportAuditDataForm>(), nullptr);
     EXPECT_EQ(column(report.DM().Sets.fbdsTimesheet, "DURATION_HOURS"), "1.00 2.00");
+}
+
+// The project plan lists the engagement's copy of the methodology's plan as a tree in its order, each line with the
+// roles and milestones it gives its task, and the task made from it where there is one: its assignee and its dates.
+// A template of the user's prints the lines made and not yet made, the roles by their names.
+TEST_F(AuditData, TheProjectPlanListsThePlansLinesMadeOrNot)
+{
+    const Params a{{"A", auditID}};
+    db.execute("delete from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", a);
+    const auto line = [&](const char* title, int no, const Value& parent, const Value& assignee, int due) {
+        return db.scalar("insert into AS_AUDIT_SCHEDULE_TASK (AUDIT_ID, PARENT_TASK_ID, TASK_TITLE, TASK_DURATION, "
+                         "SET_ASSIGNEE, SET_REVIEWER, SET_START_DATE_MILESTONE, SET_DUE_DATE_MILESTONE, "
+                         "START_DATE_OFFSET, END_DATE_OFFSET, TASK_NO, TASK_PRIORITY) values (:A, :P, :T, 4, :S, 2, 1, "
+                         ":D, 0, 3, :N, 0) returning TASK_ID",
+                         {{"A", auditID}, {"P", parent}, {"T", title}, {"S", assignee}, {"D", due}, {"N", no}});
+    };
+    const Value planning = line("Planning", 1, Value(), 1, 2);
+    line("Materiality", 2, planning, 2, 1);
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", a);
+    ASSERT_EQ(db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", a).toInt(), 2);
+    line("Completion", 3, Value(), Value(), 5);
+
+    TAuditReportAuditData report(engagement());
+    DataSet& plan = report.DM().Sets.mtPlan;
+    EXPECT_EQ(column(plan, "TASK_TITLE"), "Planning Materiality Completion");
+    EXPECT_EQ(plan.parentOf(plan.find("TASK_TITLE", "Materiality").id())["TASK_TITLE"].toString(), "Planning");
+    QStringList lines;
+    for (const Row& row : plan.rows())
+        lines << QStringList{row.text("SET_ASSIGNEE"), row.text("SET_REVIEWER"), row.text("SET_DUE_DATE_MILESTONE"),
+                             row["END_DATE_OFFSET"].toString(), row["PM_TASK_ID"].isNull() ? "not made" : "made",
+                             row["ASSIGNEE_NAME"].toString(), row.text("TASK_STATUS")}
+                     .join('|');
+    EXPECT_EQ(lines, QStringList({"Team leader|Manager|Fieldwork start|3|made|Administrator|Planned",
+                                  "Manager|Manager|Start|3|made|Daniel Okafor|Planned",
+                                  "None|Manager|Planned end|3|not made||"}));
+
+    const std::unique_ptr<TReportTemplate> templates = report.GetReportTemplate();
+    TReportTemplateItem& own = templates->Add(std::make_unique<TReportTemplateItem>(*templates));
+    own.SetName("Plan");
+    own.SetTemplateType(TFrReportTemplate::TemplateType);
+    own.SetTemplateData("<report><page><data source=\"ProjectPlan\"><text>[ProjectPlan.TASK_NO] "
+                        "[ProjectPlan.TASK_TITLE] by [ProjectPlan.SET_ASSIGNEE] [ProjectPlan.ASSIGNEE_NAME];</text>"
+                        "</data></page></report>");
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    own.SaveToStream(pdf, "pdf");
+    const QString text = pdfText(pdf.data()).simplified();
+    for (const char* expected : {"1 Planning by Team leader", "2 Materiality by Manager", "3 Completion by None ;"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
 }
 
 } // namespace

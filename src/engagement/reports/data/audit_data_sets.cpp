@@ -213,9 +213,14 @@ const Sql kTimesheet{"select X.AUDIT_ID, X.RECORD_ID, X.EMPLOYEE_ID, X.EMPLOYEE_
                      "order by X.AUDIT_ID, X.RECORD_DATE desc, X.START_TIME desc, X.END_TIME desc, X.ACTIVITY_NAME",
                      DetailVariants(TLimit::Own)};
 
+// The engagement's copy of the methodology's plan, each line with the task made from it, if any: its state, dates and
+// people, as the member may read the made tasks.
 const Sql kPlan{"select X.AUDIT_ID, X.TASK_ID, X.PARENT_TASK_ID, X.TASK_TITLE, X.TASK_DESCRIPTION, X.TASK_DURATION, "
-                "X.TASK_STATUS, X.TASK_PRIORITY, X.TASK_NO, X.START_DATE, X.DUE_DATE, X.ASSIGNEE_NAME, "
-                "X.REVIEWER_NAME from VIEW_REP_AUDIT_PLAN X &limit &scope where &audits order by X.AUDIT_ID, X.TASK_NO",
+                "X.SET_REVIEWER, X.SET_ASSIGNEE, X.SET_START_DATE_MILESTONE, X.SET_DUE_DATE_MILESTONE, "
+                "X.START_DATE_OFFSET, X.END_DATE_OFFSET, X.PM_TASK_ID, X.TASK_NO, X.TASK_PRIORITY, M.TASK_STATUS, "
+                "M.START_DATE, M.DUE_DATE, M.ASSIGNEE_NAME, M.REVIEWER_NAME from VIEW_USER_AS_AUDIT_SCHEDTASKS X "
+                "left join VIEW_REP_AUDIT_PLAN M on M.AUDIT_ID = X.AUDIT_ID and M.TASK_ID = X.PM_TASK_ID "
+                "&limit &scope where &audits order by X.AUDIT_ID, X.TASK_NO",
                 DetailVariants(TLimit::None)};
 
 // Of the engagement, whatever the section, as the errors report has them.
@@ -451,7 +456,29 @@ void TAuditDataSets::Define()
          Field{"WORK_NOTES", tr("Notes"), FieldType::Memo}.hidden(),
          Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt}.hidden(), Field{"ITEM_TYPE", tr("Type")}.hidden(),
          ItemTypeField()});
-    Def(mtPlan, kPlan, 0, {}, {Field{"TASK_NO", tr("No."), FieldType::Integer}, Field{"TASK_TITLE", tr("Task")}});
+    // The member of the team whom the line makes its task's assignee or reviewer; none is stored empty.
+    const std::vector<Choice> roles{{Value(), tr("None")}, {1, tr("Team leader")}, {2, tr("Manager")},
+                                    {3, tr("Partner")}};
+    const std::vector<Choice> milestones = ChoicesOf(TCaptions::Of(pmNone));
+    Def(mtPlan, kPlan, 0, {},
+        {Field{"TASK_ID", tr("Task ID"), FieldType::BigInt}.hidden(),
+         Field{"PARENT_TASK_ID", tr("Parent ID"), FieldType::BigInt}.hidden(),
+         Field{"TASK_NO", tr("№"), FieldType::Integer}, Field{"TASK_TITLE", tr("Title"), FieldType::String, 150},
+         Field{"TASK_DESCRIPTION", tr("Description"), FieldType::Memo},
+         Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
+         Field{"SET_ASSIGNEE", tr("Set team member as Assignee"), FieldType::Integer}.choices(roles),
+         Field{"SET_REVIEWER", tr("Set team member as Reviewer"), FieldType::Integer}.choices(roles),
+         Field{"SET_START_DATE_MILESTONE", tr("Set start date milestone"), FieldType::Integer}.choices(milestones),
+         Field{"START_DATE_OFFSET", tr("Start date offset"), FieldType::Integer},
+         Field{"SET_DUE_DATE_MILESTONE", tr("Set due date milestone"), FieldType::Integer}.choices(milestones),
+         Field{"END_DATE_OFFSET", tr("End date offset"), FieldType::Integer},
+         Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer},
+         Field{"PM_TASK_ID", tr("Created Task ID"), FieldType::BigInt}.hidden(),
+         // Of the task made from the line; empty while none is.
+         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(ChoicesOf(TCaptions::Of(TTaskStatus{}))),
+         Field{"START_DATE", tr("Start date"), FieldType::Date}, Field{"DUE_DATE", tr("Due date"), FieldType::Date},
+         Field{"ASSIGNEE_NAME", tr("Assignee")}, Field{"REVIEWER_NAME", tr("Reviewer")}});
+    mtPlan.setTree("TASK_ID", "PARENT_TASK_ID");
     Def(mtAdjustments, kAdjustments, 0, {"ADJUSTMENT_ID"},
         PaperFields({Field{"ADJUSTMENT_ID", tr("ID"), FieldType::BigInt}.hidden(),
                      Field{"ADJUSTMENT_NOTE", tr("Reason"), FieldType::String, 4096},
