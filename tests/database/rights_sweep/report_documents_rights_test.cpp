@@ -53,6 +53,10 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
                           "I.ITEM_ID = Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID where Q.AUDIT_ID = :A "
                           "group by I.ITEM_SHIF order by 1";
     const QString plan = "select count(*) from VIEW_REP_AUDIT_PLAN where AUDIT_ID = :A";
+    // The engagement data report's: the plan's lines, and the tasks made from them.
+    const QString lines = "select count(*) || ' ' || count(M.TASK_ID) from VIEW_USER_AS_AUDIT_SCHEDTASKS X "
+                          "left join VIEW_REP_AUDIT_PLAN M on M.AUDIT_ID = X.AUDIT_ID and M.TASK_ID = X.PM_TASK_ID "
+                          "where X.AUDIT_ID = :A";
     const QString tasks = QString::number(
         db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}}).toInt());
     ASSERT_NE(tasks, "0");
@@ -74,13 +78,24 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
         EXPECT_EQ(read(c.login, marks), c.marks);
         EXPECT_EQ(read(c.login, plan), c.plan);
     }
-    for (const QString& sql : {tree, points, plan})
+    // The lines are the team's, as the engagement's structure is; a member denied the engagement reads them, but not
+    // the tasks made from them.
+    const QString copy = QString::number(
+        db.scalar("select count(*) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}}).toInt());
+    ASSERT_NE(copy, "0");
+    for (const auto& [login, expected] : {std::pair{"LOOKER", copy + ' ' + tasks}, {"READER", copy + ' ' + tasks},
+                                          {"MEMBER", copy + ' ' + tasks}, {"DENIED", copy + " 0"},
+                                          {"OUTSIDER", QString("0 0")}})
+        EXPECT_EQ(read(login, lines), QStringList{expected}) << login;
+    for (const QString& sql : {tree, points, plan, lines})
         EXPECT_THAT(runAs("NEWCOMER", sql, params()), HasSubstr("no permission")) << sql.toStdString();
 
     // A completed engagement stays readable to its team, and no more than that.
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_EQ(read("LOOKER", points), QStringList({"A1", "C1"}));
     EXPECT_EQ(read("LOOKER", plan), QStringList{tasks});
+    EXPECT_EQ(read("LOOKER", lines), QStringList{copy + ' ' + tasks});
+    EXPECT_EQ(read("DENIED", lines), QStringList{copy + " 0"});
     EXPECT_EQ(read("DENIED", tree), QStringList{});
 }
 
