@@ -83,8 +83,10 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
     const QString copy = QString::number(
         db.scalar("select count(*) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}}).toInt());
     ASSERT_NE(copy, "0");
-    for (const auto& [login, expected] : {std::pair{"LOOKER", copy + ' ' + tasks}, {"READER", copy + ' ' + tasks},
-                                          {"MEMBER", copy + ' ' + tasks}, {"DENIED", copy + " 0"},
+    for (const auto& [login, expected] : {std::pair{"LOOKER", copy + ' ' + tasks},
+                                          {"READER", copy + ' ' + tasks},
+                                          {"MEMBER", copy + ' ' + tasks},
+                                          {"DENIED", copy + " 0"},
                                           {"OUTSIDER", QString("0 0")}})
         EXPECT_EQ(read(login, lines), QStringList{expected}) << login;
     for (const QString& sql : {tree, points, plan, lines})

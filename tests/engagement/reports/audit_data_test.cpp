@@ -212,9 +212,13 @@ TEST_F(AuditData, TheProjectPlanListsThePlansLinesMadeOrNot)
     EXPECT_EQ(plan.parentOf(plan.find("TASK_TITLE", "Materiality").id())["TASK_TITLE"].toString(), "Planning");
     QStringList lines;
     for (const Row& row : plan.rows())
-        lines << QStringList{row.text("SET_ASSIGNEE"), row.text("SET_REVIEWER"), row.text("SET_DUE_DATE_MILESTONE"),
-                             row["END_DATE_OFFSET"].toString(), row["PM_TASK_ID"].isNull() ? "not made" : "made",
-                             row["ASSIGNEE_NAME"].toString(), row.text("TASK_STATUS")}
+        lines << QStringList{row.text("SET_ASSIGNEE"),
+                             row.text("SET_REVIEWER"),
+                             row.text("SET_DUE_DATE_MILESTONE"),
+                             row["END_DATE_OFFSET"].toString(),
+                             row["PM_TASK_ID"].isNull() ? "not made" : "made",
+                             row["ASSIGNEE_NAME"].toString(),
+                             row.text("TASK_STATUS")}
                      .join('|');
     EXPECT_EQ(lines, QStringList({"Team leader|Manager|Fieldwork start|3|made|Administrator|Planned",
                                   "Manager|Manager|Start|3|made|Daniel Okafor|Planned",

@@ -457,8 +457,8 @@ void TAuditDataSets::Define()
          Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt}.hidden(), Field{"ITEM_TYPE", tr("Type")}.hidden(),
          ItemTypeField()});
     // The member of the team whom the line makes its task's assignee or reviewer; none is stored empty.
-    const std::vector<Choice> roles{{Value(), tr("None")}, {1, tr("Team leader")}, {2, tr("Manager")},
-                                    {3, tr("Partner")}};
+    const std::vector<Choice> roles{
+        {Value(), tr("None")}, {1, tr("Team leader")}, {2, tr("Manager")}, {3, tr("Partner")}};
     const std::vector<Choice> milestones = ChoicesOf(TCaptions::Of(pmNone));
     Def(mtPlan, kPlan, 0, {},
         {Field{"TASK_ID", tr("Task ID"), FieldType::BigInt}.hidden(),
