@@ -108,7 +108,7 @@ std::vector<Field> LineErrorFields(const QString& line)
             Field{"ERROR_FIXED_BY", TAuditDataItemTemplateDM::tr("Adjusted By ID")}.hidden(),
             Field{"ERROR_NOTE", TAuditDataItemTemplateDM::tr("Note"), FieldType::Memo},
             Field{"EXTRAPOLATED_VALUE", TAuditDataItemTemplateDM::tr("Extrapolated")}.boolean(),
-            Field{"ERROR_ABS_VALUE", TAuditDataItemTemplateDM::tr("ABS Value"), FieldType::Integer}
+            Field{"ERROR_ABS_VALUE", TAuditDataItemTemplateDM::tr("ABS Value"), FieldType::BigInt}
                 .format("#,##0")
                 .calculated([](const Row& row) -> Value { return std::abs(row["ERROR_VALUE"].toInt64()); }),
             Field{"SUM_VALUE", TAuditDataItemTemplateDM::tr("Value")}.aggregate(Aggregate::Sum, "ERROR_VALUE")};

@@ -196,7 +196,7 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
     db.execute("insert into AD_RISK_SFPITEMS (RISK_ID, AUDIT_ID, ACCOUNTITEM_ID) values (:R, :A, :L)",
                Params(keys).set("R", risk).set("L", line));
     db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ACCOUNTITEM_ID, ERROR_VALUE, ERROR_FIXED) "
-               "values (:I, :A, :L, -1500, 1)",
+               "values (:I, :A, :L, -3000001500, 1)",
                Params(keys).set("L", line));
     const Value balance = db.scalar("insert into AS_AUDIT_TB_REPORTS (AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
                                     "values (:A, 0, 'Main ledger', 0) returning ITEM_ID",
@@ -228,7 +228,7 @@ TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndEr
     EXPECT_EQ(report.qryISItems.rowCount(), 0);
     EXPECT_EQ(report.mtInfoError["INFOERROR_FIXED_BY_NAME"].toString(), "Administrator") << "who put it in";
     EXPECT_EQ(report.mtSFPErrors["ACCOUNTITEM_NAME"].toString(), "Cash at bank");
-    EXPECT_EQ(report.mtSFPErrors["ERROR_ABS_VALUE"].toInt64(), 1500);
+    EXPECT_EQ(report.mtSFPErrors["ERROR_ABS_VALUE"].toInt64(), 3000001500) << "an amount beyond a 32-bit whole number";
     EXPECT_FALSE(report.mtSFPErrors["ERROR_FIXED_DATE"].isNull()) << "dated by the database as it was adjusted";
     EXPECT_EQ(report.mtISErrors.rowCount(), 0);
     EXPECT_EQ(report.mtAdjustments["REPORT_NAME"].toString(), "Main ledger");
