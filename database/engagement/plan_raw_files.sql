@@ -11,33 +11,31 @@
             or A.AUDIT_MANAGER = CURRENT_EMPLOYEE_ID() or ${SMALL_TEAMS} = 1 and A.SMALL_TEAM = 1))))
 @end
 
--- 1 when the current employee may change the engagement's plan: it is open, and he leads or manages it or is on its
--- small team. The database's administrator may; so may a copy or deletion of the whole engagement. A transaction that
--- sees the database as it was when it started asks in a transaction of its own, so that a return written in it
--- skips the plan of an engagement completed since, or of one the member no longer leads or manages.
+-- A function giving 1 when the current employee may do with the engagement's plan what @may_change_plan allows with
+-- SMALL_TEAMS. A copy or deletion of the whole engagement may. A transaction that sees the database as it was when it
+-- started asks in a transaction of its own, so that a return written in it skips the plan of an engagement completed
+-- since, or of one the member no longer leads or manages.
+@macro plan_right(NAME, SMALL_TEAMS)
 @rights none
-create function USER_MAY_CHANGE_PLAN (AUDIT_ID DOM_ID) returns smallint
+create function ${NAME} (AUDIT_ID DOM_ID) returns smallint
 as
 declare MAY smallint = 0;
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
         return 1;
-    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID, 1), 1, 0))
+    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID, ${SMALL_TEAMS}), 1, 0))
 end
+@end
+
+-- 1 when the current employee may change the engagement's plan: it is open, and he leads or manages it or is on its
+-- small team. The database's administrator may.
+@plan_right(USER_MAY_CHANGE_PLAN, 1)
 
 -- 1 when the current employee may also change and delete what the plan holds already, as the plan's own view lets him
 -- (CHECK_MAY_WRITE_PLAN): he leads or manages the open engagement. The other members of a small team make the plan and
 -- add to it, and move the status of their own tasks, but change and delete none of its tasks. The database's
--- administrator may; so may a copy or deletion of the whole engagement. Judged as USER_MAY_CHANGE_PLAN judges.
-@rights none
-create function USER_MAY_WRITE_PLAN (AUDIT_ID DOM_ID) returns smallint
-as
-declare MAY smallint = 0;
-begin
-    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1) then
-        return 1;
-    @return_as_it_stands(MAY, iif(@may_change_plan(:AUDIT_ID, 0), 1, 0))
-end
+-- administrator may.
+@plan_right(USER_MAY_WRITE_PLAN, 0)
 
 -- Each view below is written through the engagement's own writer of such views (@sync_writer), which skips a row of an
 -- engagement whose plan the user may not change. A change keeps the engagement that the plan's row names: another

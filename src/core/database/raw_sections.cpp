@@ -233,6 +233,13 @@ QString TRawFileFamily::BaseIn(const QString& folder) const
     return InFolder ? folder : folder + Name;
 }
 
+TRawFileFamily::TStep TRawFileFamily::ByEngagementKey(void (*step)(Transaction&, qint64, const QString&))
+{
+    return [step](IAuditDataMethod& engagement, Transaction& transaction, const QString& base) {
+        step(transaction, engagement.AuditID(), base);
+    };
+}
+
 const TRawFileFamily* FindRawFileFamily(const QString& name)
 {
     auto found = std::ranges::find(Families(), name, &TRawFileFamily::Name);

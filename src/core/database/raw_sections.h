@@ -126,6 +126,9 @@ struct TRawFileFamily
 
     /// What the steps get for the engagement's folder `folder`, which ends in "/".
     QString BaseIn(const QString& folder) const;
+
+    /// A step that needs of the engagement only its key.
+    static TStep ByEngagementKey(void (*step)(Transaction& transaction, qint64 auditID, const QString& base));
 };
 
 /// Called by an area's Register function. A second call with the same name gives the family the steps it names, so

@@ -47,24 +47,13 @@ void RegisterOfflineReturn()
 {
     RegisterModule<IAuditDataOfflineReturn, TAuditDataOfflineReturn>();
     // The working papers' own files; the marks go after every family's deletions (Merge).
-    RegisterRawFileFamily({.Name = kWorkingPapers,
-                           .ReturnOrder = rroWorkingPapers,
-                           .ExportOffline =
-                               [](IAuditDataMethod& method, Transaction& read, const QString& base) {
-                                   ExportOfflineWorkingPaperDataToRawFile(read, method.AuditID(), base);
-                               },
-                           .ImportNew =
-                               [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                                   ImportOfflineWorkingPaperDataFromRawFileNew(write, method.AuditID(), base);
-                               },
-                           .ImportUpdated =
-                               [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                                   ImportOfflineWorkingPaperDataFromRawFileUpdated(write, method.AuditID(), base);
-                               },
-                           .ImportDeleted =
-                               [](IAuditDataMethod& method, Transaction& write, const QString& base) {
-                                   ImportOfflineWorkingPaperDataFromRawFileDeleted(write, method.AuditID(), base);
-                               }});
+    RegisterRawFileFamily(
+        {.Name = kWorkingPapers,
+         .ReturnOrder = rroWorkingPapers,
+         .ExportOffline = TRawFileFamily::ByEngagementKey(ExportOfflineWorkingPaperDataToRawFile),
+         .ImportNew = TRawFileFamily::ByEngagementKey(ImportOfflineWorkingPaperDataFromRawFileNew),
+         .ImportUpdated = TRawFileFamily::ByEngagementKey(ImportOfflineWorkingPaperDataFromRawFileUpdated),
+         .ImportDeleted = TRawFileFamily::ByEngagementKey(ImportOfflineWorkingPaperDataFromRawFileDeleted)});
 }
 
 namespace {

@@ -189,21 +189,24 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
     app.start("BORIS");
     const qint64 task = addOpenTask("Inventory count", boris);
     addOpenTask("Bank letter", boris);
-    const auto moveAlong = [&](const char* command) {
-        app.ui.expectDialog<TTasksDetailsForm>([this, command](TTasksDetailsForm& details) {
-            app.ui.trigger(details, command);
-            app.ui.trigger(details, "acClose");
+    // Opens the details of the row whose column holds the value, runs the command there and closes the window; the
+    // list stays on the row.
+    const auto moveAlong = [&](auto& owner, GridDriver& grid, const char* column, const char* value,
+                               const char* details, const char* command) {
+        grid.select(column, value);
+        app.ui.expectDialog<TTasksDetailsForm>([this, command](TTasksDetailsForm& window) {
+            app.ui.trigger(window, command);
+            app.ui.trigger(window, "acClose");
         });
+        app.ui.trigger(owner, details);
+        EXPECT_EQ(grid.current(column), value);
     };
 
     auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
     GridDriver list(tasks.dgMainGrid);
-    list.select("TASK_TITLE", "Inventory count");
-    moveAlong("acStart");
-    app.ui.trigger(tasks, "acTaskDetails");
+    moveAlong(tasks, list, "TASK_TITLE", "Inventory count", "acTaskDetails", "acStart");
     EXPECT_EQ(list.rows({"TASK_TITLE", "TASK_STATUS"}),
               (QStringList{"Bank letter|Open", "Inventory count|In progress"}));
-    EXPECT_EQ(list.current("TASK_TITLE"), "Inventory count");
     app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { app.ui.trigger(editor, "acSave"); });
     app.ui.trigger(tasks, "acEditTask");
     EXPECT_EQ(list.current("TASK_TITLE"), "Inventory count") << "saved, the task stays current";
@@ -211,11 +214,8 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
     TInstance<TAuditDashboardTasksFrame> tile;
     tile.show();
     GridDriver mine(tile.tvTasks);
-    mine.select("TASK_TITLE", "Inventory count");
-    moveAlong("acWait");
-    app.ui.trigger(tile, "acTasksDetails");
+    moveAlong(tile, mine, "TASK_TITLE", "Inventory count", "acTasksDetails", "acWait");
     EXPECT_EQ(mine.rows({"TASK_TITLE", "TASK_STATUS"}), (QStringList{"Bank letter|Open", "Inventory count|Waiting"}));
-    EXPECT_EQ(mine.current("TASK_TITLE"), "Inventory count");
     EXPECT_EQ(app.database().scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}), 4);
 
     Transaction note(VelDM->cnVel);
@@ -227,12 +227,9 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
     TInstance<TAuditDashboardTaskActivitiesFrame> done;
     done.show();
     GridDriver activities(done.tvActivities);
-    activities.select("ACTIVITY_NOTE", "Counted the stock");
-    moveAlong("acDeferred");
-    app.ui.trigger(done, "acActivitiesTaskDetails");
+    moveAlong(done, activities, "ACTIVITY_NOTE", "Counted the stock", "acActivitiesTaskDetails", "acDeferred");
     EXPECT_EQ(activities.rows({"ACTIVITY_NOTE", "TASK_STATUS"}),
               (QStringList{"[Stage: Active]", "Counted the tools|Deferred", "Counted the stock|Deferred"}));
-    EXPECT_EQ(activities.current("ACTIVITY_NOTE"), "Counted the stock");
 }
 
 /// Clara sees all tasks but Anna's private one, and may not delete Anna's: the list says so and keeps them both.
