@@ -18,6 +18,8 @@ enum TChecklistItemActivation : int { ciaBoth, ciaYes, ciaNo };
 enum TAttachedFileType : int { aftAuto, aftCustom, aftSpreadsheet, aftDocument, aftPDF, aftWord2003 };
 enum TLSWorkingPaperType : int { wptSimple, wptXLS, wptXLSX, wptXLSM };
 enum TAuditPlanMilestone : int { pmNone, pmStart, pmFieldWorkStart, pmFieldWorkEnd, pmPreliminaryReport, pmPlannedEnd };
+/// The member of the team whom a line of the project plan makes its task's assignee or reviewer.
+enum TPlanTeamRole : int { ptrNone, ptrTeamLeader, ptrManager, ptrPartner };
 
 /// How much of a section a line of the project plan covers.
 enum TImpactOnChildren : int { iocNone, iocSectionDocuments, iocSubsections };

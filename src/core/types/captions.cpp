@@ -58,6 +58,11 @@ TCaptionTable TCaptions::Of(TAuditPlanMilestone)
              tr("Planned end")}};
 }
 
+TCaptionTable TCaptions::Of(TPlanTeamRole)
+{
+    return {{tr("None"), tr("Team leader"), tr("Manager"), tr("Partner")}};
+}
+
 TCaptionTable TCaptions::Of(TImpactOnChildren)
 {
     return {{tr("None"), tr("Section documents"), tr("Subsections & documents")}};

@@ -36,6 +36,7 @@ public:
     static TCaptionTable Of(TLSWorkingPaperType);
     static TCaptionTable Of(TItemLinkType);
     static TCaptionTable Of(TAuditPlanMilestone);
+    static TCaptionTable Of(TPlanTeamRole);
     static TCaptionTable Of(TImpactOnChildren);
     static TCaptionTable Of(TAuditType);
     static TCaptionTable Of(TAuditAccountingType);

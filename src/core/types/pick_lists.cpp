@@ -28,6 +28,13 @@ std::vector<Choice> PickList(const TCaptionTable& table, TPickListStyle style)
     return choices;
 }
 
+std::vector<Choice> PlanTeamRoleChoices()
+{
+    std::vector<Choice> choices = PickList<TPlanTeamRole>();
+    choices.front().value = Value();
+    return choices;
+}
+
 QIcon IconOf(TAuditType value)
 {
     return IconAt(value, {"flag", "redo", "calendar-month", "review", "document"});

@@ -22,6 +22,9 @@ enum TPickListStyle : int {
 
 std::vector<Choice> PickList(const TCaptionTable& table, TPickListStyle style);
 
+/// The team roles of a project plan's line, "None" standing for the empty value that a line without one stores.
+std::vector<Choice> PlanTeamRoleChoices();
+
 template <class Enumeration>
 std::vector<Choice> PickList(TPickListStyle style = plsPlain)
 {

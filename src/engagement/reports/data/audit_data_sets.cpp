@@ -1,6 +1,7 @@
 #include "engagement/reports/data/audit_data_sets.h"
 
 #include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "engagement/reports/entry_totals.h"
 #include "engagement/reports/paper_report.h"
 #include "methodology/model/item_kinds.h"
@@ -261,14 +262,6 @@ std::vector<Field> PaperFields(std::vector<Field> fields)
     return fields;
 }
 
-std::vector<Choice> ChoicesOf(const TCaptionTable& table)
-{
-    std::vector<Choice> choices;
-    for (int i = 0; i < table.Captions.size(); ++i)
-        choices.push_back({table.First + i, table.Captions[i]});
-    return choices;
-}
-
 Field Yes(const char* name, const QString& label)
 {
     return Field{name, label, FieldType::Integer}.choices({{0, QString()}, {1, TAuditDataSets::tr("YES")}});
@@ -350,12 +343,11 @@ void TAuditDataSets::Define()
          Field{"AUDIT_PLANNED_END_DATE", tr("Planned end"), FieldType::Date},
          Field{"OFFICE_NAME", tr("Office")},
          Field{"DEPARTMENT_NAME", tr("Department")},
-         Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(ChoicesOf(TCaptions::Of(TContractState{}))),
-         Field{"CONTRACT_PAYMENT_TYPE", tr("Payment"), FieldType::Integer}.choices(
-             ChoicesOf(TCaptions::Of(TBillingKind{}))),
+         Field{"AUDIT_STAGE", tr("Stage"), FieldType::Integer}.choices(PickList<TContractState>()),
+         Field{"CONTRACT_PAYMENT_TYPE", tr("Payment"), FieldType::Integer}.choices(PickList<TBillingKind>()),
          Field{"ADDITIONAL_SERVICES_PAYMENT", tr("Additional services"), FieldType::Integer}.choices(
-             ChoicesOf(TCaptions::Of(TInvoicingKind{}))),
-         Field{"LIMIT_TYPE", tr("Limit"), FieldType::Integer}.choices(ChoicesOf(TCaptions::Of(TLimitKind{}))),
+             PickList<TInvoicingKind>()),
+         Field{"LIMIT_TYPE", tr("Limit"), FieldType::Integer}.choices(PickList<TLimitKind>()),
          Field{"STEP_NAME", tr("Method")},
          Field{"AUDIT_PREVIOUS_AUDITOR", tr("Previous auditor")},
          Field{"AUDIT_NOTE", tr("Note"), FieldType::Memo}});
@@ -456,10 +448,8 @@ void TAuditDataSets::Define()
          Field{"WORK_NOTES", tr("Notes"), FieldType::Memo}.hidden(),
          Field{"ITEM_ID", tr("Working paper ID"), FieldType::BigInt}.hidden(), Field{"ITEM_TYPE", tr("Type")}.hidden(),
          ItemTypeField()});
-    // The member of the team whom the line makes its task's assignee or reviewer; none is stored empty.
-    const std::vector<Choice> roles{
-        {Value(), tr("None")}, {1, tr("Team leader")}, {2, tr("Manager")}, {3, tr("Partner")}};
-    const std::vector<Choice> milestones = ChoicesOf(TCaptions::Of(pmNone));
+    const std::vector<Choice> roles = PlanTeamRoleChoices();
+    const std::vector<Choice> milestones = PickList<TAuditPlanMilestone>();
     Def(mtPlan, kPlan, 0, {},
         {Field{"TASK_ID", tr("Task ID"), FieldType::BigInt}.hidden(),
          Field{"PARENT_TASK_ID", tr("Parent ID"), FieldType::BigInt}.hidden(),
@@ -475,7 +465,7 @@ void TAuditDataSets::Define()
          Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer},
          Field{"PM_TASK_ID", tr("Created Task ID"), FieldType::BigInt}.hidden(),
          // Of the task made from the line; empty while none is.
-         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(ChoicesOf(TCaptions::Of(TTaskStatus{}))),
+         Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>()),
          Field{"START_DATE", tr("Start date"), FieldType::Date}, Field{"DUE_DATE", tr("Due date"), FieldType::Date},
          Field{"ASSIGNEE_NAME", tr("Assignee")}, Field{"REVIEWER_NAME", tr("Reviewer")}});
     mtPlan.setTree("TASK_ID", "PARENT_TASK_ID");

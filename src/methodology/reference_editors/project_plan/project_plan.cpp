@@ -1,6 +1,7 @@
 #include "methodology/reference_editors/project_plan/project_plan.h"
 
 #include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/xml/project_plan.h"
 #include "platform/system/files.h"
@@ -89,14 +90,6 @@ const Sql kDeleteDocumentLink{"execute procedure %delete_item%(:ITEM_ID, %audit_
 
 constexpr char kGenerator[] = "GEN_AUDIT_SCHEDULER_TASKS_ID";
 
-std::vector<Choice> RoleChoices()
-{
-    return {{Value(), TAuditStructProjectPlanDM::tr("None")},
-            {1, TAuditStructProjectPlanDM::tr("Team leader")},
-            {2, TAuditStructProjectPlanDM::tr("Manager")},
-            {3, TAuditStructProjectPlanDM::tr("Partner")}};
-}
-
 /// A number of hours or days, or the text for none.
 Field::GetText Units(const QString& unit, const QString& none = {})
 {
@@ -111,7 +104,7 @@ Value Optional(const std::optional<qint64>& value)
 /// Roles are 1 to 3; what a document holds besides stands for none.
 Value Role(int value)
 {
-    return value >= 1 && value <= 3 ? Value(value) : Value();
+    return value >= ptrTeamLeader && value <= ptrPartner ? Value(value) : Value();
 }
 
 int Milestone(int value)
@@ -133,8 +126,8 @@ TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TRef
          Field{"TASK_TITLE", tr("Title")},
          Field{"TASK_DURATION", tr("Duration")}.range(0, 2147483647).onGetText(Units(tr("h"), tr("<unknown>"))),
          Field{"TASK_CODE", tr("Code")}, Field{"TASK_DESCRIPTION", tr("Description")}.hidden(),
-         Field{"SET_ASSIGNEE", tr("Set team member as Assignee")}.choices(RoleChoices()).hidden(),
-         Field{"SET_REVIEWER", tr("Set team member as Reviewer")}.choices(RoleChoices()).hidden(),
+         Field{"SET_ASSIGNEE", tr("Set team member as Assignee")}.choices(PlanTeamRoleChoices()).hidden(),
+         Field{"SET_REVIEWER", tr("Set team member as Reviewer")}.choices(PlanTeamRoleChoices()).hidden(),
          Field{"SET_START_DATE_MILESTONE", tr("Set start date milestone")}
              .choicesFrom(milestones)
              .initially(0)
