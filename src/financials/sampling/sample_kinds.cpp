@@ -85,9 +85,6 @@ void TRandomSample::ApplySample(DataSet& rows, const std::vector<RowId>& order)
     const qint64 count = qint64(order.size());
     if (count == 0)
         return;
-    if (!PercentOfPopulation && Population > count)
-        throw Error(
-            tr("The sample asks for %1 rows, but the ledger has %2. Nothing was changed.").arg(Population).arg(count));
     QRandomGenerator random = ClockSeeded();
     std::vector<std::pair<quint32, qint64>> draws;
     draws.reserve(order.size());

@@ -66,16 +66,14 @@ TEST(RandomSample, TakesItsShareOfTheRowsRoundedHalfToEven)
     EXPECT_NO_THROW(sample.ApplySample(empty.data, empty.order()));
 }
 
-TEST(RandomSample, RefusesACountLargerThanTheLedgerAndChangesNothing)
+TEST(RandomSample, ACountLargerThanTheLedgerTakesEveryRow)
 {
     TRandomSample sample(1);
     sample.PercentOfPopulation = false;
     sample.Population = 50;
     Rows table(std::vector<Value>(20, Decimal(1)));
-    EXPECT_THAT(test::errorOf([&] { sample.ApplySample(table.data, table.order()); }),
-                HasSubstr("asks for 50 rows, but the ledger has 20"));
-    EXPECT_EQ(table.count(), 0);
-    EXPECT_FALSE(table.data.hasChanges());
+    sample.ApplySample(table.data, table.order());
+    EXPECT_EQ(table.marks(), QString(20, 'x'));
 }
 
 TEST(MonetarySample, DividesThePrecisionByTheFactorOfTheConfidence)
