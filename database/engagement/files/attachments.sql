@@ -180,7 +180,8 @@ select D.FOLDER_ID, D.OBJECT_TYPE, D.CREATEDBY, D.CREATEDON, D.MODIFIEDBY, D.MOD
 from AD_ATTACHMENT_FOLDERS D
 where @folder_is_visible(D.FOLDER_ID);
 
--- A new folder has no owner yet; an owned one changes or goes only as its files may.
+-- A new folder has no owner yet; an owned one changes or goes only as its files may, and goes only once it is empty:
+-- its files go one by one, or with the record that owns the folder.
 create trigger VIEW_AD_ATT_FOLDERS_GUARD for VIEW_AD_ATTACHMENT_FOLDERS before insert or update or delete
 position 10
 as
@@ -189,6 +190,8 @@ begin
         exception ERRINCORRECTOPERATION;
     if (not inserting) then
         execute procedure CHECK_CAN_CHANGE_FOLDER(old.FOLDER_ID);
+    if (deleting and exists (select 1 from AD_ATTACHMENT_FILES where FOLDER_ID = old.FOLDER_ID)) then
+        exception ERRTHEREAREFILESATTACHED;
 end
 
 @rights all write

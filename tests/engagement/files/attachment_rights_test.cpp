@@ -162,6 +162,11 @@ TEST_F(AttachmentRightsOnServer, AMemberWithFullAccessChangesThemUntilTheEngagem
     EXPECT_EQ(member.rename, "no error");
     EXPECT_EQ(member.remove, "no error");
     EXPECT_EQ(member.storedNames, "added.txt");
+    // A folder that still holds a file is not deleted with it.
+    EXPECT_THAT(member.removeFolder, HasSubstr("ThereAreFilesAttached"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FOLDER_ID = :F", {{"F", folders["tickmark"]}})
+                  .toInt(),
+              1);
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
     const Outcome completed = tryChanges("MEMBER", "question");
