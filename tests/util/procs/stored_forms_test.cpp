@@ -25,6 +25,13 @@ TEST(StringCipher, AgreesWithAnIndependentImplementation)
     EXPECT_EQ(DecryptAES256FromBase64(stored, "Key"), "pässword");
     EXPECT_EQ(DecryptAES256FromBase64(stored, "Another"), "");
     EXPECT_EQ(DecryptAES256FromBase64("not Base64!", "Key"), "");
+
+    // One byte a character cannot hold these; they come back whole, and under another key still as nothing.
+    for (const QString& password : {QString("Парола-1"), QString("ąžuolas"), QString("€uro")}) {
+        const QString enciphered = EncryptAES256ToBase64(password, "Key");
+        EXPECT_EQ(DecryptAES256FromBase64(enciphered, "Key"), password);
+        EXPECT_EQ(DecryptAES256FromBase64(enciphered, "Another"), "");
+    }
 }
 
 TEST(CompressedStreams, RewindTheSourceAndAppendToTheDestination)
