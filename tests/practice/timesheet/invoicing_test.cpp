@@ -1,5 +1,6 @@
 #include "core/modules/timesheet.h"
 #include "core/types/acl_types.h"
+#include "platform/data/value_format.h"
 #include "practice/timesheet/activities_form.h"
 #include "practice/timesheet/invoicing.h"
 #include "support/app/test_app.h"
@@ -73,6 +74,33 @@ TEST_F(Invoicing, ARecordThatTheServerRefusesIsNamedAndNothingOfTheRunIsStored)
     ASSERT_EQ(invoiced().size(), 2);
     // Invoiced by the user who invoices, whose row the list of employees starts on, not by its first name.
     EXPECT_EQ(invoiced()[0], QString("%1|1024|March|%2").arg(records[0]).arg(helen));
+}
+
+// A record invoiced again keeps one invoice, the later one; an invoice without number or date stores none of them, and
+// one invoiced by "Unknown" names nobody, yet each record counts as invoiced in the lists of records.
+TEST_F(Invoicing, AnInvoiceAgainReplacesTheFirstAndWhatItLeavesEmptyIsNone)
+{
+    app.restart("HELEN");
+    app.ui.expectDialog<TTimesheetFormInvoiceRecords>([this](TTimesheetFormInvoiceRecords& window) {
+        app.ui.type(window, "INVOICE_DATE", formatValue(QDate(2025, 3, 31)));
+        app.ui.type(window, "INVOICE_NUMBER", "1024");
+        app.ui.type(window, "INVOICE_DESCRIPTION", "March");
+        app.ui.trigger(window, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Timesheet().InvoiceRecords(records));
+    app.ui.expectDialog<TTimesheetFormInvoiceRecords>([this](TTimesheetFormInvoiceRecords& window) {
+        app.ui.type(window, "INVOICE_DESCRIPTION", "Credit note");
+        app.ui.check(window, "UNKNOWN");
+        app.ui.trigger(window, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Timesheet().InvoiceRecords({records[0], records[0]}));
+
+    EXPECT_EQ(app.database().rows("select RECORD_ID, INVOICE_NUMBER, INVOICE_DATE, INVOICE_DESCRIPTION, "
+                                  "INVOICE_CREATED_BY from TIMESHEET_INVOICED_RECORDS order by RECORD_ID"),
+              QStringList({QString("%1|<null>|<null>|Credit note|<null>").arg(records[0]),
+                           QString("%1|1024|2025-03-31|March|%2").arg(records[1]).arg(helen)}));
+    EXPECT_EQ(app.database().rows("select IS_INVOICED from VIEW_TIMESHEET_ALLRECORDS order by RECORD_ID"),
+              QStringList({"1", "1"}));
 }
 
 TEST_F(Invoicing, AnEmployeeWithoutTheRightCannotInvoiceNorChangeTheActivities)
