@@ -84,6 +84,31 @@ TEST(WorkCalendar, AHolidayAndAWorkedSaturdayChangeTheWorkingDaysOnlyWhenSaved)
     EXPECT_EQ(WorkedDays(app), QStringList({"1", "2", "3", "4", "5"}));
 }
 
+// Both ends count, whatever day of the week each is; a range that ends before it starts counts no day.
+TEST(WorkCalendar, TheWorkingDaysBetweenTwoDatesCountMondayToFridayOfEveryPartOfAWeek)
+{
+    TestApp app;
+    struct Case
+    {
+        int from, to, workdays;
+    };
+    // Days after a Monday.
+    for (const Case c : {Case{0, 6, 5}, Case{5, 13, 5}, Case{5, 6, 0}, Case{2, 8, 5}, Case{4, 7, 2}, Case{5, 5, 0},
+                         Case{2, 2, 1}, Case{0, 13, 10}, Case{6, 7, 1}, Case{4, 4, 1}, Case{-3, 30, 24}}) {
+        const int counted =
+            app.database()
+                .scalar("select WORKDAYS from WORKCALENDAR_WORKDAYS_BETWEEN(0, :F, :T)",
+                        {{"F", Monday().addDays(c.from)}, {"T", Monday().addDays(c.to)}})
+                .toInt();
+        EXPECT_EQ(counted, c.workdays) << c.from << ".." << c.to;
+    }
+    EXPECT_LE(app.database()
+                  .scalar("select WORKDAYS from WORKCALENDAR_WORKDAYS_BETWEEN(0, :F, :T)",
+                          {{"F", Monday().addDays(3)}, {"T", Monday()}})
+                  .toInt(),
+              0);
+}
+
 TEST(WorkCalendar, TheGridsRefuseDatesOfTheWrongKind)
 {
     TestApp app;
