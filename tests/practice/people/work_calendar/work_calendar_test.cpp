@@ -95,11 +95,10 @@ TEST(WorkCalendar, TheWorkingDaysBetweenTwoDatesCountMondayToFridayOfEveryPartOf
     // Days after a Monday.
     for (const Case c : {Case{0, 6, 5}, Case{5, 13, 5}, Case{5, 6, 0}, Case{2, 8, 5}, Case{4, 7, 2}, Case{5, 5, 0},
                          Case{2, 2, 1}, Case{0, 13, 10}, Case{6, 7, 1}, Case{4, 4, 1}, Case{-3, 30, 24}}) {
-        const int counted =
-            app.database()
-                .scalar("select WORKDAYS from WORKCALENDAR_WORKDAYS_BETWEEN(0, :F, :T)",
-                        {{"F", Monday().addDays(c.from)}, {"T", Monday().addDays(c.to)}})
-                .toInt();
+        const int counted = app.database()
+                                .scalar("select WORKDAYS from WORKCALENDAR_WORKDAYS_BETWEEN(0, :F, :T)",
+                                        {{"F", Monday().addDays(c.from)}, {"T", Monday().addDays(c.to)}})
+                                .toInt();
         EXPECT_EQ(counted, c.workdays) << c.from << ".." << c.to;
     }
     EXPECT_LE(app.database()
