@@ -6,6 +6,10 @@ as
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AAUDIT_ID);
+    -- An engagement takes one copy, of the methodology that it names.
+    if (exists (select 1 from AS_AUDIT_STEPS S where S.AUDIT_ID = :AAUDIT_ID)
+        or not exists (select 1 from AUDIT_AUDITS A where A.AUDIT_ID = :AAUDIT_ID and A.AUDIT_STEP_ID = :ASTEP_ID)) then
+        exception ERRINCORRECTOPERATION;
     @begin_whole_audit(:AAUDIT_ID)
 
     execute procedure COPY_METHOD_AUDITEES(AAUDIT_ID);

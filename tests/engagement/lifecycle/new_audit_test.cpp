@@ -1,9 +1,12 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/products.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement_fixture.h"
+#include "methodology/model/root/audit_method.h"
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
@@ -306,6 +309,67 @@ TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodolog
 }
 
 // Whoever manages engagements edits one whose team he is not on, and with it the engagement's own files.
+/// Two dialogs opened on one planned engagement: the colleague's save gives it its copy, and the approach that the
+/// other dialog still offers is refused rather than left naming a tree the engagement does not hold.
+TEST_F(NewAudit, AnApproachChosenAfterAColleagueGaveTheEngagementItsCopyIsRefused)
+{
+    const qint64 other = TAuditStructMethods::NewMethod("IA", "Internal audit review");
+    const qint64 planned = insertRow(db, "AUDIT_AUDITS",
+                                     {{"CONTRACTOR_ID", client},
+                                      {"AUDIT_NAME", "Next year"},
+                                      {"AUDIT_IS_PLANNED", 1},
+                                      {"AUDIT_TEAM_LEADER", anna}},
+                                     "AUDIT_ID")
+                               .toInt64();
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+               {{"A", planned}, {"E", anna}});
+    const auto tree = [&] {
+        return db.rows("select A.AUDIT_STEP_ID, (select count(*) from AS_AUDIT_STEPS S where S.AUDIT_ID = A.AUDIT_ID), "
+                       "(select count(*) from AS_AUDIT_STEPS S where S.AUDIT_ID = A.AUDIT_ID "
+                       "and S.STEP_ID = A.AUDIT_STEP_ID) from AUDIT_AUDITS A where A.AUDIT_ID = :A",
+                       {{"A", planned}});
+    };
+    const QString steps =
+        db.scalar("select count(*) from AUDIT_STEP_LINKS where ID_TO = :ROOT", {{"ROOT", methodID}}).toString();
+
+    services.restart("ANNA");
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.check(dialog, "AUDIT_IS_PLANNED", false);
+        ui.type(dialog, "AUDIT_STEP_ID", "Internal audit review");
+        // Meanwhile a colleague's dialog saves the engagement on the firm's methodology.
+        Connection colleague(db.options("ANNA"));
+        Transaction saving(colleague);
+        saving.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_STEP_ID = :M, AUDIT_IS_PLANNED = 0 "
+                                        "where AUDIT_ID = :A"),
+                       {{"M", methodID}, {"A", planned}});
+        saving.execute(SqlText::dynamic("execute procedure COPY_METHOD(:M, :A)"), {{"M", methodID}, {"A", planned}});
+        saving.commit();
+        ui.expectMessage("Incorrect operation!");
+        ui.trigger(dialog, "acSave");
+        ui.verify();
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.Edit(planned));
+    setErrorHandler(driver);
+    EXPECT_EQ(tree(), QStringList{QString("%1|%2|1").arg(methodID).arg(steps)});
+
+    // Nor does the server let it name another methodology, or copy a second one into it.
+    for (const auto& [statement, method] :
+         {std::pair{"update AUDIT_AUDITS set AUDIT_STEP_ID = :M where AUDIT_ID = :A", other},
+          std::pair{"execute procedure COPY_METHOD(:M, :A)", other},
+          std::pair{"execute procedure COPY_METHOD(:M, :A)", methodID}})
+        EXPECT_THAT(errorOf([&] {
+                        Connection asAnna(db.options("ANNA"));
+                        Transaction(asAnna).execute(SqlText::dynamic(statement), {{"M", method}, {"A", planned}});
+                    }),
+                    testing::HasSubstr("ERRINCORRECTOPERATION"))
+            << statement;
+    EXPECT_EQ(tree(), QStringList{QString("%1|%2|1").arg(methodID).arg(steps)});
+}
+
 TEST_F(NewAudit, AManagerOffTheTeamSeesAndAddsTheEngagementsOwnFiles)
 {
     switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Audit"}});
