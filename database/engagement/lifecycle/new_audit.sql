@@ -17,12 +17,15 @@ select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD
     iif(exists (select 1 from AS_AUDIT_STEPS S where S.AUDIT_ID = A.AUDIT_ID), 1, 0) as HAS_METHOD
 from AUDIT_AUDITS A;
 
--- An engagement keeps the methodology it holds a copy of: its tree is found under that root, and a colleague who
--- chose another approach in a dialog opened before the copy was made would otherwise leave the tree unreachable.
+-- An engagement keeps the methodology it holds a copy of, and is planned no more: its tree is found under that root,
+-- and a colleague's dialog opened before the copy was made, which still offers another approach or the planned mark,
+-- would otherwise leave the tree unreachable.
 create trigger AUDIT_AUDITS_KEEP_METHOD for AUDIT_AUDITS before update position 17
 as
 begin
-    if (new.AUDIT_STEP_ID is distinct from old.AUDIT_STEP_ID and USER_IS_DATABASE_ADMIN() = 0
+    if ((new.AUDIT_STEP_ID is distinct from old.AUDIT_STEP_ID
+            or new.AUDIT_IS_PLANNED = 1 and old.AUDIT_IS_PLANNED is distinct from 1)
+        and USER_IS_DATABASE_ADMIN() = 0
         and exists (select 1 from AS_AUDIT_STEPS S where S.AUDIT_ID = old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
 end

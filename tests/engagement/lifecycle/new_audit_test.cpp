@@ -308,7 +308,6 @@ TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodolog
               QStringList{"engagement-letter.txt"});
 }
 
-// Whoever manages engagements edits one whose team he is not on, and with it the engagement's own files.
 /// Two dialogs opened on one planned engagement: the colleague's save gives it its copy, and the approach that the
 /// other dialog still offers is refused rather than left naming a tree the engagement does not hold.
 TEST_F(NewAudit, AnApproachChosenAfterAColleagueGaveTheEngagementItsCopyIsRefused)
@@ -356,9 +355,10 @@ TEST_F(NewAudit, AnApproachChosenAfterAColleagueGaveTheEngagementItsCopyIsRefuse
     setErrorHandler(driver);
     EXPECT_EQ(tree(), QStringList{QString("%1|%2|1").arg(methodID).arg(steps)});
 
-    // Nor does the server let it name another methodology, or copy a second one into it.
+    // Nor does the server let it name another methodology or be planned again, or copy a second one into it.
     for (const auto& [statement, method] :
          {std::pair{"update AUDIT_AUDITS set AUDIT_STEP_ID = :M where AUDIT_ID = :A", other},
+          std::pair{"update AUDIT_AUDITS set AUDIT_IS_PLANNED = 1 where AUDIT_ID = :A and :M > 0", methodID},
           std::pair{"execute procedure COPY_METHOD(:M, :A)", other},
           std::pair{"execute procedure COPY_METHOD(:M, :A)", methodID}})
         EXPECT_THAT(errorOf([&] {
@@ -370,6 +370,7 @@ TEST_F(NewAudit, AnApproachChosenAfterAColleagueGaveTheEngagementItsCopyIsRefuse
     EXPECT_EQ(tree(), QStringList{QString("%1|%2|1").arg(methodID).arg(steps)});
 }
 
+// Whoever manages engagements edits one whose team he is not on, and with it the engagement's own files.
 TEST_F(NewAudit, AManagerOffTheTeamSeesAndAddsTheEngagementsOwnFiles)
 {
     switchToEngagement({{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Audit"}});
