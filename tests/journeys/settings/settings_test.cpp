@@ -216,6 +216,7 @@ TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
     EXPECT_THROW(VelServices->GetParameters().GetCustomParams().Replace({}), Error);
     onPage(app, "General", "Data change log",
            [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acActivate")); });
+    onPage(app, "General", "Reindex", [&](QWidget& form) { EXPECT_FALSE(app.ui.isEnabled(form, "acReindex")); });
     onPage(app, "General", "Clear", [&](QWidget& form) {
         EXPECT_TRUE(app.ui.isShown(form, "acClearUser"));
         EXPECT_FALSE(app.ui.isShown(form, "acClearCommon"));

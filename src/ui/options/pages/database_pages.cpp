@@ -84,7 +84,8 @@ class TVelPropertiesFrameReindex : public TTemplatePropertiesFrame
     }
 
     QProgressBar pbProgress;
-    Action acReindex{this, "acReindex", tr("Reindex"), "refresh", [this] { Reindex(); }};
+    // New statistics alter the indices, which the server leaves to the database's owner.
+    Action acReindex{this, "acReindex", tr("Reindex"), "refresh", {.run = [this] { Reindex(); }, .enabled = IsDBOwner}};
 };
 
 class TVelPropertiesFrameDataLogging : public TTemplatePropertiesFrame
