@@ -4,6 +4,7 @@
 #include "platform/data/value_format.h"
 #include "platform/grid/view/grid_view.h"
 #include "practice/crm/products/prices_form.h"
+#include "practice/crm/products/products.h"
 #include "practice/crm/products/products_form.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
@@ -146,6 +147,45 @@ TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
     EXPECT_EQ(priceOn("2021-06-01").toString(), "100.0000");
     EXPECT_EQ(priceOn(QDate::currentDate().toString(Qt::ISODate)).toString(), "120.0000");
     EXPECT_TRUE(priceOn("2019-06-01").isNull());
+}
+
+// A price whose every value is cleared, its calculation set back to none, is no longer stored; one that keeps its
+// calculation stays, without a price, and a price of the same product in another version is untouched.
+TEST(Pricelists, APriceClearedOfEverythingGoesAndOneThatKeepsItsCalculationStays)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (11, 'Tax review', 1)");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
+               "values (5, 0, 'Old', '2020-01-01')");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) values (6, 0, 'Current')");
+    for (const int version : {5, 6})
+        for (const int product : {10, 11})
+            db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE, PRODUCT_QTY, "
+                       "PRODUCT_MIN_QTY, PRODUCT_PRICE_CALC) values (:P, :V, 100, 2, 1, 1)",
+                       {{"P", product}, {"V", version}});
+
+    auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+    GridDriver(form, "dgMainGrid").select("PRICELIST_NAME", "default");
+    GridDriver(form, "grVersions").select("VERSION_NAME", "Current");
+    app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+        GridDriver grid(prices.grPrices);
+        for (const QString product : {"Audit", "Tax review"}) {
+            grid.select("PRODUCT_NAME", product);
+            for (const char* column : {"PRODUCT_PRICE", "PRODUCT_MIN_QTY"})
+                grid.type(column, "");
+            grid.type("PRODUCT_QTY", "1");
+            if (product == "Audit")
+                grid.type("PRODUCT_PRICE_CALC", PriceCalcNames().at(0));
+            grid.post();
+        }
+        app.ui.click(prices, "Save");
+    });
+    app.ui.trigger(form, "acEditPrices");
+    EXPECT_EQ(db.rows("select VERSION_ID, PRODUCT_ID, PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_MIN_QTY, PRODUCT_PRICE_CALC "
+                      "from CRM_PRODUCT_PRICES order by VERSION_ID, PRODUCT_ID"),
+              QStringList({"5|10|100.0000|2.00|1.00|1", "5|11|100.0000|2.00|1.00|1", "6|11|<null>|1.00|<null>|1"}));
 }
 
 // On the firm's server the price lists are the managers': the assistant, who may only read them, opens a version's
