@@ -84,6 +84,19 @@ TTrialBalanceLinesDM::TTrialBalanceLinesDM(const TTrialBalanceSettings& settings
     fields.push_back(Field{"ADJUSTMENTS_COUNT", tr("Misstatements|Count"), FieldType::Integer}.onGetText(blankZero));
     fields.push_back(
         Field{"RECLASSIFICATIONS_COUNT", tr("Reclassifications|Count"), FieldType::Integer}.onGetText(blankZero));
+    // What the window draws by and templates read by name: an item's line, a control that disagrees, the deepest level.
+    fields.push_back(Field{"IsItem", FieldType::Integer}.hidden().calculated(
+        [](const Row& row) { return Value(row["ACCOUNT_ID"].toInt64() < 1); }));
+    fields.push_back(
+        Field{"Warning", FieldType::Integer}.hidden().calculated([oneColumn = FSettings.OneColumn](const Row& row) {
+            if (oneColumn)
+                return Value(row["CONTROL_VALUE"].toDecimal() != row["FINAL_VALUE"].toDecimal());
+            for (const char* part : kParts)
+                if (row[QString("CONTROL_") + part].toDecimal() != row[QString("ADJUSTED_") + part].toDecimal())
+                    return Value(true);
+            return Value(false);
+        }));
+    fields.push_back(Field{"MAX_LEVEL", FieldType::Integer}.hidden().aggregate(Aggregate::Max, "ITEM_LEVEL"));
     mtLines.define({.select = kLines.variant((FSettings.OneColumn ? 0 : 1) +
                                              (kind == TTrialBalanceLinesDM::NoteLines ? 0 : 2) + (stepID > 0 ? 4 : 0))},
                    std::move(fields));
@@ -137,7 +150,7 @@ void TTrialBalanceLinesDM::CheckOpen()
 
 int TTrialBalanceLinesDM::MaxLevel() const
 {
-    return mtLines.isOpen() ? mtLines.aggregate(Aggregate::Max, "ITEM_LEVEL").toInt() : 0;
+    return mtLines.isOpen() ? mtLines["MAX_LEVEL"].toInt() : 0;
 }
 
 void TTrialBalanceLinesDM::OpenEntries()

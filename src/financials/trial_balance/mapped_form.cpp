@@ -102,14 +102,6 @@ Layout TTrialBalanceMappedForm::BuildLayout()
     if (FSettings.OneColumn)
         for (const char* hidden : {"RECLASSIFICATIONS_DR", "RECLASSIFICATIONS_CR", "RECLASSIFICATIONS_COUNT"})
             columns.push_back(GridColumn{hidden}.hidden());
-    const auto differs = [this](const Row& row) {
-        if (FSettings.OneColumn)
-            return row["CONTROL_VALUE"].toDecimal() != row["FINAL_VALUE"].toDecimal();
-        for (const char* part : kParts)
-            if (row[QString("CONTROL_") + part].toDecimal() != row[QString("ADJUSTED_") + part].toDecimal())
-                return true;
-        return false;
-    };
     return Column{
         Splitter{Grid{dgLines, mtLines}
                      .columns(std::move(columns))
@@ -117,8 +109,8 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                      .expanded()
                      .unsortable()
                      .searchPanel()
-                     .style([this, differs, warning](const GridCell& cell, CellStyle& style) {
-                         const bool item = cell.row["ACCOUNT_ID"].toInt64() < 1;
+                     .style([this, warning](const GridCell& cell, CellStyle& style) {
+                         const bool item = cell.row["IsItem"].toBool();
                          const int level = cell.row["ITEM_LEVEL"].toInt();
                          // The FS lines leave their deepest level in the grid's font.
                          if (item && acChangeFonts.isChecked() && (FKind == NoteLines || level < FMaxLevel)) {
@@ -127,7 +119,7 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                          }
                          if (cell.row["IS_SUBTOTAL"].toBool() && cell.column.name() == "ITEM_NAME")
                              style.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                         if (FSettings.UsesControl && differs(cell.row) && cell.column.name() != "ITEM_NAME")
+                         if (FSettings.UsesControl && cell.row["Warning"].toBool() && cell.column.name() != "ITEM_NAME")
                              style.background = warning;
                      }),
                  Group{tr("Posted adjustments"),

@@ -100,7 +100,8 @@ TAuditDataAssessmentsStatementDM::TAuditDataAssessmentsStatementDM(IAuditDataMet
          Variance("PreviousValueVarP", tr("Period -1|Variance %"), "CURRENT_VALUE", "PREVIOUS_VALUE", true),
          Variance("PrePreviousValueVarV", tr("Period -2|Variance"), "PREVIOUS_VALUE", "PREPREVIOUS_VALUE", false)
              .format(",0;-,0"),
-         Variance("PrePreviousValueVarP", tr("Period -2|Variance %"), "PREVIOUS_VALUE", "PREPREVIOUS_VALUE", true)});
+         Variance("PrePreviousValueVarP", tr("Period -2|Variance %"), "PREVIOUS_VALUE", "PREPREVIOUS_VALUE", true),
+         Field{"MAX_LEVEL", FieldType::Integer}.hidden().aggregate(Aggregate::Max, "ITEM_LEVEL")});
     for (const char* readOnly : {"ITEM_SHIF", "ITEM_NAME", "CURRENT_VALUE", "PREVIOUS_VALUE", "PREPREVIOUS_VALUE",
                                  "ASSERTIONS", "PARENT_ID", "ITEM_NO", "ITEM_LEVEL"})
         mtStatement.field(readOnly).readOnly();

@@ -308,6 +308,33 @@ TEST_F(StatementAnalysisJourney, ReportScriptsFindTheEngagementsRiskObjectsWithT
     EXPECT_EQ(ScriptObjects().GetObject(nullptr, "Audit.Risks.ControlActions"), nullptr);
 }
 
+// A template sizes the levels of either analysis's lines by their deepest, which their report gives as MAX_LEVEL.
+TEST_F(StatementAnalysisJourney, EachAnalysisGivesItsTemplatesTheDeepestLevelOfItsLines)
+{
+    auto* engagement = dynamic_cast<IScriptObject*>(AuditApp->Audits().CurrentAudit());
+    ASSERT_NE(engagement, nullptr);
+    for (const auto& [name, dataset] : {std::pair{"Audit.Risks.StatementFPAnalysis", "StatementFPReport"},
+                                        {"Audit.Risks.IncomeStatementAnalysis", "Statement"}}) {
+        SCOPED_TRACE(name);
+        const TScriptObjectPtr object = ScriptObjects().GetObject(engagement, name);
+        auto* owner = dynamic_cast<IVelReportTemplateOwner*>(object.get());
+        ASSERT_NE(owner, nullptr);
+        const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
+        const auto found =
+            std::ranges::find_if(report->DatasetList, [&](const auto& entry) { return entry.second.ID() == dataset; });
+        ASSERT_NE(found, report->DatasetList.end());
+        DataSet& lines = found->second.GetDataSet();
+        ASSERT_GT(lines.rowCount(), 0);
+        int deepest = -1;
+        for (const Row& row : lines.rows())
+            deepest = std::max(deepest, row["ITEM_LEVEL"].toInt());
+        lines.first();
+        EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
+        lines.last();
+        EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
+    }
+}
+
 TEST_F(StatementAnalysisJourney, TheEngagementFileGetsThePagesOfTheControlActivitiesTheirAssessmentAndBothAnalyses)
 {
     db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Quarterly stock count')",

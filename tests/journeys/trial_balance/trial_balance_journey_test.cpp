@@ -833,6 +833,59 @@ TEST_F(TrialBalanceJourney, TheMappedTrialBalanceAndTheFSLinesPrintThroughShippe
         }
 }
 
+// Templates read the lines' deepest level, which item a line is and whether its control disagrees by name, as the
+// window draws by them: the account given an initial balance and no control one disagrees, and so do its items, until
+// the control agrees.
+TEST_F(TrialBalanceJourney, TheMappedLinesGiveTemplatesTheirDeepestLevelTheirItemsAndTheirDisagreeingControls)
+{
+    const auto balance = [&](const char* procedure) {
+        db.execute(QString("execute procedure %1((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+                           "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 1234.50, 0)")
+                       .arg(procedure),
+                   {{"A", firm.engagement}});
+    };
+    balance("UPDATE_AD_TB_START");
+    OpenEngagement(app, "Calder Mills Ltd");
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
+    const auto warned = [&](bool oneColumn, TTrialBalanceLinesDM::TKind kind) {
+        TTrialBalanceSettings settings = ReadTrialBalanceSettings(engagement);
+        settings.OneColumn = oneColumn;
+        TTrialBalanceLinesDM dm(settings, kind);
+        const std::unique_ptr<TReportTemplate> report = TrialBalanceReport(engagement, dm);
+        dm.Refresh(true);
+        DataSet& lines =
+            report->DatasetList.at(kind == TTrialBalanceLinesDM::NoteLines ? "Mapped trial balance" : "FS Lines")
+                .GetDataSet();
+        EXPECT_GT(lines.rowCount(), 0);
+        int deepest = -1;
+        QStringList warnings;
+        for (const Row& row : lines.rows()) {
+            deepest = std::max(deepest, row["ITEM_LEVEL"].toInt());
+            EXPECT_EQ(row["IsItem"].toBool(), row["ACCOUNT_ID"].toInt64() < 1) << row.text("ITEM_NAME").toStdString();
+            if (row["Warning"].toBool())
+                warnings << row.text("ITEM_NAME");
+        }
+        EXPECT_GT(deepest, 0);
+        lines.first();
+        EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
+        lines.last();
+        EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
+        EXPECT_EQ(dm.MaxLevel(), deepest);
+        return warnings;
+    };
+    for (const bool oneColumn : {false, true}) {
+        SCOPED_TRACE(oneColumn ? "one column" : "six columns");
+        EXPECT_EQ(warned(oneColumn, TTrialBalanceLinesDM::NoteLines),
+                  QStringList({"Trade debtors", "Total: Trade receivables", "Total: Current assets"}));
+        EXPECT_EQ(warned(oneColumn, TTrialBalanceLinesDM::FSLines),
+                  QStringList({"Current assets", "Trade receivables"}));
+    }
+    balance("UPDATE_AD_TB_FINISH");
+    for (const bool oneColumn : {false, true})
+        for (const auto kind : {TTrialBalanceLinesDM::NoteLines, TTrialBalanceLinesDM::FSLines})
+            EXPECT_EQ(warned(oneColumn, kind), QStringList()) << oneColumn << " " << int(kind);
+}
+
 TEST_F(TrialBalanceJourney, TheMappedLinesServeReportScriptsForTheEngagementAPapersSectionAndANamedOne)
 {
     const Params a{{"A", firm.engagement}};
