@@ -277,10 +277,13 @@ void TAdjustingEntriesForm::Delete(const TTrialBalanceSettings& settings, const 
     if (settings.Completed)
         throw Error(tr("The audit is completed"));
     const WaitCursor wait;
-    Transaction write(VelDM->cnVel);
-    SaveScope save(write);
-    for (qint64 id : adjustmentIDs)
+    // In the given order, each for itself: one that the server refuses stops the rest, and those before it stay
+    // deleted.
+    for (qint64 id : adjustmentIDs) {
+        Transaction write(VelDM->cnVel);
+        SaveScope save(write);
         write.execute(kDelete, {{"ADJUSTMENT_ID", id}, {"AUDIT_ID", settings.AuditID}});
+    }
 }
 
 void TAdjustingEntriesForm::Adjust(const TTrialBalanceSettings& settings, qint64 adjustmentID)

@@ -519,6 +519,33 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesAskToDeleteOneOrHowManyAreChosen)
     });
 }
 
+TEST_F(TrialBalanceJourney, DeletingSeveralEntriesKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
+{
+    const auto entries = [&] {
+        return db.rows("select ADJUSTMENT_NOTE from AD_ADJUSTMENTS where AUDIT_ID = :A and ADJUSTMENT_NOTE like 'Del %' "
+                       "order by ADJUSTMENT_ID",
+                       {{"A", firm.engagement}});
+    };
+    for (const char* note : {"Del first", "Del second", "Del third"})
+        addAdjustment("B21", note);
+    inAdjustingEntries([&](TAdjustingEntriesForm& window, GridDriver& grid) {
+        grid.click(grid.rowOf("ADJUSTMENT_NOTE", "Del first"));
+        for (const char* note : {"Del second", "Del third"})
+            grid.click(grid.rowOf("ADJUSTMENT_NOTE", note), {}, Qt::ControlModifier);
+        ASSERT_EQ(window.dgAdjustments.selectedRows().size(), 3U);
+        // A colleague deletes the second meanwhile: it is no longer this member's to delete.
+        db.execute("delete from AD_ADJUSTMENTS where ADJUSTMENT_NOTE = 'Del second'");
+        ui.expectMessage("Delete 3 selected adjusting entries?", "Yes");
+        ui.expectError("NoPermissions");
+        ui.trigger(window, "acDelete");
+        ui.verify();
+        EXPECT_EQ(entries(), QStringList{"Del third"});
+        EXPECT_THAT(grid.rows({"ADJUSTMENT_NOTE"}), testing::Contains(QString("Del third")));
+        EXPECT_THAT(grid.rows({"ADJUSTMENT_NOTE"}), testing::Not(testing::Contains(QString("Del first"))))
+            << "the list shows what is stored";
+    });
+}
+
 TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFoldedEntriesAndReadsThemOnlyUnfolded)
 {
     const Params a{{"A", firm.engagement}};
