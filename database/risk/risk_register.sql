@@ -56,13 +56,14 @@ begin
     @check_can_change_engagement()
 end
 
--- The inherent pair is rated from 1 to 5; the other two may stay unrated (0). 1 when the ratings fit, else 0.
+-- Each pair is rated from 1 to 5, or 0 while it is not rated yet; the inherent pair is always given. 1 when the
+-- ratings fit, else 0.
 @rights none
 create function RISK_RATINGS_FIT (RISK_LIKELIHOOD smallint, RISK_IMPACT smallint, RISK_LIKELIHOOD_CAI smallint,
     RISK_IMPACT_CAI smallint, RESIDUAL_RISK_LIKELIHOOD smallint, RESIDUAL_RISK_IMPACT smallint) returns smallint
 as
 begin
-    return iif(RISK_LIKELIHOOD between 1 and 5 and RISK_IMPACT between 1 and 5
+    return iif(RISK_LIKELIHOOD between 0 and 5 and RISK_IMPACT between 0 and 5
         and coalesce(RISK_LIKELIHOOD_CAI, 0) between 0 and 5 and coalesce(RISK_IMPACT_CAI, 0) between 0 and 5
         and coalesce(RESIDUAL_RISK_LIKELIHOOD, 0) between 0 and 5
         and coalesce(RESIDUAL_RISK_IMPACT, 0) between 0 and 5, 1, 0);

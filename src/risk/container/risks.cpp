@@ -164,8 +164,9 @@ void RegisterRisks()
     RegisterEngagementPart<IAuditDataRisks, TAuditDataRisks>();
     FIBExceptionsList().RegisterException(
         "RiskRatingOutOfRange",
-        QCoreApplication::translate("TAuditDataRisks",
-                                    "The likelihood and the impact of a risk are rated from 1 to 5."));
+        QCoreApplication::translate(
+            "TAuditDataRisks", "The likelihood and the impact of a risk are rated from 1 to 5, or 0 while they are not "
+                               "rated yet."));
     FIBExceptionsList().RegisterException(
         "RiskLinkTargetMissing",
         QCoreApplication::translate("TAuditDataRisks", "What the risk was linked to is no longer in the engagement."));

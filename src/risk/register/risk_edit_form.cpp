@@ -117,12 +117,8 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
          Field{"RISK_CODE", tr("Code"), FieldType::String, 20},
          Field{"RISK_NAME", tr("&Risk")}.required(),
          Field{"RISK_DESCRIPTION", tr("&Description"), FieldType::String, 4096},
-         TRiskFields::Likelihood("RISK_LIKELIHOOD", tr("Likelihood"))
-             .required()
-             .range(1, 5, tr("The likelihood is rated from 1 to 5.")),
-         TRiskFields::Impact("RISK_IMPACT", tr("Impact"))
-             .required()
-             .range(1, 5, tr("The impact is rated from 1 to 5.")),
+         TRiskFields::Likelihood("RISK_LIKELIHOOD", tr("Likelihood")).required(),
+         TRiskFields::Impact("RISK_IMPACT", tr("Impact")).required(),
          TRiskFields::Score("RISK_SCORE", tr("Score"), "RISK_LIKELIHOOD", "RISK_IMPACT").readOnly(),
          TRiskFields::Level("RISK_SCORE_LEVEL", tr("Risk level"), "RISK_LIKELIHOOD", "RISK_IMPACT", FRisks).readOnly(),
          TRiskFields::Likelihood("RISK_LIKELIHOOD_CAI", tr("Controls As Is|Likelihood")),

@@ -20,14 +20,14 @@ Field TRiskFields::Likelihood(const QString& name, const QString& label)
 {
     return Field{name, label, FieldType::Integer}
         .choicesFrom(TCaptions::Of(rlUndefined).Captions)
-        .range(0, 5, tr("The likelihood is rated from 1 to 5."));
+        .range(0, 5, tr("The likelihood is rated from 1 to 5, or 0 while it is not rated yet."));
 }
 
 Field TRiskFields::Impact(const QString& name, const QString& label)
 {
     return Field{name, label, FieldType::Integer}
         .choicesFrom(TCaptions::Of(riUndefined).Captions)
-        .range(0, 5, tr("The impact is rated from 1 to 5."));
+        .range(0, 5, tr("The impact is rated from 1 to 5, or 0 while it is not rated yet."));
 }
 
 Field TRiskFields::Score(const QString& name, const QString& label, const QString& likelihood, const QString& impact)

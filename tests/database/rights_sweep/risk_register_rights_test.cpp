@@ -88,9 +88,9 @@ TEST_F(RiskRegisterRightsOnServer, OnlyAMemberWithFullAccessChangesItAndTheTeamR
     EXPECT_EQ(stored(), before);
 }
 
-TEST_F(RiskRegisterRightsOnServer, RatingsOutsideOneToFiveAreRefusedAndChangeNothing)
+TEST_F(RiskRegisterRightsOnServer, RatingsOutsideZeroToFiveAreRefusedAndChangeNothing)
 {
-    for (const auto& [likelihood, impact] : {std::pair{0, 3}, {6, 3}, {3, -1}, {3, 9}}) {
+    for (const auto& [likelihood, impact] : {std::pair{-1, 3}, {6, 3}, {3, -1}, {3, 9}}) {
         const Params on{{"A", engagement}, {"R", risk}, {"L", likelihood}, {"I", impact}};
         EXPECT_THAT(runAs("NAIR",
                           "execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Bad', null, :L, :I, 0, "
@@ -105,6 +105,14 @@ TEST_F(RiskRegisterRightsOnServer, RatingsOutsideOneToFiveAreRefusedAndChangeNot
                     HasSubstr("ERRRISKRATINGOUTOFRANGE"));
     }
     EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
+
+    // 0 is a rating not given yet, which a risk may keep until it is rated.
+    EXPECT_EQ(runAs("NAIR",
+                    "execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, null, 'Stock miscounted', null, 0, 4, 0, "
+                    "0, 0, 0, 1, 0, 0, 0, null, null)",
+                    {{"A", engagement}, {"R", risk}}),
+              "no error");
+    EXPECT_EQ(stored(), QStringList{"Stock miscounted|0|1"});
 }
 
 // The register is the whole engagement's: read access to its root reads it, a member denied the root reads nothing
@@ -370,14 +378,14 @@ TEST_F(RiskRegisterRightsOnServer, AReturnWritesTheRegisterBackOnlyAsTheMemberMa
 
 TEST_F(RiskRegisterRightsOnServer, AReturnSkipsTheRatingsTheRegisterRefusesButForAWholeCopy)
 {
-    // The inherent pair is rated 1 to 5, the other two 0 to 5: an empty or outlying rating is skipped, whole, and the
-    // rest of the return goes on.
+    // Each pair is rated 0 (not yet) to 5, and the inherent pair is always given: an empty or outlying rating is
+    // skipped, whole, and the rest of the return goes on.
     const QString add = "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
                         "RISK_IMPACT, RISK_IMPACT_CAI) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Returned', "
                         "%1)";
-    for (const char* ratings : {"null, null, 0", "3, null, 0", "0, 2, 0", "9, 2, 0", "3, 2, 6"})
+    for (const char* ratings : {"null, null, 0", "3, null, 0", "9, 2, 0", "3, 2, 6", "-1, 2, 0"})
         EXPECT_EQ(runAs("NAIR", add.arg(ratings), {{"A", engagement}}), "no error") << ratings;
-    for (const char* change : {"RISK_IMPACT = null", "RISK_LIKELIHOOD = 0", "RESIDUAL_RISK_IMPACT = 7"})
+    for (const char* change : {"RISK_IMPACT = null", "RISK_LIKELIHOOD = 6", "RESIDUAL_RISK_IMPACT = 7"})
         EXPECT_EQ(runAs("NAIR",
                         QString("update VIEW_USER_RISK_REGISTER_S set RISK_NAME = 'Unrated', %1 where RISK_ID = :R")
                             .arg(change),
@@ -386,7 +394,11 @@ TEST_F(RiskRegisterRightsOnServer, AReturnSkipsTheRatingsTheRegisterRefusesButFo
             << change;
     EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});
     EXPECT_EQ(runAs("NAIR", add.arg("3, 2, 5"), {{"A", engagement}}), "no error");
-    EXPECT_EQ(stored(), QStringList({"Stock miscounted|12|1", "Returned|6|0"}));
+    EXPECT_EQ(runAs("NAIR", add.arg("0, 2, 0"), {{"A", engagement}}), "no error");
+    EXPECT_EQ(
+        runAs("NAIR", "update VIEW_USER_RISK_REGISTER_S set RISK_LIKELIHOOD = 0 where RISK_ID = :R", {{"R", risk}}),
+        "no error");
+    EXPECT_EQ(stored(), QStringList({"Stock miscounted|0|1", "Returned|6|0", "Returned|0|0"}));
 
     // A copy of the whole engagement brings its register as it stands.
     db.execute("execute block (A bigint = :A) as begin "
@@ -394,7 +406,7 @@ TEST_F(RiskRegisterRightsOnServer, AReturnSkipsTheRatingsTheRegisterRefusesButFo
                "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME) "
                "values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Copied'); end",
                {{"A", engagement}});
-    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(stored().size(), 4);
 }
 
 } // namespace

@@ -522,9 +522,10 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesAskToDeleteOneOrHowManyAreChosen)
 TEST_F(TrialBalanceJourney, DeletingSeveralEntriesKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
 {
     const auto entries = [&] {
-        return db.rows("select ADJUSTMENT_NOTE from AD_ADJUSTMENTS where AUDIT_ID = :A and ADJUSTMENT_NOTE like 'Del %' "
-                       "order by ADJUSTMENT_ID",
-                       {{"A", firm.engagement}});
+        return db.rows(
+            "select ADJUSTMENT_NOTE from AD_ADJUSTMENTS where AUDIT_ID = :A and ADJUSTMENT_NOTE like 'Del %' "
+            "order by ADJUSTMENT_ID",
+            {{"A", firm.engagement}});
     };
     for (const char* note : {"Del first", "Del second", "Del third"})
         addAdjustment("B21", note);

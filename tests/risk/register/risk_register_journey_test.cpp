@@ -307,13 +307,13 @@ TEST_F(RiskRegisterJourney, ARefusedSaveStoresNothingAndKeepsTheWindowWithItsEdi
     EXPECT_EQ(links(risk), QStringList{"A|" + assertions[0]});
 }
 
-TEST_F(RiskRegisterJourney, RatingsOutsideOneToFiveAreRefusedWithAClearMessage)
+TEST_F(RiskRegisterJourney, RatingsOutsideZeroToFiveAreRefusedWithAClearMessageAndARiskNotYetRatedIsStored)
 {
     auto& window = reg();
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
         dialog.mtRisk.set("RISK_NAME", "Unrated");
-        for (const auto& [field, value, message] : {std::tuple{"RISK_LIKELIHOOD", 0, "likelihood"},
-                                                    {"RISK_LIKELIHOOD", 6, "likelihood"},
+        for (const auto& [field, value, message] : {std::tuple{"RISK_LIKELIHOOD", 6, "likelihood"},
+                                                    {"RISK_LIKELIHOOD", -1, "likelihood"},
                                                     {"RISK_IMPACT", 9, "impact"}}) {
             dialog.mtRisk.set("RISK_LIKELIHOOD", 3);
             dialog.mtRisk.set("RISK_IMPACT", 3);
@@ -321,17 +321,24 @@ TEST_F(RiskRegisterJourney, RatingsOutsideOneToFiveAreRefusedWithAClearMessage)
                 dialog.mtRisk.set(field, value);
                 ADD_FAILURE() << field << " took " << value;
             } catch (const std::exception& error) {
-                EXPECT_THAT(error.what(),
-                            testing::HasSubstr(QString("The %1 is rated from 1 to 5.").arg(message).toStdString()));
+                EXPECT_THAT(error.what(), testing::HasSubstr(QString("The %1 is rated from 1 to 5, or 0 while it is "
+                                                                     "not rated yet.")
+                                                                 .arg(message)
+                                                                 .toStdString()));
             }
             EXPECT_EQ(dialog.mtRisk[field].toInt(), 3);
             EXPECT_TRUE(risks().isEmpty());
         }
-        dialog.mtRisk.cancel();
-        ui.trigger(dialog, "acCancel");
+        // 0 is a rating not given yet: the risk is recorded now and rated later, its score 0 and undefined.
+        dialog.mtRisk.set("RISK_LIKELIHOOD", 0);
+        dialog.mtRisk.set("RISK_IMPACT", 0);
+        EXPECT_EQ(dialog.mtRisk["RISK_SCORE_LEVEL"].toString(), "Undefined");
+        ui.trigger(dialog, "acSave");
     });
     ui.trigger(window, "acAdd");
-    EXPECT_TRUE(risks().isEmpty());
+    ui.verify();
+    EXPECT_EQ(risks(), QStringList{"Unrated|0|0|0|0"});
+    EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(0, 0)) << "an unrated risk marks no cell";
 }
 
 TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChange)
