@@ -24,6 +24,20 @@ begin
     return (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
 end
 
+-- An employee with a login of the database goes only by an administrator's hand, and his logins lose their privileges
+-- with him: left to the server, they would still reach all that his levels had granted, as a login that no employee
+-- stands for and that no window shows. Runs after the other refusals, which would take the revoking back.
+create trigger EMPLOYEE_KEEP_LOGINS for EMPLOYEE before delete position 60
+as
+begin
+    if (exists (select 1 from EMPLOYEE_ACCOUNTS where EMPLOYEE_ID = old.EMPLOYEE_ID and ACCOUNT_TYPE < 2)) then
+    begin
+        if (USER_IS_DATABASE_ADMIN() = 0) then
+            exception ERRNOTALLOWEDTOREMOVEUSER;
+        execute procedure ACL_REMOVE_USER_PRIV(old.EMPLOYEE_ID);
+    end
+end
+
 @rights all read
 create view VIEW_CURRENT_EMPLOYEE_WP as
 select * from VIEW_EMPLOYEE_WITH_POSITION

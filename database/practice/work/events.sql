@@ -87,6 +87,14 @@ begin
     delete from DISCUSSION_THREADS where THREAD_ID = old.THREAD_ID;
 end
 
+-- An employee's calendar goes with nobody: its events would be deleted with him.
+create trigger EMPLOYEE_KEEP_EVENTS for EMPLOYEE before delete position 40
+as
+begin
+    if (exists (select 1 from PM_EVENTS where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
+        exception ERREMPLOYEEUSEDINEVENTS;
+end
+
 -- The calendar's columns of an event, in the order of the event procedures.
 @macro pm_event_columns(E)
 ${E}.EVENT_ID, ${E}.EVENT_CAPTION, ${E}.EVENT_MESSAGE, ${E}.EVENT_LOCATION, ${E}.EVENT_TYPE, ${E}.EVENT_START,

@@ -64,6 +64,15 @@ begin
     delete from DISCUSSION_THREADS where THREAD_ID = old.THREAD_ID and OBJECT_TYPE = 'Task';
 end
 
+-- Whoever created a task or has it to do stays, so that the task keeps saying who.
+create trigger EMPLOYEE_KEEP_TASKS for EMPLOYEE before delete position 30
+as
+begin
+    if (exists (select 1 from PM_TASKS where CREATOR_ID = old.EMPLOYEE_ID)
+        or exists (select 1 from PM_TASKS where ASSIGNEE_ID = old.EMPLOYEE_ID)) then
+        exception ERREMPLOYEEUSEDINTASKS;
+end
+
 @rights none
 create table PM_TASK_TAGS (
     TAG_ID  DOM_ID references NOM_TAGS on delete cascade,

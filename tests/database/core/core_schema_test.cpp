@@ -121,6 +121,24 @@ TEST_F(CoreSchema, WhatAnEngagementUsesCannotBeDeleted)
     EXPECT_EQ(refusalOf("delete from CRM_CONTRACTORS"), "ContractorIsUsedInAudit");
 }
 
+// A task says who created it and who has it to do, and a calendar is its employee's: neither is left without them.
+TEST_F(CoreSchema, AnEmployeeWithTasksOrEventsStays)
+{
+    db.execute("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Boris')");
+    const std::pair<const char*, const char*> uses[] = {
+        {"insert into PM_TASKS (TASK_TITLE, CREATOR_ID) values ('Plan', 2)", "EmployeeIsUsedInTasks"},
+        {"insert into PM_TASKS (TASK_TITLE, ASSIGNEE_ID) values ('Visit', 2)", "EmployeeIsUsedInTasks"},
+        {"insert into PM_EVENTS (EMPLOYEE_ID, EVENT_START, EVENT_FINISH) values (2, current_timestamp, current_timestamp)",
+         "EmployeeIsUsedInEvents"}};
+    for (const auto& [use, refusal] : uses) {
+        db.execute(use);
+        EXPECT_EQ(refusalOf("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = 2"), refusal) << use;
+        db.execute("delete from PM_TASKS");
+        db.execute("delete from PM_EVENTS");
+    }
+    EXPECT_EQ(refusalOf("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = 2"), "");
+}
+
 TEST_F(CoreSchema, TheChangeLogRecordsKeysAndChangedFieldsWhileItIsActive)
 {
     const QString log = "select OPERATION, KEY_FIELD, KEY_VALUE, FIELD_NAME, OLD_VALUE, NEW_VALUE from IBE$LOG_TABLES T"

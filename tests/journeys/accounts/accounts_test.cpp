@@ -186,6 +186,33 @@ TEST_F(Accounts, LoginsAreLinkedUnlinkedAndDropped)
     EXPECT_THAT(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS"), ElementsAre("SYSDBA"));
 }
 
+// Left to the server, the login of an employee deleted would keep what his levels had granted, with no employee
+// standing for it and no window showing it: only an administrator deletes such an employee, and his logins lose their
+// privileges with him.
+TEST_F(Accounts, AnEmployeeWithALoginGoesOnlyByAnAdministratorAndTakesItsPrivilegesAlong)
+{
+    const QString clients = "select * from CRM_CONTRACTORS";
+    const QString remove = "delete from VIEW_EMPLOYEE where EMPLOYEE_ID = " + QString::number(employee);
+    addAccount("Firebird", "anna", "secret");
+    editPermissions([this](QWidget& form) {
+        chooseLevel(form, "Contractors", "R");
+        ui.trigger(form, "acSave");
+    });
+    app.addUser("BORIS", {{"HR", aclWrite}});
+
+    Connection boris(db.options("BORIS"));
+    EXPECT_THAT([&] { boris.defaultTransaction().execute(SqlText::dynamic(remove)); },
+                testing::Throws<DatabaseError>(
+                    testing::Property(&DatabaseError::exceptionKey, "NotAllowedToRemoveUser")));
+    EXPECT_EQ(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS where EMPLOYEE_ID = :E", {{"E", employee}}),
+              QStringList{"anna"});
+    EXPECT_EQ(refusal("anna", "secret", clients), std::nullopt);
+
+    db.execute(remove);
+    EXPECT_EQ(privilegesOf("anna"), 0);
+    EXPECT_EQ(refusal("anna", "secret", clients), Kind::NoPermission);
+}
+
 TEST_F(Accounts, APasswordGivesAnAccountWithoutItsLoginOnThisServerTheLoginAgain)
 {
     // As after a restore onto another server: the account is there, the server has no login of that name.
