@@ -201,9 +201,9 @@ TEST_F(Accounts, AnEmployeeWithALoginGoesOnlyByAnAdministratorAndTakesItsPrivile
     app.addUser("BORIS", {{"HR", aclWrite}});
 
     Connection boris(db.options("BORIS"));
-    EXPECT_THAT([&] { boris.defaultTransaction().execute(SqlText::dynamic(remove)); },
-                testing::Throws<DatabaseError>(
-                    testing::Property(&DatabaseError::exceptionKey, "NotAllowedToRemoveUser")));
+    EXPECT_THAT(
+        [&] { boris.defaultTransaction().execute(SqlText::dynamic(remove)); },
+        testing::Throws<DatabaseError>(testing::Property(&DatabaseError::exceptionKey, "NotAllowedToRemoveUser")));
     EXPECT_EQ(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS where EMPLOYEE_ID = :E", {{"E", employee}}),
               QStringList{"anna"});
     EXPECT_EQ(refusal("anna", "secret", clients), std::nullopt);
