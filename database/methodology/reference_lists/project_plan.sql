@@ -90,11 +90,29 @@ values (:TASK_ID, {method: :STEP_ID}{audit: :AUDIT_ID}, :PARENT_TASK_ID, {audit:
         :COMPLETE_ON_WP_COMPLETED, :TASK_CODE)
 @end
 
+-- The task that a line of an engagement's copy names as made from it is the one it names already, or one of the
+-- engagement's plan that no other line names, or none; any other keeps the line's own. Whoever edits the copy would
+-- otherwise point a line at anybody's task, which making the plan again re-parents, or deletes with the plan's tasks.
+@macro plan_line_task()
+{audit:
+    if (PM_TASK_ID is not null
+        and not exists (select 1 from AS_AUDIT_SCHEDULE_TASK L where L.AUDIT_ID = :AUDIT_ID and L.TASK_ID = :TASK_ID
+            and L.PM_TASK_ID = :PM_TASK_ID)
+        and (not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.AUDIT_ID = :AUDIT_ID
+                and S.TASK_ID = :PM_TASK_ID)
+            or exists (select 1 from AS_AUDIT_SCHEDULE_TASK L where L.AUDIT_ID = :AUDIT_ID
+                and L.PM_TASK_ID = :PM_TASK_ID and L.TASK_ID <> :TASK_ID))) then
+        PM_TASK_ID = (select L.PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK L
+            where L.AUDIT_ID = :AUDIT_ID and L.TASK_ID = :TASK_ID);
+}
+@end
+
 @list_rights() @twin ADD_AS_AUDIT_SCHEDULE_TASK
 create procedure ADD_AUDIT_SCHEDULE_TASK (@plan_task_parameters())
 as
 begin
     @check_list_is_editable()
+    @plan_line_task()
     insert @plan_task_row();
 end
 
@@ -104,6 +122,7 @@ create procedure UPDATE_AUDIT_SCHEDULE_TASK (@plan_task_parameters())
 as
 begin
     @check_list_is_editable()
+    @plan_line_task()
     update or insert @plan_task_row();
 end
 

@@ -605,6 +605,71 @@ TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
     EXPECT_EQ(plannedTasks(), 1);
 }
 
+// Whoever may edit the engagement's copy of the plan, as NAIR may once her team row lets her, names a line's task made
+// from it only among the tasks of this plan that no other line names; any other keeps the line's own. TASKER's own
+// errand, which neither NAIR nor OKAFOR may read, and a task of Brightwater's plan would otherwise be re-parented by the
+// next plan made here and deleted by a reset that deletes the plan's tasks.
+TEST_F(PlanRightsOnServer, ALineOfTheCopyNamesAsItsTaskOnlyOneOfThisPlan)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("NAIR")}});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", other}});
+    ASSERT_EQ(runAs("OKAFOR", "execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}}), "no error");
+    const Value foreign = db.scalar("select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                                    "order by TASK_ID",
+                                    {{"A", other}});
+    const Value errand = db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) values ('Errand', :E, "
+                                   ":E) returning TASK_ID",
+                                   {{"E", employeeOf("TASKER")}});
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 5)",
+               {{"T", ownTask}, {"A", engagement}});
+    // A line with a parent, and its sibling's task.
+    const Value line = db.scalar("select first 1 TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                                 "and PARENT_TASK_ID is not null order by TASK_ID",
+                                 {{"A", engagement}});
+    const auto named = [&](const Value& task) {
+        return db.scalar("select coalesce(PM_TASK_ID, 0) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and "
+                         "TASK_ID = :T",
+                         {{"A", engagement}, {"T", task}})
+            .toInt64();
+    };
+    const Value parent = db.scalar("select PARENT_TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and "
+                                   "TASK_ID = :T",
+                                   {{"A", engagement}, {"T", line}});
+    const qint64 made = named(line);
+    const Value sibling = db.scalar("select first 1 PM_TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and "
+                                    "TASK_ID <> :T and PM_TASK_ID is not null order by TASK_ID",
+                                    {{"A", engagement}, {"T", line}});
+    const auto untouched = [&] {
+        return db.rows("select TASK_ID || '|' || TASK_TITLE || '|' || coalesce(PARENT_TASK_ID, 0) from PM_TASKS "
+                       "where TASK_ID in (:E, :F) order by TASK_ID",
+                       {{"E", errand}, {"F", foreign}});
+    };
+    const QStringList before = untouched();
+    ASSERT_FALSE(foreign.isNull());
+    ASSERT_NE(made, 0);
+    ASSERT_FALSE(sibling.isNull());
+    const QString save = "execute procedure %1(:T, :A, :P, 'Cash and bank', null, null, 2, 2, 0, 0, 0, 0, :PM, 3, 0, "
+                         "0, 0, null)";
+    for (const auto& [task, kept] : {std::pair{Value(made), made}, {Value(ownTask), ownTask}, {Value(), 0LL},
+                                     {sibling, 0LL}, {foreign, 0LL}, {errand, 0LL}}) {
+        EXPECT_EQ(runAs("NAIR", save.arg("UPDATE_AS_AUDIT_SCHEDULE_TASK"),
+                        {{"T", line}, {"A", engagement}, {"P", parent}, {"PM", task}}),
+                  "no error");
+        EXPECT_EQ(named(line), kept) << task.toString().toStdString();
+    }
+    const Value added = db.scalar("select gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1) from RDB$DATABASE");
+    EXPECT_EQ(runAs("NAIR", save.arg("ADD_AS_AUDIT_SCHEDULE_TASK"),
+                    {{"T", added}, {"A", engagement}, {"P", parent}, {"PM", errand}}),
+              "no error");
+    EXPECT_EQ(named(added), 0);
+
+    EXPECT_EQ(runAs("OKAFOR", "execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}}), "no error");
+    EXPECT_EQ(runAs("OKAFOR", "execute procedure CREATE_AUDIT_PLAN(:A, 1, 1)", {{"A", engagement}}), "no error");
+    EXPECT_EQ(untouched(), before);
+    EXPECT_EQ(before.size(), 2);
+}
+
 // A workflow template run for an engagement joins its plan under the plan's own rules: only the team leader or the
 // manager adds to it, while the engagement is open, whatever else the caller may do with tasks. The run is made whole
 // or not at all, after the tasks the plan holds.
