@@ -607,8 +607,8 @@ TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
 
 // Whoever may edit the engagement's copy of the plan, as NAIR may once her team row lets her, names a line's task made
 // from it only among the tasks of this plan that no other line names; any other keeps the line's own. TASKER's own
-// errand, which neither NAIR nor OKAFOR may read, and a task of Brightwater's plan would otherwise be re-parented by the
-// next plan made here and deleted by a reset that deletes the plan's tasks.
+// errand, which neither NAIR nor OKAFOR may read, and a task of Brightwater's plan would otherwise be re-parented by
+// the next plan made here and deleted by a reset that deletes the plan's tasks.
 TEST_F(PlanRightsOnServer, ALineOfTheCopyNamesAsItsTaskOnlyOneOfThisPlan)
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
@@ -628,9 +628,10 @@ TEST_F(PlanRightsOnServer, ALineOfTheCopyNamesAsItsTaskOnlyOneOfThisPlan)
                                  "and PARENT_TASK_ID is not null order by TASK_ID",
                                  {{"A", engagement}});
     const auto named = [&](const Value& task) {
-        return db.scalar("select coalesce(PM_TASK_ID, 0) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and "
-                         "TASK_ID = :T",
-                         {{"A", engagement}, {"T", task}})
+        return db
+            .scalar("select coalesce(PM_TASK_ID, 0) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and "
+                    "TASK_ID = :T",
+                    {{"A", engagement}, {"T", task}})
             .toInt64();
     };
     const Value parent = db.scalar("select PARENT_TASK_ID from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and "
@@ -651,8 +652,12 @@ TEST_F(PlanRightsOnServer, ALineOfTheCopyNamesAsItsTaskOnlyOneOfThisPlan)
     ASSERT_FALSE(sibling.isNull());
     const QString save = "execute procedure %1(:T, :A, :P, 'Cash and bank', null, null, 2, 2, 0, 0, 0, 0, :PM, 3, 0, "
                          "0, 0, null)";
-    for (const auto& [task, kept] : {std::pair{Value(made), made}, {Value(ownTask), ownTask}, {Value(), 0LL},
-                                     {sibling, 0LL}, {foreign, 0LL}, {errand, 0LL}}) {
+    for (const auto& [task, kept] : {std::pair{Value(made), made},
+                                     {Value(ownTask), ownTask},
+                                     {Value(), 0LL},
+                                     {sibling, 0LL},
+                                     {foreign, 0LL},
+                                     {errand, 0LL}}) {
         EXPECT_EQ(runAs("NAIR", save.arg("UPDATE_AS_AUDIT_SCHEDULE_TASK"),
                         {{"T", line}, {"A", engagement}, {"P", parent}, {"PM", task}}),
                   "no error");
