@@ -222,23 +222,25 @@ TEST_F(ProjectPlan, APlanFileRefusedAtAnyTaskAddsNoneOfItsTasks)
     method = reopened();
     method->LoadMethod();
     const QString path = folder.filePath("plan.xml");
-    for (const auto& [second, refusal] :
-         {std::pair{QString(R"(<Task ID="2" No="2" Title="Close-out" VisibleForClient="perhaps"/>)"), "perhaps"},
-          {R"(<Task ID="1" No="2" Title="Close-out"/>)", "The document holds the task ID 1 twice"},
-          {R"(<Task ID="2" No="2" Title=")" + QString(151, 'x') + R"("/>)", "at most 150 fit"}}) {
-        SCOPED_TRACE(second.toStdString());
-        replaceFile(path,
-                    (R"(<ProjectPlan><Task ID="1" No="1" Title="Fieldwork"/>)" + second + "</ProjectPlan>").toUtf8());
-        edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
-            ui.expectFile(path);
-            ui.expectMessage("Remove existing tasks?", "No");
-            ui.expectError(refusal);
-            ui.trigger(editor, "acImport");
-            EXPECT_EQ(GridDriver(editor, "dgPlan").rows({"TASK_TITLE"}), QStringList{"Planning"});
-            ui.trigger(editor, "acSave");
-        });
-        EXPECT_EQ(tasks(), QStringList{"1 Planning -"});
-    }
+    // Also when the existing tasks were to make way for the file's: a refused file removes none of them.
+    for (const char* removeExisting : {"No", "Yes"})
+        for (const auto& [second, refusal] :
+             {std::pair{QString(R"(<Task ID="2" No="2" Title="Close-out" VisibleForClient="perhaps"/>)"), "perhaps"},
+              {R"(<Task ID="1" No="2" Title="Close-out"/>)", "The document holds the task ID 1 twice"},
+              {R"(<Task ID="2" No="2" Title=")" + QString(151, 'x') + R"("/>)", "at most 150 fit"}}) {
+            SCOPED_TRACE(removeExisting + (" " + second.toStdString()));
+            replaceFile(
+                path, (R"(<ProjectPlan><Task ID="1" No="1" Title="Fieldwork"/>)" + second + "</ProjectPlan>").toUtf8());
+            edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
+                ui.expectFile(path);
+                ui.expectMessage("Remove existing tasks?", removeExisting);
+                ui.expectError(refusal);
+                ui.trigger(editor, "acImport");
+                EXPECT_EQ(GridDriver(editor, "dgPlan").rows({"TASK_TITLE"}), QStringList{"Planning"});
+                ui.trigger(editor, "acSave");
+            });
+            EXPECT_EQ(tasks(), QStringList{"1 Planning -"});
+        }
 }
 
 // A plan file may number a task with the highest number there is; a task the user adds after it still comes after it.

@@ -246,12 +246,23 @@ int TAuditStructProjectPlanDM::AddDocuments(const std::vector<qint64>& itemIDs)
     return added;
 }
 
-void TAuditStructProjectPlanDM::RemoveAllTasks()
+std::vector<RowId> TAuditStructProjectPlanDM::TaskRows()
 {
     Plan.post();
-    const DataSet::Batch batch(Plan);
+    std::vector<RowId> rows;
     for (const Row& task : Plan.allRows())
-        Plan.remove(task.id());
+        rows.push_back(task.id());
+    return rows;
+}
+
+void TAuditStructProjectPlanDM::RemoveTasks(const std::vector<RowId>& rows)
+{
+    if (rows.empty())
+        return;
+    Plan.post();
+    const DataSet::Batch batch(Plan);
+    for (const RowId row : rows)
+        Plan.remove(row);
 }
 
 void TAuditStructProjectPlanDM::BeforeApply()

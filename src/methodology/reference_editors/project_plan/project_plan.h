@@ -27,8 +27,9 @@ public:
     /// Links the current task to each section, or document, that it does not cover yet. Answers how many were added.
     int AddSections(const std::vector<qint64>& stepIDs, int impact = 2);
     int AddDocuments(const std::vector<qint64>& itemIDs);
-    /// Removes every task; the database follows at the next save.
-    void RemoveAllTasks();
+    /// The rows of every task, and their removal; the database follows at the next save.
+    std::vector<RowId> TaskRows();
+    void RemoveTasks(const std::vector<RowId>& rows);
 
 protected:
     /// Numbers the tasks 1 to N in the tree's order, drops what hangs below a removed task, and stores the new tasks

@@ -153,9 +153,11 @@ private:
         const Answer answer = ask(tr("Remove existing tasks?"));
         if (answer == Answer::Cancel)
             return;
-        if (answer == Answer::Yes)
-            DM.RemoveAllTasks();
+        // The file's tasks come first and the existing ones go only once they are in: a file refused at any task
+        // leaves the plan as it was, also when its tasks were to replace the others.
+        const std::vector<RowId> existing = answer == Answer::Yes ? DM.TaskRows() : std::vector<RowId>();
         Plan.ImportFromDocument(document);
+        DM.RemoveTasks(existing);
     }
 
     void Export()
