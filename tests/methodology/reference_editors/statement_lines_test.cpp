@@ -153,6 +153,44 @@ TEST_F(StatementLines, AnItemsFileMergesByCodeAndPutsWhatItLacksUnderNotFound)
     EXPECT_EQ(formulas(), QStringList{"C 1 5 -1 0 -"});
 }
 
+TEST_F(StatementLines, ARefusedItemsFileLeavesTheLinesAndTheirFormulasAsTheyWere)
+{
+    auto& items = list<TAccountItems>(AccountItems);
+    items.Load();
+    const qint64 cash = items.NewItem(1, "C", "Cash", -1, 2, 0, 2, 0);
+    items.NewFormula(cash, 1, {}, false, avKSDT, sfftSelectedItem, sfoEqual);
+    items.NewItem(2, "X", "Old line", -1, 0, 0, 0, 0);
+    method->Save();
+    const QStringList linesBefore = lines();
+    const QStringList formulasBefore = formulas();
+    const QString file = folder.filePath("items.xml");
+    // The first item matches the cash line and brings other formulas; the second is refused.
+    for (const auto& [second, refusal] :
+         {std::pair{QString(R"(<Item ID="7" No="2" Code="N" Name="New" Group="0" ParentID="0" CalcType="0" )"
+                            R"(ValueFilter="0"><AccountCalc/></Item>)"),
+                    "twice"},
+          {R"(<Item ID="8" No="2" Code="N" Name="New" Group="0" ParentID="99" CalcType="0" ValueFilter="0">)"
+           R"(<AccountCalc/></Item>)",
+           "names a parent that the file does not hold"}}) {
+        SCOPED_TRACE(refusal);
+        replaceFile(file, (R"(<?xml version="1.0"?>
+<Items>
+  <Item ID="7" No="1" Code="C" Name="Cash renamed" Group="2" ParentID="0" CalcType="2" ValueFilter="0">
+    <AccountCalc><Account AccountFilter="" AccountValue="5" FilterType="0" OperatorValue="0" SubstractValue="true"/></AccountCalc>
+  </Item>)" + second + "</Items>")
+                              .toUtf8());
+        edit(AccountItems, [&](TReferenceListEditor& editor) {
+            ui.expectFile(file);
+            ui.expectError(refusal);
+            ui.trigger(editor, "acImportItems");
+            ui.trigger(editor, "acSave");
+        });
+        EXPECT_EQ(lines(), linesBefore);
+        EXPECT_EQ(formulas(), formulasBefore);
+        EXPECT_EQ(db.rows("select ITEM_NAME from AUDIT_ACCOUNT_ITEMS where ITEM_SHIF = 'C'"), QStringList{"Cash"});
+    }
+}
+
 TEST_F(StatementLines, APackageKeepsTheTreeTheFormulasAndTheChartsLinks)
 {
     auto& sfp = list<TAccountItems>(AccountItems);

@@ -4,6 +4,8 @@
 #include "platform/widgets/messages.h"
 #include "ui/settings/color_settings.h"
 
+#include <set>
+
 namespace quenley {
 namespace {
 
@@ -164,6 +166,15 @@ void TStatementLines::ImportItems(const QString& fileName)
     const TXMLBRMPAccountItemsType items = LoadAccountItems(fileName);
     const std::vector<TXMLBRMPAccountItemType> elements = items.All();
 
+    // The file is checked whole before the lines change: one refused anywhere changes none of them.
+    std::set<qint64> fileIDs;
+    for (const TXMLBRMPAccountItemType& item : elements)
+        if (!fileIDs.insert(item.ID()).second)
+            throw Error(tr("The file holds the item ID %1 twice").arg(item.ID()));
+    for (const TXMLBRMPAccountItemType& item : elements)
+        if (item.ParentID() != 0 && !fileIDs.contains(item.ParentID()))
+            throw Error(tr("The item %1 names a parent that the file does not hold").arg(item.Code()));
+
     const DataSet::Batch batch(lines);
     const int before = lines.rowCount();
     int matched = 0;
@@ -187,8 +198,7 @@ void TStatementLines::ImportItems(const QString& fileName)
         } else {
             id = NewItem(item.No(), item.Code(), item.Name(), -1, item.Group(), 0, item.CalcType(), item.ValueFilter());
         }
-        if (!lineOf.emplace(item.ID(), id).second)
-            throw Error(tr("The file holds the item ID %1 twice").arg(item.ID()));
+        lineOf.emplace(item.ID(), id);
         parentOf[id] = item.ParentID();
         int no = data.NextFormulaNo();
         for (const TXMLBRMPAccountAccountType& account : item.AccountCalc().All())
@@ -202,13 +212,8 @@ void TStatementLines::ImportItems(const QString& fileName)
         const qint64 id = line["ITEM_ID"].toInt64();
         Value parent;
         if (const auto found = parentOf.find(id); found != parentOf.end()) {
-            if (found->second != 0) {
-                const auto parentLine = lineOf.find(found->second);
-                if (parentLine == lineOf.end())
-                    throw Error(
-                        tr("The item %1 names a parent that the file does not hold").arg(line.text("ITEM_SHIF")));
-                parent = parentLine->second;
-            }
+            if (found->second != 0)
+                parent = lineOf.at(found->second);
         } else if (Value(id) != notFound) {
             parent = notFound;
         }
