@@ -2,6 +2,7 @@
 
 #include "platform/system/error.h"
 #include "platform/system/internal_error.h"
+#include "ui/settings/property_sections.h"
 #include "util/settings/persistent.h"
 
 namespace quenley {
@@ -45,10 +46,15 @@ void TVelProperties::describe(reflect::Properties& p)
         p.add(name, *section);
 }
 
-std::map<QString, std::function<std::unique_ptr<reflect::Object>()>>& TVelProperties::Sections()
+TPropertySections& registries::PropertySections()
 {
-    static std::map<QString, std::function<std::unique_ptr<reflect::Object>()>> sections;
+    static TPropertySections sections;
     return sections;
+}
+
+TPropertySections& TVelProperties::Sections()
+{
+    return registries::PropertySections();
 }
 
 reflect::Object& TVelProperties::FindSection(const std::type_info& type)

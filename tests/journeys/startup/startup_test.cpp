@@ -20,6 +20,7 @@
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
+#include "util/settings/app_storage.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -237,6 +238,25 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
     RegisterHelp();
     app.start();
     EXPECT_EQ(AppProperties().MethodProperties.CaptionFormat, "Mine");
+}
+
+// What the program registers goes with the program object: settings read after it by a test that starts no program
+// have none of its sections, whose help section reads the running program's help ("The application is not running."),
+// and a program object after that has them all again.
+TEST(Program, ItsRegistrationsGoWithItAndComeBackWithTheNext)
+{
+    {
+        TestApp app;
+        EXPECT_NO_THROW(VelProperties->Section<TVelHelpProperties>());
+    }
+    TAppStorage storage;
+    TVelProperties properties(storage);
+    EXPECT_NO_THROW(properties.LoadProperties());
+    EXPECT_NO_THROW(properties.SaveProperties());
+    EXPECT_THROW(properties.Section<TVelHelpProperties>(), std::exception);
+
+    TestApp app;
+    EXPECT_NO_THROW(VelProperties->Section<TVelHelpProperties>());
 }
 
 // F1 answers from the first window on: the logon and the list of databases, which the user meets before any other

@@ -3,19 +3,41 @@
 #include "app/application.h"
 
 namespace quenley::test {
+namespace {
+
+/// What the program registers as it initialises: its modules and parts, and its sections of the settings.
+struct ProgramRegistrations
+{
+    TRegistrations registrations;
+    TPropertySections sections;
+};
+
+/// The program initialises once in a process, so what it registers is kept from that first time and put in place
+/// again for each later program object. What stood before goes back when the object goes, so that a test after it
+/// meets none of the program's registrations, as in a process of its own: the help's section of the settings, which
+/// reads the running program's help, stayed for the settings of a test that starts no program.
+void registerProgram()
+{
+    static const ProgramRegistrations program = [] {
+        InitializeApplication();
+        return ProgramRegistrations{Registrations(), registries::PropertySections()};
+    }();
+    RestoreRegistrations(program.registrations);
+    registries::PropertySections() = program.sections;
+}
+
+} // namespace
 
 TestApp::TestApp(Place place, Start start) : TestServices(place, NotStarted)
 {
-    InitializeApplication();
-    keepRegistrations();
+    registerProgram();
     if (start == AsAdministrator)
         this->start();
 }
 
 TestApp::TestApp(const ConnectionOptions& existing) : TestServices(existing)
 {
-    InitializeApplication();
-    keepRegistrations();
+    registerProgram();
 }
 
 TMain& TestApp::mainWindow()

@@ -42,6 +42,7 @@ TestServices::~TestServices()
 {
     stopProgram();
     RestoreRegistrations(std::move(m_registered));
+    registries::PropertySections() = std::move(m_sections);
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
 }
@@ -49,6 +50,7 @@ TestServices::~TestServices()
 void TestServices::keepRegistrations()
 {
     m_registered = Registrations();
+    m_sections = registries::PropertySections();
 }
 
 void TestServices::start(const QString& login, const std::function<void()>& thenExpect)

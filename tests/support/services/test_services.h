@@ -7,6 +7,7 @@
 #include "support/database/test_database.h"
 #include "support/database/test_server.h"
 #include "support/ui/ui_driver.h"
+#include "ui/settings/property_sections.h"
 
 #include <functional>
 #include <map>
@@ -68,10 +69,10 @@ public:
 protected:
     virtual bool startProgram();
     virtual void closeWindows();
-    /// What is registered now is what this object puts back when it goes.
-    void keepRegistrations();
 
 private:
+    /// What is registered now, settings sections too, is what this object puts back when it goes.
+    void keepRegistrations();
     QString writeConfiguration(const QString& login);
 
     std::unique_ptr<TestServer> m_server;
@@ -80,6 +81,7 @@ private:
     QString m_login;
     int m_profiles = 0;
     TRegistrations m_registered;
+    TPropertySections m_sections;
 };
 
 } // namespace quenley::test
