@@ -19,6 +19,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
     TestServices services;
     TestDatabase& db = services.database();
     const OpenMethodology methodology;
+    RefusedWrites refusing(db, "AUDIT_FINANCIAL_INDICATORS");
     auto& indicators = methodology.list<TAuditStructFinancialIndicators>(TReferenceList::FinancialIndicators);
     indicators.New({{"FORMULA_CODE", "CR"},
                     {"FORMULA_NAME", "Current ratio"},
@@ -54,7 +55,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
                            {.table = "AUDIT_FINANCIAL_INDICATORS",
                             .key = "FORMULA_ID",
                             .shown = "FORMULA_CODE || ' ' || coalesce(ALERT_VALUE, '-')"},
-                           methodology.id);
+                           methodology.id, refusing);
     ASSERT_EQ(saving.original.size(), 2);
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("input.xml");

@@ -19,6 +19,7 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
     TestServices services;
     TestDatabase& db = services.database();
     const OpenMethodology methodology;
+    RefusedWrites refusing(db, "AUDIT_SCHEDULE_TASK");
     methodology.method->LoadMethod();
     auto& plan = methodology.list<TAuditProjectPlan>(TReferenceList::ProjectPlan);
     const qint64 planning = plan.New({.Title = "Planning", .Duration = 8, .SetReviewer = 1});
@@ -40,7 +41,7 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
                          "SetAssignee=\"", "\"true\"", "\"-1\"",      "99999999999999999999", "<Section ",
                          "<Item ",         "&amp;"};
     SavesEveryTenth saving(db, {.table = "AUDIT_SCHEDULE_TASK", .key = "TASK_ID", .shown = "TASK_TITLE"},
-                           methodology.id);
+                           methodology.id, refusing);
     ASSERT_EQ(saving.original.size(), 2);
     const auto titles = [&] {
         QStringList shown;

@@ -38,6 +38,11 @@ struct OpenMethodology
 
 /// While armed, the database refuses every write to one table after the first, as a server refuses a save that breaks
 /// one of its rules halfway: a save that kept the rows it wrote before the refusal shows in what is stored.
+///
+/// Make it before the program first writes to the table. The trigger is made on the test's own connection, and a
+/// connection of the program's that has written to the table may go on writing without it, whatever statements it
+/// releases: the project plan, saved once before the trigger was made, met its first refusal only after some 550
+/// inputs.
 class RefusedWrites
 {
 public:
@@ -88,9 +93,8 @@ public:
     {
     }
 
-    /// For the list of the methodology `method` stored in `list`, every other save of which meets a database that
-    /// refuses its writes after the first.
-    SavesEveryTenth(TestDatabase& db, const StoredList& list, qint64 method)
+    /// For the list of the methodology `method` stored in `list`, every other save of which meets `refusing`.
+    SavesEveryTenth(TestDatabase& db, const StoredList& list, qint64 method, RefusedWrites& refusing)
         : SavesEveryTenth(
               [&db, list, method] {
                   return db.rows(QString("select %1 || ' ' || %2 from %3 where STEP_ID = :M order by %1")
@@ -100,10 +104,9 @@ public:
               [&db, list, method](qint64 last) {
                   db.execute(QString("delete from %1 where STEP_ID = :M and %2 > :LAST").arg(list.table, list.key),
                              {{"M", method}, {"LAST", last}});
-              })
+              },
+              &refusing)
     {
-        m_ownRefusing = std::make_unique<RefusedWrites>(db, list.table);
-        m_refusing = m_ownRefusing.get();
     }
 
     /// After an input was read into the list, which held `before` rows and now holds `loaded`: saves it when it is
@@ -147,7 +150,6 @@ private:
 
     std::function<QStringList()> m_stored;
     std::function<void(qint64)> m_forgetAfter;
-    std::unique_ptr<RefusedWrites> m_ownRefusing;
     RefusedWrites* m_refusing;
     int m_number = 0;
 
