@@ -168,6 +168,13 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
                            {{"D", kMonday.addDays(5)}});
     EXPECT_EQ(hoursOfPriya(), "10 80 8");
 
+    // Leave that needs approval takes no time until it is approved: returned, reviewed, denied and terminated leave
+    // leaves the days worked.
+    for (const int status : {1, 2, 4, 5}) {
+        app.database().execute("update EMPLOYEE_LEAVE set APPROVEMENT_STATUS = :S where EMPLOYEE_ID = :ID",
+                               {{"S", status}, {"ID", staff.assistant}});
+        EXPECT_EQ(hoursOfPriya(), "10 80 8") << "status " << status;
+    }
     app.database().execute("update EMPLOYEE_LEAVE set APPROVEMENT_STATUS = 3 where EMPLOYEE_ID = :ID",
                            {{"ID", staff.assistant}});
     EXPECT_EQ(hoursOfPriya(), "8 64 6");
