@@ -178,6 +178,11 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
     app.database().execute("update EMPLOYEE_LEAVE set APPROVEMENT_STATUS = 3 where EMPLOYEE_ID = :ID",
                            {{"ID", staff.assistant}});
     EXPECT_EQ(hoursOfPriya(), "8 64 6");
+    // Leave of a type that needs no approval takes its days whatever its status says.
+    app.database().execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END, "
+                           "APPROVEMENT_STATUS) values (:ID, :TYPE, :D, :D, 4)",
+                           {{"ID", staff.assistant}, {"TYPE", staff.sickLeave}, {"D", kMonday.addDays(9)}});
+    EXPECT_THAT(hoursOfPriya().toStdString(), testing::StartsWith("7 56 "));
     // Refresh computes the period shown anew, as View does.
     resources.edToDate.enter(kMonday.addDays(6));
     app.ui.trigger(resources, "acRefresh");
