@@ -200,6 +200,37 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
     EXPECT_EQ(grid.cell(row, "POSITION_NAME") + grid.cell(row, "RESOURCE_HOURS"), "");
 }
 
+// Two positions held one after the other in the period each give the days of their own part of it, on their own
+// calendar, at their own hours a day: a week of eight hours on the default calendar, then a week of six on one with a
+// holiday.
+TEST(Employees, TwoPositionsOfThePeriodEachCountTheirOwnDaysCalendarAndHours)
+{
+    TestApp app;
+    const SampleStaff staff = addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    TestDatabase& db = app.database();
+    db.execute("insert into HR_WORKCALENDAR (CALENDAR_ID, CALENDAR_NAME, WEEKEND_1, WEEKEND_2) "
+               "values (7, 'Part time', 6, 0)");
+    db.execute("insert into HR_WORKCALENDAR_HOLIDAYS (CALENDAR_ID, HOLIDAY_DATE) values (7, :D)",
+               {{"D", kMonday.addDays(9)}});
+    db.execute("update EMPLOYEE_POSITIONS set RELEASED = :D where EMPLOYEE_ID = :ID",
+               {{"D", kMonday.addDays(4)}, {"ID", staff.assistant}});
+    db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, POSITION_ID, APPOINTED, WORK_HOURS, CALENDAR_ID) "
+               "select EMPLOYEE_ID, POSITION_ID, :D, 6, 7 from EMPLOYEE_POSITIONS where EMPLOYEE_ID = :ID",
+               {{"D", kMonday.addDays(7)}, {"ID", staff.assistant}});
+    auto& resources = app.open<THREmployeesFormResources>("acHRResources");
+    const auto daysAndHours = [&](int lastDay) {
+        resources.edFromDate.enter(kMonday);
+        resources.edToDate.enter(kMonday.addDays(lastDay));
+        app.ui.trigger(resources, "acView");
+        GridDriver grid(resources);
+        const int row = grid.rowOf("EMPLOYEE_FIRSTNAME", "Priya");
+        return grid.cell(row, "RESOURCE_WORKDAYS") + " " + grid.cell(row, "RESOURCE_HOURS");
+    };
+    EXPECT_EQ(daysAndHours(13), "9 64");
+    EXPECT_EQ(daysAndHours(8), "7 52") << "the second position's part of the period only";
+    EXPECT_EQ(daysAndHours(6), "5 40");
+}
+
 // The names take the room the figures leave, before the period is first computed as after: the columns do not jump
 // when the user presses View.
 TEST(Employees, TheResourcesGiveTheRoomToANameBeforeAndAfterTheFirstView)
