@@ -37,6 +37,8 @@ QStringList References(TestDatabase& db)
                    "union all select 'subcontracted', SUBCONTRACTOR_ID, TASK_TITLE from PM_TASKS "
                    "union all select 'event', CONTRACTOR_ID, EVENT_CAPTION from PM_EVENTS "
                    "union all select 'template', ASSIGNEE_SUBCONTRACTOR_ID, TASK_TITLE from PM_WORKFLOW_TASKS "
+                   "union all select 'file', C.CONTRACTOR_ID, F.FILE_NAME from AD_ATTACHMENT_FILES F "
+                   "join CRM_CONTRACTORS C on C.FOLDER_ID = F.FOLDER_ID "
                    "order by 1, 2, 3");
 }
 
@@ -90,6 +92,11 @@ struct Duplicates
         db.execute("insert into CRM_CONTRACTORS_MARKETS (CONTRACTOR_ID, MARKET_ID) values (:C, 2)", {{"C", twin}});
         db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)", {{"C", kept}});
         db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 12)", {{"C", twin}});
+        // The files attached to each, in the folder that each got when it was added.
+        for (const auto& [client, name] : {std::pair{kept, "Engagement letter"}, std::pair{twin, "Signed contract"}})
+            db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                       "select FOLDER_ID, :N, 'PDF' from CRM_CONTRACTORS where CONTRACTOR_ID = :C",
+                       {{"C", client}, {"N", name}});
         const qint64 child = AddClient(db, "S1", "Acme Subsidiary");
         db.execute("update CRM_CONTRACTORS set PARENT_ID = :P where CONTRACTOR_ID = :C", {{"P", twin}, {"C", child}});
     }
@@ -136,6 +143,8 @@ TEST(MergeClients, OneRemainsWithEverythingOfTheOthers)
                                                        "engagement|" + kept + "|Audit Sofia",
                                                        "engagement|" + kept + "|Audit Varna",
                                                        "event|" + kept + "|Meeting in Varna",
+                                                       "file|" + kept + "|Engagement letter",
+                                                       "file|" + kept + "|Signed contract",
                                                        "market|" + kept + "|1",
                                                        "market|" + kept + "|2",
                                                        "order|" + kept + "|Order from Varna",
@@ -172,6 +181,28 @@ TEST(MergeClients, CancelOrNoTargetChangesNothing)
     EXPECT_TRUE(Merge({clients.kept})) << "a client merged into itself";
     EXPECT_EQ(References(app.database()), before);
     EXPECT_EQ(app.database().scalar("select count(*) from CRM_CONTRACTORS"), 3);
+}
+
+// A client that remains without a folder of its own, as one of before folders were given to every client, gets one
+// for the files of its duplicates.
+TEST(MergeClients, TheFilesOfADuplicateGoToAClientThatHadNoFolder)
+{
+    TestApp app;
+    const Duplicates clients(app.database());
+    TestDatabase& db = app.database();
+    db.execute("delete from AD_ATTACHMENT_FILES where FOLDER_ID = (select FOLDER_ID from CRM_CONTRACTORS "
+               "where CONTRACTOR_ID = :C)",
+               {{"C", clients.kept}});
+    db.execute("update CRM_CONTRACTORS set FOLDER_ID = null where CONTRACTOR_ID = :C", {{"C", clients.kept}});
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.click(form, "OK");
+    });
+    EXPECT_TRUE(Merge({clients.kept, clients.twin}));
+    EXPECT_EQ(db.rows("select F.FILE_NAME, F.FILE_DATA from CRM_CONTRACTORS C "
+                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = C.FOLDER_ID where C.CONTRACTOR_ID = :C",
+                      {{"C", clients.kept}}),
+              QStringList{"Signed contract|PDF"});
 }
 
 // Two clients linked to the same product cannot be merged: the link would be there twice. Nothing changes then.
