@@ -137,10 +137,10 @@ TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& eng
         Field{"ADJUSTMENTS_COUNT", tr("Misstatements|Count"), FieldType::BigInt}.onGetText(blankZero),
         Field{"RECLASSIFICATIONS_COUNT", tr("Reclassifications|Count"), FieldType::BigInt}.onGetText(blankZero),
         Field{"ITEM_LEVEL", FieldType::Integer}.hidden(),
-        Field{"IS_SUBTOTAL", FieldType::Integer}.hidden(),
+        Field{"IS_SUBTOTAL", FieldType::Integer}.boolean().hidden(),
         Field{"INITIAL_NOTES", tr("Initial Notes"), FieldType::Memo},
         Field{"TB_REPORT_NAME", tr("Trial balance"), FieldType::String, 60},
-        Field{"IsItem", FieldType::Integer}.hidden().calculated(
+        Field{"IsItem", FieldType::Boolean}.hidden().calculated(
             [](const Row& row) { return Value(row["ACCOUNT_ID"].isNull() || row["ACCOUNT_ID"].toInt64() < 1); })};
     // The deepest line, by which a template sizes its levels as the window does.
     fields.push_back(Field{"MAX_LEVEL", FieldType::Integer}.hidden().aggregate(Aggregate::Max, "ITEM_LEVEL"));
@@ -165,7 +165,7 @@ TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& eng
             [](const Row& row) { return Percentage(row, "INITIAL_VALUE"); }));
         fields.push_back(Field{"DiffPYFinalPerc", tr("Diff Final-Prev %"), FieldType::BigInt}.calculated(
             [](const Row& row) { return Percentage(row, "FINAL_VALUE"); }));
-        fields.push_back(Field{"Warning", FieldType::Integer}.hidden().calculated(
+        fields.push_back(Field{"Warning", FieldType::Boolean}.hidden().calculated(
             [](const Row& row) { return Value(Amount(row, "CONTROL_VALUE") != Amount(row, "FINAL_VALUE")); }));
         const std::pair<int, QString> marks[] = {{1, tr("TM Account")},
                                                  {15, tr("TM Initial")},
@@ -193,7 +193,7 @@ TAuditDataItemLeadScheduleDM::TAuditDataItemLeadScheduleDM(IAuditDataMethod& eng
         for (int v = 0; v < 7; ++v)
             for (int p = 0; p < 6; ++p)
                 fields.push_back(Money(QString(kVersions[v]) + '_' + kParts[p], versions[v] + '|' + parts[p]));
-        fields.push_back(Field{"Warning", FieldType::Integer}.hidden().calculated([](const Row& row) {
+        fields.push_back(Field{"Warning", FieldType::Boolean}.hidden().calculated([](const Row& row) {
             for (const char* part : kParts)
                 if (Amount(row, QString("CONTROL_") + part) != Amount(row, QString("ADJUSTED_") + part))
                     return Value(true);

@@ -229,6 +229,27 @@ void ExpectTheReportReadsTheDeepestLevel(TAuditDataItem& paper)
     EXPECT_EQ(lines["MAX_LEVEL"].toInt(), deepest);
 }
 
+/// A line's flags reach the template as true or false, as the window reads them: a total, a line of the statements
+/// rather than an account, and a control value that differs.
+void ExpectTheReportsFlagsAreTrueOrFalse(TAuditDataItem& paper)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    auto& schedule = dynamic_cast<TAuditDataItemLeadSchedule&>(paper);
+    const std::unique_ptr<TReportTemplate> report = schedule.GetReportTemplate();
+    DataSet& lines = report->DatasetList.at("Lead Schedule").GetDataSet();
+    QStringList seen;
+    for (const Row& row : lines.rows())
+        for (const char* flag : {"IS_SUBTOTAL", "IsItem", "Warning"}) {
+            const Value value = row[flag];
+            EXPECT_EQ(value.type(), FieldType::Boolean) << flag << " is " << value.toString().toStdString();
+            if (value.toBool())
+                seen << flag;
+        }
+    seen.removeDuplicates();
+    EXPECT_TRUE(seen.contains("IS_SUBTOTAL") && seen.contains("IsItem")) << seen.join(", ").toStdString();
+}
+
 TEST_F(LeadScheduleWindows, ItsReportGivesTheDeepestLevelOfItsLines)
 {
     ExpectTheReportReadsTheDeepestLevel(b12());
@@ -237,6 +258,16 @@ TEST_F(LeadScheduleWindows, ItsReportGivesTheDeepestLevelOfItsLines)
 TEST_F(SixColumnLeadSchedule, ItsReportGivesTheDeepestLevelOfItsLines)
 {
     ExpectTheReportReadsTheDeepestLevel(b12());
+}
+
+TEST_F(LeadScheduleWindows, ItsReportGivesTheFlagsOfItsLinesAsTrueOrFalse)
+{
+    ExpectTheReportsFlagsAreTrueOrFalse(b12());
+}
+
+TEST_F(SixColumnLeadSchedule, ItsReportGivesTheFlagsOfItsLinesAsTrueOrFalse)
+{
+    ExpectTheReportsFlagsAreTrueOrFalse(b12());
 }
 
 } // namespace
