@@ -32,7 +32,9 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
          {tr("Tasks"), tr("Tasks: View client tasks"), tr("Shows the tasks of a client among the client's details.")}},
         {"HR",
          {tr("Human Resources"), tr("HR: Edit employees"),
-          tr("Read shows the employees, their positions and their leave; write also changes them.")}},
+          tr("Read shows the employees, their positions and their leave, and offers under Settings the firm's "
+             "countries, currencies, tickmarks, audit universe, structures and processes, whose changes take "
+             "\"Nomenclature: Base nomenclatures\" at write level; write also changes the employees.")}},
         {"Messaging",
          {tr("Messaging"), tr("Messaging: Send Email messages"),
           tr("Read shows the message queue; write also composes and sends messages.")}},
@@ -41,7 +43,9 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
           tr("Read opens the library of approaches; write also edits, imports and deletes them.")}},
         {"Nomenclatures",
          {tr("Nomenclatures"), tr("Nomenclature: Base nomenclatures"),
-          tr("Everybody sees the shared lists, such as countries and currencies; write changes them.")}},
+          tr("Everybody sees the shared lists, such as countries and currencies; write changes them. The "
+             "countries, currencies, tickmarks, audit universe, structures and processes are offered under Settings "
+             "to whoever also has \"HR: Edit employees\".")}},
         {"NomenclaturesMerge",
          {tr("Base"), tr("Base: Merge nomenclatures"),
           tr("Merges duplicate records, such as two entries for one client.")}},
@@ -79,7 +83,9 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
           tr("Read shows the tasks of the employee's department in the employee's office; write also changes them.")}},
         {"Planning",
          {tr("Planning"), tr("Planning: Strategic planning"),
-          tr("Read shows the audit universe and the strategic and yearly plans; write also changes them.")}},
+          tr("Read shows the risk factors, their prioritisation, the assessments and the strategic and yearly plans; "
+             "write also changes them. The audit universe that they plan on is one of the firm's lists (see \"HR: "
+             "Edit employees\").")}},
         {"ReportTemplates",
          {tr("Base"), tr("Base: Report templates"),
           tr("Everybody prints with the report templates; write designs them.")}},

@@ -7,15 +7,19 @@
 #include "core/rights/acl_users.h"
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/system/files.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/theme/theme.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
+#include "support/sandbox.h"
 #include "support/ui/look_checks.h"
 #include "ui/dialogs/set_password_dialog.h"
 #include "ui/dialogs/user_details_form.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
+
+#include <QPlainTextEdit>
 
 namespace quenley::test {
 namespace {
@@ -313,6 +317,41 @@ TEST_F(Accounts, LevelsAreSetOnlyAsFarAsEachCodeAllows)
 
     for (const QString& code : db.rows("select ACL_SHIF from ACL"))
         EXPECT_NE(TPermissionTexts::Of(code).Description, "") << qPrintable(code);
+}
+
+TEST_F(Accounts, TheFirmsListsAreOfferedByTheStaffsLevelWhichTheirTextsAndHelpName)
+{
+    // The lists that the staff keep are offered with "HR: Edit employees", and changed only with the nomenclatures'
+    // write level: a partner given the second alone found no Tickmarks under Settings, and nothing said why.
+    const QStringList lists{"acNomCountries", "acNomCurrencies", "acNomTickmarks", "acNomAuditUniverses"};
+    app.addUser("ANNA", {{"Nomenclatures", aclWrite}, {"Planning", aclWrite}});
+    app.restart("ANNA");
+    for (const QString& name : lists)
+        EXPECT_FALSE(UiDriver::action(app.mainWindow(), name).isVisible()) << qPrintable(name);
+    app.addUser("BELLA", {{"Nomenclatures", aclWrite}, {"HR", aclRead}});
+    app.restart("BELLA");
+    for (const QString& name : lists)
+        EXPECT_TRUE(UiDriver::action(app.mainWindow(), name).isVisible()) << qPrintable(name);
+
+    app.restart("SYSDBA");
+    QMap<QString, QString> described;
+    editPermissions([&, this](QWidget& form) {
+        for (const QString code : {"HR", "Nomenclatures", "Planning"}) {
+            focus(form, code);
+            described[code] = form.findChild<QPlainTextEdit*>()->toPlainText().simplified();
+        }
+        ui.trigger(form, "acCancel");
+    });
+    for (const char* list : {"countries", "currencies", "tickmarks", "audit universe"})
+        EXPECT_TRUE(described["HR"].contains(list) && described["Nomenclatures"].contains(list)) << list;
+    EXPECT_TRUE(described["HR"].contains("\"Nomenclature: Base nomenclatures\" at write level"));
+    EXPECT_TRUE(described["Nomenclatures"].contains("\"HR: Edit employees\""));
+    EXPECT_TRUE(described["Planning"].contains("\"HR: Edit employees\"")) << qPrintable(described["Planning"]);
+
+    const QString help = QString::fromUtf8(readFile(sourcePath("resources/help/400400.html"))).simplified();
+    EXPECT_TRUE(help.contains("<b>Settings ▸ Tickmarks</b> is offered to whoever may read the employees (the "
+                              "permission \"HR: Edit employees\")"));
+    EXPECT_TRUE(help.contains("takes \"Nomenclature: Base nomenclatures\" at write level"));
 }
 
 TEST_F(Accounts, ASecondAdministratorManagesAccountsToo)
