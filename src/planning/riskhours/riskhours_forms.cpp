@@ -37,9 +37,8 @@ TAuditPlanningRiskHoursVersionsForm::TAuditPlanningRiskHoursVersionsForm()
                              .Context = tr("Planning"),
                              .Permission = "Planning"}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.shortcut = "Ctrl+E",
-              .run = [this] { AuditApp->Planning().EditRiskHoursTable(ibdsMain["VERSION_ID"].toInt64()); },
-              .enabled = [this] { return HasVersion(); }}),
+             EditRowCommand(ibdsMain, "VERSION_ID",
+                            [](qint64 version) { AuditApp->Planning().EditRiskHoursTable(version); })),
       acEditDescription(
           this, "acEditDescription", tr("Edit description"), "note",
           {.run = [this] { EditDescription(); }, .enabled = [this] { return HasVersion() && !ReadOnly; }}),

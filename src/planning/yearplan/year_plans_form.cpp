@@ -1,6 +1,7 @@
 #include "planning/yearplan/year_plans_form.h"
 
 #include "core/modules/planning.h"
+#include "planning/module/planning_lists.h"
 #include "planning/strategic/plan_period.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -26,8 +27,7 @@ TAuditPlanningYearPlansForm::TAuditPlanningYearPlansForm()
                            .Context = tr("Planning"),
                            .Permission = "Planning"}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.run = [this] { AuditApp->Planning().EditYearPlan(ibdsMain["PLAN_ID"].toInt64()); },
-              .enabled = [this] { return !ibdsMain.isEmpty() && !ibdsMain["PLAN_ID"].isNull(); }})
+             EditRowCommand(ibdsMain, "PLAN_ID", [](qint64 plan) { AuditApp->Planning().EditYearPlan(plan); }))
 {
     CommitAtOnce();
     fbqStrategicPlans.define({.select = kStrategicPlans});

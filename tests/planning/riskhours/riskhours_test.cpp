@@ -126,6 +126,33 @@ TEST_F(RiskHoursJourney, RangesInDaysAreEnteredWithoutOverlapAndCopiedWithTheirV
     EXPECT_EQ(ranges(copy), ranges(version));
 }
 
+// Edit on a version still being typed stores it first: its ranges were saved under a key that no stored version had,
+// and the server's refusal of them came as the report of an unforeseen error.
+TEST_F(RiskHoursJourney, EditOnAVersionStillBeingTypedStoresItAndThenItsRanges)
+{
+    auto& window = list();
+    GridDriver versions(window.dgMainGrid);
+    window.ibdsMain.append();
+    versions.type("VERSION_CODE", "P27");
+    versions.type("VERSION_NAME", "Typed only");
+    ASSERT_TRUE(window.ibdsMain.isEditing());
+    ui.expectDialog<TAuditPlanningRiskHoursTableForm>([&](TAuditPlanningRiskHoursTableForm& editor) {
+        GridDriver(editor.dgMainGrid)
+            .append({{"SCORE_LOW", "0"},
+                     {"SCORE_HIGH", "100"},
+                     {"RISK_LEVEL", "High"},
+                     {"RECOMMENDED_HOURS", "40"},
+                     {"AUDIT_PERIODICITY", "1"}});
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_FALSE(window.ibdsMain.isEditing());
+    EXPECT_EQ(db.rows("select VERSION_CODE, VERSION_NAME from AUDIT_RISK_WORK_VERSIONS"),
+              QStringList{"P27|Typed only"});
+    EXPECT_EQ(ranges(window.ibdsMain["VERSION_ID"].toInt64()), QStringList{"0.00|100.00|5|40|1"});
+}
+
 TEST_F(RiskHoursJourney, ClosingTheListDropsTheRowBeingEditedAndKeepsWhatWasPosted)
 {
     {

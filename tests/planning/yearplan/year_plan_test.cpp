@@ -328,6 +328,28 @@ TEST_F(YearPlan, TheServerRefusesImpossibleSettingsAndTheWritesOfThoseWhoMayOnly
     EditYearPlan(plan.toInt64());
 }
 
+// Edit on a plan still being typed stores it first, so that the plan it opens is the one typed.
+TEST_F(YearPlan, EditOnAPlanStillBeingTypedStoresItAndOpensIt)
+{
+    app.restart("PETRA");
+    auto& form = TFormUtils::ShowForm<TAuditPlanningYearPlansForm>();
+    GridDriver grid(form, "dgMainGrid");
+    form.ibdsMain.append();
+    grid.type("PLAN_CODE", "AP27");
+    grid.type("PLAN_NAME", "Typed only");
+    grid.type("PLAN_YEAR", "2027");
+    ASSERT_TRUE(form.ibdsMain.isEditing());
+    QStringList stored;
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& editor) {
+        stored = db.rows("select PLAN_CODE, PLAN_NAME from RA_PLANS where PLAN_YEAR = 2027");
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(form, "acEdit");
+    app.ui.verify();
+    EXPECT_EQ(stored, QStringList{"AP27|Typed only"});
+    EXPECT_FALSE(form.ibdsMain.isEditing());
+}
+
 TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
 {
     app.restart("PETRA");
