@@ -119,20 +119,23 @@ std::vector<Field> LineErrorFields(const QString& line)
 void DefineDocumentData(DataSet& data)
 {
     using DM = TAuditDataItemTemplateDM;
+    const auto discussed = [](const char* name, const QString& label) {
+        return Field{name, label, FieldType::Integer}.boolean();
+    };
     data.define({.select = kDocData.variant(0)},
                 {Field{"ITEM_ID"}.hidden(), Field{"AUDIT_ID"}.hidden(),
                  Field{"DOCUMENT_CONCLUSION", DM::tr("Findings"), FieldType::Memo},
                  Field{"CONTROLLER_COMMENT", DM::tr("Reviewer's comments"), FieldType::Memo},
                  Field{"CUSTOMER_QUESTIONS", DM::tr("Issues to discuss with the customer"), FieldType::Memo},
-                 Field{"CUSTOMER_QUESTIONS_DISCUSSED", DM::tr("Issues to discuss with the client Discussed")},
+                 discussed("CUSTOMER_QUESTIONS_DISCUSSED", DM::tr("Issues to discuss with the client Discussed")),
                  Field{"DOCUMENT_MORE_INFO", DM::tr("Document more information"), FieldType::Memo},
                  Field{"NEXTAUDIT_NOTE", DM::tr("Issues for subsequent audit"), FieldType::Memo},
                  Field{"DOCUMENT_NOTE", DM::tr("Note"), FieldType::Memo},
                  Field{"PREVAUDIT_QUESTIONS", DM::tr("Issues from previous audit"), FieldType::Memo},
-                 Field{"PREVAUDIT_QUESTIONS_DISCUSSED", DM::tr("Issues from previous audit Discussed")},
+                 discussed("PREVAUDIT_QUESTIONS_DISCUSSED", DM::tr("Issues from previous audit Discussed")),
                  Field{"DOCUMENT_REFERENCES", DM::tr("References"), FieldType::Memo},
                  Field{"TEAM_QUESTIONS", DM::tr("Issues to discuss with the team"), FieldType::Memo},
-                 Field{"TEAM_QUESTIONS_DISCUSSED", DM::tr("Issues to discuss with the team Discussed")},
+                 discussed("TEAM_QUESTIONS_DISCUSSED", DM::tr("Issues to discuss with the team Discussed")),
                  Field{"DOCUMENT_TYPE_INFO", DM::tr("Document type information"), FieldType::Memo},
                  Field{"DOCUMENT_PROCEDURES", DM::tr("Procedures"), FieldType::Memo}});
 }

@@ -7,6 +7,7 @@
 #include "services/reports/report_template.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
+#include "support/sample/sample_rows.h"
 
 #include <QTemporaryDir>
 
@@ -160,6 +161,20 @@ TEST_F(ChecklistOutput, TheReportHasThePapersFindingsAndErrorsAsEveryPapersRepor
     ASSERT_EQ(findings.rowCount(), 1);
     EXPECT_EQ(findings["ASCERTAINMENT_TITLE"].toString(), "No engagement letter");
     EXPECT_EQ(report->DatasetList.at(names["Details"]).GetDataSet().rowCount(), 1);
+}
+
+// The paper's marks of discussed issues reach its report as true or false, as its other flags do.
+TEST_F(ChecklistOutput, ThePapersDiscussedMarksReachItsReportAsTrueOrFalse)
+{
+    makeEngagement();
+    writeDiscussedIssues(db, checklistID, auditID);
+    const auto report = checklist().GetReportTemplate();
+    QStringList marks;
+    for (const auto& [name, item] : report->DatasetList)
+        if (item.ID() == "Document-Data")
+            for (const char* mark : kDiscussedMarks)
+                marks << item.GetDataSet()[mark].toString();
+    EXPECT_EQ(marks.join(' '), "true false true");
 }
 
 TEST_F(ChecklistOutput, TheEngagementFileGetsTheReportAndTheQuestionsFiles)

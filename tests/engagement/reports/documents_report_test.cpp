@@ -9,6 +9,7 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
+#include "support/sample/sample_rows.h"
 
 #include <QBuffer>
 
@@ -158,6 +159,20 @@ TEST_F(AuditDocuments, APapersDisclosureDifferenceScoreAndKeyReachTheTemplates)
     dm.fbdsDocuments.locate("ITEM_SHIF", "B12");
     EXPECT_TRUE(dm.fbdsDocumentData["INFOERROR"].isNull()) << "a paper without one";
     EXPECT_FALSE(dm.fbdsDocumentData["INFOERROR_FIXED"].toBool());
+}
+
+// A paper's marks of discussed issues reach the templates as true or false, as its other flags do.
+TEST_F(AuditDocuments, APapersDiscussedMarksReachTheTemplatesAsTrueOrFalse)
+{
+    writeDiscussedIssues(db, itemID("B11"), auditID);
+    TAuditReportAuditDocumentsDM& dm = report().DM();
+    tree(dm);
+    dm.fbdsSteps.locate("STEP_SHIF", "B.1");
+    dm.fbdsDocuments.locate("ITEM_SHIF", "B11");
+    QStringList marks;
+    for (const char* mark : kDiscussedMarks)
+        marks << dm.fbdsDocumentData[mark].toString();
+    EXPECT_EQ(marks.join(' '), "true false true");
 }
 
 // The extended report reads each checklist in reading order, each question with its depth. A1's numbers alone would

@@ -8,4 +8,11 @@ namespace quenley::test {
 /// Inserts through one of the views that the windows write to, and returns the new row's `key` column.
 Value insertRow(TestDatabase& db, const QString& view, const Record& values, const QString& key);
 
+/// The marks of a paper's issues that are discussed or not: the team's, the client's and last engagement's.
+inline constexpr const char* kDiscussedMarks[] = {"TEAM_QUESTIONS_DISCUSSED", "CUSTOMER_QUESTIONS_DISCUSSED",
+                                                  "PREVAUDIT_QUESTIONS_DISCUSSED"};
+
+/// Writes a paper's issues of those three kinds, the team's and last engagement's discussed, the client's not.
+void writeDiscussedIssues(TestDatabase& db, const Value& itemID, const Value& auditID);
+
 } // namespace quenley::test

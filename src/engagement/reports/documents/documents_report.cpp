@@ -164,7 +164,8 @@ TAuditReportAuditDocumentsDM::TAuditReportAuditDocumentsDM(const TDocumentsRepor
     fbdsDocuments.setMaster(&fbdsSteps, "STEP_ID");
     fbdsDocumentData.define({.select = kDocumentData, .key = {"ITEM_ID"}},
                             {Key("ITEM_ID"), Key("AUDIT_ID"), Memo("INFOERROR", tr("Difference in disclosure")),
-                             Flag("INFOERROR_FIXED", tr("Adjusted")),
+                             Flag("INFOERROR_FIXED", tr("Adjusted")), Flag("CUSTOMER_QUESTIONS_DISCUSSED"),
+                             Flag("PREVAUDIT_QUESTIONS_DISCUSSED"), Flag("TEAM_QUESTIONS_DISCUSSED"),
                              Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime},
                              Key("INFOERROR_FIXED_BY")});
     fbdsDocumentData.setMaster(&fbdsDocuments, "ITEM_ID");

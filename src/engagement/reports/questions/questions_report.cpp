@@ -87,7 +87,7 @@ TAuditReportQuestionsDM::TAuditReportQuestionsDM(const TQuestionsKind& kind, IAu
 {
     ibqData.define({.select = kQuestions.variant(kind.Number * 2 + (stepID > 0 ? 1 : 0))},
                    {Field{"ITEM_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                    Field{"DISCUSSED", tr("discussed"), FieldType::Integer},
+                    Field{"DISCUSSED", tr("discussed"), FieldType::Integer}.boolean(),
                     Field{"ITEM_NAME", tr("Document name"), FieldType::String, 276},
                     Field{"ITEM_SHIF", tr("Code")}.hidden(), Field{"ITEM_TYPE", tr("Document type")},
                     Field{"QUESTIONS", tr("Question"), FieldType::Memo}});
@@ -188,7 +188,7 @@ TAuditReportQuestionsForm::TAuditReportQuestionsForm(TAuditReportQuestions& repo
 {
     std::vector<TReportPageRow> rows;
     for (const Row& row : report.DM().ibqData.rows()) {
-        const bool discussed = row["DISCUSSED"].toInt() == 1;
+        const bool discussed = row["DISCUSSED"].toBool();
         FDiscussed.push_back(discussed);
         rows.push_back({.ItemID = row["ITEM_ID"].toInt64(),
                         .ItemName = row["ITEM_NAME"].toString(),

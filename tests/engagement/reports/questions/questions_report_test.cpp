@@ -89,15 +89,15 @@ protected:
 TEST_F(QuestionsReport, EachKindListsThePapersWhoseIssuesAreWritten)
 {
     EXPECT_EQ(listed(report(TAuditReport::TeamQuestions)),
-              "B11 Cash audit program 0: Count the petty cash, C1 Completion review 1: Who signs the going-concern "
-              "letter?")
+              "B11 Cash audit program false: Count the petty cash, C1 Completion review true: Who signs the "
+              "going-concern letter?")
         << "an empty list is none";
-    EXPECT_EQ(listed(report(TAuditReport::CustomerQuestions)), "B21 Receivables audit program 0: Ask for the aged "
+    EXPECT_EQ(listed(report(TAuditReport::CustomerQuestions)), "B21 Receivables audit program false: Ask for the aged "
                                                                "debtors list");
     EXPECT_EQ(listed(report(TAuditReport::PrevAuditQuestions)),
-              "A2 Engagement letter 0: Last year's letter was signed late");
+              "A2 Engagement letter false: Last year's letter was signed late");
     TAuditReportQuestions sectionB(kTeamQuestions, engagement(), sectionID("B"));
-    EXPECT_EQ(listed(sectionB), "B11 Cash audit program 0: Count the petty cash");
+    EXPECT_EQ(listed(sectionB), "B11 Cash audit program false: Count the petty cash");
     TAuditReportQuestions sectionA(kTeamQuestions, engagement(), sectionID("A"));
     EXPECT_EQ(listed(sectionA), "");
 }
@@ -143,7 +143,7 @@ TEST_F(QuestionsReport, MarkingAPaperDiscussedStoresItAndTheFilterFollows)
         QStringList marks;
         for (const Row& row : report(TAuditReport::TeamQuestions).DM().ibqData.rows())
             marks << row["DISCUSSED"].toString();
-        EXPECT_EQ(marks.join(' '), "1 0");
+        EXPECT_EQ(marks.join(' '), "true false") << "a mark is true or false, as the template reads it";
         ui.trigger(chooser, "acClose");
     });
     ui.trigger(window, "acPrint");
