@@ -264,7 +264,7 @@ void TAuditDataCommonDM::Define()
                                        {"ENTITY_CODE", "Entity code"},
                                        {"ENTITY_NAME", "Entity name"},
                                        {"AUDIT_TYPE", "Audit type code"},
-                                       {"AUDIT_IS_PROJECT", "Is Project"},
+                                       {"AUDIT_IS_PROJECT", "Is Project", FieldType::Boolean},
                                        {"AUDIT_PRELIMINARY_REPORT_DATE", "Preliminary report date", FieldType::Date},
                                        {"AUDIT_PLANNED_END_DATE", "Planned end date", FieldType::Date},
                                        {"AUDIT_ACCOUNTING_TYPE", "Accounting settings"},

@@ -85,6 +85,15 @@ TEST_F(CommonData, CaptionsFillFromTheEngagementUnderEitherNameOfAnObject)
     EXPECT_EQ(dm.EventsID(), -1) << "an embedded database has no events";
 }
 
+// Whether the engagement is a project reaches the templates as yes or no, as the engagement reads it, not as a number.
+TEST_F(CommonData, AProjectIsMarkedYesOrNoForTheTemplates)
+{
+    addEngagement({{"ENGAGEMENT_TYPE", 1}});
+    TAuditDataCommonDM& dm = common();
+    EXPECT_EQ(dm.GetCaption("{{qryAudit.AUDIT_IS_PROJECT}}"), "Yes");
+    EXPECT_EQ(dm.qryAudit["AUDIT_IS_PROJECT"].type(), FieldType::Boolean);
+}
+
 TEST_F(CommonData, AReopenAskedForDuringAnotherRunsWhenThatOneReturns)
 {
     addEngagement();
