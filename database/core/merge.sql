@@ -19,7 +19,8 @@ create table MERGE_NOM_FIELDS (
     primary key (NOM_NAME, TABLE_NAME, FIELD_NAME)
 );
 
--- Moves every reference to the records that GTT_ID holds under NOM_NAME over to MERGE_TO_ID, and deletes them.
+-- Moves every reference to the records that GTT_ID holds under NOM_NAME over to MERGE_TO_ID, and deletes them. Who
+-- merges the records of a list changes and deletes them, so he also writes the list: the clients at "Contractors".
 @rights NomenclaturesMerge
 create procedure MERGE_NOM_FIELDS_ID (NOM_NAME DOM_OBJECT_NAME, MERGE_TO_ID DOM_ID)
 as
@@ -27,6 +28,9 @@ declare OWN_TABLE DOM_OBJECT_NAME;
 declare OWN_KEY DOM_OBJECT_NAME;
 declare MOVE varchar(4096);
 begin
+    if (USER_IS_DATABASE_ADMIN() = 0 and (NOM_NAME is distinct from 'CRM_CONTRACTORS'
+        or USER_PERMISSION('Contractors') is distinct from 'W')) then
+        exception ERRNOPERMISSIONS;
     select first 1 TABLE_NAME, FIELD_NAME from MERGE_NOM_FIELDS where NOM_NAME = :NOM_NAME and MASTER_FIELD = 1
     into :OWN_TABLE, :OWN_KEY;
 

@@ -1,9 +1,13 @@
 #include "core/modules/contractors.h"
+#include "platform/data/connection.h"
 #include "practice/crm/clients/clients_form.h"
 #include "practice/crm/merge/merge_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/error_text.h"
 #include "support/sample/sample_rows.h"
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -203,6 +207,30 @@ TEST(MergeClients, TheFilesOfADuplicateGoToAClientThatHadNoFolder)
                       "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = C.FOLDER_ID where C.CONTRACTOR_ID = :C",
                       {{"C", clients.kept}}),
               QStringList{"Signed contract|PDF"});
+}
+
+// The server merges clients only for whoever may also write them, as the window asks: with the merge's own right
+// alone and the clients' at read, the duplicate and all that refers to it stay.
+TEST(MergeClients, OnlyWhoMayWriteTheClientsMergesThem)
+{
+    TestApp app(TestApp::Server);
+    const Duplicates clients(app.database());
+    TestDatabase& db = app.database();
+    app.addUser("MERGER", {{"Contractors", aclRead}, {"NomenclaturesMerge", aclWrite}});
+    const QStringList before = References(db);
+    const std::string error = errorOf([&] {
+        Connection connection(db.options("MERGER"));
+        Transaction& write = connection.defaultTransaction();
+        write.start();
+        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:T, 'CRM_CONTRACTORS')"),
+                      {{"T", clients.twin}});
+        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"),
+                      {{"K", clients.kept}});
+        write.commit();
+    });
+    EXPECT_THAT(error, testing::HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(References(db), before);
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 3);
 }
 
 // Two clients linked to the same product cannot be merged: the link would be there twice. Nothing changes then.
