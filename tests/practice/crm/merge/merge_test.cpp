@@ -3,8 +3,8 @@
 #include "practice/crm/clients/clients_form.h"
 #include "practice/crm/merge/merge_form.h"
 #include "support/app/test_app.h"
-#include "support/grid/grid_driver.h"
 #include "support/error_text.h"
+#include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 
 #include <gmock/gmock.h>
