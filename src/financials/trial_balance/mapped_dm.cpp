@@ -48,7 +48,7 @@ TTrialBalanceLinesDM::TTrialBalanceLinesDM(const TTrialBalanceSettings& settings
         Field{"TREE_PARENT_ID", FieldType::BigInt}.hidden(),
         Field{"ITEM_NO", tr("№"), FieldType::Integer},
         Field{"ITEM_LEVEL", FieldType::Integer}.hidden(),
-        Field{"IS_SUBTOTAL", FieldType::Integer}.hidden(),
+        Field{"IS_SUBTOTAL", FieldType::Integer}.boolean().hidden(),
         Field{"CHILD_VALUES", FieldType::Integer}.hidden(),
         Field{"ITEM_CODE", tr("Code")},
         Field{"ITEM_NAME", tr("Name"), FieldType::String, 180}.onGetText([](const Row& row, const Value& value) {
@@ -85,10 +85,10 @@ TTrialBalanceLinesDM::TTrialBalanceLinesDM(const TTrialBalanceSettings& settings
     fields.push_back(
         Field{"RECLASSIFICATIONS_COUNT", tr("Reclassifications|Count"), FieldType::Integer}.onGetText(blankZero));
     // What the window draws by and templates read by name: an item's line, a control that disagrees, the deepest level.
-    fields.push_back(Field{"IsItem", FieldType::Integer}.hidden().calculated(
+    fields.push_back(Field{"IsItem", FieldType::Boolean}.hidden().calculated(
         [](const Row& row) { return Value(row["ACCOUNT_ID"].toInt64() < 1); }));
     fields.push_back(
-        Field{"Warning", FieldType::Integer}.hidden().calculated([oneColumn = FSettings.OneColumn](const Row& row) {
+        Field{"Warning", FieldType::Boolean}.hidden().calculated([oneColumn = FSettings.OneColumn](const Row& row) {
             if (oneColumn)
                 return Value(row["CONTROL_VALUE"].toDecimal() != row["FINAL_VALUE"].toDecimal());
             for (const char* part : kParts)

@@ -861,9 +861,9 @@ TEST_F(TrialBalanceJourney, TheMappedTrialBalanceAndTheFSLinesPrintThroughShippe
         }
 }
 
-// Templates read the lines' deepest level, which item a line is and whether its control disagrees by name, as the
-// window draws by them: the account given an initial balance and no control one disagrees, and so do its items, until
-// the control agrees.
+// Templates read the lines' deepest level, which item a line is and whether its control disagrees by name, the flags
+// as true or false, as the window draws by them: the account given an initial balance and no control one disagrees, and
+// so do its items, until the control agrees.
 TEST_F(TrialBalanceJourney, TheMappedLinesGiveTemplatesTheirDeepestLevelTheirItemsAndTheirDisagreeingControls)
 {
     const auto balance = [&](const char* procedure) {
@@ -890,6 +890,8 @@ TEST_F(TrialBalanceJourney, TheMappedLinesGiveTemplatesTheirDeepestLevelTheirIte
         for (const Row& row : lines.rows()) {
             deepest = std::max(deepest, row["ITEM_LEVEL"].toInt());
             EXPECT_EQ(row["IsItem"].toBool(), row["ACCOUNT_ID"].toInt64() < 1) << row.text("ITEM_NAME").toStdString();
+            for (const char* flag : {"IS_SUBTOTAL", "IsItem", "Warning"})
+                EXPECT_EQ(row[flag].type(), FieldType::Boolean) << flag << " is " << row[flag].toString().toStdString();
             if (row["Warning"].toBool())
                 warnings << row.text("ITEM_NAME");
         }
