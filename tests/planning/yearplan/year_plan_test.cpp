@@ -385,5 +385,39 @@ TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
     again.close();
 }
 
+// The hours that the staff gives each day of a plan: a position's daily hours while it is held, on the workdays of its
+// calendar, less the days of leave that counts, which is leave approved or of a type that needs no approval.
+TEST(PlanStaffHours, EachDayHasTheHoursOfThePositionsHeldThenLessTheLeaveThatCounts)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    const Value petra = app.addUser("PETRA", {{"Planning", aclRead}});
+    // Eight hours a day in the first week of 2026, six from the second on.
+    db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED, RELEASED) "
+               "values (:E, 8, '2026-01-05', '2026-01-09')",
+               {{"E", petra}});
+    db.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, WORK_HOURS, APPOINTED) values (:E, 6, '2026-01-12')",
+               {{"E", petra}});
+    const Value holiday =
+        insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Holiday"}, {"REQUIRES_APPROVAL", 1}}, "LEAVE_ID");
+    const Value sick = insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Sick"}, {"REQUIRES_APPROVAL", 0}}, "LEAVE_ID");
+    struct Leave
+    {
+        Value type;
+        const char* day;
+        int status;
+    };
+    // Denied, approved, terminated, awaiting approval; and sick leave that nobody approves.
+    for (const Leave& leave : {Leave{holiday, "2026-01-06", 4}, Leave{holiday, "2026-01-07", 3},
+                               Leave{holiday, "2026-01-08", 5}, Leave{holiday, "2026-01-14", 0},
+                               Leave{sick, "2026-01-13", 0}})
+        db.execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END, APPROVEMENT_STATUS) "
+                   "values (:E, :L, :D, :D, :S)",
+                   {{"E", petra}, {"L", leave.type}, {"D", leave.day}, {"S", leave.status}});
+    EXPECT_EQ(db.rows("select extract(day from RESOURCE_DATE) || ':' || cast(AVAILABLE_HOURS as integer) "
+                      "from RA_PLAN_RESOURCES('2026-01-05', '2026-01-16')"),
+              QStringList({"5:8", "6:8", "7:0", "8:8", "9:8", "10:0", "11:0", "12:6", "13:0", "14:6", "15:6", "16:6"}));
+}
+
 } // namespace
 } // namespace quenley::test
