@@ -129,6 +129,32 @@ TEST(PlainTimesheetReport, ReadsTheScopesThatTheServerGrantsAndPrintsItsOwnTempl
 }
 
 /// Without the office mates' permission the scope is not offered, and the server refuses the view.
+// The period runs from the From date, or from the first record when that is ticked, to the To date, or to the last
+// record when that is ticked.
+TEST(PlainTimesheetReport, ThePeriodEndsAtTheDatesOrAtTheFirstAndLastRecordsTicked)
+{
+    TestApp app(TestServices::Server);
+    const TOfficeTimesheets sample(app);
+    app.restart("ANNA");
+    auto& report = OpenPlainReport(app);
+    report.edFrom.setDate(kDay.addDays(1));
+    report.edTo.setDate(QDate::currentDate().addDays(-1));
+    struct Case
+    {
+        bool first, last;
+        QStringList listed;
+    };
+    for (const Case& c : {Case{false, false, {}}, Case{true, false, {"Field work of ANNA"}},
+                          Case{false, true, {"Filing today"}}, Case{true, true, {"Field work of ANNA", "Filing today"}}}) {
+        if (report.acFirstRecord.isChecked() != c.first)
+            app.ui.trigger(report, "acFirstRecord");
+        if (report.acLastRecord.isChecked() != c.last)
+            app.ui.trigger(report, "acLastRecord");
+        app.ui.trigger(report, "acReport");
+        EXPECT_EQ(Descriptions(report), c.listed) << c.first << c.last;
+    }
+}
+
 TEST(PlainTimesheetReport, OffersOnlyTheScopesOfTheUsersPermissions)
 {
     TestApp app(TestServices::Server);
