@@ -400,7 +400,8 @@ TEST(PlanStaffHours, EachDayHasTheHoursOfThePositionsHeldThenLessTheLeaveThatCou
                {{"E", petra}});
     const Value holiday =
         insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Holiday"}, {"REQUIRES_APPROVAL", 1}}, "LEAVE_ID");
-    const Value sick = insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Sick"}, {"REQUIRES_APPROVAL", 0}}, "LEAVE_ID");
+    const Value sick =
+        insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Sick"}, {"REQUIRES_APPROVAL", 0}}, "LEAVE_ID");
     struct Leave
     {
         Value type;
@@ -408,9 +409,9 @@ TEST(PlanStaffHours, EachDayHasTheHoursOfThePositionsHeldThenLessTheLeaveThatCou
         int status;
     };
     // Denied, approved, terminated, awaiting approval; and sick leave that nobody approves.
-    for (const Leave& leave : {Leave{holiday, "2026-01-06", 4}, Leave{holiday, "2026-01-07", 3},
-                               Leave{holiday, "2026-01-08", 5}, Leave{holiday, "2026-01-14", 0},
-                               Leave{sick, "2026-01-13", 0}})
+    for (const Leave& leave :
+         {Leave{holiday, "2026-01-06", 4}, Leave{holiday, "2026-01-07", 3}, Leave{holiday, "2026-01-08", 5},
+          Leave{holiday, "2026-01-14", 0}, Leave{sick, "2026-01-13", 0}})
         db.execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END, APPROVEMENT_STATUS) "
                    "values (:E, :L, :D, :D, :S)",
                    {{"E", petra}, {"L", leave.type}, {"D", leave.day}, {"S", leave.status}});

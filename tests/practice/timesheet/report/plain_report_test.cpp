@@ -144,8 +144,9 @@ TEST(PlainTimesheetReport, ThePeriodEndsAtTheDatesOrAtTheFirstAndLastRecordsTick
         bool first, last;
         QStringList listed;
     };
-    for (const Case& c : {Case{false, false, {}}, Case{true, false, {"Field work of ANNA"}},
-                          Case{false, true, {"Filing today"}}, Case{true, true, {"Field work of ANNA", "Filing today"}}}) {
+    for (const Case& c :
+         {Case{false, false, {}}, Case{true, false, {"Field work of ANNA"}}, Case{false, true, {"Filing today"}},
+          Case{true, true, {"Field work of ANNA", "Filing today"}}}) {
         if (report.acFirstRecord.isChecked() != c.first)
             app.ui.trigger(report, "acFirstRecord");
         if (report.acLastRecord.isChecked() != c.last)
