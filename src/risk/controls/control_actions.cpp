@@ -14,6 +14,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include "platform/data/query.h"
+#include "platform/widgets/busy.h"
 
 #include <QDir>
 
@@ -132,12 +133,14 @@ void TAuditDataControlActions::CADetails(qint64 actionID)
 void TAuditDataControlActions::DeleteCAs(const std::vector<qint64>& actionIDs)
 {
     FMethod.CheckEditCompleted();
-    // All or none: a refusal of one keeps every one.
-    Transaction transaction(VelDM->cnVel);
-    transaction.start();
-    SaveScope save(transaction);
-    for (const qint64 id : actionIDs)
+    const WaitCursor wait;
+    // In the given order, each for itself: one that the server refuses stops the rest, and those before it stay
+    // deleted.
+    for (const qint64 id : actionIDs) {
+        Transaction transaction(VelDM->cnVel);
+        SaveScope save(transaction);
         transaction.execute(kDelete, {{"ACTION_ID", id}});
+    }
 }
 
 void TAuditDataControlActions::Print()

@@ -214,7 +214,12 @@ void TAuditDataControlActionsForm::DeleteSelected()
         dgMainGrid, "ACTION_ID", tr("Delete selected control activity?"), tr("Delete %1 selected control activities?"));
     if (ids.empty())
         return;
-    FOwner.DeleteCAs(ids);
+    try {
+        FOwner.DeleteCAs(ids);
+    } catch (...) {
+        RefreshList();
+        throw;
+    }
     RefreshList();
 }
 

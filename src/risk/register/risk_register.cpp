@@ -311,10 +311,13 @@ void TAuditDataRiskRegister::DeleteRisks(const std::vector<qint64>& riskIDs)
 {
     FMethod.CheckEditCompleted();
     const WaitCursor wait;
-    Transaction write(VelDM->cnVel);
-    SaveScope save(write);
-    for (qint64 id : riskIDs)
+    // In the given order, each for itself: one that the server refuses stops the rest, and those before it stay
+    // deleted.
+    for (qint64 id : riskIDs) {
+        Transaction write(VelDM->cnVel);
+        SaveScope save(write);
         write.execute(kDelete, {{"RISK_ID", id}});
+    }
 }
 
 std::unique_ptr<TAuditDataReportTemplate> TAuditDataRiskRegister::GetReportTemplate(TAuditDataRiskRegisterDM& dm)

@@ -329,6 +329,40 @@ TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinks
     EXPECT_EQ(db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", count}}).toInt(), 0);
 }
 
+TEST_F(ControlActivitiesJourney, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
+{
+    ASSERT_NE(list, nullptr);
+    for (const char* name : {"Del first", "Del second", "Del third"})
+        db.execute("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) values (:A, :N)",
+                   {{"A", firm.engagement}, {"N", name}});
+    // The second is identified in a paper that is checked, whose content nobody changes.
+    const Value paper =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+                  {{"A", firm.engagement}});
+    db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) select ACTION_ID, :I, :A "
+               "from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME = 'Del second'",
+               {{"A", firm.engagement}, {"I", paper}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"A", firm.engagement}, {"I", paper}});
+    ui.trigger(*list, "acRefresh");
+    GridDriver grid(list->dgMainGrid);
+    grid.click(grid.rowOf("ACTION_NAME", "Del first"));
+    for (const char* name : {"Del second", "Del third"})
+        grid.click(grid.rowOf("ACTION_NAME", name), {}, Qt::ControlModifier);
+    ASSERT_EQ(list->dgMainGrid.selectedRows().size(), 3U);
+    ui.expectMessage("Delete 3 selected control activities?", "Yes");
+    ui.expectError("NoPermissions");
+    ui.trigger(*list, "acDeleteCA");
+    ui.verify();
+    EXPECT_EQ(db.rows("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME like 'Del %' "
+                      "order by ACTION_NAME",
+                      {{"A", firm.engagement}}),
+              (QStringList{"Del second", "Del third"}));
+    EXPECT_THAT(grid.rows({"ACTION_NAME"}), testing::Not(testing::Contains(QString("Del first"))))
+        << "the list shows what is stored";
+}
+
 TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsAtOnceWithTheActivitysNameReadable)
 {
     // The name was 130 pixels, and the columns scrolled sideways all the same.

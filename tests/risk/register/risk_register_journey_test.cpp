@@ -341,6 +341,36 @@ TEST_F(RiskRegisterJourney, RatingsOutsideZeroToFiveAreRefusedWithAClearMessageA
     EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(0, 0)) << "an unrated risk marks no cell";
 }
 
+TEST_F(RiskRegisterJourney, DeletingSeveralRisksKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
+{
+    for (const char* name : {"Del first", "Del second", "Del third"})
+        db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, :N, null, 2, 2, 0, 0, 0, 0, null, 0, 0, "
+                   "0, null, null)",
+                   {{"A", firm.engagement}, {"N", name}});
+    // The second is identified in a paper that is checked, whose content nobody changes.
+    const Value paper =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+                  {{"A", firm.engagement}});
+    db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) select RISK_ID, :I, :A "
+               "from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME = 'Del second'",
+               {{"A", firm.engagement}, {"I", paper}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"A", firm.engagement}, {"I", paper}});
+    auto& window = reg();
+    GridDriver grid(window.dgRiskRegister);
+    grid.click(grid.rowOf("RISK_NAME", "Del first"));
+    for (const char* name : {"Del second", "Del third"})
+        grid.click(grid.rowOf("RISK_NAME", name), {}, Qt::ControlModifier);
+    ASSERT_EQ(window.dgRiskRegister.selectedRows().size(), 3U);
+    ui.expectMessage("Delete 3 selected risks?", "Yes");
+    ui.expectError("NoPermissions");
+    ui.trigger(window, "acDelete");
+    ui.verify();
+    EXPECT_EQ(risks(), (QStringList{"Del second|2|2|4|0", "Del third|2|2|4|0"}));
+    EXPECT_THAT(grid.rows({"RISK_NAME"}), testing::Not(testing::Contains(QString("Del first"))));
+}
+
 TEST_F(RiskRegisterJourney, ACompletedEngagementShowsItsRisksButRefusesEveryChange)
 {
     db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Going concern', null, 5, 5, 0, 0, 0, 0, 0, "
