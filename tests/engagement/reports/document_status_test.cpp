@@ -191,6 +191,20 @@ TEST_F(DocumentStatus, TheEngagementFileHoldsEachReportAsAPdf)
     }
 }
 
+// The lists of the papers still waiting call their key the item's in a template's list of fields, the others plainly.
+TEST_F(DocumentStatus, EachReportCaptionsThePapersKeyForTheTemplates)
+{
+    QStringList captions;
+    for (TAuditReport kind : {TAuditReport::CheckedDocuments, TAuditReport::UnCheckedDocuments,
+                              TAuditReport::CompletedDocuments, TAuditReport::UncompletedDocuments}) {
+        const std::unique_ptr<TReportTemplate> templates = report(kind).GetReportTemplate();
+        for (const auto& [name, item] : templates->DatasetList)
+            if (name == "Data")
+                captions << item.GetDataSet().field("ITEM_ID").label();
+    }
+    EXPECT_EQ(captions.join('|'), "ID|Item ID|ID|Item ID");
+}
+
 // Each report's built-in template prints its papers under the engagement's line and the report's title, in English,
 // Bulgarian and Spanish.
 TEST_F(DocumentStatus, EachBuiltInTemplatePrintsThePapersInEveryLanguage)

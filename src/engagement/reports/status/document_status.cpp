@@ -90,10 +90,12 @@ TAuditReportDocumentStatusDM::TAuditReportDocumentStatusDM(const TDocumentStatus
                                                            IAuditDataMethod& engagement, qint64 stepID)
     : TAuditReportPapersDM(engagement, stepID), FKind(kind)
 {
+    // The lists of the papers still waiting call their key the item's.
+    const bool waiting = &kind == &kUnCheckedDocuments || &kind == &kUncompletedDocuments;
     ibqData.define({.select = kPapers.variant(kind.Condition * 2 + (stepID > 0 ? 1 : 0))},
-                   {Field{"ITEM_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
-                    Field{"ITEM_NAME", tr("Name"), FieldType::String, 255}, Field{"ITEM_TYPE", tr("Type")},
-                    Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime},
+                   {Field{"ITEM_ID", waiting ? tr("Item ID") : tr("ID"), FieldType::BigInt}.hidden(),
+                    Field{"ITEM_SHIF", tr("Code")}, Field{"ITEM_NAME", tr("Name"), FieldType::String, 255},
+                    Field{"ITEM_TYPE", tr("Type")}, Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime},
                     Field{"COMPLETED_BY", tr("Completed by"), FieldType::BigInt},
                     Field{"CHECKED_ON", tr("Checked on"), FieldType::DateTime},
                     Field{"CHECKED_BY", tr("Checked by"), FieldType::BigInt}});
