@@ -211,13 +211,18 @@ TEST_F(LeadScheduleWindows, ItPrintsItsLinesAccountsAndTotalsThroughItsOwnLayout
 namespace quenley::test {
 namespace {
 
-/// The report's lines give the deepest level of their rows, in each layout, as "MAX_LEVEL" in every row.
-void ExpectTheReportReadsTheDeepestLevel(TAuditDataItem& paper)
+/// The report of the paper, whose data set "Lead Schedule" holds its lines.
+std::unique_ptr<TReportTemplate> ReportOf(TAuditDataItem& paper)
 {
     RegisterReports();
     RegisterEngagementCommonData();
-    auto& schedule = dynamic_cast<TAuditDataItemLeadSchedule&>(paper);
-    const std::unique_ptr<TReportTemplate> report = schedule.GetReportTemplate();
+    return dynamic_cast<TAuditDataItemLeadSchedule&>(paper).GetReportTemplate();
+}
+
+/// The report's lines give the deepest level of their rows, in each layout, as "MAX_LEVEL" in every row.
+void ExpectTheReportReadsTheDeepestLevel(TAuditDataItem& paper)
+{
+    const std::unique_ptr<TReportTemplate> report = ReportOf(paper);
     DataSet& lines = report->DatasetList.at("Lead Schedule").GetDataSet();
     int deepest = -1;
     for (const Row& row : lines.rows())
@@ -233,10 +238,7 @@ void ExpectTheReportReadsTheDeepestLevel(TAuditDataItem& paper)
 /// rather than an account, and a control value that differs.
 void ExpectTheReportsFlagsAreTrueOrFalse(TAuditDataItem& paper)
 {
-    RegisterReports();
-    RegisterEngagementCommonData();
-    auto& schedule = dynamic_cast<TAuditDataItemLeadSchedule&>(paper);
-    const std::unique_ptr<TReportTemplate> report = schedule.GetReportTemplate();
+    const std::unique_ptr<TReportTemplate> report = ReportOf(paper);
     DataSet& lines = report->DatasetList.at("Lead Schedule").GetDataSet();
     QStringList seen;
     for (const Row& row : lines.rows())
