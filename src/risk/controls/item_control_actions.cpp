@@ -188,7 +188,6 @@ void RegisterItemControlActions()
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Identified CAs"),
                                    .Name = "fraIdentifiedCAs",
                                    .HideBit = 32,
-                                   .AuditEngagementsOnly = true,
                                    .Create = [](IAuditDataItem& item, bool readOnly) {
                                        return std::make_unique<TControlActionsPage>(item, readOnly);
                                    }});

@@ -374,7 +374,6 @@ void RegisterRiskRegister()
                                    .Caption = QT_TRANSLATE_NOOP("TTemplateItemEditForm", "Identified risks"),
                                    .Name = "fraIdentifiedRisks",
                                    .HideBit = 16,
-                                   .AuditEngagementsOnly = true,
                                    .Create = [](IAuditDataItem& item, bool readOnly) {
                                        return std::make_unique<TIdentifiedRisksPage>(item, readOnly);
                                    }});

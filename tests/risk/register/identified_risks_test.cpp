@@ -3,6 +3,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
 #include "risk/container/risks.h"
+#include "risk/controls/control_actions.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register.h"
@@ -228,6 +229,21 @@ TEST_F(IdentifiedRisks, ACompletedEngagementHidesTheChangesAndAPaperReadOnlyDisa
     });
     ui.trigger(window.fraIdentifiedRisks, "acRiskDetails");
     ui.verify();
+}
+
+// Risks and control activities are named in the papers of every kind of engagement; findings, adjustments and
+// tickmarks belong to audits only.
+TEST_F(IdentifiedRisks, AProjectsPaperWindowKeepsItsRisksAndControlActivities)
+{
+    RegisterControlActions();
+    db.execute("update AUDIT_AUDITS set ENGAGEMENT_TYPE = :K where AUDIT_ID = :A",
+               {{"K", int(ekProject)}, {"A", auditID}});
+    engagement().Unload();
+    TInstance<TTemplateItemEditForm> paper(b11(), false);
+    ui.show(paper);
+    EXPECT_TRUE(paper.PageShown("fraIdentifiedRisks"));
+    EXPECT_TRUE(paper.PageShown("fraIdentifiedCAs"));
+    EXPECT_TRUE(paper.PageShown("fraIFiles"));
 }
 
 } // namespace
