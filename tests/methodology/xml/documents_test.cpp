@@ -2,6 +2,7 @@
 #include "methodology/xml/archive_templates.h"
 #include "methodology/xml/classifiers.h"
 #include "methodology/xml/indicators.h"
+#include "methodology/xml/item_document.h"
 #include "methodology/xml/line_documents.h"
 #include "methodology/xml/manifest.h"
 #include "methodology/xml/offline_engagements.h"
@@ -157,12 +158,89 @@ TEST(XMLDocuments, AnObjectiveMustBeOneText)
     EXPECT_THROW(targets[2].Text(), Error);
 }
 
+TEST(XMLDocuments, AssessmentWeightsReadAbsentAsZeroAndRefuseWhatIsNoNumber)
+{
+    const xml::Document bare;
+    GetAssessmentWeights(bare);
+    EXPECT_EQ(bare.root().toXml(), "<AssessmentWeights/>");
+
+    const auto weights = GetAssessmentWeights(Parse(R"(<AssessmentWeights IsAppropriatelyPlannedY="-10"
+        IsAppropriatelyPlannedN="2" IsPersonSuitableY="3" IsPersonSuitableN="4" IsEmbeddedY="5" IsEmbeddedN="6"
+        IsPerformedInSeriesY="7" IsPerformedInSeriesN="8" IsEffectiveY=""/>)"));
+    EXPECT_EQ(weights.IsAppropriatelyPlannedY(), -10);
+    EXPECT_EQ(weights.IsEffectiveY(), 0);
+    EXPECT_EQ(weights.IsEffectiveN(), 0);
+    weights.IsEffectiveN = -7;
+    EXPECT_EQ(weights.Element().attribute("IsEffectiveN"), "-7");
+
+    EXPECT_THROW(GetAssessmentWeights(Parse(R"(<AssessmentWeights IsEmbeddedN="x"/>)")).IsEmbeddedN(), Error);
+    EXPECT_THROW(GetAssessmentWeights(Parse("<Weights/>")), Error);
+}
+
+TEST(XMLDocuments, ItemDocumentsKeepTheBaseAndAddTheirOwn)
+{
+    // Any item document is first written as the base one, then as its own kind, on the same root.
+    const xml::Document written;
+    GetBaseDocument(written).Name = "Bank confirmation";
+    const auto file = GetFileDocument(written);
+    file.FileName = "Confirmation.docx";
+    file.FileType = aftDocument;
+    file.FileReadOnly = false;
+    file.IsTemplate = true;
+    EXPECT_EQ(written.root().toXml(), R"(<Document Name="Bank confirmation" FileName="Confirmation.docx" )"
+                                      R"(FileType="aftDocument" FileReadOnly="false" IsTemplate="true"/>)");
+    EXPECT_EQ(file.Name(), "Bank confirmation");
+
+    const std::tuple<QString, bool> flags[] = {{"True", true}, {"1", true}, {"-2", true}, {"0", false},
+                                               {"FALSE", false}, {"", false}, {"maybe", false}};
+    for (const auto& [text, readOnly] : flags)
+        EXPECT_EQ(GetFileDocument(Parse(R"(<Document FileReadOnly=")" + text + R"("/>)")).FileReadOnly(), readOnly)
+            << qPrintable(text);
+    const auto absent = GetFileDocument(Parse(R"(<Document ShowParamsDialog="true"/>)"));
+    EXPECT_EQ(absent.FileName(), "");
+    EXPECT_FALSE(absent.FileReadOnly() || absent.IsTemplate());
+
+    const auto link = GetLinkDocument(Parse(R"(<Document Code="L1" URL=" https://пример.bg/a b "/>)"));
+    EXPECT_EQ(link.URL(), " https://пример.bg/a b ");
+    EXPECT_EQ(link.Code(), "L1");
+    EXPECT_EQ(link.Element().attribute("LinkType"), "");
+
+    const auto schedule = GetLeadScheduleDocument(Parse(R"(<Document LSType="wptXLSX"/>)"));
+    EXPECT_EQ(schedule.LSType(), wptXLSX);
+    EXPECT_EQ(schedule.FSItems().Count(), 0);
+    for (const char* code : {"300", "100", "200"})
+        schedule.FSItems().Add().Code = code;
+    schedule.FSItems()[1].ID = -4;
+    const auto stored = GetLeadScheduleDocument(Parse(schedule.Element().toXml())).FSItems();
+    ASSERT_EQ(stored.Count(), 3);
+    EXPECT_EQ(stored[0].Code() + stored[1].Code() + stored[2].Code(), "300100200");
+    EXPECT_EQ(stored[1].ID(), -4);
+    EXPECT_EQ(stored[0].ID(), 0);
+    EXPECT_THROW(stored[3], Error);
+    EXPECT_THROW(GetLeadScheduleDocument(Parse(R"(<Document><FSItems><FSItem ID="4a"/></FSItems></Document>)"))
+                     .FSItems()[0]
+                     .ID(),
+                 Error);
+
+    for (const char* root : {"<Item/>", "<manifest/>"}) {
+        EXPECT_THROW(GetFileDocument(Parse(root)), Error) << root;
+        EXPECT_THROW(GetLinkDocument(Parse(root)), Error) << root;
+        EXPECT_THROW(GetLeadScheduleDocument(Parse(root)), Error) << root;
+    }
+}
+
 TEST(XMLDocuments, TheShippedViewerTemplatesAreListed)
 {
     const auto templates = GetTemplates(xml::Document::fromFile(resourcePath("archive/templates.xml")));
     ASSERT_EQ(templates.Count(), 2);
     EXPECT_EQ(templates[0].Name(), "ifa");
     EXPECT_EQ(templates[1].Caption(), "Simple");
+
+    const auto unnamed = GetTemplates(Parse(R"(<templates><template name="own"/></templates>)"));
+    EXPECT_EQ(unnamed[0].Caption(), "");
+    EXPECT_EQ(unnamed[0].Name(), "own");
+    EXPECT_EQ(GetTemplates(Parse("<templates/>")).Count(), 0);
+    EXPECT_THROW(GetTemplates(Parse("<template/>")), Error);
 }
 
 } // namespace
