@@ -339,6 +339,29 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off|0|0|SYSDBA"});
 }
 
+// Two of three findings chosen go after one question that counts them; the third stays.
+TEST_F(Findings, TheFindingsChosenTogetherGoAfterOneQuestion)
+{
+    for (const char* code : {"F-1", "F-2", "F-3"})
+        db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, :C, :C, 'Noted', 0, null, 0, null, 0, null, "
+                   "0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+                   {{"I", paperID}, {"A", auditID}, {"C", code}});
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    GridDriver list(frame.dgAscertainments);
+    list.select("ASCERTAINMENT_CODE", "F-1");
+    list.select("ASCERTAINMENT_CODE", "F-3", Qt::ControlModifier);
+    ui.expectMessage("Delete 2 selected findings?", "No");
+    ui.trigger(frame, "acDelete");
+    EXPECT_EQ(stored(auditID).size(), 3);
+    ui.expectMessage("Delete 2 selected findings?", "Yes");
+    ui.trigger(frame, "acDelete");
+    EXPECT_EQ(stored(auditID), QStringList{"F-2|F-2|0|0|SYSDBA"});
+    EXPECT_EQ(frame.dgAscertainments.dataSet()->rowCount(), 1);
+    window.close();
+}
+
 // In the findings window both the list of findings and the details of the current one have their navigators, with a
 // finding as without one.
 TEST_F(Findings, TheFindingsWindowHasANavigatorUnderEitherList)
