@@ -191,7 +191,7 @@ TEST(XMLDocuments, ItemDocumentsKeepTheBaseAndAddTheirOwn)
                                       R"(FileType="aftDocument" FileReadOnly="false" IsTemplate="true"/>)");
     EXPECT_EQ(file.Name(), "Bank confirmation");
 
-    const std::tuple<QString, bool> flags[] = {{"True", true}, {"1", true}, {"-2", true}, {"0", false},
+    const std::tuple<QString, bool> flags[] = {{"True", true},   {"1", true}, {"-2", true},    {"0", false},
                                                {"FALSE", false}, {"", false}, {"maybe", false}};
     for (const auto& [text, readOnly] : flags)
         EXPECT_EQ(GetFileDocument(Parse(R"(<Document FileReadOnly=")" + text + R"("/>)")).FileReadOnly(), readOnly)
