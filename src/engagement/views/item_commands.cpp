@@ -174,18 +174,17 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                             .run = [this] { FocusedPart<IAuditDataAscertainments>().Show(); },
                             .enabled = [this] { return CanEditAt(FocusedLevel()); },
                             .visible = [this] { return HasItemPart<IAuditDataAscertainments>() && IsAudit(); }}),
-      acItemRisks(
-          owner, "acItemRisks", tr("Identified risks"), "risk",
-          {.hint = tr("Identified risks"),
-           .run = [this] { FocusedPart<IAuditDataItemIdentifiedRisks>().Edit(); },
-           .enabled = [this] { return CanViewAt(FocusedLevel()); },
-           .visible = [this] { return HasItemPart<IAuditDataItemIdentifiedRisks>() && !FEngagement.IsProject(); }}),
+      acItemRisks(owner, "acItemRisks", tr("Identified risks"), "risk",
+                  {.hint = tr("Identified risks"),
+                   .run = [this] { FocusedPart<IAuditDataItemIdentifiedRisks>().Edit(); },
+                   .enabled = [this] { return CanViewAt(FocusedLevel()); },
+                   .visible = [this] { return HasItemPart<IAuditDataItemIdentifiedRisks>() && RisksShown(); }}),
       acItemControlActivities(
           owner, "acItemControlActivities", tr("Control activities"), "control-activity",
           {.hint = tr("Control activities"),
            .run = [this] { FocusedPart<IAuditDataItemControlActions>().Edit(); },
            .enabled = [this] { return CanViewAt(FocusedLevel()); },
-           .visible = [this] { return HasItemPart<IAuditDataItemControlActions>() && !FEngagement.IsProject(); }}),
+           .visible = [this] { return HasItemPart<IAuditDataItemControlActions>() && RisksShown(); }}),
       acItemAttachments(owner, "acItemAttachments", tr("Attached files"), "attachment",
                         {.hint = tr("Attached files"),
                          .run =
@@ -291,6 +290,11 @@ void TItemCommands::Open(TOpenPlace place)
     }
     item->DefaultOpenAction();
     FChanged();
+}
+
+bool TItemCommands::RisksShown() const
+{
+    return FRisksInProjects || !FEngagement.IsProject();
 }
 
 bool TItemCommands::IsAudit() const

@@ -74,6 +74,9 @@ public:
     /// Leaves out completion and review, as well as errors and findings, for engagements that are no audits; the
     /// single tree does so for projects, contracts and the like.
     void HideReviewOutsideAudits() { FReviewOnlyInAudits = true; }
+    /// A paper's identified risks and control activities are offered in projects too; the list of a section's papers
+    /// leaves them out there.
+    void OfferRisksInProjects() { FRisksInProjects = true; }
     /// Where sections are listed with the papers, "New task" makes a task for the focused section too.
     void SetFocusedSection(std::function<IAuditDataStep*()> focused) { FFocusedSection = std::move(focused); }
 
@@ -103,6 +106,7 @@ private:
     bool CompleteEnabled();
     /// The engagement is an audit, which has errors and findings.
     bool IsAudit() const;
+    bool RisksShown() const;
     bool ReviewShown() const { return !FReviewOnlyInAudits || IsAuditKind(FEngagement.EngagementKind()); }
     /// Opens what another feature keeps for the focused paper.
     template <class Companion>
@@ -118,6 +122,7 @@ private:
     std::function<void()> FChanged;
     std::function<void()> FReload;
     bool FReviewOnlyInAudits = false;
+    bool FRisksInProjects = false;
     std::function<IAuditDataStep*()> FFocusedSection;
 };
 

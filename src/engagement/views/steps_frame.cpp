@@ -122,6 +122,7 @@ TAuditDataStepsFrame::TAuditDataStepsFrame(IAuditDataMethod& engagement, QWidget
     }
     // Projects, contracts and the like have neither errors and findings nor completion and review.
     Commands.HideReviewOutsideAudits();
+    Commands.OfferRisksInProjects();
     Commands.SetFocusedSection([this] { return FocusedStep(); });
 
     Description.PlaceBelow(*this, *tbButtons, *tlSteps);

@@ -3,8 +3,12 @@
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_list.h"
+#include "engagement/views/item_commands.h"
 #include "engagement/views/popup_menus.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_frame.h"
+#include "engagement/views/steps_tree_form.h"
+#include "engagement/views/steps_window.h"
 #include "methodology/model/hide_params.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/data_set.h"
@@ -154,6 +158,40 @@ TEST_F(Menus, HiddenPagesProjectsAndReadAccessNarrowThePapersMenu)
     QMenu& other = prepared(paper("B.1", "B12").PopupMenu());
     EXPECT_EQ(entries(other, {"miItemAdjustments", "miItemAscertainments", "miItemTimesheet"}),
               QStringList({"miItemTimesheet*"}));
+}
+
+// A project's papers name their risks and control activities in their menu and in the single tree's toolbar; the
+// list of a section's papers leaves them out there, and adjustments and findings are an audit's everywhere.
+TEST_F(Menus, AProjectsPapersOfferTheirRisksAndControlActivitiesInTheMenuAndTheTree)
+{
+    registerCompanions();
+    auditID = addBareEngagement(db, methodID, {{"ENGAGEMENT_TYPE", int(ekProject)}});
+    QMenu& menu = prepared(paper("B.1", "B11").PopupMenu());
+    EXPECT_EQ(
+        entries(menu, {"miItemAdjustments", "miItemAscertainments", "miItemIdentifiedRisks", "miItemControlActions"}),
+        QStringList({"miItemIdentifiedRisks*", "miItemControlActions*"}));
+
+    const auto shown = [](TItemCommands& commands) {
+        Action::updateAll();
+        QStringList names;
+        for (const Action* command : {&commands.acItemErrors, &commands.acItemAscertainments, &commands.acItemRisks,
+                                      &commands.acItemControlActivities})
+            if (command->isVisible())
+                names << command->objectName() + (command->isEnabled() ? "*" : "");
+        return names;
+    };
+    EXPECT_EQ(shown(focusPaper(stepsWindow(engagement()), "B.1", "B11").Commands), QStringList());
+    engagement().EditAsTree();
+    auto* tree = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+    ASSERT_NE(tree, nullptr);
+    TAuditDataStepsFrame& steps = tree->Steps();
+    for (QTreeWidgetItemIterator it(&steps.Tree()); *it; ++it) {
+        (*it)->setExpanded(true);
+        if (IAuditDataItem* item = steps.ItemOf(*it); item && item->Shif() == "B11")
+            steps.Tree().setCurrentItem(*it);
+    }
+    ASSERT_TRUE(steps.FocusedItem() && steps.FocusedItem()->Shif() == "B11");
+    EXPECT_EQ(shown(steps.Commands), QStringList({"acItemRisks*", "acItemControlActivities*"}));
 }
 
 // Removing a reference asks first, and the holder removes it.
