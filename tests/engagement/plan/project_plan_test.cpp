@@ -236,6 +236,36 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
     EXPECT_LT(countAt, fieldworkAt) << printed.toStdString();
 }
 
+// A section and a paper chosen together are unlinked together, each by its own procedure.
+TEST_F(ProjectPlan, ASectionAndAPaperRemovedTogetherAreBothUnlinked)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    services.restart("ANNA");
+    plan().Edit();
+    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    ASSERT_NE(window, nullptr);
+    ui.show(*window);
+    const Params a{{"A", auditID}};
+    const auto links = [&] {
+        return db
+            .scalar("select (select count(*) from AD_AUDIT_SCHEDULE_TASK_ITEM where AUDIT_ID = :A) || '|' || "
+                    "(select count(*) from AD_AUDIT_SCHEDULE_TASK_STEP where AUDIT_ID = :A) from RDB$DATABASE",
+                    a)
+            .toString();
+    };
+    ASSERT_EQ(links(), "1|1");
+    auto* papers = window->fraDocuments.findChild<DataGrid*>();
+    ASSERT_NE(papers, nullptr);
+    GridDriver grid(*papers);
+    grid.select("ITEM_SHIF", "B.2");
+    grid.select("ITEM_SHIF", "B11", Qt::ControlModifier);
+    ui.expectMessage("Remove link?", "Yes");
+    ui.trigger(window->fraDocuments, "acRemove");
+    ui.verify();
+    EXPECT_EQ(links(), "0|0");
+    window->close();
+}
+
 TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
