@@ -6,6 +6,7 @@
 #include "support/office/office_samples.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -68,10 +69,30 @@ TEST_F(EngagementReports, TheEnvelopesAndTheTeamListOfTheCommonReports)
         const auto mm = [&](int i) { return QString::number(qRound(points.value(i).toDouble() / 72 * 25.4)); };
         return mm(0) + "x" + mm(2) + " " + pdfText(readFile(pdf));
     };
-    EXPECT_EQ(print("Envelope 22x11"), "220x110 Harlow & Finch 14 Wharf Street Hollin Ltd Ada Hollin 2 Mill Lane "
-                                       "HX1 1AA Halifax");
-    EXPECT_EQ(print("Envelope 22x16"), "220x160 Harlow & Finch 14 Wharf Street Hollin Ltd Ada Hollin 2 Mill Lane "
-                                       "HX1 1AA Halifax");
+    EXPECT_EQ(print("Envelope 22x11"), "220x110 Harlow & Finch 14 Wharf Street LS1 4DY Leeds Hollin Ltd Ada Hollin "
+                                       "2 Mill Lane HX1 1AA Halifax");
+    EXPECT_EQ(print("Envelope 22x16"), "220x160 Harlow & Finch 14 Wharf Street LS1 4DY Leeds Hollin Ltd Ada Hollin "
+                                       "2 Mill Lane HX1 1AA Halifax");
+
+    // Without a postal code the city starts the line, where the address line starts, and without one the firm's
+    // postal code and city are not left on the envelope either.
+    services.database().execute("update VIEW_CRM_CONTRACTORS set REG_ADDRESS_POSTAL_CODE = null");
+    services.database().execute("update VIEW_ORGANISATIONS set ORGANIZATION_ZIP = null");
+    engagement().Part<IAuditDataCommonDatasets>().LoadContractor();
+    engagement().Part<IAuditDataCommonDatasets>().LoadOrganisation();
+    EXPECT_EQ(print("Envelope 22x11"), "220x110 Harlow & Finch 14 Wharf Street Leeds Hollin Ltd Ada Hollin "
+                                       "2 Mill Lane Halifax");
+    const auto leftOf = [&](const QString& word) {
+        QProcess words;
+        words.start("pdftotext", {"-bbox", folder.filePath("Envelope 22x11.pdf"), "-"});
+        words.waitForFinished();
+        const QString boxes = QString::fromUtf8(words.readAllStandardOutput());
+        const QRegularExpressionMatch found =
+            QRegularExpression(QString("xMin=\"([0-9.]+)\"[^>]*>%1<").arg(word)).match(boxes);
+        return found.hasMatch() ? qRound(found.captured(1).toDouble()) : -1;
+    };
+    EXPECT_EQ(leftOf("Halifax"), leftOf("2"));
+    EXPECT_EQ(leftOf("Leeds"), leftOf("14"));
     EXPECT_THAT(
         print("ST Team").toStdString(),
         testing::StartsWith("210x297 Audit engagement: HL-25 Statutory audit 2025 / Hollin Ltd ST Team No. "
