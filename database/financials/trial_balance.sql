@@ -122,14 +122,20 @@ end
 @guard_tb_rows(AD_TB_FINISH_GUARD, AD_TB_FINISH)
 @guard_tb_rows(AD_TB_PREVIOUS_GUARD, AD_TB_PREVIOUS)
 
--- An account that adjusting entries use stays, and so does a group that entries are booked against, unless the whole
--- engagement is deleted: the entries would lose their lines or their trial balance without anyone asking.
+-- An account that adjusting entries use stays, and so does one that a lead schedule's cell bears a tickmark on, and a
+-- group that entries are booked against, unless the whole engagement is deleted: the entries would lose their lines
+-- or their trial balance, and the tickmark its cell, without anyone asking.
 create trigger AS_AUDIT_ACCOUNTCHART_ENTRIES for AS_AUDIT_ACCOUNTCHART before delete position 6
 as
 begin
-    if (AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and exists (select 1 from AD_ADJUSTMENT_ENTRIES E
+    if (AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 1) then
+        exit;
+    if (exists (select 1 from AD_ADJUSTMENT_ENTRIES E
         where E.ACCOUNT_ID = old.ACCOUNT_ID and E.AUDIT_ID = old.AUDIT_ID)) then
         exception ERRACCOUNTHASIDENTIFIEDERRORS;
+    if (exists (select 1 from AD_IT_LEADSCHEDULE_TICKMARKS C
+        where C.ACCOUNT_ID = old.ACCOUNT_ID and C.AUDIT_ID = old.AUDIT_ID)) then
+        exception ERRACCOUNTHASTICKMARKINLS;
 end
 
 create exception ERRTBREPORTHASADJUSTMENTS 'TBReportHasAdjustments';

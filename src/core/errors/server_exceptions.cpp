@@ -67,6 +67,7 @@ void TServerMessages::RegisterCoreExceptions()
         {"ContractorIsUsedInAudit", tr("The client is used in engagement")},
         {"ContractorIsUsedInTimesheet", tr("The client is used in timesheet")},
         {"AccountHasIdentifiedErrors", tr("The account has identified errors")},
+        {"AccountHasTickmarkInLS", tr("The account has tickmarks in a lead schedule")},
         {"NotATeamMember", tr("The user is not a team member")},
         {"NotATeamLeader", tr("The user is not the team leader")},
         {"AuditIsCompleted", tr("The audit is completed.")},

@@ -1,3 +1,4 @@
+#include "core/errors/server_exceptions.h"
 #include "engagement/tickmarks/select_items_form.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
@@ -130,6 +131,44 @@ TEST_F(LeadScheduleTickmarks, TheServerRefusesATickmarkOnACompletedEngagement)
                      Sql{"select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 35, '✓', 'x')"},
                      {{"I", scheduleID}, {"A", auditID}, {"ACC", bank}}),
                  std::exception);
+}
+
+TEST_F(LeadScheduleTickmarks, AnAccountWithATickmarkOnItsCellStaysUntilTheEngagementGoes)
+{
+    // Anna may change the engagement's chart. Neither account has entries; the first bears a tickmark.
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", auditID}, {"E", anna}});
+    const qint64 deposits = addAccount("504", "Deposits", cashLine);
+    const qint64 petty = addAccount("505", "Petty cash", cashLine);
+    Connection other(db.options("ANNA"));
+    other.defaultTransaction().execute(
+        Sql{"select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 35, '✓', 'Agreed')"},
+        {{"I", scheduleID}, {"A", auditID}, {"ACC", deposits}});
+    other.defaultTransaction().commit();
+    const auto accounts = [&] {
+        return db.rows("select ACCOUNT_SHIF from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by ACCOUNT_SHIF",
+                       {{"A", auditID}});
+    };
+    const auto remove = [&](qint64 account) {
+        other.defaultTransaction().execute(
+            Sql{"delete from TM_AUDIT_ACCOUNTCHART where ACCOUNT_ID = :ACC and AUDIT_ID = :A"},
+            {{"ACC", account}, {"A", auditID}});
+        other.defaultTransaction().commit();
+    };
+
+    try {
+        remove(deposits);
+        ADD_FAILURE() << "The account with a tickmark was deleted";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), "The account has tickmarks in a lead schedule");
+        EXPECT_TRUE(TServerMessages::IsMeantForUser(error));
+    }
+    other.defaultTransaction().rollback();
+    remove(petty);
+    EXPECT_THAT(accounts(), testing::ElementsAre("501", "503", "504", "702"));
+
+    db.execute("execute procedure DELETE_AUDIT(:A)", {{"A", auditID}});
+    EXPECT_THAT(accounts(), testing::IsEmpty());
 }
 
 } // namespace
