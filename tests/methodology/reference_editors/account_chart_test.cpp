@@ -159,6 +159,36 @@ TEST_F(AccountCharts, AFailedSaveWritesNothingAndKeepsTheEditorOpen)
               (QStringList{"Account 501", "Account 701", "Account 999"}));
 }
 
+TEST_F(AccountCharts, AnEngagementsAccountWithATickmarkInALeadScheduleStaysAndTheEditorSaysWhy)
+{
+    switchToEngagement();
+    const Value account = db.scalar(
+        "select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :OWNER and ACCOUNT_SHIF = '501'", owner());
+    const Value paper = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :OWNER", owner());
+    ASSERT_FALSE(paper.isNull());
+    db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+               "values ('V', 'AGREED', 'Agreed')");
+    db.execute("insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS) values (1, :OWNER, 'V')", owner());
+    db.execute("insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE) "
+               "values (1, :A, :I, :ACC, 2)",
+               {{"A", auditID}, {"I", paper}, {"ACC", account}});
+    EXPECT_FALSE(edit(AccountChart, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgAccounts");
+        grid.select("ACCOUNT_SHIF", "501");
+        ui.expectMessage("Delete record?", "Yes");
+        ui.trigger(editor, "acGridDelete");
+        ui.expectError(QString("Error while deleting account:\n  ID: %1\n  Code: \n  Name: \n\nException: The account "
+                               "has tickmarks in a lead schedule")
+                           .arg(account.toInt64()));
+        ui.trigger(editor, "acSave");
+        ui.verify();
+        EXPECT_TRUE(editor.isVisible());
+        ui.trigger(editor, "acCancel");
+    }));
+    EXPECT_EQ(db.rows("select ACCOUNT_SHIF from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :OWNER order by 1", owner()),
+              (QStringList{"501", "701", "999"}));
+}
+
 TEST_F(AccountCharts, LineDropDownsAreTitledOfferAnEmptyRowToUnmapAndPickByTheNameTyped)
 {
     EXPECT_TRUE(edit(AccountChart, [&](TReferenceListEditor& editor) {
