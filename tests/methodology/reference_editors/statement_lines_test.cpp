@@ -164,14 +164,19 @@ TEST_F(StatementLines, ARefusedItemsFileLeavesTheLinesAndTheirFormulasAsTheyWere
     const QStringList linesBefore = lines();
     const QStringList formulasBefore = formulas();
     const QString file = folder.filePath("items.xml");
-    // The first item matches the cash line and brings other formulas; the second is refused.
+    // The first item matches the cash line and brings other formulas; the second is refused: held twice, under a
+    // parent that the file lacks, or with a name longer than a line takes.
     for (const auto& [second, refusal] :
          {std::pair{QString(R"(<Item ID="7" No="2" Code="N" Name="New" Group="0" ParentID="0" CalcType="0" )"
                             R"(ValueFilter="0"><AccountCalc/></Item>)"),
                     "twice"},
           {R"(<Item ID="8" No="2" Code="N" Name="New" Group="0" ParentID="99" CalcType="0" ValueFilter="0">)"
            R"(<AccountCalc/></Item>)",
-           "names a parent that the file does not hold"}}) {
+           "names a parent that the file does not hold"},
+          {QString(R"(<Item ID="9" No="2" Code="N" Name="%1" Group="0" ParentID="0" CalcType="0" )"
+                   R"(ValueFilter="0"><AccountCalc/></Item>)")
+               .arg(QString(150, 'n')),
+           "at most 100 fit"}}) {
         SCOPED_TRACE(refusal);
         replaceFile(file, (R"(<?xml version="1.0"?>
 <Items>

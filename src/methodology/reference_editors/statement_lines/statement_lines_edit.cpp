@@ -174,6 +174,17 @@ void TStatementLines::ImportItems(const QString& fileName)
     for (const TXMLBRMPAccountItemType& item : elements)
         if (item.ParentID() != 0 && !fileIDs.contains(item.ParentID()))
             throw Error(tr("The item %1 names a parent that the file does not hold").arg(item.Code()));
+    // A text longer than its line or formula takes is refused before any line changes, not at the line it reaches.
+    const auto fits = [](const Field& field, const QString& text) {
+        if (field.isTooLong(Value(text)))
+            throw field.tooLong(Field::characterCount(text));
+    };
+    for (const TXMLBRMPAccountItemType& item : elements) {
+        fits(lines.field("ITEM_SHIF"), item.Code());
+        fits(lines.field("ITEM_NAME"), item.Name());
+        for (const TXMLBRMPAccountAccountType& account : item.AccountCalc().All())
+            fits(formulas.field("ACCOUNT_FILTER"), account.AccountFilter());
+    }
 
     const DataSet::Batch batch(lines);
     const int before = lines.rowCount();
