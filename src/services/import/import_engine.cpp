@@ -593,13 +593,6 @@ TImportResult TImportEngine::Run(const QString& FileName)
         Undone.clear();
     };
 
-    if (Spec.Mode == TImportMode::Copy) {
-        for (const Row& Each : Data.rows()) {
-            Undone.push_back({UndoKind::Removed, kNoRow, Each.record()});
-            Data.remove(Each.id());
-        }
-    }
-
     // The used range starts at the first row read and at the leftmost cell of any row.
     int RowShift = 0;
     qsizetype ColumnShift = 0;
@@ -621,6 +614,14 @@ TImportResult TImportEngine::Run(const QString& FileName)
     sheet::Row Source;
     bool SawRow = false;
     try {
+        // A row that may not go stops the copy before any row of the file, and those gone before it come back.
+        if (Spec.Mode == TImportMode::Copy) {
+            for (const Row& Each : Data.rows()) {
+                const Record Old = Each.record();
+                Data.remove(Each.id());
+                Undone.push_back({UndoKind::Removed, kNoRow, Old});
+            }
+        }
         while (Rows->next(Source)) {
             if (Spec.FromUsedRange) {
                 Source.number -= RowShift;

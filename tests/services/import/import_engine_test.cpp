@@ -182,6 +182,26 @@ TEST_F(ImportEngine, ABadRowIsNamedAndNothingOfTheRunStays)
     EXPECT_EQ(whole.front(), "row: 2, error: column A (Opening Dr): not a number: \"601,A,12.00\"");
 }
 
+// A copy empties the data first: a row that the window refuses to give up, as a list's "no group" row, stops the run
+// there, and the rows taken away before it come back (at the end: their order may change).
+TEST_F(ImportEngine, ACopyThatMayNotEmptyTheDataKeepsEveryRow)
+{
+    for (const char* code : {"601", "602", "603"})
+        target.append({{"ACCOUNT_SHIF", code}, {"ACCOUNT_NAME", QString("Kept ") + code}});
+    target.beforeRemove.add([this] {
+        if (target["ACCOUNT_SHIF"] == Value("602"))
+            throw Error("This row stays.");
+    });
+    TImportSpecification spec = tb();
+    spec.Mode = TImportMode::Copy;
+    spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
+
+    EXPECT_THAT(test::errorOf([&] { run(spec, file("tb.csv", "Code,Name\n700,New\n")); }), HasSubstr("This row stays."));
+    QStringList kept = rows();
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{"601|Kept 601|||", "602|Kept 602|||", "603|Kept 603|||"}));
+}
+
 TEST_F(ImportEngine, ModesMatchRowsByTheirKeys)
 {
     const QString path = file("tb.csv", "601,New name,5\n700,Added,7\n");
