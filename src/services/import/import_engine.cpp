@@ -581,7 +581,15 @@ TImportResult TImportEngine::Run(const QString& FileName)
     TImportResult Result;
     std::vector<Undo> Undone;
     const DataSet::Batch Batch(Data);
+    // Cached rows without a change before the run are given back by dropping the run's changes, so that a save
+    // writes nothing for them: a removed row appended again would be deleted and inserted anew, and what hangs on it
+    // with it.
+    const bool Untouched = Data.source().cached && !Data.hasChanges();
     const auto undo = [&] {
+        if (Untouched) {
+            Data.cancelUpdates();
+            Undone.clear();
+        }
         for (auto Each = Undone.rbegin(); Each != Undone.rend(); ++Each) {
             if (Each->Kind == UndoKind::Appended)
                 Data.remove(Each->ID);
@@ -703,8 +711,9 @@ TImportResult TImportEngine::Run(const QString& FileName)
                     break;
                 case TImportMode::Delete:
                     if (Match) {
-                        Undone.push_back({UndoKind::Removed, kNoRow, Match.record()});
+                        const Record Old = Match.record();
                         Data.remove(Match.id());
+                        Undone.push_back({UndoKind::Removed, kNoRow, Old});
                         ++Result.Deleted;
                     } else {
                         ++Result.Skipped;

@@ -202,6 +202,42 @@ TEST_F(ImportEngine, ACopyThatMayNotEmptyTheDataKeepsEveryRow)
     EXPECT_EQ(kept, (QStringList{"601|Kept 601|||", "602|Kept 602|||", "603|Kept 603|||"}));
 }
 
+// The rows a window read from the database, whose changes wait for its save: a refused run leaves none of them
+// changed, so that the save writes nothing for them (a removed row given back as a new one would be deleted and
+// inserted again, and what hangs on it with it).
+TEST_F(ImportEngine, ARefusedRunLeavesTheStoredRowsWithoutAChangeToSave)
+{
+    const QString path = file("tb.csv", "601,New\n602,Far too long\n");
+    for (const TImportMode mode :
+         {TImportMode::Copy, TImportMode::Delete, TImportMode::Update, TImportMode::AppendUpdate}) {
+        SCOPED_TRACE(modeName(mode).toStdString());
+        DataSet stored;
+        stored.createTable({Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20},
+                            Field{"ACCOUNT_NAME", "Name", FieldType::String, 5}});
+        stored.setCached(true);
+        stored.load(Record{{"ACCOUNT_SHIF", "601"}, {"ACCOUNT_NAME", "Old"}});
+        stored.load(Record{{"ACCOUNT_SHIF", "602"}, {"ACCOUNT_NAME", "Other"}});
+        // A delete writes no name: the second account is refused by the window instead.
+        stored.beforeRemove.add([&stored, mode] {
+            if (mode == TImportMode::Delete && stored["ACCOUNT_SHIF"] == Value("602"))
+                throw Error("This row stays.");
+        });
+        TImportSpecification spec = tb();
+        spec.FirstRow = 1;
+        spec.FieldNamesRow = 0;
+        spec.Mode = mode;
+        spec.KeyFields = {"ACCOUNT_SHIF"};
+        spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
+        EXPECT_FALSE(TImportEngine(spec, stored).Run(path).Errors.isEmpty());
+        QStringList kept;
+        for (const Row& row : stored.rows())
+            kept << row.text("ACCOUNT_SHIF") + " " + row.text("ACCOUNT_NAME");
+        kept.sort();
+        EXPECT_EQ(kept, (QStringList{"601 Old", "602 Other"}));
+        EXPECT_FALSE(stored.hasChanges());
+    }
+}
+
 TEST_F(ImportEngine, ModesMatchRowsByTheirKeys)
 {
     const QString path = file("tb.csv", "601,New name,5\n700,Added,7\n");
