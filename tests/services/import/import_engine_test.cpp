@@ -196,7 +196,8 @@ TEST_F(ImportEngine, ACopyThatMayNotEmptyTheDataKeepsEveryRow)
     spec.Mode = TImportMode::Copy;
     spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
 
-    EXPECT_THAT(test::errorOf([&] { run(spec, file("tb.csv", "Code,Name\n700,New\n")); }), HasSubstr("This row stays."));
+    EXPECT_THAT(test::errorOf([&] { run(spec, file("tb.csv", "Code,Name\n700,New\n")); }),
+                HasSubstr("This row stays."));
     QStringList kept = rows();
     kept.sort();
     EXPECT_EQ(kept, (QStringList{"601|Kept 601|||", "602|Kept 602|||", "603|Kept 603|||"}));
