@@ -219,14 +219,16 @@ end
     AS_AUDIT_STEP_ITEMS, update or insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID)
     values (new.ITEM_ID, new.AUDIT_ID, new.TASK_ID) matching (ITEM_ID, AUDIT_ID, TASK_ID))
 
--- Which task a template task made: only a task of this engagement's plan, on a template task of the engagement, which
--- a change keeps. The template task is the methodology's: deleting it through this view leaves it.
+-- Which task a template task made: only a task of this engagement's plan that no other template task names, on a
+-- template task of the engagement, which a change keeps. The template task is the methodology's: deleting it through this view leaves it.
 @sync_view(VIEW_USER_AS_AUDIT_SCH_TASK_S, AS_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID)
 
 @sync_writer(AS_AUDIT_SCH_TASK_SYNC, VIEW_USER_AS_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
     exit;,
     (inserting or new.TASK_ID = old.TASK_ID and new.AUDIT_ID = old.AUDIT_ID)
     and (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S
-        where S.TASK_ID = new.PM_TASK_ID and S.AUDIT_ID = new.AUDIT_ID)),
+        where S.TASK_ID = new.PM_TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
+        and not exists (select 1 from AS_AUDIT_SCHEDULE_TASK L where L.AUDIT_ID = new.AUDIT_ID
+            and L.PM_TASK_ID = new.PM_TASK_ID and L.TASK_ID <> new.TASK_ID)),
     update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = new.PM_TASK_ID
     where TASK_ID = new.TASK_ID and AUDIT_ID = new.AUDIT_ID;)

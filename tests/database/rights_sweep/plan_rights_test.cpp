@@ -914,16 +914,19 @@ TEST_F(PlanRightsOnServer, AReturnChangesAPlanRowALinkOrATemplatesTaskOnlyUnderI
     // A plan row moved onto another task would write over that task's reviewer and number and leave its own; a link
     // moved would add a second link and leave the first; a template's task moved would name the task on another
     // template task, and a plan moved to another engagement would give that one a second plan. Each is skipped and
-    // counted.
-    EXPECT_EQ(skippedAs("OKAFOR",
-                        {"update VIEW_USER_AD_AUDIT_SCH_TASK_S set TASK_ID = :S, TASK_NO = 7 where TASK_ID = :N",
-                         "update VIEW_USER_AD_AUDIT_SCH_TIT_S set ITEM_ID = :B12 where TASK_ID = :N",
-                         "update VIEW_USER_AD_AUDIT_SCH_TIT_S set TASK_ID = :N where TASK_ID = :S",
-                         "update VIEW_USER_AS_AUDIT_SCH_TASK_S set TASK_ID = :T2 where TASK_ID = :T1 and AUDIT_ID = :A",
-                         "update VIEW_USER_AD_AUDIT_PLAN_S set AUDIT_ID = :O where AUDIT_ID = :A"},
-                        p),
-              QStringList({"VIEW_USER_AD_AUDIT_SCH_TASK_S|1", "VIEW_USER_AD_AUDIT_SCH_TIT_S|2",
-                           "VIEW_USER_AS_AUDIT_SCH_TASK_S|1", "VIEW_USER_AD_AUDIT_PLAN_S|1"}));
+    // counted. So is a second template task naming the task that another names already: making the plan again would
+    // meet two lines for one task.
+    EXPECT_EQ(
+        skippedAs("OKAFOR",
+                  {"update VIEW_USER_AD_AUDIT_SCH_TASK_S set TASK_ID = :S, TASK_NO = 7 where TASK_ID = :N",
+                   "update VIEW_USER_AS_AUDIT_SCH_TASK_S set PM_TASK_ID = :N where TASK_ID = :T2 and AUDIT_ID = :A",
+                   "update VIEW_USER_AD_AUDIT_SCH_TIT_S set ITEM_ID = :B12 where TASK_ID = :N",
+                   "update VIEW_USER_AD_AUDIT_SCH_TIT_S set TASK_ID = :N where TASK_ID = :S",
+                   "update VIEW_USER_AS_AUDIT_SCH_TASK_S set TASK_ID = :T2 where TASK_ID = :T1 and AUDIT_ID = :A",
+                   "update VIEW_USER_AD_AUDIT_PLAN_S set AUDIT_ID = :O where AUDIT_ID = :A"},
+                  p),
+        QStringList({"VIEW_USER_AD_AUDIT_SCH_TASK_S|1", "VIEW_USER_AS_AUDIT_SCH_TASK_S|2",
+                     "VIEW_USER_AD_AUDIT_SCH_TIT_S|2", "VIEW_USER_AD_AUDIT_PLAN_S|1"}));
     EXPECT_EQ(planned(), returned);
 }
 
