@@ -220,7 +220,8 @@ end
     values (new.ITEM_ID, new.AUDIT_ID, new.TASK_ID) matching (ITEM_ID, AUDIT_ID, TASK_ID))
 
 -- Which task a template task made: only a task of this engagement's plan that no other template task names, on a
--- template task of the engagement, which a change keeps. The template task is the methodology's: deleting it through this view leaves it.
+-- template task of the engagement, which a change keeps. The template task is the methodology's: deleting it through
+-- this view leaves it.
 @sync_view(VIEW_USER_AS_AUDIT_SCH_TASK_S, AS_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID)
 
 @sync_writer(AS_AUDIT_SCH_TASK_SYNC, VIEW_USER_AS_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
