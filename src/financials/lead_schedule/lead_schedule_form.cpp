@@ -51,7 +51,7 @@ TAuditDataItemsLeadScheduleForm::TAuditDataItemsLeadScheduleForm(TAuditDataItemL
                   .toggle = true,
                   .on = true}),
       acChangeFonts(this, "acChangeFonts", tr("Use different fonts"), "font",
-                    {.run = [this] { dgLeadSchedule.update(); }, .toggle = true, .on = true}),
+                    {.run = [this] { dgLeadSchedule.refilter(); }, .toggle = true, .on = true}),
       acAddTickmark(this, "acAddTickmark", tr("Add tickmark"), "tickmark",
                     {.run =
                          [this] {
@@ -333,7 +333,7 @@ void TAuditDataItemsLeadScheduleForm::TickmarksChanged()
 {
     try {
         FDM.RefreshTickmarkSymbols();
-        dgLeadSchedule.update();
+        dgLeadSchedule.refilter();
     } catch (const std::exception&) {
         // The marks catch up when the window is opened again.
     }

@@ -59,7 +59,7 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
                  {.run = [this] { Refresh(); }, .toggle = true, .on = true}),
       acChangeFonts(this, "acChangeFonts", tr("Use different fonts"), "font",
-                    {.run = [this] { dgLines.update(); }, .toggle = true, .on = true}),
+                    {.run = [this] { dgLines.refilter(); }, .toggle = true, .on = true}),
       acPrint(this, "acPrint", tr("Print"), "print", [this] { TrialBalanceReport(FEngagement, FDM)->ShowReports(); }),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
                 {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),

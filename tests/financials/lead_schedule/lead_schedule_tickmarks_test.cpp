@@ -4,6 +4,7 @@
 #include "financials/lead_schedule/lead_schedule_fixture.h"
 #include "support/grid/grid_driver.h"
 
+#include <QImage>
 #include <QTabWidget>
 
 namespace quenley::test {
@@ -68,8 +69,17 @@ TEST_F(LeadScheduleTickmarks, AFinalCellTakesATickmarkWithALinkAndAFileACancelle
             UiDriver::find<TAuditDataAttachmentsFrameTemplate>(dialog).Attach({letter});
             ui.trigger(dialog, "acSave");
         });
-        ui.trigger(form, "acAddTickmark");
         GridDriver rows(form.dgLeadSchedule);
+        const auto redCorner = [&] {
+            const QImage cell = rows.shown(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE");
+            const QColor corner = cell.pixelColor(cell.width() - 3, 2);
+            return corner.red() > 200 && corner.green() < 80 && corner.blue() < 80;
+        };
+        EXPECT_FALSE(redCorner());
+        ui.trigger(form, "acAddTickmark");
+        // The cell is drawn with its mark at once, not only when the focus next moves.
+        UiDriver::settle();
+        EXPECT_TRUE(redCorner());
         EXPECT_EQ(rows.style(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE").cornerMark, QColor(Qt::red));
         EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "503"), "INITIAL_VALUE").cornerMark.isValid());
         EXPECT_EQ(rows.hint(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE"), "✓");

@@ -8,6 +8,8 @@
 #include "platform/system/files.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
+
+#include <QImage>
 #include "support/office/office_samples.h"
 
 #include <QScrollBar>
@@ -116,6 +118,27 @@ TEST_F(LeadScheduleWindows, AHeadingsTotalTooLongForItsColumnTakesASecondLine)
             rows.rowOf("ITEM_NAME", "Total: Cash at bank and in hand, deposits and short-term investments");
         ASSERT_GE(total, 0);
         EXPECT_GT(places.rowHeight(total), places.rowHeight(rows.rowOf("ITEM_CODE", "503")) * 3 / 2);
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
+// The headings' own fonts come and go on the cells at once, not only once the focus next moves.
+TEST_F(LeadScheduleWindows, UseDifferentFontsRedrawsTheHeadingsAtOnce)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        ASSERT_TRUE(form.acChangeFonts.isChecked());
+        GridDriver rows(form.dgLeadSchedule);
+        const auto heading = [&] { return rows.shown(rows.rowOf("ITEM_CODE", "A1"), "ITEM_NAME"); };
+        const QImage ownFonts = heading();
+        form.acChangeFonts.trigger();
+        UiDriver::settle();
+        const QImage oneFont = heading();
+        EXPECT_NE(oneFont, ownFonts);
+        form.acChangeFonts.trigger();
+        UiDriver::settle();
+        EXPECT_EQ(heading(), ownFonts);
         ui.trigger(form, "acClose");
     });
     choose("miItemEdit");

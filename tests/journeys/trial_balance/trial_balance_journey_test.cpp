@@ -29,6 +29,7 @@
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QImage>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -570,8 +571,12 @@ TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFolde
     Unfold(mapped, "lgPostedAdjustments");
     EXPECT_THAT(GridDriver(mapped.dgAdjErrors).rows({"ACCOUNT_SHIF", "ENTRY_CB_CR"}), Contains("1100|30.00"));
     EXPECT_FALSE(mapped.mtLines.treeKeyField().isEmpty());
-    ui.trigger(mapped, "acTreeView");
+    // The headings lose their own fonts on the cells at once, not only once the focus next moves.
+    const QImage ownFonts = lines.shown(0, "ITEM_NAME");
     ui.trigger(mapped, "acChangeFonts");
+    UiDriver::settle();
+    EXPECT_NE(lines.shown(0, "ITEM_NAME"), ownFonts);
+    ui.trigger(mapped, "acTreeView");
     EXPECT_TRUE(mapped.mtLines.treeKeyField().isEmpty());
     mapped.close();
     UiDriver::settle();

@@ -5,6 +5,8 @@
 #include "platform/grid/view/grid_view.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -168,6 +170,16 @@ QString GridDriver::title(const QString& column) const
 QString GridDriver::titleHint(const QString& column) const
 {
     return m_grid.view().hintFor(m_grid.view().places().hitTest(titleRect(column).center()));
+}
+
+QImage GridDriver::shown(int row, const QString& column) const
+{
+    const QRect cell = m_grid.view().mirrored(cellRect(row, column));
+    QWidget* const window = m_grid.window();
+    const QPoint corner = m_grid.view().viewport()->mapTo(window, cell.topLeft());
+    return window->screen()
+        ->grabWindow(window->winId(), corner.x(), corner.y(), cell.width(), cell.height())
+        .toImage();
 }
 
 QRect GridDriver::titleRect(const QString& column) const

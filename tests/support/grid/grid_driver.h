@@ -37,6 +37,9 @@ public:
     QString current(const QString& column) const { return cell(m_grid.currentRow(), column); }
     QString footer(const QString& column, int footerRow = 0) const;
     CellStyle style(int row, const QString& column) const;
+    /// The cell as its window last painted it, read from the window's picture on the screen rather than painted anew:
+    /// what a change that the grid was not told of leaves behind.
+    QImage shown(int row, const QString& column) const;
     /// The first row on display with that text.
     int rowOf(const QString& column, const QString& text) const;
     /// What the pointer resting on the cell or on the column's title would show.
