@@ -8,10 +8,9 @@
 #include "platform/system/files.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
-
-#include <QImage>
 #include "support/office/office_samples.h"
 
+#include <QImage>
 #include <QScrollBar>
 #include <QSplitter>
 

@@ -29,11 +29,11 @@
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
-#include <QImage>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QScreen>
 #include <QStringEncoder>

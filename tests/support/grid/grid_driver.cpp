@@ -5,12 +5,12 @@
 #include "platform/grid/view/grid_view.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QScreen>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -177,9 +177,7 @@ QImage GridDriver::shown(int row, const QString& column) const
     const QRect cell = m_grid.view().mirrored(cellRect(row, column));
     QWidget* const window = m_grid.window();
     const QPoint corner = m_grid.view().viewport()->mapTo(window, cell.topLeft());
-    return window->screen()
-        ->grabWindow(window->winId(), corner.x(), corner.y(), cell.width(), cell.height())
-        .toImage();
+    return window->screen()->grabWindow(window->winId(), corner.x(), corner.y(), cell.width(), cell.height()).toImage();
 }
 
 QRect GridDriver::titleRect(const QString& column) const
