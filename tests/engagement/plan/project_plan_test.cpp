@@ -81,6 +81,17 @@ protected:
         return static_cast<TAuditDataProjectPlan&>(engagement().Part<IAuditDataProjectPlan>());
     }
 
+    /// The plan's window as `login` opens it, shown; null when none opens.
+    TAuditDataProjectPlanForm* openPlan(const QString& login)
+    {
+        services.restart(login);
+        plan().Edit();
+        auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+        if (window != nullptr)
+            ui.show(*window);
+        return window;
+    }
+
     /// "title|assignee|reviewer|start|status|completed by" of the engagement's plan tasks.
     QStringList tasks(qint64 audit)
     {
@@ -240,11 +251,8 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
 TEST_F(ProjectPlan, ASectionAndAPaperRemovedTogetherAreBothUnlinked)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
-    services.restart("ANNA");
-    plan().Edit();
-    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    auto* window = openPlan("ANNA");
     ASSERT_NE(window, nullptr);
-    ui.show(*window);
     const Params a{{"A", auditID}};
     const auto links = [&] {
         return db
@@ -270,11 +278,8 @@ TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     // Carl is the partner, who neither leads nor manages the engagement.
-    services.restart("CARL");
-    plan().Edit();
-    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    auto* window = openPlan("CARL");
     ASSERT_NE(window, nullptr);
-    ui.show(*window);
     TAuditDataGridProjectPlanTaskDocumentsDM& documents = window->DM.DMDocuments;
     ASSERT_GT(documents.TaskID(), 0);
     EXPECT_THAT(errorOf([&] {
@@ -359,11 +364,8 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 on %2").arg(c.login, c.task).toStdString());
-        services.restart(c.login);
-        plan().Edit();
-        auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+        auto* window = openPlan(c.login);
         ASSERT_NE(window, nullptr);
-        ui.show(*window);
         ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", c.task));
         UiDriver::settle();
         EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), c.edit);
@@ -389,11 +391,8 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
 TEST_F(ProjectPlan, TheLeaderChangesNoTaskOfAnothersAndADeletedTaskIsMadeAgainWithTheNextPlan)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
-    services.restart("ANNA");
-    plan().Edit();
-    auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    auto* window = openPlan("ANNA");
     ASSERT_NE(window, nullptr);
-    ui.show(*window);
     // Anna leads the team but neither made nor does "Planning": changing it is refused in the product's words.
     ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Planning"));
     try {
