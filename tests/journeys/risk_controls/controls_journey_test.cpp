@@ -21,6 +21,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
 #include "support/ui/look_checks.h"
 #include "ui/resources/audit_resources.h"
 #include "ui/templates/base/form_utils.h"
@@ -336,15 +337,11 @@ TEST_F(ControlActivitiesJourney, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefu
         db.execute("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) values (:A, :N)",
                    {{"A", firm.engagement}, {"N", name}});
     // The second is identified in a paper that is checked, whose content nobody changes.
-    const Value paper =
-        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
-                  {{"A", firm.engagement}});
-    db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) select ACTION_ID, :I, :A "
-               "from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME = 'Del second'",
-               {{"A", firm.engagement}, {"I", paper}});
-    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
-               "matching (ITEM_ID, AUDIT_ID)",
-               {{"A", firm.engagement}, {"I", paper}});
+    identifyInACheckedPaper(
+        db, firm.engagement,
+        "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) select ACTION_ID, :I, :A "
+        "from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME = :N",
+        "Del second");
     ui.trigger(*list, "acRefresh");
     GridDriver grid(list->dgMainGrid);
     grid.click(grid.rowOf("ACTION_NAME", "Del first"));

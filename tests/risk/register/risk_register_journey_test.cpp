@@ -348,15 +348,11 @@ TEST_F(RiskRegisterJourney, DeletingSeveralRisksKeepsThoseDeletedBeforeOneIsRefu
                    "0, null, null)",
                    {{"A", firm.engagement}, {"N", name}});
     // The second is identified in a paper that is checked, whose content nobody changes.
-    const Value paper =
-        db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID",
-                  {{"A", firm.engagement}});
-    db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) select RISK_ID, :I, :A "
-               "from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME = 'Del second'",
-               {{"A", firm.engagement}, {"I", paper}});
-    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
-               "matching (ITEM_ID, AUDIT_ID)",
-               {{"A", firm.engagement}, {"I", paper}});
+    identifyInACheckedPaper(
+        db, firm.engagement,
+        "insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) select RISK_ID, :I, :A "
+        "from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_NAME = :N",
+        "Del second");
     auto& window = reg();
     GridDriver grid(window.dgRiskRegister);
     grid.click(grid.rowOf("RISK_NAME", "Del first"));

@@ -19,4 +19,15 @@ void writeDiscussedIssues(TestDatabase& db, const Value& itemID, const Value& au
                    {{"I", itemID}, {"A", auditID}, {"D", discussed}});
 }
 
+Value identifyInACheckedPaper(TestDatabase& db, const Value& auditID, const QString& identify, const QString& name)
+{
+    const Value paper = db.scalar(
+        "select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID", {{"A", auditID}});
+    db.execute(identify, {{"A", auditID}, {"I", paper}, {"N", name}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"A", auditID}, {"I", paper}});
+    return paper;
+}
+
 } // namespace quenley::test

@@ -15,4 +15,9 @@ inline constexpr const char* kDiscussedMarks[] = {"TEAM_QUESTIONS_DISCUSSED", "C
 /// Writes a paper's issues of those three kinds, the team's and last engagement's discussed, the client's not.
 void writeDiscussedIssues(TestDatabase& db, const Value& itemID, const Value& auditID);
 
+/// Identifies the row named `name` in the engagement's first paper through `identify`, an insert given the paper as :I,
+/// the engagement as :A and the name as :N, and then marks that paper checked, whose content nobody changes. Returns
+/// the paper.
+Value identifyInACheckedPaper(TestDatabase& db, const Value& auditID, const QString& identify, const QString& name);
+
 } // namespace quenley::test
