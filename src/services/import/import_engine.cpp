@@ -1,6 +1,7 @@
 #include "services/import/import_engine.h"
 
 #include "platform/data/data_set.h"
+#include "platform/data/data_set_undo.h"
 #include "platform/script/engine.h"
 #include "platform/system/code_pages.h"
 #include "platform/system/error.h"
@@ -585,9 +586,21 @@ TImportResult TImportEngine::Run(const QString& FileName)
     // writes nothing for them: a removed row appended again would be deleted and inserted anew, and what hangs on it
     // with it.
     const bool Untouched = Data.source().cached && !Data.hasChanges();
+    // Cached rows with changes of their own are noted before the run first touches them, and given back just as they
+    // were: values, place and pending change, with the pending changes of their details.
+    std::optional<DataSetUndo> Cached;
+    if (Data.source().cached && !Untouched)
+        Cached.emplace(Data);
+    const auto note = [&](RowId Id) {
+        if (Cached)
+            Cached->note(Id);
+    };
     const auto undo = [&] {
         if (Untouched) {
             Data.cancelUpdates();
+            Undone.clear();
+        } else if (Cached) {
+            Cached->takeBack();
             Undone.clear();
         }
         for (auto Each = Undone.rbegin(); Each != Undone.rend(); ++Each) {
@@ -626,6 +639,7 @@ TImportResult TImportEngine::Run(const QString& FileName)
         if (Spec.Mode == TImportMode::Copy) {
             for (const Row& Each : Data.rows()) {
                 const Record Old = Each.record();
+                note(Each.id());
                 Data.remove(Each.id());
                 Undone.push_back({UndoKind::Removed, kNoRow, Old});
             }
@@ -699,6 +713,7 @@ TImportResult TImportEngine::Run(const QString& FileName)
                         Undo Old{UndoKind::Updated, Match.id(), {}};
                         for (const auto& [Name, Unused] : Written)
                             Old.Old.set(Name, Match[Name]);
+                        note(Match.id());
                         Data.update(Match.id(), Written);
                         Undone.push_back(std::move(Old));
                         ++Result.Updated;
@@ -712,6 +727,7 @@ TImportResult TImportEngine::Run(const QString& FileName)
                 case TImportMode::Delete:
                     if (Match) {
                         const Record Old = Match.record();
+                        note(Match.id());
                         Data.remove(Match.id());
                         Undone.push_back({UndoKind::Removed, kNoRow, Old});
                         ++Result.Deleted;

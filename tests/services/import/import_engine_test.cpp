@@ -239,6 +239,66 @@ TEST_F(ImportEngine, ARefusedRunLeavesTheStoredRowsWithoutAChangeToSave)
     }
 }
 
+// Rows the user changed before the import, not yet saved: a refused run gives each back as it was, in its place and
+// with its own pending change, and the details' changes that removing a row dropped with it, so that the save writes
+// what the user did and nothing of the run (a kept row given back as a new one would be deleted and inserted again).
+TEST_F(ImportEngine, ARefusedRunOverRowsChangedBeforeItGivesTheirChangesBackWhole)
+{
+    const QString path = file("tb.csv", "601,New\n602,Far too long\n");
+    const auto kind = [](ChangeKind of) {
+        return of == ChangeKind::Insert ? "insert" : of == ChangeKind::Update ? "update" : "delete";
+    };
+    for (const TImportMode mode :
+         {TImportMode::Copy, TImportMode::Delete, TImportMode::Update, TImportMode::AppendUpdate}) {
+        SCOPED_TRACE(modeName(mode).toStdString());
+        DataSet stored;
+        stored.createTable({Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20},
+                            Field{"ACCOUNT_NAME", "Name", FieldType::String, 5}});
+        stored.setCached(true);
+        for (const char* code : {"601", "602", "603"})
+            stored.load(Record{{"ACCOUNT_SHIF", code}, {"ACCOUNT_NAME", "Old"}});
+        DataSet notes;
+        notes.createTable(
+            {Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20}, Field{"NOTE", "Note", FieldType::String, 20}});
+        notes.setCached(true);
+        notes.load(Record{{"ACCOUNT_SHIF", "601"}, {"NOTE", "Stored"}});
+        notes.setMaster(&stored, "ACCOUNT_SHIF", "ACCOUNT_SHIF");
+        stored.beforeRemove.add([&stored, mode] {
+            if (mode == TImportMode::Delete && stored["ACCOUNT_SHIF"] == Value("602"))
+                throw Error("This row stays.");
+        });
+        // The user's own changes: a name, a new row, a removed row, and a note of the first account.
+        stored.update(stored.find("ACCOUNT_SHIF", "601").id(), {{"ACCOUNT_NAME", "Mine"}});
+        stored.append({{"ACCOUNT_SHIF", "700"}, {"ACCOUNT_NAME", "Added"}});
+        stored.remove(stored.find("ACCOUNT_SHIF", "603").id());
+        stored.moveTo(stored.find("ACCOUNT_SHIF", "601").id());
+        notes.update(notes.find("NOTE", "Stored").id(), {{"NOTE", "Typed"}});
+        const auto state = [&] {
+            QStringList lines;
+            for (const Row& row : stored.rows())
+                lines << row.text("ACCOUNT_SHIF") + " " + row.text("ACCOUNT_NAME");
+            for (const DataSet* each : {&stored, &notes}) {
+                for (const Change& change : each->changes())
+                    lines << QString(kind(change.kind)) + " " +
+                                 change.row.text(each == &stored ? "ACCOUNT_NAME" : "NOTE");
+            }
+            return lines;
+        };
+        const QStringList before = state();
+        ASSERT_EQ(before, (QStringList{"601 Mine", "602 Old", "700 Added", "update Mine", "insert Added", "delete Old",
+                                       "update Typed"}));
+
+        TImportSpecification spec = tb();
+        spec.FirstRow = 1;
+        spec.FieldNamesRow = 0;
+        spec.Mode = mode;
+        spec.KeyFields = {"ACCOUNT_SHIF"};
+        spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
+        EXPECT_FALSE(TImportEngine(spec, stored).Run(path).Errors.isEmpty());
+        EXPECT_EQ(state(), before);
+    }
+}
+
 TEST_F(ImportEngine, ModesMatchRowsByTheirKeys)
 {
     const QString path = file("tb.csv", "601,New name,5\n700,Added,7\n");

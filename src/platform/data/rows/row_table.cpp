@@ -188,6 +188,11 @@ void RowTable::changed(RowId id, int column)
         view->announceChange(id, column);
 }
 
+RowTable::View& RowTable::viewOf(DataSet& dataSet)
+{
+    return *dataSet.d;
+}
+
 void RowTable::restore(RowId id, const RowImage& image)
 {
     store.restore(id, image);

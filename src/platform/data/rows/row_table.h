@@ -23,6 +23,8 @@ public:
     using View = DataSet::Private;
 
     explicit RowTable(DataSet& dataSet) : owner(&dataSet) {}
+    /// The private part of a data set, for the parts of the data layer that work on its table.
+    static View& viewOf(DataSet& dataSet);
 
     int fieldIndex(const QString& name) const;
     /// These throw for an unknown field.
