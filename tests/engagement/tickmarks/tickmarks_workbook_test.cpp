@@ -157,5 +157,35 @@ TEST_F(TickmarksWorkbook, ThePapersMergeFieldsFillTheTableNamedDocumentTickmarks
               db.scalar("select max(TICKMARK_ID) from AD_TICKMARKS").toInt64());
 }
 
+TEST_F(TickmarksWorkbook, ACellHoldingAnErrorEndsTheReadBeforeATypedTickmarkIsStoredSoTheMendedWorkbookAddsItOnce)
+{
+    // A refused read leaves the workbook unsaved: a tickmark stored before the refusal would keep its empty ID in the
+    // file and be added again by the next read.
+    RegisterEngagementCommonData();
+    RegisterItemTemplates();
+    table({"TICKMARK_ID", "TICKMARK_SYMBOLS", "TICKMARK_TEXT"}, {{QVariant(), "◊", "typed in the workbook"}});
+    book.defineName("Document.Conclusion", book.sheet(1).range({1, 1, 1, 1}));
+    book.sheet(1).cell(1, 1).setFormula("=1/0");
+    std::unique_ptr<reflect::Object> data = CreateItemTemplateData(b11());
+
+    const auto readBack = [&] {
+        TExcelSerializer serializer;
+        try {
+            serializer.ReadFromWorkbook(*data, book);
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(readBack(), "The cell of \"Document.Conclusion\" holds an error.");
+    EXPECT_EQ(storedTickmarks(), QStringList{});
+    EXPECT_FALSE(book.sheet(1).cell(3, 2).value().isValid());
+
+    book.sheet(1).cell(1, 1).setValue("Agreed");
+    EXPECT_EQ(readBack(), "");
+    EXPECT_EQ(readBack(), "");
+    EXPECT_EQ(storedTickmarks(), QStringList{"◊|typed in the workbook"});
+}
+
 } // namespace
 } // namespace quenley::test
