@@ -21,8 +21,10 @@ namespace {
 // STATE: 0 all, 1 active, 2 completed, 3 planned. KIND: 0 all, 1 audits, 2 projects. TYPES: the audit types as bits,
 // 0 for all of them.
 // `columns` gives either the rows or only their keys and when each engagement last changed.
-// The user's teams lead the plan, so that the list reads his engagements and nothing of the firm's others: compared
-// by its index, the optional client would lead it, and read every engagement of the firm when none is given.
+// The user's teams lead the plan, so that the list reads his engagements and nothing of the firm's others. The filters
+// of the engagement alone are one condition: the optimizer counts each condition on the engagements as narrowing them,
+// and with three of them (or the optional client compared by its index) it would read every engagement of the firm
+// first and look its team up for each.
 const Macros kRows{{"columns",
                     "AUDIT_ID, CONTRACTOR_ID, CONTRACTOR_NAME, CONTRACTOR_UIC, CONTRACTOR_VATID, AUDIT_SHIF, "
                     "AUDIT_NAME, AUDIT_PERIOD, AUDIT_NOTE, STEP_ID, STEP_NAME, IS_TEAM_LEADER, IS_MANAGER, "
@@ -31,11 +33,11 @@ const Macros kRows{{"columns",
 const Macros kStamps{{"columns", "AUDIT_ID, AUDIT_MODIFIEDON"}};
 const Sql kUserAudits{"select &columns "
                       "from VIEW_USER_AUDITS "
-                      "where (cast(:CONTRACTOR_ID as bigint) is null or CONTRACTOR_ID + 0 = :CONTRACTOR_ID) "
-                      "and (cast(:STATE as integer) = 0 or (:STATE = 3 and AUDIT_HAS_METHOD = 0) "
+                      "where (cast(:STATE as integer) = 0 or (:STATE = 3 and AUDIT_HAS_METHOD = 0) "
                       "or (:STATE in (1, 2) and AUDIT_HAS_METHOD = 1 and AUDIT_COMPLETED = iif(:STATE = 2, 1, 0))) "
+                      "and iif((cast(:CONTRACTOR_ID as bigint) is null or CONTRACTOR_ID = :CONTRACTOR_ID) "
                       "and (cast(:KIND as integer) = 0 or AUDIT_IS_PROJECT = iif(:KIND = 2, 1, 0)) "
-                      "and (cast(:TYPES as integer) = 0 or bin_and(:TYPES, bin_shl(1, AUDIT_TYPE)) <> 0) "
+                      "and (cast(:TYPES as integer) = 0 or bin_and(:TYPES, bin_shl(1, AUDIT_TYPE)) <> 0), 1, 0) = 1 "
                       "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME",
                       {kRows, kStamps}};
 
