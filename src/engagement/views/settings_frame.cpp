@@ -273,11 +273,15 @@ void TAuditDataFrameSettings::RefreshItems()
         ibdsPTeam.locate("EMPLOYEE_ID", remembered);
 }
 
-void TAuditDataFrameSettings::Close(bool save)
+void TAuditDataFrameSettings::Close(bool save, const std::function<void(Transaction&)>& alsoWrite)
 {
     if (save) {
         ibdsPTeam.post();
         ibdsPSettings.post();
+        if (alsoWrite) {
+            SaveScope scope(FTransaction, SaveScope::KeepOpen);
+            alsoWrite(FTransaction);
+        }
     } else {
         ibdsPTeam.cancel();
         ibdsPSettings.cancel();

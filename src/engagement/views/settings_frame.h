@@ -5,6 +5,8 @@
 #include "platform/widgets/actions/action.h"
 #include "ui/templates/base/template_frame.h"
 
+#include <functional>
+
 namespace quenley {
 
 /// The kind of element whose permissions the panel edits: a section, a paper, or a paper that a checklist question or
@@ -37,8 +39,10 @@ public:
     void Open();
     /// Reads the element's members and flags again; what was typed is written first.
     void RefreshItems();
-    /// Writes or discards every change since Open.
-    void Close(bool save);
+    /// Writes or discards every change since Open. A window that keeps changes of its own writes them in `alsoWrite`,
+    /// in the panel's transaction before it commits: both are stored or, when either is refused, neither, and the
+    /// panel stays open with its changes.
+    void Close(bool save, const std::function<void(Transaction&)>& alsoWrite = {});
 
     /// Switches the element on or off as "Active item" does, written with the panel's other changes.
     void SetElementActive(bool active);

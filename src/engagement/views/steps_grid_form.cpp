@@ -13,6 +13,7 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -324,15 +325,23 @@ void TAuditDataStepsGridForm::LeaveEditPropMode(bool save)
         return;
     const WaitCursor wait;
     const DataGrid::Loading loading(dgItems);
-    if (aclf)
-        aclf->Close(save);
-    if (save) {
-        // All the flags in one save; a refusal leaves the mode with the edits pending.
+    if (!save) {
+        if (aclf)
+            aclf->Close(false);
+        mtItems.cancelUpdates();
+    } else if (aclf) {
+        // The flags go into the panel's transaction and are committed with the team's levels: a refusal of either
+        // stores neither, and the mode stays with the edits pending.
+        aclf->Close(true, [this](Transaction& writes) {
+            mtItems.setTransactions(ibtItems, writes);
+            const auto back =
+                qScopeGuard([this] { mtItems.setTransactions(ibtItems, VelDM->cnVel.defaultTransaction()); });
+            mtItems.applyUpdates();
+        });
+    } else {
         Transaction& write = VelDM->cnVel.defaultTransaction();
         SaveScope scope(write);
         mtItems.applyUpdates();
-    } else {
-        mtItems.cancelUpdates();
     }
     FEditProps = false;
     ReleaseCaches();

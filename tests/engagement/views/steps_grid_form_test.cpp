@@ -168,6 +168,10 @@ TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSecti
     services.restart("MEMBER");
     TAuditDataStepsGridForm& form = open();
     EXPECT_EQ(keys(form), QStringList({"FA:-", "A:-", "A.1:-", "A11:+", "A1:+", "A2:+", "B:-", "C:-", "C1:+"}));
+    // She does not lead the team, so the engagement's structure is not hers to change: the grid only shows it.
+    EXPECT_FALSE(UiDriver::action(form, "acAutoEdit").isVisible());
+    EXPECT_FALSE(
+        form.Grid().canEdit(form.Items().find("ITEM_SHIF", "A2").id(), *form.Grid().columns().find("ITEM_NAME")));
     services.ui.trigger(form, "acClose");
 
     // The server refuses the grid's edit of a completed engagement, even to one who may restructure it, and lists
@@ -187,6 +191,72 @@ TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSecti
                           {{"A", auditID}})
                   .toInt(),
               0);
+}
+
+// The settings' Save stores the team's levels and the flags together. A team leader who may not change the
+// engagement's methodology runs none of its procedures, so the server refuses his flags: the member's level that he set
+// in the same mode is then not stored either, and the mode stays with both until Cancel. One who may, stores both.
+TEST_F(StepsGridOnServer, ARefusedSaveOfTheSettingsStoresNeitherTheLevelsNorTheFlags)
+{
+    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+    const qint64 leader = services.addUser("LEADER", auditor);
+    const qint64 chief =
+        services.addUser("CHIEF", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+    const qint64 member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", leader}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    {
+        Connection asLeader(db.options("LEADER"));
+        for (const auto& [employee, level] : {std::pair{chief, 4}, std::pair{member, 3}}) {
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", auditID}, {"E", employee}});
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, 1, 1)"),
+                {{"ID", root}, {"A", auditID}, {"E", employee}, {"LEVEL", level}});
+        }
+        asLeader.defaultTransaction().commit();
+    }
+    // The member's level on B and whether A2 is visible.
+    const auto stored = [&] {
+        return db
+            .scalar("select (select ACCESS_LEVEL from AS_ACL_STEPS where STEP_ID = :S and AUDIT_ID = :A and "
+                    "EMPLOYEE_ID = :E) || '|' || (select ITEM_VISIBLE from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2' "
+                    "and AUDIT_ID = :A) from RDB$DATABASE",
+                    {{"S", sectionID("B")}, {"A", auditID}, {"E", member}})
+            .toString();
+    };
+    const auto change = [&](TAuditDataStepsGridForm& form) {
+        services.ui.trigger(form, "acEditPropertiesMode");
+        ASSERT_TRUE(form.Permissions());
+        GridDriver(form.Grid()).select("ITEM_SHIF", "B");
+        ASSERT_TRUE(form.Permissions()->Team().locate("EMPLOYEE_ID", member));
+        services.ui.trigger(*form.Permissions(), "acPACLRead");
+        ASSERT_TRUE(form.Items().locate("ITEM_SHIF", "A2"));
+        form.Items().edit();
+        form.Items().set("ITEM_VISIBLE", 0);
+        form.Items().post();
+    };
+    ASSERT_EQ(stored(), "3|1");
+
+    services.restart("LEADER");
+    TAuditDataStepsGridForm& form = open();
+    change(form);
+    services.ui.expectError("UPDATE_AS_AUDIT_GRID_ITEM_PROPS");
+    services.ui.trigger(form, "acPSave");
+    services.ui.verify();
+    EXPECT_EQ(stored(), "3|1") << "neither the level nor the flag";
+    EXPECT_TRUE(form.Permissions()) << "the mode stays with the edits";
+    services.ui.trigger(form, "acPCancel");
+    EXPECT_EQ(stored(), "3|1");
+    services.ui.trigger(form, "acClose");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", {{"E", chief}, {"A", auditID}});
+    services.restart("CHIEF");
+    TAuditDataStepsGridForm& again = open();
+    change(again);
+    services.ui.trigger(again, "acPSave");
+    EXPECT_EQ(stored(), "2|0");
+    EXPECT_FALSE(again.Permissions());
 }
 
 } // namespace
