@@ -5,6 +5,7 @@
 #include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_window.h"
 #include "platform/widgets/theme/theme.h"
+#include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
@@ -339,6 +340,36 @@ TEST_F(StepsFormOnServer, AColleaguesCompletionShowsOnceTheSectionIsChosenAgainO
     })) << "Refresh stands in the window";
     services.ui.trigger(*grid, "acRefresh");
     EXPECT_EQ(completed("B12"), 1);
+}
+
+// A paper she only reads shows its comment on a double click in the comment column, to be read: the text takes no
+// typing, the dialog offers no Save, and nothing is stored.
+TEST_F(StepsFormOnServer, AReaderOpensAPapersCommentOnlyToReadIt)
+{
+    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    auditID = addBareEngagement(db, methodID);
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+    grant("SET_ACL_STEP", "A", aalRead, 1);
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, 'Look again') "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"I", itemID("A2")}, {"A", auditID}});
+    services.restart("MEMBER");
+    TAuditDataStepsForm& form = open();
+    focus(form, "A");
+    QTreeWidget& tree = form.Items().Tree();
+    QTreeWidgetItem* a2 = tree.findItems("A2", Qt::MatchStartsWith, TAuditDataFrameItems::colName).value(0);
+    ASSERT_TRUE(a2);
+    tree.setCurrentItem(a2);
+    services.ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        EXPECT_EQ(dialog.Text(), "Look again");
+        EXPECT_TRUE(UiDriver::find<QPlainTextEdit>(dialog, "meContent").isReadOnly());
+        EXPECT_FALSE(UiDriver::action(dialog, "acSave").isVisible());
+        services.ui.trigger(dialog, "acClose");
+    });
+    emit tree.itemDoubleClicked(a2, TAuditDataFrameItems::colComment);
+    services.ui.verify();
+    EXPECT_EQ(db.scalar("select COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I", {{"I", itemID("A2")}}),
+              "Look again");
 }
 
 } // namespace

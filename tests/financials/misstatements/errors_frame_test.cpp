@@ -206,5 +206,22 @@ TEST_F(ErrorsFrame, AOneColumnTrialBalanceShowsOnlyTheAdjustmentOfTheClosingBala
     EXPECT_EQ(errorsOfB11().GetReportTemplate()->TemplateType(), "Audit.Errors_1C");
 }
 
+// Once a reviewer has checked the paper its informational error is read-only for the member too: a text given to it,
+// as a template's merge field gives one, changes nothing and nothing is stored.
+TEST_F(ErrorsFrame, ACheckedPapersInformationalErrorTakesNoText)
+{
+    errorsOfB11().SetInfoErrorText("Before the review");
+    errorsOfB11().Save();
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+               "values (:I, :A, 1, current_timestamp, :E) matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paperID}, {"A", auditID}, {"E", ben}});
+    services.restart("ANNA");
+    errorsOfB11().SetInfoErrorText("Written into a checked paper");
+    EXPECT_EQ(errorsOfB11().InfoErrorText(), "Before the review");
+    errorsOfB11().Save();
+    EXPECT_EQ(db.rows("select INFOERROR from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", {{"A", auditID}}),
+              QStringList{"Before the review"});
+}
+
 } // namespace
 } // namespace quenley::test
