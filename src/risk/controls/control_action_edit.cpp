@@ -140,6 +140,21 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
          Field{"ACTION_COMPONENT", tr("Component")}.lookup(qryComponents, "COMPONENT_ID", "COMPONENT_NAME"),
          Field{"ACTION_PRINCIPLE", tr("Principle")}.lookup(qryPrinciples, "PRINCIPLE_ID", "PRINCIPLE_NAME"),
          Field{"ACTION_FOCUS", tr("Focus")}.lookup(qryFocusses, "FOCUS_ID", "FOCUS_NAME")});
+    // A principle is offered under its component and a point of focus under its principle. What the activity holds
+    // already stays, with its name, when the level above it changes.
+    const auto offerBelow = [this] {
+        const bool shown = qryControlActivity.isOpen() && !qryControlActivity.isEmpty();
+        const Value component = shown ? qryControlActivity["ACTION_COMPONENT"] : Value();
+        const Value principle = shown ? qryControlActivity["ACTION_PRINCIPLE"] : Value();
+        qryPrinciples.setFilter(
+            [component](const Row& row) { return !component.isNull() && row["CONTROL_ID"] == component; });
+        qryFocusses.setFilter(
+            [principle](const Row& row) { return !principle.isNull() && row["PRINCIPLE_ID"] == principle; });
+    };
+    qryControlActivity.afterOpen.add(offerBelow);
+    qryControlActivity.afterScroll.add(offerBelow);
+    qryControlActivity.onChange("ACTION_COMPONENT", offerBelow);
+    qryControlActivity.onChange("ACTION_PRINCIPLE", offerBelow);
 
     qryAssertions.define({.select = kAssertions,
                           .write =

@@ -827,5 +827,62 @@ TEST_F(ControlActivitiesJourney, TheActivitiesTravelAsRawFilesWithEveryColumnAnd
     EXPECT_EQ(everything(), QStringList({"00000|-"}));
 }
 
+
+// The framework's levels narrow each other: the principles offered are those of the chosen component, the points of
+// focus those of the chosen principle. A choice already made stays, and keeps its name, when the level above changes.
+TEST_F(ControlActivitiesJourney, ThePrinciplesOfferedAreTheComponentsAndTheFocusThePrinciplesAndAChoiceMadeStays)
+{
+    const auto add = [&](const QString& sql, const Params& params) { return db.scalar(sql, params); };
+    std::map<QString, Value> key;
+    for (const char* component : {"Control environment", "Risk assessment"})
+        key[component] = add("insert into CONTROL_COMPONENTS (COMPONENT_NAME) values (:N) returning COMPONENT_ID",
+                             {{"N", component}});
+    for (const auto& [principle, component] :
+         {std::pair{"Integrity and ethics", "Control environment"}, std::pair{"Board oversight", "Control environment"},
+          std::pair{"Fraud risk", "Risk assessment"}})
+        key[principle] = add("insert into CONTROL_PRINCIPLES (CONTROL_ID, PRINCIPLE_NAME) values (:C, :N) "
+                             "returning PRINCIPLE_ID",
+                             {{"C", key[component]}, {"N", principle}});
+    for (const auto& [focus, principle] :
+         {std::pair{"Code of conduct", "Integrity and ethics"}, std::pair{"Independent board", "Board oversight"}})
+        add("insert into CONTROL_FOCUS (PRINCIPLE_ID, FOCUS_NAME) values (:P, :N) returning FOCUS_ID",
+            {{"P", key[principle]}, {"N", focus}});
+    const auto offered = [](const DataSet& list, const char* name) {
+        QStringList names;
+        for (const Row& row : list.rows())
+            names << row[name].toString();
+        return names;
+    };
+    const auto choose = [](DataSet& activity, const char* field, const Value& value) {
+        activity.edit();
+        activity.set(field, value);
+        activity.post();
+    };
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        DataSet& activity = editor.qryControlActivity;
+        EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"), IsEmpty()) << "no component chosen yet";
+        choose(activity, "ACTION_NAME", "Tone at the top");
+        choose(activity, "ACTION_COMPONENT", key["Control environment"]);
+        EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"), ElementsAre("Board oversight", "Integrity and ethics"));
+        EXPECT_THAT(offered(editor.qryFocusses, "FOCUS_NAME"), IsEmpty());
+        choose(activity, "ACTION_PRINCIPLE", key["Integrity and ethics"]);
+        EXPECT_THAT(offered(editor.qryFocusses, "FOCUS_NAME"), ElementsAre("Code of conduct"));
+        choose(activity, "ACTION_COMPONENT", key["Risk assessment"]);
+        EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"), ElementsAre("Fraud risk"));
+        EXPECT_EQ(activity.text("ACTION_PRINCIPLE"), "Integrity and ethics") << "the choice made stays";
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(*list, "acAddCA");
+    EXPECT_EQ(db.scalar("select ACTION_PRINCIPLE from AUDIT_CONTROL_ACTIONS where ACTION_NAME = 'Tone at the top'"),
+              key["Integrity and ethics"]);
+    // Opened again, the stored component's principles and the stored principle's focus are offered.
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"), ElementsAre("Fraud risk"));
+        EXPECT_THAT(offered(editor.qryFocusses, "FOCUS_NAME"), ElementsAre("Code of conduct"));
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(*list, "acEditCA");
+}
+
 } // namespace
 } // namespace quenley::test
