@@ -827,7 +827,6 @@ TEST_F(ControlActivitiesJourney, TheActivitiesTravelAsRawFilesWithEveryColumnAnd
     EXPECT_EQ(everything(), QStringList({"00000|-"}));
 }
 
-
 // The framework's levels narrow each other: the principles offered are those of the chosen component, the points of
 // focus those of the chosen principle. A choice already made stays, and keeps its name, when the level above changes.
 TEST_F(ControlActivitiesJourney, ThePrinciplesOfferedAreTheComponentsAndTheFocusThePrinciplesAndAChoiceMadeStays)
@@ -863,7 +862,8 @@ TEST_F(ControlActivitiesJourney, ThePrinciplesOfferedAreTheComponentsAndTheFocus
         EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"), IsEmpty()) << "no component chosen yet";
         choose(activity, "ACTION_NAME", "Tone at the top");
         choose(activity, "ACTION_COMPONENT", key["Control environment"]);
-        EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"), ElementsAre("Board oversight", "Integrity and ethics"));
+        EXPECT_THAT(offered(editor.qryPrinciples, "PRINCIPLE_NAME"),
+                    ElementsAre("Board oversight", "Integrity and ethics"));
         EXPECT_THAT(offered(editor.qryFocusses, "FOCUS_NAME"), IsEmpty());
         choose(activity, "ACTION_PRINCIPLE", key["Integrity and ethics"]);
         EXPECT_THAT(offered(editor.qryFocusses, "FOCUS_NAME"), ElementsAre("Code of conduct"));
