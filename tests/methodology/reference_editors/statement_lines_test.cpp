@@ -165,7 +165,7 @@ TEST_F(StatementLines, ARefusedItemsFileLeavesTheLinesAndTheirFormulasAsTheyWere
     const QStringList formulasBefore = formulas();
     const QString file = folder.filePath("items.xml");
     // The first item matches the cash line and brings other formulas; the second is refused: held twice, under a
-    // parent that the file lacks, or with a name longer than a line takes.
+    // parent that the file lacks, with a name longer than a line takes or none, or with a value that is no number.
     for (const auto& [second, refusal] :
          {std::pair{QString(R"(<Item ID="7" No="2" Code="N" Name="New" Group="0" ParentID="0" CalcType="0" )"
                             R"(ValueFilter="0"><AccountCalc/></Item>)"),
@@ -176,7 +176,16 @@ TEST_F(StatementLines, ARefusedItemsFileLeavesTheLinesAndTheirFormulasAsTheyWere
           {QString(R"(<Item ID="9" No="2" Code="N" Name="%1" Group="0" ParentID="0" CalcType="0" )"
                    R"(ValueFilter="0"><AccountCalc/></Item>)")
                .arg(QString(150, 'n')),
-           "at most 100 fit"}}) {
+           "at most 100 fit"},
+          {R"(<Item ID="9" No="2" Code="N" Name=" " Group="0" ParentID="0" CalcType="0" ValueFilter="0">)"
+           R"(<AccountCalc/></Item>)",
+           "The item ID 9 has no name"},
+          {R"(<Item ID="9" No="2" Code="N" Name="New" Group="x" ParentID="0" CalcType="0" ValueFilter="0">)"
+           R"(<AccountCalc/></Item>)",
+           R"("x" is not a valid value for Group of Item.)"},
+          {R"(<Item ID="9" No="2" Code="N" Name="New" Group="0" ParentID="0" CalcType="0" ValueFilter="0">)"
+           R"(<AccountCalc><Account AccountValue="5a"/></AccountCalc></Item>)",
+           R"("5a" is not a valid value for AccountValue of Account.)"}}) {
         SCOPED_TRACE(refusal);
         replaceFile(file, (R"(<?xml version="1.0"?>
 <Items>

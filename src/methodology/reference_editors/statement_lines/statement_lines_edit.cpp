@@ -157,33 +157,72 @@ void TStatementLines::ExportItems(const QString& fileName)
     document.save(fileName);
 }
 
+namespace {
+
+/// An item of an items file as read, before any line takes it.
+struct TFileItem
+{
+    struct TFormula
+    {
+        QString Filter;
+        bool Subtract;
+        int Value, FilterType, Operator;
+    };
+
+    qint64 ID, ParentID;
+    int No, Group, CalcType, ValueFilter;
+    QString Code, Name;
+    std::vector<TFormula> Formulas;
+};
+
+} // namespace
+
 void TStatementLines::ImportItems(const QString& fileName)
 {
     TStatementLinesDM& data = Data();
     DataSet& lines = data.Lines;
     DataSet& formulas = data.Formulas;
     data.DatasetList.Post();
-    const TXMLBRMPAccountItemsType items = LoadAccountItems(fileName);
-    const std::vector<TXMLBRMPAccountItemType> elements = items.All();
 
-    // The file is checked whole before the lines change: one refused anywhere changes none of them.
+    // The file is read and checked whole before the lines change: a value refused anywhere in it changes none of them.
+    std::vector<TFileItem> file;
+    for (const TXMLBRMPAccountItemType& item : LoadAccountItems(fileName).All()) {
+        TFileItem read{.ID = item.ID(),
+                       .ParentID = item.ParentID(),
+                       .No = item.No(),
+                       .Group = item.Group(),
+                       .CalcType = item.CalcType(),
+                       .ValueFilter = item.ValueFilter(),
+                       .Code = item.Code(),
+                       .Name = item.Name(),
+                       .Formulas = {}};
+        for (const TXMLBRMPAccountAccountType& account : item.AccountCalc().All())
+            read.Formulas.push_back({.Filter = account.AccountFilter(),
+                                     .Subtract = account.SubstractValue(),
+                                     .Value = account.AccountValue(),
+                                     .FilterType = account.FilterType(),
+                                     .Operator = account.OperatorValue()});
+        file.push_back(std::move(read));
+    }
     std::set<qint64> fileIDs;
-    for (const TXMLBRMPAccountItemType& item : elements)
-        if (!fileIDs.insert(item.ID()).second)
-            throw Error(tr("The file holds the item ID %1 twice").arg(item.ID()));
-    for (const TXMLBRMPAccountItemType& item : elements)
-        if (item.ParentID() != 0 && !fileIDs.contains(item.ParentID()))
-            throw Error(tr("The item %1 names a parent that the file does not hold").arg(item.Code()));
-    // A text longer than its line or formula takes is refused before any line changes, not at the line it reaches.
+    for (const TFileItem& item : file)
+        if (!fileIDs.insert(item.ID).second)
+            throw Error(tr("The file holds the item ID %1 twice").arg(item.ID));
+    for (const TFileItem& item : file)
+        if (item.ParentID != 0 && !fileIDs.contains(item.ParentID))
+            throw Error(tr("The item %1 names a parent that the file does not hold").arg(item.Code));
+    // A line needs a name, and a text longer than its line or formula takes is refused, here rather than at the line.
     const auto fits = [](const Field& field, const QString& text) {
         if (field.isTooLong(Value(text)))
             throw field.tooLong(Field::characterCount(text));
     };
-    for (const TXMLBRMPAccountItemType& item : elements) {
-        fits(lines.field("ITEM_SHIF"), item.Code());
-        fits(lines.field("ITEM_NAME"), item.Name());
-        for (const TXMLBRMPAccountAccountType& account : item.AccountCalc().All())
-            fits(formulas.field("ACCOUNT_FILTER"), account.AccountFilter());
+    for (const TFileItem& item : file) {
+        if (item.Name.trimmed().isEmpty())
+            throw Error(tr("The item ID %1 has no name").arg(item.ID));
+        fits(lines.field("ITEM_SHIF"), item.Code);
+        fits(lines.field("ITEM_NAME"), item.Name);
+        for (const TFileItem::TFormula& formula : item.Formulas)
+            fits(formulas.field("ACCOUNT_FILTER"), formula.Filter);
     }
 
     const DataSet::Batch batch(lines);
@@ -191,13 +230,13 @@ void TStatementLines::ImportItems(const QString& fileName)
     int matched = 0;
     std::map<qint64, qint64> lineOf;   // the file's ID to the line's
     std::map<qint64, qint64> parentOf; // the line's ID to the file's parent ID
-    for (const TXMLBRMPAccountItemType& item : elements) {
-        const Record values{{"ITEM_NAME", item.Name()},
-                            {"ITEM_GROUP", item.Group()},
-                            {"ITEM_CALC_TYPE", item.CalcType()},
-                            {"ITEM_VALUE_FILTER", item.ValueFilter()},
-                            {"ITEM_NO", item.No()}};
-        const Row existing = item.Code().isEmpty() ? Row() : lines.findAnywhere("ITEM_SHIF", item.Code());
+    for (const TFileItem& item : file) {
+        const Record values{{"ITEM_NAME", item.Name},
+                            {"ITEM_GROUP", item.Group},
+                            {"ITEM_CALC_TYPE", item.CalcType},
+                            {"ITEM_VALUE_FILTER", item.ValueFilter},
+                            {"ITEM_NO", item.No}};
+        const Row existing = item.Code.isEmpty() ? Row() : lines.findAnywhere("ITEM_SHIF", item.Code);
         qint64 id = 0;
         if (existing) {
             id = existing["ITEM_ID"].toInt64();
@@ -207,18 +246,17 @@ void TStatementLines::ImportItems(const QString& fileName)
                     formulas.remove(formula.id());
             ++matched;
         } else {
-            id = NewItem(item.No(), item.Code(), item.Name(), -1, item.Group(), 0, item.CalcType(), item.ValueFilter());
+            id = NewItem(item.No, item.Code, item.Name, -1, item.Group, 0, item.CalcType, item.ValueFilter);
         }
-        lineOf.emplace(item.ID(), id);
-        parentOf[id] = item.ParentID();
+        lineOf.emplace(item.ID, id);
+        parentOf[id] = item.ParentID;
         int no = data.NextFormulaNo();
-        for (const TXMLBRMPAccountAccountType& account : item.AccountCalc().All())
-            NewFormula(id, no++, account.AccountFilter(), account.SubstractValue(), account.AccountValue(),
-                       account.FilterType(), account.OperatorValue());
+        for (const TFileItem::TFormula& formula : item.Formulas)
+            NewFormula(id, no++, formula.Filter, formula.Subtract, formula.Value, formula.FilterType, formula.Operator);
     }
     Value notFound;
     if (matched < before)
-        notFound = NewItem(int(elements.size()) + 1, {}, tr("Not found"), -1, 0, 0, 0, 0);
+        notFound = NewItem(int(file.size()) + 1, {}, tr("Not found"), -1, 0, 0, 0, 0);
     for (const Row& line : lines.allRows()) {
         const qint64 id = line["ITEM_ID"].toInt64();
         Value parent;
