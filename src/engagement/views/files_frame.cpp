@@ -8,6 +8,7 @@
 #include "platform/widgets/theme/icons.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -144,8 +145,11 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
         });
     });
     tlFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Renaming, describing and pinning stand apart from the commands on the files themselves.
+    auto* separator = new QAction(tlFiles);
+    separator->setSeparator(true);
     tlFiles->addActions({&acFView, &acEdit, &acFAddFile, &acFAddAsShortcut, &acFRemove, &acFSaveToFile,
-                         &acFBrowseFolder, &acFRename, &acDescription, &acPinned});
+                         &acFBrowseFolder, separator, &acFRename, &acDescription, &acPinned});
 
     auto* caption = new QLabel(tr("Attached files"));
     caption->setObjectName("lbCaption");

@@ -2,6 +2,7 @@
 #include "platform/widgets/empty_text.h"
 #include "support/services/test_services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -146,6 +147,16 @@ TEST_F(FilesFrame, AReaderViewsAndSavesButChangesNothingNotEvenTheName)
     frame.SetFileHolder(nullptr);
     frame.SetFileHolder(&holder);
     EXPECT_EQ(enabled(), "11111111");
+}
+
+// The list's menu offers the commands on the files first and, after a line, renaming, describing and pinning.
+TEST_F(FilesFrame, ItsMenuSetsRenamingDescribingAndPinningApart)
+{
+    QStringList entries;
+    for (const QAction* entry : frame.Tree().actions())
+        entries << (entry->isSeparator() ? "-" : entry->text());
+    EXPECT_EQ(entries.join("|").toStdString(),
+              "View|Edit|Attach|Attach as shortcut|Delete|Save|Save|-|Rename|Description|For next audit");
 }
 
 TEST_F(FilesFrame, SavingSeveralKeepsEveryFileInsideTheChosenFolder)
