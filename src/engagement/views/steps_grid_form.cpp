@@ -265,12 +265,12 @@ TAuditDataStepsGridForm::~TAuditDataStepsGridForm()
 
 Layout TAuditDataStepsGridForm::BuildLayout()
 {
-    return Column{
-        Props.WithPanelBelow(Item{&dgItems}),
-        Across{ToolBar{&acRefresh, &Props.acEditPropertiesMode, &acAutoEdit, &acWordWrap, &acCollapseAll, &acExpandAll}
-                   .iconsOnly(),
-               Stretch{}, Item{lbAccess}}
-            .named("StatusBar")}
+    return Column{Props.WithPanelBelow(Item{&dgItems}),
+                  Across{ToolBar{&acRefresh, Separator{}, &Props.acEditPropertiesMode, Separator{}, &acAutoEdit,
+                                 &acWordWrap, Separator{}, &acCollapseAll, &acExpandAll}
+                             .iconsOnly(),
+                         Stretch{}, Item{lbAccess}}
+                      .named("StatusBar")}
         .flush();
 }
 

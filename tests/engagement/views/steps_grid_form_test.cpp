@@ -6,6 +6,8 @@
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QToolBar>
+
 namespace quenley::test {
 namespace {
 
@@ -46,6 +48,20 @@ TEST_F(StepsGridForm, ListsTheWholeEngagementDepthFirstWithSectionsKeyedApart)
     EXPECT_EQ(form.Items().find("ITEM_SHIF", "B.1")["PARENT_ID"].toInt64(), b["ITEM_ID"].toInt64());
     EXPECT_EQ(b["ITEM_ID"].toInt64(), -sectionID("B"));
     services.ui.screenshot(form, "engagement-grid");
+}
+
+// The status bar's commands stand in their groups: the list, the settings, the editing and the sections' folding.
+TEST_F(StepsGridForm, ItsStatusBarGroupsItsCommands)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsGridForm& form = open();
+    QStringList entries;
+    for (const QToolBar* bar : form.findChildren<QToolBar*>())
+        if (bar->actions().contains(&form.acExpandAll))
+            for (const QAction* entry : bar->actions())
+                entries << (entry->isSeparator() ? "|" : entry->text());
+    EXPECT_EQ(entries.join(" ").toStdString(),
+              "Refresh | Settings | Auto edit Wrap long lines | Collapse all Expand all");
 }
 
 TEST_F(StepsGridForm, NamesTheMarksThatAPaperStillNeedsInItsAttentionNote)
