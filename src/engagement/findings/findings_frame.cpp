@@ -167,6 +167,7 @@ void TAuditDataFrameAscertainments::DeleteFindings()
 Layout TAuditDataFrameAscertainments::BuildLayout()
 {
     const MenuItems commands{acNew, acEdit, acDetails, acDelete, Separator{}, acPrint};
+    // The last three, as the other fields of a finding below, wait in the column chooser.
     std::vector<GridColumn> columns{GridColumn{"EXPIRATION_STATUS"}.width(90).align(Qt::AlignLeft),
                                     GridColumn{"ASCERTAINMENT_CODE"}.width(70),
                                     GridColumn{"ASCERTAINMENT_TITLE"}.width(180),
@@ -183,9 +184,9 @@ Layout TAuditDataFrameAscertainments::BuildLayout()
                                     GridColumn{"AUDITEE_COMMENT"}.width(150),
                                     GridColumn{"REQUESTED_NEW_DEADLINE"}.width(80),
                                     GridColumn{"PROCESS_NAME"}.width(120),
-                                    GridColumn{"SUBSIDIARY_NAME"}.width(120),
-                                    GridColumn{"AREA_MANAGER_RESPONSE"}.width(150),
-                                    GridColumn{"SHOW_IN_TRACKING_SYSTEM"}.checkBox().width(60)};
+                                    GridColumn{"SUBSIDIARY_NAME"}.width(120).hidden(),
+                                    GridColumn{"AREA_MANAGER_RESPONSE"}.width(150).hidden(),
+                                    GridColumn{"SHOW_IN_TRACKING_SYSTEM"}.checkBox().width(60).hidden()};
     for (const char* hidden : {"ASCERTAINMENT_IN_REPORT", "RECOMMENDATIONS_IN_REPORT", "CONTROLLER_COMMENT_IN_REPORT",
                                "CONCLUSION_IN_REPORT", "AUDITEE_COMMENT_IN_REPORT", "RESPONSIBLE_PERSON_POSITION",
                                "REVIEWED_DATE", "CLOSED_DATE", "PROCESS_CODE", "SUBSIDIARY_CODE", "IDENTIFIED_BY_NAME",

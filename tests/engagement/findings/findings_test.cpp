@@ -386,6 +386,19 @@ TEST_F(Findings, TheFindingsWindowHasANavigatorUnderEitherList)
     check("one");
 }
 
+// A paper's list of findings shows the columns of a finding in their order; the rest of its fields wait in the column
+// chooser.
+TEST_F(Findings, TheListShowsAFindingsColumnsInTheirOrder)
+{
+    TInstance<TAuditDataAscertainmentsForm> window(findingsOfB11());
+    ui.show(window);
+    EXPECT_EQ(GridDriver(window.fraAscertainments.dgAscertainments).titles().join("|").toStdString(),
+              "Expiration status|Code|Title|Status|Risk level|Due date|Finding|Recommendations|Reviewer's comment|"
+              "Conclusion|Area manager|Responsible person|Corrective measures|Auditee's comment|Requested due date|"
+              "Process name");
+    window.close();
+}
+
 TEST_F(Findings, TheCompletionDialogOffersTheFollowUpOfFindings)
 {
     TInstance<TAuditDataMethodsCompleteAudit> dialog(auditID);
