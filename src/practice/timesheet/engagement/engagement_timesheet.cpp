@@ -149,9 +149,10 @@ Grid TAuditDataMethodsTimesheet::MainGrid()
     return TTemplateDBGridForm::MainGrid()
         .newItemRow()
         .searchPanel()
-        .columns({GridColumn{"ITEM_CAPTION"}.width(200), "RECORD_DATE", "START_TIME", "END_TIME",
-                  GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()), GridColumn{"ACTIVITY_ID"}.width(160),
-                  GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), ToBeInvoicedColumn()})
+        .columns({GridColumn{"ITEM_CAPTION"}.width(200), GridColumn{"ITEM_TYPE"}.hidden(), "RECORD_DATE", "START_TIME",
+                  "END_TIME", GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
+                  GridColumn{"ACTIVITY_ID"}.width(160), GridColumn{"WORK_DESCRIPTION"}.stretch(),
+                  GridColumn{"WORK_NOTES"}.hidden(), ToBeInvoicedColumn()})
         .onContextMenu([this] { return PaperMenu(); });
 }
 

@@ -196,6 +196,20 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowTakesNotesOffersThePapersMenuAnd
 
 /// The paper's own timesheet dialog shows what each record's work was, however long, where a sentence ended in an
 /// ellipsis after a few words in the dialog's width.
+// The kind of each record's paper waits beside the paper's name, for the user to show.
+TEST_F(EngagementTimesheet, TheEngagementsWindowOffersThePapersKindBesideItsName)
+{
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+    ui.show(window);
+    QStringList offered;
+    for (const GridColumn* column : window.dgMainGrid.columns().offered())
+        offered << column->caption() + (column->isVisible() ? "" : " (hidden)");
+    ASSERT_GE(offered.size(), 3);
+    EXPECT_EQ(offered.mid(0, 3).join("|").toStdString(), "Document|Document type (hidden)|Date");
+    window.close();
+}
+
 TEST_F(EngagementTimesheet, ThePapersDialogShowsEachDescriptionWhole)
 {
     const QString description = "Control environment: walk-through with the finance director and the bookkeeper";
