@@ -191,10 +191,10 @@ Layout TAuditDataMethodsSearchItems::BuildLayout()
         Across{Item{edFilter}.stretch(1), Button{acFind}},
         Tabs{Page{tr("Documents"),
                   Grid{grDocuments, fbdsDocuments}
-                      .columns({GridColumn{"ACCESS_LEVEL"}.choices(AccessLevels()).iconOnly().width(60),
-                                GridColumn{"ITEM_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
+                      .columns({GridColumn{"ITEM_SHIF"}.width(80).sorted(Qt::AscendingOrder, 1),
                                 GridColumn{"ITEM_NAME"}.stretch().sorted(Qt::AscendingOrder, 2),
-                                GridColumn{"ITEM_DESC"}.stretch(), GridColumn{"ITEM_TYPE"}.width(120)})
+                                GridColumn{"ITEM_DESC"}.stretch(), GridColumn{"ITEM_TYPE"}.width(120),
+                                GridColumn{"ACCESS_LEVEL"}.choices(AccessLevels()).iconOnly().width(60)})
                       .readOnly()
                       .rowSelect()
                       .remember({})

@@ -119,7 +119,7 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     form->Search();
     EXPECT_EQ(column(form->fbdsDocuments, "ITEM_SHIF"), QStringList({"A1", "A11", "A2"}));
     UiDriver::screenshot(*form, "engagement-search");
-    EXPECT_EQ(GridDriver(form->grDocuments).titles(), QStringList({"Access", "Code", "Name", "Description", "Type"}));
+    EXPECT_EQ(GridDriver(form->grDocuments).titles(), QStringList({"Code", "Name", "Description", "Type", "Access"}));
     EXPECT_EQ(GridDriver(form->grChecklists).titles(),
               QStringList({"Code", "Name", "Document", "Note", "Description"}));
     form->ShowTab(1);
