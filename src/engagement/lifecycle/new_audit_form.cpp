@@ -4,6 +4,8 @@
 #include "platform/data/value_format.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
+#include "ui/templates/customisation/customisation_dialog.h"
+#include "ui/templates/customisation/customize_modules.h"
 
 namespace quenley {
 
@@ -20,7 +22,9 @@ TAuditDataMethodsNewAuditForm::TAuditDataMethodsNewAuditForm(qint64 auditID, qin
       acAddProductsForOffices(this, "acAddProductsForOffices", tr("Offices"), "organisation",
                               {.hint = tr("Offices"),
                                .run = [this] { AddProductsForOffices(); },
-                               .enabled = [] { return HasModule<ICRMContractors>(); }})
+                               .enabled = [] { return HasModule<ICRMContractors>(); }}),
+      acLayoutDesign(this, "acLayoutDesign", tr("Layout design"), "customize",
+                     {.run = [this] { TVelDialogCustomisation::ShowFor(*this); }, .visible = CanCustomize})
 {
     UseDataModule(DM);
     if (!isNew) {
@@ -271,7 +275,7 @@ Layout TAuditDataMethodsNewAuditForm::BuildLayout()
                  .named("tsAttachments")
                  .hidden(!frAttachments)}
             .stretch(1),
-        SaveCancelButtons()}
+        SaveCancelButtons({Button{acLayoutDesign}})}
         .of(DM.fbdsAudit);
 }
 

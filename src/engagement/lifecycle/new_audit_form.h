@@ -68,6 +68,8 @@ private:
                                           }};
     Action acAddPremises;
     Action acAddProductsForOffices;
+    /// An administrator arranges the dialog and names its contract's lists for everyone.
+    Action acLayoutDesign;
 
     std::unique_ptr<TAuditDataAttachmentsTemplateDM> FAttachments;
     TAuditDataAttachmentsFrameTemplate* frAttachments = nullptr;

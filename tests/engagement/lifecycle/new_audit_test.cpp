@@ -10,11 +10,13 @@
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "ui/templates/customisation/customisation_dialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -582,6 +584,31 @@ TEST_F(NewAudit, EveryDropDownOfSeveralColumnsHeadsThemWithTitles)
         int lists = 0;
         EXPECT_EQ(UiDriver::untitledListColumns(dialog, &lists), QStringList());
         EXPECT_GE(lists, 6) << "the team's three, the engagement's types, its sectors and the currencies";
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.New(client));
+}
+
+// "Layout design" stands beside Save and Cancel for an administrator, who arranges the dialog and names the contract's
+// lists for everyone there; others do not see it.
+TEST_F(NewAudit, AnAdministratorHasLayoutDesignWithTheContractsListsAndOthersDoNot)
+{
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ASSERT_TRUE(ui.isShown(dialog, "acLayoutDesign"));
+        ui.trigger(dialog, "acLayoutDesign");
+        QStringList lists;
+        const auto& grids = ui.find<QListWidget>(ui.find<TVelDialogCustomisation>(dialog), "lbGrids");
+        for (int row = 0; row < grids.count(); ++row)
+            lists << grids.item(row)->text();
+        EXPECT_EQ(lists.join("|").toStdString(), "Premises|Product|Stages");
+        ui.find<TVelDialogCustomisation>(dialog).close();
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.New(client));
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        EXPECT_FALSE(ui.isShown(dialog, "acLayoutDesign"));
         ui.trigger(dialog, "acCancel");
     });
     EXPECT_FALSE(lifecycle.New(client));
