@@ -203,33 +203,49 @@ TEST_F(ImportEngine, ACopyThatMayNotEmptyTheDataKeepsEveryRow)
     EXPECT_EQ(kept, (QStringList{"601|Kept 601|||", "602|Kept 602|||", "603|Kept 603|||"}));
 }
 
+/// Accounts that a window holds until its Save, with names of at most five characters, so that "602,Far too long" of
+/// `kRefusedAtTheSecond` is refused; a delete, which writes no name, has the second account refused by the window.
+void holdAccounts(DataSet& stored, TImportMode mode, const QStringList& codes)
+{
+    stored.createTable(
+        {Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20}, Field{"ACCOUNT_NAME", "Name", FieldType::String, 5}});
+    stored.setCached(true);
+    for (const QString& code : codes)
+        stored.load(Record{{"ACCOUNT_SHIF", code}, {"ACCOUNT_NAME", "Old"}});
+    stored.beforeRemove.add([&stored, mode] {
+        if (mode == TImportMode::Delete && stored["ACCOUNT_SHIF"] == Value("602"))
+            throw Error("This row stays.");
+    });
+}
+
+/// The accounts' file without a header, matched by code.
+TImportSpecification byCode(TImportMode mode)
+{
+    TImportSpecification spec;
+    spec.Source = TImportSource::Text;
+    spec.FieldDelimiter = ",";
+    spec.Mode = mode;
+    spec.KeyFields = {"ACCOUNT_SHIF"};
+    spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
+    return spec;
+}
+
+constexpr auto kRefusedAtTheSecond = "601,New\n602,Far too long\n";
+constexpr TImportMode kModesThatChangeRows[] = {TImportMode::Copy, TImportMode::Delete, TImportMode::Update,
+                                                TImportMode::AppendUpdate};
+
 // The rows a window read from the database, whose changes wait for its save: a refused run leaves none of them
 // changed, so that the save writes nothing for them (a removed row given back as a new one would be deleted and
 // inserted again, and what hangs on it with it).
 TEST_F(ImportEngine, ARefusedRunLeavesTheStoredRowsWithoutAChangeToSave)
 {
-    const QString path = file("tb.csv", "601,New\n602,Far too long\n");
-    for (const TImportMode mode :
-         {TImportMode::Copy, TImportMode::Delete, TImportMode::Update, TImportMode::AppendUpdate}) {
+    const QString path = file("tb.csv", kRefusedAtTheSecond);
+    for (const TImportMode mode : kModesThatChangeRows) {
         SCOPED_TRACE(modeName(mode).toStdString());
         DataSet stored;
-        stored.createTable({Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20},
-                            Field{"ACCOUNT_NAME", "Name", FieldType::String, 5}});
-        stored.setCached(true);
-        stored.load(Record{{"ACCOUNT_SHIF", "601"}, {"ACCOUNT_NAME", "Old"}});
+        holdAccounts(stored, mode, {"601"});
         stored.load(Record{{"ACCOUNT_SHIF", "602"}, {"ACCOUNT_NAME", "Other"}});
-        // A delete writes no name: the second account is refused by the window instead.
-        stored.beforeRemove.add([&stored, mode] {
-            if (mode == TImportMode::Delete && stored["ACCOUNT_SHIF"] == Value("602"))
-                throw Error("This row stays.");
-        });
-        TImportSpecification spec = tb();
-        spec.FirstRow = 1;
-        spec.FieldNamesRow = 0;
-        spec.Mode = mode;
-        spec.KeyFields = {"ACCOUNT_SHIF"};
-        spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
-        EXPECT_FALSE(TImportEngine(spec, stored).Run(path).Errors.isEmpty());
+        EXPECT_FALSE(TImportEngine(byCode(mode), stored).Run(path).Errors.isEmpty());
         QStringList kept;
         for (const Row& row : stored.rows())
             kept << row.text("ACCOUNT_SHIF") + " " + row.text("ACCOUNT_NAME");
@@ -244,29 +260,20 @@ TEST_F(ImportEngine, ARefusedRunLeavesTheStoredRowsWithoutAChangeToSave)
 // what the user did and nothing of the run (a kept row given back as a new one would be deleted and inserted again).
 TEST_F(ImportEngine, ARefusedRunOverRowsChangedBeforeItGivesTheirChangesBackWhole)
 {
-    const QString path = file("tb.csv", "601,New\n602,Far too long\n");
+    const QString path = file("tb.csv", kRefusedAtTheSecond);
     const auto kind = [](ChangeKind of) {
         return of == ChangeKind::Insert ? "insert" : of == ChangeKind::Update ? "update" : "delete";
     };
-    for (const TImportMode mode :
-         {TImportMode::Copy, TImportMode::Delete, TImportMode::Update, TImportMode::AppendUpdate}) {
+    for (const TImportMode mode : kModesThatChangeRows) {
         SCOPED_TRACE(modeName(mode).toStdString());
         DataSet stored;
-        stored.createTable({Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20},
-                            Field{"ACCOUNT_NAME", "Name", FieldType::String, 5}});
-        stored.setCached(true);
-        for (const char* code : {"601", "602", "603"})
-            stored.load(Record{{"ACCOUNT_SHIF", code}, {"ACCOUNT_NAME", "Old"}});
+        holdAccounts(stored, mode, {"601", "602", "603"});
         DataSet notes;
         notes.createTable(
             {Field{"ACCOUNT_SHIF", "Account", FieldType::String, 20}, Field{"NOTE", "Note", FieldType::String, 20}});
         notes.setCached(true);
         notes.load(Record{{"ACCOUNT_SHIF", "601"}, {"NOTE", "Stored"}});
         notes.setMaster(&stored, "ACCOUNT_SHIF", "ACCOUNT_SHIF");
-        stored.beforeRemove.add([&stored, mode] {
-            if (mode == TImportMode::Delete && stored["ACCOUNT_SHIF"] == Value("602"))
-                throw Error("This row stays.");
-        });
         // The user's own changes: a name, a new row, a removed row, and a note of the first account.
         stored.update(stored.find("ACCOUNT_SHIF", "601").id(), {{"ACCOUNT_NAME", "Mine"}});
         stored.append({{"ACCOUNT_SHIF", "700"}, {"ACCOUNT_NAME", "Added"}});
@@ -288,13 +295,7 @@ TEST_F(ImportEngine, ARefusedRunOverRowsChangedBeforeItGivesTheirChangesBackWhol
         ASSERT_EQ(before, (QStringList{"601 Mine", "602 Old", "700 Added", "update Mine", "insert Added", "delete Old",
                                        "update Typed"}));
 
-        TImportSpecification spec = tb();
-        spec.FirstRow = 1;
-        spec.FieldNamesRow = 0;
-        spec.Mode = mode;
-        spec.KeyFields = {"ACCOUNT_SHIF"};
-        spec.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}};
-        EXPECT_FALSE(TImportEngine(spec, stored).Run(path).Errors.isEmpty());
+        EXPECT_FALSE(TImportEngine(byCode(mode), stored).Run(path).Errors.isEmpty());
         EXPECT_EQ(state(), before);
     }
 }
