@@ -15,6 +15,15 @@ where T.EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_
 exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS OWN_TEAM where OWN_TEAM.AUDIT_ID = ${AUDIT_ID})
 @end
 
+-- Refuses one who is not on the engagement's team, as the caller's transaction reads the team.
+@rights all
+create procedure CHECK_IS_TEAM_MEMBER_OF (AUDIT_ID DOM_ID)
+as
+begin
+    if (not @is_team_member(:AUDIT_ID)) then
+        exception ERRNOTATEAMMEMBER;
+end
+
 -- A right read as it stands now: in the caller's transaction when that sees what is committed, which costs nothing
 -- more, else in a transaction of its own, so that one that reads the database as it was when it started is judged by
 -- what stands now and not by what stood then. A function returns EXPRESSION through its variable VALUE; a procedure
@@ -90,8 +99,7 @@ end
 
 -- The caller is on the engagement's team and the engagement is not completed, as the transaction that asks reads them.
 @macro check_on_team_of_open_audit(AUDIT_ID)
-if (not @is_team_member(${AUDIT_ID})) then
-    exception ERRNOTATEAMMEMBER;
+execute procedure CHECK_IS_TEAM_MEMBER_OF(${AUDIT_ID});
 if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = ${AUDIT_ID} and AUDIT_FINISHED is not null)) then
     exception ERRAUDITISCOMPLETED;
 @end
@@ -168,8 +176,7 @@ as
 begin
     for select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID as cursor A do
     begin
-        if (not @is_team_member(:AUDIT_ID)) then
-            exception ERRNOTATEAMMEMBER;
+        execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
         if (A.AUDIT_FINISHED is not null) then
             exception ERRAUDITISCOMPLETED;
         if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED'

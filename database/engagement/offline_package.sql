@@ -69,8 +69,7 @@ begin
     if (not exists (select 1 from CORE_OFFLINE_DATA D
                     where D.DATA_ID = :DATA_ID and D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and D.DATA_STATUS = 1)) then
         exception ERRNODATA;
-    if (not @is_team_member(:AUDIT_ID)) then
-        exception ERRNOTATEAMMEMBER;
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
     update or insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:DATA_ID, :AUDIT_ID)
     matching (DATA_ID, AUDIT_ID);
 end

@@ -63,8 +63,7 @@ create procedure CHECK_RUNS_AUDIT_PLAN (AUDIT_ID DOM_ID, SMALL_TEAMS smallint, P
 as
 declare EMPLOYEE_ID DOM_ID;
 begin
-    if (not @is_team_member(:AUDIT_ID)) then
-        exception ERRNOTATEAMMEMBER;
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
     if (not exists (select 1 from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID
         and (A.AUDIT_TEAM_LEADER = :EMPLOYEE_ID or A.AUDIT_MANAGER = :EMPLOYEE_ID
@@ -455,8 +454,7 @@ end
 -- assignee) and is on the team of the open engagement, or by its team leader or manager.
 @macro task_link_check(TASK_ID, AUDIT_ID)
     execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
-    if (not @is_team_member(:${AUDIT_ID})) then
-        exception ERRNOTATEAMMEMBER;
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(${AUDIT_ID});
     if (USER_IS_DATABASE_ADMIN() = 0 and USER_MAY_CHANGE_PM_TASK(${TASK_ID}) = 0) then
         execute procedure CHECK_IS_TL_OR_MANAGER_OF(${AUDIT_ID}, 0, 0);
 @end

@@ -19,8 +19,7 @@ where S.REPORT_ID = TB_ROOT_REPORT(S.AUDIT_ID) and @tb_readable(S.AUDIT_ID);
 create procedure CHECK_CAN_READ_LEAD_SCHEDULE (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
 as
 begin
-    if (not @is_team_member(:AUDIT_ID)) then
-        exception ERRNOTATEAMMEMBER;
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
     if (USER_AUDIT_LEVEL(AUDIT_ID) < 2 or USER_ITEM_LEVEL(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
 end

@@ -56,8 +56,7 @@ as
 begin
     if (USER_AUDIT_LEVEL(AUDIT_ID) > 1) then
         exit;
-    if (not @is_team_member(:AUDIT_ID)) then
-        exception ERRNOTATEAMMEMBER;
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
     exception ERRNOPERMISSIONS;
 end
 

@@ -150,8 +150,7 @@ declare SFP_COVERED integer;
 declare IS_LINES integer;
 declare IS_COVERED integer;
 begin
-    if (not @is_team_member(:AAUDIT_ID)) then
-        exception ERRNOTATEAMMEMBER;
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(AAUDIT_ID);
     if (USER_AUDIT_LEVEL(AAUDIT_ID) < 2) then
         exception ERRNOPERMISSIONS;
     for select A.RISK_ID, A.ASSERTION_ID,

@@ -208,6 +208,21 @@ TEST_F(RightsSweepOnServer, AnAuditorOffTheTeamReachesNothingOfTheEngagement)
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
 }
 
+// The team check that the reading and planning procedures run first: the team alone, whatever the member's access
+// and whether the engagement is completed.
+TEST_F(RightsSweepOnServer, TheTeamCheckRefusesOnlyWhoIsNotOnTheEngagementsTeam)
+{
+    const QString check = "execute procedure CHECK_IS_TEAM_MEMBER_OF(:A)";
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const QString login : {"NAIR", "READER", "DENIED", "MEMBER"})
+        EXPECT_EQ(runAs(login, check, {{"A", engagement}}), "no error") << login.toStdString();
+    for (const QString login : {"OUTSIDER", "NEWCOMER"})
+        EXPECT_THAT(runAs(login, check, {{"A", engagement}}), HasSubstr("ERRNOTATEAMMEMBER")) << login.toStdString();
+    EXPECT_THAT(runAs("NAIR", check, {{"A", other}}), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_THAT(runAs("NAIR", "execute procedure CHECK_IS_AUDIT_EDITABLE(:A)", {{"A", engagement}}),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
 // Whoever manages engagements edits one he is not on, and in its dialog its own files: he reads and adds them while
 // it is open. Working on engagements gives nothing of one's own files off the team.
 TEST_F(RightsSweepOnServer, TheEngagementsOwnFilesGoWithItsRowToWhoeverManagesEngagements)
