@@ -108,8 +108,10 @@ Grid TTimesheetFormEdit::MainGrid()
         .multiSelect()
         .searchPanel()
         .contextMenu({acDate, acClient})
-        .columns(Columns({}, GridColumn{"BILLING_TIME"}.button([this] { UpdateBillingTime(true); }, "ellipsis",
-                                                               tr("Rounded time to bill"))));
+        .columns(Columns({},
+                         GridColumn{"BILLING_TIME"}.button([this] { UpdateBillingTime(true); }, "ellipsis",
+                                                           tr("Rounded time to bill")),
+                         TBillingPlace::AfterDescription));
 }
 
 std::vector<RibbonGroup> TTimesheetFormEdit::RibbonGroups()

@@ -154,7 +154,8 @@ Grid TAuditTimesheetFormEdit::MainGrid()
                 const Row listed = qryProjectsFilter.findAnywhere("AUDIT_ID", row["AUDIT_ID"]);
                 return listed ? listed["AUDIT_NAME"].toString() : row["ENGAGEMENT_NAME"].toString();
             })},
-            GridColumn{"BILLING_TIME"}.button([this] { SetBillingTime(); }, "ellipsis", tr("Rounded time to bill"))));
+            GridColumn{"BILLING_TIME"}.button([this] { SetBillingTime(); }, "ellipsis", tr("Rounded time to bill")),
+            TBillingPlace::Last));
 }
 
 std::vector<RibbonGroup> TAuditTimesheetFormEdit::RibbonGroups()

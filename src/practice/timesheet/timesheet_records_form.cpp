@@ -203,7 +203,8 @@ qint64 TTimesheetRecordsForm::CalcBillingTime() const
                               activity["ACTIVITY_ROUND_TO"]);
 }
 
-std::vector<GridColumn> TTimesheetRecordsForm::Columns(std::vector<GridColumn> own, GridColumn billing)
+std::vector<GridColumn> TTimesheetRecordsForm::Columns(std::vector<GridColumn> own, GridColumn billing,
+                                                       TBillingPlace place)
 {
     std::vector<GridColumn> columns{GridColumn{"RECORD_DATE"}.hidden(FEditType == teDate).sorted(Qt::AscendingOrder, 1),
                                     GridColumn{"START_TIME"}.sorted(Qt::AscendingOrder, 2),
@@ -214,10 +215,13 @@ std::vector<GridColumn> TTimesheetRecordsForm::Columns(std::vector<GridColumn> o
     std::move(own.begin(), own.end(), std::back_inserter(columns));
     columns.push_back(GridColumn{"WORK_DESCRIPTION"}.stretch());
     columns.push_back(GridColumn{"WORK_NOTES"}.hidden());
+    billing.align(Qt::AlignRight).footer(TimesheetMinutesTotal());
+    if (place == TBillingPlace::AfterDescription)
+        columns.push_back(std::move(billing));
     columns.push_back(ToBeInvoicedColumn());
     columns.push_back(InvoicedColumn());
-    billing.align(Qt::AlignRight).footer(TimesheetMinutesTotal());
-    columns.push_back(std::move(billing));
+    if (place == TBillingPlace::Last)
+        columns.push_back(std::move(billing));
     return columns;
 }
 

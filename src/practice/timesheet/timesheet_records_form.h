@@ -48,8 +48,10 @@ protected:
     int WhereVariant() const { return FEditType == teDate ? 1 : FEditType == teContractor ? 2 : 0; }
     /// The checks of the start, the end and the day that every post runs.
     void CheckTimes();
-    /// The columns that every window has, with `own` before the description and `billing` at the end.
-    std::vector<GridColumn> Columns(std::vector<GridColumn> own, GridColumn billing);
+    /// Where the time to bill stands: after the description, before the marks of invoicing, or at the end.
+    enum class TBillingPlace { AfterDescription, Last };
+    /// The columns that every window has, with `own` before the description and `billing` where `place` says.
+    std::vector<GridColumn> Columns(std::vector<GridColumn> own, GridColumn billing, TBillingPlace place);
 
     QString StoragePath() const override;
     Layout BuildLayout() override;

@@ -44,6 +44,9 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
     app.restart("ANNA");
     auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
     GridDriver grid(form, "dgMainGrid");
+    // Beside the engagements the time to bill comes last, after the marks of invoicing.
+    EXPECT_EQ(grid.titles(), QStringList({"Start", "End", "Duration", "Client", "Activity", "Engagement", "Description",
+                                          "To be invoiced", "Invoiced", "To Bill"}));
     grid.append({{"START_TIME", "9.00"},
                  {"END_TIME", "9,20"},
                  {"CONTRACTOR_ID", "Calder Mills"},
