@@ -187,8 +187,11 @@ TVelMessagingSendMailForm::~TVelMessagingSendMailForm() = default;
 
 Layout TVelMessagingSendMailForm::BuildLayout()
 {
-    return Column{ToolBar{acSend, acSchedule, acTemplate, SubMenu{tr("Message type"), "code", {acPlainText, acHTML}},
-                          acAddressBook, Separator{}, acClose},
+    // "Close" stands at the right end, apart from what is done with the message.
+    return Column{Across{ToolBar{acSend, acSchedule, acTemplate,
+                                 SubMenu{tr("Message type"), "code", {acPlainText, acHTML}}, acAddressBook}
+                             .stretch(1),
+                         ToolBar{acClose}},
                   Splitter{Group{tr("Message"), Item{cbAccount}, Item{edTo}.hidden(FMultiMessage), Item{edSubject},
                                  Item{pnMessage}.caption(tr("Message")).captionAbove().stretch(1)}
                                .named("lgMessage")

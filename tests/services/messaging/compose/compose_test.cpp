@@ -23,6 +23,7 @@
 #include "util/templates/mustache.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QToolButton>
 
 namespace quenley::test {
 namespace {
@@ -195,6 +197,27 @@ TEST_F(Compose, TheAttachmentsAndTheRecipientsStandOpenExactlyWhenThereAreSome)
     TInstance<TVelMessagingSendMailForm> form("Client", clients.objects, clients.recipients());
     ui.show(form);
     EXPECT_TRUE(ui.isShown(form, "grRecipients")) << "a message to several shows them";
+    EXPECT_TRUE(form.Close());
+}
+
+// "Close" stands at the right end of the toolbar, apart from the commands that work on the message.
+TEST_F(Compose, CloseStandsAtTheRightEndOfTheToolBar)
+{
+    TMustacheObjectList objects;
+    TInstance<TVelMessagingSendMailForm> form("Report", objects, "client@example.com",
+                                              std::vector<TOnDemandAttachment>{}, nullptr);
+    ui.show(form);
+    const auto buttonOf = [&](const char* name) {
+        for (QToolButton* button : form.findChildren<QToolButton*>())
+            if (button->isVisible() && button->defaultAction() && button->defaultAction()->objectName() == name)
+                return QRect(button->mapTo(&form, QPoint()), button->size());
+        ADD_FAILURE() << "no button for " << name;
+        return QRect();
+    };
+    const QRect close = buttonOf("acClose");
+    const QRect addressBook = buttonOf("acAddressBook");
+    EXPECT_GE(close.right(), form.width() - 16) << "Close ends at " << close.right() << " of " << form.width();
+    EXPECT_GT(close.left() - addressBook.right(), close.width()) << "Close stands apart from Address book";
     EXPECT_TRUE(form.Close());
 }
 
