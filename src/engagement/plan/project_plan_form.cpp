@@ -4,6 +4,7 @@
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "core/types/pick_lists.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
@@ -204,7 +205,9 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
                       .columns({GridColumn{"TASK_TITLE"}.width(260).stretch(), GridColumn{"START_DATE"}.width(80),
                                 GridColumn{"DUE_DATE"}.width(80), GridColumn{"ACTUAL_START"}.width(120).hidden(),
                                 GridColumn{"ACTUAL_FINISH"}.width(120).hidden(), GridColumn{"TASK_DURATION"}.width(60),
-                                GridColumn{"TASK_STATUS"}.width(90), GridColumn{"TASK_PRIORITY"}.width(70),
+                                // With the pictures that the task lists give the states and priorities.
+                                GridColumn{"TASK_STATUS"}.choices(ImagePickList<TTaskStatus>()).width(110),
+                                GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()).width(90),
                                 GridColumn{"CREATOR_ID"}.width(120), GridColumn{"ASSIGNEE_ID"}.width(120),
                                 GridColumn{"COMPLETED_BY"}.width(120), GridColumn{"REVIEWER_ID"}.width(120),
                                 // Wide enough for its title on one line, which keeps the titles one line high.

@@ -148,6 +148,9 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
     // Its state and priority by the names that the task's own window gives them.
     EXPECT_EQ(GridDriver(window->dgTasks).rows({"TASK_TITLE", "TASK_STATUS", "TASK_PRIORITY"}),
               QStringList{"Planning|Planned|High"});
+    // And with their pictures, as the task lists draw them.
+    for (const char* column : {"TASK_STATUS", "TASK_PRIORITY"})
+        EXPECT_FALSE(GridDriver(window->dgTasks).style(0, column).icon.isNull()) << column;
     EXPECT_EQ(db.scalar("select PLAN_CREATED from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 1);
     // Its documents: B11 on its own, and section B.2 with its papers.
     TAuditDataGridProjectPlanTaskDocumentsDM& documents = window->DM.DMDocuments;
