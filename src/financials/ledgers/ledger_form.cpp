@@ -232,7 +232,8 @@ QStringList TAuditReportDataOperationsLogForm::ReadColumns() const
 std::vector<RibbonGroup> TAuditReportDataOperationsLogForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TLedgerForm::RibbonGroups();
-    groups[1].items.push_back(acColumns);
+    // Beside the import: which columns the journal reads and shows, before the work on its rows.
+    groups[1].items.insert(groups[1].items.begin() + 1, acColumns);
     return groups;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "services/import/data_import.h"
 #include "services/import/data_import_form.h"
 #include "services/import/excel_macro_kind.h"
@@ -119,6 +120,24 @@ TEST_F(LedgersJourney, TheJournalClosedAndOpenedAgainAtOnceStaysOpen)
     UiDriver::settle();
     EXPECT_EQ(TFormUtils::FindForm<TAuditReportDataOperationsLogForm>(), &again);
     EXPECT_TRUE(again.isVisible());
+}
+
+// The journal's own commands stand in their order: the import and the columns it reads, then the work on its rows.
+TEST_F(LedgersJourney, TheJournalsCommandsStandImportColumnsSamplesStatistics)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    UiDriver::settle();
+    std::vector<std::pair<int, QString>> shown;
+    for (const RibbonButton* button : app.mainWindow().findChildren<RibbonButton*>())
+        if (button->isVisible())
+            shown.emplace_back(button->mapTo(&app.mainWindow(), QPoint()).x(), button->accessibleName());
+    std::ranges::sort(shown);
+    QStringList order;
+    for (const auto& [x, caption] : shown)
+        if (QStringList({"Import data", "Columns", "Samples", "Statistics"}).contains(caption))
+            order << caption;
+    EXPECT_EQ(order, QStringList({"Import data", "Columns", "Samples", "Statistics"}));
 }
 
 // Each ledger's list of import specifications is headed by the ledger's import type, in the statements' words.
