@@ -89,7 +89,9 @@ void TAuditReportDataStatementForm::BuildRibbon(Ribbon& ribbon)
                    FStatement.Kind().FinalFirst ? tr("Statement of financial position") : tr("Income Statement"),
                    {{"dxbData",
                      tr("Data"),
-                     {ribbon::large(acPrint), ribbon::large(acEditData), acEditNomenclature, acRefresh, acClose}}},
+                     // Printing, editing and refreshing stand apart.
+                     {ribbon::large(acPrint), ribbon::separator(), ribbon::large(acEditData), acEditNomenclature,
+                      ribbon::separator(), acRefresh, acClose}}},
                    "rcStatements"});
 }
 

@@ -11,6 +11,7 @@
 #include "platform/office/view/sheet_header.h"
 #include "platform/office/workbook.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
@@ -135,6 +136,29 @@ protected:
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
 };
+
+// The bar "Data" sets its commands apart in three groups: printing, editing and refreshing.
+TEST_F(StatementsJourney, TheStatementsBarSetsPrintingEditingAndRefreshingApart)
+{
+    openStatementFP();
+    UiDriver::settle();
+    const RibbonButton* editData = nullptr;
+    for (const RibbonButton* button : app.mainWindow().findChildren<RibbonButton*>())
+        if (button->isVisible() && button->accessibleName() == "Edit data")
+            editData = button;
+    ASSERT_NE(editData, nullptr);
+    std::vector<std::pair<int, QString>> shown;
+    for (const QWidget* widget : editData->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (widget->isVisible()) {
+            const auto* button = qobject_cast<const RibbonButton*>(widget);
+            shown.emplace_back(widget->x() * 100 + widget->y(), button ? button->accessibleName() : "|");
+        }
+    std::ranges::sort(shown);
+    QStringList bar;
+    for (const auto& [place, caption] : shown)
+        bar << caption;
+    EXPECT_EQ(bar.join(' '), "Print | Edit data Edit items | Refresh");
+}
 
 TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeepsNothingAndACompletedEngagementRefuses)
 {
