@@ -99,7 +99,8 @@ Layout TAuditDataTickmarksFrameTemplate::BuildLayout()
                    .columns({GridColumn{"TICKMARK_SYMBOLS"}.width(60), GridColumn{"TICKMARK_TEXT"}.stretch(),
                              GridColumn{"TICKMARK_CODE"}.width(70), GridColumn{"SIGN_INITIALS"}.width(60),
                              GridColumn{"TICKMARK_DESCRIPTION"}.hidden(), GridColumn{"EMPLOYEE_NAME"}.hidden(),
-                             GridColumn{"FOLDER_ID"}.hidden(), GridColumn{"TICKMARK_ID"}.internal()})
+                             // The folder is the attachments tab's, and its number is a key like the tickmark's.
+                             GridColumn{"FOLDER_ID"}.internal(), GridColumn{"TICKMARK_ID"}.internal()})
                    .readOnly()
                    .multiSelect()
                    .autoWidth()

@@ -389,6 +389,32 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
 
 /// Columns that end well short of the list's right edge leave a blank band beside them, with rows or without. The grid
 /// gives that room to its columns; widths that the window fixes keep it blank.
+// A column's field name stands for its caption where the column has none: at its head, and in the list of the hidden
+// columns that the user may show. A key the user is never offered has no caption to give.
+TEST(LookChecks, AColumnTitledByItsFieldsNameIsFoundShownOrOffered)
+{
+    DataSet marks;
+    marks.createTable({Field{"TICKMARK_TEXT", "Text", FieldType::String, 60}, Field{"FOLDER_ID", FieldType::BigInt}});
+    marks.load({{"TICKMARK_TEXT", "Agreed to the bank letter"}, {"FOLDER_ID", 7}});
+    const std::pair<GridColumn, const char*> cases[] = {
+        {GridColumn{"FOLDER_ID"}, "heads a column with an internal name"},
+        {GridColumn{"FOLDER_ID"}.hidden(), "offers a column with an internal name"},
+        {GridColumn{"FOLDER_ID"}.internal(), nullptr},
+    };
+    for (const auto& [folder, fault] : cases) {
+        SCOPED_TRACE(fault ? fault : "not offered");
+        const QStringList faults =
+            faultsOfList("Tickmarks", "dgTickmarks", marks, {GridColumn{"TICKMARK_TEXT"}.stretch(), folder}, {500, 200});
+        if (!fault) {
+            EXPECT_THAT(faults, IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+        EXPECT_THAT(faults[0].toStdString(), HasSubstr(fault));
+        EXPECT_THAT(faults[0].toStdString(), HasSubstr("FOLDER_ID"));
+    }
+}
+
 TEST(LookChecks, AListWhoseColumnsEndShortOfItsEdgeIsFound)
 {
     DataSet papers;

@@ -484,7 +484,11 @@ QStringList lookFaults(QWidget& window)
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             text = group->title();
         } else if (auto* grid = qobject_cast<GridView*>(widget)) {
-            // A column without a caption of its own shows its field's name.
+            // A column without a caption of its own shows its field's name, also in the list of those that the
+            // user may show.
+            for (const GridColumn* column : grid->grid().columns().offered())
+                if (!column->isVisible() && isRawCaption(column->caption()))
+                    faults << describe(*widget, column->caption()) + " offers a column with an internal name";
             for (const GridColumn* column : grid->grid().columns().visible()) {
                 if (isRawCaption(column->caption()))
                     faults << describe(*widget, column->caption()) + " heads a column with an internal name";
