@@ -403,8 +403,8 @@ TEST(LookChecks, AColumnTitledByItsFieldsNameIsFoundShownOrOffered)
     };
     for (const auto& [folder, fault] : cases) {
         SCOPED_TRACE(fault ? fault : "not offered");
-        const QStringList faults =
-            faultsOfList("Tickmarks", "dgTickmarks", marks, {GridColumn{"TICKMARK_TEXT"}.stretch(), folder}, {500, 200});
+        const QStringList faults = faultsOfList("Tickmarks", "dgTickmarks", marks,
+                                                {GridColumn{"TICKMARK_TEXT"}.stretch(), folder}, {500, 200});
         if (!fault) {
             EXPECT_THAT(faults, IsEmpty());
             continue;

@@ -25,8 +25,8 @@ TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBil
     TTimesheetFormEdit& form = *UiDriver::windows<TTimesheetFormEdit>()[0];
     GridDriver grid(form, "dgMainGrid");
     // The time to bill follows the description, before the marks of invoicing.
-    EXPECT_EQ(grid.titles(), QStringList({"Start", "End", "Duration", "Client", "Activity", "Description",
-                                          "To Bill", "To be invoiced", "Invoiced"}));
+    EXPECT_EQ(grid.titles(), QStringList({"Start", "End", "Duration", "Client", "Activity", "Description", "To Bill",
+                                          "To be invoiced", "Invoiced"}));
     EXPECT_EQ(grid.title("TO_BE_INVOICED"), "image: To be invoiced");
     EXPECT_EQ(grid.title("IS_INVOICED"), "image: Invoiced");
     EXPECT_EQ(UiDriver::action(form, "acSave").toolTip() + "|" + UiDriver::action(form, "acCancel").toolTip(),
