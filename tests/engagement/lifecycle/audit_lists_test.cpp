@@ -1,3 +1,4 @@
+#include "core/modules/contractor_actions.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/attachments_form.h"
@@ -115,6 +116,44 @@ TEST_F(AuditLists, OffersAChoiceOnlyOfTheUsersOwnEngagements)
     services.restart("ANNA");
     audits().Load();
     EXPECT_TRUE(audits().HasProjects()) << "a leader of one engagement";
+}
+
+/// A client's "Select engagement", from the client list, offers that client's engagements of the user's teams and no
+/// other client's, under each of the list's states.
+TEST_F(AuditLists, AClientsSelectEngagementOffersOnlyThatClientsEngagements)
+{
+    const qint64 other = addClient("Other client");
+    const qint64 second = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Second"}});
+    const qint64 theirs = addBareEngagement(db, methodID, {{"CONTRACTOR_ID", other}, {"AUDIT_NAME", "Other's"}});
+    for (const qint64 audit : {second, theirs})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:ID, :EMPLOYEE, 0)",
+                   {{"ID", audit}, {"EMPLOYEE", anna}});
+    const QString ours =
+        db.scalar("select AUDIT_NAME from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}).toString();
+    services.restart("ANNA");
+    audits().Load();
+    const auto& actions = CRMContractorActions().Items();
+    const auto select =
+        std::ranges::find(actions, QString("Select engagement"), &TCRMContractorActions::TAction::Caption);
+    ASSERT_NE(select, actions.end());
+    const auto offered = [&](qint64 owner, const char* state) {
+        QStringList names;
+        ui.expectDialog<TAuditDataMethodsUserAudits>([&](TAuditDataMethodsUserAudits& form) {
+            ui.trigger(form, state);
+            for (const Row& row : form.fbdsAudits.rows())
+                names << row.text("AUDIT_NAME");
+            ui.trigger(form, "acClose");
+        });
+        select->ActionProc(owner);
+        ui.verify();
+        names.sort();
+        return names;
+    };
+    for (const char* state : {"acQFStateAll", "acQFStateActive"}) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(offered(client, state), (QStringList{ours, "Second"}));
+        EXPECT_EQ(offered(other, state), QStringList{"Other's"});
+    }
 }
 
 /// An open list of the user's engagements hears only the changes of the user's own engagements: a burst of changes of
