@@ -515,6 +515,13 @@ TEST_F(PlanRightsOnServer, ATaskOfThePlanIsWrittenThroughEveryListAsThePlansOwnV
     EXPECT_THAT(runAs("TASKDENIED", "update VIEW_USER_TASKS set TASK_STATUS = 6 where TASK_ID = :T", p),
                 HasSubstr("ERRNOTATEAMMEMBER"));
     EXPECT_EQ(stored(), QStringList{"3|TASKDENIED|Count stock"});
+
+    // Nor does the manager change, in the list of public tasks, a task of the plan that he neither made nor does.
+    db.execute("update PM_TASKS set CREATOR_ID = :E where TASK_ID = :T",
+               {{"T", p["T"]}, {"E", employeeOf("TASKMEMBER")}});
+    EXPECT_THAT(runAs("PLANNER", "update VIEW_USER_TASKS_P set TASK_TITLE = 'Mine' where TASK_ID = :T", p),
+                HasSubstr("ERRPMTASKSCANNOTCHANGEPERSTASK"));
+    EXPECT_EQ(stored(), QStringList{"3|TASKDENIED|Count stock"});
 }
 
 // The plan belongs to the whole engagement: its views show it to a member with read access at the engagement's root,
