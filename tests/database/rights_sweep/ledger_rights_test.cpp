@@ -257,5 +257,37 @@ TEST_F(LedgerRightsOnServer, TwoWhoMarkARowOfTheSampleAtOnceAreToldTheLaterOneCo
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|NAIR's", "V|V1|<null>"}));
 }
 
+// The server stamps a review with the one who marks it; unmarking, by anyone, keeps the last reviewer and time, and
+// nobody writes the stamp himself.
+TEST_F(LedgerRightsOnServer, AReviewIsStampedWithWhoMarkedItAndUnmarkingKeepsTheLastReviewer)
+{
+    const Params on{{"S", sample}, {"A", engagement}, {"R", row}};
+    const auto mark = [&](const QString& login, int reviewed) {
+        return runAs(
+            login,
+            QString("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, %1, 0, null)").arg(reviewed),
+            on);
+    };
+    const auto stamp = [&] {
+        return db
+            .rows("select R.REVIEWED, E.EMPLOYEE_ACCOUNT, R.REVIEWED_ON from AD_SAMPLES_RECORDS R "
+                  "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = R.REVIEWED_BY where R.SAMPLE_ID = :S",
+                  on)
+            .value(0);
+    };
+    ASSERT_EQ(mark("NAIR", 1), "no error");
+    const QString byNair = stamp();
+    EXPECT_TRUE(byNair.startsWith("1|NAIR|")) << byNair.toStdString();
+    ASSERT_EQ(mark("OKAFOR", 0), "no error");
+    EXPECT_EQ(stamp(), "0|NAIR|" + byNair.section('|', 2));
+    EXPECT_THAT(runAs("OKAFOR", "update VIEW_USER_AD_SAMPLES_RECORDS set REVIEWED_BY = :E where SAMPLE_ID = :S",
+                      {{"S", sample}, {"E", partner}}),
+                HasSubstr("no permission"));
+    EXPECT_THAT(mark("READER", 1), HasSubstr("exception"));
+    EXPECT_EQ(stamp(), "0|NAIR|" + byNair.section('|', 2));
+    ASSERT_EQ(mark("OKAFOR", 1), "no error");
+    EXPECT_TRUE(stamp().startsWith("1|OKAFOR|")) << stamp().toStdString();
+}
+
 } // namespace
 } // namespace quenley::test

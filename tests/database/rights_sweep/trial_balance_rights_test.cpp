@@ -124,6 +124,31 @@ TEST_F(TrialBalanceRightsOnServer, AMemberWithFullAccessWritesUntilTheEngagement
         EXPECT_THAT(completed[i].toStdString(), HasSubstr("ERRAUDITISCOMPLETED")) << "statement " << i;
 }
 
+// An entry posted once keeps its first poster and date, whoever posts it again or saves it posted, and the stamp is
+// nobody's to write.
+TEST_F(TrialBalanceRightsOnServer, APostingKeepsItsFirstPosterWhoeverPostsOrSavesItAgain)
+{
+    const Params on{{"E", entry}, {"A", engagement}, {"C1", c1}, {"R", group}};
+    const auto posted = [&] {
+        return db
+            .rows("select A.ADJUSTMENT_FIXED, E.EMPLOYEE_ACCOUNT, A.ADJUSTMENT_FIXED_DATE from AD_ADJUSTMENTS A "
+                  "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY where A.ADJUSTMENT_ID = :E",
+                  on)
+            .value(0);
+    };
+    ASSERT_EQ(runAs("NAIR", "execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)", on), "no error");
+    const QString first = posted();
+    EXPECT_TRUE(first.startsWith("1|NAIR|")) << first.toStdString();
+    EXPECT_EQ(runAs("OKAFOR", "execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)", on), "no error");
+    EXPECT_EQ(
+        runAs("OKAFOR", "execute procedure UPDATE_AD_ADJUSTMENTS(:E, :A, :C1, 0, 1, 'Cut-off', null, null, 0, :R)", on),
+        "no error");
+    EXPECT_THAT(runAs("OKAFOR", "update VIEW_USER_AD_ADJUSTMENTS set ADJUSTMENT_FIXED_BY = :P where ADJUSTMENT_ID = :E",
+                      {{"E", entry}, {"P", partner}}),
+                HasSubstr("read-only view"));
+    EXPECT_EQ(posted(), first);
+}
+
 // Two members who enter an account's first amounts at the same moment both add its row. The later one waits for the
 // first, and is then told that another changed the same data, as for any other conflict; the first one's amounts stay.
 TEST_F(TrialBalanceRightsOnServer, TwoWhoEnterAnAccountsFirstAmountsAtOnceAreToldTheLaterOneConflicts)

@@ -411,5 +411,31 @@ TEST_F(Findings, TheCompletionDialogOffersTheFollowUpOfFindings)
     dialog.close();
 }
 
+// Each finding is deleted on its own: one that the server refuses leaves those before it deleted and those after it
+// stored, and the list shows what is stored.
+TEST_F(Findings, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
+{
+    for (const char* code : {"F-1", "F-2", "F-3"})
+        db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, :C, :C, 'Noted', 0, null, 0, null, 0, null, "
+                   "0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+                   {{"I", paperID}, {"A", auditID}, {"C", code}});
+    db.execute("create trigger TEST_REFUSE_F2 for AD_DOCUMENT_ASCERTAINMENTS before delete as declare X integer; "
+               "begin if (old.ASCERTAINMENT_CODE = 'F-2') then X = 1 / 0; end");
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    GridDriver list(frame.dgAscertainments);
+    list.select("ASCERTAINMENT_CODE", "F-1");
+    for (const char* code : {"F-2", "F-3"})
+        list.select("ASCERTAINMENT_CODE", code, Qt::ControlModifier);
+    ui.expectMessage("Delete 3 selected findings?", "Yes");
+    ui.expectError("divide by zero");
+    ui.trigger(frame, "acDelete");
+    ui.verify();
+    EXPECT_EQ(stored(auditID), (QStringList{"F-2|F-2|0|0|SYSDBA", "F-3|F-3|0|0|SYSDBA"}));
+    EXPECT_EQ(list.rows({"ASCERTAINMENT_CODE"}), (QStringList{"F-2", "F-3"}));
+    window.close();
+}
+
 } // namespace
 } // namespace quenley::test

@@ -294,5 +294,33 @@ TEST_F(SixColumnLeadSchedule, ItsReportGivesTheFlagsOfItsLinesAsTrueOrFalse)
     ExpectTheReportsFlagsAreTrueOrFalse(b12());
 }
 
+// The change against the previous year in whole percent, as the window shows it, for each account of the line.
+TEST_F(LeadScheduleWindows, ThePercentagesAgainstThePreviousYearRoundAsTheirDoublesDo)
+{
+    const struct
+    {
+        const char* code;
+        int previous, initial;
+        const char* percent;
+    } cases[] = {{"601", 300, 400, "33"}, {"602", 300, 200, "-33"}, {"603", 150, 151, "1"}, {"604", -100, -150, "50"},
+                 {"605", 100, 0, "-100"}, {"606", 200, 205, "2"},   {"607", 0, 50, "-"}};
+    for (const auto& c : cases) {
+        const qint64 account = addAccount(c.code, QString("Case %1").arg(c.code), cashLine);
+        store("AD_TB_PREVIOUS", account, {0, 0, 0, 0, std::max(c.previous, 0), std::max(-c.previous, 0)});
+        store("AD_TB_START", account, {0, 0, 0, 0, std::max(c.initial, 0), std::max(-c.initial, 0)});
+    }
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        for (const auto& c : cases) {
+            const Row row = form.DM().mtLeadSchedule.find("ITEM_CODE", QString(c.code));
+            ASSERT_TRUE(row) << c.code;
+            EXPECT_EQ(row["DiffPYInitialPerc"].isNull() ? "-" : row["DiffPYInitialPerc"].toString(), c.percent)
+                << c.code << ": " << c.previous << " to " << c.initial;
+        }
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
 } // namespace
 } // namespace quenley::test

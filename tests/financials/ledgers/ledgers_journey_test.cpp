@@ -27,6 +27,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/error_text.h"
+#include "support/grid/grid_driver.h"
 #include "support/sandbox.h"
 
 #include <QBuffer>
@@ -1007,6 +1008,50 @@ TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
                   (QStringList{"D-1|601|601|P1|Прежди||||100.25|100.25|", "D-1|401||||401|S7|Доставчик|100.25||100.25",
                                "D-2|602|602||||||0.30|0.10|0.20"}));
     }
+}
+
+// A random sample's marks are the draw's, a manual one's the user's; a review unticked again keeps its record with
+// every flag off, and a deleted sample takes its own marks only.
+TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    ASSERT_TRUE(import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", writeJournal(3))
+                    .Errors.isEmpty());
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    for (const auto& [name, kind] : {std::pair{"Random", "TRandomSample"}, std::pair{"Manual", "TManualSample"}})
+        frame.mtSamples.append({{"SAMPLE_NAME", name}, {"SAMPLE_TYPE", kind}});
+    const auto marks = [&] {
+        return db.rows("select S.SAMPLE_NAME, D.DATA_ROW, R.IN_SAMPLE, R.REVIEWED from AD_SAMPLES_RECORDS R "
+                       "join AD_SAMPLES S on S.SAMPLE_ID = R.SAMPLE_ID join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID "
+                       "where R.AUDIT_ID = :A order by 1, 2",
+                       {{"A", firm.engagement}});
+    };
+    const auto inSample = [&](const QString& sample, int row, const QString& column, bool save = true) {
+        frame.mtSamples.locate("SAMPLE_NAME", sample);
+        ui.settle();
+        ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+            GridDriver(window.grRecords).clickCheckBox(row, column);
+            ui.settle();
+            ui.trigger(window, save ? "acSave" : "acCancel");
+        });
+        ui.trigger(frame, "acSample");
+    };
+    inSample("Random", 0, "IN_SAMPLE");
+    inSample("Random", 1, "REVIEWED");
+    inSample("Manual", 2, "IN_SAMPLE");
+    EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0", "Random|2|0|1")) << "the draw's column is not the user's";
+    inSample("Random", 1, "REVIEWED");
+    EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0", "Random|2|0|0"));
+
+    frame.mtSamples.locate("SAMPLE_NAME", "Random");
+    ui.settle();
+    ui.expectMessage("Delete", "Yes");
+    ui.trigger(frame, "acGridDelete");
+    EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
 }
 
 } // namespace

@@ -1096,5 +1096,89 @@ TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccoun
         QStringList({"1100|7.00|250.00|0.00", "1200|<null>|0.00|40.00"}));
 }
 
+// A variance needs an opening amount: from 0 to 250 it is empty, from 0 to 0 it is 0, in both kinds of engagement.
+TEST_F(TrialBalanceJourney, AVarianceFromANothingIsEmptyAndBetweenTwoZerosIsZero)
+{
+    const auto store = [&](const char* table, const char* code, int opening, int closing) {
+        db.execute(QString("execute procedure %1((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+                           "and ACCOUNT_SHIF = :C), :A, null, :O, 0, 0, 0, :K, 0)")
+                       .arg(table),
+                   {{"A", firm.engagement}, {"C", code}, {"O", opening}, {"K", closing}});
+    };
+    store("UPDATE_AD_TB_START", "1100", 0, 250);
+    store("UPDATE_AD_TB_START", "1200", 0, 0);
+    store("UPDATE_AD_TB_START", "4000", 100, 150);
+    const auto variances = [](const DataSet& rows, const char* code, const char* field) {
+        QStringList shown;
+        for (const Row& row : rows.rows())
+            shown << row[code].toString() + '|' + (row[field].isNull() ? QString("-") : row[field].toString());
+        return shown;
+    };
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& six = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    EXPECT_THAT(variances(six.DM().mtTBStart, "ACCOUNT_SHIF", "VARIANCE_DT"),
+                ElementsAre("1100|-", "1200|0", "4000|50.0"));
+    app.trigger("acAuditCloseCurrent");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", firm.engagement}});
+    for (const char* code : {"1100", "1200"})
+        store("UPDATE_AD_TB_PREVIOUS", code, 0, 0);
+    store("UPDATE_AD_TB_START", "1100", 0, 120);
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& one = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
+    EXPECT_THAT(variances(one.mtTB, "ACCOUNT_CODE", "VARIANCE_IP"), testing::IsSupersetOf({"1100|-", "4000|-"}));
+}
+
+// The main trial balance is made by the first edit or import of an engagement that has none, and a version gets a row
+// only for an account given an amount.
+TEST_F(TrialBalanceJourney, TheFirstEditOrImportMakesTheMainTrialBalanceAndOnlyAnAmountMakesARow)
+{
+    const Params a{{"A", firm.engagement}};
+    const auto groups = [&] {
+        return db.rows("select ITEM_NAME, PARENT_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A", a);
+    };
+    const auto account = [&](const char* code) {
+        return db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}});
+    };
+    for (const char* table : {"AD_TB_FINISH", "AD_ADJUSTMENTS"})
+        db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(table), a);
+    db.execute("delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is not null", a);
+    db.execute("delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A", a);
+    ASSERT_THAT(groups(), testing::IsEmpty());
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    ui.expectDialog<TTrialBalanceEditForm>([&](TTrialBalanceEditForm& edit) {
+        EXPECT_THAT(groups(), ElementsAre("Trial balance|<null>"));
+        // One account given an amount, another given one and then cleared again.
+        for (const auto& [code, amount] :
+             {std::pair{"1200", Value(Decimal(5))}, std::pair{"4000", Value(Decimal(5))}, std::pair{"4000", Value()}}) {
+            edit.fbdsTB.locate("ACCOUNT_ID", account(code));
+            edit.fbdsTB.edit();
+            edit.fbdsTB.set("KS_DT", amount);
+            edit.fbdsTB.post();
+        }
+        ui.trigger(edit, "acSave");
+    });
+    ui.trigger(window, "acEditPrevious");
+    EXPECT_EQ(db.rows("select C.ACCOUNT_SHIF, T.KS_DT from AD_TB_PREVIOUS T join AS_AUDIT_ACCOUNTCHART C "
+                      "on C.ACCOUNT_ID = T.ACCOUNT_ID where T.AUDIT_ID = :A",
+                      a),
+              QStringList{"1200|5.00"});
+
+    db.execute("delete from AD_TB_PREVIOUS where AUDIT_ID = :A", a);
+    db.execute("delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A", a);
+    ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        dialog.mtTB.append({{"ACCOUNT_SHIF", "1100"}, {"KS_DT", Decimal(7)}});
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acImportInitial");
+    EXPECT_THAT(groups(), ElementsAre("Trial balance|<null>"));
+    EXPECT_EQ(db.rows("select T.KS_DT from AD_TB_START T join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = T.REPORT_ID "
+                      "and R.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A and R.PARENT_ID is null",
+                      a),
+              QStringList{"7.00"});
+}
+
 } // namespace
 } // namespace quenley::test

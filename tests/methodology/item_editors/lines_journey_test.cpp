@@ -147,5 +147,45 @@ TEST_F(LineJourneys, AProgramKeepsTheOtherTicksWhenAnObjectiveGoes)
     EXPECT_EQ(ticks(), (QStringList{"P1:Existence", "P2:Valuation"}));
 }
 
+// The references chosen together are removed together, each the one chosen: the second and the fourth of four go,
+// the first and the third stay in their order.
+TEST_F(LineJourneys, RemovingTheSecondAndFourthReferenceKeepsTheFirstAndThird)
+{
+    const auto lastQuestion = [](TAuditStructChecklist& checklist) -> TAuditStructChecklistItem& {
+        return checklist.Checklist()[checklist.Checklist().Count() - 1];
+    };
+    {
+        const auto method = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+        checklist.Checklist().Add().Name = "With references";
+        checklist.Save();
+        for (const char* code : {"A2", "B11", "B12", "B21"})
+            lastQuestion(checklist).RefElements.Add(TAuditRefStepItem::To(itemWithCode(*method, code)));
+        checklist.Save();
+    }
+    {
+        const auto method = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+        app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
+            ASSERT_TRUE(form.Lines.select(&lastQuestion(form.Lines.current()->Step())));
+            GridDriver references(form, "lvERefItems");
+            references.click(1);
+            references.click(3, {}, Qt::ControlModifier);
+            app.ui.expectMessage("Remove selected reference?", "Yes");
+            app.ui.trigger(form, "acRefRemove");
+            EXPECT_EQ(references.rows({"Name"}), (QStringList{"A2 Engagement letter", "B12 Cash lead schedule"}));
+            app.ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(checklist.Edit());
+    }
+    const auto method = reread();
+    QStringList codes;
+    for (const TAuditRefStepItem& reference :
+         lastQuestion(loadedItem<TAuditStructChecklist>(*method, "A1")).RefElements)
+        codes << reference.Shif;
+    EXPECT_EQ(codes, (QStringList{"A2", "B12"}));
+    EXPECT_EQ(db.scalar("select count(*) from IT_CHECKLIST_REF_ITEMS").toInt(), 2);
+}
+
 } // namespace
 } // namespace quenley::test
