@@ -90,6 +90,17 @@ protected:
         return write("journal.csv", lines);
     }
 
+    /// The engagement's journal, open, with `count` lines of writeJournal() imported into it and not yet applied.
+    TAuditReportDataOperationsLogForm& journalWith(int count)
+    {
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+        const TImportResult result =
+            import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", writeJournal(count));
+        EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+        return journal;
+    }
+
     static TImportResult import(TLedgerForm& window, const QString& type, const QString& preset, const QString& file)
     {
         TDataImport import("Data", type, window.ibdsMain, TAllowedImportOperation::aioAppend);
@@ -456,11 +467,8 @@ TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
 
 TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingReopeningAndRedrawing)
 {
-    OpenEngagement(app, "Calder Mills Ltd");
-    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     // Sums 37.01, 74.02, 111.03, 148.04 and 185.05.
-    ASSERT_TRUE(import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", writeJournal(5))
-                    .Errors.isEmpty());
+    auto& journal = journalWith(5);
 
     // The samples read the stored rows: unsaved ones are stored first, or the samples stay away.
     ui.expectMessage("Apply updates?", "No");
@@ -1014,10 +1022,7 @@ TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
 // every flag off, and a deleted sample takes its own marks only.
 TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
 {
-    OpenEngagement(app, "Calder Mills Ltd");
-    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
-    ASSERT_TRUE(import(journal, "OperationsLog", "Journal in the window's column order (CSV, UTF-8)", writeJournal(3))
-                    .Errors.isEmpty());
+    auto& journal = journalWith(3);
     ui.expectMessage("Apply updates?", "Yes");
     ui.trigger(journal, "acSamples");
     ASSERT_TRUE(journal.Samples());
