@@ -208,6 +208,28 @@ TEST_P(GridLook, SortMarksNumberOnlyTheShownKeys)
     EXPECT_NE(secondShown, alone) << "the second of two shown keys carries no number";
 }
 
+// A title that fills its narrow cell carries its sort mark on its top edge, and among several keys its number beside
+// it, as the titles with room beside them do: the second key reads apart from the third.
+TEST_P(GridLook, ASortKeyWhoseTitleFillsItsCellKeepsItsNumber)
+{
+    const auto yearTitle = [&](int codeRank, int nameRank, int yearRank) {
+        const GridDriver grid =
+            show(ledgerGrid().columns(
+                     {GridColumn{"CODE"}.sorted(Qt::AscendingOrder, codeRank),
+                      GridColumn{"NAME"}.sorted(Qt::AscendingOrder, nameRank),
+                      GridColumn{"DEBIT"}.title("Financial year").width(90).sorted(Qt::DescendingOrder, yearRank)}),
+                 {700, 200});
+        const GridView& view = grid->view();
+        const QRect cell = view.mirrored(view.places().cellRect(0, 2));
+        const QRect titles = view.places().titleArea();
+        return view.viewport()->grab().toImage().copy(cell.left(), titles.top(), cell.width(), titles.height());
+    };
+    const QImage second = yearTitle(1, 3, 2);
+    const QImage third = yearTitle(1, 2, 3);
+    screenshot("sort-mark-of-a-full-title");
+    EXPECT_NE(second, third) << "the mark on the top edge carries no number";
+}
+
 // A tick that the user may flip stands on the accent, as an editor's live check box does; one that nothing can flip,
 // in a list that only shows its data or a column that is read-only, is drawn as a locked check box is: on the ground
 // of the read-only inputs, with the tick in the text colour.

@@ -153,14 +153,15 @@ QRect GridPainter::paintTitleMarks(const GridColumn& column, const QRect& rect, 
     const int width = keys.size() > 1 ? 17 : 9;
     const bool beside = column.spec().titleIcon.isNull() &&
                         QFontMetrics(m_font).horizontalAdvance(column.title().section(u'|', -1)) + width < room.width();
-    // A title that fills its cell keeps its room; the mark then sits on its top edge.
+    // A title that fills its cell keeps its room; the mark then sits on its top edge, with its number beside it.
     const QRect mark = beside ? QRect(room.right() - width + 3, rect.top(), 9, rect.height())
-                              : QRect(rect.center().x() - 4, rect.top() + 1, 9, 6);
+                              : QRect(rect.center().x() - (keys.size() > 1 ? 8 : 4), rect.top() + 1, 9, 6);
     m_draw.triangle(mark, direction, themeColor(Tone::Accent));
-    if (beside && keys.size() > 1) {
+    if (keys.size() > 1) {
         const auto rank = std::ranges::find(keys, &column) - keys.begin() + 1;
-        m_draw.text(mark.translated(10, 0),
-                    {QString::number(rank), CellStyle{.sizeDelta = -2}.applyTo(m_font), themeColor(Tone::Accent)});
+        m_draw.text(beside ? mark.translated(10, 0) : QRect(mark.right() + 2, rect.top(), 10, 8),
+                    {QString::number(rank), CellStyle{.sizeDelta = beside ? -2 : -3}.applyTo(m_font),
+                     themeColor(Tone::Accent), Qt::AlignLeft});
     }
     return beside ? room.adjusted(0, 0, -width, 0) : room;
 }
