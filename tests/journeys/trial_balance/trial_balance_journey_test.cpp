@@ -919,6 +919,21 @@ TEST_F(TrialBalanceJourney, TheMappedLinesGiveTemplatesTheirDeepestLevelTheirIte
     for (const bool oneColumn : {false, true})
         for (const auto kind : {TTrialBalanceLinesDM::NoteLines, TTrialBalanceLinesDM::FSLines})
             EXPECT_EQ(warned(oneColumn, kind), QStringList()) << oneColumn << " " << int(kind);
+
+    // A posted reclassification moves the final amount and not the adjusted ones: one column compares the control with
+    // the final amount and disagrees again, six columns compare it with the adjusted amounts and still agree.
+    const Params a{{"A", firm.engagement}};
+    const Value entry = db.scalar(
+        "insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_TYPE, ADJUSTMENT_FIXED, REPORT_ID) values (:A, "
+        "(select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID), 1, 1, "
+        "TB_ROOT_REPORT(:A)) returning ADJUSTMENT_ID",
+        a);
+    db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_CB_DR) values (:A, :E, "
+               "(select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1100'), 10)",
+               Params(a).set("E", entry));
+    EXPECT_EQ(warned(true, TTrialBalanceLinesDM::NoteLines),
+              QStringList({"Trade debtors", "Total: Trade receivables", "Total: Current assets"}));
+    EXPECT_EQ(warned(false, TTrialBalanceLinesDM::NoteLines), QStringList());
 }
 
 TEST_F(TrialBalanceJourney, TheMappedLinesServeReportScriptsForTheEngagementAPapersSectionAndANamedOne)
