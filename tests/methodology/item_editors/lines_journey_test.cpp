@@ -98,6 +98,45 @@ TEST_F(LineJourneys, AChecklistKeepsItsReferencesRulesAndConclusionsOnceReopened
               QStringList{"30"});
 }
 
+/// The rules of two questions changed in one sitting are both stored when the editor saves.
+TEST_F(LineJourneys, TheRulesOfTwoQuestionsAreStoredTogether)
+{
+    {
+        const auto method = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+        QApplication::clipboard()->setText("1\tCash counted?\n2\tBank confirmed?\n");
+        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
+            app.ui.trigger(form, "acEPaste");
+            app.ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(checklist.Edit());
+    }
+    {
+        const auto method = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
+            const auto rules = [&] { return form.findChild<QWidget*>("fraElementDependencies"); };
+            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
+            UiDriver::settle();
+            ASSERT_TRUE(rules() && rules()->isEnabled());
+            app.ui.check(*rules(), "ACTIVE_IN_AUDIT", false);
+            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[1]));
+            UiDriver::settle();
+            app.ui.check(*rules(), "ACTIVE_IN_PROJECT", false);
+            app.ui.trigger(form, "acSave");
+        });
+        EXPECT_TRUE(checklist.Edit());
+    }
+    const auto method = reread();
+    auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+    for (const auto& [line, rule] : {std::pair{0, "310"}, {1, "301"}})
+        EXPECT_EQ(db.rows("select OBJECT_TYPE || ACTIVE_IN_PROJECT || ACTIVE_IN_AUDIT from AUDIT_ACTIVATOR_OBJECTS "
+                          "where OBJECT_ID = :ID",
+                          {{"ID", checklist.Checklist()[line].ID()}}),
+                  QStringList{rule})
+            << line;
+}
+
 TEST_F(LineJourneys, AProgramKeepsTheOtherTicksWhenAnObjectiveGoes)
 {
     const auto ticks = [this] {

@@ -10,6 +10,8 @@
 #include "methodology/reference_editors/risks/risks.h"
 #include "methodology/reference_editors/statement_lines/statement_lines.h"
 #include "methodology/reference_editors/trial_balance_groups/tb_reports.h"
+#include "platform/archive/archive.h"
+#include "platform/system/files.h"
 
 namespace quenley::test {
 namespace {
@@ -252,6 +254,73 @@ TEST_F(ListPackages, AnImportedMethodologyHasTheSameListsUnderNewIDs)
                         "on A.ASSERTION_ID = B.ASSERTION_ID and A.STEP_ID <> B.STEP_ID")
                   .toInt(),
               0);
+}
+
+/// List files as another program writes them: what they hold is read as it stands, other elements and comments are
+/// passed over, and a file that the import cannot read refuses the whole methodology, whose sections were read before.
+TEST_F(ListPackages, AListFileIsReadAsWrittenOrRefusesTheWholeMethodology)
+{
+    fill();
+    const QString path = folder.filePath("method.brm");
+    method->ExportMethod(path);
+    const QList<ArchiveFile> exported = ArchiveReader(path).readAll();
+    const auto empty = std::ranges::find(exported, "ControlActions.xml", &ArchiveFile::name);
+    ASSERT_NE(empty, exported.end());
+    EXPECT_EQ(xml::Document::fromBytes(empty->content).root().toXml(), "<ControlActions/>");
+    const auto withLists = [&](const std::map<QString, QByteArray>& lists) {
+        QList<ArchiveFile> files;
+        for (const ArchiveFile& file : exported)
+            files << ArchiveFile{file.name, lists.contains(file.name) ? lists.at(file.name) : file.content};
+        replaceFile(path, packArchive(files, ArchiveFormat::SevenZip));
+    };
+    const auto counts = [&] {
+        return db.rows("select count(*) from AUDIT_STRUCTURES union all select count(*) from AUDIT_STEPS "
+                       "union all select count(*) from AUDIT_METHOD_SECTOR_TYPE union all select count(*) from "
+                       "AUDIT_METHOD_AUDIT_TYPE union all select count(*) from METHOD_CONTROL_ACTIONS");
+    };
+    const QStringList before = counts();
+    const std::tuple<QString, QByteArray, std::string> refused[] = {
+        {"Sectors.xml", R"(<Sectors><Sector ID="1" Name="A"/><Sector ID="1" Name="B"/></Sectors>)", "ID 1 twice"},
+        {"Sectors.xml", R"(<Sectors><Sector Name="A"/><Sector Name="B"/></Sectors>)", "ID 0 twice"},
+        {"Sectors.xml", R"(<Sectors><Sector ID="x" Name="A"/></Sectors>)", "\"x\""},
+        {"Sectors.xml", R"(<Sectors><Sector ID="1" Code="C"/></Sectors>)", "Name"},
+        {"AuditTypes.xml", R"(<AuditTypes><AuditType ID="1" Name="A"/></AuditTypes>)", "instead of"},
+        {"ControlActions.xml", R"(<ControlActions><Action ID="1" Name="A" ActionType="x"/></ControlActions>)", "\"x\""},
+        {"ControlActions.xml", R"(<ControlActions><Action ID="1" Name="A" ControlComponent="1.5"/></ControlActions>)",
+         "\"1.5\""},
+        {"ControlActions.xml", "<Risks/>", "instead of"},
+    };
+    for (const auto& [list, text, message] : refused) {
+        withLists({{list, text}});
+        EXPECT_THAT(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); }), testing::HasSubstr(message))
+            << text.toStdString();
+        EXPECT_EQ(counts(), before) << text.toStdString();
+    }
+
+    withLists({{"Sectors.xml", "<Sectors><Sector ID=\"1\" Code=\"B\" Name=\"Banks\"><Description>a &lt; b &amp; c\n"
+                               "second line</Description></Sector><!-- note --><Other ID=\"9\" Name=\"Not one\"/>"
+                               "<Sector ID=\"2\" Name=\"Retail\"/><Sector ID=\"3\" Name=\"Other\"><Description/>"
+                               "</Sector></Sectors>"},
+               {"AuditTypes.xml", "<Audits><Audit ID=\"4\" Name=\"Review\"><Description><![CDATA[x < y & z\n"
+                                  "last]]></Description></Audit></Audits>"},
+               {"ControlActions.xml", "<ControlActions><Action ID=\"5\" Name=\"First\"/><!-- between -->"
+                                      "<Action ID=\"6\" Name=\"Second\" AffectsImpact=\"-1\" Component=\"z\"/>"
+                                      "</ControlActions>"}});
+    const Params root{{"ROOT", TAuditStructMethods::ImportMethodFromFile(path)}};
+    EXPECT_EQ(db.rows("select SECTOR_CODE || '|' || SECTOR_NAME || '|' || SECTOR_DESCRIPTION "
+                      "from AUDIT_METHOD_SECTOR_TYPE where STEP_ID = :ROOT order by SECTOR_ID",
+                      root),
+              (QStringList{"B|Banks|a < b & c\nsecond line", "|Retail|", "|Other|"}));
+    EXPECT_EQ(
+        db.rows("select TYPE_NAME || '|' || TYPE_DESCRIPTION from AUDIT_METHOD_AUDIT_TYPE where STEP_ID = :ROOT", root),
+        QStringList{"Review|x < y & z\nlast"});
+    // Component, type, impact, and two of the answers, which an activity without an assessment gives as no.
+    EXPECT_EQ(db.rows("select A.ACTION_NAME || '|' || A.ACTION_CONTROL_COMPONENT || A.ACTION_TYPE || A.AFFECTS_IMPACT "
+                      "|| S.IS_APPROPRIATELY_PLANNED || S.IS_EFFECTIVE from METHOD_CONTROL_ACTIONS A "
+                      "join VIEW_METHOD_CONTROL_ACTION_ASSE S on S.ACTION_ID = A.ACTION_ID where A.STEP_ID = :ROOT "
+                      "order by A.ACTION_ID",
+                      root),
+              (QStringList{"First|00000", "Second|00100"}));
 }
 
 TEST_F(ListPackages, AnEngagementsCopyIsInstalledUnderTheIDsOfItsPackage)

@@ -160,6 +160,49 @@ TEST_F(SampleEditing, TheLibraryDeletesOnlyWhenAskedAndClosesItsEditors)
     EXPECT_EQ(TFormUtils::FindForm<TAuditStructStepsForm>(), nullptr);
 }
 
+/// A methodology's editor opens once; a deletion that the database refuses keeps the methodology whole; one that a
+/// colleague deleted meanwhile opens no editor.
+TEST_F(SampleEditing, TheLibraryOpensAnEditorOnceAndARefusedDeletionKeepsTheMethodologyWhole)
+{
+    const auto counts = [this] {
+        return db.rows("select count(*) from AUDIT_STRUCTURES union all select count(*) from AUDIT_STEPS union all "
+                       "select count(*) from AUDIT_STEP_ITEMS");
+    };
+    const QStringList before = counts();
+    openEditor("Financial statement audit");
+    auto& library = *TFormUtils::FindForm<TAuditStructMethodsForm>();
+    app.ui.trigger(library, "acEditMethod");
+    int editors = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        editors += dynamic_cast<TAuditStructStepsForm*>(widget) != nullptr;
+    EXPECT_EQ(editors, 1);
+    ASSERT_TRUE(library.Close());
+    UiDriver::settle();
+
+    db.admin().defaultTransaction().executeVerbatim(
+        "create trigger REFUSE for AUDIT_STEP_ITEMS before delete as begin exception ERRRECORDINUSE; end");
+    app.restart();
+    auto& again = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    GridDriver(again, "dgMethods").select("STRUCTURE_NAME", "Financial statement audit");
+    app.ui.expectMessage("Delete selected method?", "Yes");
+    app.ui.expectError("");
+    app.ui.trigger(again, "acDeleteMethod");
+    app.ui.verify();
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(GridDriver(again, "dgMethods").rows({"STRUCTURE_NAME"}), QStringList{"Financial statement audit"});
+
+    const qint64 other = TAuditStructMethods::NewMethod("S", "Second");
+    ASSERT_TRUE(again.Close());
+    UiDriver::settle();
+    auto& third = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    GridDriver(third, "dgMethods").select("STRUCTURE_NAME", "Second");
+    db.execute("execute procedure DELETE_METHOD(:ID)", {{"ID", other}});
+    app.ui.expectError("");
+    app.ui.trigger(third, "acEditMethod");
+    app.ui.verify();
+    EXPECT_EQ(TFormUtils::FindForm<TAuditStructStepsForm>(), nullptr);
+}
+
 TEST_F(SampleEditing, TheLibraryOffersItsChangesOnlyToALoginThatMayWriteMethods)
 {
     app.addUser("READER", {{"Methods", aclRead}});

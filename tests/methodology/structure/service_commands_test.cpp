@@ -160,6 +160,39 @@ TEST_F(ServiceCommands, TheOwnerBringsAnOldFormatIntoAnEngagementWhoseMethodHisT
               "aftWord2003");
 }
 
+/// A file of a run that the database refuses leaves every file of that run as it was: a run is stored whole or not at
+/// all.
+TEST_F(ServiceCommands, ARefusedFileLeavesTheWholeRunUnstored)
+{
+    const qint64 first = addFile("F1", "first.txt", "first");
+    const qint64 second = addFile("F2", "second.txt", "second");
+    const qint64 memo = addFile("F3", "memo.docx", "memo");
+    const qint64 sheet = addFile("F4", "sheet.xlsx", "sheet");
+    method.reset();
+    db.admin().defaultTransaction().executeVerbatim(
+        "create trigger REFUSE_SECOND for IT_FILE_DETAILS before update as declare done integer; begin "
+        "if (rdb$get_context('USER_TRANSACTION', 'UPDATED') is not null) then exception ERRRECORDINUSE; "
+        "done = rdb$set_context('USER_TRANSACTION', 'UPDATED', 1); end");
+    app.restart();
+    for (const auto& [id, extension] : {std::pair{first, "txt"}, {second, "txt"}, {memo, "doc"}, {sheet, "xls"}})
+        replaceFile(path(id, extension), "changed");
+    ProgramArguments() << "--service";
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    for (const char* command : {"acServiceImportFiles", "acServiceImportOffice2003Files"}) {
+        app.ui.expectFile(folder.path());
+        app.ui.expectError("");
+        app.ui.trigger(form, command);
+        app.ui.verify();
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(content(first), "first");
+    EXPECT_EQ(content(second), "second");
+    EXPECT_EQ(content(memo), "memo");
+    EXPECT_EQ(content(sheet), "sheet");
+    EXPECT_EQ(stored(memo), "memo.docx|aftDocument");
+    EXPECT_TRUE(form.Close());
+}
+
 TEST(ServiceCommandsOnTheServer, AreOfferedToTheDatabasesOwnerOnly)
 {
     TestApp app(TestApp::Server);

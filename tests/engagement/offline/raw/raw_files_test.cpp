@@ -496,6 +496,22 @@ TEST_F(OfflineKindsReturn, TheWorkComesBackIntoTheServersRowsAndTheirFolders)
                 ElementsAre("signed letter"));
 }
 
+/// A file attached on the copy to a procedure whose row had its folder before lands in that folder on the server,
+/// beside what the folder held, under a key of the server's.
+TEST_F(OfflineKindsReturn, AFileAttachedOfflineToARowWithItsFolderLandsInThatFolder)
+{
+    const Params a{{"A", auditID}};
+    const Value folderOf =
+        db.scalar("select FOLDER_ID from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990202 and AUDIT_ID = :A", a);
+    copy.execute(
+        "insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'reply.pdf', 'offline')",
+        {{"F", folderOf}});
+    returnAs("ANNA");
+    EXPECT_THAT(filesOf(folderOf), ElementsAre("confirmation.pdf|asked", "reply.pdf|offline"));
+    EXPECT_THAT(filesOf(serverFolderOfQ1), ElementsAre("minutes.txt|server", "register.pdf|offline"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES where FILE_NAME = 'reply.pdf'").toInt(), 1);
+}
+
 /// A file that the copy changed replaces the server's content as any change of a file does: what the server held, a
 /// colleague's change of the meantime, is kept as the file's earlier version, and the file names who changed it.
 TEST_F(OfflineKindsReturn, AFileChangedOnTheCopyKeepsTheServersContentAsAVersion)
