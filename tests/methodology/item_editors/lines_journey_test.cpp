@@ -16,6 +16,17 @@ class LineJourneys : public testing::Test
 protected:
     std::unique_ptr<TAuditMethod> reread() const { return TAuditStructMethods::GetMethod(methodID); }
 
+    /// The checklist A1, read afresh, in its editor, which `work` uses and saves.
+    void editChecklist(const std::function<void(TAuditStructChecklistForm&)>& work)
+    {
+        const auto method = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+        app.ui.expectDialog<TAuditStructChecklistForm>(work);
+        EXPECT_TRUE(checklist.Edit());
+    }
+
+    static constexpr char kTwoQuestions[] = "1\tCash counted?\n2\tBank confirmed?\n";
+
     TestApp app;
     qint64 methodID = addSampleMethodology();
     TestDatabase& db = app.database();
@@ -39,49 +50,39 @@ TEST(LineFonts, ShrinkByLevelFromTheRootSizeToTheSmallest)
 
 TEST_F(LineJourneys, AChecklistKeepsItsReferencesRulesAndConclusionsOnceReopened)
 {
-    {
-        const auto method = reread();
-        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
-        QApplication::clipboard()->setText("1\tCash counted?\n2\tBank confirmed?\n");
-        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
-            app.ui.trigger(form, "acEPaste");
-            GridDriver lines(form, "rst");
-            lines.dragRow(2, lines, 1, DropPosition::On, Qt::ShiftModifier);
-            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
-            app.ui.type(form, "seWeightYes", "3");
-            GridDriver(form, "grConclusions").append({{"ConclusionName", "Reject"}, {"ConclusionValue", "0"}});
-            GridDriver(form, "grConclusions").append({{"ConclusionName", "Accept"}, {"ConclusionValue", "3"}});
-            app.ui.trigger(form, "acSave");
+    QApplication::clipboard()->setText(kTwoQuestions);
+    editChecklist([this](TAuditStructChecklistForm& form) {
+        app.ui.trigger(form, "acEPaste");
+        GridDriver lines(form, "rst");
+        lines.dragRow(2, lines, 1, DropPosition::On, Qt::ShiftModifier);
+        ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
+        app.ui.type(form, "seWeightYes", "3");
+        GridDriver(form, "grConclusions").append({{"ConclusionName", "Reject"}, {"ConclusionValue", "0"}});
+        GridDriver(form, "grConclusions").append({{"ConclusionName", "Accept"}, {"ConclusionValue", "3"}});
+        app.ui.trigger(form, "acSave");
+    });
+    // The questions have rows now, so they take references and rules of their own.
+    editChecklist([this](TAuditStructChecklistForm& form) {
+        ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
+        app.ui.expectDialog<TAuditStructDialogItemsBrowser>([this](TAuditStructDialogItemsBrowser& dialog) {
+            app.ui.type(dialog, "bteFilter", "Engagement");
+            app.ui.trigger(dialog, "acApplyFilter");
+            GridDriver tree(dialog, "vst");
+            tree.click(tree.rowOf("Item", "A2.Engagement letter"));
+            app.ui.trigger(dialog, "acChoose");
         });
-        EXPECT_TRUE(checklist.Edit());
-    }
-    {
-        // The questions have rows now, so they take references and rules of their own.
-        const auto method = reread();
-        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
-        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
-            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
-            app.ui.expectDialog<TAuditStructDialogItemsBrowser>([this](TAuditStructDialogItemsBrowser& dialog) {
-                app.ui.type(dialog, "bteFilter", "Engagement");
-                app.ui.trigger(dialog, "acApplyFilter");
-                GridDriver tree(dialog, "vst");
-                tree.click(tree.rowOf("Item", "A2.Engagement letter"));
-                app.ui.trigger(dialog, "acChoose");
-            });
-            app.ui.trigger(form, "acRefAdd");
-            GridDriver references(form, "lvERefItems");
-            ASSERT_EQ(references.rows({"Name"}), QStringList{"A2 Engagement letter"});
-            references.click(0);
-            app.ui.trigger(form, "acRefActiveOnNo");
-            auto* rules = form.findChild<QWidget*>("fraElementDependencies");
-            ASSERT_TRUE(rules && rules->isEnabled());
-            app.ui.check(*rules, "ACTIVE_IN_AUDIT", false);
-            // The other question's own rule is left as it is.
-            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0][0]));
-            app.ui.trigger(form, "acSave");
-        });
-        EXPECT_TRUE(checklist.Edit());
-    }
+        app.ui.trigger(form, "acRefAdd");
+        GridDriver references(form, "lvERefItems");
+        ASSERT_EQ(references.rows({"Name"}), QStringList{"A2 Engagement letter"});
+        references.click(0);
+        app.ui.trigger(form, "acRefActiveOnNo");
+        auto* rules = form.findChild<QWidget*>("fraElementDependencies");
+        ASSERT_TRUE(rules && rules->isEnabled());
+        app.ui.check(*rules, "ACTIVE_IN_AUDIT", false);
+        // The other question's own rule is left as it is.
+        ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0][0]));
+        app.ui.trigger(form, "acSave");
+    });
     const auto method = reread();
     auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
     const TAuditStructChecklistItem& first = checklist.Checklist()[0];
@@ -101,32 +102,22 @@ TEST_F(LineJourneys, AChecklistKeepsItsReferencesRulesAndConclusionsOnceReopened
 /// The rules of two questions changed in one sitting are both stored when the editor saves.
 TEST_F(LineJourneys, TheRulesOfTwoQuestionsAreStoredTogether)
 {
-    {
-        const auto method = reread();
-        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
-        QApplication::clipboard()->setText("1\tCash counted?\n2\tBank confirmed?\n");
-        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
-            app.ui.trigger(form, "acEPaste");
-            app.ui.trigger(form, "acSave");
-        });
-        EXPECT_TRUE(checklist.Edit());
-    }
-    {
-        const auto method = reread();
-        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
-        app.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
-            const auto rules = [&] { return form.findChild<QWidget*>("fraElementDependencies"); };
-            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
-            UiDriver::settle();
-            ASSERT_TRUE(rules() && rules()->isEnabled());
-            app.ui.check(*rules(), "ACTIVE_IN_AUDIT", false);
-            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[1]));
-            UiDriver::settle();
-            app.ui.check(*rules(), "ACTIVE_IN_PROJECT", false);
-            app.ui.trigger(form, "acSave");
-        });
-        EXPECT_TRUE(checklist.Edit());
-    }
+    QApplication::clipboard()->setText(kTwoQuestions);
+    editChecklist([this](TAuditStructChecklistForm& form) {
+        app.ui.trigger(form, "acEPaste");
+        app.ui.trigger(form, "acSave");
+    });
+    editChecklist([this](TAuditStructChecklistForm& form) {
+        const auto rules = [&] { return form.findChild<QWidget*>("fraElementDependencies"); };
+        ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
+        UiDriver::settle();
+        ASSERT_TRUE(rules() && rules()->isEnabled());
+        app.ui.check(*rules(), "ACTIVE_IN_AUDIT", false);
+        ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[1]));
+        UiDriver::settle();
+        app.ui.check(*rules(), "ACTIVE_IN_PROJECT", false);
+        app.ui.trigger(form, "acSave");
+    });
     const auto method = reread();
     auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
     for (const auto& [line, rule] : {std::pair{0, "310"}, {1, "301"}})
@@ -202,21 +193,16 @@ TEST_F(LineJourneys, RemovingTheSecondAndFourthReferenceKeepsTheFirstAndThird)
             lastQuestion(checklist).RefElements.Add(TAuditRefStepItem::To(itemWithCode(*method, code)));
         checklist.Save();
     }
-    {
-        const auto method = reread();
-        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
-        app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
-            ASSERT_TRUE(form.Lines.select(&lastQuestion(form.Lines.current()->Step())));
-            GridDriver references(form, "lvERefItems");
-            references.click(1);
-            references.click(3, {}, Qt::ControlModifier);
-            app.ui.expectMessage("Remove selected reference?", "Yes");
-            app.ui.trigger(form, "acRefRemove");
-            EXPECT_EQ(references.rows({"Name"}), (QStringList{"A2 Engagement letter", "B12 Cash lead schedule"}));
-            app.ui.trigger(form, "acSave");
-        });
-        EXPECT_TRUE(checklist.Edit());
-    }
+    editChecklist([&](TAuditStructChecklistForm& form) {
+        ASSERT_TRUE(form.Lines.select(&lastQuestion(form.Lines.current()->Step())));
+        GridDriver references(form, "lvERefItems");
+        references.click(1);
+        references.click(3, {}, Qt::ControlModifier);
+        app.ui.expectMessage("Remove selected reference?", "Yes");
+        app.ui.trigger(form, "acRefRemove");
+        EXPECT_EQ(references.rows({"Name"}), (QStringList{"A2 Engagement letter", "B12 Cash lead schedule"}));
+        app.ui.trigger(form, "acSave");
+    });
     const auto method = reread();
     QStringList codes;
     for (const TAuditRefStepItem& reference :
