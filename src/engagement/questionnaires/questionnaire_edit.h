@@ -46,6 +46,8 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    /// The answers are typed in the list, so it takes the focus rather than the read-only border value above it.
+    void DoCreate() override { tlQuestions.setFocus(); }
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
