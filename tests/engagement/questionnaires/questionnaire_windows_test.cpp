@@ -73,7 +73,8 @@ TEST_F(QuestionnaireWindows, AWorkbookIsImportedAndAppraisedAndTheAnswersAreStor
             GridDriver answers(edit.tlQuestions);
             // The answers are typed in the list: it has the focus, not the read-only border value above it.
             ASSERT_NE(edit.focusWidget(), nullptr);
-            EXPECT_TRUE(edit.tlQuestions.isAncestorOf(edit.focusWidget())) << edit.focusWidget()->objectName().toStdString();
+            EXPECT_TRUE(edit.tlQuestions.isAncestorOf(edit.focusWidget()))
+                << edit.focusWidget()->objectName().toStdString();
             EXPECT_EQ(edit.edBorderValue.value(), 9);
             EXPECT_TRUE(edit.WarningShown());
             ui.screenshot(edit, "questionnaire_answers_warning");
