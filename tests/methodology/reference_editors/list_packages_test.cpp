@@ -292,8 +292,9 @@ TEST_F(ListPackages, AListFileIsReadAsWrittenOrRefusesTheWholeMethodology)
     };
     for (const auto& [list, text, message] : refused) {
         withLists({{list, text}});
-        EXPECT_THAT(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); }), testing::HasSubstr(message))
-            << text.toStdString();
+        const std::string refusal = errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); });
+        EXPECT_THAT(refusal, testing::HasSubstr(message)) << text.toStdString();
+        EXPECT_THAT(refusal, testing::HasSubstr(list.toStdString())) << "the refusal names the package's file";
         EXPECT_EQ(counts(), before) << text.toStdString();
     }
 

@@ -4,6 +4,7 @@
 #include "methodology/model/packages/package_progress.h"
 #include "methodology/model/packages/package_reader.h"
 #include "methodology/model/root/audit_method.h"
+#include "platform/system/error.h"
 #include "platform/widgets/messages.h"
 
 namespace quenley {
@@ -62,9 +63,17 @@ public:
     {
         for (const TReferenceList list : lists) {
             IAuditStructMethodItem* item = method.SystemItem(list);
-            if (const auto document = item ? Package.Document(ReferenceListDocument(list)) : std::nullopt) {
-                item->LoadFromXMLDocument(*document, Context);
-                item->Save();
+            const QString entry = ReferenceListDocument(list);
+            if (const auto document = item ? Package.Document(entry) : std::nullopt) {
+                // The refusal names the package's file, which the list's own message cannot.
+                try {
+                    item->LoadFromXMLDocument(*document, Context);
+                    item->Save();
+                } catch (const Abort&) {
+                    throw;
+                } catch (const Error& error) {
+                    throw Error(tr("The package's list \"%1\" cannot be imported: %2").arg(entry, error.message()));
+                }
             }
         }
     }
