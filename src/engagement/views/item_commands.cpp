@@ -364,7 +364,10 @@ TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMetho
     bdcSettingsTop = new QToolBar(tr("Settings"));
     bdcSettingsTop->setObjectName("bdcSettingsTop");
     bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bdcSettingsTop->addWidget(new QLabel(tr("Edit settings")));
+    // The bar's caption keeps the room from the window's edge that the buttons beside it keep for their icons.
+    auto* caption = new QLabel(tr("Edit settings"));
+    caption->setContentsMargins(6, 0, 6, 0);
+    bdcSettingsTop->addWidget(caption);
     bdcSettingsTop->addActions({&acPSave, &acPCancel});
     settingsLayout->addWidget(bdcSettingsTop);
     pnlSettings->hide();

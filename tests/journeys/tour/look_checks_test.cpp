@@ -193,6 +193,33 @@ TEST(LookChecks, CommandsHiddenBehindAToolBarsArrowAreFound)
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 
+TEST(LookChecks, ACaptionThatLeadsABarAgainstItsEdgeIsFound)
+{
+    for (const int margin : {0, 6}) {
+        SCOPED_TRACE(margin);
+        QWidget window;
+        window.setWindowTitle("Papers");
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QToolBar;
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        auto* caption = new QLabel("Edit settings");
+        caption->setContentsMargins(margin, 0, margin, 0);
+        bar->addWidget(caption);
+        bar->addAction("Save");
+        layout->addWidget(bar);
+        showAt(window, {300, 60});
+
+        const QStringList faults = lookFaults(window);
+        if (margin == 0) {
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Edit settings\" stands"));
+        } else {
+            EXPECT_THAT(faults, IsEmpty());
+        }
+    }
+}
+
 TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFound)
 {
     QWidget window;

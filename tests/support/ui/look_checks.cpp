@@ -54,6 +54,8 @@ namespace {
 constexpr int kShortColumns = grid_metrics::kMinimumColumn;
 /// How much wider than it asks a tab may be drawn.
 constexpr int kStretchedTab = 8;
+/// How far from its bar's edge a caption that leads the bar begins at least, as a button's icon does.
+constexpr int kCaptionFromBarsEdge = 6;
 
 QString describe(const QWidget& widget, const QString& text)
 {
@@ -605,6 +607,15 @@ QStringList lookFaults(QWidget& window)
                 faults << describe(*widget, hidden.front()) + QString(": %1 commands hide behind the arrow (%2)")
                                                                   .arg(hidden.size())
                                                                   .arg(hidden.join(", "));
+            // A caption that leads a bar keeps the room from its edge that the bar's buttons keep for their words.
+            if (const QList<QAction*> actions = bar->actions(); !actions.isEmpty() && bar->orientation() == Qt::Horizontal)
+                if (auto* caption = qobject_cast<QLabel*>(bar->widgetForAction(actions.front()));
+                    caption && caption->isVisibleTo(&window) && !caption->text().isEmpty())
+                    if (const int from = caption->mapTo(bar, caption->contentsRect().topLeft()).x() +
+                                         std::max(caption->indent(), 0);
+                        from < kCaptionFromBarsEdge)
+                        faults << describe(*caption, caption->text()) +
+                                      QString(" stands %1 pixels from its bar's edge").arg(from);
             continue;
         } else if (auto* pages = qobject_cast<QTabWidget*>(widget)) {
             // A tab that opens onto a page switched off as a whole shows the user nothing that works.
