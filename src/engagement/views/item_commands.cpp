@@ -364,10 +364,7 @@ TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMetho
     bdcSettingsTop = new QToolBar(tr("Settings"));
     bdcSettingsTop->setObjectName("bdcSettingsTop");
     bdcSettingsTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The bar's caption keeps the room from the window's edge that the buttons beside it keep for their icons.
-    auto* caption = new QLabel(tr("Edit settings"));
-    caption->setContentsMargins(6, 0, 6, 0);
-    bdcSettingsTop->addWidget(caption);
+    bdcSettingsTop->addWidget(barCaption(tr("Edit settings")));
     bdcSettingsTop->addActions({&acPSave, &acPCancel});
     settingsLayout->addWidget(bdcSettingsTop);
     pnlSettings->hide();

@@ -5,6 +5,7 @@
 #include "core/modules/engagement_elements.h"
 #include "core/services/vel_services.h"
 #include "platform/grid/grid.h"
+#include "platform/widgets/actions/menus.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
@@ -181,7 +182,7 @@ void TAuditDataFrameSettings::Define()
 
 Layout TAuditDataFrameSettings::BuildLayout()
 {
-    auto* lbAccess = new QLabel(tr("Access:"));
+    auto* lbAccess = barCaption(tr("Access:"));
     lbAccess->setObjectName("lbAccess");
     MenuItems copyItems{Separator{tr("Set access level to subitems")}, MenuItem(&acPACLApplyRecursive),
                         MenuItem(&acPACLApplyRecursiveAll)};

@@ -3,6 +3,7 @@
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/theme/icons.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -149,6 +150,13 @@ void addItems(QToolBar& bar, const MenuItems& items)
         if (button && action->menu() && action->menu()->menuAction() == action)
             button->setPopupMode(QToolButton::InstantPopup);
     }
+}
+
+QLabel* barCaption(const QString& text)
+{
+    auto* caption = new QLabel(text);
+    caption->setContentsMargins(6, 0, 6, 0);
+    return caption;
 }
 
 } // namespace quenley

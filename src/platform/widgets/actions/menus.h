@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -59,5 +60,8 @@ void setContextMenu(QWidget& widget, const MenuItems& items);
 /// A flat toolbar with captions beside the icons.
 QToolBar* makeToolBar(QWidget* parent, const MenuItems& items);
 void addItems(QToolBar& bar, const MenuItems& items);
+/// A caption for a bar's items, keeping the room from the bar's edge and from the next button that the buttons keep
+/// for their icons.
+QLabel* barCaption(const QString& text);
 
 } // namespace quenley

@@ -66,12 +66,12 @@ int TEngagementFilters::Types() const
 
 MenuItems TEngagementFilters::KindItems()
 {
-    return {new QLabel(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects};
+    return {barCaption(tr("Engagement type:")), acQFTypeAll, acQFTypeAudits, acQFTypeProjects};
 }
 
 MenuItems TEngagementFilters::TypeItems()
 {
-    MenuItems items{new QLabel(tr("Audit types:"))};
+    MenuItems items{barCaption(tr("Audit types:"))};
     for (const auto& action : AuditTypeFilters)
         items.emplace_back(*action);
     return items;
