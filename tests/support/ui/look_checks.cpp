@@ -608,11 +608,12 @@ QStringList lookFaults(QWidget& window)
                                                                   .arg(hidden.size())
                                                                   .arg(hidden.join(", "));
             // A caption that leads a bar keeps the room from its edge that the bar's buttons keep for their words.
-            if (const QList<QAction*> actions = bar->actions(); !actions.isEmpty() && bar->orientation() == Qt::Horizontal)
+            if (const QList<QAction*> actions = bar->actions();
+                !actions.isEmpty() && bar->orientation() == Qt::Horizontal)
                 if (auto* caption = qobject_cast<QLabel*>(bar->widgetForAction(actions.front()));
                     caption && caption->isVisibleTo(&window) && !caption->text().isEmpty())
-                    if (const int from = caption->mapTo(bar, caption->contentsRect().topLeft()).x() +
-                                         std::max(caption->indent(), 0);
+                    if (const int from =
+                            caption->mapTo(bar, caption->contentsRect().topLeft()).x() + std::max(caption->indent(), 0);
                         from < kCaptionFromBarsEdge)
                         faults << describe(*caption, caption->text()) +
                                       QString(" stands %1 pixels from its bar's edge").arg(from);
