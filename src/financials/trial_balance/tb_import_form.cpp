@@ -162,10 +162,17 @@ Layout TTrialBalanceImportForm::BuildLayout()
     for (int i = 0; i < 6; ++i)
         columns.push_back(GridColumn{kAmountColumns[i]}.width(105).sum().internal(FSettings.OneColumn && i < 4));
     columns.push_back(GridColumn{"NOTES"}.stretch().internal(FVersion != tbrInitial));
-    return Column{Across{ToolBar{acImport}, Input{"UPDATE_ACCOUNTS"}.hint(tr("Update accounts (add new accounts)")),
-                         Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")),
-                         Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")),
-                         Input{"USE_NAMES_ONLY"}, Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")),
+    // On a completed engagement nothing is imported, and the chart is changed only by those whom the server lets.
+    const Rule open = [this] { return !FSettings.Completed; };
+    const Rule managing = [this] {
+        return FSettings.MayChangeAccounts && FSettings.AccessLevel >= 3 && !FSettings.Completed;
+    };
+    return Column{Across{ToolBar{acImport},
+                         Input{"UPDATE_ACCOUNTS"}.hint(tr("Update accounts (add new accounts)")).enabledWhen(managing),
+                         Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")).enabledWhen(open),
+                         Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")).enabledWhen(managing),
+                         Input{"USE_NAMES_ONLY"}.enabledWhen(managing),
+                         Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")).enabledWhen(open),
                          Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).enabledWhen([this] {
                              return mtOptions.isOpen() && Option("GROUP_ACCOUNTS");
                          }),

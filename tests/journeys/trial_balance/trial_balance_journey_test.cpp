@@ -30,6 +30,7 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -1193,6 +1194,44 @@ TEST_F(TrialBalanceJourney, TheFirstEditOrImportMakesTheMainTrialBalanceAndOnlyA
                       "and R.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A and R.PARENT_ID is null",
                       a),
               QStringList{"7.00"});
+}
+
+// The options are offered only where they can take effect: none on a completed engagement, and those that change the
+// chart of accounts only to whom the server lets change it.
+TEST_F(TrialBalanceJourney, TheImportOptionsAreOfferedOnlyWhereTheyCanTakeEffect)
+{
+    struct Case
+    {
+        bool completed;
+        int level;
+        bool mayChangeAccounts;
+        QStringList enabled;
+    };
+    const QStringList all{"Update accounts", "Add to existing values", "Clear existing accounts", "Match by name",
+                          "Group accounts"};
+    const Case cases[] = {
+        {false, 4, true, all},
+        {false, 3, false, {"Add to existing values", "Group accounts"}},
+        {true, 4, true, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "completed " << test.completed << ", level " << test.level);
+        TTrialBalanceSettings settings;
+        settings.Completed = test.completed;
+        settings.AccessLevel = test.level;
+        settings.MayChangeAccounts = test.mayChangeAccounts;
+        TInstance<TTrialBalanceImportForm> form(settings, -1, tbrInitial);
+        form.show();
+        UiDriver::settle();
+        QStringList enabled;
+        for (const QCheckBox* box : form.findChildren<QCheckBox*>()) {
+            if (box->isEnabled())
+                enabled << box->text();
+        }
+        EXPECT_EQ(enabled, test.enabled);
+        if (test.completed)
+            ui.screenshot(form, "trial-balance-import-completed");
+    }
 }
 
 } // namespace
