@@ -127,7 +127,7 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
 
     // The options that create or delete accounts are for those whom the server lets change the chart; for the others
     // they stay off, so that an import of the amounts alone is not refused.
-    const bool manager = settings.MayChangeAccounts && settings.AccessLevel >= 3 && !settings.Completed;
+    const bool manager = settings.MayChangeAccounts && settings.CanChange();
     mtOptions.createTable(
         {Field{"UPDATE_ACCOUNTS", tr("Update accounts"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
@@ -164,21 +164,20 @@ Layout TTrialBalanceImportForm::BuildLayout()
     columns.push_back(GridColumn{"NOTES"}.stretch().internal(FVersion != tbrInitial));
     // On a completed engagement nothing is imported, and the chart is changed only by those whom the server lets.
     const Rule open = [this] { return !FSettings.Completed; };
-    const Rule managing = [this] {
-        return FSettings.MayChangeAccounts && FSettings.AccessLevel >= 3 && !FSettings.Completed;
-    };
-    return Column{Across{ToolBar{acImport},
-                         Input{"UPDATE_ACCOUNTS"}.hint(tr("Update accounts (add new accounts)")).enabledWhen(managing),
-                         Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")).enabledWhen(open),
-                         Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")).enabledWhen(managing),
-                         Input{"USE_NAMES_ONLY"}.enabledWhen(managing),
-                         Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")).enabledWhen(open),
-                         Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).enabledWhen([this] {
-                             return mtOptions.isOpen() && Option("GROUP_ACCOUNTS");
-                         }),
-                         Stretch{}}
-                      .of(mtOptions),
-                  Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()}
+    const Rule managing = [this] { return FSettings.MayChangeAccounts && FSettings.CanChange(); };
+    return Column{
+        Across{ToolBar{acImport},
+               Input{"UPDATE_ACCOUNTS"}.hint(tr("Update accounts (add new accounts)")).enabledWhen(managing),
+               Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")).enabledWhen(open),
+               Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")).enabledWhen(managing),
+               Input{"USE_NAMES_ONLY"}.enabledWhen(managing),
+               Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")).enabledWhen(open),
+               Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).enabledWhen([this] {
+                   return mtOptions.isOpen() && Option("GROUP_ACCOUNTS");
+               }),
+               Stretch{}}
+            .of(mtOptions),
+        Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()}
         .flush();
 }
 

@@ -30,8 +30,8 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
