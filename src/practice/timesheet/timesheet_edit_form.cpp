@@ -1,6 +1,7 @@
 #include "practice/timesheet/timesheet_edit_form.h"
 
 #include "core/modules/timesheet.h"
+#include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/messages.h"
 #include "practice/timesheet/timesheet_fields.h"
 #include "practice/timesheet/timesheet_properties.h"
@@ -172,9 +173,9 @@ std::unique_ptr<TReportTemplate> TAuditTimesheetFormEdit::GetReportTemplate()
         ibdsMain.post();
     auto report = std::make_unique<TReportTemplate>("Timesheet", "Timesheet");
     TReportDataSetItem& records = report->DatasetList.AddDataSet(ibdsMain, tr("Timesheet"), "Timesheet");
-    // The rows selected, or all of them.
-    if (const std::vector<Row> selected = dgMainGrid.selectedRows(); !selected.empty())
-        records.SelectRows(selected);
+    // The rows selected, or all of them: the grid would answer the current row for a selection that is empty.
+    if (!dgMainGrid.selection().isEmpty())
+        records.SelectRows(dgMainGrid.selectedRows());
     report->DefaultRecipientEmail = ibdsMain.isEmpty() ? QString() : ibdsMain["CONTRACTOR_EMAIL"].toString();
     return report;
 }

@@ -59,7 +59,8 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
                                      "10:05:00|<null>|65|75|ANNA"}));
     EXPECT_EQ(grid.footer("DURATION_TIME"), "2:10");
     EXPECT_EQ(grid.footer("BILLING_TIME"), "2:30");
-    // Printing covers the rows selected.
+    // Printing covers the rows selected, or every row when none is.
+    EXPECT_EQ(form.GetReportTemplate()->DatasetList.at("Timesheet").RecordCount(), 3);
     grid.click(0);
     grid.click(2, {}, Qt::ControlModifier);
     EXPECT_EQ(form.GetReportTemplate()->DatasetList.at("Timesheet").RecordCount(), 2);
