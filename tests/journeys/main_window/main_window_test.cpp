@@ -403,6 +403,16 @@ TEST_F(MainWindowOnServer, TheCommandsFollowThePermissionCodes)
     open(ekAudit);
     EXPECT_THAT(ribbon().shownTabs(), testing::AllOf(Not(Contains("rtPlanning")), Not(Contains("rtAudit"))));
     EXPECT_FALSE(command("acAllAudits").isEnabled());
+    for (const char* name :
+         {"acNomCustomers", "acNomCRMActivityTypes", "acNomCRMMarketTypes", "acNomCRMSectorsOfEconomy",
+          "acNomCRMOwnershipTypes", "acNomCRMProducts", "acNomCRMPricelists", "acNomUnits", "acNomCRMOfficeTypes"})
+        EXPECT_FALSE(command(name).isEnabled()) << name << " without Contractors";
+    // The reports of an audit's papers stay for its kind whatever the permissions; their views check the team.
+    for (const char* name :
+         {"acReportTeamQuestions", "acReportsCustomerQuestions", "acReportControllerComment", "acReportAuditData",
+          "acReportAuditDocuments", "acReportAuditDocumentsExt", "acReportConclusions"})
+        EXPECT_TRUE(command(name).isVisible() && command(name).isEnabled()) << name;
+    EXPECT_FALSE(command("acReportNotes").isVisible());
     EXPECT_FALSE(command("acAuditStructures").isEnabled());
     EXPECT_FALSE(command("acChooseAudit").isVisible());
     EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()), TimesheetForDate(QDate::currentDate()));

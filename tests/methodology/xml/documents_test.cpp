@@ -1,3 +1,4 @@
+#include "core/types/audit_types.h"
 #include "methodology/xml/accounts.h"
 #include "methodology/xml/archive_templates.h"
 #include "methodology/xml/classifiers.h"
@@ -131,6 +132,29 @@ TEST(XMLDocuments, ANullRemovesItsAttribute)
     task.Duration = std::nullopt;
     task.ParentID = 17;
     EXPECT_EQ(task.Element().toXml(), R"(<Node ParentID="17"/>)");
+}
+
+// What a package leaves out reads as nothing, a formula line that subtracts nothing among them, and what is added to
+// a task goes inside that task.
+TEST(XMLDocuments, AbsentChildrenAndFlagsReadAsNothingAndAddedOnesGoWhereTheyBelong)
+{
+    const auto lines = GetAccountItems(Parse(R"(<Items><Item ID="1"><AccountCalc><Account AccountFilter="50"/>)"
+                                             R"(</AccountCalc></Item></Items>)"));
+    EXPECT_FALSE(lines[0].AccountCalc()[0].SubstractValue());
+
+    const auto plan = GetProjectPlan(Parse(R"(<ProjectPlan><Task ID="1"><Sections><Section ID="3" Namespace=""/>)"
+                                           R"(</Sections></Task><Task ID="2"/></ProjectPlan>)"));
+    EXPECT_EQ(plan[0].Sections()[0].Namespace(), "");
+    const auto bare = plan[1];
+    EXPECT_EQ(bare.Sections().Count(), 0);
+    bare.TaskPriority = -1;
+    bare.SetStartDateAsMilestone = pmPlannedEnd;
+    bare.Sections().Add().ID = 9;
+    const auto read = GetProjectPlan(Parse(plan.Element().toXml()))[1];
+    EXPECT_EQ(
+        read.Element().toXml(),
+        R"(<Task ID="2" TaskPriority="-1" SetStartDateAsMilestone="5"><Sections><Section ID="9"/></Sections></Task>)");
+    EXPECT_EQ(read.SetStartDateAsMilestone(), pmPlannedEnd);
 }
 
 TEST(XMLDocuments, QuestionsAlwaysHaveAnIdentifierAndKeepAnyText)

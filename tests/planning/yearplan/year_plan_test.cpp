@@ -387,6 +387,34 @@ TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
 
 // The hours that the staff gives each day of a plan: a position's daily hours while it is held, on the workdays of its
 // calendar, less the days of leave that counts, which is leave approved or of a type that needs no approval.
+// Each year of a strategic plan weighs its hours against those the strategic plan gives the period before its first
+// year, the same for every year.
+TEST_F(YearPlan, EveryYearOfAStrategicPlanShowsTheHoursOfThePeriodBeforeIt)
+{
+    for (const auto& [offset, audit, followUp] : {std::tuple{-1, 10, 5}, std::tuple{1, 30, 3}})
+        db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT, "
+                   "HOURS_FOR_FOLLOWUP) values (:S, :E, :O, :A, :F)",
+                   {{"S", strategic}, {"E", shipping}, {"O", offset}, {"A", audit}, {"F", followUp}});
+    const Value later = insertRow(db, "RA_PLANS",
+                                  {{"PLAN_CODE", "Y27"},
+                                   {"PLAN_NAME", "Year plan"},
+                                   {"PLAN_YEAR", 2027},
+                                   {"PLAN_VERSION", 1},
+                                   {"STRATEGIC_PLAN_ID", strategic}},
+                                  "PLAN_ID");
+    app.restart("PETRA");
+    const std::pair<Value, QStringList> years[] = {
+        {plan, {"Audit|16", "Follow-up|8", "Previous Audit|10", "Previous Follow-up|5"}},
+        {later, {"Audit|30", "Follow-up|3", "Previous Audit|10", "Previous Follow-up|5"}}};
+    for (const auto& [id, hours] : years) {
+        app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+            EXPECT_EQ(GridDriver(form, "grPlannedHours").rows({"TYPE_NAME", "PLANNED"}).mid(0, 4), hours);
+            app.ui.trigger(form, "acClose");
+        });
+        EditYearPlan(id.toInt64());
+    }
+}
+
 TEST(PlanStaffHours, EachDayHasTheHoursOfThePositionsHeldThenLessTheLeaveThatCounts)
 {
     TestApp app;

@@ -91,6 +91,24 @@ TEST_F(DatabaseList, OneFileBesideTheProgramReplacesTheLevels)
     EXPECT_EQ(list->Count(), 2);
 }
 
+// A list that the command line names and that does not exist yet starts empty, and its first save makes it.
+TEST_F(DatabaseList, AMissingFileNamedOnTheCommandLineIsMadeByTheFirstSave)
+{
+    const QString named = folder.filePath("named.cfg");
+    const auto load = [&] {
+        list = newList();
+        list->ConfigFile = named;
+        list->Load();
+    };
+    load();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_FALSE(QFile::exists(named));
+    add("Mine");
+    list->Save();
+    load();
+    EXPECT_EQ(names(), "Mine*");
+}
+
 TEST_F(DatabaseList, FilesThatWereNotReadAreLeftAlone)
 {
     add("Mine");

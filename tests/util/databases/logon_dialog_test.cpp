@@ -209,6 +209,21 @@ TEST_F(Logon, ALevelThatCannotBeSavedTakesNoEntries)
     ui.show(shipped);
     EXPECT_FALSE(ui.isEnabled(shipped, "acSave") || ui.find(shipped, "edName").isEnabled());
     ui.screenshot(shipped, "database_edit_locked");
+    shipped.close();
+
+    // A copy of its entry is the user's own, which is saved.
+    TFDDatabaseListDialog databases(*list);
+    ui.show(databases);
+    auto& entries = ui.find<QTreeWidget>(databases);
+    entries.setCurrentItem(entries.findItems("Shipped", Qt::MatchStartsWith | Qt::MatchRecursive).value(0));
+    ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& copy) {
+        EXPECT_EQ(ui.text(copy, "icbLocation"), "Current user");
+        ui.trigger(copy, "acSave");
+    });
+    ui.trigger(databases, "acCopy");
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ((*list)[2].Name, "Copy of Shipped");
+    EXPECT_EQ((*list)[2].Location, clUser);
 }
 
 /// The room below the database editor's boxes.
