@@ -66,11 +66,12 @@ TExcelMacroImportForm::TExcelMacroImportForm(const TExcelMacroImportSettings& Se
     Tabs->tabBar()->hide();
     Box->addWidget(Tabs, 1);
 
-    // The macro comes with the settings' file; it is not typed here.
-    edMacroName = new QLineEdit(Settings.MacroName);
+    // The macro comes with the settings' file; it is not typed here. The hidden editors are the window's, so that they
+    // go with it.
+    edMacroName = new QLineEdit(Settings.MacroName, this);
     edMacroName->setObjectName("edMacroName");
     edMacroName->hide();
-    edMacroSource = new QPlainTextEdit(Settings.MacroSource.join('\n'));
+    edMacroSource = new QPlainTextEdit(Settings.MacroSource.join('\n'), this);
     edMacroSource->setObjectName("edMacroSource");
     edMacroSource->hide();
 

@@ -259,6 +259,26 @@ TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)
     EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
 }
 
+// The settings window keeps its macro's name and source out of sight; they go with the window, where each opening left
+// two windows of their own behind until the program ended.
+TEST_F(ImportListWindow, TheMacroSettingsWindowLeavesNoWidgetBehind)
+{
+    TExcelMacroImportSettings settings;
+    settings.MacroName = "Reshape";
+    settings.MacroSource = {"Sub Reshape()", "End Sub"};
+    {
+        TExcelMacroImportForm form(settings, target);
+        EXPECT_EQ(form.Settings().MacroName, "Reshape");
+        EXPECT_EQ(form.Settings().MacroSource, settings.MacroSource);
+    }
+    QStringList left;
+    for (const QWidget* each : QApplication::allWidgets()) {
+        if (each->objectName().startsWith("edMacro"))
+            left << each->objectName();
+    }
+    EXPECT_EQ(left, QStringList{});
+}
+
 TEST_F(ImportListWindow, TheWizardImportsIntoAnyTableWithoutAStoredSpecification)
 {
     TestServices services;
