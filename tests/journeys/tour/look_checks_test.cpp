@@ -32,9 +32,17 @@
 namespace quenley::test {
 namespace {
 
+/// The program's style and font, which the tour's windows are drawn in, whether or not a test before has started the
+/// program.
+void useTheProgramsLook()
+{
+    Theme::instance().install();
+}
+
 /// Shows the window at that size and lets it lay itself out.
 void showAt(QWidget& window, QSize size)
 {
+    useTheProgramsLook();
     window.resize(size);
     window.show();
     QApplication::processEvents();
@@ -48,6 +56,7 @@ using testing::IsEmpty;
 QStringList faultsOfList(const QString& title, const QString& name, DataSet& data, std::vector<GridColumn> columns,
                          QSize size)
 {
+    useTheProgramsLook();
     QWidget window;
     window.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&window);
@@ -679,7 +688,7 @@ TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
     paper->setProperty(kPaperProperty, true);
     for (QWidget* pane : std::initializer_list<QWidget*>{white("meGlaring"), code, chart, waiting, paper})
         layout->addWidget(pane);
-    showAt(window, {600, 1100});
+    showAt(window, {600, 1400});
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"meGlaring\": \"Scripts\" stands white in a dark palette"));
