@@ -1,4 +1,5 @@
 #include "core/database/raw_sections.h"
+#include "core/modules/registrations.h"
 
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
@@ -40,8 +41,7 @@ QString Tr(const char* text)
 
 std::vector<TRawFileFamily>& Families()
 {
-    static std::vector<TRawFileFamily> families;
-    return families;
+    return registries::RawFileFamilies();
 }
 
 std::vector<const TRawFileFamily*> FamiliesBy(int TRawFileFamily::*order, bool returning)
@@ -197,6 +197,12 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
     writer.finish();
     if (!file.commit())
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+}
+
+std::vector<TRawFileFamily>& registries::RawFileFamilies()
+{
+    static std::vector<TRawFileFamily> families;
+    return families;
 }
 
 void RegisterRawFileFamily(TRawFileFamily family)

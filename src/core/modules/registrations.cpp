@@ -6,7 +6,7 @@ TRegistrations Registrations()
 {
     return {registries::Modules(),       registries::EngagementParts(), registries::PaperParts(),
             registries::PaperPages(),    registries::FileKinds(),       registries::Attachments(),
-            registries::OutputWriters(), registries::ArchiveReadings()};
+            registries::OutputWriters(), registries::ArchiveReadings(), registries::RawFileFamilies()};
 }
 
 void RestoreRegistrations(TRegistrations registrations)
@@ -19,6 +19,7 @@ void RestoreRegistrations(TRegistrations registrations)
     registries::Attachments() = std::move(registrations.Attachments);
     registries::OutputWriters() = std::move(registrations.OutputWriters);
     registries::ArchiveReadings() = std::move(registrations.ArchiveReadings);
+    registries::RawFileFamilies() = std::move(registrations.RawFileFamilies);
 }
 
 } // namespace quenley

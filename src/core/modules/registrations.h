@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/raw_sections.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_attachments.h"
@@ -34,9 +35,9 @@ struct TFilePluginKinds
 };
 
 /// What the process has registered of modules, engagement parts, paper parts, paper pages, kinds of stored files,
-/// lists of attached files, the papers' output writers and the engagement file's readings, each registry whole: for a
-/// caller that puts stand-ins in for a while and then gives the registries back as they were, as a test does that
-/// registers fakes in place of the program's modules.
+/// lists of attached files, the papers' output writers, the engagement file's readings and the families of raw files
+/// that carry an engagement offline and back, each registry whole: for a caller that puts stand-ins in for a while and
+/// then gives the registries back as they were, as a test does that registers fakes in place of the program's modules.
 struct TRegistrations
 {
     std::map<std::type_index, std::function<std::shared_ptr<void>()>> Modules;
@@ -47,6 +48,7 @@ struct TRegistrations
     TAuditDataAttachmentsFactory::TCreate Attachments;
     std::map<TItemOutputPart, TItemOutputWriter> OutputWriters;
     std::vector<TArchiveReading> ArchiveReadings;
+    std::vector<TRawFileFamily> RawFileFamilies;
 };
 
 TRegistrations Registrations();
@@ -62,6 +64,7 @@ TFilePluginKinds& FileKinds();
 TAuditDataAttachmentsFactory::TCreate& Attachments();
 std::map<TItemOutputPart, TItemOutputWriter>& OutputWriters();
 std::vector<TArchiveReading>& ArchiveReadings();
+std::vector<TRawFileFamily>& RawFileFamilies();
 } // namespace registries
 
 } // namespace quenley

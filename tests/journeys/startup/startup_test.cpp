@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "core/database/logon.h"
+#include "core/database/raw_sections.h"
 #include "core/errors/exception_handler.h"
 #include "core/modules/dashboard.h"
 #include "core/rights/acl.h"
@@ -242,13 +243,16 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
 
 // What the program registers goes with the program object: settings read after it by a test that starts no program
 // have none of its sections, whose help section reads the running program's help ("The application is not running."),
-// and a program object after that has them all again.
+// and a program object after that has them all again. So do the families of raw files that take an engagement
+// offline, whose steps ask the engagement for parts that went with the program ("This function is not available.").
 TEST(Program, ItsRegistrationsGoWithItAndComeBackWithTheNext)
 {
     {
         TestApp app;
         EXPECT_NO_THROW(VelProperties->Section<TVelHelpProperties>());
+        EXPECT_TRUE(FindRawFileFamily("RiskRegister"));
     }
+    EXPECT_FALSE(FindRawFileFamily("RiskRegister"));
     TAppStorage storage;
     TVelProperties properties(storage);
     EXPECT_NO_THROW(properties.LoadProperties());
@@ -257,6 +261,7 @@ TEST(Program, ItsRegistrationsGoWithItAndComeBackWithTheNext)
 
     TestApp app;
     EXPECT_NO_THROW(VelProperties->Section<TVelHelpProperties>());
+    EXPECT_TRUE(FindRawFileFamily("RiskRegister"));
 }
 
 // F1 answers from the first window on: the logon and the list of databases, which the user meets before any other
