@@ -56,6 +56,8 @@ class TCallsTab : public TEventsTab
 /// Each comes just before the program's tab of its subject, whether the program has registered its own yet or not.
 [[nodiscard]] auto RegisterTabs()
 {
+    // The clients shown are those of the test that registers the tabs, not of one before it.
+    TEventsTab::Shown.clear();
     RegisterCRMContractorDetailsFrame<TEventsTab>({.Caption = "Events", .Position = 69, .Permission = "PMEvents"});
     RegisterCRMContractorDetailsFrame<TCallsTab>({.Caption = "Phone calls", .Position = 79});
     return qScopeGuard([] {
