@@ -20,6 +20,7 @@
 #include "util/procs/compression.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTextBrowser>
 
@@ -169,6 +170,8 @@ TEST(Help, BackGoesAsFarAsTheTenLatestPages)
 
 TEST(Help, TheChoiceBetweenOnlineAndOfflineActsAtOnceAndIsKept)
 {
+    // The help of the tests after this one is the program's own.
+    const auto offline = qScopeGuard([] { QSettings().remove(TPublisher::OnlineHelpKey); });
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
     QSettings().setValue(TPublisher::OnlineHelpKey, "https://example.org/help/{page}");
     app.start();
@@ -209,6 +212,11 @@ TEST(Help, TheFileFollowsTheLanguageWhereThereIsOne)
 
 TEST(Language, TheChosenOneShowsAfterARestart)
 {
+    // The tests after this one speak the system's language again.
+    const auto system = qScopeGuard([] {
+        SetChosenLanguage({});
+        StartInterfaceLanguage();
+    });
     TestApp app;
     installTranslation("bg");
     app.ui.expectDialog<TVelI18NForm>([&](TVelI18NForm& form) {
