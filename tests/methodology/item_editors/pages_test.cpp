@@ -3,6 +3,7 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/model/root/namespaces.h"
+#include "methodology/structure/activation/activator_frame.h"
 #include "support/app/test_app.h"
 #include "support/sample/sample_methodology.h"
 
@@ -81,6 +82,47 @@ TEST_F(ItemPages, TheGeneralPageReadsTheNamespacesForAnItemOnItsOwnAndGivesANewI
     app.ui.trigger(page, "btMDGetID");
     EXPECT_EQ(page.seMDUID.value().toInt64(), fresh->ID());
     EXPECT_LT(fresh->ID(), 0);
+}
+
+// A new paper is stored by its window before its dependencies, which then name its row; a paper that has its row keeps
+// its own ID for them. Each kind's window does so.
+TEST_F(ItemPages, ANewPapersDependenciesAreStoredUnderTheRowItsWindowGaveIt)
+{
+    const auto rule = [this](qint64 id) {
+        return app.database()
+            .rows("select OBJECT_TYPE || ACTIVE_IN_AUDIT || ACTIVE_IN_PROJECT from AUDIT_ACTIVATOR_OBJECTS "
+                  "where OBJECT_ID = :ID",
+                  {{"ID", id}})
+            .join(' ');
+    };
+    const auto editDependencies = [this](TBasicStepItem& item, bool inAudits) {
+        app.ui.expectDialog([this, inAudits](QWidget& form) {
+            app.ui.click(form, "Dependencies");
+            auto& dependencies = UiDriver::find<TAuditMethodFrameActivator>(form, "fraActivator");
+            app.ui.check(dependencies, "ACTIVE_IN_AUDIT", inAudits);
+            app.ui.trigger(form, "acSave");
+        });
+        const bool saved = item.Edit();
+        app.ui.verify();
+        return saved;
+    };
+    const QStringList kinds{sitChecklist,   sitProgram, sitQuestionnaire, sitFile,        sitDocument,
+                            sitSpreadSheet, sitHTML,    sitLink,          sitLeadSchedule};
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        TStepNode& completion = sectionWithCode(*method, "C");
+        std::unique_ptr<TBasicStepItem> fresh = StepItemsFactory().CreateStructItem(completion, kind);
+        fresh->SetShif("N");
+        fresh->SetName("New " + kind);
+        ASSERT_TRUE(editDependencies(*fresh, false));
+        const qint64 stored = fresh->ID();
+        ASSERT_GT(stored, 0);
+        EXPECT_EQ(rule(stored), "201");
+        ASSERT_TRUE(editDependencies(*fresh, true));
+        EXPECT_EQ(fresh->ID(), stored);
+        EXPECT_EQ(rule(stored), "211");
+        EXPECT_EQ(app.database().scalar("select count(*) from AUDIT_ACTIVATOR_OBJECTS where OBJECT_ID < 0"), 0);
+    }
 }
 
 } // namespace

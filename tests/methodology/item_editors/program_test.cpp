@@ -1,5 +1,7 @@
+#include "methodology/item_editors/checklist/checklist_item.h"
 #include "methodology/item_editors/program/program_form.h"
 #include "methodology/item_editors/program/program_item.h"
+#include "platform/archive/archive.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
@@ -139,6 +141,33 @@ TEST_F(Programs, TravelInPackagesAndIntoEngagements)
     const auto engagement = TAuditStructMethods::GetEngagementMethod(auditID);
     TAuditStructProgram& own = program(*engagement);
     EXPECT_EQ(TreeOf(own, own.Program()), "=Trace receipts{Completeness}(=Sample ten)");
+}
+
+// A package of one program with what it refers to carries the papers that any procedure refers to, at any depth, and
+// what those papers refer to in turn.
+TEST_F(Programs, TakeIntoAPackageThePapersTheirProceduresReferTo)
+{
+    QTemporaryDir folder;
+    const QString package = folder.filePath("program.brmp");
+    const auto method = reread();
+    TAuditStructChecklist& completion = dynamic_cast<TAuditStructChecklist&>(itemWithCode(*method, "C1"));
+    completion.Load();
+    completion.Checklist().Add().RefElements.Add(TAuditRefStepItem::To(itemWithCode(*method, "A2")));
+    completion.Save();
+    TAuditStructProgram& item = program(*method);
+    TAuditStructProgramItem& procedure = item.Program().Add();
+    procedure.Name = "Count the cash";
+    procedure.Add().RefElements.Add(TAuditRefStepItem::To(itemWithCode(*method, "B22")));
+    item.Program().Add().RefElements.Add(TAuditRefStepItem::To(completion));
+    item.Save();
+
+    method->ExportItem(package, item, true);
+    QStringList carried;
+    for (const ArchiveFile& file : ArchiveReader(package).readAll())
+        if (file.name.endsWith(".xml") && file.name != "manifest.xml")
+            carried << method->GetStepItem(file.name.chopped(4).toLongLong())->Shif();
+    carried.sort();
+    EXPECT_EQ(carried, (QStringList{"A2", "B11", "B22", "C1"}));
 }
 
 TEST_F(Programs, AreEditedInTheirWindow)
