@@ -279,6 +279,44 @@ TEST_F(Compose, ClientsMailedWhileTheServerIsDownWaitWithTheirErrorAndGoOnceEach
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_SENT").toInt(), 3);
 }
 
+// A caller that keeps its own queue gets each composed message and answers its key: the window then queues nothing
+// itself, and the send that follows takes only what the user's own queue holds, so that a key of another employee's
+// message, or one that names nothing, sends nothing.
+TEST_F(Compose, ACallersQueueTakesTheMessagesAndTheSendKeepsToTheUsersOwnQueue)
+{
+    MailSink sink;
+    addAccount(sink.port());
+    const qint64 boris = services.addUser("BORIS", {{"Messaging", aclWrite}});
+    {
+        Connection his(services.database().options("BORIS"));
+        Transaction work(his);
+        work.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                                      "TEMPLATE_CLASS) values ('His', 'his.client@example.com', 'Body', 'Report')"));
+        work.commit();
+    }
+    const qint64 his = services.database().scalar("select EMAIL_ID from MESSAGE_EMAIL_QUEUE").toInt64();
+    const std::vector<qint64> answered{his, his + 1000};
+    QStringList handed;
+    TMustacheObjectList objects;
+    {
+        TInstance<TVelMessagingSendMailForm> form("Report", objects, "one@example.com; two@example.com",
+                                                  std::vector<TOnDemandAttachment>{}, [&](const TComposedEmail& email) {
+                                                      handed << email.Recipient + '|' + email.Subject;
+                                                      return answered.at(handed.size() - 1);
+                                                  });
+        ui.show(form);
+        ui.type(form, "edSubject", "Mine");
+        form.SetBody("Body");
+        ui.expectMessage("Done");
+        ui.trigger(form, "acSend");
+    }
+    EXPECT_THAT(handed, ElementsAre("one@example.com|Mine", "two@example.com|Mine"));
+    EXPECT_THAT(rows("select EMAIL_SUBJECT, EMPLOYEE_ID from MESSAGE_EMAIL_QUEUE"),
+                ElementsAre("His|" + QString::number(boris)));
+    EXPECT_THAT(rows("select EMAIL_SUBJECT from MESSAGE_EMAIL_SENT"), testing::IsEmpty());
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
 // With the outside mailer service on, a message may go by it without any account of the employee's: it waits in his
 // queue, with no account, for the service to send it.
 // Somebody who has no mail account yet finds the account list empty; the page that F1 opens on the window says where
@@ -448,6 +486,20 @@ TEST_F(Compose, TemplatesAreKeptPerClassAndFillTheComposedMessage)
     }
     EXPECT_THAT(rows("select TEMPLATE_NAME, TEMPLATE_CLASS, TEMPLATE_IS_HTML, TEMPLATE_TYPE from MESSAGE_TEMPLATES"),
                 ElementsAre("Reminder|Report|0|0"));
+    // Opened again, the plain template is in the plain editor; made HTML without clearing, its text goes over whole.
+    {
+        TInstance<TVelMessagingTemplatesFormEdit> again(
+            "Report", services.database().scalar("select TEMPLATE_ID from MESSAGE_TEMPLATES"), &objects);
+        ui.show(again);
+        EXPECT_FALSE(again.Editor().IsHTML());
+        again.Editor().SetValue("Dear client,\r\n  <see> & sign\r\n");
+        const QString text = again.Editor().Value();
+        ui.expectMessage("Clear message contents before switching the type?", "No");
+        ui.check(again, "cbIsHTML", true);
+        EXPECT_TRUE(again.Editor().IsHTML());
+        EXPECT_EQ(again.Editor().Value(), text);
+        ui.trigger(again, "acCancel");
+    }
 
     // A template that does not compile is refused, and the editor stays open with it.
     TInstance<TVelMessagingTemplatesFormEdit> broken("Report", Value(), &objects);
