@@ -385,8 +385,6 @@ TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
     again.close();
 }
 
-// The hours that the staff gives each day of a plan: a position's daily hours while it is held, on the workdays of its
-// calendar, less the days of leave that counts, which is leave approved or of a type that needs no approval.
 // Each year of a strategic plan weighs its hours against those the strategic plan gives the period before its first
 // year, the same for every year.
 TEST_F(YearPlan, EveryYearOfAStrategicPlanShowsTheHoursOfThePeriodBeforeIt)
@@ -415,6 +413,8 @@ TEST_F(YearPlan, EveryYearOfAStrategicPlanShowsTheHoursOfThePeriodBeforeIt)
     }
 }
 
+// The hours that the staff gives each day of a plan: a position's daily hours while it is held, on the workdays of its
+// calendar, less the days of leave that counts, which is leave approved or of a type that needs no approval.
 TEST(PlanStaffHours, EachDayHasTheHoursOfThePositionsHeldThenLessTheLeaveThatCounts)
 {
     TestApp app;
