@@ -177,6 +177,11 @@ TEST_F(Packages, ThatAreWrongOrDamagedGiveAMessageAndChangeNothing)
                 TAuditStructMethods::ImportMethodFromFile(path);
         };
         const ArchiveFile sound{"manifest.xml", content(element, element)};
+        // A plan's task linked to a section by the ID that the package gives it would go to one of the two.
+        const ArchiveFile sectionTwice{"manifest.xml", "<manifest><Info FileType='" + element + "'/><" + element +
+                                                           " Name='X'><Steps><Step Name='A' LastID='7'/>"
+                                                           "<Step Name='B' LastID='7'/></Steps></" +
+                                                           element + "></manifest>"};
         const std::vector<std::pair<QList<ArchiveFile>, const char*>> cases{
             {{{"other.xml", "<a/>"}}, "Invalid file format!"},
             {{{"manifest.xml", content("Documents", "Document")}}, "Invalid file format!"},
@@ -185,6 +190,7 @@ TEST_F(Packages, ThatAreWrongOrDamagedGiveAMessageAndChangeNothing)
             {{sound, sound}, "not allowed"},
             {{sound, {"1.xml", "<Document Revision='many'/>"}}, "many"},
             {{sound, {"1.xml", "<Document/>"}, {"1.dat", "unreadable"}}, "The content is unreadable"},
+            {{sectionTwice}, "The package lists the section 7 twice."},
         };
         for (const auto& [files, message] : cases) {
             writePackage(files);

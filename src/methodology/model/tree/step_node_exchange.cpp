@@ -2,6 +2,7 @@
 #include "methodology/model/packages/import_context.h"
 #include "methodology/model/root/audit_method.h"
 #include "methodology/xml/method_tree.h"
+#include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "util/progress/progress_steps_dialog.h"
 
@@ -85,7 +86,10 @@ TStepNode& TStepNode::AddFromXMLNode(const TXMLBRMPStepType& node, TImportContex
 
 void TStepNode::LoadContentFromXMLNode(const TXMLBRMPStepType& node, TImportContext& import)
 {
-    import.NomIDs.Sections[node.LastID()] = FID;
+    // A plan's task that names a section by the ID that the package gives it would otherwise go to one of the two.
+    if (import.NomIDs.Sections.contains(node.LastID()))
+        throw Error(tr("The package lists the section %1 twice.").arg(node.LastID()));
+    import.NomIDs.Sections.insert(node.LastID(), FID);
     Activator().LoadFromXMLNode(node.Activator(), import);
     for (const TXMLBRMPStepType& step : node.Steps().All())
         AddFromXMLNode(step, import);
