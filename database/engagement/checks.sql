@@ -195,6 +195,19 @@ begin
     end
 end
 
+-- What CHECK_IS_AUDIT_EDITABLE says, without refusing: IS_EDITABLE 1 when the caller is on the engagement's team and
+-- the engagement is not completed, else 0. It tells nobody more than the check does.
+@rights all
+create procedure GET_IS_AUDIT_EDITABLE (AUDIT_ID DOM_ID)
+returns (IS_EDITABLE DOM_BOOLEAN)
+as
+begin
+    IS_EDITABLE = iif(@is_team_member(:AUDIT_ID)
+        and not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_FINISHED is not null)
+        and AUDIT_COMPLETED_SINCE_START(AUDIT_ID) = 0, 1, 0);
+    suspend;
+end
+
 -- 1 when the current employee may change the engagement's copy of its methodology: his team row allows it, or he leads
 -- the team and may edit approaches ("AuditMethods" at write level), as the engagement's window offers its team leader.
 @macro may_update_method_of(AUDIT_ID)

@@ -53,6 +53,8 @@ const QStringList kEveryEmployee{
     "VIEW_CURRENT_EMPLOYEE select", "VIEW_CURRENT_EMPLOYEE_WP select", "VIEW_ACL_USERS select",
     "VIEW_USER_ACCOUNTS select", "VIEW_CORE_PARAMETERS select", "CORE_UPDATE_PROPERTIES_DATA", "CORE_LOCK_OBJECT",
     "UPDATE_WORKING_AUDIT", "GET_USER_ACL_STEP_ITEM", "UPDATE_USER_AD_AUDIT_STEP_STATE",
+    // Whether he may change an engagement: whether he is on its team, and whether it is completed.
+    "GET_IS_AUDIT_EDITABLE",
     // Who holds which lock, which every client reads before an edit, and the program's installer for the logon.
     "CORE_LOCKED_OBJECTS select", "CORE_UPDATES select",
     // Document numbers, the telephone hook (empty here), namespaces by name, and the connection's own scratch table.
@@ -221,6 +223,26 @@ TEST_F(RightsSweepOnServer, TheTeamCheckRefusesOnlyWhoIsNotOnTheEngagementsTeam)
     EXPECT_THAT(runAs("NAIR", check, {{"A", other}}), HasSubstr("ERRNOTATEAMMEMBER"));
     EXPECT_THAT(runAs("NAIR", "execute procedure CHECK_IS_AUDIT_EDITABLE(:A)", {{"A", engagement}}),
                 HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+// The same answer without the refusal, for whoever asks of himself: the team and the engagement's completion alone.
+TEST_F(RightsSweepOnServer, TheEditableAnswerIsTheEditabilityCheckWithoutItsRefusal)
+{
+    const QString editable = "select IS_EDITABLE from GET_IS_AUDIT_EDITABLE(:A)";
+    const auto answers = [&](qint64 audit) {
+        QStringList each;
+        for (const QString login : {"NAIR", "READER", "DENIED", "MEMBER", "OUTSIDER", "NEWCOMER"})
+            each << login + " " + scalarAs(login, editable, {{"A", audit}});
+        return each;
+    };
+    EXPECT_EQ(answers(engagement), QStringList({"NAIR true", "READER true", "DENIED true", "MEMBER true",
+                                                "OUTSIDER false", "NEWCOMER false"}));
+    EXPECT_EQ(scalarAs("NAIR", editable, {{"A", other}}), "false");
+    EXPECT_THAT(runAs("NOBODY", "execute procedure GET_IS_AUDIT_EDITABLE(:A)", {{"A", engagement}}),
+                HasSubstr("no permission"));
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    EXPECT_EQ(answers(engagement), QStringList({"NAIR false", "READER false", "DENIED false", "MEMBER false",
+                                                "OUTSIDER false", "NEWCOMER false"}));
 }
 
 // Whoever manages engagements edits one he is not on, and in its dialog its own files: he reads and adds them while
