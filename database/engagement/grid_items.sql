@@ -111,7 +111,7 @@ left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID 
 @end
 
 -- The body of a loop over papers read into grid_row_targets: a paper is a row of the grid, below PARENT at LEVEL,
--- unless it is denied to the user. The embedded engine keeps no rights, so there every paper is shown.
+-- unless it is denied to the user. Where access goes unchecked (ACCESS_UNCHECKED) every paper is shown.
 @macro grid_paper_row(PARENT, LEVEL)
     if (CHECKED_ACCESS = 0) then
         ACTUAL_ACCESS_LEVEL = 4;
@@ -126,8 +126,8 @@ left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID 
 @end
 
 -- The rows of PAR's subtree, or with PAR null of the whole engagement, numbered on from INLINE; only for the team.
--- A member sees no paper and nothing inside a section that is denied to them. The embedded engine keeps no rights:
--- there every member is a controller, as everywhere else.
+-- A member sees no paper and nothing inside a section that is denied to them. Where access goes unchecked
+-- (ACCESS_UNCHECKED) every member is a controller, as everywhere else.
 @rights Audits read
 create procedure GET_USER_AUDIT_GRID_ITEMS (PAR DOM_ID, AUDIT_ID DOM_ID, INLINE integer, ONLY_VISIBLE smallint,
     ONLY_ACTIVE smallint)
@@ -145,7 +145,7 @@ begin
     if (not @is_team_member(:AUDIT_ID)) then
         exit;
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
-    CHECKED_ACCESS = iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 0, 1);
+    CHECKED_ACCESS = iif(ACCESS_UNCHECKED() = 1, 0, 1);
     LINE = coalesce(INLINE, 0);
     select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID into :ROOT_ID;
     -- The root is the section at distance 0 from itself; any other's rows are the children of PAR.

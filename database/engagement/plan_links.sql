@@ -73,7 +73,7 @@ create table AD_AUDIT_SCHEDULE_TASK_ITEM (
 -- The rows of one plan task: at the top (PAR null) the active sections linked to the task and its linked papers; below
 -- a section its active subsections, when RECURSE is 1 or the link takes in all of them (2), and its active papers, when
 -- RECURSE is 1 or the link takes in its papers (1 or 2). As in the engagement's grid, a member sees no paper and nothing
--- inside a section that is denied to them; the embedded engine keeps no rights.
+-- inside a section that is denied to them, but where access goes unchecked (ACCESS_UNCHECKED).
 @rights Audits read
 create procedure GET_USER_AUDIT_GRID_PLAN_ITEMS (TASK_ID DOM_ID, AUDIT_ID DOM_ID, INLINE integer,
     PAR DOM_ID = null, RECURSE smallint = 0)
@@ -95,7 +95,7 @@ begin
     if (not @is_team_member(:AUDIT_ID)) then
         exit;
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
-    CHECKED_ACCESS = iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 0, 1);
+    CHECKED_ACCESS = iif(ACCESS_UNCHECKED() = 1, 0, 1);
     LINE = coalesce(INLINE, 0);
     SECTION_LEVEL = iif(PAR is null, 0, 1);
     for select @grid_step_columns(), iif(:PAR is null, T.IMPACT_ON_CHILDREN, 2)

@@ -259,15 +259,28 @@ create table AD_ATTACHMENT_FILES (
     FILE_PINNED      DOM_BOOLEAN
 );
 
+-- 1 on a database of the embedded engine that is no offline copy: that engine keeps no rights and the program checks
+-- none there, so every member is a controller. An offline copy, once its package is installed (its CORE_OFFLINE_DATA
+-- row, status 0), keeps the levels and the leave to save that its member has on the server: what he may only read
+-- there he may only read on the copy, and he does no work there that the return would have to leave out.
+@rights none
+create function ACCESS_UNCHECKED returns smallint
+as
+begin
+    if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null) then
+        return 0;
+    return iif(exists (select 1 from CORE_OFFLINE_DATA where DATA_STATUS = 0), 0, 1);
+end
+
 -- The current employee's access to a section or a paper, on the scale of DOM_ACCESS_LEVEL: 1 outside the team or
--- without a row of their own. The embedded engine keeps no rights, so there every member is a controller.
+-- without a row of their own, 4 where access goes unchecked (ACCESS_UNCHECKED).
 @rights none
 create function USER_STEP_LEVEL (AUDIT_ID DOM_ID, STEP_ID DOM_ID) returns smallint
 as
 begin
     if (not @is_team_member(:AUDIT_ID)) then
         return 1;
-    if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null) then
+    if (ACCESS_UNCHECKED() = 1) then
         return 4;
     return coalesce((select ACTUAL_ACCESS_LEVEL from AS_ACL_STEPS
         where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()), 1);
@@ -279,7 +292,7 @@ as
 begin
     if (not @is_team_member(:AUDIT_ID)) then
         return 1;
-    if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null) then
+    if (ACCESS_UNCHECKED() = 1) then
         return 4;
     return coalesce((select ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()), 1);

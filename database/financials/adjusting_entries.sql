@@ -6,7 +6,7 @@
 @macro adjustment_readable(A)
 exists (select 1 from AS_ACL_STEP_ITEMS ITEM_ACL where ITEM_ACL.ITEM_ID = ${A}.ITEM_ID and ITEM_ACL.AUDIT_ID = ${A}.AUDIT_ID
     and ITEM_ACL.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and (ITEM_ACL.ACTUAL_ACCESS_LEVEL > 1
-        or rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null))
+        or ACCESS_UNCHECKED() = 1))
 @end
 
 @rights Audits read

@@ -381,7 +381,7 @@ select I.ITEM_ID, I.AUDIT_ID, cast(coalesce(D.LS_TYPE, S.LS_TYPE, 1) as smallint
     coalesce(D.LS_REPORT_LEVEL, S.LS_REPORT_LEVEL, 0) as LS_REPORT_LEVEL,
     cast(coalesce(L.ACCESS_LEVEL, 0) as smallint) as ACCESS_LEVEL,
     USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
-    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+    iif(ACCESS_UNCHECKED() = 1, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
 from AS_AUDIT_STEP_ITEMS I
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
 left join AS_IT_LEADSCHEDULE_DETAILS S on S.ITEM_ID = I.ITEM_ID and S.AUDIT_ID = I.AUDIT_ID

@@ -5,11 +5,11 @@
 -- member with full access there changes it, and only while the engagement is open.
 
 -- The current employee's level on each engagement whose team he is on, as his row of the root section holds it:
--- 1 denied, 2 read, 3 full, 4 controller. The embedded engine keeps no rights, so its login has every level.
+-- 1 denied, 2 read, 3 full, 4 controller; 4 where access goes unchecked (ACCESS_UNCHECKED).
 @rights none
 create view VIEW_CURRENT_AUDIT_LEVELS as
 select T.AUDIT_ID, T.EMPLOYEE_ID,
-    cast(iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 4, coalesce(L.ACTUAL_ACCESS_LEVEL, 1))
+    cast(iif(ACCESS_UNCHECKED() = 1, 4, coalesce(L.ACTUAL_ACCESS_LEVEL, 1))
         as smallint) as ACCESS_LEVEL
 from VIEW_CURRENT_EMPLOYEE_TEAMS T
 join AUDIT_AUDITS A on A.AUDIT_ID = T.AUDIT_ID

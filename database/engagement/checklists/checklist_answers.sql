@@ -127,7 +127,7 @@ where USER_ITEM_LEVEL(D.AUDIT_ID, (select Q.STEPITEM_ID from ${LINES} Q
 create view ${VIEW} as
 select I.ITEM_ID, I.AUDIT_ID, ${COLUMNS},
     USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) as ACTUAL_ACCESS_LEVEL,
-    iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
+    iif(ACCESS_UNCHECKED() = 1, 1, coalesce(L.CAN_SAVE, 0)) as CAN_SAVE
 from AS_AUDIT_STEP_ITEMS I
 join VIEW_CURRENT_EMPLOYEE_TEAMS T on T.AUDIT_ID = I.AUDIT_ID
 left join ${DETAILS} ${ALIAS} on ${ALIAS}.ITEM_ID = I.ITEM_ID and ${ALIAS}.AUDIT_ID = I.AUDIT_ID

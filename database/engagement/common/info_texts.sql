@@ -106,7 +106,7 @@ begin
         exit;
     AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID);
     ITEM_ID = iif(deleting, old.ITEM_ID, new.ITEM_ID);
-    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1 or rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null
+    if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 1 or ACCESS_UNCHECKED() = 1
         or not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
         exit;
     if (not (${MAY_WRITE})) then

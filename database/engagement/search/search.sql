@@ -3,10 +3,10 @@
 -- Each list shows only what the current employee may read.
 
 -- The level of the papers joined to the current employee's access rows on his teams' engagements, as
--- USER_ITEM_LEVEL gives it one paper at a time: the level that holds, denied without a row, and a controller's on the
--- embedded engine, which keeps no rights.
+-- USER_ITEM_LEVEL gives it one paper at a time: the level that holds, denied without a row, and a controller's where
+-- access goes unchecked (ACCESS_UNCHECKED).
 @macro joined_item_level(ACCESS_ROW)
-iif(rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 4, coalesce(${ACCESS_ROW}.ACTUAL_ACCESS_LEVEL, 1))
+iif(ACCESS_UNCHECKED() = 1, 4, coalesce(${ACCESS_ROW}.ACTUAL_ACCESS_LEVEL, 1))
 @end
 
 -- The working papers of the current employee's teams, P, with his access row, L: a paper is his to read when

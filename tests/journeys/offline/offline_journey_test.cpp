@@ -15,6 +15,7 @@
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 
 #include <gmock/gmock.h>
@@ -271,6 +272,38 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
     EXPECT_FALSE(QFileInfo::exists(base + kReturnListFile));
     EXPECT_FALSE(QFileInfo::exists(base + QString::number(package) + '/' + kReturnEngagementsFile));
     EXPECT_FALSE(AuditApp->Get<IAuditDataMethodsOfflineData>().CheckForReturningData());
+}
+
+// On the laptop each paper keeps the level that she has on the server: one that she may only read there stays so.
+TEST_F(OfflineJourney, OnTheCopyEachPaperKeepsTheLevelThatTheMemberHasOnTheServer)
+{
+    const qint64 letter = itemOf("A2");
+    db.execute(
+        "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and ITEM_ID = :P",
+        {{"A", firm.engagement}, {"E", firm.staff.partner}, {"P", letter}});
+    const QString level = "select ACTUAL_ACCESS_LEVEL from GET_USER_ACL_STEP_ITEM(:P, :A)";
+    const auto levels = [&](Connection& connection) {
+        Transaction read(connection, Transaction::ReadOnly);
+        return QStringList{read.scalar(SqlText::dynamic(level), {{"P", letter}, {"A", firm.engagement}}).toString(),
+                           read.scalar(SqlText::dynamic(level), {{"P", paper}, {"A", firm.engagement}}).toString()};
+    };
+    {
+        Connection asPartner(db.options("HARLOW"));
+        ASSERT_EQ(levels(asPartner), (QStringList{"2", "4"}));
+    }
+    app.restart("HARLOW");
+    WorkOffline(app, "HARLOW", {0, 1}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(levels(VelDM->cnVel), (QStringList{"2", "4"}));
+    Transaction write(VelDM->cnVel);
+    EXPECT_THAT(errorOf([&] {
+                    write.execute(
+                        SqlText::dynamic("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, "
+                                         "DOCUMENT_DATA) values (:P, :A, 'rewritten offline') "
+                                         "matching (ITEM_ID, AUDIT_ID)"),
+                        {{"P", letter}, {"A", firm.engagement}});
+                }),
+                testing::HasSubstr("ERRNOPERMISSIONS"));
 }
 
 } // namespace
