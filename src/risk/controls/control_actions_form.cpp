@@ -136,15 +136,18 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
 
 Grid TAuditDataControlActionsForm::MainGrid()
 {
-    const MenuItems commands{acAddCA, acEditCA, acDeleteCA, acCADetails, acPrint};
+    // The list's menu holds the ribbon's commands, the printing apart from the changes.
+    const MenuItems commands{acAddCA, acEditCA, acDeleteCA, acCADetails, Separator{}, acPrint, acRefresh, acClose};
+    // The code, which the editor sets, is offered in the column chooser: the list reads by the activity's name and
+    // classification.
     return TTemplateDBGridForm::MainGrid()
         .readOnly()
         .multiSelect()
         .groupPanel()
         .onActivate(acCADetails)
         .contextMenu(commands)
-        .columns({GridColumn{"ACTION_NAME"}.stretch(), "ACTION_CODE", "ACTION_CONTROL_COMPONENT", "ACTION_TYPE",
-                  "AFFECT_STATEMENTS", "AFFECTS_IMPACT", "AFFECTS_LIKELIHOOD"});
+        .columns({GridColumn{"ACTION_NAME"}.stretch(), "ACTION_CONTROL_COMPONENT", "ACTION_TYPE", "AFFECT_STATEMENTS",
+                  "AFFECTS_IMPACT", "AFFECTS_LIKELIHOOD", GridColumn{"ACTION_CODE"}.hidden()});
 }
 
 Layout TAuditDataControlActionsForm::BuildLayout()

@@ -316,6 +316,25 @@ TEST_F(ControlActivitiesJourney, TheRibbonOffersEachCommandOfTheListOnce)
         EXPECT_EQ(shown.count(caption), 1) << caption << " in " << shown.join(", ").toStdString();
 }
 
+// The list showed the code second, before the classification, and its menu ran the commands and Print together,
+// without Refresh and Close.
+TEST_F(ControlActivitiesJourney, TheListShowsTheActivitiesByNameAndClassificationAndItsMenuTheWindowsCommands)
+{
+    ui.settle();
+    EXPECT_EQ(GridDriver(list->dgMainGrid).titles().join('|').toStdString(),
+              "Control activity|Control component|Control type|Affect statements|Affects impact|Affects likelihood");
+    EXPECT_FALSE(list->dgMainGrid.column("ACTION_CODE").spec().internal) << "offered in the column chooser";
+    GridDriver(list->dgMainGrid).rightClick(0, "ACTION_NAME");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction* entry : menu->actions())
+        if (entry->isVisible())
+            entries << (entry->isSeparator() ? "-" : entry->text());
+    menu->close();
+    EXPECT_EQ(entries.join('|').toStdString(), "Add|Edit|Delete|Details|-|Print|Refresh|Close");
+}
+
 TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinksWithIt)
 {
     ASSERT_NE(list, nullptr);
