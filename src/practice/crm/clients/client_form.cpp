@@ -152,7 +152,7 @@ Layout TCRMContractorsFormContractor::BuildLayout()
         Page{tr("Registration data"),
              Across{keyed("CONTRACTOR_REPRESENTATIVE", tr("&Representative")),
                     keyed("CONTRACTOR_CHIEFACCOUNTANT", tr("Ch&ief accountant"))},
-             FRegAddressEditor.Items(), Stretch{}}
+             FRegAddressEditor.Items(TAddressEditor::Kind::Registration), Stretch{}}
             .named("lgRegistration"),
         Page{tr("Contact information"), "CONTRACTOR_ADDRESS_SAME_AS_REG",
              Column{FAddressEditor.Items()}.named("lgContactAddress").enabledWhen(sameAsRegistration), Stretch{}}

@@ -290,6 +290,27 @@ TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
         << qPrintable(seen.join(' '));
 }
 
+/// The registered seat names its region, the contact address its state or region; both give their city and address
+/// line an access key, and the contact address its postal code. Both addresses stood with the contact address's
+/// captions and no access keys.
+TEST(ClientEditor, NamesEachAddressesPlaceAsItsPageDoesWithItsAccessKeys)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha')");
+    TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
+    app.ui.show(editor);
+    QStringList captions;
+    for (const QString prefix : {"REG_ADDRESS_", "ADDRESS_"}) {
+        QStringList address;
+        for (const char* part : {"REGION_NAME", "REGION_ID", "CITY_NAME", "CITY_ID", "POSTAL_CODE", "LINE"})
+            address << editor.LayoutControl().item(prefix + part).caption();
+        captions << address.join('|');
+    }
+    EXPECT_EQ(captions.join('\n').toStdString(),
+              "&Region|&Region|&City|&City|Postal code|&Address line\n"
+              "State/Region|State/Region|&City|&City|&Postal Code|&Address line");
+}
+
 /// The client's representative and chief accountant head its registration data, as its details show them, and do not
 /// stand under the heading of the address's GPS coordinates.
 TEST(ClientEditor, PutsTheRepresentativeAboveTheRegistrationAddressAsTheDetailsDo)

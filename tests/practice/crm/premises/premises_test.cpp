@@ -2,6 +2,7 @@
 #include "core/modules/contractors.h"
 #include "core/modules/organisation.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/layout/layout_view.h"
 #include "practice/crm/organisation/office_form.h"
 #include "practice/crm/premises/premise_form.h"
 #include "practice/crm/premises/premises_tab.h"
@@ -115,6 +116,20 @@ TEST(Premises, ANewPremiseBelongsToItsClientAndKnowsItsKeyOnceSaved)
     EXPECT_EQ(form.DataModule().FOfficeID,
               app.database().scalar("select OFFICE_ID from CRM_CONTRACTOR_OFFICES where CONTRACTOR_ID = :C",
                                     {{"C", client}}));
+}
+
+/// A premise's address gives its place, city, postal code and line their access keys, as a contact address does.
+TEST(Premises, TheirAddressNamesItsPlaceWithItsAccessKeys)
+{
+    TestApp app;
+    TInstance<TCRMContractorsFormAddressOffice> form(AddClient(app.database(), "Acme"), Value());
+    app.ui.show(form);
+    QStringList captions;
+    for (const char* part : {"ADDRESS_REGION_NAME", "ADDRESS_CITY_NAME", "ADDRESS_POSTAL_CODE", "ADDRESS_LINE"})
+        for (const LayoutView* layout : form.findChildren<LayoutView*>())
+            if (const LayoutItem* item = layout->findItem(part))
+                captions << item->caption();
+    EXPECT_EQ(captions.join('|').toStdString(), "State/Region|&City|&Postal Code|&Address line");
 }
 
 // In the client editor a deletion waits for the client's save, and a premise added meanwhile does not undo it.
