@@ -8,6 +8,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/report/preview/preview_window.h"
+#include "platform/widgets/layout/layout_view.h"
 #include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_matrix_form.h"
@@ -583,6 +584,38 @@ TEST_F(RiskRegisterJourney, ARiskDeletedOrRenamedWhileTheListIsReadIsLeftOutOrSh
     EXPECT_EQ(
         shown.rowCount(),
         db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A", {{"A", firm.engagement}}).toInt());
+}
+
+// The details of a risk hold its assertions beside the statement lines on one page, then its control activities and
+// the papers it concerns; the assertions and each statement stood on a page of their own.
+TEST_F(RiskRegisterJourney, TheDetailsPageHoldsTheAssertionsBesideTheStatementLines)
+{
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Cash is taken or payments are made without approval"));
+    inDetails(window, [&](TAuditDataRiskEditForm& dialog) {
+        QStringList pages;
+        QTabWidget* details = nullptr;
+        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+            QStringList captions;
+            for (int page = 0; page < tabs->count(); ++page)
+                captions << tabs->tabText(page);
+            pages << captions.join('|');
+            if (tabs->isAncestorOf(&dialog.dgAssertions) && !details)
+                details = tabs;
+        }
+        pages.sort();
+        EXPECT_EQ(pages.join(", ").toStdString(),
+                  "Details|&Control activities|Working papers, Inherited|Control as-is|Residual, "
+                  "Statement of financial position|Income statement");
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(details->tabText(details->indexOf(details->currentWidget())), "Details");
+        for (const QWidget* list : {static_cast<QWidget*>(&dialog.dgAssertions), static_cast<QWidget*>(&dialog.dgSFPItems),
+                                    static_cast<QWidget*>(&dialog.dgISItems)})
+            EXPECT_TRUE(details->widget(0)->isAncestorOf(list)) << qPrintable(list->objectName());
+        const LayoutItem* assertions = dialog.LayoutControl().findItem("lgAssertions");
+        EXPECT_TRUE(assertions && assertions->caption() == "Management assertions");
+        dialog.close();
+    });
 }
 
 // The control activities that address a risk read whole beside the description of the current one.
