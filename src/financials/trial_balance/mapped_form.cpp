@@ -63,6 +63,7 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
       acPrint(this, "acPrint", tr("Print"), "print", [this] { TrialBalanceReport(FEngagement, FDM)->ShowReports(); }),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
                 {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),
+      acClose(this, "acClose", tr("Close"), "close", [this] { close(); }),
       FEngagement(engagement),
       FKind(kind),
       FSettings(FDM.Settings()),
@@ -152,7 +153,8 @@ void TTrialBalanceMappedForm::BuildRibbon(Ribbon& ribbon)
            tr("Data"),
            {ribbon::large(RibbonItem(acImport).withSubMenu({&acImportInitial, &acImportControl, &acImportPrevious})),
             ribbon::large(RibbonItem(acEdit).withSubMenu({&acEditInitial, &acEditControl, &acEditPrevious})),
-            acEditChartOfAccounts, ribbon::large(acPrint), acTreeView, acChangeFonts, acRefresh}}},
+            acEditChartOfAccounts, ribbon::large(acPrint), acTreeView, acChangeFonts, acRefresh,
+            ribbon::large(acClose)}}},
          "rcStatements"});
 }
 

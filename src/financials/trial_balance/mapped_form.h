@@ -28,7 +28,7 @@ public:
     DataGrid dgLines{"dgLines"}, dgAdjErrors{"dgAdjErrors"};
     Action acImport, acImportInitial, acImportControl, acImportPrevious;
     Action acEdit, acEditInitial, acEditControl, acEditPrevious;
-    Action acEditChartOfAccounts, acTreeView, acChangeFonts, acPrint, acRefresh;
+    Action acEditChartOfAccounts, acTreeView, acChangeFonts, acPrint, acRefresh, acClose;
 
 protected:
     Layout BuildLayout() override;

@@ -20,6 +20,7 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "services/import/data_import.h"
 #include "services/import/data_import_form.h"
 #include "services/import/wizard_import_kind.h"
@@ -767,6 +768,32 @@ TEST_F(TrialBalanceJourney, AOneColumnEngagementShowsOneBalancePerVersionAndItsM
     const QStringList names = GridDriver(fsLines.dgLines).rows({"ITEM_NAME", "FINAL_VALUE"});
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(names.last(), "<not mapped>|-650.00");
+}
+
+// The mapped trial balance and the FS lines close from their own ribbon tab, as the other statements' windows do;
+// only the window's tab could close them.
+TEST_F(TrialBalanceJourney, TheMappedTrialBalanceAndTheFSLinesCloseFromTheirRibbonTab)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    for (const char* command : {"acRDTrialBalanceNoteLines", "acRDTrialBalanceFSLines"}) {
+        SCOPED_TRACE(command);
+        auto& window = app.open<TTrialBalanceMappedForm>(command);
+        ui.settle();
+        QStringList shown;
+        QList<RibbonButton*> close;
+        for (RibbonButton* button : app.mainWindow().findChildren<RibbonButton*>()) {
+            if (!button->isVisible())
+                continue;
+            shown << button->accessibleName();
+            if (button->accessibleName() == "Close")
+                close << button;
+        }
+        ASSERT_EQ(close.size(), 1) << shown.join(", ").toStdString();
+        const QPointer<TTrialBalanceMappedForm> open(&window);
+        UiDriver::clickAt(*close.front(), close.front()->rect().center());
+        ui.settle();
+        EXPECT_TRUE(open.isNull());
+    }
 }
 
 TEST_F(TrialBalanceJourney, PrintsThroughItsShippedTemplatesAndWritesItsPartOfTheEngagementFile)
