@@ -3,6 +3,8 @@
 #include "core/modules/products.h"
 #include "platform/grid/grid.h"
 #include "practice/crm/products/products.h"
+#include "ui/templates/customisation/customisation_dialog.h"
+#include "ui/templates/customisation/customize_modules.h"
 
 namespace quenley {
 namespace {
@@ -115,6 +117,8 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
                                        .HelpContext = 400304,
                                        .Size = {160, 36},
                                        .Permission = "Contractors"}),
+      acLayout(this, "acLayout", tr("Layout"), "customize",
+               {.run = [this] { TVelDialogCustomisation::ShowFor(*this); }, .visible = CanCustomize}),
       FVersionID(versionID)
 {
     fbqGroups.define({.select = kGroups}, {Field{"GROUP_ID"}.hidden(), Field{"GROUP_NAME", tr("Group")}.width(16),
@@ -197,7 +201,7 @@ Layout TCRMProductsPricesForm::BuildLayout()
                          }),
                      Group{tr("Options"), Grid{"grOptions", fbqOptions}.updateOnly()}}
                 .vertical()},
-        SaveCancelButtons()};
+        SaveCancelButtons({Button{acLayout}})};
 }
 
 void TCRMProductsPricesForm::AfterOpenDatasets()

@@ -43,6 +43,8 @@ public:
     DataSet& fbqOptions = AddDataSet();
 
     DataGrid grPrices{"grPrices"};
+    /// The layout's customisation, for the lists of products, groups and options.
+    Action acLayout;
 
 protected:
     Layout BuildLayout() override;

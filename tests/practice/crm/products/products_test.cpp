@@ -10,6 +10,7 @@
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
+#include "ui/templates/customisation/customisation_dialog.h"
 
 #include <QInputDialog>
 
@@ -186,6 +187,21 @@ TEST(Pricelists, APriceClearedOfEverythingGoesAndOneThatKeepsItsCalculationStays
     EXPECT_EQ(db.rows("select VERSION_ID, PRODUCT_ID, PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_MIN_QTY, PRODUCT_PRICE_CALC "
                       "from CRM_PRODUCT_PRICES order by VERSION_ID, PRODUCT_ID"),
               QStringList({"5|10|100.0000|2.00|1.00|1", "5|11|100.0000|2.00|1.00|1", "6|11|<null>|1.00|<null>|1"}));
+}
+
+// The prices' editor offers the customisation of its layout beside Save and Cancel; it had no button for it.
+TEST(Pricelists, ThePricesEditorOffersItsLayoutBesideSaveAndCancel)
+{
+    TestApp app;
+    app.database().execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) "
+                           "values (5, 0, 'Prices of 2026')");
+    TInstance<TCRMProductsPricesForm> prices(5);
+    app.ui.show(prices);
+    ASSERT_TRUE(app.ui.isShown(prices, "acLayout"));
+    app.ui.trigger(prices, "acLayout");
+    auto& customisation = app.ui.find<TVelDialogCustomisation>(prices);
+    EXPECT_TRUE(customisation.isVisible());
+    customisation.close();
 }
 
 // On the firm's server the price lists are the managers': the assistant, who may only read them, opens a version's
