@@ -1,6 +1,8 @@
 #include "list_fixture.h"
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
 
+#include <QLabel>
+
 namespace quenley::test {
 namespace {
 
@@ -43,6 +45,24 @@ TEST_F(Classifiers, RowsTypedInTheEditorAreStoredWithGeneratorIDsAndComeBackInCo
         EXPECT_EQ(GridDriver(editor, "dgRows").rows({"SECTOR_CODE"}), (QStringList{"B", "M"}));
         ui.trigger(editor, "acCancel");
     });
+}
+
+// Beside the description the list keeps room for its record counter, as the lists without a description do; its
+// half of the window hid the counter.
+TEST_F(Classifiers, TheListShowsItsRecordCounterBesideTheDescription)
+{
+    addSector("C", "Manufacturing");
+    addSector("G", "Wholesale and retail");
+    for (const TReferenceList kind : {Sectors, AuditTypes}) {
+        edit(kind, [&](TReferenceListEditor& editor) {
+            QStringList counters;
+            for (const QLabel* label : editor.findChildren<QLabel*>())
+                if (label->isVisible() && label->text().startsWith("Record"))
+                    counters << label->text();
+            EXPECT_EQ(counters.size(), 1) << "in " << editor.width() << ": " << counters.join('|').toStdString();
+            ui.trigger(editor, "acCancel");
+        });
+    }
 }
 
 TEST_F(Classifiers, CancelDiscardsTheEditsAndTheNextOpeningShowsTheDatabase)

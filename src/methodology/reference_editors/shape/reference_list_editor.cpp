@@ -34,7 +34,9 @@ Layout TCodeNameListEditor::Content()
                     .navigator();
     if (FColumns.Description.isEmpty())
         return grid;
-    return Splitter{grid, Column{Input(FRows, FColumns.Description).memo()}.caption(tr("Description"))};
+    // The list keeps the room of its navigator with the record counter; the description wraps in the rest.
+    return Splitter{grid.stretch(3),
+                    Column{Input(FRows, FColumns.Description).memo()}.caption(tr("Description")).stretch(2)};
 }
 
 } // namespace quenley
