@@ -285,32 +285,32 @@ Layout TAuditDataRiskEditForm::BuildLayout()
         Across{Input{"RISK_DESCRIPTION"}.memo().lines(3).stretch(1)},
         // The assertions and the statement lines that a risk concerns stand side by side, as in a control
         // activity's editor.
-        Tabs{Page{tr("Details"),
-                  Splitter{Group{tr("Management assertions"),
-                                 Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
-                                           {GridColumn{"ASSERTION_CODE"}.width(80),
-                                            GridColumn{"ASSERTION_NAME"}.stretch()})}
-                               .named("lgAssertions"),
-                           Tabs{Page{tr("Statement of financial position"),
-                                     Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
-                                               {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
-                                                GridColumn{"ITEM_NAME"}.stretch()})},
-                                Page{tr("Income statement"),
-                                     Selection(dgISItems, mtISItems, "ITEM_SELECTED",
-                                               {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
-                                                GridColumn{"ITEM_NAME"}.stretch()})}}
-                               .named("lgStatements")}},
-             Page{tr("&Control activities"),
-                  Across{Grid{dgControlActions, mtControlActions}
-                             .columns({GridColumn{"ACTION_ID"}.stretch(),
-                                       GridColumn{"ACTION_CONTROL_COMPONENT"}.width(130),
-                                       GridColumn{"ACTION_TYPE"}.width(110),
-                                       GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
-                             .newItemRow()
-                             .canEdit([](const GridCell& cell) { return cell.is("ACTION_ID"); })
-                             .stretch(3),
-                         Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(mtControlActions)}},
-             Page{tr("Working papers"), Item{fraDocuments}.noCaption()}.visibleWhen([this] { return FDetails; })}
+        Tabs{
+            Page{tr("Details"),
+                 Splitter{Group{tr("Management assertions"), Selection(dgAssertions, mtAssertions, "ASSERTION_SELECTED",
+                                                                       {GridColumn{"ASSERTION_CODE"}.width(80),
+                                                                        GridColumn{"ASSERTION_NAME"}.stretch()})}
+                              .named("lgAssertions"),
+                          Tabs{Page{tr("Statement of financial position"),
+                                    Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
+                                              {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
+                                               GridColumn{"ITEM_NAME"}.stretch()})},
+                               Page{tr("Income statement"),
+                                    Selection(dgISItems, mtISItems, "ITEM_SELECTED",
+                                              {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
+                                               GridColumn{"ITEM_NAME"}.stretch()})}}
+                              .named("lgStatements")}},
+            Page{tr("&Control activities"),
+                 Across{
+                     Grid{dgControlActions, mtControlActions}
+                         .columns({GridColumn{"ACTION_ID"}.stretch(), GridColumn{"ACTION_CONTROL_COMPONENT"}.width(130),
+                                   GridColumn{"ACTION_TYPE"}.width(110),
+                                   GridColumn{"AFFECT_STATEMENTS"}.checkBox().width(80)})
+                         .newItemRow()
+                         .canEdit([](const GridCell& cell) { return cell.is("ACTION_ID"); })
+                         .stretch(3),
+                     Input{"ACTION_DESCRIPTION"}.memo().readOnly().captionAbove().stretch(1).of(mtControlActions)}},
+            Page{tr("Working papers"), Item{fraDocuments}.noCaption()}.visibleWhen([this] { return FDetails; })}
             .named("lgRiskDetails"),
         SaveCancelButtons()}
         .of(mtRisk)

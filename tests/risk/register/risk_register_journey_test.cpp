@@ -609,8 +609,9 @@ TEST_F(RiskRegisterJourney, TheDetailsPageHoldsTheAssertionsBesideTheStatementLi
                   "Statement of financial position|Income statement");
         ASSERT_NE(details, nullptr);
         EXPECT_EQ(details->tabText(details->indexOf(details->currentWidget())), "Details");
-        for (const QWidget* list : {static_cast<QWidget*>(&dialog.dgAssertions), static_cast<QWidget*>(&dialog.dgSFPItems),
-                                    static_cast<QWidget*>(&dialog.dgISItems)})
+        for (const QWidget* list :
+             {static_cast<QWidget*>(&dialog.dgAssertions), static_cast<QWidget*>(&dialog.dgSFPItems),
+              static_cast<QWidget*>(&dialog.dgISItems)})
             EXPECT_TRUE(details->widget(0)->isAncestorOf(list)) << qPrintable(list->objectName());
         const LayoutItem* assertions = dialog.LayoutControl().findItem("lgAssertions");
         EXPECT_TRUE(assertions && assertions->caption() == "Management assertions");

@@ -11,7 +11,9 @@ TAddressEditor::TAddressEditor(QWidget& window, TAddress& address)
 
 Layout TAddressEditor::Place(const QString& keyPart, const QString& namePart, const QString& caption) const
 {
-    const auto shown = [&](const QString& part) { return caption.isEmpty() ? Part(part) : Part(part).caption(caption); };
+    const auto shown = [&](const QString& part) {
+        return caption.isEmpty() ? Part(part) : Part(part).caption(caption);
+    };
     return Column{shown(keyPart).visibleWhen([this] { return FAddress.HasFixedSettlements(); }),
                   shown(namePart).visibleWhen([this] { return !FAddress.HasFixedSettlements(); })};
 }

@@ -306,9 +306,8 @@ TEST(ClientEditor, NamesEachAddressesPlaceAsItsPageDoesWithItsAccessKeys)
             address << editor.LayoutControl().item(prefix + part).caption();
         captions << address.join('|');
     }
-    EXPECT_EQ(captions.join('\n').toStdString(),
-              "&Region|&Region|&City|&City|Postal code|&Address line\n"
-              "State/Region|State/Region|&City|&City|&Postal Code|&Address line");
+    EXPECT_EQ(captions.join('\n').toStdString(), "&Region|&Region|&City|&City|Postal code|&Address line\n"
+                                                 "State/Region|State/Region|&City|&City|&Postal Code|&Address line");
 }
 
 /// The client's representative and chief accountant head its registration data, as its details show them, and do not
