@@ -7,6 +7,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
+#include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include "core/database/logon.h"
@@ -179,6 +180,36 @@ TEST_F(FindingsRegister, ThreeFindingsChangeTogetherOneNotificationAsksForAllAnd
               (QStringList{"F1|" + kept + "1", "F2|" + kept + "0", "F3|" + kept + "0", "F4|0|-|-|2025-02-01|0"}));
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 1);
     EXPECT_EQ(creation(), (QStringList{made, made})) << "who made the finding and its detail, and when";
+}
+
+// A text command starts from the current finding's text and writes what is saved into the selected findings alone:
+// here F1 to F3, with F4 current and not selected. Cancelled, it writes nothing.
+TEST_F(FindingsRegister, ATextCommandStartsFromTheCurrentFindingAndWritesTheSelectedOnes)
+{
+    app.restart("ANNA");
+    auto& form = open();
+    GridDriver grid(form, "dgMainGrid");
+    const auto titles = [&] {
+        return db.rows("select ASCERTAINMENT_CODE || ':' || ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS "
+                       "order by ASCERTAINMENT_CODE");
+    };
+    const auto selectWithF4Current = [&] {
+        selectCodes(grid, {"F1", "F2", "F3", "F4"});
+        grid.click(grid.rowOf("ASCERTAINMENT_CODE", "F4"), "ASCERTAINMENT_CODE", Qt::ControlModifier);
+        ASSERT_EQ(grid.current("ASCERTAINMENT_CODE"), "F4");
+        ASSERT_EQ(form.SelectedIDs().size(), 3);
+    };
+    for (const char* button : {"Cancel", "Save"}) {
+        SCOPED_TRACE(button);
+        selectWithF4Current();
+        app.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+            EXPECT_EQ(UiDriver::text(dialog, "meContent"), "F4") << "the current finding's title";
+            app.ui.type(dialog, "meContent", "Cash not counted");
+            app.ui.click(dialog, button);
+        });
+        app.ui.trigger(form, "acFindingTitle");
+    }
+    EXPECT_EQ(titles(), (QStringList{"F1:Cash not counted", "F2:Cash not counted", "F3:Cash not counted", "F4:F4"}));
 }
 
 // The rows are a few lines high, and as high as the user drags them for as long as the window is open: a change
