@@ -35,7 +35,9 @@ public:
     Value CopyProduct(qint64, const QString&) override { return {}; }
     Value CopyPricelistVersion(qint64, const QString&) override { return {}; }
     void MoveProductsToGroup(const Value&, const QList<qint64>&) override {}
-    TProductsDepartmentFilter ProductsDepartmentFilter() override { return pfSelected; }
+    TProductsDepartmentFilter ProductsDepartmentFilter() override { return Filter; }
+    /// The firm's setting, as the settings page leaves it.
+    static inline TProductsDepartmentFilter Filter = pfSelected;
     void SetProductsDepartmentFilter(TProductsDepartmentFilter) override {}
 };
 
@@ -669,6 +671,61 @@ TEST_F(NewAudit, TheProductsAreThoseOfThePriceListForTheEngagementsDepartment)
         EXPECT_EQ(dialog.grProducts.view().places().maximumScrollX(), 0)
             << "every column, the last flag among them, in sight";
         UiDriver::screenshot(dialog, "engagement-new-products");
+        ui.trigger(dialog, "acCancel");
+    });
+    lifecycle.New(client);
+}
+
+/// With the setting that also offers the products of the departments above, the engagement of a department three
+/// levels down is offered those of its department, of its parent and of the firm, and a product without a department
+/// of its own belongs to the nearest group that has one; a sibling department's product is not offered. With only an
+/// undated version in the price list, its prices are the ones offered.
+TEST_F(NewAudit, ADepartmentIsOfferedTheProductsOfTheDepartmentsAboveIt)
+{
+    ProductsOfTheDepartment::Filter = pfSelectedAndParents;
+    const QScopeGuard restored([] { ProductsOfTheDepartment::Filter = pfSelected; });
+    RegisterModule<ICRMProducts, ProductsOfTheDepartment>();
+    const auto add = [&](const char* table, Record row, const char* key) { return insertRow(db, table, row, key); };
+    const Value firm = add("ORGANISATION_STRUCTURE", {{"DEPARTMENT_NAME", "Firm"}}, "DEPARTMENT_ID");
+    const Value assurance =
+        add("ORGANISATION_STRUCTURE", {{"DEPARTMENT_NAME", "Assurance"}, {"PARENT_ID", firm}}, "DEPARTMENT_ID");
+    const Value audit =
+        add("ORGANISATION_STRUCTURE", {{"DEPARTMENT_NAME", "Audit"}, {"PARENT_ID", assurance}}, "DEPARTMENT_ID");
+    const Value tax = add("ORGANISATION_STRUCTURE", {{"DEPARTMENT_NAME", "Tax"}, {"PARENT_ID", firm}}, "DEPARTMENT_ID");
+    const Value outer = add(
+        "CRM_PRODUCTS", {{"PRODUCT_NAME", "Statutory"}, {"PRODUCT_TYPE", 0}, {"DEPARTMENT_ID", audit}}, "PRODUCT_ID");
+    const Value inner =
+        add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Fees"}, {"PRODUCT_TYPE", 0}, {"PARENT_ID", outer}}, "PRODUCT_ID");
+    const Value undated =
+        add("CRM_PRICELIST_VERSIONS", {{"PRICELIST_ID", 0}, {"VERSION_NAME", "Undated"}}, "VERSION_ID");
+    int price = 10;
+    for (const auto& [name, department, group] : {std::tuple{"Audit fee", Value(), inner},
+                                                  {"Audit review", audit, Value()},
+                                                  {"Assurance", assurance, Value()},
+                                                  {"Firm", firm, Value()},
+                                                  {"Tax advice", tax, Value()},
+                                                  {"Travel", Value(), Value()}}) {
+        const Value product =
+            add("CRM_PRODUCTS", {{"PRODUCT_NAME", name}, {"DEPARTMENT_ID", department}, {"PARENT_ID", group}},
+                "PRODUCT_ID");
+        db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, :PRICE)",
+                   {{"P", product}, {"V", undated}, {"PRICE", price++}});
+    }
+
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        const auto offered = [&] {
+            QStringList products;
+            for (const Row& row : dialog.DM.fbqProducts.rows())
+                products << row["PRODUCT_NAME"].toString() + '|' + row["PRODUCT_PRICE"].toString();
+            products.sort();
+            return products;
+        };
+        ui.type(dialog, "DEPARTMENT_ID", "Audit");
+        EXPECT_EQ(offered(), QStringList({"Assurance|12.0000", "Audit fee|10.0000", "Audit review|11.0000",
+                                          "Firm|13.0000", "Travel|15.0000"}));
+        ui.type(dialog, "DEPARTMENT_ID", "Tax");
+        EXPECT_EQ(offered(), QStringList({"Firm|13.0000", "Tax advice|14.0000", "Travel|15.0000"}));
         ui.trigger(dialog, "acCancel");
     });
     lifecycle.New(client);
