@@ -363,7 +363,8 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
     const qint64 is =
         db.scalar("select ERROR_ID from AD_INCOMESTATEMENT_ERRORS where AUDIT_ID = :A", {{"A", auditID}}).toInt64();
     const qint64 offlineKey = 900001;
-    // Made offline: two errors, one on a line the engagement lacks; an entry with its line; a new difference on B11.
+    // Made offline: two errors, one on a line the engagement lacks; an entry with its line, and one on a group of the
+    // trial balance made offline too; a new difference on B11.
     writeSection(base + "-sfp-i", Columns(lineError),
                  {{offlineKey, paperID, receivables, 0, 0, 777, "Made offline", Decimal(1), Decimal(0), 0},
                   {offlineKey + 1, paperID, 424242, 0, 0, 888, "No such line", Decimal(0), Decimal(0), 0}});
@@ -375,7 +376,9 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
                  "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"}),
         {{offlineKey, 0, paperID, 0, 0, "Offline entry", Decimal(0), Decimal(0), 0,
           db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
-                    {{"A", auditID}})}});
+                    {{"A", auditID}})},
+         {offlineKey + 7, 0, paperID, 0, 0, "On a group made offline", Decimal(0), Decimal(0), 0,
+          qint64(offlineKey + 70)}});
     writeSection(base + "-entries-i",
                  Columns({"ENTRY_ID", "AUDIT_ID", "ADJUSTMENT_ID", "ACCOUNT_ID", "ENTRY_NO", "ENTRY_OB_DR",
                           "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"}),
@@ -393,9 +396,17 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
     writeSection(base + "-d", Columns({"ADJUSTMENT_ID", "AUDIT_ID"}), {{misstatement, auditID}});
 
     // Another engagement holds an error of its own, which a deletion of its key must not reach.
+    Value group;
     const auto returnCopy = [&] {
         Transaction back(VelDM->cnVel);
         openOfflineMerge(db, back, auditID);
+        // The trial balance, which the merge applies first, brought a group made offline under a key drawn here.
+        group = back.scalar(SqlText::dynamic("select NEW_ID from OFFLINE_MERGE_NEW_KEY(:K, 'AS_AUDIT_TB_REPORTS')"),
+                            {{"K", offlineKey + 70}});
+        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                   "values (:G, :A, (select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID "
+                   "is null), 5, 'Made offline', 0)",
+                   {{"A", auditID}, {"G", group}});
         report().ImportOfflineDataFromRawFileNew(back, base);
         report().ImportOfflineDataFromRawFileUpdated(back, base);
         report().ImportOfflineDataFromRawFileDeleted(back, base);
@@ -416,6 +427,11 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
                       "and E.AUDIT_ID = A.AUDIT_ID where A.AUDIT_ID = :A and A.ADJUSTMENT_NOTE = 'Offline entry'",
                       {{"A", auditID}, {"K", offlineKey}}),
               QStringList({"Offline entry|123.45|server key"}));
+    EXPECT_EQ(db.scalar("select REPORT_ID from AD_ADJUSTMENTS where AUDIT_ID = :A and ADJUSTMENT_NOTE = "
+                        "'On a group made offline'",
+                        {{"A", auditID}}),
+              group)
+        << "an entry follows its group to the group's key on the server";
     EXPECT_EQ(
         db.scalar("select count(*) from AD_ADJUSTMENTS where ADJUSTMENT_ID = :ID", {{"ID", misstatement}}).toInt(), 0);
     EXPECT_EQ(db.rows("select I.ITEM_SHIF, E.INFOERROR from AD_DOCUMENT_INFOERRORS E join AS_AUDIT_STEP_ITEMS I "
