@@ -410,8 +410,8 @@ TEST(Employees, APhotoIsStoredWithItsOwnFormatAndAnyOtherPictureIsRefused)
 
 // The tabs' rows are saved with the employee, so an edit made only in a tab is asked about as one on the first page:
 // closed without the question, the editor dropped the new position, office, leave or user details. The blank user
-// details that the editor starts for an employee who has none are nothing to ask about.
-TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATab)
+// details that the editor starts for an employee who has none are nothing to ask about. Cancel keeps none of the edit.
+TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATabAndCancelKeepsNoneOfIt)
 {
     struct Case
     {
@@ -469,6 +469,23 @@ TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATab)
         });
         AuditApp->HREmployees().EditEmployee(id);
         EXPECT_EQ(app.database().scalar(c.stored, {{"ID", id}}), 1);
+
+        // Cancelled, the same edit and one of the name leave the employee and the tab's rows as they were.
+        const qint64 other =
+            app.database()
+                .scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Vera') returning EMPLOYEE_ID")
+                .toInt64();
+        app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+            app.ui.type(editor, "EMPLOYEE_FIRSTNAME", "Veronika");
+            app.ui.click(editor, c.tab);
+            c.edit(editor);
+            app.ui.click(editor, "Cancel");
+        });
+        EXPECT_FALSE(AuditApp->HREmployees().EditEmployee(other));
+        EXPECT_EQ(app.database().scalar(c.stored, {{"ID", other}}), 0);
+        EXPECT_EQ(
+            app.database().scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = :ID", {{"ID", other}}),
+            "Vera");
     }
 }
 
