@@ -3,11 +3,13 @@
 #include "platform/grid/view/cell_painter.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/theme/contrast.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/grid/sample_ledger.h"
 #include "support/ui/look_checks.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -258,6 +260,25 @@ TEST_P(GridLook, ATickThatCannotBeFlippedIsDrawnAsALockedCheckBox)
     EXPECT_EQ(look("grLedger").toStdString(), "accent - -");
     EXPECT_EQ(look("grShown").toStdString(), "- locked ground text tick");
     EXPECT_EQ(look("grColumn").toStdString(), "- locked ground text tick");
+}
+
+// Computed and read-only columns are set on the palette's info colours, as the windows of papers, statements and
+// assessments do: the column must stand apart from an ordinary one, and its text stay readable on it.
+TEST_P(GridLook, AColumnOnTheInfoColourStandsApartAndItsTextIsReadable)
+{
+    const QPalette palette = QApplication::palette();
+    const QColor info = palette.color(QPalette::ToolTipBase), infoText = palette.color(QPalette::ToolTipText);
+    GridDriver grid = show(ledgerGrid().columns(
+        {"CODE", GridColumn{"NAME"}.color(info).style([infoText](const Row&, CellStyle& style) { style.color = infoText; })}));
+    const int row = grid.rowOf("CODE", "702");
+    ASSERT_NE(row, grid->currentRow());
+    const QColor plain = colorAt(grid, row, 0), shaded = colorAt(grid, row, 1);
+    const auto apart = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_GE(apart(plain, shaded), 24) << qPrintable(plain.name()) << " beside " << qPrintable(shaded.name());
+    EXPECT_GE(contrastRatio(infoText, shaded), kReadableContrast) << qPrintable(infoText.name()) << " on " << qPrintable(shaded.name());
+    screenshot("info-column");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, GridLook, testing::Bool(),

@@ -171,7 +171,7 @@ void GridPainter::paintFilterRow()
     const QRect area = m_geometry.filterArea();
     const bool filtered = m_model.columns().hasFilters();
     m_draw.clipTo(area);
-    m_draw.fill(area, filtered ? themedBackground(QColor(0xff, 0xfb, 0xe1)) : themeColor(Tone::Surface));
+    m_draw.fill(area, filtered ? themeColor(Tone::Info) : themeColor(Tone::Surface));
     const QRect indicator(0, area.top(), m_geometry.indicatorWidth(), area.height());
     m_draw.fill(indicator, themeColor(Tone::Header));
     m_draw.endLine(indicator, themeColor(Tone::Line));

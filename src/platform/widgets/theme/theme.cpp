@@ -54,7 +54,9 @@ QPalette currentPalette()
     palette.setColor(QPalette::Link, themeColor(Tone::Accent));
     palette.setColor(QPalette::LinkVisited, themeColor(Tone::Violet));
     palette.setColor(QPalette::PlaceholderText, themeColor(Tone::Muted));
-    palette.setColor(QPalette::ToolTipBase, surface);
+    // The info colours mark computed and read-only columns, so they must stand apart from an ordinary cell's
+    // ground. Our tool tips draw on the surface colour of their own (FlatStyle), whatever this role says.
+    palette.setColor(QPalette::ToolTipBase, themeColor(Tone::Info));
     palette.setColor(QPalette::ToolTipText, text);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, mixColors(text, window, 0.55));
@@ -109,6 +111,8 @@ QColor themeColor(Tone tone)
         return mixColors(scheme.surface, scheme.accent, scheme.dark ? 0.17 : 0.09);
     case Tone::Selection:
         return mixColors(scheme.surface, scheme.accent, scheme.dark ? 0.3 : 0.18);
+    case Tone::Info:
+        return themedBackground(QColor(0xff, 0xfb, 0xe1));
     }
     return {};
 }

@@ -24,6 +24,7 @@ enum class Tone {
     Line,    ///< Hairlines: grid lines, separators.
     Hover,
     Selection, ///< A soft accent, under which ordinary text stays readable.
+    Info,      ///< The ground of what the user reads but does not type: computed and read-only columns, a filter.
 };
 
 QColor themeColor(Tone tone);
