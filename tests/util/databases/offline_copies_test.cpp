@@ -6,6 +6,9 @@
 #include "util/databases/list_fixture.h"
 #include "util/databases/offline/offline_list_dialog.h"
 
+#include <QHeaderView>
+#include <QTreeWidget>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -53,6 +56,27 @@ TEST_F(OfflineCopies, APackageIsImportedOnceAndCanBeDeleted)
     EXPECT_FALSE(QFile::exists(copyFolder));
     EXPECT_EQ(view.topLevelItemCount(), 0);
     EXPECT_TRUE(firm.HasOfflineDBs());
+}
+
+// The date takes the room a date needs, and the name the rest: a copy is known by its name.
+TEST_F(OfflineCopies, ACopysNameIsShownWholeBesideItsDate)
+{
+    const QString name = "Calder Mills Ltd (2025), fieldwork at Leeds";
+    TFDOfflineDBListDialog dialog(firm);
+    ui.show(dialog);
+    ui.expectFile(package({{"offline.xml", QString(R"(<Items><Item ID="8" Date="2024/03/05" Name="%1"/></Items>)")
+                                               .arg(name)
+                                               .toUtf8()}}));
+    ui.expectMessage("Import completed.");
+    ui.trigger(dialog, "acImport");
+
+    auto& view = ui.find<QTreeWidget>(dialog);
+    const QTreeWidgetItem& row = *view.topLevelItem(0);
+    const QRect nameCell = view.visualItemRect(&row).intersected(
+        QRect(view.header()->sectionViewportPosition(0), 0, view.header()->sectionSize(0), view.height()));
+    const int needed = view.fontMetrics().horizontalAdvance(name) + view.iconSize().width() + 12;
+    EXPECT_GE(nameCell.width(), needed) << "the name is cut at " << view.header()->sectionSize(0) << " pixels";
+    EXPECT_GE(view.header()->sectionSize(1), view.fontMetrics().horizontalAdvance(row.text(1)) + 12);
 }
 
 TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)

@@ -5,6 +5,8 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 
+#include <QHeaderView>
+
 namespace quenley {
 
 void TDatabaseItem::ManageOfflineDatabases()
@@ -17,6 +19,12 @@ TFDOfflineDBListDialog::TFDOfflineDBListDialog(TDatabaseItem& database)
     : TFDToolsDialog(tr("Offline databases"), 9105), FDatabase(database)
 {
     Build(Column{lvOffline, Buttons{acImport, acDelete, Stretch{}, acClose}}, {72, 20});
+    // A copy is known by its name: the date keeps the room a date needs, the name has the rest.
+    QHeaderView& header = *lvOffline.header();
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(0, QHeaderView::Stretch);
+    header.setSectionResizeMode(1, QHeaderView::Fixed);
+    header.resizeSection(1, 150);
     Fill();
 }
 
