@@ -516,10 +516,12 @@ protected:
             EXPECT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
                 << "There is no help page for context " << context;
         }
-        // Qt's own dialogs, for files, colours and the like, bring their own help.
+        // Qt's own dialogs, for files, colours and the like, bring their own help; a dialog of ours that declares no
+        // class of its own still names its topic.
         const QString kind = window.metaObject()->className();
-        EXPECT_TRUE(helpContext(&window) != 0 || kind.startsWith('Q') || kOfficeDialogs.contains(kind))
-            << qPrintable(kind) << " has no help";
+        EXPECT_TRUE(helpContext(&window) != 0 || (kind.startsWith('Q') && kind != "QDialog") ||
+                    kOfficeDialogs.contains(kind))
+            << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
     }
 
     /// Tours the commands of each paper of the engagement window, or only of those with the codes given, and returns

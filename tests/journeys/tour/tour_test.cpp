@@ -274,9 +274,10 @@ protected:
         if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
             EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
         }
-        // Qt's own dialogs, for files, colours and the like, bring their own help.
+        // Qt's own dialogs, for files, colours and the like, bring their own help; a dialog of ours that declares no
+        // class of its own still names its topic.
         const QString kind = window.metaObject()->className();
-        EXPECT_TRUE(helpContext(&window) != 0 || kind.startsWith('Q'))
+        EXPECT_TRUE(helpContext(&window) != 0 || (kind.startsWith('Q') && kind != "QDialog"))
             << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
         const QSize room = windowsTakeAShareOfTheScreen ? frame.screen()->availableSize() : kSmallestScreen;
         EXPECT_EQ(frame.size().boundedTo(room), frame.size()) << "It does not fit a small screen";

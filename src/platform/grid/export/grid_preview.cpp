@@ -3,6 +3,7 @@
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/theme.h"
 
@@ -29,6 +30,8 @@ public:
     PreviewDialog(const GridTable& table, const PrintTexts& texts) : QDialog(dialogParent())
     {
         setWindowTitle(tr("Print preview"));
+        // F1 tells of the list being printed.
+        setHelpContext(*this, helpContext(&table.grid()));
         resize(1000, 660);
         setUpPage(table, texts.landscape);
         auto* column = new QVBoxLayout(this);

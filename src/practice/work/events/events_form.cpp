@@ -3,6 +3,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
@@ -236,6 +237,7 @@ void TPMEventsForm::GoToDate()
 {
     QDialog dialog(this);
     dialog.setObjectName("dlgGoToDate");
+    setHelpContext(dialog, helpContext(this));
     dialog.setWindowTitle(tr("Go to Date"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* calendar = new QCalendarWidget(&dialog);
@@ -253,6 +255,7 @@ void TPMEventsForm::EditResourcesLayout()
 {
     QDialog dialog(this);
     dialog.setObjectName("dlgResourcesLayout");
+    setHelpContext(dialog, helpContext(this));
     dialog.setWindowTitle(tr("Resources Layout"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
@@ -351,6 +354,7 @@ void TPMEventsForm::PageSetup()
                                                                  QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter));
     QDialog dialog(this);
     dialog.setObjectName("dlgPageSetup");
+    setHelpContext(dialog, helpContext(this));
     dialog.setWindowTitle(tr("Page Setup"));
     auto* form = new QFormLayout(&dialog);
     auto* paper = new QComboBox(&dialog);

@@ -1,6 +1,7 @@
 #include "services/messaging/compose/schedule_dialog.h"
 
 #include "platform/data/value_format.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@ std::optional<TScheduleChoice> AskSchedule()
     dialog.setObjectName("TVelMessagingSendMailScheduleForm");
     dialog.setWindowTitle(tr("Schedule email"));
     dialog.setWindowIcon(icon("clock"));
+    // Scheduling is a step of sending, and is told of with it.
+    setHelpContext(dialog, 700112);
     auto* when = new QDateTimeEdit(QDateTime::currentDateTime().addSecs(300));
     when->setObjectName("deScheduleFor");
     when->setCalendarPopup(true);

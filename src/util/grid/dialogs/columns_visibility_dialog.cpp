@@ -1,6 +1,7 @@
 #include "util/grid/dialogs/columns_visibility_dialog.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QDialogButtonBox>
@@ -15,6 +16,9 @@ TDBGridEhCoumnsVisibility::TDBGridEhCoumnsVisibility(DataGrid& grid) : QDialog(g
     setObjectName("DBGridEhCoumnsVisibility");
     setWindowTitle(tr("Column visibility"));
     setWindowIcon(icon("columns"));
+    // The list's own topic, or else the one on working with tables, which tells how columns are chosen.
+    const int listTopic = helpContext(&grid);
+    setHelpContext(*this, listTopic ? listTopic : 130);
     vstFields = new QTreeWidget;
     vstFields->setObjectName("vstFields");
     vstFields->setHeaderHidden(true);
