@@ -291,14 +291,15 @@ Layout TAuditDataRiskEditForm::BuildLayout()
                                                                        {GridColumn{"ASSERTION_CODE"}.width(80),
                                                                         GridColumn{"ASSERTION_NAME"}.stretch()})}
                               .named("lgAssertions"),
+                          // A tree indents its lines in its first column, so the names come first.
                           Tabs{Page{tr("Statement of financial position"),
                                     Selection(dgSFPItems, mtSFPItems, "ITEM_SELECTED",
-                                              {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
-                                               GridColumn{"ITEM_NAME"}.stretch()})},
+                                              {GridColumn{"ITEM_NAME"}.stretch(), GridColumn{"ITEM_SHIF"}.width(80),
+                                               GridColumn{"ITEM_NO"}.width(80)})},
                                Page{tr("Income statement"),
                                     Selection(dgISItems, mtISItems, "ITEM_SELECTED",
-                                              {GridColumn{"ITEM_NO"}.width(80), GridColumn{"ITEM_SHIF"}.width(80),
-                                               GridColumn{"ITEM_NAME"}.stretch()})}}
+                                              {GridColumn{"ITEM_NAME"}.stretch(), GridColumn{"ITEM_SHIF"}.width(80),
+                                               GridColumn{"ITEM_NO"}.width(80)})}}
                               .named("lgStatements")}},
             Page{tr("&Control activities"),
                  Across{

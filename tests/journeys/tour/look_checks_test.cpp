@@ -368,6 +368,44 @@ TEST(LookChecks, ATreeThatFoldsAwayRowsItHasRoomForIsFound)
     EXPECT_THAT(lookFaults(window), IsEmpty()) << "too low for all of them";
 }
 
+/// A tree indents its lines in its first column: there a column of numbers, which stand right, hides which line stands
+/// under which. With the names first, or in a list without nesting, the numbers first are no fault.
+TEST(LookChecks, ATreeThatNestsItsLinesInNumbersIsFound)
+{
+    DataSet lines;
+    lines.createTable({Field{"ITEM_ID", FieldType::Integer}.hidden(), Field{"PARENT_ID", FieldType::Integer}.hidden(),
+                       Field{"ITEM_NO", "№", FieldType::Integer}, Field{"ITEM_NAME", "Name", FieldType::String, 60}});
+    lines.load({{"ITEM_ID", 1}, {"ITEM_NO", 1}, {"ITEM_NAME", "Current assets"}});
+    lines.load({{"ITEM_ID", 2}, {"PARENT_ID", 1}, {"ITEM_NO", 2}, {"ITEM_NAME", "Trade receivables"}});
+    lines.load({{"ITEM_ID", 3}, {"PARENT_ID", 1}, {"ITEM_NO", 3}, {"ITEM_NAME", "Cash at bank and in hand"}});
+    lines.setTree("ITEM_ID", "PARENT_ID");
+    QWidget window;
+    window.setWindowTitle("Edit risk");
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DataGrid("dgSFPItems");
+    grid->setDataSet(&lines);
+    grid->model().setAllExpanded(true);
+    layout->addWidget(grid);
+    showAt(window, {400, 300});
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"№\" nests the rows of dgSFPItems in values that stand right"));
+
+    grid->setColumns({GridColumn{"ITEM_NAME"}, GridColumn{"ITEM_NO"}});
+    grid->model().setAllExpanded(true);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "the names first";
+
+    DataSet flat;
+    flat.createTable({Field{"ITEM_ID", FieldType::Integer}.hidden(), Field{"ITEM_NO", "№", FieldType::Integer},
+                      Field{"ITEM_NAME", "Name", FieldType::String, 60}});
+    flat.load({{"ITEM_ID", 1}, {"ITEM_NO", 1}, {"ITEM_NAME", "Turnover"}});
+    flat.load({{"ITEM_ID", 2}, {"ITEM_NO", 2}, {"ITEM_NAME", "Cost of sales"}});
+    grid->setDataSet(&flat);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "no line under another";
+}
+
 /// A text box that its own maximum keeps well below the room its frame gives it floats in the middle of that room; one
 /// that fills its room, or whose frame ends where it does, is not found.
 TEST(LookChecks, ATextBoxKeptLowerThanItsRoomIsFound)

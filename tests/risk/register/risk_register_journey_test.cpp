@@ -648,8 +648,7 @@ TEST_F(RiskRegisterJourney, TheDetailsShowTheTickedStatementLinesBelowTheirHeadi
         const QStringList shown = lines.rows({"ITEM_NAME", "ITEM_SELECTED"});
         EXPECT_EQ(shown.size(), dialog.mtSFPItems.rowCount()) << shown.join(", ").toStdString();
         EXPECT_TRUE(shown.contains("  Cash at bank and in hand|Yes")) << shown.join(", ").toStdString();
-        // A line's number stays whole beside the indent of its heading, and a ticked line stands in the colour for
-        // identified risks.
+        // A line's number stays whole, and a ticked line stands in the colour for identified risks.
         for (int row = 0; row < shown.size(); ++row) {
             EXPECT_TRUE(lines.showsWhole(row, "ITEM_NO")) << shown[row].toStdString();
             EXPECT_EQ(lines.style(row, "ITEM_NAME").background == TDMResources::cxsRiskIdentifiedRow().background,

@@ -550,6 +550,14 @@ QStringList lookFaults(QWidget& window)
                               QString(" shows %1 of its %2 rows, folded, where all of them fit")
                                   .arg(model.rowCount())
                                   .arg(model.records().size());
+            // A tree shows its nesting as the indent of its first column; in values that stand right, numbers say,
+            // the indent is lost and a line reads as one of the level above.
+            if (const GridModel& model = grid->grid().model();
+                model.isTree() && !places.columnSlots().empty() &&
+                (places.columnSlots().front().column->alignment() & Qt::AlignRight) &&
+                std::ranges::any_of(model.rows(), [](const GridRow& row) { return row.level > 0; }))
+                faults << describe(*widget, places.columnSlots().front().column->caption()) + " nests the rows of " +
+                              grid->grid().objectName() + " in values that stand right";
             // Marks side by side are titled alike: one title upright beside another written across looks unfinished.
             const std::vector<GridGeometry::Slot>& shown = places.columnSlots();
             for (size_t i = 1; i < shown.size(); ++i) {
