@@ -268,8 +268,9 @@ TEST_P(GridLook, AColumnOnTheInfoColourStandsApartAndItsTextIsReadable)
 {
     const QPalette palette = QApplication::palette();
     const QColor info = palette.color(QPalette::ToolTipBase), infoText = palette.color(QPalette::ToolTipText);
-    GridDriver grid = show(ledgerGrid().columns(
-        {"CODE", GridColumn{"NAME"}.color(info).style([infoText](const Row&, CellStyle& style) { style.color = infoText; })}));
+    GridDriver grid =
+        show(ledgerGrid().columns({"CODE", GridColumn{"NAME"}.color(info).style(
+                                               [infoText](const Row&, CellStyle& style) { style.color = infoText; })}));
     const int row = grid.rowOf("CODE", "702");
     ASSERT_NE(row, grid->currentRow());
     const QColor plain = colorAt(grid, row, 0), shaded = colorAt(grid, row, 1);
@@ -277,7 +278,8 @@ TEST_P(GridLook, AColumnOnTheInfoColourStandsApartAndItsTextIsReadable)
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     };
     EXPECT_GE(apart(plain, shaded), 24) << qPrintable(plain.name()) << " beside " << qPrintable(shaded.name());
-    EXPECT_GE(contrastRatio(infoText, shaded), kReadableContrast) << qPrintable(infoText.name()) << " on " << qPrintable(shaded.name());
+    EXPECT_GE(contrastRatio(infoText, shaded), kReadableContrast)
+        << qPrintable(infoText.name()) << " on " << qPrintable(shaded.name());
     screenshot("info-column");
 }
 

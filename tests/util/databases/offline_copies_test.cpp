@@ -64,9 +64,8 @@ TEST_F(OfflineCopies, ACopysNameIsShownWholeBesideItsDate)
     const QString name = "Calder Mills Ltd (2025), fieldwork at Leeds";
     TFDOfflineDBListDialog dialog(firm);
     ui.show(dialog);
-    ui.expectFile(package({{"offline.xml", QString(R"(<Items><Item ID="8" Date="2024/03/05" Name="%1"/></Items>)")
-                                               .arg(name)
-                                               .toUtf8()}}));
+    ui.expectFile(package(
+        {{"offline.xml", QString(R"(<Items><Item ID="8" Date="2024/03/05" Name="%1"/></Items>)").arg(name).toUtf8()}}));
     ui.expectMessage("Import completed.");
     ui.trigger(dialog, "acImport");
 
