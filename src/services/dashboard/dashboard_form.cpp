@@ -1,6 +1,7 @@
 #include "services/dashboard/dashboard_form.h"
 
 #include "platform/widgets/guard.h"
+#include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_designer.h"
 #include "platform/widgets/theme/theme.h"
 #include "services/dashboard/dashboard_item.h"
@@ -95,6 +96,8 @@ void TVelDashboardForm::Edit()
     HideDashboardItems();
     auto* designer = new LayoutDesigner(*FDashboardLayout);
     designer->setWindowTitle(tr("Dashboard layout"));
+    // The dashboard's page tells how its tiles are arranged.
+    setHelpContext(*designer, kDashboardHelp);
     designer->setAttribute(Qt::WA_DeleteOnClose);
     // A widget tells of its end before its guarded pointers learn of it.
     connect(designer, &QObject::destroyed, this, guarded([this] {

@@ -105,6 +105,8 @@ const QStringList kShowing{"acItemEdit", "acItemView", "acPrint"};
 
 /// The word processor's and the spreadsheet's own dialogs, which it paints or describes, have its help.
 const QStringList kOfficeDialogs{"quenley::PaintedWindow", "quenley::DescribedDialog"};
+/// The class names of Qt's plain windows, which a window of ours reports when it declares no class of its own.
+const QStringList kPlainWindows{"QDialog", "QWidget", "QMainWindow", "QFrame"};
 
 /// The sample firm's engagement, and every window that an auditor opens in it, with a picture of each.
 class EngagementTour : public testing::TestWithParam<const char*>
@@ -516,11 +518,11 @@ protected:
             EXPECT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
                 << "There is no help page for context " << context;
         }
-        // Qt's own dialogs, for files, colours and the like, bring their own help; a dialog of ours that declares no
+        // Qt's own dialogs, for files, colours and the like, bring their own help; a window of ours that declares no
         // class of its own still names its topic.
         const QString kind = window.metaObject()->className();
-        EXPECT_TRUE(helpContext(&window) != 0 || (kind.startsWith('Q') && kind != "QDialog") ||
-                    kOfficeDialogs.contains(kind))
+        const bool qtsOwn = kind.startsWith('Q') && !kPlainWindows.contains(kind);
+        EXPECT_TRUE(helpContext(&window) != 0 || qtsOwn || kOfficeDialogs.contains(kind))
             << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
     }
 

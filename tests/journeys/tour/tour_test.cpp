@@ -24,6 +24,7 @@
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
+#include "ui/help/help_viewer.h"
 #include "ui/options/settings_form.h"
 #include "ui/templates/data/saving_window.h"
 #include "util/databases/dialogs/logon_dialog.h"
@@ -48,6 +49,9 @@
 
 namespace quenley::test {
 namespace {
+
+/// The class names of Qt's plain windows, which a window of ours reports when it declares no class of its own.
+const QStringList kPlainWindows{"QDialog", "QWidget", "QMainWindow", "QFrame"};
 
 const QSize kSmallestScreen(1366, 768);
 
@@ -274,10 +278,11 @@ protected:
         if (dynamic_cast<TVelTemplateBaseForm*>(&window)) {
             EXPECT_NE(helpContext(&window), 1) << qPrintable(name + ": " + window.windowTitle() + " has no help topic");
         }
-        // Qt's own dialogs, for files, colours and the like, bring their own help; a dialog of ours that declares no
-        // class of its own still names its topic.
+        // Qt's own dialogs, for files, colours and the like, bring their own help, and the help window is the help;
+        // a window of ours that declares no class of its own still names its topic.
         const QString kind = window.metaObject()->className();
-        EXPECT_TRUE(helpContext(&window) != 0 || (kind.startsWith('Q') && kind != "QDialog"))
+        const bool qtsOwn = kind.startsWith('Q') && !kPlainWindows.contains(kind);
+        EXPECT_TRUE(helpContext(&window) != 0 || qtsOwn || dynamic_cast<TSimpleHelpHtmlViewerForm*>(&window))
             << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
         const QSize room = windowsTakeAShareOfTheScreen ? frame.screen()->availableSize() : kSmallestScreen;
         EXPECT_EQ(frame.size().boundedTo(room), frame.size()) << "It does not fit a small screen";
