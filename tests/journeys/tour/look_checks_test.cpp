@@ -591,9 +591,11 @@ TEST(LookChecks, NumbersGivenTextsOfTheirOwnThatStandLeftAreFound)
 }
 
 // A list of values marks each value by a picture of its own, and none by About's, which reads as that command: the
-// department type "Services" drew it.
+// department type "Services" drew it. Each palette draws About's picture in colours of its own, and the check finds it
+// in both, whichever it met first.
 TEST(LookChecks, AListsValuesDrawingOnePictureOrAboutsAreFound)
 {
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
     DataSet departments;
     departments.createTable({Field{"TYPE", "Type", FieldType::Integer}});
     departments.load({{"TYPE", 1}});
@@ -603,12 +605,17 @@ TEST(LookChecks, AListsValuesDrawingOnePictureOrAboutsAreFound)
             {GridColumn{"TYPE"}.width(200).choices({{1, "Sales", icon(first)}, {2, "Services", icon(second)}})},
             {300, 200});
     };
-    EXPECT_THAT(faultsWith("order", "support"), IsEmpty()) << faultsWith("order", "support").join('\n').toStdString();
-    for (const auto& [second, fault] : {std::pair{"about", "value \"Services\" draws About's picture"},
-                                        std::pair{"order", "value \"Services\" draws the picture of \"Sales\""}}) {
-        const QStringList faults = faultsWith("order", second);
-        ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
-        EXPECT_THAT(faults[0].toStdString(), HasSubstr(fault));
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        EXPECT_THAT(faultsWith("order", "support"), IsEmpty())
+            << faultsWith("order", "support").join('\n').toStdString();
+        for (const auto& [second, fault] : {std::pair{"about", "value \"Services\" draws About's picture"},
+                                            std::pair{"order", "value \"Services\" draws the picture of \"Sales\""}}) {
+            const QStringList faults = faultsWith("order", second);
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr(fault));
+        }
     }
 }
 

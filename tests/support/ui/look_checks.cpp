@@ -70,10 +70,11 @@ QByteArray drawingOf(const QIcon& icon)
 }
 
 /// A list of values marks each value by a picture of its own, and none by About's, which reads as the command: the
-/// department type "Services" drew it.
+/// department type "Services" drew it. About's picture is drawn anew each time: it takes the colours of the palette at
+/// hand, as the values' pictures do.
 QStringList choicePictureFaults(const QWidget& widget, const GridColumn& column)
 {
-    static const QByteArray about = drawingOf(icon("about"));
+    const QByteArray about = drawingOf(icon("about"));
     QStringList faults;
     QHash<QByteArray, QString> drawnBy;
     for (const GridChoice& choice : column.spec().choices) {
