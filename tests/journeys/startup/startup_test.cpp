@@ -6,6 +6,8 @@
 #include "core/rights/acl.h"
 #include "core/services/help.h"
 #include "core/services/process_state.h"
+#include "engagement/model/item_classes.h"
+#include "methodology/model/item_kinds.h"
 #include "platform/data/query.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -244,15 +246,24 @@ TEST(Program, AFailedStartSaysWhyAndKeepsTheStoredSettings)
 // What the program registers goes with the program object: settings read after it by a test that starts no program
 // have none of its sections, whose help section reads the running program's help ("The application is not running."),
 // and a program object after that has them all again. So do the families of raw files that take an engagement
-// offline, whose steps ask the engagement for parts that went with the program ("This function is not available.").
+// offline, whose steps ask the engagement for parts that went with the program ("This function is not available."),
+// and the classes of the methodology's items and the engagement's papers, with which a sample methodology made after
+// it gave its checklists a first question of their own name.
 TEST(Program, ItsRegistrationsGoWithItAndComeBackWithTheNext)
 {
+    const auto checklistClasses = [] {
+        return std::pair{StepItemsFactory().TypeByID(sitChecklist).HasStructItemClass(),
+                         TAuditDataItemClasses::Has(sitChecklist)};
+    };
+    const auto before = checklistClasses();
     {
         TestApp app;
         EXPECT_NO_THROW(VelProperties->Section<TVelHelpProperties>());
         EXPECT_TRUE(FindRawFileFamily("RiskRegister"));
+        EXPECT_EQ(checklistClasses(), std::pair(true, true));
     }
     EXPECT_FALSE(FindRawFileFamily("RiskRegister"));
+    EXPECT_EQ(checklistClasses(), before);
     TAppStorage storage;
     TVelProperties properties(storage);
     EXPECT_NO_THROW(properties.LoadProperties());
@@ -262,6 +273,7 @@ TEST(Program, ItsRegistrationsGoWithItAndComeBackWithTheNext)
     TestApp app;
     EXPECT_NO_THROW(VelProperties->Section<TVelHelpProperties>());
     EXPECT_TRUE(FindRawFileFamily("RiskRegister"));
+    EXPECT_EQ(checklistClasses(), std::pair(true, true));
 }
 
 // F1 answers from the first window on: the logon and the list of databases, which the user meets before any other

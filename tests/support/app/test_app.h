@@ -1,16 +1,35 @@
 #pragma once
 
 #include "app/main_window/main_form.h"
+#include "engagement/model/item_classes.h"
+#include "methodology/model/item_kinds.h"
 #include "support/services/test_services.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley::test {
 
+/// The classes of the methodology's items and of the engagement's papers as they stood before a program object, put
+/// back once its program has ended.
+class ItemClassesKept
+{
+protected:
+    ItemClassesKept() = default;
+    ~ItemClassesKept()
+    {
+        StepItemsFactory() = m_methodology;
+        TAuditDataItemClasses::Restore(std::move(m_papers));
+    }
+
+private:
+    TStepItemsFactory m_methodology = StepItemsFactory();
+    TAuditDataItemClasses::TKinds m_papers = TAuditDataItemClasses::Registrations();
+};
+
 /// The whole program, with all its modules and its main window, running inside the test.
 ///
 ///     TestApp app;
 ///     auto& form = app.open<TUnitsForm>("acNomUnits");
-class TestApp : public TestServices
+class TestApp : private ItemClassesKept, public TestServices
 {
 public:
     explicit TestApp(Place place = Embedded, Start start = AsAdministrator);
