@@ -3,6 +3,8 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <QScopeGuard>
+
 namespace quenley::test {
 namespace {
 
@@ -80,7 +82,8 @@ TEST(ClientList, ShowsTheSwitchedOnTabsForTheClientInFocus)
 TEST(ClientEditor, StoresTheListsOfAClientWithItOrNothing)
 {
     TestApp app;
-    // In place of the contact persons.
+    // In place of the contact persons, which come back for the tests after this one.
+    const auto contacts = qScopeGuard([parts = CRMContractorEditParts()] { CRMContractorEditParts() = parts; });
     RegisterCRMContractorEditPart<TNotesPart>(TContractorEditPart::Contacts);
     app.database().execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha')");
     const auto stored = [&] {
