@@ -200,5 +200,26 @@ TEST_F(StatementFixture, TheIncomeStatementTakesTheAccountsSignForItsOwnLines)
     EXPECT_EQ(db.rows("select ITEM_LEVEL, CURRENT_VALUE from GET_RD_IS(:A, 1)", {{"A", audit}}), QStringList{"0|-7"});
 }
 
+// A line of type 0 or 1 takes nothing from the trial balance, whatever formulas it has; a filter of -1 drops a positive
+// value as a filter of 1 drops a negative one.
+TEST_F(StatementFixture, ALineThatAddsNoFormulaIgnoresItsFormulasAndANegativeFilterDropsAPositiveValue)
+{
+    formula(grand, 1, 0, 4, false, "603");
+    formula(plain, 1, 0, 4, false, "603");
+    formula(manual, 1, 0, 4, false, "603");
+    enter(entered, 1, 127, {}, {});
+    const QStringList is = lines("GET_RD_SFP(:A, 1)");
+    EXPECT_THAT(is, ElementsAre("1|0|4|0|0", "11|1|7|0|0", "12|1|-3|0|0", "13|1|0|0|0", "2|0|120|80|0", "3|0|0|0|0",
+                                "4|0|0|0|0", "41|1|50|0|0", "5|0|0|0|0", "51|1|0|0|0", "511|2|50|0|0"));
+    EXPECT_EQ(db.rows("select TB_VALUE from GET_RD_SFP_TB(:A, 1) where ITEM_ID in (:G, :P, :M) order by ITEM_NO",
+                      {{"A", audit}, {"G", grand}, {"P", plain}, {"M", manual}}),
+              (QStringList{"0", "0", "0"}));
+    // Copied with both choices, the final version takes the computed current values, and the stored earlier periods
+    // of the initial version, 0 where none are stored.
+    db.execute("execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 1, 1)", {{"A", audit}});
+    EXPECT_THAT(stored(0), ElementsAre("1|4|0|0", "11|7|0|0", "12|-3|0|0", "13|0|0|0", "2|120|80|0", "3|0|0|0",
+                                       "4|0|0|0", "41|50|0|0", "5|0|0|0", "51|0|0|0", "511|50|0|0"));
+}
+
 } // namespace
 } // namespace quenley::test
