@@ -365,6 +365,42 @@ TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShows
     EXPECT_THAT(stored(), ElementsAre("A1|4|0", "A2|-200|90"));
 }
 
+// The sheet's filters and the formulas over other lines' additions: a total against the filter's sign shows 0 as the
+// current period, one with it shows as it is; a formula over the additions of other lines subtracts each of them in
+// its owner's calculated value, and a parent that adds only its children leaves such a formula out.
+TEST_F(StatementsJourney, TheSheetFiltersEachTotalAndAddsTheAdditionsItsFormulasName)
+{
+    db.execute("insert into AS_AUDIT_ACCOUNT_ITEMS_FORMULAS (ACCOUNTITEM_ID, AUDIT_ID, ITEM_NO, ACCOUNT_VALUE, "
+               "SUBSTRACT_VALUE, ACCOUNT_FILTER, FILTER_TYPE, OPERAND_VALUE) select ITEM_ID, AUDIT_ID, 1, 4, 1, "
+               "'A_', 4, 2 from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF in ('A', 'A1')",
+               {{"A", firm.engagement}});
+    auto& window = openStatementFP();
+    using Sheet = TAuditReportDataStatementEditInitial;
+    const auto filter = [&](int value) {
+        db.execute("update AS_AUDIT_ACCOUNT_ITEMS set ITEM_VALUE_FILTER = :F where AUDIT_ID = :A and ITEM_SHIF = 'A2'",
+                   {{"F", value}, {"A", firm.engagement}});
+    };
+    for (const auto& [valueFilter, current] : {std::pair{1, 0}, {-1, -78}, {0, -78}}) {
+        filter(valueFilter);
+        ui.expectDialog<Sheet>([&](Sheet& editor) {
+            using enum Sheet::TColumn;
+            Worksheet sheet = editor.Sheet().sheet(1);
+            const auto row = [&](const char* code) {
+                return editor.RowOf(editor.qryStatement.find("ITEM_SHIF", QString(code))["ITEM_ID"].toInt64());
+            };
+            const int a = row("A"), a1 = row("A1"), a2 = row("A2");
+            sheet.cell(a1, colCorrection).setValue(4);
+            sheet.cell(a2, colCorrection).setValue(-200);
+            EXPECT_EQ(sheet.cell(a2, colCurrent).value().toInt(), current) << valueFilter;
+            // A1: its 16 less the additions of A1 and A2, 4 and -200; A adds its children and ignores its formula.
+            EXPECT_EQ(sheet.cell(a1, colCalculated).value().toInt(), 16 - 4 + 200) << valueFilter;
+            EXPECT_EQ(sheet.cell(a, colCalculated).value().toInt(), 212 + 122) << valueFilter;
+            ui.trigger(editor, "acCancel");
+        });
+        ui.trigger(window, "acEditData");
+    }
+}
+
 // The sheet is paper, white in every palette: its shading and its figures are those of the light palette, not a
 // dark palette's light text on the sheet's white.
 TEST_F(StatementsJourney, TheInitialStatementsSheetKeepsPapersColoursInADarkPalette)
