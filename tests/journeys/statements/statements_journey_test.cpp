@@ -401,6 +401,48 @@ TEST_F(StatementsJourney, TheSheetFiltersEachTotalAndAddsTheAdditionsItsFormulas
     }
 }
 
+// The income statement's editors write its own tables: an addition, a period -1 and a note typed in the initial
+// version's sheet, and a current value typed in the final version's grid for a line that had no row of it.
+TEST_F(StatementsJourney, TheIncomeStatementsEditorsStoreItsOwnRowsAndNotes)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    using Sheet = TAuditReportDataStatementEditInitial;
+    ui.expectDialog<Sheet>([&](Sheet& editor) {
+        using enum Sheet::TColumn;
+        Worksheet sheet = editor.Sheet().sheet(1);
+        const int k = editor.RowOf(editor.qryStatement.find("ITEM_SHIF", QString("K"))["ITEM_ID"].toInt64());
+        sheet.cell(k, colCorrection).setValue(-12);
+        sheet.cell(k, colCorrection).setNote("Wages accrued");
+        sheet.cell(k, colPrevious).setValue(30);
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEditData");
+    UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
+    ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
+        GridDriver grid(editor.dgStatement);
+        grid.select("ITEM_SHIF", "O");
+        grid.type("CURRENT_VALUE", "41");
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEditData");
+    EXPECT_EQ(db.rows("select L.ITEM_SHIF, R.RDTYPE, coalesce(cast(R.CURRENT_VALUE as varchar(20)), '-'), "
+                      "coalesce(cast(R.PREVIOUS_VALUE as varchar(20)), '-') from AD_INCOMESTATEMENT_REPORT R "
+                      "join AS_AUDIT_ACCOUNT_ISITEMS L on L.ITEM_ID = R.ACCOUNTISITEM_ID and L.AUDIT_ID = R.AUDIT_ID "
+                      "where R.AUDIT_ID = :A order by R.RDTYPE, L.ITEM_NO",
+                      {{"A", firm.engagement}}),
+              (QStringList{"O|0|41|-", "K|1|-12|30"}));
+    EXPECT_EQ(db.rows("select L.ITEM_SHIF, N.NOTE from AD_INCOMESTATEMENT_MATERIALITY N join AS_AUDIT_ACCOUNT_ISITEMS L "
+                      "on L.ITEM_ID = N.ACCOUNTISITEM_ID and L.AUDIT_ID = N.AUDIT_ID where N.AUDIT_ID = :A",
+                      {{"A", firm.engagement}}),
+              QStringList{"K|Wages accrued"});
+    EXPECT_EQ(db.scalar("select count(*) from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}})
+                  .toInt(),
+              0);
+    EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE"}),
+                ElementsAre("R|-250|0", "K|-12|30", "O|0|0"));
+}
+
 // The sheet is paper, white in every palette: its shading and its figures are those of the light palette, not a
 // dark palette's light text on the sheet's white.
 TEST_F(StatementsJourney, TheInitialStatementsSheetKeepsPapersColoursInADarkPalette)
