@@ -65,6 +65,49 @@ TEST_F(StatementRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndOnlyTheTe
     EXPECT_EQ(stored(), before);
 }
 
+// Every way of reading either statement keeps to the team and to the members who may read the engagement, and the
+// income statement's writes are its twin's: only a member with full access changes them.
+TEST_F(StatementRightsOnServer, EveryReadingOfBothStatementsAndTheIncomeStatementsWritesAreJudgedAlike)
+{
+    const Params on{{"A", engagement}};
+    for (const char* kind : {"SFP", "IS"})
+        for (const QString& read : {QString("select count(*) from GET_RD_%1(:A, 0)"),
+                                    QString("select count(*) from GET_RD_%1(:A, 1)"),
+                                    QString("select count(*) from GET_RD_%1_FINALTB(:A, null)"),
+                                    QString("select count(*) from GET_RD_%1_CONTROLTB(:A)"),
+                                    QString("select count(*) from GET_RD_%1_TB(:A, 1)")}) {
+            const QString sql = read.arg(kind);
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_NE(scalarAs("READER", sql, on), "0");
+            EXPECT_THAT(runAs("DENIED", sql, on), HasSubstr("ERRNOPERMISSIONS"));
+            EXPECT_THAT(runAs("OUTSIDER", sql, on), HasSubstr("ERRNOTATEAMMEMBER"));
+            EXPECT_THAT(runAs("NAIR", sql, {{"A", other}}), HasSubstr("ERRNOTATEAMMEMBER"));
+        }
+
+    const qint64 income =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A order by ITEM_NO",
+                  {{"A", engagement}})
+            .toInt64();
+    const Params row{{"A", engagement}, {"L", income}};
+    const QStringList writes{"execute procedure UPDATE_RD_IS_ROW(:L, :A, 0, 1, 2, 3)",
+                             "execute procedure UPDATE_RD_IS_NOTE(:L, :A, 'Seen')",
+                             "execute procedure CALC_RD_INCOMESTATEMENT_TB(:A, 0)",
+                             "execute procedure COPY_RD_INCOMESTATEMENT_INITIAL(:A, 0, 1, 1)"};
+    const auto rows = [&] {
+        return db.rows("select RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE from AD_INCOMESTATEMENT_REPORT where AUDIT_ID = :A "
+                       "order by RDTYPE, ACCOUNTISITEM_ID",
+                       {{"A", engagement}});
+    };
+    for (const auto& [login, refusal] :
+         {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
+        for (const QString& sql : writes)
+            EXPECT_THAT(runAs(login, sql, row), HasSubstr(refusal)) << login << ' ' << sql.toStdString();
+    EXPECT_TRUE(rows().isEmpty());
+    for (const QString& sql : writes)
+        EXPECT_EQ(runAs("NAIR", sql, row), "no error") << sql.toStdString();
+    EXPECT_FALSE(rows().isEmpty());
+}
+
 TEST_F(StatementRightsOnServer, AReturnWritesALineOnlyUnderItsOwnKeysAndCountsEveryRowItSkips)
 {
     const qint64 next = db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A "
