@@ -8,7 +8,8 @@
 namespace quenley {
 namespace {
 
-const Sql kSettings{"select A.AUDIT_ACCOUNTING_TYPE, A.AUDIT_ACC_USE_CONTROLTB, A.AUDIT_COMPLETED, L.ACCESS_LEVEL "
+const Sql kSettings{"select A.AUDIT_ACCOUNTING_TYPE, A.AUDIT_ACC_USE_CONTROLTB, A.AUDIT_COMPLETED, L.ACCESS_LEVEL, "
+                    "A.EDIT_METHOD, A.IS_TEAM_LEADER, A.IS_MANAGER, A.IS_PARTNER "
                     "from VIEW_USER_AUDITS A left join VIEW_USER_TB_ACCESS L on L.AUDIT_ID = A.AUDIT_ID "
                     "where A.AUDIT_ID = :AUDIT_ID"};
 
@@ -28,9 +29,13 @@ TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement)
         settings.UsesControl = row["AUDIT_ACC_USE_CONTROLTB"].toInt() == 1;
         settings.Completed = row["AUDIT_COMPLETED"].toInt() == 1;
         settings.AccessLevel = row["ACCESS_LEVEL"].isNull() ? 1 : row["ACCESS_LEVEL"].toInt();
+        // The server's own rule for creating and deleting accounts in an import: the member whom the team leader
+        // lets edit the approach, or who leads, manages or is the partner of the engagement. The firm's right to
+        // edit approaches is not asked, as the server does not ask it.
+        settings.MayChangeAccounts = row["EDIT_METHOD"].toInt() == 1 || row["IS_TEAM_LEADER"].toInt() == 1 ||
+                                     row["IS_MANAGER"].toInt() == 1 || row["IS_PARTNER"].toInt() == 1;
     }
     read.commit();
-    settings.MayChangeAccounts = engagement.HasManagementRights() || engagement.CanEditMethod();
     return settings;
 }
 

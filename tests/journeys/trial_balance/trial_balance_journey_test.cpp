@@ -1261,5 +1261,63 @@ TEST_F(TrialBalanceJourney, TheImportOptionsAreOfferedOnlyWhereTheyCanTakeEffect
     }
 }
 
+/// On the firm's server the assistant, whom the team leader lets edit the engagement's approach but to whom the firm
+/// gave no right to approaches, may tick what changes the chart, as the server lets her create accounts; the partner,
+/// on the team without that leave, may too, as the engagement's partner; a member with neither may not.
+TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChangeTheChart)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params a{{"A", firm.engagement}};
+    const QStringList all{"Update accounts", "Add to existing values", "Clear existing accounts", "Match by name",
+                          "Group accounts"};
+    const struct
+    {
+        const char* login;
+        bool editsApproach;
+        QStringList enabled;
+    } members[] = {
+        {"NAIR", true, all},
+        {"HARLOW", false, all},
+        {"NAIR", false, {"Add to existing values", "Group accounts"}},
+    };
+    for (const auto& member : members) {
+        SCOPED_TRACE(testing::Message() << member.login << (member.editsApproach ? " editing" : " not editing"));
+        db.execute("update AUDIT_TEAMS set EDIT_METHOD = :M where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                   {{"M", member.editsApproach ? 1 : 0}, {"A", firm.engagement}, {"E", firm.staff.assistant}});
+        app.restart(member.login);
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+        app.ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+            UiDriver::settle();
+            QStringList enabled;
+            for (const QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+                if (box->isEnabled())
+                    enabled << box->text();
+            }
+            EXPECT_EQ(enabled, member.enabled);
+            if (enabled.contains("Update accounts")) {
+                // What the window offers, the server does: the new account is made.
+                dialog.mtTB.append({{"ACCOUNT_SHIF", "1240"}, {"ACCOUNT_NAME", "Cash float"}, {"KS_DT", Decimal(150)}});
+                app.ui.trigger(dialog, "acSave");
+            } else {
+                app.ui.trigger(dialog, "acCancel");
+            }
+        });
+        app.ui.trigger(window, "acImportInitial");
+        const QStringList stored = member.enabled.contains("Update accounts") ? QStringList{"Cash float|150.00"}
+                                                                                : QStringList{};
+        EXPECT_EQ(db.rows("select C.ACCOUNT_NAME, T.KS_DT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C "
+                          "on C.ACCOUNT_ID = T.ACCOUNT_ID where T.AUDIT_ID = :A and C.ACCOUNT_SHIF = '1240'",
+                          a),
+                  stored);
+        db.execute("delete from AD_TB_START where AUDIT_ID = :A and ACCOUNT_ID in "
+                   "(select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1240')",
+                   a);
+        db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1240'", a);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
