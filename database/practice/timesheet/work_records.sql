@@ -51,15 +51,16 @@ begin
     return ((DURATION + STEP - 1) / STEP) * STEP;
 end
 
--- The money of a time: by the hour for a price from the quantity (1), the price itself for a fixed price (2, and the
--- 3 of older data), none without a price.
+-- The money of a time: by the hour for a price from the quantity (1), to the nearest cent as a bill is (a division
+-- at the cents' scale would cut 66.666 to 66.66), the price itself for a fixed price (2, and the 3 of older data),
+-- none without a price.
 @rights all
 create function TIMESHEET_TIME_SUM (MINUTES bigint, PRICE numeric(18, 2), PRICE_CALC smallint)
 returns numeric(18, 2) deterministic
 as
 begin
     if (PRICE_CALC = 1) then
-        return cast(MINUTES * PRICE / 60 as numeric(18, 2));
+        return cast(round(MINUTES * PRICE / 60.0000, 2) as numeric(18, 2));
     if (PRICE_CALC in (2, 3)) then
         return PRICE;
     return null;
