@@ -123,6 +123,42 @@ TEST_F(TimesheetForToday, TheSettingsDecideWhetherTheTimeToBillIsFilledOrAskedFo
     EXPECT_EQ(stored().size(), 1);
 }
 
+// A time to bill cleared is filled again by the rounding as the record is saved; the cell's button puts the rounded
+// time over one typed by hand; a duration typed over a start and an end changes neither unless the user lets it clear
+// them.
+TEST_F(TimesheetForToday, TheTimeToBillClearedOrByItsButtonIsTheRoundedOne)
+{
+    app.restart("ANNA");
+    auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+    GridDriver grid(form, "dgMainGrid");
+    grid.append({{"START_TIME", "9:00"},
+                 {"END_TIME", "9:20"},
+                 {"CONTRACTOR_ID", "Calder Mills"},
+                 {"ACTIVITY_ID", "Audit work"}});
+    grid.edit({{"BILLING_TIME", "1:30"}});
+    EXPECT_EQ(stored(), QStringList{"09:00:00|09:20:00|20|90|ANNA"}) << "typed by hand";
+    grid.edit({{"BILLING_TIME", ""}});
+    EXPECT_EQ(stored(), QStringList{"09:00:00|09:20:00|20|30|ANNA"}) << "cleared, and filled by the rounding";
+
+    // The button lives in the cell's editor, whose opening begins the edit: the rounded time is written with the row.
+    grid.edit({{"BILLING_TIME", "1:30"}});
+    grid.click(0, "BILLING_TIME");
+    app.ui.press(form, "Ctrl+Return");
+    EXPECT_EQ(form.ibdsMain["BILLING_TIME"], 30);
+    grid.click(0, "WORK_DESCRIPTION");
+    grid.post();
+    EXPECT_EQ(stored(), QStringList{"09:00:00|09:20:00|20|30|ANNA"}) << "the button's rounded time";
+
+    app.ui.expectMessage("Start and end values are entered", "No");
+    grid.type("DURATION_TIME", "1:00");
+    if (form.ibdsMain.isEditing())
+        app.ui.trigger(form, "acDSCancel");
+    EXPECT_EQ(stored(), QStringList{"09:00:00|09:20:00|20|30|ANNA"}) << "No leaves start, end and duration";
+    app.ui.expectMessage("Start and end values are entered", "Yes");
+    grid.edit({{"DURATION_TIME", "1:00"}, {"BILLING_TIME", ""}});
+    EXPECT_EQ(stored(), QStringList{"<null>|<null>|60|60|ANNA"});
+}
+
 TEST_F(TimesheetForToday, AClientsTimesheetOpensOnceAndChoosingAnotherClientClearsTheEngagement)
 {
     const Value other =
