@@ -96,6 +96,10 @@ TEST_F(TimesheetRightsOnServer, TimeGoesOnTheTeamsOpenEngagementsAndOnPapersThat
     EXPECT_EQ(record("NAIR", 60, {2025, 3, 3}, engagement), "no error");
     const qint64 linked = lastRecord();
     EXPECT_THAT(record("NAIR", 60, {2025, 3, 3}, other), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_THAT(runAs("NAIR", "update VIEW_TIMESHEET_ENG_USER_RECS set AUDIT_ID = :O where RECORD_ID = :R",
+                      {{"O", other}, {"R", linked}}),
+                HasSubstr("ERRNOTATEAMMEMBER"))
+        << "nor moved there";
 
     const auto onPaper = [&](const QString& login, const QString& code) {
         return runAs(login,
@@ -120,6 +124,13 @@ TEST_F(TimesheetRightsOnServer, TimeGoesOnTheTeamsOpenEngagementsAndOnPapersThat
     EXPECT_THAT(runAs("NAIR", "delete from VIEW_TIMESHEET_ENG_USER_RECS where RECORD_ID = :R", {{"R", linked}}),
                 HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_THAT(record("NAIR", 60, {2025, 3, 7}, engagement), HasSubstr("ERRAUDITISCOMPLETED"));
+    for (const char* taken : {"update VIEW_TIMESHEET_ENG_USER_RECS set AUDIT_ID = null where RECORD_ID = :R",
+                              "execute procedure TIMESHEET_UPDATE_RECORD(:R, '2025-03-03', null, null, 5, :C, :T, "
+                              "'Less', null)",
+                              "execute procedure TIMESHEET_DELETE_RECORD(:R)"})
+        EXPECT_THAT(runAs("NAIR", taken, {{"R", linked}, {"C", client}, {"T", activity}}),
+                    HasSubstr("ERRAUDITISCOMPLETED"))
+            << "neither taken off the engagement nor changed by the procedures: " << taken;
     EXPECT_EQ(db.scalar("select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :R", {{"R", linked}}), 60);
 }
 
