@@ -2,6 +2,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/actions/menus.h"
 #include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/line_editor.h"
@@ -184,9 +185,10 @@ TEST(LookChecks, CommandsHiddenBehindAToolBarsArrowAreFound)
     auto* layout = new QVBoxLayout(&window);
     auto* bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const char* command : {"Expand all", "Collapse all", "Description", "Word wrap", "Hidden", "New task"})
+    for (const char* command : {"Expand all", "Collapse all", "Description", "Word wrap", "Hidden"})
         bar->addAction(command);
     bar->addSeparator();
+    bar->addAction("New task");
     bar->addAction("Invisible")->setVisible(false);
     layout->addWidget(bar);
     showAt(window, {200, 60});
@@ -200,6 +202,52 @@ TEST(LookChecks, CommandsHiddenBehindAToolBarsArrowAreFound)
     window.resize(bar->sizeHint().width() + 40, 60);
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+/// A line parts two groups of commands: one before the first command shown, after the last or beside another parts
+/// nothing. A bar made from a table shows only the lines between commands shown, also as its commands come and go.
+TEST(LookChecks, ALineOnABarThatPartsNoCommandsIsFound)
+{
+    QWidget window;
+    window.setWindowTitle("Employees");
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QToolBar;
+    bar->setObjectName("UserAccountButtons");
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addSeparator();
+    bar->addAction(icon("user-add"), "Add");
+    bar->addSeparator();
+    bar->addSeparator();
+    bar->addAction(icon("link"), "Link");
+    bar->addSeparator();
+    layout->addWidget(bar);
+    showAt(window, {500, 60});
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 3) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"UserAccountButtons\" shows a line that parts no commands"));
+    EXPECT_THAT(faults[1].toStdString(), HasSubstr("shows a line that parts no commands"));
+    EXPECT_THAT(faults[2].toStdString(), HasSubstr("ends in a line"));
+    delete bar;
+
+    Action login(&window, "acLogin", "Admin login", "unlock");
+    Action add(&window, "acAdd", "Add", "user-add");
+    Action link(&window, "acLink", "Link", "link");
+    login.setVisible(false);
+    QToolBar* made = makeToolBar(&window, {&login, Separator{}, &add, Separator{}, Separator{}, &link});
+    made->setObjectName("UserAccountButtons");
+    layout->addWidget(made);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "the first command hidden";
+    link.setVisible(false);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "the last command hidden";
+    login.setVisible(true);
+    link.setVisible(true);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty()) << "all shown";
+    EXPECT_EQ(std::ranges::count_if(made->actions(),
+                                    [](QAction* action) { return action->isSeparator() && action->isVisible(); }),
+              2);
 }
 
 TEST(LookChecks, ACaptionThatLeadsABarAgainstItsEdgeIsFound)

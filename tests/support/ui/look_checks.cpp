@@ -616,6 +616,25 @@ QStringList lookFaults(QWidget& window)
                 faults << describe(*widget, hidden.front()) + QString(": %1 commands hide behind the arrow (%2)")
                                                                   .arg(hidden.size())
                                                                   .arg(hidden.join(", "));
+            // A line parts two groups of commands: one at the bar's end, or beside another, parts nothing.
+            bool commandBefore = false;
+            bool lineBefore = false;
+            for (QAction* action : bar->actions()) {
+                // One behind the arrow is found above, or, a line, not shown.
+                if (QWidget* shown = bar->widgetForAction(action);
+                    !action->isVisible() || (shown && !shown->isVisibleTo(&window)))
+                    continue;
+                if (!action->isSeparator()) {
+                    commandBefore = true;
+                    lineBefore = false;
+                    continue;
+                }
+                if (!commandBefore || lineBefore)
+                    faults << describe(*widget, bar->objectName()) + " shows a line that parts no commands";
+                lineBefore = true;
+            }
+            if (lineBefore)
+                faults << describe(*widget, bar->objectName()) + " ends in a line";
             // A caption that leads a bar keeps the room from its edge that the bar's buttons keep for their words.
             if (const QList<QAction*> actions = bar->actions();
                 !actions.isEmpty() && bar->orientation() == Qt::Horizontal)

@@ -142,6 +142,33 @@ QToolBar* makeToolBar(QWidget* parent, const MenuItems& items)
     return bar;
 }
 
+namespace {
+
+/// A line parts two groups of commands; with the commands on one side of it hidden it parts nothing, so it goes too.
+void showSeparatorsBetweenCommands(QToolBar& bar)
+{
+    QAction* pending = nullptr;
+    bool commandBefore = false;
+    for (QAction* action : bar.actions()) {
+        if (!action->isSeparator()) {
+            if (!action->isVisible())
+                continue;
+            if (pending)
+                pending->setVisible(true);
+            pending = nullptr;
+            commandBefore = true;
+        } else if (commandBefore && !pending) {
+            pending = action;
+        } else {
+            action->setVisible(false);
+        }
+    }
+    if (pending)
+        pending->setVisible(false);
+}
+
+} // namespace
+
 void addItems(QToolBar& bar, const MenuItems& items)
 {
     for (QAction* action : actionsFor(bar, items)) {
@@ -149,7 +176,11 @@ void addItems(QToolBar& bar, const MenuItems& items)
         auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
         if (button && action->menu() && action->menu()->menuAction() == action)
             button->setPopupMode(QToolButton::InstantPopup);
+        if (!action->isSeparator())
+            QObject::connect(action, &QAction::visibleChanged, &bar,
+                             [bar = &bar] { showSeparatorsBetweenCommands(*bar); });
     }
+    showSeparatorsBetweenCommands(bar);
 }
 
 QLabel* barCaption(const QString& text)
