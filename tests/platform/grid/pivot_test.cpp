@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QStyle>
 
 namespace quenley::test {
 namespace {
@@ -201,6 +203,32 @@ TEST_F(Pivot, TheFieldListsShowEachFieldWhole)
     auto& fields = UiDriver::find<QListWidget>(view, "lbFields");
     ASSERT_EQ(fields.count(), 2);
     EXPECT_GE(fields.viewport()->width(), fields.sizeHintForColumn(0)) << "a field's name is cut";
+}
+
+// The windows that hold the view give it their whole room, so the captions and lists of its field areas keep the
+// window's margin themselves rather than standing against its edge.
+TEST_F(Pivot, TheFieldAreasKeepTheWindowsMarginFromItsEdge)
+{
+    PivotView view;
+    view.setSource(ledger, all());
+    view.resize(1200, 700);
+    ui.show(view);
+    const int left = view.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const int top = view.style()->pixelMetric(QStyle::PM_LayoutTopMargin);
+    ASSERT_GT(left, 0);
+    int areas = 0;
+    for (const QLabel* caption : view.findChildren<QLabel*>()) {
+        if (!qobject_cast<QListWidget*>(caption->buddy()))
+            continue;
+        ++areas;
+        for (const QWidget* part : std::initializer_list<const QWidget*>{caption, caption->buddy()}) {
+            EXPECT_GE(part->mapTo(&view, QPoint(0, 0)).x(), left)
+                << qPrintable(caption->text()) << ": " << part->metaObject()->className() << " against the left edge";
+        }
+    }
+    EXPECT_EQ(areas, 5);
+    const QWidget* first = UiDriver::find<QListWidget>(view, "lbFields").parentWidget()->findChild<QLabel*>();
+    EXPECT_GE(first->mapTo(&view, QPoint(0, 0)).y(), top) << "the first caption against the top edge";
 }
 
 TEST_F(Pivot, ThePrefilterPanelLeavesOutTheRecordsThatFailItsConditionsUntilItIsSwitchedOff)

@@ -122,7 +122,10 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent)
 {
     auto* fieldsPanel = new QWidget;
     auto* fieldsLayout = new QVBoxLayout(fieldsPanel);
-    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    // The windows give the view their whole room: the captions keep the window's margin from its edges themselves,
+    // and the splitter's handle stands between them and the figures.
+    fieldsLayout->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin),
+                                     style()->pixelMetric(QStyle::PM_LayoutTopMargin), 0, 0);
     const std::pair<PivotArea, std::pair<QString, QString>> areas[] = {
         {PivotArea::None, {"lbFields", tr("Fields")}},
         {PivotArea::Filter, {"lbFilter", tr("Filter area")}},
