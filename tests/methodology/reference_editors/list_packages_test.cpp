@@ -324,6 +324,51 @@ TEST_F(ListPackages, AListFileIsReadAsWrittenOrRefusesTheWholeMethodology)
               (QStringList{"First|00000", "Second|00100"}));
 }
 
+/// An account's lines travel by the package's line IDs: a line the package does not hold maps the account to none,
+/// and an account without its financial-statement line takes it from the statement line it maps to.
+TEST_F(ListPackages, AnAccountKeepsOnlyTheLinesThatThePackageHolds)
+{
+    const auto line = [&](const QString& table, const QString& code) {
+        return insertRow(db, table, {{"STEP_ID", methodID}, {"ITEM_SHIF", code}, {"ITEM_NAME", code}, {"ITEM_NO", 1}},
+                         "ITEM_ID");
+    };
+    const Value cash = line("AUDIT_ACCOUNT_ITEMS", "CA1");
+    const Value sales = line("AUDIT_ACCOUNT_ISITEMS", "R1");
+    for (const auto& [code, sfp, is] :
+         {std::tuple{"501", cash, Value()}, std::tuple{"701", Value(), sales}, std::tuple{"702", Value(), sales}})
+        insertRow(db, "AUDIT_ACCOUNTCHART",
+                  {{"STEP_ID", methodID},
+                   {"ACCOUNT_SHIF", QString(code)},
+                   {"ACCOUNT_NAME", QString(code)},
+                   {"ACCOUNTITEM_ID", sfp},
+                   {"ACCOUNTISITEM_ID", is}},
+                  "ACCOUNT_ID");
+    const QString path = folder.filePath("method.brm");
+    method->ExportMethod(path);
+    QList<ArchiveFile> files = ArchiveReader(path).readAll();
+    const auto chart = std::ranges::find(files, "AccountChart.xml", &ArchiveFile::name);
+    ASSERT_NE(chart, files.end());
+    QString text = QString::fromUtf8(chart->content);
+    // 501 loses its financial-statement line, 701 loses it too, 702 names a line that is in no list of the package.
+    text.replace(QRegularExpression(R"((Code="501"[^>]*?) AccountFSItemID="\d+")"), "\\1");
+    text.replace(QRegularExpression(R"((Code="701"[^>]*?) AccountFSItemID="\d+")"), "\\1");
+    text.replace(QRegularExpression(R"((Code="702"[^>]*?)AccountISItemID="\d+")"), "\\1AccountISItemID=\"0\"");
+    text.replace(QRegularExpression(R"((Code="702"[^>]*?)AccountItemID="\d+")"), "\\1AccountItemID=\"987654321\"");
+    text.replace(QRegularExpression(R"((Code="702"[^>]*?)AccountFSItemID="\d+")"), "\\1AccountFSItemID=\"987654321\"");
+    ASSERT_FALSE(text.contains(QRegularExpression(R"(Code="501"[^>]*AccountFSItemID)"))) << text.toStdString();
+    chart->content = text.toUtf8();
+    replaceFile(path, packArchive(files, ArchiveFormat::SevenZip));
+    const Params root{{"ROOT", TAuditStructMethods::ImportMethodFromFile(path)}};
+    EXPECT_EQ(db.rows("select A.ACCOUNT_SHIF || ' ' || coalesce(S.ITEM_SHIF, '-') || ' ' || coalesce(I.ITEM_SHIF, '-') "
+                      "|| ' ' || coalesce(F.ITEM_CODE, '-') from AUDIT_ACCOUNTCHART A "
+                      "left join AUDIT_ACCOUNT_ITEMS S on S.ITEM_ID = A.ACCOUNTITEM_ID "
+                      "left join AUDIT_ACCOUNT_ISITEMS I on I.ITEM_ID = A.ACCOUNTISITEM_ID "
+                      "left join AUDIT_ACCOUNT_FSITEMS F on F.ITEM_ID = A.ACCOUNTFSITEM_ID "
+                      "where A.STEP_ID = :ROOT order by A.ACCOUNT_SHIF",
+                      root),
+              (QStringList{"501 CA1 - CA1", "701 - R1 R1", "702 - - -"}));
+}
+
 TEST_F(ListPackages, AnEngagementsCopyIsInstalledUnderTheIDsOfItsPackage)
 {
     fill();

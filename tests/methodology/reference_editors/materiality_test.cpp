@@ -43,6 +43,33 @@ TEST_F(Materiality, ANewIndicatorStartsWithTheUsualRangeAndItsSourceIsBuiltFromT
                                              "PR JScript 0 1.0 5.0 function MaterialityIndicator() { return 0; }"}));
 }
 
+/// A percentage is held as its column stores it, with one decimal, so what the grid shows is what is stored, and
+/// one that rounds to 0 is refused as it would be stored.
+TEST_F(Materiality, APercentageOutsideItsRangeIsRefusedAndIsHeldWithTheColumnsOneDecimal)
+{
+    edit(MaterialityIndicators, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgIndicators");
+        grid.append({{"FORMULA_CODE", "EQ"}, {"FORMULA_NAME", "Equity"}});
+        for (const auto& [typed, refused] : {std::pair{"0", "0"}, {"150", "150"}, {"-1", "-1"}, {"0.01", "0.0"}}) {
+            ui.expectError(QString(refused) +
+                           " is not a valid value for field 'Min %'. The allowed range is 0.01 to 100");
+            grid.type("FORMULA_RANGE_MINP", typed);
+            ui.verify();
+        }
+        EXPECT_EQ(grid.rows({"FORMULA_RANGE_MINP"}), QStringList{"1.0"});
+        grid.type("FORMULA_RANGE_MINP", "100");
+        EXPECT_EQ(grid.rows({"FORMULA_RANGE_MINP"}), QStringList{"100.0"});
+        grid.type("FORMULA_RANGE_MINP", "2.25");
+        grid.type("FORMULA_RANGE_MAXP", "7.75");
+        EXPECT_EQ(grid.rows({"FORMULA_RANGE_MINP", "FORMULA_RANGE_MAXP"}), QStringList{"2.3|7.8"});
+        ui.trigger(editor, "acSave");
+    });
+    const auto& held = list<TAuditStructMaterialityIndicators>(MaterialityIndicators).Data().Indicators.rows();
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held.front()["FORMULA_RANGE_MINP"].toDecimal(), Decimal("2.3"));
+    EXPECT_EQ(stored(methodID), QStringList{"EQ PascalScript 1 2.3 7.8 -"});
+}
+
 TEST_F(Materiality, APackageCarriesThePercentagesUnderNewIDs)
 {
     auto& indicators = list<TAuditStructMaterialityIndicators>(MaterialityIndicators);

@@ -62,6 +62,37 @@ TEST_F(TrialBalanceGroups, ANewTreeHasItsRootAndTheGroupsAddedBelowItAreNumbered
                                              "1 " + QString("S").repeated(60) + " 0 Trial balance"}));
 }
 
+TEST_F(TrialBalanceGroups, ADeletedGroupTakesItsBranchAndAGroupWithoutDependencyKeepsItsOwn)
+{
+    EXPECT_TRUE(edit(TBReports, [&](TReferenceListEditor& editor) { ui.trigger(editor, "acSave"); }));
+    EXPECT_EQ(stored(methodID), QStringList{"0 Trial balance 0 -"});
+
+    auto& groups = list<TAuditTBReports>(TBReports);
+    groups.Load();
+    TAuditStructTBReportsDM& data = groups.Data();
+    const RowId kept = data.Add(data.Root(), "Kept", sctSeries);
+    data.Add(kept, "Kept member", sctNone);
+    const RowId gone = data.Add(data.Root(), "Gone", sctSubset);
+    data.Add(data.Add(gone, "Gone member", sctSeries), "Gone grandchild", sctNone);
+    method->Save();
+    EXPECT_EQ(stored(methodID).size(), 6);
+
+    EXPECT_TRUE(edit(TBReports, [&](TReferenceListEditor& editor) {
+        GridDriver tree(editor, "tvGroups");
+        tree.select("ITEM_NAME", "Gone");
+        ui.expectMessage("Delete group Gone?", "Yes");
+        ui.trigger(editor, "acGroupDelete");
+        tree.select("ITEM_NAME", "Kept");
+        ui.trigger(editor, "acGroupSetNone");
+        ui.expectInput("Brief");
+        ui.trigger(editor, "acGroupAdd");
+        ui.expectMessage("Delete group Brief?", "Yes");
+        ui.trigger(editor, "acGroupDelete");
+        ui.trigger(editor, "acSave");
+    }));
+    EXPECT_EQ(stored(methodID), (QStringList{"0 Trial balance 0 -", "0 Kept 0 Trial balance", "0 Kept member 0 Kept"}));
+}
+
 TEST_F(TrialBalanceGroups, CancelLeavesTheTreeAndAPackageCarriesItUnderNewIDs)
 {
     auto& groups = list<TAuditTBReports>(TBReports);
@@ -118,6 +149,18 @@ TEST_F(TrialBalanceGroups, AnEngagementsGroupsTakeTheClientsSubsidiariesAndAMeth
                       owner()),
               (QStringList{"Trial balance 0 -", "Hollin Rail 0 Trial balance", "Hollin Shipping 0 Trial balance"}));
     EXPECT_TRUE(stored(methodID).size() <= 1);
+
+    // A client without subsidiaries gives none.
+    switchToEngagement(
+        {{"CONTRACTOR_ID", insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Alone"}}, "CONTRACTOR_ID")}});
+    edit(TBReports, [&](TReferenceListEditor& editor) {
+        GridDriver tree(editor, "tvGroups");
+        tree.select("ITEM_NAME", "Trial balance");
+        ui.expectMessage("Add subsidiaries as subreports?", "Yes");
+        ui.trigger(editor, "acAddSubsidiaries");
+        EXPECT_EQ(tree.rows({"ITEM_NAME"}), QStringList{"Trial balance"});
+        ui.trigger(editor, "acCancel");
+    });
 }
 
 } // namespace
