@@ -4,6 +4,7 @@
 #include "services/import/data_import_form.h"
 #include "services/import/excel_macro_form.h"
 #include "services/import/import_wizard.h"
+#include "services/import/wizard_import_kind.h"
 #include "support/grid/grid_driver.h"
 #include "support/sandbox.h"
 #include "support/services/test_services.h"
@@ -225,6 +226,34 @@ TEST_F(ImportListWindow, AnOwnerWithoutTheErrorLogIsToldTheFirstRefusedRowInAMes
     });
     EXPECT_FALSE(import.FindItem(kClosingCsv)->Execute());
     EXPECT_EQ(target.rowCount(), 0);
+}
+
+// An edit that is not kept leaves the stored specification as it was, however far the wizard went.
+TEST_F(ImportListWindow, AnEditAnsweredNoLeavesTheSpecificationUnchanged)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    TDataImport import("Data", "TrialBalanceDraft", target);
+    TDataImportItem& item = import.Add(std::make_unique<TDataImportItem>(import));
+    item.SetName("Mine");
+    item.SetImportType(TWizardDataImportItem::ImportType);
+    const QByteArray before = TDataImport("Data", "TrialBalance", target).FindItem(kClosingCsv)->ImportData();
+    item.SetImportData(before);
+    import.Save();
+    ASSERT_FALSE(item.Changed());
+    const QString file = csv("tb.csv", "Code;Name;Dr;Cr\n601;Materials;1;0\n");
+    ui.expectDialog<TImportWizard>([&](TImportWizard& wizard) {
+        ui.type(wizard, "edFile", file);
+        wizard.findChild<QComboBox*>("cbDelimiter")->setEditText(";");
+        wizard.next();
+        wizard.next();
+        wizard.next();
+        wizard.button(QWizard::FinishButton)->click();
+    });
+    ui.expectMessage("Save changes?", "No");
+    EXPECT_FALSE(item.Edit());
+    EXPECT_FALSE(item.Changed());
+    EXPECT_EQ(item.ImportData(), before);
 }
 
 TEST_F(ImportListWindow, DeletedAndAddedSpecificationsComeBackOnCancel)

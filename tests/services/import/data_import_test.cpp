@@ -92,6 +92,38 @@ TEST_F(DataImportStorage, PresetsComeFirstAndStoredSpecificationsKeepTheirIds)
     EXPECT_THAT(trialBalance("TrialBalanceDraft")->Names(), testing::IsEmpty());
 }
 
+// The first specification of a list is deleted like any other; a new one leaves nothing to delete; the list saved
+// empty still removes the rows deleted from it.
+TEST_F(DataImportStorage, TheFirstSpecificationIsDeletedLikeAnyOtherAndAnEmptyListStillDeletes)
+{
+    const auto import = trialBalance("TrialBalanceDraft");
+    add(*import, "First", "<import-specification/>");
+    add(*import, "Second");
+    import->Save();
+    const auto ids = [&] {
+        return services.database().rows("select SPECIFICATION_NAME || ' ' || SPECIFICATION_ID from SMI_SPECIFICATIONS "
+                                        "order by SPECIFICATION_ID");
+    };
+    const QStringList before = ids();
+    ASSERT_EQ(before.size(), 2);
+
+    const auto again = trialBalance("TrialBalanceDraft");
+    again->Load();
+    EXPECT_EQ(QStringList({again->GetItem(0).Name() + ' ' + QString::number(again->GetItem(0).ID()),
+                           again->GetItem(1).Name() + ' ' + QString::number(again->GetItem(1).ID())}),
+              before);
+    again->Delete(0);
+    add(*again, "Brief");
+    again->Delete(*again->FindItem("Brief"));
+    again->Save();
+    EXPECT_EQ(ids(), QStringList{before[1]});
+
+    again->Delete(0);
+    ASSERT_EQ(again->Count(), 0);
+    again->Save();
+    EXPECT_EQ(ids(), QStringList{});
+}
+
 // The open and save dialogs of a specification offer the files of its kind.
 TEST_F(DataImportStorage, EachKindNamesItsFilesInTheFileDialogs)
 {

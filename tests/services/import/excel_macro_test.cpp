@@ -165,6 +165,25 @@ TEST_F(ExcelMacroImport, KeysAreWholeNamesAndRowsWithAKeyUpdateTheirRecord)
     EXPECT_EQ(rows(), (QStringList{"601|1200.50|0.00", "602|0.00|0.00", "401|0.00|5000.00", "501|10.10|0.00"}));
 }
 
+// A first row past the sheet's rows is told as a file with nothing to import, and the rows stay as they were.
+TEST_F(ExcelMacroImport, AKeyWithoutAColumnIsNoPartOfTheLookupAndAFirstRowPastTheSheetImportsNothing)
+{
+    target.append({{"ACCOUNT_SHIF", "601"}, {"ACCOUNT_NAME", "Kept"}, {"SUM", Decimal::parse(u"1")}});
+    TExcelMacroImportSettings settings;
+    settings.SheetName = "tb";
+    settings.FirstRow = 2;
+    settings.KeyFields = "ACCOUNT_NAME;ACCOUNT_SHIF;";
+    settings.FieldMap = {"ACCOUNT_NAME=", "ACCOUNT_SHIF=A", "SUM=C"};
+    const TImportResult result = run(settings);
+    EXPECT_EQ(result.Updated, 1);
+    EXPECT_EQ(rows(), (QStringList{"601|1200.50|", "602|0.00|", "401|0.00|", "501|10.10|"}));
+    EXPECT_EQ(target.rows().front()["ACCOUNT_NAME"].toString(), "Kept");
+
+    settings.FirstRow = 99;
+    EXPECT_THAT(test::errorOf([&] { run(settings); }), HasSubstr("has no rows to import from row 99 on"));
+    EXPECT_EQ(target.rowCount(), 4);
+}
+
 TEST_F(ExcelMacroImport, AFailureNamesTheFileSheetAndRowAndChangesNothing)
 {
     TExcelMacroImportSettings settings;
