@@ -304,19 +304,17 @@ bool TItemCommands::IsAudit() const
 
 void TItemCommands::AddTo(QToolBar& toolbar, bool withUncheck, const QList<QAction*>& more)
 {
-    toolbar.addActions(
-        {&acItemEdit, &acItemView, &acItemLoadFromFile, &acItemSaveToFile, &acItemSendByEmail, &acItemNewTask});
-    toolbar.addSeparator();
-    toolbar.addActions({&acItemErrors, &acItemInfo, &acItemAscertainments, &acItemRisks, &acItemControlActivities,
-                        &acItemAttachments, &acItemComment, &acItemTickmarks, &acItemTimesheet});
-    toolbar.addSeparator();
-    toolbar.addActions({&acItemComplete, &acItemCheck});
+    // A group whose commands the engagement hides, as completion and review in a project, takes its line with it.
+    MenuItems items{&acItemEdit,        &acItemView,           &acItemLoadFromFile, &acItemSaveToFile,
+                    &acItemSendByEmail, &acItemNewTask,        Separator{},         &acItemErrors,
+                    &acItemInfo,        &acItemAscertainments, &acItemRisks,        &acItemControlActivities,
+                    &acItemAttachments, &acItemComment,        &acItemTickmarks,    &acItemTimesheet,
+                    Separator{},        &acItemComplete,       &acItemCheck};
     if (withUncheck)
-        toolbar.addAction(&acItemUncheck);
-    toolbar.addSeparator();
-    toolbar.addActions({&acItemGeneralSettings, &acItemStructure});
-    toolbar.addSeparator();
-    toolbar.addActions(more);
+        items.push_back(&acItemUncheck);
+    items.insert(items.end(), {Separator{}, &acItemGeneralSettings, &acItemStructure, Separator{}});
+    items.insert(items.end(), more.begin(), more.end());
+    addItems(toolbar, items);
 }
 
 bool TItemCommands::FileEnabled() const

@@ -7,6 +7,7 @@
 #include "methodology/model/item_kinds.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -235,6 +236,14 @@ TEST_F(StepsTreeForm, AProjectShowsNoReviewCommandsAndHiddenPapersShownAnywaySta
         EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
     EXPECT_TRUE(frame.Commands.acItemInfo.isVisible());
     EXPECT_FALSE(form.Archive.acCreateAuditArchive.isVisible());
+    // With completion and review hidden, the line that parted them from the others goes with them.
+    QStringList shown;
+    for (const QAction* action : frame.findChild<QToolBar*>("tbButtons")->actions())
+        if (action->isVisible())
+            shown << (action->isSeparator() ? "-" : action->objectName());
+    EXPECT_FALSE(shown.join('|').contains("-|-")) << shown.join('|').toStdString();
+    EXPECT_NE(shown.value(0), "-");
+    EXPECT_NE(shown.value(shown.size() - 1), "-");
     EXPECT_EQ(children(node(frame, "C")), QStringList());
 
     frame.SetShowHidden(true);
