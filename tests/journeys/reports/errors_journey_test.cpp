@@ -118,6 +118,33 @@ TEST_F(ErrorsJourney, WarningsAbsoluteTotalsFilterPostPrintAndTheOneColumnTempla
     ui.trigger(oneColumn, "acPrint");
 }
 
+/// The assistant opens the summary of adjustments beside an entry on the letter A2, which the manager has completed and
+/// which is therefore read-only for her: Edit and Post are not offered there, while on her own cash program they are.
+TEST_F(ErrorsJourney, EditAndPostAreOfferedOnlyOnTheEntriesOfPapersTheMemberMayChange)
+{
+    const qint64 letter = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A2'",
+                                    {{"A", firm.engagement}})
+                              .toInt64();
+    db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Engagement fee', null, null, 0, null)",
+               {{"A", firm.engagement}, {"I", letter}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TAuditReportErrorsForm>("acShowAllMistakes");
+    QStringList offered;
+    const auto rows = window.dgAdjustments.shownRows();
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        window.dgAdjustments.moveToRow(row);
+        ui.settle();
+        offered << QString("%1 edit=%2 post=%3")
+                       .arg(rows[row]["ADJUSTMENT_NOTE"].toString())
+                       .arg(UiDriver::isEnabled(window, "acEdit"))
+                       .arg(UiDriver::isEnabled(window, "acPost"));
+    }
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"Bank charges edit=1 post=1", "Engagement fee edit=0 post=0",
+                                    "Uncleared cheque edit=1 post=1"}));
+}
+
 /// Calder Mills' threshold of non-material misstatements is cut to 0.3 thousand, below its performance materiality of
 /// 5 thousand, and the assistant records two more entries on the bank account, of 400 and 300. The summary of
 /// adjustments and the cash program's own errors window show both thresholds in thousands as the materiality window

@@ -309,7 +309,7 @@ TAuditReportErrorsForm::TAuditReportErrorsForm(TAuditReportErrors& errors)
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { Refresh(); }}),
       acEdit(
           this, "acEdit", tr("Edit"), "edit",
-          {.run = [this] { Edit(); }, .enabled = [this] { return !FErrors.Method().Completed() && HasAdjustment(); }}),
+          {.run = [this] { Edit(); }, .enabled = [this] { return !FErrors.Method().Completed() && CanChangePaper(); }}),
       acDetails(this, "acDetails", tr("Details"), "details",
                 {.run =
                      [this] {
@@ -322,7 +322,7 @@ TAuditReportErrorsForm::TAuditReportErrorsForm(TAuditReportErrors& errors)
              {.run = [this] { Post(); },
               .enabled =
                   [this] {
-                      return !FErrors.Method().Completed() && HasAdjustment() &&
+                      return !FErrors.Method().Completed() && CanChangePaper() &&
                              !DM.fbqAdjustments["ADJUSTMENT_FIXED"].toBool();
                   }}),
       FErrors(errors),
@@ -520,6 +520,14 @@ IAuditDataItem* TAuditReportErrorsForm::CurrentPaper()
     if (!HasAdjustment())
         return nullptr;
     return FDataItems.GetItem(DM.fbqAdjustments["ITEM_ID"].toInt64());
+}
+
+// Edit and Post change the entry as its paper's content, so they are offered only where the member may change that
+// paper: the server would refuse them on one that is read-only for him.
+bool TAuditReportErrorsForm::CanChangePaper()
+{
+    IAuditDataItem* paper = CurrentPaper();
+    return paper && !paper->ReadOnly();
 }
 
 void TAuditReportErrorsForm::Edit()

@@ -133,6 +133,7 @@ private:
     Layout ErrorsPage(DataGrid& grid, DataSet& errors, const QString& prefix);
     /// The paper of the current adjustment; null when there is none or the engagement does not know it.
     IAuditDataItem* CurrentPaper();
+    bool CanChangePaper();
     bool HasAdjustment() const;
     void Post();
     void Edit();
