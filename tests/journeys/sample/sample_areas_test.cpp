@@ -3,6 +3,8 @@
 #include "engagement/findings_register/findings_register_form.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/lifecycle/complete_audit_form.h"
+#include "engagement/lifecycle/copy_audit_form.h"
+#include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement/plan/project_plan_form.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/views/items_frame.h"
@@ -452,6 +454,68 @@ TEST(SampleStaffWork, TheManagersCompletionRefusedForNowAndCancelledLeavesHisWin
     EXPECT_EQ(captions(), tabsBefore) << "in its place among the tabs";
     saving.rollback();
     EXPECT_EQ(stage(), before) << "nothing of the completion is stored";
+}
+
+// The assistant works on engagements and stands on the team of Calder Mills: from the list of all engagements she
+// copies, completes and deletes it, as the server lets her, and creates and changes none. She may not lock it, so the
+// completion dialog leaves the lock off and the server stores none; a locked engagement she may only copy.
+TEST(SampleStaffWork, TheAssistantRunsFromTheListOfAllEngagementsWhatTheServerLetsHer)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    TestDatabase& db = app.database();
+    const qint64 audit = db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'CM-2025'").toId();
+    app.restart("NAIR");
+    UiDriver& ui = app.ui;
+    auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
+    const auto offered = [&](qint64 id) {
+        GridDriver(all, "grContractors").select("CONTRACTOR_NAME", "Calder Mills Ltd");
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(all.fbdsAudits.locate("AUDIT_ID", id));
+            UiDriver::settle();
+        }
+        QStringList shown;
+        for (const char* name :
+             {"acNewAudit", "acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit", "acUncompleteAudit"})
+            if (UiDriver::action(all, name).isVisible() && UiDriver::isEnabled(all, name))
+                shown << name;
+        return shown;
+    };
+    const auto engagements = [&] { return db.scalar("select count(*) from AUDIT_AUDITS").toInt(); };
+    const int before = engagements();
+
+    ASSERT_EQ(offered(audit), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](auto& dialog) { ui.trigger(dialog, "acCopy"); });
+    ui.trigger(all, "acCopyAudit");
+    ui.verify();
+    EXPECT_EQ(engagements(), before + 1);
+    const qint64 copy = db.scalar("select max(AUDIT_ID) from AUDIT_AUDITS").toId();
+
+    ASSERT_EQ(offered(audit), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+        EXPECT_FALSE(dialog.chLockAudit.isChecked());
+        EXPECT_FALSE(dialog.chLockAudit.isEnabled());
+        ui.trigger(dialog, "acComplete");
+    });
+    ui.trigger(all, "acCompleteAudit");
+    ui.verify();
+    EXPECT_EQ(db.rows("select AUDIT_STAGE, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", audit}}),
+              QStringList{"4|<null>"});
+    EXPECT_EQ(engagements(), before + 2) << "the following engagement is made";
+
+    ASSERT_EQ(offered(copy), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+        ui.check(dialog, "chDelete");
+        ui.expectMessage("Delete selected engagement?", "Yes");
+        ui.trigger(dialog, "acDelete");
+    });
+    ui.trigger(all, "acDeleteAudit");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", copy}}).toInt(), 0);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
+    ui.trigger(all, "acRefresh");
+    EXPECT_EQ(offered(audit), QStringList({"acCopyAudit"}));
 }
 
 // The partner bills the year: she reads the time of the whole team and invoices it. The manager does neither.
