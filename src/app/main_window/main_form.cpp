@@ -7,16 +7,14 @@
 #include "core/modules/timesheet.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
-#include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
+#include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/application_menu.h"
 #include "platform/widgets/ribbon/ribbon.h"
-#include "platform/widgets/theme/theme.h"
 #include "util/procs/command_line.h"
 
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -33,7 +31,7 @@ IAuditDataMethodsOfflineData* OfflineData()
 
 } // namespace
 
-TMain::TMain() : dxbAuditSearch(new QLineEdit(this)), dxdpTimesheetDate(new QDateEdit(this))
+TMain::TMain() : dxbAuditSearch(new QLineEdit(this)), dxdpTimesheetDate(new DateEditor("TimesheetDate", tr("Date")))
 {
     SetUpSearchBox();
     SetUpDateBox();
@@ -60,15 +58,14 @@ void TMain::SetUpSearchBox()
 
 void TMain::SetUpDateBox()
 {
-    const auto open = [this] { AuditApp->Timesheet().TimesheetForDate(dxdpTimesheetDate->date()); };
+    // The box is the program's own date editor: it keeps every key as typed and reads the whole text in the user's
+    // short date edit format, so that a date typed in another form is refused with a word rather than read as some
+    // other day. It shows the user's short date, also after it is changed in the settings.
+    const auto open = [this] { AuditApp->Timesheet().TimesheetForDate(dxdpTimesheetDate->value().toDate()); };
     FCommands.Add("acTimesheetSelectedDaySheet", tr("Timesheet for date"), "calendar-day",
                   {open, HasModule<IAuditTimesheet>()});
+    dxdpTimesheetDate->setParent(this);
     dxdpTimesheetDate->setObjectName("dxdpTimesheetDate");
-    dxdpTimesheetDate->setCalendarPopup(true);
-    // The date shows as the user's own short date, also after it is changed in the settings.
-    const auto followDatePattern = [this] { dxdpTimesheetDate->setDisplayFormat(displayFormats().datePattern()); };
-    followDatePattern();
-    connect(&Theme::instance(), &Theme::changed, this, followDatePattern);
     dxdpTimesheetDate->installEventFilter(this);
 }
 
@@ -146,7 +143,7 @@ void TMain::FollowCurrentAudit()
 void TMain::DoLoadFormSettings()
 {
     ApplyPermissionRules(FCommands, *OwnRibbon());
-    dxdpTimesheetDate->setDate(QDate::currentDate());
+    dxdpTimesheetDate->setValue(QDate::currentDate());
     TTemplateMain::DoLoadFormSettings();
 }
 
@@ -181,8 +178,9 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == dxbAuditSearch && enter) {
         FCommands["acAuditSearch"].execute();
     } else if (watched == dxdpTimesheetDate && enter) {
-        dxdpTimesheetDate->interpretText();
-        FCommands["acTimesheetSelectedDaySheet"].execute();
+        // A text that is no date is refused by the editor, which says so; no timesheet opens then.
+        if (guard([this] { dxdpTimesheetDate->confirm(); }))
+            FCommands["acTimesheetSelectedDaySheet"].execute();
     } else {
         return TTemplateMain::eventFilter(watched, event);
     }

@@ -4,10 +4,11 @@
 #include "app/main_window/template_main.h"
 #include "platform/widgets/ribbon/application_menu.h"
 
-class QDateEdit;
 class QLineEdit;
 
 namespace quenley {
+
+class DateEditor;
 
 /// The main window. It keeps its commands in step with the user's permissions and the current engagement.
 class TMain : public TTemplateMain
@@ -43,7 +44,7 @@ private:
 
     TMainCommands FCommands{*this};
     QLineEdit* dxbAuditSearch;
-    QDateEdit* dxdpTimesheetDate;
+    DateEditor* dxdpTimesheetDate;
 };
 
 } // namespace quenley

@@ -10,6 +10,7 @@
 #include "core/modules/planning.h"
 #include "core/modules/timesheet.h"
 #include "core/services/process_state.h"
+#include "platform/data/value_format.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -287,6 +288,47 @@ TEST_F(MainWindow, TheSearchBoxOpensAPaperOrTheSearchWindow)
     app.ui.typeKeys(app.mainWindow(), "never mind");
     app.ui.press(app.mainWindow(), "Esc, Ctrl+D");
     manager().open(nullptr);
+}
+
+// However the user comes into the home page's date box, the date he types key by key is the one whose timesheet
+// opens, or he is told that it is no date: a digit never goes missing on the way.
+TEST_F(MainWindow, TheDateBoxOpensTheTimesheetOfTheDateTypedKeyByKey)
+{
+    app.ui.show(app.mainWindow());
+    auto& box = app.ui.find<QWidget>(app.mainWindow(), "dxdpTimesheetDate");
+    std::vector<std::string> opened;
+    EXPECT_CALL(dynamic_cast<FakeTimesheet&>(AuditApp->Timesheet()), TimesheetForDate)
+        .WillRepeatedly([&](const QDate& date) { opened.push_back(date.toString(Qt::ISODate).toStdString()); });
+    const QString today = formatValue(QDate::currentDate());
+    const struct
+    {
+        const char* way;
+        Qt::FocusReason reason;
+        const char* keys;
+        QString typed;
+        QDate expected;
+    } entries[] = {
+        {"reached by Tab", Qt::TabFocusReason, "", "12 Jan 2026", QDate(2026, 1, 12)},
+        {"clicked and all chosen", Qt::MouseFocusReason, "Ctrl+A", "12 Jan 2026", QDate(2026, 1, 12)},
+        {"clicked and cleared", Qt::MouseFocusReason, "End, Shift+Home, Backspace", "5 Mar 2026", QDate(2026, 3, 5)},
+        {"clicked at its end", Qt::MouseFocusReason, "End", "12 Jan 2026", QDate()},
+        {"reached by Tab", Qt::TabFocusReason, "", "12 Jab 2026", QDate()},
+    };
+    for (const auto& [way, reason, keys, typed, expected] : entries) {
+        SCOPED_TRACE(std::string(way) + ": " + typed.toStdString());
+        app.mainWindow().setFocus();
+        box.setFocus(reason);
+        app.ui.settle();
+        if (*keys)
+            app.ui.press(app.mainWindow(), keys);
+        app.ui.typeKeys(app.mainWindow(), typed);
+        if (!expected.isValid())
+            app.ui.expectError("is not a valid value: type it as " + today);
+        app.ui.press(app.mainWindow(), "Return");
+        EXPECT_EQ(opened, expected.isValid() ? std::vector{expected.toString(Qt::ISODate).toStdString()}
+                                             : std::vector<std::string>());
+        opened.clear();
+    }
 }
 
 TEST_F(MainWindow, ItsKeysAreAnsweredWhileNothingInItHoldsTheFocus)

@@ -4,6 +4,7 @@
 #include "platform/data/value_format.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/editors/color_editor.h"
+#include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/editors/memo_editor.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
@@ -14,8 +15,6 @@
 #include "util/grid/dialogs/grid_settings_dialog.h"
 
 #include <gmock/gmock.h>
-
-#include <QDateEdit>
 
 namespace quenley::test {
 namespace {
@@ -107,9 +106,9 @@ TEST(Settings, SeparatorsShowAtOnceInAnOpenListAndMustDiffer)
     });
     EXPECT_THAT(grid.rows(), ElementsAre("05.03.2026|(1'234'567,50)", "06.03.2026|nil"));
     // The date on the main window's ribbon follows too.
-    auto* ribbonDate = app.mainWindow().findChild<QDateEdit*>("dxdpTimesheetDate");
+    auto* ribbonDate = app.mainWindow().findChild<LineEditor*>("dxdpTimesheetDate");
     ASSERT_TRUE(ribbonDate);
-    ribbonDate->setDate(QDate(2026, 3, 5));
+    ribbonDate->setValue(QDate(2026, 3, 5));
     EXPECT_EQ(ribbonDate->text(), "05.03.2026");
 
     app.restart();
