@@ -71,11 +71,11 @@ TEST_F(StatementRightsOnServer, EveryReadingOfBothStatementsAndTheIncomeStatemen
 {
     const Params on{{"A", engagement}};
     for (const char* kind : {"SFP", "IS"})
-        for (const QString& read : {QString("select count(*) from GET_RD_%1(:A, 0)"),
-                                    QString("select count(*) from GET_RD_%1(:A, 1)"),
-                                    QString("select count(*) from GET_RD_%1_FINALTB(:A, null)"),
-                                    QString("select count(*) from GET_RD_%1_CONTROLTB(:A)"),
-                                    QString("select count(*) from GET_RD_%1_TB(:A, 1)")}) {
+        for (const QString& read :
+             {QString("select count(*) from GET_RD_%1(:A, 0)"), QString("select count(*) from GET_RD_%1(:A, 1)"),
+              QString("select count(*) from GET_RD_%1_FINALTB(:A, null)"),
+              QString("select count(*) from GET_RD_%1_CONTROLTB(:A)"),
+              QString("select count(*) from GET_RD_%1_TB(:A, 1)")}) {
             const QString sql = read.arg(kind);
             SCOPED_TRACE(sql.toStdString());
             EXPECT_NE(scalarAs("READER", sql, on), "0");
@@ -94,9 +94,10 @@ TEST_F(StatementRightsOnServer, EveryReadingOfBothStatementsAndTheIncomeStatemen
                              "execute procedure CALC_RD_INCOMESTATEMENT_TB(:A, 0)",
                              "execute procedure COPY_RD_INCOMESTATEMENT_INITIAL(:A, 0, 1, 1)"};
     const auto rows = [&] {
-        return db.rows("select RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE from AD_INCOMESTATEMENT_REPORT where AUDIT_ID = :A "
-                       "order by RDTYPE, ACCOUNTISITEM_ID",
-                       {{"A", engagement}});
+        return db.rows(
+            "select RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE from AD_INCOMESTATEMENT_REPORT where AUDIT_ID = :A "
+            "order by RDTYPE, ACCOUNTISITEM_ID",
+            {{"A", engagement}});
     };
     for (const auto& [login, refusal] :
          {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})

@@ -432,13 +432,14 @@ TEST_F(StatementsJourney, TheIncomeStatementsEditorsStoreItsOwnRowsAndNotes)
                       "where R.AUDIT_ID = :A order by R.RDTYPE, L.ITEM_NO",
                       {{"A", firm.engagement}}),
               (QStringList{"O|0|41|-", "K|1|-12|30"}));
-    EXPECT_EQ(db.rows("select L.ITEM_SHIF, N.NOTE from AD_INCOMESTATEMENT_MATERIALITY N join AS_AUDIT_ACCOUNT_ISITEMS L "
-                      "on L.ITEM_ID = N.ACCOUNTISITEM_ID and L.AUDIT_ID = N.AUDIT_ID where N.AUDIT_ID = :A",
-                      {{"A", firm.engagement}}),
-              QStringList{"K|Wages accrued"});
-    EXPECT_EQ(db.scalar("select count(*) from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db.rows("select L.ITEM_SHIF, N.NOTE from AD_INCOMESTATEMENT_MATERIALITY N join AS_AUDIT_ACCOUNT_ISITEMS L "
+                "on L.ITEM_ID = N.ACCOUNTISITEM_ID and L.AUDIT_ID = N.AUDIT_ID where N.AUDIT_ID = :A",
+                {{"A", firm.engagement}}),
+        QStringList{"K|Wages accrued"});
+    EXPECT_EQ(
+        db.scalar("select count(*) from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", {{"A", firm.engagement}}).toInt(),
+        0);
     EXPECT_THAT(GridDriver(window.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE", "PREVIOUS_VALUE"}),
                 ElementsAre("R|-250|0", "K|-12|30", "O|0|0"));
 }

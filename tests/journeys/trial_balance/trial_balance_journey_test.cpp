@@ -1306,8 +1306,8 @@ TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChange
             }
         });
         app.ui.trigger(window, "acImportInitial");
-        const QStringList stored = member.enabled.contains("Update accounts") ? QStringList{"Cash float|150.00"}
-                                                                                : QStringList{};
+        const QStringList stored =
+            member.enabled.contains("Update accounts") ? QStringList{"Cash float|150.00"} : QStringList{};
         EXPECT_EQ(db.rows("select C.ACCOUNT_NAME, T.KS_DT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C "
                           "on C.ACCOUNT_ID = T.ACCOUNT_ID where T.AUDIT_ID = :A and C.ACCOUNT_SHIF = '1240'",
                           a),
