@@ -310,13 +310,27 @@ std::vector<ColumnInfo> Columns(const QStringList& names)
 TEST_F(ErrorsReport, TheSectionsCarryEveryRowBackUnderTheSameKeys)
 {
     const QString stored =
-        "select (select list(ADJUSTMENT_ID || ':' || ADJUSTMENT_TYPE || ':' || ADJUSTMENT_FIXED, ' ') "
+        "select (select list(ADJUSTMENT_ID || ':' || ADJUSTMENT_TYPE || ':' || ADJUSTMENT_FIXED, '; ') "
         "from AD_ADJUSTMENTS where AUDIT_ID = :A), (select count(*) from AD_ADJUSTMENT_ENTRIES "
-        "where AUDIT_ID = :A), (select list(ERROR_ID || ':' || ERROR_VALUE, ' ') from "
-        "AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A), (select list(ERROR_ID, ' ') from "
-        "AD_INCOMESTATEMENT_ERRORS where AUDIT_ID = :A), (select list(INFOERROR, ' ') from "
+        "where AUDIT_ID = :A), (select list(ERROR_ID || ':' || ERROR_VALUE, '; ') from "
+        "AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A), (select list(ERROR_ID, '; ') from "
+        "AD_INCOMESTATEMENT_ERRORS where AUDIT_ID = :A), (select list(INFOERROR, '; ') from "
         "AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A) from RDB$DATABASE";
-    const QStringList before = db.rows(stored, {{"A", auditID}});
+    // A list holds its rows in the order they happen to lie in, which rows written anew need not keep.
+    const auto storedRows = [&] {
+        QStringList rows = db.rows(stored, {{"A", auditID}});
+        for (QString& row : rows) {
+            QStringList fields = row.split('|');
+            for (QString& field : fields) {
+                QStringList parts = field.split("; ");
+                parts.sort();
+                field = parts.join("; ");
+            }
+            row = fields.join('|');
+        }
+        return rows;
+    };
+    const QStringList before = storedRows();
     const QString base = folder.filePath("Adjustments");
     {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
@@ -334,14 +348,14 @@ TEST_F(ErrorsReport, TheSectionsCarryEveryRowBackUnderTheSameKeys)
     };
     wipe();
     import();
-    EXPECT_EQ(db.rows(stored, {{"A", auditID}}), before);
+    EXPECT_EQ(storedRows(), before);
 
     wipe();
     db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
                "2, 1, 1)",
                {{"A", auditID}, {"E", anna}});
     import();
-    EXPECT_EQ(db.rows(stored, {{"A", auditID}}), QStringList{"<null>|0|<null>|<null>|<null>"});
+    EXPECT_EQ(storedRows(), QStringList{"<null>|0|<null>|<null>|<null>"});
 }
 
 // What the copy returns is applied in the engagement being returned: errors in statement lines and an entry with its
