@@ -36,6 +36,19 @@ protected:
                                    "order by R.RECORD_ID");
     }
 
+    /// ANNA's sheet for today with one record of twenty minutes' audit work for Calder Mills.
+    TAuditTimesheetFormEdit& todayWithTwentyMinutesOfAuditWork()
+    {
+        app.restart("ANNA");
+        auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+        GridDriver(form, "dgMainGrid")
+            .append({{"START_TIME", "9:00"},
+                     {"END_TIME", "9:20"},
+                     {"CONTRACTOR_ID", "Calder Mills"},
+                     {"ACTIVITY_ID", "Audit work"}});
+        return form;
+    }
+
     TestApp app;
 };
 
@@ -95,15 +108,10 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
 
 TEST_F(TimesheetForToday, TheSettingsDecideWhetherTheTimeToBillIsFilledOrAskedFor)
 {
-    app.restart("ANNA");
+    auto& form = todayWithTwentyMinutesOfAuditWork();
+    GridDriver grid(form, "dgMainGrid");
     TTimesheetProperties& settings = TimesheetProperties();
     settings.TimeToInvoiceAskForUpdate = true;
-    auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
-    GridDriver grid(form, "dgMainGrid");
-    grid.append({{"START_TIME", "9:00"},
-                 {"END_TIME", "9:20"},
-                 {"CONTRACTOR_ID", "Calder Mills"},
-                 {"ACTIVITY_ID", "Audit work"}});
     // A longer duration asks whether the rounded time replaces the stored one, and asks again on the next save
     // while they differ.
     const auto billed = [&] { return app.database().scalar("select BILLING_TIME from TIMESHEET_WORKRECORDS").toInt(); };
@@ -128,13 +136,8 @@ TEST_F(TimesheetForToday, TheSettingsDecideWhetherTheTimeToBillIsFilledOrAskedFo
 // them.
 TEST_F(TimesheetForToday, TheTimeToBillClearedOrByItsButtonIsTheRoundedOne)
 {
-    app.restart("ANNA");
-    auto& form = app.open<TAuditTimesheetFormEdit>("acTimesheetCurrentDaySheet");
+    auto& form = todayWithTwentyMinutesOfAuditWork();
     GridDriver grid(form, "dgMainGrid");
-    grid.append({{"START_TIME", "9:00"},
-                 {"END_TIME", "9:20"},
-                 {"CONTRACTOR_ID", "Calder Mills"},
-                 {"ACTIVITY_ID", "Audit work"}});
     grid.edit({{"BILLING_TIME", "1:30"}});
     EXPECT_EQ(stored(), QStringList{"09:00:00|09:20:00|20|90|ANNA"}) << "typed by hand";
     grid.edit({{"BILLING_TIME", ""}});
