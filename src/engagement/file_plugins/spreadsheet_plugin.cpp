@@ -64,11 +64,12 @@ void TAuditDataItemFileSpreadsheet::FillXmlMaps(reflect::Object& data, Workbook&
     serializer.WriteToWorkbook(data, workbook);
 }
 
-void TAuditDataItemFileSpreadsheet::FillFile(const QString& fileName, bool)
+void TAuditDataItemFileSpreadsheet::FillFile(const QString& fileName, bool infoOnly)
 {
-    // A workbook on disk is always filled whole.
+    // A copy of a completed or checked paper keeps what it was signed off with, as its view does: only the completion
+    // fields are filled again.
     const std::unique_ptr<OfficeDocument> workbook = OfficeDocument::openFile(fileName);
-    FillOpenDocument(*workbook, fileName, false);
+    FillOpenDocument(*workbook, fileName, infoOnly);
 }
 
 std::unique_ptr<OfficeDocument> TAuditDataItemFileSpreadsheet::OpenDocument(const QString& fileName, bool infoOnly)

@@ -65,7 +65,7 @@ TEST_F(SpreadsheetPlugin, FillsTheNamedRangesAndTheMappedContactsAndKeepsTheMacr
     EXPECT_EQ(packagePart(filled, "xl/vbaProject.bin"), sampleMacros());
 }
 
-TEST_F(SpreadsheetPlugin, ACompletedPaperIsShownWithOnlyItsCompletionFieldsFilled)
+TEST_F(SpreadsheetPlugin, ACompletedPaperIsShownAndSavedWithOnlyItsCompletionFieldsFilled)
 {
     SamplePaper& ledger = paper(ledgerTemplate(), "Ledger.xlsm");
     ledger.DoComplete(true, QDateTime::currentDateTime());
@@ -84,6 +84,12 @@ TEST_F(SpreadsheetPlugin, ACompletedPaperIsShownWithOnlyItsCompletionFieldsFille
     EXPECT_EQ(cell(shown, 1, 4), "");
     EXPECT_EQ(cell(shown, 1, 2), "Nobody") << "the map names no completion field";
     EXPECT_FALSE(QFileInfo::exists(desktop.opened[0].toLocalFile()));
+    // A copy saved to a file is filled as the view is.
+    ledger.SaveToFile(folder.filePath("completed.xlsm"));
+    const QByteArray saved = readFile(folder.filePath("completed.xlsm"));
+    EXPECT_EQ(cell(saved, 2, 4), "Ann Auditor");
+    EXPECT_EQ(cell(saved, 1, 4), "");
+    EXPECT_EQ(cell(saved, 1, 2), "Nobody");
 }
 
 TEST_F(SpreadsheetPlugin, EditedInTheContainerTheWorkbookKeepsItsMacrosAndGivesBackTheConclusion)

@@ -380,3 +380,41 @@ TEST_F(LeadScheduleWorkbook, AKindThatNoPluginServesIsRefused)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// The trial balance moves after the paper was signed off: a copy saved to a file shows, as the paper's view does, the
+// figures it was completed or checked with, not the new ones.
+TEST_F(LeadScheduleWorkbook, ACopySavedOfACompletedOrCheckedPaperKeepsTheFiguresItWasSignedOffWith)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "completed");
+        db.execute("delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", scheduleID}, {"A", auditID}});
+        db.execute("delete from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", scheduleID}, {"A", auditID}});
+        store("AD_TB_START", cash, {0, 0, 0, 0, 100, 0});
+        services.restart("ANNA");
+        editWorkbook([&](Worksheet) {});
+        ASSERT_THAT(storedRows(3), ElementsAre("A|Assets||", "A1|Cash||"));
+        ASSERT_EQ(storedRows(4).last(), "501|Cash in hand|100|");
+        if (checked)
+            db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON) "
+                       "values (:I, :A, 1, current_timestamp) matching (ITEM_ID, AUDIT_ID)",
+                       {{"I", scheduleID}, {"A", auditID}});
+        else
+            b12().DoComplete(true, QDateTime::currentDateTime());
+        store("AD_TB_START", cash, {0, 0, 0, 0, 150, 0});
+        services.restart("ANNA");
+        const QString path = folder.filePath(checked ? "checked.xlsx" : "completed.xlsx");
+        b12().SaveToFile(path);
+        Workbook copy(readFile(path), OfficeFormat::Xlsx);
+        EXPECT_THAT(rowsOf(copy.sheet(1), 7),
+                    ElementsAre("A|Assets||", "A1|Cash||", "501|Cash in hand|100|", "503|Bank|20|",
+                                "A1|Total: Cash|120|", "A|Total: Assets|120|"));
+    }
+}
+
+} // namespace
+} // namespace quenley::test
