@@ -314,9 +314,10 @@ union all
     @own_task(T) or @leads_engagement(A) or @task_of_office(T))
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_OD, PMTasksOfficeDepart, PM_TASKS T @by_position(),
     @own_task(T) or @leads_engagement(A) or @task_of_office_department(T))
--- Every task of the plans of the engagements on whose team the current employee is, whoever does it.
+-- Every task of the plans that the current employee may read, whoever does it: a member denied the engagement is on
+-- its team but reads nothing of its plan, as the plan's own view keeps it from him.
 @engagement_tasks_view(VIEW_USER_TASKS_ENGAGEMENT_MEM, Audits, PM_TASKS T,
-    S.AUDIT_ID is not null and (T.TASK_VISIBILITY <> 2 or @own_task(T)) and @is_team_member(S.AUDIT_ID))
+    S.AUDIT_ID is not null and (T.TASK_VISIBILITY <> 2 or @own_task(T)) and @plan_readable(S.AUDIT_ID))
 
 -- The address book of a task: its client with the representative, the client's contact persons and its premises,
 -- each that has an e-mail address or a phone, for whoever sees the task.

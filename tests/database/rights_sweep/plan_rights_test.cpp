@@ -543,7 +543,7 @@ TEST_F(PlanRightsOnServer, ThePlanAndItsLinksShowOnlyToWhoMayReadTheEngagementsR
         "VIEW_USER_AD_AUDIT_SCH_TASK_IT", "VIEW_USER_PM_TASK_LNK_AUDIT_ST", "VIEW_USER_PM_TASK_LINK_AUDIT_SI",
         "VIEW_USER_AS_AUDIT_CREATE_PLAN", "VIEW_USER_AD_AUDIT_PLAN_S",      "VIEW_USER_AUDIT_PM_TASKS_S",
         "VIEW_USER_AD_AUDIT_SCH_TASK_S",  "VIEW_USER_AD_AUDIT_SCH_TST_S",   "VIEW_USER_AD_AUDIT_SCH_TIT_S",
-        "VIEW_USER_AS_AUDIT_SCH_TASK_S"};
+        "VIEW_USER_AS_AUDIT_SCH_TASK_S",  "VIEW_USER_TASKS_ENGAGEMENT_MEM"};
     const auto rows = [&](const QString& login, const char* view) {
         return scalarAs(login, QString("select count(*) from %1 where AUDIT_ID = :A").arg(view), a).toInt();
     };
