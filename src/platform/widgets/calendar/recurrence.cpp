@@ -52,6 +52,22 @@ std::optional<QDateTime> readTime(const QString& text)
     return QDateTime(day, clock);
 }
 
+// The seconds between two candidates of a series of hours, minutes or seconds; 0 for any longer one.
+qint64 stepOf(const icalrecurrencetype& rule)
+{
+    const qint64 interval = std::max<qint64>(rule.interval, 1);
+    switch (rule.freq) {
+    case ICAL_HOURLY_RECURRENCE:
+        return 3600 * interval;
+    case ICAL_MINUTELY_RECURRENCE:
+        return 60 * interval;
+    case ICAL_SECONDLY_RECURRENCE:
+        return interval;
+    default:
+        return 0;
+    }
+}
+
 QString writeTime(const QDateTime& time)
 {
     return time.toString("yyyyMMdd'T'HHmmss");
@@ -158,14 +174,22 @@ std::vector<OccurrenceTime> Recurrence::occurrences(const QDateTime& first, qint
     std::vector<OccurrenceTime> result;
     if (!first.isValid() || first >= to)
         return result;
-    icalrecur_iterator* it = icalrecur_iterator_new(d->parsed, toIcal(first));
-    if (!it)
-        return result;
     // A counted series is walked from its first occurrence so that each keeps its number; any other jumps to the
     // period, which keeps a daily series of many years as quick as a new one.
     const QDateTime earliest = from.addSecs(-duration);
     bool counted = d->parsed.count > 0;
-    if (!counted && earliest > first && !icalrecur_iterator_set_start(it, toIcal(earliest)))
+    // libical jumps a series of days or longer onto its own steps, but one of hours, minutes or seconds it carries on
+    // from the moment asked for (every 7 hours from midnight would go on from whatever hour the period begins at).
+    // Such a series is begun afresh instead at one of its own steps just before the period: the moment it begins at
+    // is always given as an occurrence, and this one ends before the period.
+    const qint64 step = stepOf(d->parsed);
+    QDateTime begin = first;
+    if (!counted && step > 0 && earliest > first)
+        begin = std::max(first, first.addSecs(first.secsTo(earliest) / step * step - step));
+    icalrecur_iterator* it = icalrecur_iterator_new(d->parsed, toIcal(begin));
+    if (!it)
+        return result;
+    if (!counted && step == 0 && earliest > first && !icalrecur_iterator_set_start(it, toIcal(earliest)))
         counted = true;
     int index = 0;
     for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);

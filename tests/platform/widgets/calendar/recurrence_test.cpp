@@ -37,6 +37,10 @@ TEST(Recurrence, ExpandsCountedAndOpenSeriesInTheirPeriodWithoutTheExceptions)
     const auto fortnightly = Recurrence::parse("RRULE:FREQ=WEEKLY;INTERVAL=2");
     EXPECT_EQ(startsOf(fortnightly, "2020-01-06 10:00", 30, "2026-01-01 00:00", "2026-02-01 00:00"),
               (QStringList{"01-12 10:00#-1", "01-26 10:00#-1"}));
+    // Every seven hours from midnight keeps to its own hours on a day weeks later, whatever hour the period begins at.
+    EXPECT_EQ(startsOf(Recurrence::parse("RRULE:FREQ=HOURLY;INTERVAL=7"), "2025-12-30 00:00", 60, "2026-02-01 00:00",
+                       "2026-02-02 00:00"),
+              (QStringList{"02-01 06:00#-1", "02-01 13:00#-1", "02-01 20:00#-1"}));
 
     // An occurrence that began before the period but runs into it is in it; an exception date is not.
     const auto daily = Recurrence::parse("RRULE:FREQ=DAILY\nEXDATE:20260103T230000");
@@ -51,6 +55,46 @@ TEST(Recurrence, ExpandsCountedAndOpenSeriesInTheirPeriodWithoutTheExceptions)
     EXPECT_EQ(startsOf(Recurrence::parse("RRULE:FREQ=MONTHLY;UNTIL=20260601T000000"), "2026-01-31 08:00", 60,
                        "2026-01-01 00:00", "2027-01-01 00:00"),
               (QStringList{"01-31 08:00#-1", "03-31 08:00#-1", "05-31 08:00#-1"}));
+}
+
+/// An open series is jumped to the period asked for; it must give there what the same series walked from its first
+/// occurrence gives, whatever its frequency, step and days, from a first on a leap day, a month's end or a late hour.
+TEST(Recurrence, AnOpenSeriesJumpedToAPeriodGivesWhatItsWalkFromTheFirstGives)
+{
+    const char* const rules[] = {"FREQ=DAILY;INTERVAL=3",
+                                 "FREQ=WEEKLY;INTERVAL=3;BYDAY=TU,FR",
+                                 "FREQ=MONTHLY;INTERVAL=5",
+                                 "FREQ=MONTHLY;BYDAY=-1FR",
+                                 "FREQ=YEARLY",
+                                 "FREQ=HOURLY",
+                                 "FREQ=HOURLY;INTERVAL=7",
+                                 "FREQ=HOURLY;INTERVAL=5;BYDAY=MO,TH",
+                                 "FREQ=HOURLY;INTERVAL=3;BYHOUR=9,12,15,18",
+                                 "FREQ=MINUTELY;INTERVAL=45",
+                                 "FREQ=MINUTELY;INTERVAL=20;BYHOUR=9,10"};
+    const char* const firsts[] = {"2024-02-29 09:00", "2026-01-31 23:30", "2025-12-30 00:00"};
+    const std::pair<const char*, const char*> periods[] = {{"2026-02-01 00:00", "2026-02-02 00:00"},
+                                                           {"2027-03-01 00:00", "2027-03-08 00:00"}};
+    const auto starts = [](const Recurrence& rule, const char* first, const char* from, const char* to) {
+        QStringList result;
+        for (const auto& occurrence : rule.occurrences(at(first), 3600, at(from), at(to)))
+            result << occurrence.start.toString("yyyy-MM-dd HH:mm");
+        return result;
+    };
+    int occurrences = 0;
+    for (const char* rule : rules)
+        for (const char* first : firsts)
+            for (const auto& [from, to] : periods) {
+                // A walk of minutes stops where nobody would look: over a few months it is whole.
+                if (QString(rule).contains("MINUTELY") && at(first).daysTo(at(from)) > 90)
+                    continue;
+                const QStringList walked =
+                    starts(Recurrence::parse(QString("RRULE:%1;COUNT=100000").arg(rule)), first, from, to);
+                EXPECT_EQ(starts(Recurrence::parse(QString("RRULE:") + rule), first, from, to), walked)
+                    << rule << " from " << first << " in " << from;
+                occurrences += int(walked.size());
+            }
+    EXPECT_GT(occurrences, 500) << "the periods hold occurrences to compare";
 }
 
 TEST(Recurrence, RefusesWhatCannotBeReadWithAMessage)
