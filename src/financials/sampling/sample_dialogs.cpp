@@ -107,9 +107,14 @@ TAuditDataSamplesMonetaryParams::TAuditDataSamplesMonetaryParams(TMonetarySample
     mtParams.onChange("USE_IMPLEMENTATION_MATERIALITY", [this] {
         // While materiality is used the precision shows it; what was typed comes back when the box is cleared.
         const bool use = mtParams["USE_IMPLEMENTATION_MATERIALITY"].toBool();
+        // The draw then takes the performance materiality: a precision typed over it would show an interval, and
+        // bound the start value by one, that the draw does not use. Locked first, so that the editor shows the new
+        // value as it may be edited.
+        mtParams.field("PRECISION").readOnly(use);
         mtParams.set("PRECISION", use ? Decimal(FImplementationMateriality) : FTypedPrecision);
         Recompute();
     });
+    mtParams.field("PRECISION").readOnly(sample.UseImplementationMateriality);
     mtParams.beforePost.add([this] {
         const Decimal start = mtParams["START_VALUE"].toDecimal();
         if (!mtParams["START_VALUE"].isNull() && Interval() >= Decimal(1) && (start < Decimal(1) || start > Interval()))

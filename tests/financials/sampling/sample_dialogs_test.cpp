@@ -70,12 +70,47 @@ TEST_F(SampleDialogs, TheMonetaryDialogShowsItsAmountsInTheFormatOfItsInterval)
         shown = true;
         ui.screenshot(dialog, "sample-monetary-amounts");
         EXPECT_EQ(UiDriver::text(dialog, "lbInterval"), "2,333.33");
-        EXPECT_EQ(UiDriver::text(dialog, "PRECISION"), "7,000.00");
+        EXPECT_EQ(dialog.mtParams["PRECISION"].toDecimal(), Decimal(7000));
         EXPECT_EQ(UiDriver::text(dialog, "START_VALUE"), "1,250.00");
         ui.trigger(dialog, "acCancel");
     });
     monetary.EditProperties(source);
     EXPECT_TRUE(shown);
+}
+
+// The precision of a sample over the performance materiality is that materiality, stored in thousands: while the box is
+// ticked the dialog shows it, takes no other, and draws its interval and the start value's bound from it; what the
+// user typed before comes back when the box is cleared, and is kept.
+TEST_F(SampleDialogs, WhileThePerformanceMaterialityIsUsedItIsThePrecisionShownAndDrawnWith)
+{
+    db.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, IMPLEMENTATION_PERCENT) "
+               "values (:A, 50, 100)",
+               {{"A", audit}});
+    TMonetarySample monetary(audit);
+    monetary.UseImplementationMateriality = true;
+    monetary.SetConfidence(90);
+    EXPECT_EQ(monetary.Interval().toString(), "21739.1304");
+
+    monetary.UseImplementationMateriality = false;
+    monetary.Precision = Decimal(7000);
+    ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+        ui.check(dialog, "USE_IMPLEMENTATION_MATERIALITY");
+        EXPECT_EQ(UiDriver::text(dialog, "PRECISION"), "50,000.00");
+        EXPECT_EQ(UiDriver::text(dialog, "lbInterval"), "21,739.13");
+        ui.screenshot(dialog, "sample-monetary-performance-materiality");
+        EXPECT_THROW(ui.type(dialog, "PRECISION", "9000"), Error);
+        EXPECT_EQ(UiDriver::text(dialog, "lbInterval"), "21,739.13");
+        ui.check(dialog, "USE_IMPLEMENTATION_MATERIALITY", false);
+        EXPECT_EQ(dialog.mtParams["PRECISION"].toDecimal(), Decimal(7000));
+        ui.check(dialog, "USE_IMPLEMENTATION_MATERIALITY");
+        ui.type(dialog, "START_VALUE", "20000");
+        ui.trigger(dialog, "acOK");
+    });
+    ASSERT_TRUE(monetary.EditProperties(source));
+    EXPECT_TRUE(monetary.UseImplementationMateriality);
+    EXPECT_EQ(monetary.Precision, Decimal(7000));
+    EXPECT_EQ(monetary.StartValue, Decimal(20000));
+    EXPECT_EQ(monetary.Interval().toString(), "21739.1304");
 }
 
 } // namespace
