@@ -320,7 +320,7 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                            if (Edit(FSettings, Focused("ITEM_ID"), id))
                                Reload(id);
                        },
-                   .enabled = [this] { return !FSettings.Completed && Focused("ADJUSTMENT_ID") > 0; }}),
+                   .enabled = [this] { return !FSettings.Completed && MayChangeFocusedPaper(); }}),
       acDetails(this, "acDetails", tr("Details"), "details",
                 {.shortcut = "Ctrl+D",
                  .run = [this] { Details(FSettings, Focused("ITEM_ID"), Focused("ADJUSTMENT_ID")); },
@@ -342,7 +342,7 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                         }
                         Reload();
                     },
-                .enabled = [this] { return !FSettings.Completed && Focused("ADJUSTMENT_ID") > 0; }}),
+                .enabled = [this] { return !FSettings.Completed && MayChangeFocusedPaper(); }}),
       acPost(this, "acPost", tr("Post"), "post",
              {.hint = tr("Post the adjusting entry"),
               .run =
@@ -353,12 +353,13 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                   },
               .enabled =
                   [this] {
-                      return !FSettings.Completed && Focused("ADJUSTMENT_ID") > 0 &&
+                      return !FSettings.Completed && MayChangeFocusedPaper() &&
                              !mtAdjustments["ADJUSTMENT_FIXED"].toBool();
                   }}),
       acCloseEntries(this, "acCloseEntries", tr("Close"), "close", [this] { Close(mrOk); }),
       FEngagement(engagement),
-      FSettings(settings)
+      FSettings(settings),
+      FPapers(engagement)
 {
     mtAdjustments.define({.select = kAdjustments},
                          {Field{"ADJUSTMENT_ID", tr("Adjustment"), FieldType::BigInt},
@@ -401,8 +402,20 @@ qint64 TAdjustingEntriesForm::Focused(const char* field) const
     return mtAdjustments.isOpen() && !mtAdjustments[field].isNull() ? mtAdjustments[field].toInt64() : -1;
 }
 
+// Edit, Delete and Post change the entry as its paper's content: the server refuses them on a paper that is read-only
+// for the member (one he may only read, completed by another, checked), so there they are not offered.
+bool TAdjustingEntriesForm::MayChangeFocusedPaper()
+{
+    if (Focused("ADJUSTMENT_ID") < 1)
+        return false;
+    IAuditDataItem* paper = FPapers.GetItem(Focused("ITEM_ID"));
+    return paper && !paper->ReadOnly();
+}
+
 void TAdjustingEntriesForm::Reload(const Value& focus)
 {
+    // A paper may have been signed off meanwhile.
+    FPapers.Clear();
     if (!ReadTransaction.isActive())
         ReadTransaction.start();
     mtAdjustments.open({{"AUDIT_ID", FSettings.AuditID}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/model/cached_lists.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
@@ -57,7 +58,8 @@ public:
     static Value New(const TTrialBalanceSettings& settings, qint64 itemID);
     static bool Edit(const TTrialBalanceSettings& settings, qint64 itemID, qint64 adjustmentID);
     static void Details(const TTrialBalanceSettings& settings, qint64 itemID, qint64 adjustmentID);
-    /// Each in its own statement, all in one transaction: when one is refused, none is deleted.
+    /// In the given order, each in its own transaction: one that the server refuses stops the rest, and those before it
+    /// stay deleted.
     static void Delete(const TTrialBalanceSettings& settings, const std::vector<qint64>& adjustmentIDs);
     static void Adjust(const TTrialBalanceSettings& settings, qint64 adjustmentID);
 
@@ -72,9 +74,12 @@ protected:
 private:
     void Reload(const Value& focus = {});
     qint64 Focused(const char* field) const;
+    /// Whether the member may change the paper of the focused entry, whose content the entry is.
+    bool MayChangeFocusedPaper();
 
     IAuditDataMethod& FEngagement;
     TTrialBalanceSettings FSettings;
+    TAuditDataCachedItemsList FPapers;
 };
 
 } // namespace quenley

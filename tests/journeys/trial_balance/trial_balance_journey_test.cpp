@@ -27,6 +27,7 @@
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
@@ -1317,6 +1318,54 @@ TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChange
                    a);
         db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1240'", a);
     }
+}
+
+/// On the firm's server the assistant opens the trial balance's list of adjusting entries: Edit, Delete and Post are
+/// offered on the entry of a paper she may change, and not on that of the engagement letter, which the manager
+/// completed and which the server keeps from her; what is offered, the server does.
+TEST(AdjustingEntriesOnServer, AreChangedFromTheListOnlyWhereTheMemberMayChangeTheirPaper)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    for (const char* code : {"A2", "B11"}) {
+        const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                                      {{"A", firm.engagement}, {"C", code}});
+        db.execute("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, :N, null, null, 0, null)",
+                   {{"A", firm.engagement}, {"I", paper}, {"N", QString("On ") + code}});
+    }
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    app.ui.expectDialog<TAdjustingEntriesForm>([&](TAdjustingEntriesForm& entries) {
+        UiDriver::settle();
+        QStringList offered;
+        for (bool more = entries.mtAdjustments.first(); more; more = entries.mtAdjustments.next())
+            offered << QString("%1 edit=%2 delete=%3 post=%4")
+                           .arg(entries.mtAdjustments["ADJUSTMENT_NOTE"].toString())
+                           .arg(UiDriver::isEnabled(entries, "acEditEntry"))
+                           .arg(UiDriver::isEnabled(entries, "acDelete"))
+                           .arg(UiDriver::isEnabled(entries, "acPost"));
+        offered.sort();
+        EXPECT_EQ(offered, QStringList({"On A2 edit=0 delete=0 post=0", "On B11 edit=1 delete=1 post=1"}));
+        ASSERT_TRUE(entries.mtAdjustments.locate("ADJUSTMENT_NOTE", "On B11"));
+        app.ui.trigger(entries, "acPost");
+        app.ui.trigger(entries, "acCloseEntries");
+    });
+    app.ui.trigger(window, "acAdjustingEntries");
+    EXPECT_EQ(db.rows("select A.ADJUSTMENT_NOTE, E.EMPLOYEE_ACCOUNT from AD_ADJUSTMENTS A join EMPLOYEE_ACCOUNTS E "
+                      "on E.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY where A.AUDIT_ID = :A and A.ADJUSTMENT_FIXED = 1",
+                      {{"A", firm.engagement}}),
+              QStringList{"On B11|NAIR"});
+    // What is not offered, the server refuses her.
+    const Value letterEntry = db.scalar("select ADJUSTMENT_ID from AD_ADJUSTMENTS where AUDIT_ID = :A "
+                                        "and ADJUSTMENT_NOTE = 'On A2'",
+                                        {{"A", firm.engagement}});
+    EXPECT_THAT(errorOf([&] {
+                    VelDM->fdtVel.execute(SqlText::dynamic("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ID, :A)"),
+                                          {{"ID", letterEntry}, {"A", firm.engagement}});
+                }),
+                HasSubstr("ERRNOPERMISSIONS"));
 }
 
 } // namespace
