@@ -15,6 +15,8 @@ namespace quenley {
 
 TAuditDataSamplesSample::TAuditDataSamplesSample(TCustomSample& sample, TAuditDataSamplesDM& dm, bool readOnly)
     : TTemplateSDIForm({.Caption = tr("Sample"), .Icon = "sample", .HelpContext = 204020, .Size = {140, 36}}),
+      // A manual selection draws nothing: the user ticks its rows, so "Create sample" is not offered for it rather
+      // than asking and then changing no row.
       acCreateSample(
           this, "acCreateSample", tr("Create sample"), "sample",
           {.run = [this] { CreateSample(); }, .enabled = [this] { return !FReadOnly && !FSample.IsManual(); }}),
