@@ -133,9 +133,11 @@ void TAuditDataItemQuestionnaire::DoView()
     ShowForm(true);
 }
 
+// A completed engagement takes no answers: its questionnaire opens to be read, as its checklists and programs do,
+// rather than offer an editor whose every save is refused.
 void TAuditDataItemQuestionnaire::DoEdit()
 {
-    ShowForm(false);
+    ShowForm(ReadOnly() || FMethod.Completed());
 }
 
 bool TAuditDataItemQuestionnaire::EditAnswers()

@@ -244,6 +244,22 @@ TEST_F(QuestionnaireWindows, PreviewShowsTheAnswersWithoutTheEditor)
     EXPECT_FALSE(a11().Loaded());
 }
 
+TEST_F(QuestionnaireWindows, OnACompletedEngagementEditOpensTheAnswersToBeReadOnly)
+{
+    storeAnswers(
+        "<Answers><Answer ID=\"Q3\" Score=\"2\"><AnswerText><![CDATA[Monthly]]></AnswerText></Answer></Answers>", 2);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :ID", {{"ID", auditID}});
+    engagement().UpdateData();
+    ui.expectDialog<TAuditDataItemsQuestionnaireForm>([&](TAuditDataItemsQuestionnaireForm& form) {
+        EXPECT_EQ(GridDriver(form.tlQuestions).rows({"Answer", "Score"}).last(), "Monthly|2.00");
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acEdit")) << "no answer can be stored any more";
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(storedAnswers(), QStringList{"Q3=Monthly/2/"});
+}
+
 TEST_F(QuestionnaireWindows, SaveToFileAndTheEmailCarryTheAnswerWorkbookAndAreOfferedAsPreviewIs)
 {
     EXPECT_TRUE(a11().CanSendEmails());
