@@ -335,6 +335,9 @@ TEST_F(ChecklistWindowOnServer, TwoMembersAnswerDifferentQuestionsAndAReaderCann
     ui.show(window);
     GridDriver tree(window.tlQuestions);
     tree.doubleClick(rowOf(window, "2. Fees agreed?"), "Yes");
+    tree.click(rowOf(window, "2. Fees agreed?"), "NA");
+    for (const char* key : {"Space", "Ctrl+1", "Ctrl+3"})
+        ui.press(window, key);
     EXPECT_EQ(stored(fees), "0|-|-");
     EXPECT_EQ(find(fees).Value, itsNo);
     tree.click(rowOf(window, "2. Fees agreed?"));

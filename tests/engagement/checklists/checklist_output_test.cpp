@@ -2,13 +2,16 @@
 #include "engagement/checklists/checklist_fixture.h"
 #include "engagement/checklists/checklists.h"
 #include "engagement/common/audit_data_common_dm.h"
+#include "engagement/files/attachments.h"
 #include "engagement/model/archive_settings.h"
+#include "platform/archive/gzip.h"
 #include "platform/system/folders.h"
 #include "services/reports/report_template.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
 #include "support/sample/sample_rows.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -179,9 +182,17 @@ TEST_F(ChecklistOutput, ThePapersDiscussedMarksReachItsReportAsTrueOrFalse)
 
 TEST_F(ChecklistOutput, TheEngagementFileGetsTheReportAndTheQuestionsFiles)
 {
+    RegisterEngagementAttachments();
     makeEngagement();
+    // "Why known?" has a file, but "Known client?" answered No switches it off; "Fees agreed?" has one and is on;
+    // "Known client?" has a folder and no file.
+    for (auto [question, name] : {std::pair{why, "why-known.txt"}, {fees, "fees-letter.txt"}})
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, :N, :D)",
+                   {{"F", find(question).UpdateFolderID()}, {"N", name}, {"D", gzip("text")}});
+    find(known).UpdateFolderID();
     find(known).SetValue(itsNo);
     find(fees).SetNote("Board decides");
+    EXPECT_TRUE(writeXML().root().selectFirst(".//Item[Name='Known client?']/Attachments").isNull());
     QDir().mkpath(folder.filePath("out/items"));
     ASSERT_TRUE(QFile::copy(resourcePath("archive/items/checklist.xsl"), folder.filePath("out/items/checklist.xsl")));
     TAuditDataArchiveSettings settings;
@@ -195,6 +206,11 @@ TEST_F(ChecklistOutput, TheEngagementFileGetsTheReportAndTheQuestionsFiles)
     EXPECT_THAT(html, HasSubstr("Known client?"));
     EXPECT_THAT(html, HasSubstr("Board decides"));
     EXPECT_THAT(html, Not(HasSubstr("Why known?")));
+    QStringList files;
+    for (QDirIterator it(folder.filePath("out"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QFileInfo(it.next()).fileName();
+    EXPECT_THAT(files.join(' ').toStdString(), HasSubstr("fees-letter.txt"));
+    EXPECT_THAT(files.join(' ').toStdString(), Not(HasSubstr("why-known.txt")));
 }
 
 TEST_F(ChecklistOutput, ACopyTakesTheAnswersWhenAskedAndTheFollowingOneOnlyOfMarkedPapers)
@@ -224,7 +240,14 @@ TEST_F(ChecklistOutput, ACopyTakesTheAnswersWhenAskedAndTheFollowingOneOnlyOfMar
         return db.scalar("execute procedure COMPLETE_AUDIT(:ID, 0, 0, 1, 1, 1, 1, null, 'CHKLSTIT;')", {{"ID", source}})
             .toInt64();
     };
-    EXPECT_EQ(stored(fees, follow(true)), "0|Board decides|-");
+    const qint64 following = follow(true);
+    EXPECT_EQ(stored(fees, following), "0|Board decides|-");
+    EXPECT_EQ(db.scalar("select coalesce(COMPLETED, 0) || '|' || coalesce(COMPLETED_BY, 0) from AD_IT_CHECKLIST_ITEMS "
+                        "where ITEM_ID = :I and AUDIT_ID = :A",
+                        {{"I", fees}, {"A", following}})
+                  .toString(),
+              "0|0")
+        << "the next engagement's work is its own team's to sign";
     EXPECT_EQ(stored(fees, follow(false)), "-1|-|-");
 }
 

@@ -165,6 +165,33 @@ TEST_F(ProgramWindow, OnlyTheLeaderOfAnOpenEngagementHasSettings)
     window.close();
 }
 
+TEST_F(ProgramWindow, ClosedInSettingsModeItKeepsWhatWasSetOnlyWhenAskedTo)
+{
+    for (const auto& [answer, active] : {std::pair{"No", true}, {"Yes", false}}) {
+        SCOPED_TRACE(answer);
+        {
+            TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+            ui.show(window);
+            ui.trigger(window, "acPPropMode");
+            focus(window, "3. Confirm balances");
+            UiDriver::settle();
+            GridDriver(window.fraIQItems).click(0);
+            UiDriver::settle();
+            ASSERT_TRUE(window.aclf);
+            DataSet& settings = window.aclf->Settings();
+            settings.edit();
+            settings.setValues({{"ACTIVE", 0}});
+            settings.post();
+            ui.expectMessage("Save changes?", answer);
+            window.close();
+            ui.verify();
+        }
+        audits().UnloadCurrent();
+        ASSERT_EQ(find(confirm).ReferenceCount(), 1);
+        EXPECT_EQ(find(confirm).Reference(0).IsActive(), active) << "the reference to B12";
+    }
+}
+
 /// On the server: a member with full access who does not lead the team, and a reader.
 class ProgramWindowOnServer : public ProgramFixture
 {

@@ -135,6 +135,20 @@ TEST_F(ProgramItem, MarksFollowTheRoleInTheTeam)
     audits().UnloadCurrent();
     find(confirm).DoCheck(true, today);
     EXPECT_EQ(marks(confirm), QString("1|%1|0|0|0").arg(me)) << "anyone else the reviewer's";
+
+    // Checked again on the same day by the same reviewer, the mark is not written again; on another day it is.
+    const auto checkedOn = [&] {
+        return db
+            .scalar("select CHECKED_ON from AD_IT_PROGRAM_ITEMS where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+                    {{"ID", confirm}, {"AUDIT_ID", auditID}})
+            .toDateTime();
+    };
+    const QDateTime moved = today.addDays(-3);
+    db.execute("update AD_IT_PROGRAM_ITEMS set CHECKED_ON = :ON where ITEM_ID = :ID", {{"ON", moved}, {"ID", confirm}});
+    find(confirm).DoCheck(true, today);
+    EXPECT_EQ(checkedOn(), moved);
+    find(confirm).DoCheck(true, today.addDays(1));
+    EXPECT_EQ(checkedOn(), today.addDays(1));
 }
 
 TEST_F(ProgramItem, AReferenceIsAddedOnceAndRemovedWithEveryEntry)
