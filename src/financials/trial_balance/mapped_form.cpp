@@ -47,15 +47,17 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
       acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
                      {.run = [this] { Changed(tbrPrevious, EditTrialBalanceVersion(FSettings, -1, tbrPrevious)); },
                       .enabled = [this] { return FSettings.CanChange(); }}),
-      acEditChartOfAccounts(this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
-                            {.hint = tr("Edit chart of accounts"),
-                             .run =
-                                 [this] {
-                                     if (EditEngagementList(FSettings, TEngagementReferenceList::AccountChart))
-                                         Refresh();
-                                 },
-                             .enabled = [this] { return CanEditEngagementLists(FEngagement); },
-                             .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
+      acEditChartOfAccounts(
+          this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
+          {.hint = tr("Edit chart of accounts"),
+           .run =
+               [this] {
+                   if (EditEngagementList(FSettings, TEngagementReferenceList::AccountChart))
+                       Refresh();
+               },
+           // A completed engagement's chart stays as it is, as in the trial balance's window.
+           .enabled = [this] { return !FEngagement.Completed() && CanEditEngagementLists(FEngagement); },
+           .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
                  {.run = [this] { Refresh(); }, .toggle = true, .on = true}),
       acChangeFonts(this, "acChangeFonts", tr("Use different fonts"), "font",

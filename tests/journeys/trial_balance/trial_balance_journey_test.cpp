@@ -1049,6 +1049,28 @@ TEST_F(TrialBalanceJourney, AMemberWhoMayNotChangeTheMethodologyIsOfferedNeither
     app.trigger("acRDSubTrialBalance");
 }
 
+// On a completed engagement the chart of accounts can no longer be changed: every window of the trial balance shows
+// the command greyed, and run by its name it opens nothing and says nothing.
+TEST_F(TrialBalanceJourney, OnACompletedEngagementNoWindowOffersTheChartOfAccounts)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto offered = [&](Action& command) {
+        command.update();
+        return QString("%1 %2").arg(command.isVisible() ? "shown" : "hidden", command.execute() ? "ran" : "greyed");
+    };
+    EXPECT_EQ(offered(app.open<TTrialBalanceSixColsForm>("acRDTrialBalance").acEditChartOfAccounts), "shown greyed");
+    for (const char* command : {"acRDTrialBalanceNoteLines", "acRDTrialBalanceFSLines"}) {
+        SCOPED_TRACE(command);
+        app.trigger(command);
+        for (TVelTemplateBaseForm* form : TFormUtils::Forms()) {
+            if (auto* mapped = dynamic_cast<TTrialBalanceMappedForm*>(form)) {
+                EXPECT_EQ(offered(mapped->acEditChartOfAccounts), "shown greyed");
+            }
+        }
+    }
+}
+
 TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildrenAndListsItsPostedEntries)
 {
     const Params a{{"A", firm.engagement}};
