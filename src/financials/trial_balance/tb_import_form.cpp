@@ -24,6 +24,9 @@ constexpr int kStageRows = 48;
 const char* const kStageColumns[] = {"ACCOUNT_SHIF", "ACCOUNT_NAME", "NS_DT", "NS_KT", "OB_DT",
                                      "OB_KT",        "KS_DT",        "KS_KT", "NOTES"};
 constexpr int kStageWidth = std::size(kStageColumns);
+// The sizes of an account's code and name in the chart of accounts and in the staging rows.
+constexpr int kAccountCodeSize = 20;
+constexpr int kAccountNameSize = 150;
 
 std::string StageBlockText()
 {
@@ -55,9 +58,9 @@ Value StagedValue(const Row& row, int column, bool notes)
 {
     switch (column) {
     case 0:
-        return Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(20));
+        return Value::textOrNull(row["ACCOUNT_SHIF"].toString().left(kAccountCodeSize));
     case 1:
-        return Value::textOrNull(row["ACCOUNT_NAME"].toString().left(150));
+        return Value::textOrNull(row["ACCOUNT_NAME"].toString().left(kAccountNameSize));
     case kStageWidth - 1:
         return notes ? row["NOTES"] : Value();
     default:
@@ -107,8 +110,13 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
       FReportID(reportID),
       FVersion(version)
 {
-    std::vector<Field> fields{Field{"ACCOUNT_SHIF", tr("Account"), FieldType::String, 20},
-                              Field{"ACCOUNT_NAME", tr("Name"), FieldType::String, 150}};
+    // A code or a name longer than the chart holds is cut, never refused: typed, it is cut at once; from a ledger it
+    // stays whole in the rows, for a field of that size would stop the whole file, and is cut when it is stored.
+    const auto cut = [](int size) {
+        return [size](const QString& text) -> Value { return Value::textOrNull(text.left(size)); };
+    };
+    std::vector<Field> fields{Field{"ACCOUNT_SHIF", tr("Account"), FieldType::String}.onSetText(cut(kAccountCodeSize)),
+                              Field{"ACCOUNT_NAME", tr("Name"), FieldType::String}.onSetText(cut(kAccountNameSize))};
     const QString labels[] = {tr("Opening balance|Dr"), tr("Opening balance|Cr"), tr("Turnover|Dr"),
                               tr("Turnover|Cr"),        tr("Closing balance|Dr"), tr("Closing balance|Cr")};
     for (int i = 0; i < 6; ++i)

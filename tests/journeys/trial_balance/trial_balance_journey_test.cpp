@@ -277,6 +277,34 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     ui.screenshot(app.mainWindow(), "trial-balance-initial");
 }
 
+// A ledger whose code or name is longer than the chart of accounts holds is imported with them cut to 20 and 150
+// characters, from a file as when typed: one such row would have stopped the whole file.
+TEST_F(TrialBalanceJourney, ALedgersLongCodesAndNamesAreCutNotRefused)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const QString code = "7000000000000000000012345";
+    Decimal debits;
+    const QString ledger = writeLedger(1, debits, {code + ";" + QString(170, u'я') + ";0;0;0;0;5;0"});
+    ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        const TImportResult result = runSpecification(dialog, ledger);
+        EXPECT_THAT(result.Errors, testing::IsEmpty());
+        EXPECT_EQ(result.Appended, 3);
+        GridDriver(dialog.dgTB)
+            .append({{"ACCOUNT_SHIF", "7111111111111111111199"}, {"ACCOUNT_NAME", QString(160, 'n')}});
+        dialog.mtTB.set("KS_KT", Decimal(2));
+        dialog.mtTB.post();
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acImportInitial");
+    EXPECT_THAT(db.rows("select C.ACCOUNT_SHIF, char_length(C.ACCOUNT_NAME), T.KS_DT, T.KS_KT from AD_TB_START T "
+                        "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                        "where T.AUDIT_ID = :A order by 1",
+                        {{"A", firm.engagement}}),
+                ElementsAre("1100|13|15.50|0.00", "7000|8|123.45|0.00", code.left(20) + "|150|5.00|0.00",
+                            "71111111111111111111|150|0.00|2.00"));
+}
+
 TEST_F(TrialBalanceJourney, EachTabThatTheUserPicksShowsItsOwnVersionWithoutTheHiddenControlOne)
 {
     // Calder Mills keeps no control trial balance, so its Control and Check final tabs are not there at all.
