@@ -183,5 +183,23 @@ TEST_F(TrialBalanceImport, ClearingAccountsOfAnEngagementWithoutEntriesEmptiesTh
     EXPECT_THAT(closing("AD_TB_PREVIOUS"), testing::IsEmpty());
 }
 
+// A row without a code is matched by its name and, when nothing matches, makes an account without a code; a group of
+// the tree takes the rows imported into it, and the main trial balance keeps its own.
+TEST_F(TrialBalanceImport, ARowWithoutCodeMakesAnAccountWithoutOneAndAGroupTakesOnlyItsOwnRows)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    const qint64 north = addGroup(addGroup(root, 1, "Companies", 2), 1, "North", 0);
+    import("START", {{ "501", "Cash", 70, 0 }});
+    import("START", {{"", "Petty cash", 5, 0}, {nullptr, "Cash", 0, 3}, { "501", "Cash in hand", 10, 0 }}, {}, north);
+
+    EXPECT_THAT(chart(), ElementsAre("|Petty cash", "501|Cash"));
+    EXPECT_THAT(db.rows("select R.ITEM_NAME, C.ACCOUNT_SHIF, T.KS_DT, T.KS_KT from AD_TB_START T "
+                        "join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = T.REPORT_ID and R.AUDIT_ID = T.AUDIT_ID "
+                        "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                        "where T.AUDIT_ID = :A order by 1, 2",
+                        {{"A", audit}}),
+                ElementsAre("North||5.00|0.00", "North|501|10.00|3.00", "Trial balance|501|70.00|0.00"));
+}
+
 } // namespace
 } // namespace quenley::test

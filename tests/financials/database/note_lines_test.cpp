@@ -60,5 +60,26 @@ TEST_F(NoteLines, WithoutTotalLinesEveryItemCarriesItsTotalsAndTheSixColumnFormL
                 ElementsAre("A1|400.00|300.00|420.00", "501|100.00|0.00|100.00", "503|300.00|300.00|320.00"));
 }
 
+// A sub-item's totals count once in every item above it, however deep it lies: with total lines, where each item's
+// total stands on its own line, and without them, where it stands on the item's.
+TEST_F(NoteLines, ASubItemsTotalCountsOnceInEveryItemAboveIt)
+{
+    const qint64 petty = addLine(cashLine, 1, "A11", "Petty cash");
+    store("START", addAccount("502", "Till", petty), root, {0, 0, 0, 0, 7, 0});
+    EXPECT_THAT(
+        db.rows("select ITEM_CODE, ITEM_LEVEL, CHILD_VALUES, INITIAL_VALUE, FINAL_VALUE from GET_TB_NOTELINE(:A, 1) "
+                "where IS_SUBTOTAL = 1 and ITEM_ID > 0 and CHILD_VALUES > 0 order by ITEM_NO",
+                {{"A", audit}}),
+        ElementsAre("A11|3|1|7.00|7.00", "A1|2|3|107.00|127.00", "A|1|3|107.00|127.00"));
+    EXPECT_THAT(db.rows("select ITEM_CODE, FINAL_VALUE from GET_TB_NOTELINE(:A, 0) where ACCOUNT_ID < 0 and "
+                        "CHILD_VALUES > 0 order by ITEM_NO",
+                        {{"A", audit}}),
+                ElementsAre("A|127.00", "A1|127.00", "A11|7.00"));
+    EXPECT_THAT(db.rows("select ITEM_CODE, INITIAL_CB_DR, ADJUSTED_CB_DR from GET_TB_NOTELINE_6C(:A, 0) "
+                        "where ACCOUNT_ID < 0 and CHILD_VALUES > 0 order by ITEM_NO",
+                        {{"A", audit}}),
+                ElementsAre("A|407.00|427.00", "A1|407.00|427.00", "A11|7.00|7.00"));
+}
+
 } // namespace
 } // namespace quenley::test

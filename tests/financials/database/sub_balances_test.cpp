@@ -116,5 +116,22 @@ TEST_F(SubBalances, AGroupWithoutDependencyLosesItsRowsAndGetsNone)
     EXPECT_EQ(row(group, cash), "");
 }
 
+// The children's entries move each amount they name: their openings and turnovers as well as their closings, kind by
+// kind as the choice says.
+TEST_F(SubBalances, TheChildrensEntriesAddToTheOpeningAndTurnoverToo)
+{
+    const qint64 year = addGroup(root, 1, "Year", 1);
+    const qint64 january = addGroup(year, 1, "January", 0);
+    const qint64 february = addGroup(year, 2, "February", 0);
+    store("START", cash, january, {10, 0, 5, 0, 15, 0});
+    store("START", cash, february, {15, 0, 5, 0, 20, 0});
+    addEntry(0, true, {{cash, {1, 0, 2, 0, 0, 3}}}, february);
+    addEntry(1, true, {{cash, {0, 4, 0, 5, 0, 100}}}, january);
+    consolidate(year, 2);
+    EXPECT_EQ(row(year, cash), "11.00|0.00|12.00|0.00|20.00|3.00");
+    consolidate(year, 4);
+    EXPECT_EQ(row(year, cash), "11.00|4.00|12.00|5.00|20.00|103.00");
+}
+
 } // namespace
 } // namespace quenley::test

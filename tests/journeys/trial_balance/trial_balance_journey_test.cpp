@@ -1190,6 +1190,43 @@ TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccoun
         QStringList({"1100|7.00|250.00|0.00", "1200|<null>|0.00|40.00"}));
 }
 
+// One column shows and edits the closing balance alone: a save keeps the opening balance and turnover that it leaves
+// out. Clearing every sum empties the version only when saved.
+TEST_F(TrialBalanceJourney, OneColumnEditsTheClosingBalanceAloneAndClearingStoresNothingUntilSaved)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", firm.engagement}});
+    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '1100'), :A, null, 7, 0, 3, 0, 10, 0)",
+               {{"A", firm.engagement}});
+    const auto stored = [&] {
+        return db.rows("select C.ACCOUNT_SHIF, T.NS_DT, T.OB_DT, T.KS_DT, T.KS_KT from AD_TB_START T "
+                       "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                       "where T.AUDIT_ID = :A order by 1",
+                       {{"A", firm.engagement}});
+    };
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
+    ui.expectDialog<TTrialBalanceEditForm>([&](TTrialBalanceEditForm& edit) {
+        GridDriver grid(edit.dgTB);
+        EXPECT_THAT(grid.titles(), ElementsAre("Code", "Name", "CB Dr", "CB Cr"));
+        grid.select("ACCOUNT_SHIF", "1100");
+        grid.type("KS_DT", "12");
+        grid.post();
+        ui.trigger(edit, "acSave");
+    });
+    ui.trigger(window, "acEditInitial");
+    EXPECT_THAT(stored(), ElementsAre("1100|7.00|3.00|12.00|0.00"));
+    for (const char* button : {"Cancel", "Save"}) {
+        ui.expectDialog<TTrialBalanceEditForm>([&](TTrialBalanceEditForm& edit) {
+            ui.trigger(edit, "acClearData");
+            EXPECT_THAT(GridDriver(edit.dgTB).rows({"ACCOUNT_SHIF", "KS_DT"}), Contains("1100|"));
+            ui.click(edit, button);
+        });
+        ui.trigger(window, "acEditInitial");
+        EXPECT_EQ(stored().size(), QString(button) == "Cancel" ? 1 : 0) << button;
+    }
+}
+
 // A variance needs an opening amount: from 0 to 250 it is empty, from 0 to 0 it is 0, in both kinds of engagement.
 TEST_F(TrialBalanceJourney, AVarianceFromANothingIsEmptyAndBetweenTwoZerosIsZero)
 {
