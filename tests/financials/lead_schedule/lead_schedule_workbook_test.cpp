@@ -186,6 +186,13 @@ TEST_F(LeadScheduleWorkbook, ASecondMemberIsOfferedToReadAndTheLockGoesAlsoAfter
     ui.verify();
     EXPECT_THAT(locks(), ElementsAre(LeadScheduleLockKey(scheduleID, auditID) + "|" + QString::number(anna)));
     EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+    // Nor may he load a workbook from a file over hers meanwhile.
+    ui.expectFile(writeFile("returned.xlsx", templateWorkbook()));
+    ui.expectMessage("Document is edited by another user.");
+    choose("miItemLoadFromFile");
+    ui.verify();
+    EXPECT_THAT(storedRows(2), ElementsAre("<none>"));
+    EXPECT_THAT(locks(), ElementsAre(LeadScheduleLockKey(scheduleID, auditID) + "|" + QString::number(anna)));
 }
 
 TEST_F(LeadScheduleWorkbook, AWorkbookWithoutTheLeadSchedulesRangeIsRefusedAndNothingChanges)
