@@ -167,16 +167,20 @@ std::optional<std::pair<Worksheet, CellArea>> FillRange(Workbook& workbook, cons
     workbook.defineName(name, sheet.range(filled));
     if (n == 0)
         return std::nullopt;
-    // The fields of the columns: the key column holds the account, the others what their header names.
+    // The fields of the columns: the key column holds the account, the others what their header names, in any case.
     const QVariantList header = sheet.range({first, c1, first, c2}).values().value(0);
     const int width = c2 - c1 + 1;
+    QHash<QString, int> fieldsByName;
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        fieldsByName.insert(rows.field(f).name().toUpper(), f);
+    const int nameField = rows.fieldIndex("ITEM_NAME");
     std::vector<int> fields{rows.fieldIndex("ACCOUNT_ID")};
     int nameColumn = -1;
     for (int c = 1; c < width; ++c) {
         const QString title = c < header.size() ? header[c].toString().trimmed() : QString();
-        const int field = title.isEmpty() || title.startsWith('=') ? -1 : rows.fieldIndex(title);
+        const int field = title.isEmpty() || title.startsWith('=') ? -1 : fieldsByName.value(title.toUpper(), -1);
         fields.push_back(field);
-        if (title == "ITEM_NAME")
+        if (field >= 0 && field == nameField)
             nameColumn = c;
     }
 

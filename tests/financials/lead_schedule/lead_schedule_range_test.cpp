@@ -163,6 +163,18 @@ TEST_F(LeadScheduleRange, AHeaderRowAndKeyColumnThatTheTemplateHidesStayHiddenWh
                 ElementsAre("|A|Cash||", "501|501|Cash in hand|100|", "-7|A|Total: Cash|120|", "~503|503|Bank|20|"));
 }
 
+// A header names its field whatever the case it is typed in, the name column included.
+TEST_F(LeadScheduleRange, AHeaderInAnyCaseNamesItsFieldAndTheNameColumn)
+{
+    book.sheet(1).range({2, 3, 2, 5}).setValues({{"item_code", "Item_Name", "final_value"}});
+    fill(kFirst);
+    EXPECT_THAT(shown(6),
+                ElementsAre("|A|Cash||", "501|501|Cash in hand|100|", "503|503|Bank|20|", "-7|A|Total: Cash|120|"));
+    Worksheet sheet = book.sheet(1);
+    EXPECT_EQ(sheet.cell(4, 4).format().indent.value_or(0), 1);
+    EXPECT_EQ(sheet.cell(6, 4).format().alignment.value_or(Qt::Alignment()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
 TEST_F(LeadScheduleRange, ARangeThatIsNotMarkedStaysAsItIs)
 {
     book.sheet(1).cell(2, 2).setValue("Lead schedule");
