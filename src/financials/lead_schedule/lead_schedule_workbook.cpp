@@ -44,9 +44,7 @@ void TAuditDataItemLeadScheduleSpreadsheet::CheckWorkbook(const QByteArray& plai
 
 void TAuditDataItemLeadScheduleSpreadsheet::FillLeadSchedule(Workbook& workbook)
 {
-    const bool oneColumn = FItem.OneColumn();
-    const QString own = oneColumn ? kOneColumn : kSixColumns;
-    const QString other = oneColumn ? kSixColumns : kOneColumn;
+    const QString own = FItem.OneColumn() ? kOneColumn : kSixColumns;
     CheckRanges(workbook);
     const WaitCursor wait;
     TAuditDataItemLeadScheduleDM& dm = FItem.DM();
@@ -54,17 +52,27 @@ void TAuditDataItemLeadScheduleSpreadsheet::FillLeadSchedule(Workbook& workbook)
     dm.OpenDatasets();
     for (const QString& name : {kAnyLayout, own})
         WriteLeadScheduleRange(workbook, name, dm.mtLeadSchedule);
-    if (const std::optional<CellRange> hidden = workbook.namedRange(other))
-        hidden->sheet().setVisible(false);
-    if (const std::optional<CellRange> shown = workbook.namedRange(own))
+    ShowOwnLayout(workbook);
+}
+
+void TAuditDataItemLeadScheduleSpreadsheet::ShowOwnLayout(Workbook& workbook)
+{
+    // Shown first: a workbook keeps one sheet visible, so the other's could not be hidden while it is the only one.
+    const bool oneColumn = FItem.OneColumn();
+    if (const std::optional<CellRange> shown = workbook.namedRange(oneColumn ? kOneColumn : kSixColumns))
         shown->sheet().setVisible(true);
+    if (const std::optional<CellRange> hidden = workbook.namedRange(oneColumn ? kSixColumns : kOneColumn))
+        hidden->sheet().setVisible(false);
 }
 
 void TAuditDataItemLeadScheduleSpreadsheet::FillDocument(OfficeDocument& document, reflect::Object& data,
                                                          const QString& saveTo, bool infoOnly)
 {
-    // A completed or checked paper refreshes only its completion fields; its rows stay as they were filled last.
-    if (!infoOnly)
+    // A completed or checked paper refreshes only its completion fields; its rows stay as they were filled last. The
+    // sheet of the engagement's layout shows either way, that of the other layout is hidden.
+    if (infoOnly)
+        ShowOwnLayout(dynamic_cast<Workbook&>(document));
+    else
         FillLeadSchedule(dynamic_cast<Workbook&>(document));
     TAuditDataItemFileSpreadsheet::FillDocument(document, data, saveTo, infoOnly);
 }

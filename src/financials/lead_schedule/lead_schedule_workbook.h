@@ -30,6 +30,8 @@ protected:
 
 private:
     void CheckRanges(const Workbook& workbook) const;
+    /// Shows the sheet of the engagement's layout and hides that of the other.
+    void ShowOwnLayout(Workbook& workbook);
 
     TAuditDataItemLeadSchedule& FItem;
 };

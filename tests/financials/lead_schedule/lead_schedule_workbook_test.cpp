@@ -425,3 +425,39 @@ TEST_F(LeadScheduleWorkbook, ACopySavedOfACompletedOrCheckedPaperKeepsTheFigures
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// A template with a sheet per layout, the one-column sheet hidden: for a one-column engagement that sheet shows and the
+// other is hidden, also when a completed paper's copy fills only its completion fields and leaves the rows as they
+// were.
+TEST_F(LeadScheduleWorkbook, TheSheetOfTheEngagementsLayoutShowsAlsoOnACompletedPapersCopy)
+{
+    Workbook book;
+    Worksheet one = book.sheet(1);
+    one.setName("One column");
+    one.range({1, 1, 1, 3}).setValues({{true, "ITEM_CODE", "FINAL_VALUE"}});
+    book.defineName("Document.LeadSchedule1C", one.range({1, 1, 2, 3}));
+    Worksheet six = book.addSheet("Six columns");
+    six.range({1, 1, 1, 3}).setValues({{true, "ITEM_CODE", "FINAL_CB_DR"}});
+    book.defineName("Document.LeadSchedule6C", six.range({1, 1, 2, 3}));
+    one.setVisible(false);
+    db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"D", CompressStream(book.save(OfficeFormat::Xlsx))}, {"I", scheduleID}, {"A", auditID}});
+    services.restart("ANNA");
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "open");
+        if (completed)
+            b12().DoComplete(true, QDateTime::currentDateTime());
+        const QString path = folder.filePath(completed ? "completed.xlsx" : "open.xlsx");
+        b12().SaveToFile(path);
+        Workbook copy(readFile(path), OfficeFormat::Xlsx);
+        EXPECT_TRUE(copy.sheet(1).isVisible());
+        EXPECT_FALSE(copy.sheet(2).isVisible());
+        EXPECT_EQ(copy.sheet(1).cell(2, 2).text(), completed ? "" : "A") << "only the open paper's rows are filled";
+    }
+}
+
+} // namespace
+} // namespace quenley::test
