@@ -170,7 +170,9 @@ end
 
 -- Puts the event of an activity into the calendar of whom its task is for, or brings the stored one up to date: the
 -- activity's new assignee when it names one, else the task's. A stored key that no longer names an event makes a new
--- one. Only the kinds' triggers call it; they never take an event's key from the caller.
+-- one. The event of a private task's activity is private too: its notes, client and the people called are the task's,
+-- which nobody else sees, and a colleague's calendar would show them. Only the kinds' triggers call it; they never take
+-- an event's key from the caller.
 @rights none
 create procedure PM_TASK_ACTIVITY_EVENT (
     EVENT_ID                DOM_ID,
@@ -190,24 +192,27 @@ returns (NEW_EVENT_ID DOM_ID)
 as
 declare OWNER_ID DOM_ID;
 declare CLIENT_ID DOM_ID;
+declare IS_PRIVATE smallint;
 declare LABEL_COLOR integer;
 begin
-    select coalesce(:NEW_ASSIGNEE, T.ASSIGNEE_ID), T.CONTRACTOR_ID from PM_TASKS T where T.TASK_ID = :TASK_ID
-    into OWNER_ID, CLIENT_ID;
+    select coalesce(:NEW_ASSIGNEE, T.ASSIGNEE_ID), T.CONTRACTOR_ID, iif(T.TASK_VISIBILITY = 2, 1, 0)
+    from PM_TASKS T where T.TASK_ID = :TASK_ID
+    into OWNER_ID, CLIENT_ID, IS_PRIVATE;
     select COLOR_VALUE from PM_EVENT_COLORS where COLOR_ID = :COLOR_ID into LABEL_COLOR;
     if (exists (select 1 from PM_EVENTS E where E.EVENT_ID = :EVENT_ID)) then
         update PM_EVENTS E set E.EMPLOYEE_ID = coalesce(:OWNER_ID, E.EMPLOYEE_ID), E.EVENT_CAPTION = :EVENT_CAPTION,
             E.EVENT_MESSAGE = :EVENT_MESSAGE, E.EVENT_LOCATION = :EVENT_LOCATION, E.EVENT_START = :EVENT_START,
             E.EVENT_FINISH = :EVENT_FINISH, E.EVENT_OPTIONS = :EVENT_OPTIONS, E.EVENT_STATE = :EVENT_STATE,
             E.EVENT_LABEL_COLOR = :LABEL_COLOR, E.CONTRACTOR_ID = :CLIENT_ID, E.REMINDER_DATE = :REMINDER_DATE,
-            E.REMINDER_MINUTES_BEFORE = :REMINDER_MINUTES_BEFORE
+            E.REMINDER_MINUTES_BEFORE = :REMINDER_MINUTES_BEFORE, E.EVENT_IS_PRIVATE = :IS_PRIVATE
         where E.EVENT_ID = :EVENT_ID;
     else
         insert into PM_EVENTS (EMPLOYEE_ID, EVENT_CAPTION, EVENT_MESSAGE, EVENT_LOCATION, EVENT_TYPE, EVENT_START,
             EVENT_FINISH, EVENT_OPTIONS, EVENT_LABEL_COLOR, EVENT_STATE, EVENT_IS_PRIVATE, CONTRACTOR_ID,
             REMINDER_DATE, REMINDER_MINUTES_BEFORE, IS_SYSTEM)
         values (:OWNER_ID, :EVENT_CAPTION, :EVENT_MESSAGE, :EVENT_LOCATION, 0, :EVENT_START, :EVENT_FINISH,
-            :EVENT_OPTIONS, :LABEL_COLOR, :EVENT_STATE, 0, :CLIENT_ID, :REMINDER_DATE, :REMINDER_MINUTES_BEFORE, 1)
+            :EVENT_OPTIONS, :LABEL_COLOR, :EVENT_STATE, :IS_PRIVATE, :CLIENT_ID, :REMINDER_DATE,
+            :REMINDER_MINUTES_BEFORE, 1)
         returning EVENT_ID into EVENT_ID;
     NEW_EVENT_ID = EVENT_ID;
 end
@@ -409,6 +414,27 @@ end
 @event_goes_along(PM_TASK_ACTIVITY_PHONECALL, PM_TASK_ACTIVITY_PHONECALL_AD)
 @event_goes_along(PM_TASK_ACTIVITY_PHONECALL_EXT, PM_TASK_ACTIVITY_PCALL_EXT_AD)
 @event_goes_along(PM_TASK_ACTIVITY_REMINDER, PM_TASK_ACTIVITY_REMINDER_AD)
+
+-- A task made private, or no longer so, takes the events of its activities along.
+create trigger PM_TASKS_PRIVATE_EVENTS for PM_TASKS after update position 60
+as
+begin
+    if (new.TASK_VISIBILITY is not distinct from old.TASK_VISIBILITY) then
+        exit;
+    update PM_EVENTS E set E.EVENT_IS_PRIVATE = iif(new.TASK_VISIBILITY = 2, 1, 0)
+    where E.IS_SYSTEM = 1 and E.EVENT_ID in (
+        select K.EVENT_ID from PM_TASK_ACTIVITY A join PM_TASK_ACTIVITY_MEETING K on K.ACTIVITY_ID = A.ACTIVITY_ID
+        where A.TASK_ID = new.TASK_ID
+        union all
+        select K.EVENT_ID from PM_TASK_ACTIVITY A join PM_TASK_ACTIVITY_PHONECALL K on K.ACTIVITY_ID = A.ACTIVITY_ID
+        where A.TASK_ID = new.TASK_ID
+        union all
+        select K.EVENT_ID from PM_TASK_ACTIVITY A join PM_TASK_ACTIVITY_PHONECALL_EXT K on K.ACTIVITY_ID = A.ACTIVITY_ID
+        where A.TASK_ID = new.TASK_ID
+        union all
+        select K.EVENT_ID from PM_TASK_ACTIVITY A join PM_TASK_ACTIVITY_REMINDER K on K.ACTIVITY_ID = A.ACTIVITY_ID
+        where A.TASK_ID = new.TASK_ID);
+end
 
 -- The numbers of the extended phone calls the caller can see; only who may write the activity changes them.
 @rights PMTasks @writes PM_TASK_ACTIVITY_PCALL_EXT_CONT

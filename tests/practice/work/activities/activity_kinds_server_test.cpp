@@ -260,6 +260,50 @@ TEST_F(ActivityKindsAtTheServer, OnlyTheTasksPeopleWriteItsActivities)
               1);
 }
 
+// The calendar events of a private task's meeting and call hold its notes, its client and whom it calls: they are in
+// the calendar of whom the task is for, and in no colleague's, until the task is no longer private.
+TEST_F(ActivityKindsAtTheServer, APrivateTasksEventsStayOutOfTheColleaguesCalendars)
+{
+    services.addUser("DORA", {{"PMEvents", aclWrite}, {"PMEventsAll", aclRead}});
+    const qint64 task = NewTask(2);
+    ASSERT_EQ(RunAs("ANNA",
+                    "insert into VIEW_PM_TASK_ACT_MEETING (TASK_ID, ACTIVITY_NOTE, MEETING_DATE, MEETING_DURATION) "
+                    "values (:T, 'Agree the fee of 40,000', timestamp '2027-01-12 10:00', 90)",
+                    {{"T", task}}),
+              kNoError);
+    ASSERT_EQ(RunAs("ANNA",
+                    "insert into VIEW_PM_TASK_ACT_PHONECALL (TASK_ID, PHONECALL_DATE, CONTACT_NAME, CONTACT_PHONE) "
+                    "values (:T, date '2027-01-13', 'Ms Pryce', '0207')",
+                    {{"T", task}}),
+              kNoError);
+    const auto seen = [&](const QString& login, const char* view) {
+        return ScalarAs(login, QString("select count(*) from %1 where IS_SYSTEM = 1").arg(view), {}).toInt();
+    };
+    const auto visibility = [&](int value) {
+        ASSERT_EQ(RunAs("BORIS", "update VIEW_USER_TASKS set TASK_VISIBILITY = :V where TASK_ID = :T",
+                        {{"V", value}, {"T", task}}),
+                  kNoError);
+    };
+    const auto colleagueSees = [&](int count) {
+        for (const char* view : {"VIEW_USER_VISIBLE_PM_EVENTS", "VIEW_USER_PM_EVENTS_A"})
+            EXPECT_EQ(seen("DORA", view), count) << view;
+    };
+    EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS where IS_SYSTEM = 1 and EMPLOYEE_ID = :A", {{"A", anna}}), 2)
+        << "they are in her calendar";
+    colleagueSees(0);
+    visibility(0);
+    colleagueSees(2);
+    visibility(2);
+    colleagueSees(0);
+    // Written again, the meeting's event stays as private as its task.
+    ASSERT_EQ(RunAs("ANNA",
+                    "update VIEW_PM_TASK_ACT_MEETING set MEETING_DATE = timestamp '2027-01-14 10:00' "
+                    "where TASK_ID = :T",
+                    {{"T", task}}),
+              kNoError);
+    colleagueSees(0);
+}
+
 // The kinds that write nothing but their own row: each stores it beside the common row, with the kind's code whatever
 // the caller sends, keeps it when the activity changes, and "will contact us" is refused without its date.
 TEST_F(ActivityKindsAtTheServer, EachKindStoresItsOwnRowBesideTheCommonOne)
