@@ -308,6 +308,11 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                      const qint64 item = FEngagement.Part<IAuditDataSearch>().SelectItemID();
                      if (item < 1)
                          return;
+                     // The entry is the paper's content: on a paper read-only for the member the server would
+                     // refuse it only once it was typed.
+                     IAuditDataItem* paper = FPapers.GetItem(item);
+                     if (!paper || paper->ReadOnly())
+                         throw Error(tr("You don't have permission."));
                      Reload(New(FSettings, item));
                  },
              .enabled = [this] { return !FSettings.Completed; },

@@ -7,6 +7,7 @@
 #include "core/scripts/script_objects.h"
 #include "engagement/model/archive_settings.h"
 #include "engagement/model/audit_data_item.h"
+#include "engagement/search/select_items_form.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "financials/trial_balance/mapped_form.h"
 #include "financials/trial_balance/one_col_form.h"
@@ -1437,6 +1438,14 @@ TEST(AdjustingEntriesOnServer, AreChangedFromTheListOnlyWhereTheMemberMayChangeT
         EXPECT_EQ(offered, QStringList({"On A2 edit=0 delete=0 post=0", "On B11 edit=1 delete=1 post=1"}));
         ASSERT_TRUE(entries.mtAdjustments.locate("ADJUSTMENT_NOTE", "On B11"));
         app.ui.trigger(entries, "acPost");
+        // A new entry of the letter is refused before she types it, not by the server once she has.
+        app.ui.expectDialog<TAuditDataMethodsSelectItemsID>([&](TAuditDataMethodsSelectItemsID& picker) {
+            GridDriver papers(picker.Frame().Grid());
+            papers.doubleClick(papers.rowOf("ITEM_SHIF", "A2"));
+        });
+        app.ui.expectError("You don't have permission.");
+        app.ui.trigger(entries, "acNew");
+        app.ui.verify();
         app.ui.trigger(entries, "acCloseEntries");
     });
     app.ui.trigger(window, "acAdjustingEntries");
