@@ -415,8 +415,8 @@ protected:
     void invoiceTheTime()
     {
         auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
-        report.edFrom.setDate(QDate::currentDate().addMonths(-1));
-        report.edTo.setDate(QDate::currentDate().addDays(1));
+        report.edFrom.setValue(QDate::currentDate().addMonths(-1));
+        report.edTo.setValue(QDate::currentDate().addDays(1));
         ui.trigger(report, "acAll");
         ui.trigger(report, "acReport");
         GridDriver(report.dgRecords).click(0);

@@ -4,6 +4,7 @@
 #include "core/modules/timesheet.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/errors.h"
 #include "platform/grid/export/grid_printer.h"
 #include "platform/grid/export/grid_table.h"
 #include "platform/system/files.h"
@@ -110,12 +111,10 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
 {
     mtRecords.define({.select = FRecords.variant(0), .key = {"RECORD_ID"}}, fields);
     mtRecords.setReadOnly(true);
-    for (QDateEdit* date : {&edFrom, &edTo}) {
-        date->setCalendarPopup(true);
-        date->setDate(QDate::currentDate());
+    for (DateEditor* date : {&edFrom, &edTo}) {
+        date->setObjectName(date->field().name());
+        date->setValue(QDate::currentDate());
     }
-    edFrom.setObjectName("edFrom");
-    edTo.setObjectName("edTo");
     cbSettings.setObjectName("cbSettings");
     cbSettings.setMinimumContentsLength(18);
     cbSettings.addItem(tr("<choose>"));
@@ -123,13 +122,24 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
     pgAnalysis.setObjectName("pgAnalysis");
     pgAnalysis.setChartCaption(tr("Diagram"));
 
-    const auto date = [](QDateEdit& edit) { return edit.date().toString(Qt::ISODate); };
+    // A text left in a box that is no date is not kept: the box opens on today's date next time.
+    const auto read = [](const DateEditor& edit) {
+        try {
+            return edit.value().toDate().toString(Qt::ISODate);
+        } catch (const ValidationError&) {
+            return QString();
+        }
+    };
+    const auto write = [](DateEditor& edit, const QString& value) {
+        const QDate stored = QDate::fromString(value, Qt::ISODate);
+        edit.setValue(stored.isValid() ? stored : QDate::currentDate());
+    };
     StoreValue(
-        "ChoosePeriod/FromDate", [&, date] { return date(edFrom); },
-        [this](const QString& value) { edFrom.setDate(QDate::fromString(value, Qt::ISODate)); });
+        "ChoosePeriod/FromDate", [this, read] { return read(edFrom); },
+        [this, write](const QString& value) { write(edFrom, value); });
     StoreValue(
-        "ChoosePeriod/ToDate", [&, date] { return date(edTo); },
-        [this](const QString& value) { edTo.setDate(QDate::fromString(value, Qt::ISODate)); });
+        "ChoosePeriod/ToDate", [this, read] { return read(edTo); },
+        [this, write](const QString& value) { write(edTo, value); });
     StoreValue(
         "ChoosePeriod/Scope", [this] { return QString::number(int(FScope)); },
         [this](const QString& value) {
@@ -283,14 +293,16 @@ void TTimesheetReportForm::CloseRecords()
 void TTimesheetReportForm::Report()
 {
     const WaitCursor wait;
-    CloseRecords();
     const bool from = !acFirstRecord.isChecked(), to = !acLastRecord.isChecked();
+    // A date box holding text that is no date refuses here, before the records shown are closed.
+    const Value fromDate = from ? edFrom.value() : Value(), toDate = to ? edTo.value() : Value();
+    CloseRecords();
     const int period = from && to ? pvBetween : from ? pvFrom : to ? pvTo : pvAll;
     Macros macros = FViews[FScope];
     macros.push_back(TimesheetReportPeriods()[period][0]);
     mtRecords.setSource({.select = FRecords.with(macros), .key = {"RECORD_ID"}});
     ReadTransaction.start();
-    mtRecords.open({{"FROMDATE", edFrom.date()}, {"TODATE", edTo.date()}});
+    mtRecords.open({{"FROMDATE", fromDate}, {"TODATE", toDate}});
     std::vector<RowId> all(mtRecords.rowIds());
     pgAnalysis.setSource(mtRecords, std::move(all));
     if (pgAnalysis.pivotLayout().in(PivotArea::Row).empty()) {
@@ -316,7 +328,7 @@ QString TTimesheetReportForm::PeriodText(bool end) const
 {
     if (end ? acLastRecord.isChecked() : acFirstRecord.isChecked())
         return end ? tr("Last record") : tr("First record");
-    return QLocale().toString(end ? edTo.date() : edFrom.date(), QLocale::ShortFormat);
+    return QLocale().toString((end ? edTo : edFrom).value().toDate(), QLocale::ShortFormat);
 }
 
 std::unique_ptr<TReportTemplate> TTimesheetReportForm::ReportTemplate(const QString& name,

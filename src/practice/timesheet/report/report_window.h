@@ -6,13 +6,13 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/pivot/pivot_view.h"
+#include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/ribbon/ribbon_item.h"
 #include "services/reports/report_template.h"
 #include "ui/grid/pivot_layouts.h"
 #include "ui/templates/base/template_form.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 
 #include <optional>
 
@@ -66,7 +66,9 @@ public:
     DataSet mtRecords;
     DataGrid dgRecords{"dgRecords"};
     PivotView pgAnalysis;
-    QDateEdit edFrom, edTo;
+    /// The program's own date editors: every key typed stays, and a text that is no date in the user's short date is
+    /// refused aloud when the records are read.
+    DateEditor edFrom{"edFrom", tr("From")}, edTo{"edTo", tr("To")};
     QComboBox cbSettings;
     TPivotGridSettings FLayouts;
 

@@ -231,7 +231,8 @@ QStringList TAuditTimesheetReportAllRecords::ExportPerClient(const QString& temp
     QTemporaryDir aside(target.filePath(".export-XXXXXX"));
     if (!aside.isValid())
         throw Error(tr("Cannot write to the folder \"%1\".").arg(folder));
-    TPerClientFileNames names(addToDate ? (acLastRecord.isChecked() ? QDate::currentDate() : edTo.date()) : QDate());
+    TPerClientFileNames names(addToDate ? (acLastRecord.isChecked() ? QDate::currentDate() : edTo.value().toDate())
+                                        : QDate());
     // The record that was current comes back last, after the template has given back the records.
     const RowId current = mtRecords.currentId();
     const auto restore = qScopeGuard([&] { mtRecords.moveTo(current); });

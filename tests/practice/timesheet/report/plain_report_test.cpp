@@ -137,8 +137,8 @@ TEST(PlainTimesheetReport, ThePeriodEndsAtTheDatesOrAtTheFirstAndLastRecordsTick
     const TOfficeTimesheets sample(app);
     app.restart("ANNA");
     auto& report = OpenPlainReport(app);
-    report.edFrom.setDate(kDay.addDays(1));
-    report.edTo.setDate(QDate::currentDate().addDays(-1));
+    report.edFrom.setValue(kDay.addDays(1));
+    report.edTo.setValue(QDate::currentDate().addDays(-1));
     struct Case
     {
         bool first, last;

@@ -76,8 +76,8 @@ struct TSampleTimesheets
 TAuditTimesheetReportAllRecords& OpenReport(TestApp& app, bool all)
 {
     auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
-    report.edFrom.setDate(kDay);
-    report.edTo.setDate(kDay.addMonths(1));
+    report.edFrom.setValue(kDay);
+    report.edTo.setValue(kDay.addMonths(1));
     if (all)
         app.ui.trigger(report, "acAll");
     app.ui.trigger(report, "acReport");
@@ -101,8 +101,8 @@ TEST(TimesheetReport, OffersItsAnalysisOnceItsRecordsAreLoaded)
     auto* tabs = dynamic_cast<QTabWidget*>(report.LayoutControl().item("pcReport").widget());
     ASSERT_TRUE(tabs);
     EXPECT_FALSE(tabs->isTabEnabled(1)) << "before Report";
-    report.edFrom.setDate(kDay);
-    report.edTo.setDate(kDay.addMonths(1));
+    report.edFrom.setValue(kDay);
+    report.edTo.setValue(kDay.addMonths(1));
     app.ui.trigger(report, "acReport");
     EXPECT_TRUE(tabs->isTabEnabled(1)) << "after Report";
     // The engagements' report keeps its own labels where the report outside the engagements reads otherwise.
@@ -342,6 +342,78 @@ TEST(TimesheetReport, MailsEachClientOnlyItsOwnRecordsAndQueuesNothingWhenAnAtta
     app.ui.trigger(report, "acEMail");
     EXPECT_EQ(db.scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 2) << "the failed message is not queued";
     TQueueingMessaging::FailAttachment = false;
+}
+
+// However the user comes into the period's From and To boxes, the dates he types key by key are those whose records
+// the report reads, or he is told that one is no date and the records shown stay: a digit never goes missing.
+TEST(TimesheetReport, ReadsThePeriodTypedKeyByKeyIntoItsDateBoxes)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    app.ui.trigger(report, "acGroupByClient");
+    QWidget& window = *report.edFrom.window();
+    app.ui.show(window);
+    const QString today = formatValue(QDate::currentDate());
+    const struct
+    {
+        const char* way;
+        Qt::FocusReason reason;
+        const char* keys;
+        QString from, to;
+        QStringList listed;
+        bool refused = false;
+    } entries[] = {
+        {"reached by Tab",
+         Qt::TabFocusReason,
+         "",
+         "12 Mar 2026",
+         "13 Mar 2026",
+         {"Work for client 2", "Work for client 3"}},
+        {"clicked and all chosen",
+         Qt::MouseFocusReason,
+         "Ctrl+A",
+         "11 Mar 2026",
+         "12 Mar 2026",
+         {"Work for client 1", "Work for client 2"}},
+        {"clicked and cleared",
+         Qt::MouseFocusReason,
+         "End, Shift+Home, Backspace",
+         "13 Mar 2026",
+         "14 Mar 2026",
+         {"Work for client 3", "Work for client 4"}},
+        // The text runs on after the date shown: refused, and the records of the period before stay.
+        {"clicked at its end",
+         Qt::MouseFocusReason,
+         "End",
+         "11 Mar 2026",
+         "12 Mar 2026",
+         {"Work for client 3", "Work for client 4"},
+         true},
+    };
+    for (const auto& [way, reason, keys, from, to, listed, refused] : entries) {
+        SCOPED_TRACE(std::string(way) + ": " + from.toStdString() + " to " + to.toStdString());
+        for (const auto& [box, typed] : {std::pair<QWidget*, QString>{&report.edFrom, from}, {&report.edTo, to}}) {
+            window.setFocus();
+            box->setFocus(reason);
+            app.ui.settle();
+            if (*keys)
+                app.ui.press(window, keys);
+            app.ui.typeKeys(window, typed);
+            app.ui.press(window, "Tab");
+        }
+        if (refused)
+            app.ui.expectError("is not a valid value: type it as " + today);
+        app.ui.trigger(report, "acReport");
+        app.ui.verify();
+        EXPECT_EQ(GridDriver(report.dgRecords).rows({"WORK_DESCRIPTION"}), listed);
+    }
+    // What is no date is not kept with the window's settings: the boxes open again on today's date.
+    report.Close();
+    auto& again = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    EXPECT_EQ(again.edFrom.value(), Value(QDate::currentDate()));
+    EXPECT_EQ(again.edTo.value(), Value(QDate::currentDate()));
 }
 
 TEST(TimesheetReport, InvoicesTheChosenRecordsOrNamesTheOnesTheServerRefuses)
