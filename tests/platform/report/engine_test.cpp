@@ -1,3 +1,4 @@
+#include "platform/data/value_format.h"
 #include "platform/report/model/template_xml.h"
 #include "support/error_text.h"
 #include "support/report/sample_ledger.h"
@@ -248,6 +249,60 @@ TEST(ReportEngine, AsksItsDialogBeforeRunning)
 
     ui.expectDialog<QDialog>([&](QDialog& dialog) { ui.click(dialog, "Cancel"); });
     EXPECT_THROW(ledger.prepare(report), Abort);
+}
+
+// However the user comes into a date box of the dialog, the date he types key by key is the one the report reads, or
+// he is told that it is no date and the dialog stays open: a digit never goes missing on the way.
+TEST(ReportEngine, ItsDialogReadsTheDateTypedKeyByKey)
+{
+    SampleLedger ledger(4);
+    test::UiDriver ui;
+    const QString report = "<dialog><dateEdit name='Since'/></dialog>" +
+                           page(50, "<data source='Invoices' filter='ISSUED >= Since'><text field='ID'/></data>");
+    const QString today = formatValue(QDate::currentDate());
+    const struct
+    {
+        const char* way;
+        Qt::FocusReason reason;
+        const char* keys;
+        QString typed;
+        std::vector<QString> printed;
+        bool refused = false;
+    } entries[] = {
+        {"as it opens", Qt::OtherFocusReason, "", "1/3/2024", {"3", "4"}},
+        {"reached by Tab", Qt::TabFocusReason, "", "1/3/2024", {"3", "4"}},
+        {"clicked and all chosen", Qt::MouseFocusReason, "Ctrl+A", "1/2/2024", {"2", "3", "4"}},
+        {"clicked and cleared", Qt::MouseFocusReason, "End, Shift+Home, Backspace", "1/4/2024", {"4"}},
+        {"clicked at its end", Qt::MouseFocusReason, "End", "1/3/2024", {"3", "4"}, true},
+    };
+    for (const auto& [way, reason, keys, typed, printed, refused] : entries) {
+        SCOPED_TRACE(std::string(way) + ": " + typed.toStdString());
+        ui.expectDialog<QDialog>([&](QDialog& dialog) {
+            QWidget& box = ui.find<QWidget>(dialog, "Since");
+            ui.show(dialog);
+            if (reason != Qt::OtherFocusReason) {
+                dialog.setFocus();
+                box.setFocus(reason);
+            }
+            ui.settle();
+            if (*keys)
+                ui.press(dialog, keys);
+            ui.typeKeys(dialog, typed);
+            ui.press(dialog, "Tab");
+            if (refused) {
+                ui.expectError("is not a valid value: type it as " + today);
+                ui.click(dialog, "OK");
+                ui.verify();
+                // It stays open with the text as typed, for the user to mend.
+                EXPECT_EQ(ui.text(dialog, "Since"), today + typed);
+                dialog.setFocus();
+                box.setFocus(Qt::TabFocusReason);
+                ui.typeKeys(dialog, typed);
+            }
+            ui.click(dialog, "OK");
+        });
+        EXPECT_THAT(textsOf(ledger.prepare(report).pages[0]), testing::ElementsAreArray(printed));
+    }
 }
 
 TEST(ReportEngine, UnknownNamesAreCollectedWithTheirPlace)

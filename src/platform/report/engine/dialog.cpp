@@ -1,13 +1,12 @@
 #include "platform/report/engine/dialog.h"
 
-#include "platform/data/value_format.h"
 #include "platform/report/engine/formulas.h"
+#include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -48,10 +47,18 @@ QWidget* DialogForm::makeControl(const Node& control, const script::Variant& val
         return number;
     }
     if (control.kind == "dateEdit") {
-        auto* date = new QDateEdit(isGiven ? script::toDateTime(value).date() : QDate::currentDate(), this);
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(displayFormats().datePattern());
-        read = [date] { return date->date(); };
+        // The program's own date editor keeps every key as typed and reads the whole text as the user's short date,
+        // so that a date in another form is refused when the dialog is confirmed instead of read as another day.
+        auto* date = new DateEditor(control.name(), control.get("caption"));
+        date->setParent(this);
+        date->setValue(isGiven ? script::toDateTime(value).date() : QDate::currentDate());
+        // The dialog opens with the focus in its first box: the date is chosen whole, so that a date typed at once
+        // takes its place, as it does when the box is reached by Tab.
+        date->selectAll();
+        read = [date] {
+            const Value typed = date->value();
+            return typed.isNull() ? script::Variant() : script::Variant(typed.toDate());
+        };
         return date;
     }
     if (control.kind == "checkBox") {
