@@ -1,12 +1,14 @@
 #include "services/messaging/compose/schedule_dialog.h"
 
-#include "platform/data/value_format.h"
+#include "platform/data/errors.h"
+#include "platform/data/time_of_day.h"
+#include "platform/widgets/editors/line_editor.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/theme/icons.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -27,15 +29,15 @@ std::optional<TScheduleChoice> AskSchedule()
     dialog.setWindowIcon(icon("clock"));
     // Scheduling is a step of sending, and is told of with it.
     setHelpContext(dialog, 700112);
-    auto* when = new QDateTimeEdit(QDateTime::currentDateTime().addSecs(300));
+    // The program's own editor of a moment, to the minute as an event's start: every key typed stays, and the whole
+    // text is read as the user's short date and time, so that a moment in another form is refused rather than read
+    // as another. Cleared, it is blank.
+    auto* when = new LineEditor(toTheMinute(Field("deScheduleFor", tr("Schedule sending for"), FieldType::DateTime)));
     when->setObjectName("deScheduleFor");
-    when->setCalendarPopup(true);
-    // A time one chooses, as an event's start, reads to the minute; only stamps show their seconds.
-    when->setDisplayFormat(displayFormats().datePattern() + ' ' + displayFormats().minutesPattern());
-    // The earliest time stands for a cleared field, which shows blank.
-    const QDateTime cleared(QDate(2000, 1, 1), QTime(0, 0));
-    when->setMinimumDateTime(cleared);
-    when->setSpecialValueText(" ");
+    when->setValue(QDateTime::currentDateTime().addSecs(300));
+    // The dialog opens with the focus in the field: the moment is chosen whole, so that one typed at once takes its
+    // place.
+    when->selectAll();
     auto* field = new QHBoxLayout;
     field->setContentsMargins(0, 0, 0, 0);
     field->addWidget(when, 1);
@@ -45,14 +47,23 @@ std::optional<TScheduleChoice> AskSchedule()
         tool->setIcon(icon(picture));
         tool->setToolTip(hint);
         tool->setAutoRaise(true);
-        QObject::connect(tool, &QToolButton::clicked, when, [when, set] { when->setDateTime(set()); });
+        QObject::connect(tool, &QToolButton::clicked, when, guarded([when, set] { when->enter(set()); }));
         field->addWidget(tool);
         return tool;
     };
-    QList<QToolButton*> tools{
-        button("btnClear", "clear", tr("Clear"), [cleared] { return cleared; }),
-        button("btnNow", "clock", tr("Now"), [] { return QDateTime::currentDateTime(); }),
-        button("btnToday", "calendar", tr("Today"), [when] { return QDateTime(QDate::currentDate(), when->time()); })};
+    // Today keeps the time shown, or midnight when there is none.
+    const auto shownTime = [when] {
+        try {
+            const Value shown = when->value();
+            return shown.isNull() ? QTime(0, 0) : shown.toTime();
+        } catch (const ValidationError&) {
+            return QTime(0, 0);
+        }
+    };
+    QList<QToolButton*> tools{button("btnClear", "clear", tr("Clear"), [] { return Value(); }),
+                              button("btnNow", "clock", tr("Now"), [] { return Value(QDateTime::currentDateTime()); }),
+                              button("btnToday", "calendar", tr("Today"),
+                                     [shownTime] { return Value(QDateTime(QDate::currentDate(), shownTime())); })};
     auto* manual = new QCheckBox(tr("Manual sending"));
     manual->setObjectName("cbManual");
     QObject::connect(manual, &QCheckBox::toggled, when, [when, tools](bool on) {
@@ -65,7 +76,12 @@ std::optional<TScheduleChoice> AskSchedule()
     buttons->button(QDialogButtonBox::Ok)->setIcon(icon("clock"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     buttons->button(QDialogButtonBox::Cancel)->setIcon(icon("cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // A text that is no moment is refused, and the dialog stays open with it; sending by hand needs no moment.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, guarded([&dialog, when, manual] {
+                         if (!manual->isChecked())
+                             when->confirm();
+                         dialog.accept();
+                     }));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QFormLayout(&dialog);
     layout->addRow(tr("Schedule sending for"), field);
@@ -73,7 +89,7 @@ std::optional<TScheduleChoice> AskSchedule()
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return TScheduleChoice{manual->isChecked(), when->dateTime() == cleared ? QDateTime() : when->dateTime()};
+    return TScheduleChoice{manual->isChecked(), manual->isChecked() ? QDateTime() : when->value().toDateTime()};
 }
 
 } // namespace quenley

@@ -3,11 +3,13 @@
 #include "core/database/vel_dm.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/data/value_format.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/help_context.h"
 #include "services/messaging/compose/address_book_dialog.h"
 #include "services/messaging/compose/message_editors.h"
+#include "services/messaging/compose/schedule_dialog.h"
 #include "services/messaging/compose/send_mail_form.h"
 #include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/messaging_options.h"
@@ -24,7 +26,6 @@
 #include "util/templates/mustache_objects.h"
 
 #include <QAction>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -425,7 +426,7 @@ TEST_F(Compose, ScheduledMessagesWaitAndOnlyADueFailureSaysSomeFailed)
         ui.expectDialog<QDialog>([this](QDialog& dialog) {
             ui.screenshot(dialog, "messaging_schedule");
             // A time the user chooses, shown to the minute.
-            const auto* when = dialog.findChild<QDateTimeEdit*>("deScheduleFor");
+            const auto* when = dialog.findChild<QLineEdit*>("deScheduleFor");
             ASSERT_TRUE(when);
             EXPECT_FALSE(QRegularExpression(R"(\d:\d\d:\d\d)").match(when->text()).hasMatch())
                 << when->text().toStdString();
@@ -616,6 +617,56 @@ TEST_F(Compose, TheAddressBookAddsTheTickedAddressesAfterThoseTyped)
 }
 
 // Mail from outside names images and style sheets; the preview reads none of them, where Qt's own browser would.
+// However the user comes into the schedule's field, the moment he types key by key is the one the messages wait for,
+// or he is told that it is none and the dialog stays open; sending by hand needs no moment.
+TEST(ScheduleDialog, TakesTheMomentTypedKeyByKeyOrRefusesItAndStaysOpen)
+{
+    UiDriver ui;
+    const QDateTime moment(QDate(2026, 1, 12), QTime(14, 30));
+    const QString typed = formatValue(moment, displayFormats().datePattern() + ' ' + displayFormats().minutesPattern());
+    const struct
+    {
+        const char* way;
+        Qt::FocusReason reason;
+        const char* keys;
+        bool refused = false;
+    } entries[] = {
+        {"as it opens", Qt::OtherFocusReason, ""},
+        {"reached by Tab", Qt::TabFocusReason, ""},
+        {"clicked and all chosen", Qt::MouseFocusReason, "Ctrl+A"},
+        {"clicked and cleared", Qt::MouseFocusReason, "End, Shift+Home, Backspace"},
+        {"clicked at its end", Qt::MouseFocusReason, "End", true},
+    };
+    for (const auto& [way, reason, keys, refused] : entries) {
+        SCOPED_TRACE(std::string(way) + ": " + typed.toStdString());
+        ui.expectDialog<QDialog>([&](QDialog& dialog) {
+            ui.show(dialog);
+            QWidget& box = ui.find<QWidget>(dialog, "deScheduleFor");
+            if (reason != Qt::OtherFocusReason) {
+                dialog.setFocus();
+                box.setFocus(reason);
+                ui.settle();
+            }
+            if (*keys)
+                ui.press(dialog, keys);
+            ui.typeKeys(dialog, typed);
+            ui.press(dialog, "Tab");
+            if (refused) {
+                ui.expectError("is not a valid value");
+                ui.click(dialog, "Schedule");
+                ui.verify();
+                EXPECT_TRUE(dialog.isVisible());
+                ui.check(dialog, "cbManual");
+            }
+            ui.click(dialog, "Schedule");
+        });
+        const std::optional<TScheduleChoice> choice = AskSchedule();
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->Manual, refused);
+        EXPECT_EQ(choice->At.toString(Qt::ISODate), refused ? QString() : moment.toString(Qt::ISODate));
+    }
+}
+
 TEST(SafeHtmlView, ReadsNothingThatTheMessageNames)
 {
     QTemporaryDir folder;
