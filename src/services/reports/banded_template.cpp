@@ -119,6 +119,9 @@ report::Document TBaseFrReportTemplate::Prepare() const
                 (Progress ? *Progress : Progress.emplace()).Report(tr("Preparing page %1...").arg(Page));
         };
         const auto Done = qScopeGuard([this] { FPageShown = nullptr; });
+        // The data sets that reading the template opens stay open for the run, which would otherwise open a closed
+        // query a second time.
+        const report::SourceUse Use(FSources.All());
         if (!FPrepared)
             FPrepared = std::make_unique<report::PreparedReport>(
                 FItem.Owner().PageLayout ? OnPaper(LoadTemplate(), *FItem.Owner().PageLayout) : LoadTemplate(),

@@ -239,8 +239,16 @@ TEST_F(ReportTemplates, AClosedQueryIsOpenOnlyForTheReport)
     currencies.define({.select = kCurrencies});
     TReportTemplate report("Test.Other");
     report.DatasetList.AddDataSet(currencies);
-    EXPECT_TRUE(textOf(add(report, "List", "<table source='fbdsCurrencies'/>")).contains("XAU"));
-    EXPECT_FALSE(currencies.isOpen());
+    // The table names no columns, so reading the template asks the query for its fields: the run that follows keeps
+    // it open rather than reading it again.
+    int opens = 0;
+    currencies.afterOpen.add([&] { ++opens; });
+    TReportTemplateItem& list = add(report, "List", "<table source='fbdsCurrencies'/>");
+    for (const int run : {1, 2}) {
+        EXPECT_TRUE(textOf(list).contains("XAU"));
+        EXPECT_FALSE(currencies.isOpen());
+        EXPECT_EQ(opens, run) << "opened once for each run";
+    }
 }
 
 TEST_F(ReportTemplates, VariablesAndFunctionsReachTheTemplate)

@@ -101,12 +101,16 @@ SourceUse::SourceUse(QList<Source*> sources) : m_sources(std::move(sources))
             ++masters;
         return masters;
     });
+    for (Source* source : std::as_const(m_sources))
+        ++source->m_uses;
 }
 
 SourceUse::~SourceUse()
 {
-    for (Source* source : std::as_const(m_sources))
-        guard([&] { source->finish(); });
+    for (Source* source : std::as_const(m_sources)) {
+        if (--source->m_uses == 0)
+            guard([&] { source->finish(); });
+    }
 }
 
 } // namespace quenley::report

@@ -26,8 +26,6 @@ public:
 
     /// Opens a closed data set, after its closed masters, and notes where the cursor is.
     void open();
-    /// Closes what open() opened, or else puts the cursor back.
-    void finish();
 
     /// What the template sees. Opens the data set.
     QList<NamedField> fields();
@@ -46,12 +44,18 @@ protected:
     virtual QString aliasOf(const Field& field) const { return field.name(); }
 
 private:
+    friend class SourceUse;
+
     void openWithMasters(DataSet& dataSet);
+    /// Closes what open() opened, or else puts the cursor back.
+    void finish();
 
     QString m_name;
     QPointer<DataSet> m_dataSet;
     QList<QPointer<DataSet>> m_opened;
     std::optional<int> m_startPosition;
+    /// The SourceUse objects that hold it: only the last to go finishes.
+    int m_uses = 0;
 };
 
 /// Null when there is none of that name, in any case.
@@ -59,7 +63,8 @@ Source* findSource(const QList<Source*>& sources, const QString& name);
 /// For tables that name no columns.
 FieldCatalog catalogOf(const QList<Source*>& sources);
 
-/// Leaves the data sets as they were found, when it goes.
+/// Leaves the data sets as they were found, when it goes. Uses nest: a data set opened under one that holds another use
+/// stays open until the last of them goes, so that reading a template and running it open a closed query once.
 class SourceUse
 {
 public:
