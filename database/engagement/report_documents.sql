@@ -31,9 +31,17 @@ begin
     end
 end
 
--- The points of each checklist paper: the Yes weight of every question answered 1 and the No weight of every one
--- answered 0; a question without an enabled answer counts with its default answer. With the description of the
--- highest conclusion that the points reach, none when they reach none.
+-- The points of a checklist's question Q with its answer A: the Yes weight when answered 1 and the No weight when
+-- answered 0; a question without an enabled answer counts with its default answer.
+@macro checklist_answer_points(Q, A)
+case coalesce(iif(${A}.ITEM_IS_ENABLED = 1, ${A}.ITEM_VALUE, null), ${Q}.ITEM_DEFAULT_VALUE)
+    when 1 then coalesce(${Q}.ITEM_WEIGHT_ON_Y, 0)
+    when 0 then coalesce(${Q}.ITEM_WEIGHT_ON_N, 0)
+    else 0 end
+@end
+
+-- The points of each checklist paper, the sum of its questions' points, with the description of the highest
+-- conclusion that the points reach, none when they reach none.
 @rights Audits read
 create view VIEW_AD_CHECKLIST_POINTS as
 select P.AUDIT_ID, P.STEPITEM_ID, P.POINTS,
@@ -41,10 +49,7 @@ select P.AUDIT_ID, P.STEPITEM_ID, P.POINTS,
         where C.AUDIT_ID = P.AUDIT_ID and C.ITEM_ID = P.STEPITEM_ID and C.CONCLUSION_POINTS <= P.POINTS
         order by C.CONCLUSION_POINTS desc) as CONCLUSION_DESC
 from (select Q.AUDIT_ID, Q.STEPITEM_ID,
-        cast(sum(case coalesce(iif(A.ITEM_IS_ENABLED = 1, A.ITEM_VALUE, null), Q.ITEM_DEFAULT_VALUE)
-            when 1 then coalesce(Q.ITEM_WEIGHT_ON_Y, 0)
-            when 0 then coalesce(Q.ITEM_WEIGHT_ON_N, 0)
-            else 0 end) as bigint) as POINTS
+        cast(sum(@checklist_answer_points(Q, A)) as bigint) as POINTS
     from AS_IT_CHECKLIST_ITEMS Q
     left join AD_IT_CHECKLIST_ITEMS A on A.ITEM_ID = Q.ITEM_ID and A.AUDIT_ID = Q.AUDIT_ID
     where @tb_readable(Q.AUDIT_ID) and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1

@@ -46,6 +46,24 @@ iif(S.${ANSWER} = 1, coalesce(W.${QUESTION}_Y, 0), coalesce(W.${QUESTION}_N, 0))
     + @answer_points(${EFFECTIVE}, IS_EFFECTIVE)
 @end
 
+-- The score of a paper I (ITEM_TYPE, AUDIT_ID, ITEM_ID) that tests a control activity: a checklist scores its points,
+-- a questionnaire its score, any other paper its document score; none when it has none, a checklist without questions
+-- too.
+@macro control_test_score(I)
+cast(case ${I}.ITEM_TYPE
+    when 'sitChecklist' then
+        (select cast(sum(@checklist_answer_points(CQ, CA)) as bigint)
+        from AS_IT_CHECKLIST_ITEMS CQ
+        left join AD_IT_CHECKLIST_ITEMS CA on CA.ITEM_ID = CQ.ITEM_ID and CA.AUDIT_ID = CQ.AUDIT_ID
+        where CQ.AUDIT_ID = ${I}.AUDIT_ID and CQ.STEPITEM_ID = ${I}.ITEM_ID)
+    when 'sitQuestionnaire' then
+        (select Q.QUESTIONNAIRE_SCORE from AD_IT_QUESTIONNAIRE_DETAILS Q
+        where Q.AUDIT_ID = ${I}.AUDIT_ID and Q.ITEM_ID = ${I}.ITEM_ID)
+    else
+        (select D.DOCUMENT_SCORE from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = ${I}.AUDIT_ID and D.ITEM_ID = ${I}.ITEM_ID)
+end as integer)
+@end
+
 -- Per assessed activity: how many papers test it, and the average (truncated), least and greatest score of those the
 -- member may read that are active in the engagement (none when none of them has a score); the points of its answers
 -- and of its answers by design.
@@ -60,17 +78,13 @@ select S.ACTION_ID, S.AUDIT_ID,
         IS_EFFECTIVE_BD) as CONTROL_SCORE_BD
 from AUDIT_CONTROL_ACTIONS_ASSESS S
 left join AUDIT_CONTROL_ACTIONS_AS_WEI W on W.AUDIT_ID = S.AUDIT_ID
-left join (select T.AUDIT_ID, T.ACTION_ID, cast(trunc(avg(P.SCORE)) as integer) as AVG_TEST_SCORE,
+left join (select P.AUDIT_ID, P.ACTION_ID, cast(trunc(avg(P.SCORE)) as integer) as AVG_TEST_SCORE,
         min(P.SCORE) as MIN_TEST_SCORE, max(P.SCORE) as MAX_TEST_SCORE
-    from AD_CA_CONTROL_TESTS T
-    join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = T.AUDIT_ID and I.ITEM_ID = T.ITEM_ID
-    join (select D.AUDIT_ID, D.ITEM_ID, coalesce(Q.QUESTIONNAIRE_SCORE, D.DOCUMENT_SCORE) as SCORE
-        from AS_AUDIT_STEP_ITEMS D0
-        left join AD_AUDIT_STEP_ITEMS D on D.AUDIT_ID = D0.AUDIT_ID and D.ITEM_ID = D0.ITEM_ID
-        left join AD_IT_QUESTIONNAIRE_DETAILS Q on Q.AUDIT_ID = D0.AUDIT_ID and Q.ITEM_ID = D0.ITEM_ID) P
-        on P.AUDIT_ID = T.AUDIT_ID and P.ITEM_ID = T.ITEM_ID
-    where I.ITEM_ACTIVE = 1 and I.ACT_IS_ACTIVE = 1 and I.ACTUAL_ACCESS_LEVEL > 1
-    group by T.AUDIT_ID, T.ACTION_ID) V on V.AUDIT_ID = S.AUDIT_ID and V.ACTION_ID = S.ACTION_ID
+    from (select T.AUDIT_ID, T.ACTION_ID, @control_test_score(I) as SCORE
+        from AD_CA_CONTROL_TESTS T
+        join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.AUDIT_ID = T.AUDIT_ID and I.ITEM_ID = T.ITEM_ID
+        where I.ITEM_ACTIVE = 1 and I.ACT_IS_ACTIVE = 1 and I.ACTUAL_ACCESS_LEVEL > 1) P
+    group by P.AUDIT_ID, P.ACTION_ID) V on V.AUDIT_ID = S.AUDIT_ID and V.ACTION_ID = S.ACTION_ID
 where @ca_readable(S.AUDIT_ID);
 
 -- The level row of SCORE in TABLE, as ALIAS.

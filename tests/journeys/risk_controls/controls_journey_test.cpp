@@ -558,8 +558,10 @@ TEST_F(ControlActivitiesJourney, AnAssessedActivityWithAScoredTestShowsItsScores
                "IS_PERSON_SUITABLE_Y, IS_EMBEDDED_Y, IS_PERFORMED_IN_SERIES_Y, IS_EFFECTIVE_Y) "
                "values (:A, 20, 20, 20, 20, 20) matching (AUDIT_ID)",
                on);
+    // A paper scored by its document score: a checklist scores its points and a questionnaire its own score.
     const qint64 paper = db.scalar("select first 1 I.ITEM_ID from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :A and "
-                                   "I.ITEM_ACTIVE = 1 order by I.ITEM_ID",
+                                   "I.ITEM_ACTIVE = 1 and I.ITEM_TYPE not in ('sitChecklist', 'sitQuestionnaire') "
+                                   "order by I.ITEM_ID",
                                    on)
                              .toInt64();
     db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) values (:I, :A, 80) "

@@ -17,8 +17,9 @@ class ControlAssessment : public testing::Test
 protected:
     ControlAssessment()
     {
-        for (const QString& item : db.rows("select first 4 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
-                                           "order by ITEM_ID",
+        // Papers scored by their document score: neither checklists nor questionnaires.
+        for (const QString& item : db.rows("select first 4 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                                           "ITEM_TYPE not in ('sitChecklist', 'sitQuestionnaire') order by ITEM_ID",
                                            {{"A", audit}}))
             papers.push_back(item.toLongLong());
         control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", audit}})
@@ -175,6 +176,67 @@ TEST_F(ControlAssessment, ASectionsAssessmentHoldsTheActivitiesFoundInItsPapersW
     ASSERT_EQ(section(stepOf(papers[0])).size(), 1);
     EXPECT_TRUE(section(stepOf(papers[0]))[0].contains("|80|1|4|Acceptable|"));
     EXPECT_EQ(section(stepOf(others[0].toLongLong())).size(), 2);
+}
+
+// A paper scores as its kind does: a checklist its points, a questionnaire its score, any other paper its document
+// score. The only test's score is the average, least and greatest, and a score of 0 is one; a paper without a score
+// leaves them empty. The control tests list shows the same score of each.
+TEST_F(ControlAssessment, EachTestScoresAsItsKindDoesAndAZeroIsAScore)
+{
+    const auto paperOf = [&](const char* kind) {
+        return db
+            .scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_TYPE = :T "
+                    "order by ITEM_ID",
+                    {{"A", audit}, {"T", kind}})
+            .toInt64();
+    };
+    const qint64 checklist = paperOf("sitChecklist"), questionnaire = paperOf("sitQuestionnaire");
+    const qint64 unanswered = db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                                        "ITEM_TYPE = 'sitChecklist' and ITEM_ID <> :I order by ITEM_ID",
+                                        {{"A", audit}, {"I", checklist}})
+                                  .toInt64();
+    // Two questions of 30 points for a yes and 10 for a no, one answered yes and one no: 40 points. Neither a
+    // checklist's nor a questionnaire's document score counts.
+    for (const int question : {1, 2}) {
+        db.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME, "
+                   "ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE) values (:Q, :A, :I, :Q, 'Question', 30, "
+                   "10, -1)",
+                   {{"Q", 900000 + question}, {"A", audit}, {"I", checklist}});
+        db.execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) values (:Q, :A, :V) "
+                   "matching (ITEM_ID, AUDIT_ID)",
+                   {{"Q", 900000 + question}, {"A", audit}, {"V", question == 1 ? 1 : 0}});
+    }
+    db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_SCORE) "
+               "values (:I, :A, 75) matching (ITEM_ID, AUDIT_ID)",
+               {{"I", questionnaire}, {"A", audit}});
+    for (const qint64 paper : {checklist, unanswered, questionnaire})
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) values (:I, :A, 90) "
+                   "matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", paper}, {"A", audit}});
+    db.execute("update AD_AUDIT_STEP_ITEMS set DOCUMENT_SCORE = 0 where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", audit}, {"I", papers[1]}});
+    answer({1, 1, 1, 1, 1});
+
+    const std::pair<qint64, const char*> cases[] = {
+        {papers[1], "1:0/1/Do not comply:0:0|0"},     {papers[3], "1:-/-/-:-:-|-"},
+        {checklist, "1:40/1/Do not comply:40:40|40"}, {unanswered, "1:-/-/-:-:-|-"},
+        {questionnaire, "1:75/5/Complete:75:75|75"},
+    };
+    for (const auto& [paper, expected] : cases) {
+        test(paper);
+        const QString listed =
+            db.scalar("select coalesce(DOCUMENT_SCORE, '-') from VIEW_USER_CA_CONTROLTESTS where AUDIT_ID = :A",
+                      {{"A", audit}})
+                .toString();
+        EXPECT_EQ(assessed("CONTROL_TESTS_COUNT || ':' || coalesce(CONTROL_TESTS_AVG, '-') || '/' || "
+                           "coalesce(CONTROL_TESTS_AVG_SCORE_RESULT, '-') || '/' || "
+                           "coalesce(CONTROL_TESTS_AVG_SCORE_CAPTION, '-') || ':' || coalesce(CONTROL_TESTS_MIN, '-') "
+                           "|| ':' || coalesce(CONTROL_TESTS_MAX, '-')") +
+                      '|' + listed,
+                  QString(expected));
+        db.execute("execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                   {{"C", control}, {"I", paper}, {"A", audit}});
+    }
 }
 
 TEST_F(ControlAssessment, AnAnswerOrTestForAnotherEngagementsActivityOrOnACompletedOneIsRefused)
