@@ -72,10 +72,11 @@ from AD_RISK_SUBSTANTIVE_PROCEDURES P
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = P.ITEM_ID and I.AUDIT_ID = P.AUDIT_ID;
 
 -- The papers that test a control activity, while they are active in the engagement, with the score that the
--- activity's assessment counts of each: none for a paper that has none.
+-- activity's assessment counts of each: none for a paper that has none or that the member may not read.
 @rights Audits read
 create view VIEW_USER_CA_CONTROLTESTS as
-select @step_item_list_columns(I), T.ACTION_ID, @control_test_score(I) as DOCUMENT_SCORE
+select @step_item_list_columns(I), T.ACTION_ID,
+    iif(I.ACTUAL_ACCESS_LEVEL > 1, @control_test_score(I), null) as DOCUMENT_SCORE
 from AD_CA_CONTROL_TESTS T
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = T.ITEM_ID and I.AUDIT_ID = T.AUDIT_ID
 where I.ITEM_ACTIVE = 1 and I.ACT_IS_ACTIVE = 1;

@@ -287,5 +287,37 @@ TEST_F(ControlActionRightsOnServer, AReturnChangesAnAssessmentOrALinkOnlyUnderIt
     EXPECT_EQ(linked(), returned);
 }
 
+// A checklist that tests the activity scores its points for those who may read it: in the assessment's average and in
+// the list of tests. A member denied the engagement sees the test listed, without its score, and no assessment.
+TEST_F(ControlActionRightsOnServer, AChecklistsPointsScoreTheTestOnlyForThoseWhoMayReadIt)
+{
+    const Value checklist = paper(engagement, "C1");
+    const Params on{{"A", engagement}, {"C", control}, {"I", checklist}};
+    // Every question of C1 answered yes, at 30 points each.
+    db.execute("update AS_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 30 where AUDIT_ID = :A and STEPITEM_ID = :I", on);
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 1, ITEM_IS_ENABLED = 1 where AUDIT_ID = :A and ITEM_ID "
+               "in (select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :I)",
+               on);
+    const QString points = db.scalar("select POINTS || '' from VIEW_AD_CHECKLIST_POINTS where AUDIT_ID = :A and "
+                                     "STEPITEM_ID = :I",
+                                     on)
+                               .toString();
+    ASSERT_GT(points.toInt(), 0);
+    db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)", on);
+    db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", on);
+
+    const char* assessed = "select CONTROL_TESTS_COUNT || ':' || coalesce(CONTROL_TESTS_AVG, '-') from "
+                           "VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A and ACTION_ID = :C";
+    const char* listed = "select ITEM_SHIF || ':' || coalesce(DOCUMENT_SCORE, '-') from VIEW_USER_CA_CONTROLTESTS "
+                         "where AUDIT_ID = :A and ACTION_ID = :C";
+    for (const char* login : {"NAIR", "READER"}) {
+        EXPECT_EQ(rowsAs(login, assessed, on), QStringList{"1:" + points}) << login;
+        EXPECT_EQ(rowsAs(login, listed, on), QStringList{"C1:" + points}) << login;
+    }
+    EXPECT_TRUE(rowsAs("DENIED", assessed, on).isEmpty());
+    EXPECT_EQ(rowsAs("DENIED", listed, on), QStringList{"C1:-"});
+    EXPECT_TRUE(rowsAs("OUTSIDER", listed, on).isEmpty());
+}
+
 } // namespace
 } // namespace quenley::test
