@@ -29,16 +29,28 @@ begin
     @return_as_it_stands(MAY, iif(@may_change_accounts(:AUDIT_ID), 1, 0))
 end
 
--- The staging rows that name an account: their code (its first GROUP_LEVEL characters with GROUP_ACCOUNTS) and name,
--- whether they are matched by name (no code, or USE_NAMES_ONLY), their amounts and notes.
+-- The staging rows that name an account, each with its code and name, whether it is matched by name (no code, or
+-- USE_NAMES_ONLY), its amounts and notes. With GROUP_ACCOUNTS the rows whose codes begin with the same GROUP_LEVEL
+-- characters are first one row, with the smallest of their names and the sums of their amounts, which is then matched
+-- as any row is; rows without a code stay apart by their names.
 @macro import_rows()
-select iif(:GROUP_ACCOUNTS = 1, substring(ACCOUNT_SHIF from 1 for :GROUP_LEVEL), trim(ACCOUNT_SHIF)) as ROW_CODE,
-    trim(coalesce(ACCOUNT_NAME, '')) as ROW_NAME,
+select trim(ACCOUNT_SHIF) as ROW_CODE, trim(coalesce(ACCOUNT_NAME, '')) as ROW_NAME,
     iif(coalesce(trim(ACCOUNT_SHIF), '') = '' or :USE_NAMES_ONLY = 1, 1, 0) as BY_NAME,
     coalesce(NS_DT, 0) as NS_DT, coalesce(NS_KT, 0) as NS_KT, coalesce(OB_DT, 0) as OB_DT,
     coalesce(OB_KT, 0) as OB_KT, coalesce(KS_DT, 0) as KS_DT, coalesce(KS_KT, 0) as KS_KT, NOTES
 from GTT_AD_TRIALBALANCE
-where coalesce(trim(ACCOUNT_SHIF), '') <> '' or coalesce(trim(ACCOUNT_NAME), '') <> ''
+where :GROUP_ACCOUNTS = 0 and (coalesce(trim(ACCOUNT_SHIF), '') <> '' or coalesce(trim(ACCOUNT_NAME), '') <> '')
+union all
+select G.ROW_CODE, min(G.ROW_NAME), max(G.BY_NAME), sum(G.NS_DT), sum(G.NS_KT), sum(G.OB_DT), sum(G.OB_KT),
+    sum(G.KS_DT), sum(G.KS_KT), list(G.NOTES, ascii_char(13) || ascii_char(10))
+from (select substring(ACCOUNT_SHIF from 1 for :GROUP_LEVEL) as ROW_CODE, trim(coalesce(ACCOUNT_NAME, '')) as ROW_NAME,
+        iif(coalesce(trim(ACCOUNT_SHIF), '') = '', trim(coalesce(ACCOUNT_NAME, '')), '') as NAME_KEY,
+        iif(coalesce(trim(ACCOUNT_SHIF), '') = '' or :USE_NAMES_ONLY = 1, 1, 0) as BY_NAME,
+        coalesce(NS_DT, 0) as NS_DT, coalesce(NS_KT, 0) as NS_KT, coalesce(OB_DT, 0) as OB_DT,
+        coalesce(OB_KT, 0) as OB_KT, coalesce(KS_DT, 0) as KS_DT, coalesce(KS_KT, 0) as KS_KT, NOTES
+    from GTT_AD_TRIALBALANCE
+    where :GROUP_ACCOUNTS = 1 and (coalesce(trim(ACCOUNT_SHIF), '') <> '' or coalesce(trim(ACCOUNT_NAME), '') <> '')) G
+group by G.ROW_CODE, G.NAME_KEY
 @end
 
 -- The engagement's account that a row of import_rows meets.
@@ -90,8 +102,8 @@ when not matched then
 
 -- The import of the staging rows into a version (0 initial, 1 control, 2 previous) of a group (the main trial balance
 -- when REPORT_ID is -1 or null). Rows without code and name are dropped; with GROUP_ACCOUNTS the rows are summed by
--- the first GROUP_LEVEL characters of their codes. A row is matched by its code, or by its name when it has no code or
--- USE_NAMES_ONLY is set; with UPDATE_ACCOUNTS a row that matches nothing creates its account, one per code or name.
+-- the first GROUP_LEVEL characters of their codes before they are matched. A row is matched by its code, or by its name
+-- when it has no code or USE_NAMES_ONLY is set; with UPDATE_ACCOUNTS a row that matches nothing creates its account, one per code or name.
 -- Rows that meet one account add up. A row whose amounts are all zero leaves the stored ones. CLEAR_ACCOUNTS first
 -- deletes the whole chart with every trial-balance row. Only the initial version keeps notes, which follow the stored
 -- ones on a new line with ADD_TO_EXISTING.

@@ -201,5 +201,33 @@ TEST_F(TrialBalanceImport, ARowWithoutCodeMakesAnAccountWithoutOneAndAGroupTakes
                 ElementsAre("North||5.00|0.00", "North|501|10.00|3.00", "Trial balance|501|70.00|0.00"));
 }
 
+// Grouping comes first and matching after: the rows of one code's first characters are one row, with the smallest of
+// their names, whether it is then matched by its code or by that name, and one whose amounts add up to nothing leaves
+// the stored ones. Rows without a code stay apart by their names.
+TEST_F(TrialBalanceImport, GroupedRowsAreMatchedAsOneRowByCodeOrByName)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    store("START", addAccount("701", "Rent"), root, {0, 0, 0, 0, 50, 0});
+    import("START", {{"7011", "Rent due", 10, 0}, { "7012", "Rent paid", -10, 0 }}, {.group = 1});
+    import("START",
+           {{"6011", "Suppliers in", 0, 10, "In"},
+            {"6012", "Suppliers out", 0, 20, "Out"},
+            {"6021", "Wages", 0, 4},
+            {"", "Petty cash", 1, 0},
+            { nullptr,
+              "Till",
+              2,
+              0 }},
+           {.group = 1, .byName = 1});
+
+    EXPECT_THAT(chart(), ElementsAre("|Petty cash", "|Till", "601|Suppliers in", "602|Wages", "701|Rent"));
+    EXPECT_THAT(closing(),
+                ElementsAre("|1.00|0.00", "|2.00|0.00", "601|0.00|30.00", "602|0.00|4.00", "701|50.00|0.00"));
+    EXPECT_EQ(
+        db.scalar("select NOTES from VIEW_AD_TB_START where AUDIT_ID = :A and ACCOUNT_SHIF = '601'", {{"A", audit}})
+            .toString(),
+        "In\r\nOut");
+}
+
 } // namespace
 } // namespace quenley::test
