@@ -183,9 +183,13 @@ std::vector<OccurrenceTime> Recurrence::occurrences(const QDateTime& first, qint
     // Such a series is begun afresh instead at one of its own steps just before the period: the moment it begins at
     // is always given as an occurrence, and this one ends before the period.
     const qint64 step = stepOf(d->parsed);
-    QDateTime begin = first;
-    if (!counted && step > 0 && earliest > first)
-        begin = std::max(first, first.addSecs(first.secsTo(earliest) / step * step - step));
+    // Counted on the clock, as libical counts: a day that the zone shortens or lengthens still has its 24 hours, and a
+    // step in the hour that the clock skips in spring is a step all the same.
+    QDateTime begin(first.date(), first.time(), Qt::UTC);
+    if (!counted && step > 0 && earliest > first) {
+        const QDateTime clockEarliest(earliest.date(), earliest.time(), Qt::UTC);
+        begin = std::max(begin, begin.addSecs(begin.secsTo(clockEarliest) / step * step - step));
+    }
     icalrecur_iterator* it = icalrecur_iterator_new(d->parsed, toIcal(begin));
     if (!it)
         return result;

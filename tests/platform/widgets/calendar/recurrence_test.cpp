@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace quenley::test {
 namespace {
 
@@ -72,8 +74,9 @@ TEST(Recurrence, AnOpenSeriesJumpedToAPeriodGivesWhatItsWalkFromTheFirstGives)
                                  "FREQ=HOURLY;INTERVAL=3;BYHOUR=9,12,15,18",
                                  "FREQ=MINUTELY;INTERVAL=45",
                                  "FREQ=MINUTELY;INTERVAL=20;BYHOUR=9,10"};
-    const char* const firsts[] = {"2024-02-29 09:00", "2026-01-31 23:30", "2025-12-30 00:00"};
+    const char* const firsts[] = {"2024-02-29 09:00", "2026-01-31 23:30", "2025-12-30 00:00", "2026-03-01 00:00"};
     const std::pair<const char*, const char*> periods[] = {{"2026-02-01 00:00", "2026-02-02 00:00"},
+                                                           {"2026-04-01 00:00", "2026-04-02 00:00"},
                                                            {"2027-03-01 00:00", "2027-03-08 00:00"}};
     const auto starts = [](const Recurrence& rule, const char* first, const char* from, const char* to) {
         QStringList result;
@@ -81,20 +84,31 @@ TEST(Recurrence, AnOpenSeriesJumpedToAPeriodGivesWhatItsWalkFromTheFirstGives)
             result << occurrence.start.toString("yyyy-MM-dd HH:mm");
         return result;
     };
-    int occurrences = 0;
-    for (const char* rule : rules)
-        for (const char* first : firsts)
-            for (const auto& [from, to] : periods) {
-                // A walk of minutes stops where nobody would look: over a few months it is whole.
-                if (QString(rule).contains("MINUTELY") && at(first).daysTo(at(from)) > 90)
-                    continue;
-                const QStringList walked =
-                    starts(Recurrence::parse(QString("RRULE:%1;COUNT=100000").arg(rule)), first, from, to);
-                EXPECT_EQ(starts(Recurrence::parse(QString("RRULE:") + rule), first, from, to), walked)
-                    << rule << " from " << first << " in " << from;
-                occurrences += int(walked.size());
-            }
-    EXPECT_GT(occurrences, 500) << "the periods hold occurrences to compare";
+    // The times are the clock's: a zone that puts the clock forward in spring changes none of them.
+    const QByteArray zone = qgetenv("TZ");
+    for (const char* clock : {"UTC", "Europe/Sofia"}) {
+        qputenv("TZ", clock);
+        tzset();
+        int occurrences = 0;
+        for (const char* rule : rules)
+            for (const char* first : firsts)
+                for (const auto& [from, to] : periods) {
+                    // A walk of minutes stops where nobody would look: over a few months it is whole.
+                    if (QString(rule).contains("MINUTELY") && at(first).daysTo(at(from)) > 90)
+                        continue;
+                    const QStringList walked =
+                        starts(Recurrence::parse(QString("RRULE:%1;COUNT=100000").arg(rule)), first, from, to);
+                    EXPECT_EQ(starts(Recurrence::parse(QString("RRULE:") + rule), first, from, to), walked)
+                        << rule << " from " << first << " in " << from << " on the clock of " << clock;
+                    occurrences += int(walked.size());
+                }
+        EXPECT_GT(occurrences, 500) << "the periods hold occurrences to compare";
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 TEST(Recurrence, RefusesWhatCannotBeReadWithAMessage)
