@@ -279,6 +279,31 @@ TEST_F(Editors, TheCalendarPicksTodayAndClears)
     }
 }
 
+// Keys typed into the open calendar pick no date of their own: Enter takes the day it shows, and the arrows move it. A
+// date is typed into the field, which keeps every key.
+TEST_F(Editors, KeysTypedIntoTheCalendarPickNoDateOfTheirOwn)
+{
+    ui.type(form, "DUE", formatValue(QDate(2026, 3, 5)));
+    for (const QString& typed :
+         {QString("12"), QString("12 Jan 2026"), formatValue(QDate(2026, 1, 12)), QString("12.01.2026")}) {
+        SCOPED_TRACE(typed.toStdString());
+        form.focusItem("DUE");
+        ui.press(form, "F4");
+        ASSERT_TRUE(QApplication::activePopupWidget());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ui.settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(orders["DUE"].toDate().toString(Qt::ISODate), QString("2026-03-05"));
+    }
+    form.focusItem("DUE");
+    ui.press(form, "F4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ui.settle();
+    EXPECT_EQ(orders["DUE"].toDate().toString(Qt::ISODate), QString("2026-03-06")) << "the arrows move the day";
+}
+
 TEST_F(Editors, APictureKeepsTheBytesOfItsFileAndOtherFilesAreRefused)
 {
     const QTemporaryDir folder;

@@ -18,6 +18,10 @@ QCalendarWidget* makeCalendar(QDate initial)
 {
     auto* calendar = new QCalendarWidget;
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Qt's own typing of a date into the calendar reads the keys by sections, so that "12 Jan 2026" picked 12 December
+    // and a date in the user's own form none at all, which cleared the field. A date is typed in the field itself,
+    // which keeps every key; the calendar is moved by the arrow keys and the mouse.
+    calendar->setDateEditEnabled(false);
     calendar->setSelectedDate(initial.isValid() ? initial : QDate::currentDate());
 
     QTextCharFormat weekend;
