@@ -243,6 +243,9 @@ void TPMEventsForm::GoToDate()
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setObjectName("clDate");
     calendar->setSelectedDate(fraCalendar.View.date());
+    // Qt's own typing of a date into the calendar reads the keys by sections and goes to another day than the one
+    // typed ("12 Jan 2026" to 12 December): the day is chosen with the arrow keys and the mouse.
+    calendar->setDateEditEnabled(false);
     layout->addWidget(calendar);
     layout->addWidget(OkCancel(dialog));
     connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);

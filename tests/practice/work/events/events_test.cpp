@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTest>
 
 #include <set>
 
@@ -430,6 +431,29 @@ TEST(Events, TheEditorPicksTheClientFromAListOfItsDetails)
 // never holds a private one; a bad period or rule is refused there too.
 // The calendar's resources are the employees of the scope who hold a position today. The administrator holds none,
 // so his own scope has nobody to lay out, and the window says why rather than showing an empty list.
+// Keys typed into "Go to Date" take the calendar to no day of their own: Enter goes to the day it shows, and the arrows
+// move it.
+TEST(Events, GoToDateGoesToTheDayTheCalendarShows)
+{
+    TestApp app;
+    auto& form = OpenOnMonday(app);
+    for (const auto& [keys, expected] : {std::pair{"12 Jan 2026", kMonday}, {"Right", kMonday.addDays(1)}}) {
+        SCOPED_TRACE(keys);
+        app.ui.expectDialog<QDialog>([&](QDialog& dialog) {
+            app.ui.show(dialog);
+            app.ui.find<QWidget>(dialog, "clDate").setFocus();
+            if (QString(keys) == "Right")
+                app.ui.press(dialog, keys);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        app.ui.trigger(form, "acGoToDate");
+        EXPECT_EQ(form.fraCalendar.View.date().toString(Qt::ISODate), expected.toString(Qt::ISODate));
+        form.fraCalendar.View.setDate(kMonday);
+    }
+}
+
 TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
 {
     TestApp app(TestApp::Server);
