@@ -97,4 +97,16 @@ TEST_F(EngagementTaskEditor, TheLeaderPlansTheNewTaskAndAMemberOnlyLinksIt)
     EXPECT_EQ(db.scalar("select TASK_TITLE from PM_TASKS where TASK_ID = :T", {{"T", *hers}}), "Count the stock twice");
 }
 
+/// The engagement's partner, who may grant the plan's rights but not place tasks in it, is not offered "Add to plan":
+/// his new task is linked to its paper and stays out of the plan, rather than being saved and then refused its place.
+TEST_F(EngagementTaskEditor, ThePartnerIsNotOfferedAPlaceInThePlanThatTheServerKeepsFromHim)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_PARTNER = :P where AUDIT_ID = :A", {{"P", ben}, {"A", auditID}});
+    services.restart("BEN");
+    const std::optional<qint64> his = newTask(false, false);
+    ASSERT_TRUE(his);
+    EXPECT_EQ(links("PM_TASK_LINK_AUDIT_STEPITEM"), QStringList{QString::number(*his)});
+    EXPECT_TRUE(links("AD_AUDIT_SCHEDULE_TASK").isEmpty());
+}
+
 } // namespace quenley::test
