@@ -69,8 +69,8 @@ std::unique_ptr<TInstance<TAuditTimesheetReportAllRecords>> OpenReport(const QDa
     auto report = std::make_unique<TInstance<TAuditTimesheetReportAllRecords>>();
     report->resize(1366, 700);
     report->SetScope(TAuditTimesheetReportAllRecords::tsAll);
-    report->edFrom.setDate(from);
-    report->edTo.setDate(to);
+    report->edFrom.setValue(from);
+    report->edTo.setValue(to);
     report->acFirstRecord.setChecked(false);
     report->acLastRecord.setChecked(false);
     report->acGroupByClient.setChecked(grouped);
