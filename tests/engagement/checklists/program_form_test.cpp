@@ -137,6 +137,7 @@ TEST_F(ProgramWindow, OnlyTheLeaderOfAnOpenEngagementHasSettings)
         ui.show(window);
         Action::updateAll();
         EXPECT_TRUE(window.acPPropMode.isEnabled());
+        EXPECT_EQ(window.acPPropMode.toolTip(), "The settings of the papers that the steps refer to");
         ui.trigger(window, "acPPropMode");
         EXPECT_TRUE(window.EditProps());
         ASSERT_TRUE(window.aclf);

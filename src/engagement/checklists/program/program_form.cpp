@@ -13,6 +13,7 @@ TAuditDataItemsProgramsForm::TAuditDataItemsProgramsForm(TAuditDataItemProgram& 
       FProgram(item)
 {
     Elements.field(Field{"State", tr("Status")}, [](const TNode&) { return QString(); });
+    acPPropMode.setToolTip(tr("The settings of the papers that the steps refer to"));
     meETragets.setObjectName("meETragets");
     meETragets.setReadOnly(true);
     meETragets.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
