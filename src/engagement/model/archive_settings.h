@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace quenley {
 
@@ -66,6 +67,8 @@ public:
     void AddFile(const QString& fileID, const QString& shif, const QString& name, const QString& type,
                  const QString& file, const QString& fileType, const QString& description) override;
     void AddWarning(const QString& text) override { FWarnings.append(text); }
+    /// True the first time the run asks for a paper, so that the run reads each paper once.
+    bool FirstReading(qint64 itemID) { return FRead.insert(itemID).second; }
     QStringList Warnings() const { return FWarnings; }
     /// Has a text document converted to a PDF file beside the rest of the run, by office hosts of the run's own.
     /// FinishConversions() waits for them; a conversion that failed tells `failed` why then.
@@ -93,6 +96,7 @@ private:
     xml::Document FStepsDoc;
     std::map<QString, std::unique_ptr<TAuditDataArchiveFileItem>> FFiles;
     QStringList FWarnings;
+    std::set<qint64> FRead;
     std::map<QString, xml::Stylesheet> FStylesheets;
     std::unique_ptr<ConversionBatch> FConversions;
 };

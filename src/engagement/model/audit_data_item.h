@@ -161,6 +161,10 @@ public:
     virtual void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node);
     /// Writes only the paper's rendered report, once per run.
     virtual void SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node);
+    /// Reads the paper for an engagement-file run. The file shows what is stored as the run reads it: a paper that was
+    /// read before the run, and that holds no change of its own since, is read again the first time the run asks for
+    /// it, so that what colleagues stored meanwhile is in the file.
+    void ReadForRun(TAuditDataArchiveSettings& settings);
 
     /// Whether the paper's file can go with an e-mail: when its kind supplies one (IVelMessageAttachmentAware).
     virtual bool CanSendEmails();

@@ -135,10 +135,17 @@ QString TAuditDataItem::WriteXML(TAuditDataArchiveSettings& settings)
     return htmlPath;
 }
 
+void TAuditDataItem::ReadForRun(TAuditDataArchiveSettings& settings)
+{
+    if (settings.FirstReading(FID) && FLoaded && !FChanged)
+        Unload();
+    CheckLoaded();
+}
+
 void TAuditDataItem::SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node)
 {
     try {
-        CheckLoaded();
+        ReadForRun(settings);
         if (!FIsActive)
             return;
         IAuditDataSavedItems& saved = settings.SavedItems();
@@ -184,7 +191,7 @@ void TAuditDataItem::SaveArchiveFile(TAuditDataArchiveSettings& settings, const 
 {
     if (settings.SavedItems().Contains(FID))
         return;
-    CheckLoaded();
+    ReadForRun(settings);
     SaveArchiveReport(settings, node);
 }
 

@@ -84,6 +84,67 @@ TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessA
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
+// The manager writes the file, the assistant answers a question of an open checklist and notes it, and the manager
+// writes the file again in the same session: the second file has her answer and her note, and the questionnaire's score
+// she stored, though his program had read those papers for the first.
+TEST_F(EngagementFileOnServer, ASecondRunHasWhatAColleagueStoredSinceTheFirst)
+{
+    giveAssistant("", 3);
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto paperOf = [&](const QString& code) {
+        return app.database()
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :S",
+                    {{"A", firm.engagement}, {"S", code}})
+            .toInt64();
+    };
+    // An open checklist and one of its questions that nobody signed off.
+    const QStringList open = app.database().rows(
+        "select first 1 P.ITEM_ID || ' ' || Q.ITEM_ID from AS_AUDIT_STEP_ITEMS P "
+        "join AS_IT_CHECKLIST_ITEMS Q on Q.STEPITEM_ID = P.ITEM_ID and Q.AUDIT_ID = P.AUDIT_ID "
+        "left join AD_AUDIT_STEP_ITEMS M on M.ITEM_ID = P.ITEM_ID and M.AUDIT_ID = P.AUDIT_ID "
+        "left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID "
+        "where P.AUDIT_ID = :A and P.ITEM_TYPE = 'sitChecklist' and P.ITEM_ACTIVE = 1 and Q.PARENT_ID is not null "
+        "and Q.ITEM_INFO_CAPTION = 0 and coalesce(M.COMPLETED, 0) + coalesce(M.CHECKED, 0) + "
+        "coalesce(M.CHECKED_BY_MANAGER, 0) + coalesce(M.CHECKED_BY_PARTNER, 0) + coalesce(D.COMPLETED, 0) + "
+        "coalesce(D.CHECKED, 0) + coalesce(D.CHECKED_BY_MANAGER, 0) + coalesce(D.CHECKED_BY_PARTNER, 0) = 0 "
+        "order by P.ITEM_ID, Q.ITEM_ID",
+        {{"A", firm.engagement}});
+    ASSERT_EQ(open.size(), 1);
+    const qint64 checklist = open.front().section(' ', 0, 0).toLongLong();
+    const qint64 question = open.front().section(' ', 1, 1).toLongLong();
+    const qint64 questionnaire = paperOf("A11");
+    write({});
+
+    {
+        Connection nair(app.database().options("NAIR"));
+        nair.defaultTransaction().execute(
+            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, "
+                             "ITEM_NOTE) values (:Q, :A, 0, 'Asked the client again') matching (ITEM_ID, AUDIT_ID)"),
+            {{"Q", question}, {"A", firm.engagement}});
+        nair.defaultTransaction().execute(
+            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_QUESTNAIRE_DET (ITEM_ID, AUDIT_ID, "
+                             "QUESTIONNAIRE_SCORE) values (:I, :A, 77) matching (ITEM_ID, AUDIT_ID)"),
+            {{"I", questionnaire}, {"A", firm.engagement}});
+        nair.defaultTransaction().commit();
+    }
+    const QString name = app.database()
+                             .scalar("select ITEM_NAME from AS_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A",
+                                     {{"Q", question}, {"A", firm.engagement}})
+                             .toString();
+
+    const WrittenFile again = write({});
+    const QString page = again.read("items/Item_" + QString::number(checklist) + ".html");
+    const QRegularExpression row(QRegularExpression::escape(name) + "(.*?)<td class=\"answer\">([^<]*)</td>",
+                                 QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch answered = row.match(page);
+    ASSERT_TRUE(answered.hasMatch()) << name.toStdString();
+    EXPECT_EQ(answered.captured(2), "No");
+    EXPECT_THAT(answered.captured(1).toStdString(), HasSubstr("Asked the client again"));
+    EXPECT_THAT(again.read("items/Item_" + QString::number(questionnaire) + ".html").toStdString(),
+                HasSubstr("<td class=\"score\">77</td>"));
+}
+
 // The main window's command works on the chosen engagement before any of its windows has read its sections: the
 // member's access to the root is read for it, not taken as none.
 TEST_F(EngagementFileOnServer, TheChosenEngagementIsWrittenBeforeAWindowOfItReadsIt)
