@@ -331,13 +331,37 @@ TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const Sql
     return applied;
 }
 
-bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row)
+namespace {
+
+/// How the server records a returned row of `kind` that names no key of its own: by its engagement and its key columns.
+Params ReturnedRowName(const TRowWithoutKey& kind, const Params& row)
 {
     QStringList values;
     for (const QString& column : kind.Key)
         values << row[column].orElse(QString()).toString();
-    const Params named{
-        {"AUDIT_ID", row["AUDIT_ID"]}, {"OBJECT", QString::fromLatin1(kind.Object)}, {"ROW_KEY", values.join('|')}};
+    return {{"AUDIT_ID", row["AUDIT_ID"]}, {"OBJECT", QString::fromLatin1(kind.Object)}, {"ROW_KEY", values.join('|')}};
+}
+
+} // namespace
+
+std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fileName,
+                                           std::initializer_list<TReturnedKey> keys, const TRowWithoutKey& kind,
+                                           qint64 auditID)
+{
+    std::vector<Record> rows;
+    for (Record& row : ReadDeletedKeysSection(write, fileName, keys)) {
+        row.set("AUDIT_ID", auditID);
+        const Value* made = row.find(u"MADE_OFFLINE");
+        if (made && made->toInt() == 1 && write.scalar(kBroughtBefore, ReturnedRowName(kind, row)).toInt() != 1)
+            continue;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row)
+{
+    const Params named = ReturnedRowName(kind, row);
     const auto present = [&] { return write.scalar(kind.Present, row).toInt64() > 0; };
     bool there = present();
     if (!there && write.scalar(kBroughtBefore, named).toInt() == 1) {

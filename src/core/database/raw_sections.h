@@ -205,5 +205,12 @@ struct TRowWithoutKey
 /// for then a colleague deleted it meanwhile: it is not made again but counted. A row that the server has afterwards
 /// is recorded as brought by this return. False for a row not applied.
 bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row);
+/// The rows of such a kind that an offline copy deleted, read as ReadDeletedKeysSection reads them, in the engagement
+/// `auditID`. One that the copy made is left out unless an earlier return of the package brought it (ApplyReturnedRow
+/// recorded it): made and deleted between two returns, it never reached the server, whose row under the same keys is a
+/// colleague's.
+std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fileName,
+                                           std::initializer_list<TReturnedKey> keys, const TRowWithoutKey& kind,
+                                           qint64 auditID);
 
 } // namespace quenley

@@ -183,11 +183,15 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& 
         for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
+    // A link that the copy made and deleted again goes only where an earlier return brought it.
     for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kRisks, kIdentified}) {
+        const TOfflineTable& offline = kTables[table];
+        const TRowWithoutKey link{.Object = offline.Table, .Key = {"ACTION_ID", "AUDIT_ID", offline.Target}};
         Query remove(write, kDeleteLink.variant(LinkVariant(table)));
-        for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d",
-                                                 {{"ACTION_ID", kActionPairs}, {"RISK_ID", "AUDIT_RISK_REGISTER"}}))
-            remove.execute(row.set("AUDIT_ID", audit));
+        for (Record row :
+             ReadDeletedRowsSection(write, base + offline.Suffix + "-d",
+                                    {{"ACTION_ID", kActionPairs}, {"RISK_ID", "AUDIT_RISK_REGISTER"}}, link, audit))
+            remove.execute(row);
     }
 }
 

@@ -145,10 +145,14 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& wr
         for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
+    // A link that the copy made and deleted again goes only where an earlier return brought it.
     for (int table = 1; table <= kLinkTables; ++table) {
+        const TOfflineTable& offline = kTables[table];
+        const TRowWithoutKey link{.Object = offline.Table, .Key = offline.Keys};
         Query remove(write, kDeleteLink.variant(table - 1));
-        for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d", {{"RISK_ID", kRiskPairs}}))
-            remove.execute(row.set("AUDIT_ID", audit));
+        for (Record row :
+             ReadDeletedRowsSection(write, base + offline.Suffix + "-d", {{"RISK_ID", kRiskPairs}}, link, audit))
+            remove.execute(row);
     }
 }
 

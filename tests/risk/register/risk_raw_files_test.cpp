@@ -233,6 +233,36 @@ protected:
         back.commit();
     }
 
+    /// The copy's changes merged here as a return of one package, which an earlier merge may have merged before.
+    void returnOfPackage(const QString& returnID)
+    {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            reg().ExportOfflineDataToRawFile(read, base);
+            controls().ExportOfflineDataToRawFile(read, controlsBase());
+        }
+        db.execute("update or insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (7, (select "
+                   "EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'ANNA'), 1) matching (DATA_ID)");
+        db.execute("update or insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (7, :A) "
+                   "matching (DATA_ID, AUDIT_ID)",
+                   {{"A", auditID}});
+        db.execute("update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values ('OfflineData', "
+                   "(select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'ANNA'), 'W') "
+                   "matching (ACL_SHIF, EMPLOYEE_ID)");
+        Transaction back(VelDM->cnVel);
+        back.start();
+        const Params merging{{"A", auditID}, {"R", returnID}};
+        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 7)"}, merging).toInt(), 1);
+        reg().ImportOfflineDataFromRawFileNew(back, base);
+        controls().ImportOfflineDataFromRawFileNew(back, controlsBase());
+        reg().ImportOfflineDataFromRawFileUpdated(back, base);
+        controls().ImportOfflineDataFromRawFileUpdated(back, controlsBase());
+        reg().ImportOfflineDataFromRawFileDeleted(back, base);
+        controls().ImportOfflineDataFromRawFileDeleted(back, controlsBase());
+        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
+        back.commit();
+    }
+
     /// The engagement's risks by name with their code and three rating pairs, each followed by its assertions, IS
     /// lines and SFP lines.
     QStringList risks()
@@ -323,6 +353,63 @@ TEST_F(RiskOfflineReturn, ARiskAndAnActivityMadeOfflineComeBackUnderNewKeysWithT
                                                    "Stock count attended|CA-1|<null>|<null>"));
     EXPECT_LT(db.scalar("select ACTION_ID from AUDIT_CONTROL_ACTIONS where ACTION_NAME = 'Ageing review'").toInt64(),
               900000);
+}
+
+// A link that the copy made and deleted again between two returns never reached the server, which may meanwhile have
+// a colleague's link under the same keys: the return touches nothing for it. One that an earlier return brought is
+// deleted where the copy deleted it.
+TEST_F(RiskOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServersLinkAlone)
+{
+    const Params a{{"A", auditID}};
+    // A risk of a colleague on the server under the key that the copy draws next, with the first assertion.
+    const qint64 clash = 900001;
+    db.execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+               "values (:R, :A, 'Colleague''s', 2, 3)",
+               {{"R", clash}, {"A", auditID}});
+    const auto colleague = [&](const char* sql, qint64 risk) {
+        db.execute(sql, {{"R", risk}, {"A", auditID}, {"C", control}});
+    };
+    colleague("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990001, 1)", clash);
+
+    // Offline: a risk made with the first assertion and deleted again; the first risk's second assertion ticked and
+    // cleared again, and its activity linked to the second risk and unlinked again; the first risk's second IS line
+    // ticked, which the first return brings.
+    const qint64 passing = addOfflineRisk("Passing");
+    ASSERT_EQ(passing, clash);
+    second.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990001, 1)", {{"R", passing}, {"A", auditID}});
+    second.execute("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)", {{"R", passing}});
+    for (const int selected : {1, 0})
+        second.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990002, :S)",
+                       {{"R", risk}, {"A", auditID}, {"S", selected}});
+    second.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", gone}, {"C", control}, {"A", auditID}});
+    second.execute("execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", gone}, {"C", control}, {"A", auditID}});
+    second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 1)", {{"R", risk}, {"A", auditID}});
+    // Meanwhile on the server a colleague ticks that assertion of the first risk and links that risk and activity.
+    colleague("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990002, 1)", risk);
+    colleague("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)", gone);
+
+    const auto links = [&] {
+        return db.rows("select 'A|' || RISK_ID || '|' || ASSERTION_ID from AD_RISK_ASSERTS where AUDIT_ID = :A and "
+                       "ASSERTION_ID in (990001, 990002) union all select 'I|' || RISK_ID || '|' || ACCOUNTISITEM_ID "
+                       "from AD_RISK_ISITEMS where AUDIT_ID = :A and ACCOUNTISITEM_ID = 990022 union all "
+                       "select 'C|' || RISK_ID || '|' || ACTION_ID from AD_RISK_CONTROL_ACTIONS where AUDIT_ID = :A",
+                       a);
+    };
+    const QString stock = QString::number(risk), payroll = QString::number(gone), ca = QString::number(control);
+    returnOfPackage("first");
+    EXPECT_THAT(links(),
+                testing::UnorderedElementsAre("A|" + stock + "|990001", "A|" + stock + "|990002",
+                                              "A|" + payroll + "|990002", "A|900001|990001", "C|" + stock + "|" + ca,
+                                              "C|" + payroll + "|" + ca, "I|" + stock + "|990022"));
+
+    // The IS line that the first return brought, cleared offline, goes with the second; the colleague's links stay.
+    second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 0)", {{"R", risk}, {"A", auditID}});
+    returnOfPackage("second");
+    EXPECT_THAT(links(), testing::UnorderedElementsAre("A|" + stock + "|990001", "A|" + stock + "|990002",
+                                                       "A|" + payroll + "|990002", "A|900001|990001",
+                                                       "C|" + stock + "|" + ca, "C|" + payroll + "|" + ca));
 }
 
 // The server judges every row that a return writes: a completed engagement and a member who may only read keep what
