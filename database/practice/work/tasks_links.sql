@@ -18,7 +18,8 @@ create table ${TABLE} (
 @task_link_table(PM_TASK_LINK_EVENT, EVENT_ID, PM_EVENTS)
 
 -- The objects of the tasks that the current employee sees, with the codes of the task link types. Another's private
--- event is not named; the engagement, its sections and its papers are named only to its team.
+-- event is not named; the engagement is named only to its team, and its sections and papers only to a member who may
+-- read them: one denied them is on the team and may be given the task, but learns nothing of them from it.
 @rights PMTasks read
 create view VIEW_PM_TASK_LINKS_NAMES (TASK_ID, OBJECT_ID, OBJECT_EXT_ID, OBJECT_TYPE, OBJECT_CODE, OBJECT_NAME) as
 select L.TASK_ID, L.PRODUCT_ID, cast(null as bigint), cast('PRODUCT' as varchar(20)), P.PRODUCT_CODE,
@@ -52,8 +53,8 @@ where @task_visible(S.TASK_ID) and @is_team_member(S.AUDIT_ID)
 union all
 select L.TASK_ID, L.STEP_ID, L.AUDIT_ID, 'ENGAGEMENT.SECTION', S.STEP_SHIF, S.STEP_NAME
 from PM_TASK_LINK_AUDIT_STEP L join AS_AUDIT_STEPS S on S.AUDIT_ID = L.AUDIT_ID and S.STEP_ID = L.STEP_ID
-where @task_visible(L.TASK_ID) and @is_team_member(L.AUDIT_ID)
+where @task_visible(L.TASK_ID) and USER_STEP_LEVEL(L.AUDIT_ID, L.STEP_ID) > 1
 union all
 select L.TASK_ID, L.ITEM_ID, L.AUDIT_ID, 'ENGAGEMENT.ITEM', I.ITEM_SHIF, I.ITEM_NAME
 from PM_TASK_LINK_AUDIT_STEPITEM L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID
-where @task_visible(L.TASK_ID) and @is_team_member(L.AUDIT_ID);
+where @task_visible(L.TASK_ID) and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1;

@@ -559,6 +559,30 @@ TEST_F(PlanRightsOnServer, ThePlanAndItsLinksShowOnlyToWhoMayReadTheEngagementsR
     }
 }
 
+// A task of the plan given to a member denied the whole engagement is his, and so are its links; it names him the
+// engagement he is on, but neither the section nor the paper it is linked to, which he may not read. Who may, reads
+// all three.
+TEST_F(PlanRightsOnServer, ATasksLinksNameSectionsAndPapersOnlyToWhoMayReadThem)
+{
+    addTaskers();
+    ASSERT_EQ(addTask("PLANNER", {}, employeeOf("TASKDENIED")), "no error");
+    const Value task =
+        db.scalar("select max(TASK_ID) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}});
+    const Params link{{"A", engagement}, {"T", task}, {"I", paper(engagement, "B11")}, {"S", section(engagement, "B")}};
+    db.execute("insert into PM_TASK_LINK_AUDIT_STEP (TASK_ID, STEP_ID, AUDIT_ID) values (:T, :S, :A)", link);
+    db.execute("insert into PM_TASK_LINK_AUDIT_STEPITEM (TASK_ID, ITEM_ID, AUDIT_ID) values (:T, :I, :A)", link);
+    const char* names = "select OBJECT_TYPE || ' ' || OBJECT_CODE from VIEW_PM_TASK_LINKS_NAMES order by OBJECT_TYPE";
+    for (const bool completed : {false, true}) {
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+                       {{"A", engagement}});
+        EXPECT_EQ(rowsAs("TASKDENIED", names), QStringList{"ENGAGEMENT CM-2025"}) << "completed: " << completed;
+        EXPECT_EQ(rowsAs("PLANNER", names),
+                  (QStringList{"ENGAGEMENT CM-2025", "ENGAGEMENT.ITEM B11", "ENGAGEMENT.SECTION B"}))
+            << "completed: " << completed;
+    }
+}
+
 // Leaving a task out of "Create plan" is a step of creating it: only who may create the plan takes it, on an open
 // engagement, and only for a task of that engagement's template.
 TEST_F(PlanRightsOnServer, LeavingATaskOutOfThePlanIsForWhoMayCreateIt)
