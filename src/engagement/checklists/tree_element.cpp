@@ -139,6 +139,13 @@ QString TAuditDataTreeElement::Note()
     return FNote;
 }
 
+QString TAuditDataTreeElement::CurrentNote()
+{
+    if (!FNoteLoaded)
+        TakeNote(FOwner ? FOwner->ReadNote(*this) : QString());
+    return FNote;
+}
+
 void TAuditDataTreeElement::TakeNote(const QString& note)
 {
     FNote = note;

@@ -102,8 +102,11 @@ public:
     /// gives the paper's.
     virtual TAuditAccessLevel AccessPermissions() const;
 
-    /// The note, read when first asked for.
+    /// The note, read when first asked for, and only when the tree said there was one.
     QString Note();
+    /// The note read from the database when it is not held, whatever the tree said: what a window shows and edits, so
+    /// that a note that a colleague stored after the tree was read is seen, and not written over unseen.
+    QString CurrentNote();
     bool NoteLoaded() const { return FNoteLoaded; }
     /// Stores a different text at once, or at the paper's next save when it caches its updates. A refused write
     /// brings back what is stored and raises an error.

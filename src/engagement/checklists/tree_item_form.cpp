@@ -101,7 +101,9 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
     fraIQMemo->setObjectName("fraIQMemo");
     fraIQMemo->SetReadOnly(true);
     fraIQMemo->SetDisabled(true);
-    fraIQMemo->OnLoadMemo = [this](TAuditDataFrameMemo& memo) { memo.SetContents(FShown ? FShown->Note() : ""); };
+    fraIQMemo->OnLoadMemo = [this](TAuditDataFrameMemo& memo) {
+        memo.SetContents(FShown ? FShown->CurrentNote() : "");
+    };
     fraIQMemo->OnUnloadMemo = [this](TAuditDataFrameMemo&) {
         if (FShown)
             FShown->UnloadNote();

@@ -13,6 +13,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
+#include "ui/dialogs/edit_text_dialog.h"
 
 #include <QSplitter>
 #include <QTabWidget>
@@ -343,6 +344,34 @@ TEST_F(ChecklistWindowOnServer, TwoMembersAnswerDifferentQuestionsAndAReaderCann
     tree.click(rowOf(window, "2. Fees agreed?"));
     EXPECT_TRUE(window.fraIQMemo->ReadOnly());
     EXPECT_FALSE(UiDriver::isEnabled(window, "acPPropMode"));
+    window.close();
+}
+
+// A colleague notes a question while the member has the checklist open: the member sees her note when she comes to
+// the question, and edits it rather than writing over it.
+TEST_F(ChecklistWindowOnServer, AColleaguesNoteStoredWhileTheWindowIsOpenIsShownAndKept)
+{
+    services.restart("MEMBER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    {
+        Connection other(db.options("COLLEAGUE"));
+        other.defaultTransaction().execute(
+            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
+                             "values (:ID, :AUDIT_ID, 'The board agreed the fees.') matching (ITEM_ID, AUDIT_ID)"),
+            {{"ID", fees}, {"AUDIT_ID", auditID}});
+        other.defaultTransaction().commit();
+    }
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    EXPECT_EQ(window.fraIQMemo->Contents(), "The board agreed the fees.");
+    ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        const QString offered = UiDriver::find<QPlainTextEdit>(dialog, "meContent").toPlainText();
+        EXPECT_EQ(offered, "The board agreed the fees.");
+        ui.type(dialog, "meContent", offered + " Invoiced in March.");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(*window.fraIQMemo, "acEdit");
+    EXPECT_EQ(stored(fees), "-1|The board agreed the fees. Invoiced in March.|-");
     window.close();
 }
 
