@@ -275,7 +275,7 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
 -- administrator has it whatever his team row says, as the program lets him edit the method of an engagement he works
 -- on and his service commands rewrite the copy's files.
 @macro check_can_update_method(AUDIT_ID)
-    if (current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
+    if (USER_IS_ADMIN_LOGIN() = 0) then
         execute procedure CHECK_CAN_UPDATE_METHOD_OF(${AUDIT_ID});
 @end
 
@@ -311,7 +311,7 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
 create procedure CHECK_CAN_CHANGE_AUDIT_METHOD (AUDIT_ID DOM_ID)
 as
 begin
-    if (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN') then
+    if (USER_IS_ADMIN_LOGIN() = 1) then
         exit;
     if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
         exception ERRNOPERMISSIONS;
@@ -348,7 +348,7 @@ end
 create procedure CHECK_CAN_CHANGE_PAPER_METHOD (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
 as
 begin
-    if (ITEM_ID is null or current_user = 'SYSDBA' or current_role = 'RDB$ADMIN') then
+    if (ITEM_ID is null or USER_IS_ADMIN_LOGIN() = 1) then
         exit;
     if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
         exit;
@@ -367,7 +367,7 @@ create procedure CHECK_CAN_CHANGE_OBJECT_METHOD (AUDIT_ID DOM_ID, OBJECT_ID DOM_
 as
 declare PAPER_ID DOM_ID;
 begin
-    if (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN') then
+    if (USER_IS_ADMIN_LOGIN() = 1) then
         exit;
     if (OBJECT_TYPE = 1) then
     begin

@@ -11,7 +11,7 @@ create procedure SERVICE_STORE_FILE_DOCUMENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, F
 as
 declare variable STORED integer;
 begin
-    if (USER_IS_DATABASE_ADMIN() = 0) then
+    if (USER_OWNS_DATABASE() = 0) then
         exception ERRNOPERMISSIONS;
     if (FILE_DATA is null or FILE_NAME = '') then
         exception ERRINCORRECTOPERATION;

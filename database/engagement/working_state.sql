@@ -483,7 +483,7 @@ returns (FOLDER_ID DOM_ID)
 as
 declare MADE_ID DOM_ID;
 begin
-    if (current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
+    if (USER_IS_ADMIN_LOGIN() = 0) then
     begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
         if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 3) then

@@ -49,7 +49,7 @@ as
 begin
     if (USER_MAY_CHANGE_TB(AUDIT_ID) = 0) then
         return 0;
-    if (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN'
+    if (USER_IS_ADMIN_LOGIN() = 1
         or exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS where AUDIT_ID = :AUDIT_ID and EDIT_METHOD = 1)) then
         return 1;
     return 0;

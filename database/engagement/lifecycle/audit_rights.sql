@@ -3,9 +3,34 @@
 -- and changes engagements and reaches every one of them. A locked engagement is read only, and only those who run it
 -- lock it or take the lock away. docs/database.md has the whole table; VIEW_AUDITS tells the windows what the caller may do with each engagement.
 
--- The database's administrator passes, and so does every login of the embedded engine, which keeps no rights.
+-- The database's administrator passes the checks of a member's rights, and so does every login of the embedded engine
+-- on a database of one's own, which keeps no rights. On an offline copy, once its package is installed, the
+-- administrator's login stands for the member who took the package (ACCESS_UNCHECKED): he passes none of them there,
+-- so that he does on the copy only what the server lets him, and no work that its return would leave out. The
+-- package's installation runs before that and passes.
 @rights none
 create function USER_IS_DATABASE_ADMIN returns smallint
+as
+begin
+    if (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null) then
+        return iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN', 1, 0);
+    return ACCESS_UNCHECKED();
+end
+
+-- The administrator's own login, SYSDBA or one in the role RDB$ADMIN, with the same exception of an installed offline
+-- copy: for the checks that let him alone pass, and not every login of the embedded engine.
+@rights none
+create function USER_IS_ADMIN_LOGIN returns smallint
+as
+begin
+    return iif((current_user = 'SYSDBA' or current_role = 'RDB$ADMIN')
+        and (rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null or ACCESS_UNCHECKED() = 1), 1, 0);
+end
+
+-- The login that owns the database and does its maintenance, which no member's rule concerns: the server's
+-- administrator, and every login of the embedded engine, an offline copy's too, whose owner keeps its files.
+@rights none
+create function USER_OWNS_DATABASE returns smallint
 as
 begin
     return iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN'

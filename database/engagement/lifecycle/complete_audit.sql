@@ -28,7 +28,7 @@ as
 begin
     if ((new.AUDIT_FINISHED is null) is distinct from (old.AUDIT_FINISHED is null)
         and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0 and USER_MANAGES_AUDIT(new.AUDIT_ID) = 0
-        and current_user <> 'SYSDBA' and current_role <> 'RDB$ADMIN') then
+        and USER_IS_ADMIN_LOGIN() = 0) then
         exception ERRNOPERMISSIONS;
 end
 

@@ -39,7 +39,7 @@ std::vector<Macros> Variants()
 }
 
 // The service reads the tables themselves, which no ordinary login may; the owner is on no team and needs none.
-const Sql kOwner{"/* owner */ select USER_IS_DATABASE_ADMIN() from RDB$DATABASE"};
+const Sql kOwner{"/* owner */ select USER_OWNS_DATABASE() from RDB$DATABASE"};
 const Sql kRows{"/* owner */ select ITEM_ID, %audit% as AUDIT_ID, FILE_NAME, FILE_TYPE from %table%"
                 " where FILE_DATA is not null and FILE_TYPE in (%types%) order by 2, ITEM_ID",
                 Variants()};

@@ -1,5 +1,6 @@
 #include "engagement/findings_register/findings_register_form.h"
 
+#include "core/database/db_connection.h"
 #include "core/rights/acl.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
@@ -364,9 +365,11 @@ bool TAuditCommonReportsFindingsForm::HasCurrent() const
     return ibdsMain.isOpen() && !ibdsMain.isEmpty() && !ibdsMain["ASCERTAINMENT_ID"].isNull();
 }
 
+// On an offline copy the administrator's login stands for the member who took it, whom the server refuses the archive:
+// an archived finding would leave the copy's register, and its return would delete the finding on the server.
 bool TAuditCommonReportsFindingsForm::IsOwner() const
 {
-    return VelServices->GetUser().IsDBOwner();
+    return VelServices->GetUser().IsDBOwner() && !VelServices->GetDBConnection().IsOffline();
 }
 
 void TAuditCommonReportsFindingsForm::Confirmed(const QString& question,

@@ -1,5 +1,6 @@
 #include "engagement/plan/project_plan.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
@@ -195,7 +196,12 @@ bool TAuditDataProjectPlan::MayUpdatePermissions() const
 
 bool TAuditDataProjectPlan::MayCreatePlan() const
 {
-    return VelServices->GetUser().IsDBOwner() || FMethod.IsTeamLeader() || FMethod.IsManager() || FMethod.IsSmallTeam();
+    return AdministersPlans() || FMethod.IsTeamLeader() || FMethod.IsManager() || FMethod.IsSmallTeam();
+}
+
+bool AdministersPlans()
+{
+    return VelServices->GetUser().IsDBOwner() && !VelServices->GetDBConnection().IsOffline();
 }
 
 void TAuditDataProjectPlan::UpdatePlanACLs()

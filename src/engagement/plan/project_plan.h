@@ -13,6 +13,10 @@
 
 namespace quenley {
 
+/// Whether the current user is the database's administrator, whom the server lets past its rules of the plan: not on
+/// an offline copy, where the administrator's login stands for the member who took the copy.
+bool AdministersPlans();
+
 /// The engagement's project plan: its tasks with their assignee, reviewer and the sections and papers they cover,
 /// made from the template that the engagement copied from its methodology. The server decides who may change it.
 class TAuditDataProjectPlan : public IAuditDataProjectPlan, public IVelReportTemplateOwner, public IScriptObject
@@ -50,8 +54,8 @@ public:
     /// papers, of every task or of these.
     void UpdatePlanACLs();
     void UpdateTaskACL(const std::vector<qint64>& taskIDs) override;
-    /// Whether the current user may grant that: the database's owner, the team leader, the manager, the partner, or a
-    /// small team's member, as the server's own check has it.
+    /// Whether the current user may grant that: the database's administrator (AdministersPlans), the team leader, the
+    /// manager, the partner, or a small team's member, as the server's own check has it.
     bool MayUpdatePermissions() const;
     /// Whether the server lets the current user create or reset the plan: as above but for the partner.
     bool MayCreatePlan() const;

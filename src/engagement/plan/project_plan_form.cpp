@@ -173,7 +173,7 @@ std::vector<qint64> TAuditDataProjectPlanForm::SelectedTasks() const
 bool TAuditDataProjectPlanForm::MayWritePlan() const
 {
     IAuditDataMethod& engagement = FOwner.Method();
-    return VelServices->GetUser().IsDBOwner() || engagement.IsTeamLeader() || engagement.IsManager();
+    return AdministersPlans() || engagement.IsTeamLeader() || engagement.IsManager();
 }
 
 bool TAuditDataProjectPlanForm::OwnsTask(const Value& creator, const Value& assignee)
@@ -181,7 +181,7 @@ bool TAuditDataProjectPlanForm::OwnsTask(const Value& creator, const Value& assi
     const IVelACLUser& user = VelServices->GetUser();
     const qint64 me = user.GetID();
     const auto is = [me](const Value& employee) { return me > 0 && !employee.isNull() && employee.toInt64() == me; };
-    return user.IsDBOwner() || is(creator) || is(assignee);
+    return AdministersPlans() || is(creator) || is(assignee);
 }
 
 void TAuditDataProjectPlanForm::Reopen(const Value& task)

@@ -4,14 +4,18 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/offline_data.h"
+#include "core/rights/acl.h"
 #include "core/rights/acl_dm.h"
 #include "core/services/vel_services.h"
 #include "engagement/checklists/checklist_form.h"
+#include "engagement/findings_register/findings_register_form.h"
 #include "engagement/offline/package/offline_package.h"
 #include "engagement/offline/windows/fetch_form.h"
 #include "engagement/offline/windows/return_form.h"
+#include "engagement/plan/project_plan.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "platform/data/errors.h"
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
@@ -304,6 +308,94 @@ TEST_F(OfflineJourney, OnTheCopyEachPaperKeepsTheLevelThatTheMemberHasOnTheServe
                         {{"P", letter}, {"A", firm.engagement}});
                 }),
                 testing::HasSubstr("ERRNOPERMISSIONS"));
+}
+
+/// What each statement of `trials` answers on `connection`, in a transaction of its own that is then rolled back: the
+/// name of the exception that refuses it, or "no error".
+QStringList AnswersOf(Connection& connection, const std::vector<std::pair<QString, QString>>& trials,
+                      const Params& params)
+{
+    QStringList answers;
+    for (const auto& [what, sql] : trials) {
+        QString answer = "no error";
+        Transaction work(connection);
+        work.start();
+        try {
+            // A selectable procedure runs as its rows are fetched.
+            if (sql.startsWith("select"))
+                work.scalar(SqlText::dynamic(sql), params);
+            else
+                work.execute(SqlText::dynamic(sql), params);
+        } catch (const DatabaseError& error) {
+            answer = error.exceptionName();
+        }
+        work.rollback();
+        answers << what + ": " + answer;
+    }
+    return answers;
+}
+
+TEST_F(OfflineJourney, OnTheCopyTheMemberIsRefusedWhatTheServerRefusesHimAndDoesWhatItLetsHim)
+{
+    // The assistant takes the engagement, which she neither leads nor manages, to her laptop; the letter she may only
+    // read.
+    const qint64 assistant = firm.staff.assistant;
+    const qint64 letter = itemOf("A2");
+    db.execute(
+        "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and ITEM_ID = :P",
+        {{"A", firm.engagement}, {"E", assistant}, {"P", letter}});
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", firm.engagement}, {"E", assistant}});
+    TVelACLDM(db.admin()).SaveLevels(assistant, {{"OfflineData", aclWrite}});
+    const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE) "
+                                    "values (:P, :A, 'F1') returning ASCERTAINMENT_ID",
+                                    {{"P", paper}, {"A", firm.engagement}});
+    const std::vector<std::pair<QString, QString>> trials = {
+        {"the plan's access", "execute procedure UPDATE_AUDIT_PLAN_ACL(:A)"},
+        {"completing with the lock", "execute procedure COMPLETE_AUDIT(:A, 1, 0, 0)"},
+        {"unlocking", "execute procedure UNCOMPLETE_AUDIT(:A)"},
+        {"a folder for the letter", "select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:LETTER, :A)"},
+        {"the manager's mark", "update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, "
+                               "CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_BY) values (:PAPER, :A, 1, :MANAGER) "
+                               "matching (ITEM_ID, AUDIT_ID)"},
+        {"archiving a finding", "execute procedure AUDIT_ARCHIVE_FINDING(:FINDING)"},
+        {"completing", "execute procedure COMPLETE_AUDIT(:A, 0, 0, 0)"},
+        {"a folder for her paper", "select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:PAPER, :A)"},
+        {"the engagement's method", "execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(:A)"},
+    };
+    const Params params{{"A", firm.engagement},
+                        {"LETTER", letter},
+                        {"PAPER", paper},
+                        {"MANAGER", firm.staff.manager},
+                        {"FINDING", finding}};
+    const QStringList onTheServer = {"the plan's access: ERRNOTATEAMLEADER",
+                                     "completing with the lock: ERRNOPERMISSIONS",
+                                     "unlocking: ERRNOPERMISSIONS",
+                                     "a folder for the letter: ERRNOPERMISSIONS",
+                                     "the manager's mark: ERRNOPERMISSIONS",
+                                     "archiving a finding: ERRNOPERMISSIONS",
+                                     "completing: no error",
+                                     "a folder for her paper: no error",
+                                     "the engagement's method: no error"};
+    {
+        Connection asAssistant(db.options("NAIR"));
+        ASSERT_EQ(AnswersOf(asAssistant, trials, params), onTheServer);
+    }
+    app.restart("NAIR");
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_EQ(VelServices->GetUser().GetID(), assistant);
+    EXPECT_EQ(AnswersOf(VelDM->cnVel, trials, params), onTheServer);
+
+    // Nor do the windows offer her there what the server keeps for the leader, the manager and the administrator.
+    auto& plan = static_cast<TAuditDataProjectPlan&>(
+        AuditApp->Audits().OpenAudit(firm.engagement).Part<IAuditDataProjectPlan>());
+    EXPECT_FALSE(plan.MayUpdatePermissions());
+    EXPECT_FALSE(plan.MayCreatePlan());
+    auto& register_ = app.open<TAuditCommonReportsFindingsForm>("acCommonReportsFindings");
+    UiDriver::settle();
+    for (const char* command : {"acArchive", "acShowInWeb", "acHideInWeb"})
+        EXPECT_FALSE(UiDriver::action(register_, command).isVisible()) << command;
 }
 
 } // namespace
