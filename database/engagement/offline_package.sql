@@ -60,7 +60,9 @@ begin
     suspend;
 end
 
--- Records that the caller's package carries an engagement of his team.
+-- Records that the caller's package carries an engagement of his team. A package takes only open engagements that
+-- have their copy of the methodology, as the run that takes them offline skips the others: a completed one takes no
+-- work back, and a planned one has nothing to work on yet.
 @rights OfflineData
 create procedure CORE_OFFLINE_DATA_ADD_AUDIT (DATA_ID DOM_ID, AUDIT_ID DOM_ID)
 as
@@ -70,6 +72,9 @@ begin
                     where D.DATA_ID = :DATA_ID and D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and D.DATA_STATUS = 1)) then
         exception ERRNODATA;
     execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
+    execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+    if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and AUDIT_IS_PLANNED = 1)) then
+        exception ERRINCORRECTOPERATION;
     update or insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:DATA_ID, :AUDIT_ID)
     matching (DATA_ID, AUDIT_ID);
 end

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <map>
+
 namespace quenley::test {
 namespace {
 
@@ -166,6 +168,21 @@ TEST_F(TakingOffline, TheServerGivesPackagesOnlyToWhoMayTakeThemAndOnlyOfHisOwnT
     Transaction read(asStranger);
     EXPECT_EQ(read.column(SqlText::dynamic("select DATA_ID from VIEW_USER_CORE_OFFLINE_DATA")),
               std::vector<Value>{own});
+
+    // Of his own teams, a package takes only the open engagements with their copy of the methodology, as the run that
+    // takes them offline skips the others.
+    SampleDatabase sample(VelDM->cnVel);
+    std::map<QString, qint64> his;
+    for (const QString name : {"Open", "Completed", "Planned"}) {
+        his[name] = addSampleEngagement(sample, firm.method, {{"AUDIT_NAME", name}});
+        addTeamMember(sample, his[name], stranger);
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", his["Completed"]}});
+    db.execute("update AUDIT_AUDITS set AUDIT_IS_PLANNED = 1 where AUDIT_ID = :A", {{"A", his["Planned"]}});
+    EXPECT_THAT(run("STRANGER", add, {{"D", own}, {"A", his["Completed"]}}), testing::HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(run("STRANGER", add, {{"D", own}, {"A", his["Planned"]}}), testing::HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(run("STRANGER", add, {{"D", own}, {"A", his["Open"]}}), "no error");
+    EXPECT_EQ(db.rows("select AUDIT_ID from CORE_OFFLINE_DATA_AUDITS"), QStringList{QString::number(his["Open"])});
 }
 
 } // namespace
