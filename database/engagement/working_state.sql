@@ -562,6 +562,8 @@ and not exists (select 1 from VIEW_ACTIVATABLE_STEP_ITEMS IA
 @user_steps_view(VIEW_USER_AUDIT_CHILD_STEPS, P, @child_step(), and true, and true)
 @user_steps_view(VIEW_USER_AUDIT_CHILD_STEPS_ACT, P, @child_step(), @step_activation(), @item_activation())
 
+-- Every paper of the engagements of the current employee's teams, with its working state and the employee's access. A
+-- paper's score is its content: only who may read the paper sees it.
 @rights Audits read
 create view VIEW_USER_AUDIT_STEP_ITEMS_NC as
 select I.ITEM_ID, I.AUDIT_ID, I.STEP_ID, I.ITEM_NO, I.ITEM_TYPE, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_VISIBLE,
@@ -569,7 +571,8 @@ select I.ITEM_ID, I.AUDIT_ID, I.STEP_ID, I.ITEM_NO, I.ITEM_TYPE, I.ITEM_SHIF, I.
     I.VISIBLE_FOR_CLIENT,
     @review_mark_columns(D),
     iif(D.COMMENT is null, 0, 1) as HAS_COMMENT, D.DOCUMENT_NUMBER,
-    coalesce(Q.QUESTIONNAIRE_SCORE, D.DOCUMENT_SCORE, 0) as DOCUMENT_SCORE,
+    iif(coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1, coalesce(Q.QUESTIONNAIRE_SCORE, D.DOCUMENT_SCORE, 0), null)
+        as DOCUMENT_SCORE,
     D.FOLDER_ID,
     (select count(*) from AD_ATTACHMENT_FILES F where F.FOLDER_ID = D.FOLDER_ID) as ATTACHMENTS_COUNT,
     coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, coalesce(L.ACTUAL_ACCESS_LEVEL, 1) as ACTUAL_ACCESS_LEVEL,

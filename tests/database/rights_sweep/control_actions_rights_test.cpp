@@ -319,5 +319,25 @@ TEST_F(ControlActionRightsOnServer, AChecklistsPointsScoreTheTestOnlyForThoseWho
     EXPECT_TRUE(rowsAs("OUTSIDER", listed, on).isEmpty());
 }
 
+// A paper's score is its content: the engagement's tree lists every paper to the team, but shows a document's and a
+// questionnaire's score only to those who may read the paper, as the control tests list does.
+TEST_F(ControlActionRightsOnServer, ATreeShowsAPapersScoreOnlyToThoseWhoMayReadIt)
+{
+    const Value questionnaire = paper(engagement, "A11");
+    db.execute("update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_SCORE) values (:I, "
+               ":A, 75) matching (ITEM_ID, AUDIT_ID)",
+               {{"A", engagement}, {"I", questionnaire}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) values (:I, :A, 80) "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"A", engagement}, {"I", letter}});
+    const char* listed = "select ITEM_SHIF || ':' || coalesce(DOCUMENT_SCORE, '-') from VIEW_USER_AUDIT_STEP_ITEMS_NC "
+                         "where AUDIT_ID = :A and ITEM_SHIF in ('A11', 'A2') order by ITEM_SHIF";
+    const Params on{{"A", engagement}};
+    for (const char* login : {"NAIR", "READER"})
+        EXPECT_EQ(rowsAs(login, listed, on), QStringList({"A11:75", "A2:80"})) << login;
+    EXPECT_EQ(rowsAs("DENIED", listed, on), QStringList({"A11:-", "A2:-"}));
+    EXPECT_TRUE(rowsAs("OUTSIDER", listed, on).isEmpty());
+}
+
 } // namespace
 } // namespace quenley::test
