@@ -73,7 +73,8 @@ create table AD_AUDIT_SCHEDULE_TASK_ITEM (
 -- The rows of one plan task: at the top (PAR null) the active sections linked to the task and its linked papers; below
 -- a section its active subsections, when RECURSE is 1 or the link takes in all of them (2), and its active papers, when
 -- RECURSE is 1 or the link takes in its papers (1 or 2). As in the engagement's grid, a member sees no paper and nothing
--- inside a section that is denied to them, but where access goes unchecked (ACCESS_UNCHECKED).
+-- inside a section that is denied to them, but where access goes unchecked (ACCESS_UNCHECKED). The rows are the plan's:
+-- a member who may not read the plan, one denied the engagement, gets none.
 @rights Audits read
 create procedure GET_USER_AUDIT_GRID_PLAN_ITEMS (TASK_ID DOM_ID, AUDIT_ID DOM_ID, INLINE integer,
     PAR DOM_ID = null, RECURSE smallint = 0)
@@ -92,7 +93,7 @@ declare INVISIBLE_COUNT integer;
 declare ITEM_TBD smallint;
 declare ITEM_TBC smallint;
 begin
-    if (not @is_team_member(:AUDIT_ID)) then
+    if (not @plan_readable(:AUDIT_ID)) then
         exit;
     EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
     CHECKED_ACCESS = iif(ACCESS_UNCHECKED() = 1, 0, 1);

@@ -583,6 +583,35 @@ TEST_F(PlanRightsOnServer, ATasksLinksNameSectionsAndPapersOnlyToWhoMayReadThem)
     }
 }
 
+// The rows of a plan task's sections and papers are the plan's too: a member denied the engagement gets none of them,
+// open or completed, whichever task he names.
+TEST_F(PlanRightsOnServer, ATasksSectionsAndPapersShowOnlyToWhoMayReadThePlan)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}});
+    const Params link{
+        {"A", engagement},
+        {"T", db.scalar("select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}})},
+        {"I", paper(engagement, "B11")},
+        {"S", section(engagement, "B")}};
+    db.execute(
+        "insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) values (:S, :A, "
+        ":T, 2)",
+        link);
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)", link);
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "open");
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", link);
+        for (const char* sql : {"select count(*) from GET_USER_AUDIT_GRID_PLAN_ITEMS(:T, :A, 0)",
+                                "select count(*) from GET_USER_AUDIT_GRID_PLAN_ITEMS(:T, :A, 0, :S, 1)"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_GT(scalarAs("READER", sql, link).toInt(), 0);
+            EXPECT_EQ(scalarAs("DENIED", sql, link).toInt(), 0);
+            EXPECT_EQ(scalarAs("OUTSIDER", sql, link).toInt(), 0);
+        }
+    }
+}
+
 // Leaving a task out of "Create plan" is a step of creating it: only who may create the plan takes it, on an open
 // engagement, and only for a task of that engagement's template.
 TEST_F(PlanRightsOnServer, LeavingATaskOutOfThePlanIsForWhoMayCreateIt)
