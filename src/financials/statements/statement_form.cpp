@@ -48,7 +48,9 @@ TAuditReportDataStatementForm::TAuditReportDataStatementForm(TAuditReportDataSta
                    if (AuditApp->Get<IMethodLibrary>().EditAuditReferenceList(FStatement.Method().AuditID(), list))
                        Refresh();
                },
-           .enabled = [this] { return CanEditEngagementLists(FStatement.Method()); },
+           // A completed engagement's lines stay as they are, as its data does.
+           .enabled =
+               [this] { return !FStatement.Method().Completed() && CanEditEngagementLists(FStatement.Method()); },
            .visible = [] { return HasModule<IMethodLibrary>(); }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
                 {.shortcut = "F5", .hint = tr("Refresh data"), .run = [this] { Refresh(); }}),

@@ -248,6 +248,23 @@ TEST_F(StatementsJourney, TheFinalStatementIsCalculatedFromEachSourceCancelKeeps
     EXPECT_THAT(storedFinal(), ElementsAre("A|-3|-", "A1|-3|20"));
 }
 
+// On a completed engagement neither statement's data nor its lines can change any more: both windows grey the two
+// commands, which would only be refused.
+TEST_F(StatementsJourney, OnACompletedEngagementNeitherStatementOffersItsDataOrItsItems)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.trigger("acRDStatementFP");
+    app.trigger("acRDIncomeStatement");
+    QStringList offered;
+    for (TVelTemplateBaseForm* form : TFormUtils::Forms())
+        if (auto* window = dynamic_cast<TAuditReportDataStatementForm*>(form))
+            for (const char* command : {"acEditData", "acEditNomenclature"})
+                offered << QString("%1 %2").arg(command, UiDriver::isEnabled(*window, command) ? "enabled" : "greyed");
+    EXPECT_EQ(offered.join(", "), "acEditData greyed, acEditNomenclature greyed, acEditData greyed, "
+                                  "acEditNomenclature greyed");
+}
+
 TEST_F(StatementsJourney, TheInitialStatementIsEditedInItsSheetAndTheWindowShowsWhatTheServerComputesOfIt)
 {
     // The assessment of the cash line keeps its own columns: the sheet writes only its note.
