@@ -316,12 +316,7 @@ TEST_F(MainWindow, TheDateBoxOpensTheTimesheetOfTheDateTypedKeyByKey)
     };
     for (const auto& [way, reason, keys, typed, expected] : entries) {
         SCOPED_TRACE(std::string(way) + ": " + typed.toStdString());
-        app.mainWindow().setFocus();
-        box.setFocus(reason);
-        app.ui.settle();
-        if (*keys)
-            app.ui.press(app.mainWindow(), keys);
-        app.ui.typeKeys(app.mainWindow(), typed);
+        app.ui.typeKeysInto(app.mainWindow(), box, reason, keys, typed);
         if (!expected.isValid())
             app.ui.expectError("is not a valid value: type it as " + today);
         app.ui.press(app.mainWindow(), "Return");

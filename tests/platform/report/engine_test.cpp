@@ -280,14 +280,7 @@ TEST(ReportEngine, ItsDialogReadsTheDateTypedKeyByKey)
         ui.expectDialog<QDialog>([&](QDialog& dialog) {
             QWidget& box = ui.find<QWidget>(dialog, "Since");
             ui.show(dialog);
-            if (reason != Qt::OtherFocusReason) {
-                dialog.setFocus();
-                box.setFocus(reason);
-            }
-            ui.settle();
-            if (*keys)
-                ui.press(dialog, keys);
-            ui.typeKeys(dialog, typed);
+            ui.typeKeysInto(dialog, box, reason, keys, typed);
             ui.press(dialog, "Tab");
             if (refused) {
                 ui.expectError("is not a valid value: type it as " + today);

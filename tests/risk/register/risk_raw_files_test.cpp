@@ -211,8 +211,19 @@ protected:
             .toInt64();
     }
 
-    /// The copy's changes written there and applied here, as the return applies every part of one engagement: all
-    /// new rows first, the register's before the activities', then the changed ones, then the deleted ones, in one
+    /// The copy's written parts applied in the return's order: all new rows first, the register's before the
+    /// activities', then the changed ones, then the deleted ones.
+    void applyCopy(Transaction& back)
+    {
+        reg().ImportOfflineDataFromRawFileNew(back, base);
+        controls().ImportOfflineDataFromRawFileNew(back, controlsBase());
+        reg().ImportOfflineDataFromRawFileUpdated(back, base);
+        controls().ImportOfflineDataFromRawFileUpdated(back, controlsBase());
+        reg().ImportOfflineDataFromRawFileDeleted(back, base);
+        controls().ImportOfflineDataFromRawFileDeleted(back, controlsBase());
+    }
+
+    /// The copy's changes written there and applied here, as the return applies every part of one engagement, in one
     /// transaction of the member returning it.
     void returnCopy()
     {
@@ -224,12 +235,7 @@ protected:
         Transaction back(VelDM->cnVel);
         back.start();
         openOfflineMerge(db, back, auditID);
-        reg().ImportOfflineDataFromRawFileNew(back, base);
-        controls().ImportOfflineDataFromRawFileNew(back, controlsBase());
-        reg().ImportOfflineDataFromRawFileUpdated(back, base);
-        controls().ImportOfflineDataFromRawFileUpdated(back, controlsBase());
-        reg().ImportOfflineDataFromRawFileDeleted(back, base);
-        controls().ImportOfflineDataFromRawFileDeleted(back, controlsBase());
+        applyCopy(back);
         back.commit();
     }
 
@@ -253,12 +259,7 @@ protected:
         back.start();
         const Params merging{{"A", auditID}, {"R", returnID}};
         ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 7)"}, merging).toInt(), 1);
-        reg().ImportOfflineDataFromRawFileNew(back, base);
-        controls().ImportOfflineDataFromRawFileNew(back, controlsBase());
-        reg().ImportOfflineDataFromRawFileUpdated(back, base);
-        controls().ImportOfflineDataFromRawFileUpdated(back, controlsBase());
-        reg().ImportOfflineDataFromRawFileDeleted(back, base);
-        controls().ImportOfflineDataFromRawFileDeleted(back, controlsBase());
+        applyCopy(back);
         back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
         back.commit();
     }

@@ -78,6 +78,9 @@ public:
     void press(QWidget& window, const QString& keys);
     /// Types into whatever has the focus, without leaving it.
     void typeKeys(QWidget& window, const QString& text);
+    /// Reaches `box` as a user does (by Tab, by a click; `Qt::OtherFocusReason` leaves the focus where it is), presses
+    /// `keys` there first ("End", "Ctrl+A", none when empty) and types `text` key by key, without leaving it.
+    void typeKeysInto(QWidget& window, QWidget& box, Qt::FocusReason reason, const QString& keys, const QString& text);
     /// Picks an entry of the pop-up menu that is open; "Export|PDF" for a nested one.
     void chooseFromMenu(const QString& path);
 

@@ -197,6 +197,19 @@ void UiDriver::typeKeys(QWidget& window, const QString& text)
     settle();
 }
 
+void UiDriver::typeKeysInto(QWidget& window, QWidget& box, Qt::FocusReason reason, const QString& keys,
+                            const QString& text)
+{
+    if (reason != Qt::OtherFocusReason) {
+        window.setFocus();
+        box.setFocus(reason);
+    }
+    settle();
+    if (!keys.isEmpty())
+        press(window, keys);
+    typeKeys(window, text);
+}
+
 void UiDriver::chooseFromMenu(const QString& path)
 {
     const QPointer popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -395,12 +395,7 @@ TEST(TimesheetReport, ReadsThePeriodTypedKeyByKeyIntoItsDateBoxes)
     for (const auto& [way, reason, keys, from, to, listed, refused] : entries) {
         SCOPED_TRACE(std::string(way) + ": " + from.toStdString() + " to " + to.toStdString());
         for (const auto& [box, typed] : {std::pair<QWidget*, QString>{&report.edFrom, from}, {&report.edTo, to}}) {
-            window.setFocus();
-            box->setFocus(reason);
-            app.ui.settle();
-            if (*keys)
-                app.ui.press(window, keys);
-            app.ui.typeKeys(window, typed);
+            app.ui.typeKeysInto(window, *box, reason, keys, typed);
             app.ui.press(window, "Tab");
         }
         if (refused)

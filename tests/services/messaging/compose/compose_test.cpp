@@ -642,14 +642,7 @@ TEST(ScheduleDialog, TakesTheMomentTypedKeyByKeyOrRefusesItAndStaysOpen)
         ui.expectDialog<QDialog>([&](QDialog& dialog) {
             ui.show(dialog);
             QWidget& box = ui.find<QWidget>(dialog, "deScheduleFor");
-            if (reason != Qt::OtherFocusReason) {
-                dialog.setFocus();
-                box.setFocus(reason);
-                ui.settle();
-            }
-            if (*keys)
-                ui.press(dialog, keys);
-            ui.typeKeys(dialog, typed);
+            ui.typeKeysInto(dialog, box, reason, keys, typed);
             ui.press(dialog, "Tab");
             if (refused) {
                 ui.expectError("is not a valid value");
