@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -440,7 +442,8 @@ TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod&
 namespace {
 
 /// A titled box whose content reaches its left and right edges, so that it lines up with the list above it.
-/// The group box works out its margins again whenever its style or font changes.
+/// Its title keeps the room from the edge that a list's column titles keep, so that it stands under theirs and
+/// not against the window's edge. The group box works out its margins again whenever its style or font changes.
 class FlushGroupBox : public QGroupBox
 {
 public:
@@ -452,6 +455,19 @@ protected:
         QGroupBox::changeEvent(event);
         if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
             flush();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        QStyleOptionGroupBox frame = option;
+        frame.subControls &= ~QStyle::SC_GroupBoxLabel;
+        painter.drawComplexControl(QStyle::CC_GroupBox, frame);
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        painter.translate(style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this), 0);
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
     }
 
 private:

@@ -7,8 +7,14 @@
 #include "methodology/model/item_kinds.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace quenley::test {
 namespace {
@@ -95,6 +101,33 @@ TEST_F(StepsTreeForm, OpensWithTheTopThreeLevelsExpandedAndReadsDeeperSectionsWh
     EXPECT_EQ(deep->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     deep->setExpanded(true);
     EXPECT_EQ(children(deep), QStringList({"B.1.1.1"}));
+}
+
+/// The first column of `widget`'s top `rows` in which a pixel stands out from the ground as text does.
+int firstInkColumn(QWidget& widget, int rows)
+{
+    const QImage image = widget.grab().toImage();
+    const int ground = qGray(widget.palette().color(QPalette::Window).rgb());
+    for (int x = 2; x < image.width(); ++x)
+        for (int y = 0; y < std::min(rows, image.height()); ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - ground) > 110)
+                return x;
+    return -1;
+}
+
+TEST_F(StepsTreeForm, TheDescriptionsHeadingStandsUnderTheListsHeadingsNotAgainstTheEdge)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsFrame& frame = open().Steps();
+    QCoreApplication::processEvents();
+    QGroupBox& box = *frame.Description.gbDescription;
+    ASSERT_TRUE(box.isVisible());
+    QWidget& header = *frame.Tree().header();
+    ASSERT_TRUE(header.isVisible());
+    const int title = firstInkColumn(box, box.fontMetrics().height());
+    const int heading = firstInkColumn(header, header.height());
+    ASSERT_GT(heading, 0);
+    EXPECT_NEAR(title, heading, 1) << "the description's heading stands left of the list's";
 }
 
 TEST_F(StepsTreeForm, CompletesTheFocusedPaperAndOpensNothingForASection)
