@@ -320,7 +320,8 @@ TEST_F(ControlActionRightsOnServer, AChecklistsPointsScoreTheTestOnlyForThoseWho
 }
 
 // A paper's score is its content: the engagement's tree lists every paper to the team, but shows a document's and a
-// questionnaire's score only to those who may read the paper, as the control tests list does.
+// questionnaire's score only to those who may read the paper, as the control tests list does, whether the member is
+// denied the paper's section or the whole engagement.
 TEST_F(ControlActionRightsOnServer, ATreeShowsAPapersScoreOnlyToThoseWhoMayReadIt)
 {
     const Value questionnaire = paper(engagement, "A11");
@@ -335,7 +336,9 @@ TEST_F(ControlActionRightsOnServer, ATreeShowsAPapersScoreOnlyToThoseWhoMayReadI
     const Params on{{"A", engagement}};
     for (const char* login : {"NAIR", "READER"})
         EXPECT_EQ(rowsAs(login, listed, on), QStringList({"A11:75", "A2:80"})) << login;
-    EXPECT_EQ(rowsAs("DENIED", listed, on), QStringList({"A11:-", "A2:-"}));
+    // MEMBER is denied section A, where both papers are; DENIED the whole engagement.
+    for (const char* login : {"MEMBER", "DENIED"})
+        EXPECT_EQ(rowsAs(login, listed, on), QStringList({"A11:-", "A2:-"})) << login;
     EXPECT_TRUE(rowsAs("OUTSIDER", listed, on).isEmpty());
 }
 
