@@ -163,6 +163,77 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
         db.scalar("select HOURS_FOR_AUDIT from AUDITED_ENTITY_PLAN where ENTITY_ID = :E", {{"E", stores}}).toInt(), 16);
 }
 
+// In days of 6 hours a typed day and a value set over a selection are stored as 6 hours each, and a week of 13 hours
+// shows 3 days; each allocated figure is rounded up on its own. A type is set only on weeks of entities, whatever else
+// the selection covers, and a week without hours keeps its plain colour though its type is stored; an audit below its
+// plan marks the planned hours lower although the total is as planned.
+TEST_F(YearPlan, InDaysEachFigureIsRoundedUpOnItsOwnAndATypeIsSetOnlyOnTheWeeksOfEntities)
+{
+    db.execute("update RA_PLANS set PLAN_USE_DAYS = 1, PLAN_WORKHOURS_PER_DAY = 6 where PLAN_ID = :P", {{"P", plan}});
+    for (const auto& [entity, week, hours, type] :
+         {std::tuple{shipping, 8, 13, 0}, {stores, 9, 4, 0}, {stores, 10, 4, 1}})
+        db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, HOURS_TYPE) "
+                   "values (:P, :E, :W, :H, :T)",
+                   {{"P", plan}, {"E", entity}, {"W", week}, {"H", hours}, {"T", type}});
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        TPlan& model = *form.Plan();
+        EXPECT_EQ(grid.cell(0, "W8"), "3");
+        EXPECT_EQ(grid.rows({"CODE", "AllocatedResources"}).mid(0, 2), QStringList({"E1|3", "E2|2"}));
+        grid.click(1, "CODE");
+        EXPECT_EQ(GridDriver(form, "grAllocatedHours").rows().mid(0, 2), QStringList({"Audit|1", "Follow-up|1"}));
+        grid.click(0, "W5");
+        grid.type("W5", "2");
+        grid.post();
+        EXPECT_EQ(model.Audit(shipping.toInt64())->Week(5)->AllocatedResources(), 12);
+        grid.click(0, "W6");
+        grid.click(1, "W7", Qt::ShiftModifier);
+        app.ui.expectInput("2");
+        app.ui.trigger(form, "acSetValue");
+        for (const Value& entity : {shipping, stores})
+            for (int week : {6, 7})
+                EXPECT_EQ(model.Audit(entity.toInt64())->Week(week)->AllocatedResources(), 12) << week;
+        grid.click(2, "W5");
+        grid.type("W5", "1");
+        grid.post();
+
+        // From the Name column over weeks 5 and 6 of every row: the entities' weeks become follow-up, the training's
+        // stays other activities.
+        grid.click(0, "NAME");
+        grid.click(2, "W6", Qt::ShiftModifier);
+        app.ui.trigger(form, "acFollowUp");
+        EXPECT_EQ(model.Audit(shipping.toInt64())->Week(5)->HoursType(), phtFollowUp);
+        EXPECT_EQ(model.Audit(stores.toInt64())->Week(6)->HoursType(), phtFollowUp);
+        EXPECT_EQ(model.Audit(-training.toInt64())->Week(5)->HoursType(), phtOthers);
+        EXPECT_EQ(grid.style(2, "W5").background, AppProperties().ColorsProperties.PlanningColors.TypeActivity);
+        EXPECT_EQ(grid.cell(0, "NAME"), "Shipping");
+
+        grid.click(1, "W20");
+        app.ui.trigger(form, "acPrevAudit");
+        EXPECT_FALSE(grid.style(1, "W20").background.isValid());
+        ASSERT_NE(model.Audit(stores.toInt64())->Week(20), nullptr);
+        EXPECT_EQ(model.Audit(stores.toInt64())->Week(20)->HoursType(), phtPrevAudit);
+        app.ui.trigger(form, "acCancel");
+    });
+    EditYearPlan(plan.toInt64());
+
+    // In hours: 8 of audit and 16 of follow-up against 16 and 8 planned.
+    db.execute("update RA_PLANS set PLAN_USE_DAYS = 0 where PLAN_ID = :P", {{"P", plan}});
+    db.execute("delete from AUDITED_ENTITY_WEEK_PLAN");
+    for (const auto& [week, type] : {std::pair{2, 0}, {3, 1}, {4, 1}})
+        db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, HOURS_TYPE) "
+                   "values (:P, :E, :W, 8, :T)",
+                   {{"P", plan}, {"E", shipping}, {"W", week}, {"T", type}});
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        GridDriver grid(form, "grPlan");
+        EXPECT_EQ(grid.rows({"CODE", "PLANNED_HOURS", "AllocatedResources"}).front(), "E1|24|24");
+        EXPECT_EQ(grid.style(0, "PLANNED_HOURS").color, AppProperties().ColorsProperties.PlanningColors.HoursLower);
+        app.ui.trigger(form, "acCancel");
+    });
+    EditYearPlan(plan.toInt64());
+}
+
 // On the smallest screen the plan, as it opens, shows every row of its own and of its two lists of hours in sight,
 // the lists' type names whole, without scrolling any of them.
 TEST_F(YearPlan, OnASmallScreenEachPaneShowsItsRowsWhole)
