@@ -216,6 +216,10 @@ end
 create procedure UPDATE_STEP_MD (@step_arguments())
 as
 begin
+    -- A section under the ID of a methodology's root would take the root's place. Only a generator value that a
+    -- restarted server gives out again leads here, and then the save fails whole.
+    {method: if (PARENT_ID is not null and exists (select 1 from AUDIT_STRUCTURES where STRUCTURE_ID = :STEP_ID)) then
+        exception ERRINCORRECTOPERATION;}
     update AUDIT_STEPS
     set STEP_SHIF = :STEP_SHIF, STEP_NAME = :STEP_NAME, STEP_NO = iif(:STEP_NO = -1, STEP_NO, :STEP_NO),
         STEP_VISIBLE = :STEP_VISIBLE, STEP_ACTIVE = :STEP_ACTIVE, STEP_DESC = :STEP_DESC, NAMESPACE_ID = :NAMESPACE_ID,

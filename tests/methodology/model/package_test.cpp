@@ -1,3 +1,4 @@
+#include "core/database/vel_dm.h"
 #include "method_fixture.h"
 #include "methodology/xml/manifest.h"
 #include "platform/archive/archive.h"
@@ -203,6 +204,23 @@ TEST_F(Packages, ThatAreWrongOrDamagedGiveAMessageAndChangeNothing)
     }
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(outlineOf(*method), kSample);
+}
+
+// A new methodology's root takes its ID as the import opens it, before the import's transaction begins. A server that
+// dies and comes back in between may hand that ID out again, and a section stored under it took the root's place: the
+// methodology was imported one section short, its first section for a root. The trigger plays the server that forgot.
+TEST_F(Packages, WhoseSectionIsGivenTheRootsIDAgainAreRefusedWhole)
+{
+    method->ExportMethod(path);
+    VelDM->cnVel.defaultTransaction().executeVerbatim(
+        "create trigger TEST_GIVE_ROOT_ID_AGAIN for AUDIT_STEPS after insert position 100 as "
+        "declare ID bigint; begin if (new.STEP_SHIF = 'FA') then ID = gen_id(GEN_AUDIT_STEPS_ID, -1); end");
+    const QStringList before = rowCounts();
+
+    EXPECT_THAT(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); }), HasSubstr("IncorrectOperation"));
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(db.rows("select STRUCTURE_ID from AUDIT_STRUCTURES"), QStringList{QString::number(methodID)});
+    EXPECT_EQ(outlineOf(*reopened()), kSample);
 }
 
 TEST_F(Packages, CarryRulesAndReportThoseThatCannotBeStored)
