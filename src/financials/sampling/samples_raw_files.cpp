@@ -33,7 +33,8 @@ const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AU
                    "and MODIFIEDON is not null order by &order",
                    kChangedTables};
 // The marks of the engagement logged as deleted there and not made again since, by all four parts of their key;
-// MADE_OFFLINE is 1 for one that was made there before, which the server finds among the keys of earlier returns.
+// MADE_OFFLINE is 1 for one that was made there (its first logged operation is an insertion), which the server deletes
+// only where an earlier return brought it.
 #define SAMPLE_RECORD_KEYS(LOG, ALIAS)                                                                                 \
     "join IBE$LOG_KEYS " ALIAS "S on " ALIAS "S.LOG_TABLES_ID = " LOG ".ID and " ALIAS "S.KEY_FIELD = 'SAMPLE_ID' "    \
     "and " ALIAS "S.KEY_VALUE = S.KEY_VALUE "                                                                          \
@@ -46,18 +47,21 @@ const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AU
 const Sql kDeletedRecords{
     "/* owner */ select distinct cast(S.KEY_VALUE as bigint) as SAMPLE_ID, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
     "cast(N.KEY_VALUE as varchar(31)) as TABLE_NAME, cast(R.KEY_VALUE as bigint) as RECORD_ID, "
-    "iif(exists (select 1 from IBE$LOG_TABLES M " SAMPLE_RECORD_KEYS(
-        "M", "X") "where M.TABLE_NAME = T.TABLE_NAME "
-                  "and M.OPERATION = 'I' and M.ID < T.ID), 1, 0) as MADE_OFFLINE "
-                  "from IBE$LOG_TABLES T "
-                  "join IBE$LOG_KEYS S on S.LOG_TABLES_ID = T.ID and S.KEY_FIELD = 'SAMPLE_ID' "
-                  "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
-                  "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
-                  "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
-                  "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
-                  "and not exists (select 1 from IBE$LOG_TABLES I " SAMPLE_RECORD_KEYS(
-                      "I", "Y") "where I.TABLE_NAME = T.TABLE_NAME "
-                                "and I.OPERATION = 'I' and I.ID > T.ID)"};
+    "iif((select min(M.ID) from IBE$LOG_TABLES M " SAMPLE_RECORD_KEYS(
+        "M",
+        "X") "where M.TABLE_NAME = T.TABLE_NAME and M.OPERATION = 'I') < "
+             "(select min(F.ID) from IBE$LOG_TABLES F " SAMPLE_RECORD_KEYS(
+                 "F",
+                 "Z") "where F.TABLE_NAME = T.TABLE_NAME and F.OPERATION = 'D'), 1, 0) as MADE_OFFLINE "
+                      "from IBE$LOG_TABLES T "
+                      "join IBE$LOG_KEYS S on S.LOG_TABLES_ID = T.ID and S.KEY_FIELD = 'SAMPLE_ID' "
+                      "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
+                      "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
+                      "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
+                      "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
+                      "and not exists (select 1 from IBE$LOG_TABLES I " SAMPLE_RECORD_KEYS(
+                          "I", "Y") "where I.TABLE_NAME = T.TABLE_NAME "
+                                    "and I.OPERATION = 'I' and I.ID > T.ID)"};
 #undef SAMPLE_RECORD_KEYS
 
 const Sql kInsertSample{"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, "
@@ -83,6 +87,11 @@ const Sql kDeleteRecord{"delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID
 
 constexpr const char* kSamplePairs = "AD_SAMPLES";
 constexpr const char* kSamplesView = "VIEW_USER_AD_SAMPLES_S";
+// A sample's mark is named by its sample and record.
+const TRowWithoutKey kMark{.Object = "AD_SAMPLES_RECORDS",
+                           .Key = {"SAMPLE_ID", "AUDIT_ID", "TABLE_NAME", "RECORD_ID"},
+                           .Present = kRecordPresent,
+                           .Counted = "VIEW_USER_AD_SAMPLES_RECS_S"};
 
 } // namespace
 
@@ -144,14 +153,10 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
     }
     // A sample's mark is named by its sample and record: one that an earlier return brought stays deleted where a
     // colleague deleted it meanwhile.
-    const TRowWithoutKey mark{.Object = "AD_SAMPLES_RECORDS",
-                              .Key = {"SAMPLE_ID", "AUDIT_ID", "TABLE_NAME", "RECORD_ID"},
-                              .Present = kRecordPresent,
-                              .Counted = "VIEW_USER_AD_SAMPLES_RECS_S"};
     Query insert(write, kInsertRecord);
     for (Record row : ReadRawSection(base + "-recs-i")) {
         row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
-        ApplyReturnedRow(write, mark, insert, row);
+        ApplyReturnedRow(write, kMark, insert, row);
     }
 }
 
@@ -175,10 +180,11 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileDeleted(Transaction& write, c
         row.set("AUDIT_ID", FAuditID);
         write.execute(kDeleteSample, row);
     }
-    for (Record row : ReadDeletedKeysSection(write, base + "-recs-d", {{"SAMPLE_ID", kSamplePairs}})) {
-        row.set("AUDIT_ID", FAuditID);
+    // A mark that the copy made and deleted again never reached the server, whose mark of the same sample and record
+    // is a colleague's: it goes only where an earlier return brought it.
+    for (const Record& row :
+         ReadDeletedRowsSection(write, base + "-recs-d", {{"SAMPLE_ID", kSamplePairs}}, kMark, FAuditID))
         write.execute(kDeleteRecord, row);
-    }
 }
 
 } // namespace quenley

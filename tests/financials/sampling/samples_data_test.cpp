@@ -287,6 +287,83 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
     EXPECT_THAT(samples(db, other), ElementsAre("Foreign|AD_DOC_DIARY|Year end|TMonetarySample|<Sample/>"));
 }
 
+// A mark that the copy made and deleted again between two returns never reached the server, which may meanwhile hold a
+// colleague's mark of the same sample and record: the return touches nothing for it. One that an earlier return
+// brought, and one that came with the engagement, go where the copy deleted them.
+TEST_F(SampleRawFiles, AMarkMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServersMarkAlone)
+{
+    // A colleague's sample on the server under the key that the copy draws next, with a mark on the second line.
+    const qint64 clash = 900001;
+    db.execute("insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
+               "values (:S, :A, 'Colleague''s', 'AD_DOC_DIARY', 'TManualSample')",
+               {{"S", clash}, {"A", audit}});
+    mark(db, clash, audit, "AD_DOC_DIARY", journal[1], 1, 0, 0, {});
+
+    // Offline: a sample drawn with a mark on the second line and deleted again; the first line marked in the journal
+    // sample and unmarked again; the third line's mark, which came with the engagement, deleted, made and deleted
+    // again; the second purchase marked, which the first return brings.
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const qint64 passing = addSample(second, audit, "Passing", "AD_DOC_DIARY");
+    ASSERT_EQ(passing, clash);
+    mark(second, passing, audit, "AD_DOC_DIARY", journal[1], 1, 0, 0, {});
+    second.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", passing}, {"A", audit}});
+    const auto unmark = [&](qint64 sample, qint64 record) {
+        second.execute("delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :S and AUDIT_ID = :A "
+                       "and RECORD_ID = :R",
+                       {{"S", sample}, {"A", audit}, {"R", record}});
+    };
+    mark(second, journalSample, audit, "AD_DOC_DIARY", journal[0], 1, 0, 0, {});
+    unmark(journalSample, journal[0]);
+    unmark(journalSample, journal[2]);
+    mark(second, journalSample, audit, "AD_DOC_DIARY", journal[2], 1, 0, 0, {});
+    unmark(journalSample, journal[2]);
+    mark(second, purchasesSample, audit, "AD_RD_DDS_POKUPKI", purchases[1], 1, 0, 0, {});
+    // Meanwhile on the server a colleague marks the first line in the journal sample.
+    mark(db, journalSample, audit, "AD_DOC_DIARY", journal[0], 1, 1, 0, "Colleague's");
+
+    // Each return of the one package that took the engagement, merged as the merge does.
+    const Value package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA");
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+               "values (:D, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+               {{"D", package}});
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+               {{"D", package}, {"A", audit}});
+    db.execute("update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values ('OfflineData', "
+               "(select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 'W') matching (ACL_SHIF, EMPLOYEE_ID)");
+    const auto returnOfPackage = [&](const QString& returnID) {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            TSamplesRawFiles(audit).ExportOfflineDataToRawFile(read, base());
+        }
+        TSamplesRawFiles files(audit);
+        Transaction back(db.admin());
+        back.start();
+        const Params merging{{"A", audit}, {"R", returnID}, {"D", package}};
+        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"}, merging).toInt(), 1);
+        files.ImportOfflineDataFromRawFileNew(back, base());
+        files.ImportOfflineDataFromRawFileUpdated(back, base());
+        files.ImportOfflineDataFromRawFileDeleted(back, base());
+        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
+        back.commit();
+    };
+    returnOfPackage("first");
+    EXPECT_THAT(marks(db, audit),
+                ElementsAre("Colleague's|AD_DOC_DIARY|J-2|1|0|0|-|-",
+                            "Journal MUS|AD_DOC_DIARY|J-1|1|1|0|Colleague's|stamped",
+                            "Journal MUS|AD_DOC_DIARY|J-2|1|1|1|Amount differs|stamped",
+                            "Purchases|AD_RD_DDS_POKUPKI|P-1|1|0|0|-|-", "Purchases|AD_RD_DDS_POKUPKI|P-2|1|0|0|-|-"));
+
+    // The purchase's mark that the first return brought, deleted offline, goes with the second; the colleague's stay.
+    unmark(purchasesSample, purchases[1]);
+    returnOfPackage("second");
+    EXPECT_THAT(marks(db, audit), ElementsAre("Colleague's|AD_DOC_DIARY|J-2|1|0|0|-|-",
+                                              "Journal MUS|AD_DOC_DIARY|J-1|1|1|0|Colleague's|stamped",
+                                              "Journal MUS|AD_DOC_DIARY|J-2|1|1|1|Amount differs|stamped",
+                                              "Purchases|AD_RD_DDS_POKUPKI|P-1|1|0|0|-|-"));
+}
+
 TEST_F(SampleRawFiles, AReturnIntoACompletedEngagementChangesNothingAndStopsNothing)
 {
     second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
