@@ -84,6 +84,16 @@ int VersionOf(TTrialBalanceSection section)
                                                       : tbrPrevious;
 }
 
+/// A row of a version, which is named by its account and group, as the return records it.
+TRowWithoutKey VersionRow(TTrialBalanceSection section)
+{
+    const int version = VersionOf(section);
+    return {.Object = kTables[int(section)][1].second,
+            .Key = {"ACCOUNT_ID", "AUDIT_ID", "REPORT_ID"},
+            .Present = kVersionRowPresent.variant(version),
+            .Counted = kVersionViews[version][0].second};
+}
+
 } // namespace
 
 QString TTrialBalanceRawFiles::BaseName(TTrialBalanceSection section)
@@ -205,14 +215,9 @@ void TTrialBalanceReturn::NewAccounts()
 
 void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
 {
-    // A row of a version is named by its account and group: one that an earlier return brought stays deleted where a
-    // colleague deleted it meanwhile.
-    const int version = VersionOf(section);
-    const TRowWithoutKey kind{.Object = kTables[int(section)][1].second,
-                              .Key = {"ACCOUNT_ID", "AUDIT_ID", "REPORT_ID"},
-                              .Present = kVersionRowPresent.variant(version),
-                              .Counted = kVersionViews[version][0].second};
-    Query insert(FTransaction, kInsertVersionRow.variant(version));
+    // One that an earlier return brought stays deleted where a colleague deleted it meanwhile.
+    const TRowWithoutKey kind = VersionRow(section);
+    Query insert(FTransaction, kInsertVersionRow.variant(VersionOf(section)));
     for (Record row : ReadRawSection(File(section, "-i"))) {
         row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
             .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
@@ -249,14 +254,16 @@ void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 void TTrialBalanceReturn::Deleted(TTrialBalanceSection section)
 {
     // A row made offline is deleted where an earlier return brought it, a row of the versions on the server's keys of
-    // its account and group.
+    // its account and group. One that the copy made and deleted again between two returns never reached the server,
+    // whose row under the same keys is a colleague's.
     const QString file = File(section, "-d");
     const std::vector<Record> rows =
         section == TTrialBalanceSection::ChartOfAccounts
             ? ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs, true}})
         : section == TTrialBalanceSection::Groups
             ? ReadDeletedKeysSection(FTransaction, file, {{"ITEM_ID", kGroupPairs, true}})
-            : ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}});
+            : ReadDeletedRowsSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}},
+                                     VersionRow(section), FAuditID);
     for (Record row : rows) {
         row.set("AUDIT_ID", FAuditID);
         switch (section) {

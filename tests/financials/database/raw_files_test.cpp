@@ -252,5 +252,88 @@ TEST_F(TrialBalanceRawFiles, AVersionRowThatAnEarlierReturnBroughtStaysDeletedWh
                                                     testing::Not(testing::Contains("S|702|Branch|11.00|0.00|-"))));
 }
 
+// A row of a version that the copy made and deleted again between two returns never reached the server, which may
+// meanwhile hold a colleague's row of the same account and group, or one of his account under the key that the copy
+// drew: the return touches nothing for it. One that an earlier return brought goes where the copy deleted it.
+TEST_F(TrialBalanceRawFiles, AVersionRowMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServersRowAlone)
+{
+    const Params a{{"A", audit}};
+    // A colleague's account on the server under the key that the copy draws next, with its balance.
+    const qint64 clash = 900001;
+    db.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+               "values (:ID, :A, '999', 'A colleague''s')",
+               {{"ID", clash}, {"A", audit}});
+    store("START", clash, root, {0, 0, 0, 0, 13, 0});
+    {
+        Transaction read(db.admin(), Transaction::ReadOnly);
+        TTrialBalanceRawFiles::ExportVersion(read, tbrInitial, audit, file("initial"));
+    }
+    {
+        Transaction write(second.admin());
+        write.start();
+        TTrialBalanceRawFiles::ImportVersion(write, tbrInitial, file("initial"));
+        write.commit();
+    }
+
+    // Offline: an account made with a balance and deleted again; Sales given a balance in Branch and cleared again;
+    // Cash given a closing figure, which the first return brings.
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const qint64 passing = second
+                               .scalar("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
+                                       "ACCOUNT_NAME) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '998', "
+                                       "'Passing') returning ACCOUNT_ID",
+                                       a)
+                               .toInt64();
+    ASSERT_EQ(passing, clash);
+    const auto balance = [&](const char* version, qint64 account, qint64 group, int closing) {
+        second.execute(QString("execute procedure UPDATE_AD_TB_%1(:ACC, :A, :R, 0, 0, 0, 0, :K, 0)").arg(version),
+                       {{"ACC", account}, {"A", audit}, {"R", group}, {"K", closing}});
+    };
+    const auto clear = [&](const char* view, qint64 account, qint64 group) {
+        second.execute(QString("delete from %1 where ACCOUNT_ID = :ACC and AUDIT_ID = :A and REPORT_ID = :R").arg(view),
+                       {{"ACC", account}, {"A", audit}, {"R", group}});
+    };
+    balance("START", passing, root, 21);
+    clear("VIEW_USER_AD_TB_INITIAL_S", passing, root);
+    second.execute("delete from VIEW_USER_AS_AUDIT_ACCCHART_S where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
+                   {{"ACC", passing}, {"A", audit}});
+    balance("START", sales, branch, 22);
+    clear("VIEW_USER_AD_TB_INITIAL_S", sales, branch);
+    balance("FINISH", cash, root, 23);
+    // Meanwhile on the server a colleague gives Sales its balance in Branch.
+    store("START", sales, branch, {0, 0, 0, 0, 0, 14});
+
+    // Each return of the one package that took the engagement, merged as the merge does.
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+               "values (5, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)");
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (5, :A)", a);
+    const auto returnOf = [&](const QString& returnID) {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            for (const TTrialBalanceSection section : {ChartOfAccounts, Groups, Initial, Control, Previous})
+                TTrialBalanceRawFiles::ExportChanges(read, section, audit,
+                                                     file(TTrialBalanceRawFiles::BaseName(section)));
+        }
+        Transaction back(db.admin());
+        back.start();
+        const Params merging{{"A", audit}, {"R", returnID}};
+        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 5)"}, merging).toInt(), 1);
+        TTrialBalanceReturn(back, audit, folder.path()).Apply();
+        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
+        back.commit();
+    };
+    const QStringList kept{"P|501||8.00|0.00|-", "S|501|Branch|7.00|0.00|-", "S|501|Trial balance|5.00|6.00|Counted",
+                           "S|702|Branch|0.00|14.00|-", "S|999|Trial balance|13.00|0.00|-"};
+    returnOf("first");
+    EXPECT_THAT(versions(db, audit),
+                testing::UnorderedElementsAreArray(kept + QStringList{"F|501||23.00|0.00|-", "F|702||0.00|9.00|-"}));
+
+    // Cash's closing figure that the first return brought, cleared offline, goes with the second.
+    clear("VIEW_USER_AD_TB_CONTROL_S", cash, root);
+    returnOf("second");
+    EXPECT_THAT(versions(db, audit), testing::UnorderedElementsAreArray(kept + QStringList{"F|702||0.00|9.00|-"}));
+}
+
 } // namespace
 } // namespace quenley::test
