@@ -111,6 +111,8 @@ const Sql kSectionPresent{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TST_S "
                           "where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
 const Sql kPaperPresent{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TIT_S "
                         "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
+const Sql kPlanTaskPresent{
+    "select count(*) from VIEW_USER_AD_AUDIT_SCH_TASK_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 
 constexpr const char* kTaskPairs = "PM_TASKS";
 constexpr const char* kTasksView = "VIEW_USER_AUDIT_PM_TASKS_S";
@@ -134,13 +136,21 @@ void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qi
     }
 }
 
-/// The same for the new links of tasks to sections or papers (`table`), which have no key of their own: one that an
-/// earlier return brought stays deleted where a colleague deleted it meanwhile, and is counted under `view`.
-void ApplyNewLinks(Transaction& write, const SqlText& apply, const Sql& present, const QString& fileName, qint64 audit,
-                   int table, const char* view)
+/// A row of the plan without a key of its own (`table`: a task's row in the plan, its link to a section or a paper),
+/// named by its task and what it links, and counted under its view where it is not applied.
+TRowWithoutKey LinkOf(int table)
 {
-    const TRowWithoutKey link{
-        .Object = kTables[table].Table, .Key = kTables[table].Keys, .Present = present, .Counted = view};
+    const auto [present, view] = table == kPlanTasks  ? std::pair{&kPlanTaskPresent, "VIEW_USER_AD_AUDIT_SCH_TASK_S"}
+                                 : table == kSections ? std::pair{&kSectionPresent, "VIEW_USER_AD_AUDIT_SCH_TST_S"}
+                                                      : std::pair{&kPaperPresent, "VIEW_USER_AD_AUDIT_SCH_TIT_S"};
+    return {.Object = kTables[table].Table, .Key = kTables[table].Keys, .Present = *present, .Counted = view};
+}
+
+/// The same for the new rows of such a table: one that an earlier return brought stays deleted where a colleague
+/// deleted it meanwhile, and is counted.
+void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, int table)
+{
+    const TRowWithoutKey link = LinkOf(table);
     Query statement(write, apply);
     for (Record row : ReadRawSection(fileName)) {
         if (!row["TASK_ID"].isNull())
@@ -164,11 +174,21 @@ void ApplyChanges(Transaction& write, const SqlText& apply, const QString& fileN
 
 /// The deletions of a section, on the server's keys: a task that the copy made is the one an earlier return brought,
 /// and the rows of one that no return brought are not there to delete.
-void ApplyDeletions(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, bool ownTask)
+void ApplyDeletions(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit)
 {
     Query statement(write, apply);
-    for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, ownTask}}))
+    for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, true}}))
         statement.execute(row.set("AUDIT_ID", audit));
+}
+
+/// The same for a table of rows without a key of their own: one that the copy made and deleted again between two
+/// returns never reached the server, whose row under the same keys is a colleague's, and goes only where an earlier
+/// return brought it.
+void ApplyDeletedLinks(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, int table)
+{
+    Query statement(write, apply);
+    for (const Record& row : ReadDeletedRowsSection(write, fileName, {{"TASK_ID", kTaskPairs}}, LinkOf(table), audit))
+        statement.execute(row);
 }
 
 } // namespace
@@ -209,17 +229,15 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
                 parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());
         }
     }
-    Apply(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit);
+    ApplyNewLinks(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit, kPlanTasks);
     {
         Query parent(write, kSetParent);
         for (const auto& [task, copyParent] : parents)
             parent.execute(
                 {{"TASK_ID", task}, {"AUDIT_ID", audit}, {"PARENT_TASK_ID", PairedID(write, copyParent, kTaskPairs)}});
     }
-    ApplyNewLinks(write, kInsertSection, kSectionPresent, SectionOf(base, kSections, "-i"), audit, kSections,
-                  "VIEW_USER_AD_AUDIT_SCH_TST_S");
-    ApplyNewLinks(write, kInsertPaper, kPaperPresent, SectionOf(base, kPapers, "-i"), audit, kPapers,
-                  "VIEW_USER_AD_AUDIT_SCH_TIT_S");
+    ApplyNewLinks(write, kInsertSection, SectionOf(base, kSections, "-i"), audit, kSections);
+    ApplyNewLinks(write, kInsertPaper, SectionOf(base, kPapers, "-i"), audit, kPapers);
 }
 
 void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
@@ -239,10 +257,10 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& wri
     // A deleted task first, while the plan still holds it, with its links; then the plan rows that the copy took away
     // from a task it kept, and the links it removed.
     const qint64 audit = FMethod.AuditID();
-    ApplyDeletions(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit, true);
-    ApplyDeletions(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, false);
-    ApplyDeletions(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, false);
-    ApplyDeletions(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, false);
+    ApplyDeletions(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit);
+    ApplyDeletedLinks(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, kPlanTasks);
+    ApplyDeletedLinks(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, kSections);
+    ApplyDeletedLinks(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, kPapers);
 }
 
 } // namespace quenley

@@ -670,6 +670,94 @@ TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNe
         << "the template follows the new task to its new key";
 }
 
+// A link of a task that the copy made and deleted again between two returns never reached the server, which may
+// meanwhile hold a colleague's link under the same keys, or a task of his under the key that the copy drew: the return
+// touches nothing for it. One that an earlier return brought goes where the copy deleted it.
+TEST_F(ProjectPlanOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServersLinkAlone)
+{
+    // A colleague's task in the plan under the key that the copy draws next, on section B.2 and paper A11.
+    const qint64 clash = 900001;
+    const auto link = [&](TestDatabase& in, qint64 task, const QString& paper) {
+        in.execute("insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)",
+                   {{"I", itemID(paper)}, {"A", auditID}, {"T", task}});
+    };
+    const auto unlink = [&](qint64 task, const QString& paper) {
+        second.execute("delete from AD_AUDIT_SCHEDULE_TASK_ITEM where ITEM_ID = :I and AUDIT_ID = :A and TASK_ID = :T",
+                       {{"I", itemID(paper)}, {"A", auditID}, {"T", task}});
+    };
+    db.execute("insert into PM_TASKS (TASK_ID, TASK_TITLE, CREATOR_ID) values (:T, 'Colleague''s', :E)",
+               {{"T", clash}, {"E", ben}});
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 8)",
+               {{"T", clash}, {"A", auditID}});
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+               "values (:S, :A, :T, 0)",
+               {{"S", sectionID("B.2")}, {"A", auditID}, {"T", clash}});
+    link(db, clash, "A11");
+
+    // Offline: a task made on B.2 and A11 and deleted again; Fieldwork linked to A11 and unlinked again, and linked to
+    // B11, which the first return brings.
+    const qint64 passing = addOfflineTask("Passing", {});
+    ASSERT_EQ(passing, clash);
+    second.execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                   "values (:S, :A, :T, 0)",
+                   {{"S", sectionID("B.2")}, {"A", auditID}, {"T", passing}});
+    link(second, passing, "A11");
+    second.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", passing}});
+    const qint64 fieldworkTask = taskOf(second, "Fieldwork").toInt64();
+    link(second, fieldworkTask, "A11");
+    unlink(fieldworkTask, "A11");
+    link(second, fieldworkTask, "B11");
+    // Meanwhile on the server a colleague links Fieldwork to A11.
+    link(db, fieldworkTask, "A11");
+
+    // Each return of the one package that took the engagement, merged by Anna as the merge does.
+    const Value package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA");
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (:D, :E, 1)",
+               {{"D", package}, {"E", anna}});
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+               {{"D", package}, {"A", auditID}});
+    db.execute("update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values ('OfflineData', :E, 'W') "
+               "matching (ACL_SHIF, EMPLOYEE_ID)",
+               {{"E", anna}});
+    const auto returnOfPackage = [&](const QString& returnID) {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            read.start();
+            plan().ExportOfflineDataToRawFile(read, base);
+        }
+        Transaction back(VelDM->cnVel);
+        back.start();
+        const Params merging{{"A", auditID}, {"R", returnID}, {"D", package}};
+        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"}, merging).toInt(), 1);
+        plan().ImportOfflineDataFromRawFileNew(back, base);
+        plan().ImportOfflineDataFromRawFileUpdated(back, base);
+        plan().ImportOfflineDataFromRawFileDeleted(back, base);
+        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
+        back.commit();
+    };
+    // "task|section or paper" of every link of the plan on the server, and "task|-" of every task in it.
+    const auto links = [&] {
+        return db.rows("select T.TASK_TITLE || '|-' from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T "
+                       "on T.TASK_ID = S.TASK_ID where S.AUDIT_ID = :A union all "
+                       "select T.TASK_TITLE || '|' || St.STEP_SHIF from AD_AUDIT_SCHEDULE_TASK_STEP L "
+                       "join PM_TASKS T on T.TASK_ID = L.TASK_ID join AS_AUDIT_STEPS St on St.STEP_ID = L.STEP_ID "
+                       "and St.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A union all "
+                       "select T.TASK_TITLE || '|' || I.ITEM_SHIF from AD_AUDIT_SCHEDULE_TASK_ITEM L "
+                       "join PM_TASKS T on T.TASK_ID = L.TASK_ID join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID "
+                       "and I.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A",
+                       {{"A", auditID}});
+    };
+    const QStringList kept{"Colleague's|-",     "Colleague's|B.2", "Colleague's|A11", "Fieldwork|-", "Fieldwork|A11",
+                           "Inventory count|-", "Planning|-",      "Planning|B.2",    "Planning|B11"};
+    returnOfPackage("first");
+    EXPECT_THAT(links(), testing::UnorderedElementsAreArray(kept + QStringList{"Fieldwork|B11"}));
+
+    // The link that the first return brought, removed offline, goes with the second; the colleague's stay.
+    unlink(fieldworkTask, "B11");
+    returnOfPackage("second");
+    EXPECT_THAT(links(), testing::UnorderedElementsAreArray(kept));
+}
+
 // The server judges every row that a return writes: the partner, who may not change the plan, and anybody on a
 // completed engagement keep what the server has, and the return goes on without an error.
 TEST_F(ProjectPlanOfflineReturn, AReturnThatTheServerRefusesChangesNothingAndStopsNothing)
