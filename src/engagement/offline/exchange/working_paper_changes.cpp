@@ -118,6 +118,9 @@ const Sql kMergeTickmark{"execute procedure OFFLINE_MERGE_TICKMARK(:TICKMARK_ID,
                          ":TICKMARK_TEXT, :IS_DELETE)"};
 const Sql kKnownTickmark{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', null)"};
 const Sql kMergeLink{"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :IS_DELETE)"};
+// A link is recorded by the server's key of its tickmark and its paper, as OFFLINE_MERGE_TICKMARK_LINK records it.
+const Sql kLinkBroughtBefore{
+    "select BROUGHT from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'AD_TICKMARKS_ITEMS', :ROW_KEY)"};
 const Sql kMergeFile{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:AUDIT_ID, :ITEM_ID, :TICKMARK_ID, :FILE_ID, "
                      ":FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED, :IS_UPDATE)"};
 const Sql kMergeMark{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
@@ -253,7 +256,22 @@ void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 
             Run(tickmark, row, deleting);
         });
     }
-    Apply(write, kMergeLink, base + "-tm-wp-d", Record{audit}.set("IS_DELETE", 1));
+    {
+        // A link that the copy made goes only where an earlier return brought it: made and deleted between two
+        // returns, it never reached the server, whose link of the same tickmark and paper is a colleague's.
+        Query link(write, kMergeLink);
+        const Record deleting = Record{audit}.set("IS_DELETE", 1);
+        ForEachRow(base + "-tm-wp-d", [&](const Record& row) {
+            const Value* made = row.find(u"MADE_OFFLINE");
+            if (made && made->toInt() == 1) {
+                const qint64 tickmark = PairedID(write, row["TICKMARK_ID"].toInt64(), "AD_TICKMARKS");
+                const QString name = QString::number(tickmark) + '|' + row["ITEM_ID"].toString();
+                if (write.scalar(kLinkBroughtBefore, {{"AUDIT_ID", auditID}, {"ROW_KEY", name}}).toInt() != 1)
+                    return;
+            }
+            Run(link, row, deleting);
+        });
+    }
 }
 
 void ImportOfflineWorkingPaperDataFromRawFileState(Transaction& write, qint64 auditID, const QString& base)

@@ -422,6 +422,67 @@ TEST_F(OfflineMerge, ASecondReturnMakesNoLinkAgainThatAColleagueDeletedAndAddsTh
         << summary.Text().toStdString();
 }
 
+// A link of a tickmark that the copy made and deleted again between two returns never reached the server, which may
+// meanwhile hold Ben's link of the same tickmark and paper, or one of his tickmark under the key that the copy drew:
+// the return touches nothing for it. One that an earlier return brought goes where the copy deleted it.
+TEST_F(OfflineMerge, ATickmarksLinkMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServersLinkAlone)
+{
+    const auto link = [&](TestDatabase& in, const Value& tickmark, qint64 item) {
+        in.execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                   {{"T", tickmark}, {"A", auditID}, {"I", item}});
+    };
+    const auto unlink = [&](const Value& tickmark, qint64 item) {
+        copy->execute("delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A "
+                      "and ITEM_ID = :I",
+                      {{"T", tickmark}, {"A", auditID}, {"I", item}});
+    };
+    const auto bens = [&](const char* sql, const Params& params) {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        const Value result = work.scalar(SqlText::dynamic(sql), params);
+        work.commit();
+        return result;
+    };
+    // Ben's tickmark on the server under the key that the copy draws next, on B12 and linked to B21.
+    db.execute("alter sequence GEN_AD_TICKMARKS_ID restart with 900000");
+    const Value his = bens("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Ben''s')",
+                           {{"I", b12}, {"A", auditID}});
+    bens("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+         {{"T", his}, {"A", auditID}, {"I", b21}});
+
+    // Offline: a tickmark made on B12, linked to B21 and deleted again; the old tickmark linked to B21 and unlinked
+    // again, and linked to B12, which the first return brings.
+    const Value passing =
+        copy->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Passing')",
+                     {{"I", b12}, {"A", auditID}});
+    ASSERT_EQ(passing, his);
+    link(*copy, passing, b21);
+    copy->execute("execute procedure DELETE_AD_TICKMARKS(:T, :A)", {{"T", passing}, {"A", auditID}});
+    link(*copy, oldTickmark, b21);
+    unlink(oldTickmark, b21);
+    link(*copy, oldTickmark, b12);
+    // Meanwhile Ben links the old tickmark to B21 on the server.
+    bens("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+         {{"T", oldTickmark}, {"A", auditID}, {"I", b21}});
+
+    const auto links = [&] {
+        return db.rows("select T.TICKMARK_TEXT, I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AD_TICKMARKS T "
+                       "on T.TICKMARK_ID = L.TICKMARK_ID and T.AUDIT_ID = L.AUDIT_ID join AS_AUDIT_STEP_ITEMS I "
+                       "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A order by 1, 2",
+                       {{"A", auditID}});
+    };
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(links(), (QStringList{"Ben's|B21", "Old|B12", "Old|B21"}));
+
+    // The link that the first return brought, removed offline, goes with the second; Ben's stay.
+    unlink(oldTickmark, b12);
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(links(), (QStringList{"Ben's|B21", "Old|B21"}));
+}
+
 // The engagement was locked on the server while the laptop was away.
 TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
 {
