@@ -234,8 +234,20 @@ TEST_F(GridExport, APictureFollowsTheGridOnAPageOfItsOwnUnderItsTitle)
 }
 
 // The preview's "Page 1 of 2" stayed on page 1 while Next turned to the second page; scrolling still moves it.
+// Previous and Next are offered only where there is a page to turn to: on "Page 1 of 1" they did nothing.
 TEST_F(GridExport, ThePreviewSaysWhichPageIsShown)
 {
+    {
+        GridDriver one = show(ledgerGrid());
+        ui.expectDialog([this](QWidget& preview) {
+            UiDriver::settle();
+            EXPECT_FALSE(ui.isEnabled(preview, "acPrevious"));
+            EXPECT_FALSE(ui.isEnabled(preview, "acNext"));
+            ui.trigger(preview, "acClose");
+        });
+        PrintPreviewGrid(*one, {"Report: Ledger", ""});
+        ui.verify();
+    }
     for (int code = 1000; code < 1070; ++code)
         ledger.append({{"CODE", code}, {"NAME", "Extra"}, {"DEBIT", 1}});
     GridDriver grid = show(ledgerGrid());
@@ -248,8 +260,10 @@ TEST_F(GridExport, ThePreviewSaysWhichPageIsShown)
             return QString();
         };
         EXPECT_EQ(position(), "Page 1 of 2");
+        EXPECT_FALSE(ui.isEnabled(preview, "acPrevious"));
         ui.trigger(preview, "acNext");
         EXPECT_EQ(position(), "Page 2 of 2");
+        EXPECT_FALSE(ui.isEnabled(preview, "acNext"));
         ui.trigger(preview, "acPrevious");
         EXPECT_EQ(position(), "Page 1 of 2");
         auto* view = preview.findChild<QAbstractScrollArea*>();

@@ -78,9 +78,11 @@ private:
             new Action(this, "acZoomOut", tr("Zoom out"), "zoom-out", [this] { m_pages.zoomOut(1.2); }),
             new Action(this, "acWholePage", tr("Whole page"), "zoom-fit", [this] { m_pages.fitInView(); }),
             Separator{},
-            new Action(this, "acPrevious", tr("Previous"), "previous", turn(-1)),
+            new Action(this, "acPrevious", tr("Previous"), "previous",
+                       {.run = turn(-1), .enabled = [this] { return m_pages.currentPage() > 1; }}),
             m_position,
-            new Action(this, "acNext", tr("Next"), "next", turn(1)),
+            new Action(this, "acNext", tr("Next"), "next",
+                       {.run = turn(1), .enabled = [this] { return m_pages.currentPage() < m_pages.pageCount(); }}),
             Separator{},
             new Action(this, "acClose", tr("Close"), "close", [this] { reject(); })};
     }
