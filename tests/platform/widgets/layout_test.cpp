@@ -1,6 +1,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/editors/editors.h"
 #include "platform/widgets/layout/layout_designer.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
 
 #include <QApplication>
@@ -144,6 +145,38 @@ TEST_F(Layouts, APageThatMayNotBeUsedHasItsTabGreyedWhereverItStands)
     form.item("tsGeneral").setVisible(false);
     ASSERT_EQ(tabs.tabText(0), "Dependencies");
     EXPECT_FALSE(tabs.isTabEnabled(0));
+}
+
+TEST_F(Layouts, ATabGroupKeepsTheWindowsMarginWhereNothingPaddedHoldsIt)
+{
+    // In a window laid out flush, as a page of a paper opened alone is: the tabs lead it, and below them a splitter
+    // holds a group beside a tab group. Each bar stands off the edges as the group does, and a page's editor lines
+    // up with the group's.
+    show(Column{Tabs{Page{"One", "A"}.named("tsOne")}.named("tabsTop"),
+                Splitter{Group{"Group", "B"}.named("lgGroup"), Tabs{Page{"Two", "C"}.named("tsTwo")}.named("tabsLow")}
+                    .vertical()
+                    .stretch(1)}
+             .flush());
+    const int margin = spacing::kWindowMargin;
+    for (const char* name : {"tabsTop", "tabsLow"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(place(name).left(), margin);
+        EXPECT_EQ(place(name).right(), form.width() - 1 - margin);
+    }
+    EXPECT_EQ(place("tabsTop").top(), margin) << "the tabs that lead the window";
+    EXPECT_EQ(place("C").left(), place("B").left()) << "the page's editor and the group's";
+
+    // Pages laid out flush, as lists that fill the window from edge to edge are, keep their tabs there with them.
+    LayoutView edgeToEdge(Column{Tabs{Page{"One", "A"}.flush().named("tsOne")}.named("tabs")}.of(data).flush());
+    edgeToEdge.resize(600, 400);
+    ui.show(edgeToEdge);
+    EXPECT_EQ(edgeToEdge.widget("tabs").mapTo(&edgeToEdge, QPoint()).x(), 0);
+
+    // Inside a padded column the column's margin is the tabs' own: none is added to it.
+    LayoutView padded(Column{Tabs{Page{"One", "D"}.named("tsOne")}.named("tabs"), Input{"E"}}.of(data));
+    padded.resize(600, 400);
+    ui.show(padded);
+    EXPECT_EQ(padded.widget("tabs").mapTo(&padded, QPoint()).x(), margin);
 }
 
 TEST_F(Layouts, SplittersAndCollapsedGroupsAreRemembered)

@@ -353,6 +353,21 @@ void LayoutTabs::arrange()
         QMetaObject::invokeMethod(this, &LayoutTabs::announcePage, Qt::QueuedConnection);
 }
 
+/// A tab group that nothing padded holds would draw its bar from the window's edge: it keeps the window's margin
+/// around it, above only where it leads its column, and its pages then keep only the room under their bar. Pages
+/// laid out flush, lists that fill the window from edge to edge, keep their tabs at the edge with them.
+void LayoutTabs::pad()
+{
+    const bool pagesPad =
+        std::ranges::any_of(shownChildren(), [](const LayoutItem* page) { return !page->m_spec.flush; });
+    const bool padded = !m_spec.flush && pagesPad && !isInsidePadding(m_frame);
+    const int side = padded ? spacing::kWindowMargin : 0;
+    const bool follows =
+        m_parent && m_parent->direction() == Qt::Vertical && m_parent->shownChildren().value(0) != this;
+    m_frame->setProperty(kPaddedProperty, padded);
+    m_frame->layout()->setContentsMargins(side, follows ? 0 : side, side, side);
+}
+
 void LayoutTabs::revealChild(LayoutItem& child)
 {
     m_tabs->setCurrentWidget(child.frame());

@@ -60,6 +60,7 @@ public:
 
 protected:
     void arrange() override;
+    void pad() override;
     void revealChild(LayoutItem& child) override;
 
 private:
