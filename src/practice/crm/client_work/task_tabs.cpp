@@ -9,6 +9,7 @@
 #include "platform/grid/model/column_filter.h"
 #include "platform/widgets/messages.h"
 #include "practice/work/tasks/task_properties.h"
+#include "practice/work/tasks/tasks.h"
 #include "ui/resources/vel_resources.h"
 #include "util/templates/mustache_objects.h"
 
@@ -150,9 +151,13 @@ TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind k
     : TCRMContractorsFrameDetailsQuery(fbqTasks, "TASK_ID"),
       fbqTasks(FRead),
       acNewTask(this, "acNewTask", tr("New"), "add",
-                {.run = [this] { New(); }, .enabled = [this] { return fbqTasks.isOpen(); }, .visible = HasTasks}),
+                {.run = [this] { New(); },
+                 .enabled = [this] { return fbqTasks.isOpen() && MayChangeTasks(); },
+                 .visible = HasTasks}),
       acEditTask(this, "acEditTask", tr("Edit"), "edit",
-                 {.run = [this] { Edit(); }, .enabled = [this] { return !FocusedID().isNull(); }, .visible = HasTasks}),
+                 {.run = [this] { Edit(); },
+                  .enabled = [this] { return !FocusedID().isNull() && MayChangeTasks(); },
+                  .visible = HasTasks}),
       acTaskDetails(this, "acTaskDetails", tr("Details"), "details",
                     {.run =
                          [this] {
@@ -163,9 +168,10 @@ TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind k
                          },
                      .enabled = [this] { return !FocusedID().isNull(); },
                      .visible = HasDetails}),
-      acDeleteTask(
-          this, "acDeleteTask", tr("Delete"), "delete",
-          {.run = [this] { Delete(); }, .enabled = [this] { return !FocusedID().isNull(); }, .visible = HasTasks}),
+      acDeleteTask(this, "acDeleteTask", tr("Delete"), "delete",
+                   {.run = [this] { Delete(); },
+                    .enabled = [this] { return !FocusedID().isNull() && MayChangeTasks(); },
+                    .visible = HasTasks}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { RefreshData(); }),
       FKind(kind)
 {
@@ -271,7 +277,7 @@ TAuditCRMContractorsFrameDetailsTaskActivities::TAuditCRMContractorsFrameDetails
                               if (!id.isNull() && AuditApp->Get<ITasks>().EditActivity(id.toInt64()))
                                   RefreshData();
                           },
-                      .enabled = [this] { return !Focused("ACTIVITY_ID").isNull(); },
+                      .enabled = [this] { return !Focused("ACTIVITY_ID").isNull() && MayChangeTasks(); },
                       .visible = HasActivities}),
       acActivityDetails(this, "acActivityDetails", tr("Activity details"), "details",
                         {.run =
@@ -294,8 +300,9 @@ TAuditCRMContractorsFrameDetailsTaskActivities::TAuditCRMContractorsFrameDetails
       acActivityDefaultAction(this, "acActivityDefaultAction", tr("Default action"), "open",
                               {.run =
                                    [this] {
-                                       // An active activity is carried on; a completed one is only looked at.
-                                       if (Focused("ACTIVITY_STAGE").toInt() == tasActive)
+                                       // An active activity is carried on; a completed one, or any for a reader, is
+                                       // only looked at.
+                                       if (Focused("ACTIVITY_STAGE").toInt() == tasActive && MayChangeTasks())
                                            acActivityEdit.execute();
                                        else
                                            acActivityDetails.execute();

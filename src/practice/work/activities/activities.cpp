@@ -1,6 +1,7 @@
 #include "practice/work/activities/activities.h"
 
 #include "core/modules/work_management.h"
+#include "platform/widgets/messages.h"
 #include "practice/work/activities/activity_edit_form.h"
 #include "practice/work/activities/activity_kinds.h"
 #include "practice/work/task_details/task_details_form.h"
@@ -36,7 +37,16 @@ public:
 class TTaskDetails : public ITaskDetails
 {
 public:
-    void ShowTaskDetails(qint64 taskID) override { TInstance<TTasksDetailsForm>(taskID).ShowModal(); }
+    /// A task that the user's views do not show (a colleague's in the engagement's plan or among the client's, or one
+    /// deleted meanwhile) gets a word rather than an empty window.
+    void ShowTaskDetails(qint64 taskID) override
+    {
+        if (!TTasksDetailsDM::IsVisible(taskID)) {
+            showInformation(TTasksDetailsForm::tr("The task has been deleted, or is not available to you."));
+            return;
+        }
+        TInstance<TTasksDetailsForm>(taskID).ShowModal();
+    }
 };
 
 } // namespace

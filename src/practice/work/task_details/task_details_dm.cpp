@@ -149,6 +149,13 @@ void TTasksDetailsDM::OpenPeople()
         Contractor.open({{"CONTRACTOR_ID", of("CONTRACTOR_ID")}});
 }
 
+bool TTasksDetailsDM::IsVisible(qint64 taskID)
+{
+    const QByteArray view = UserTasksView();
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    return read.row(kTask.with({{"USERTASKS", view.constData()}}), {{"TASK_ID", taskID}}).has_value();
+}
+
 void TTasksDetailsDM::OpenDatasets()
 {
     IBTransaction.start();

@@ -20,6 +20,9 @@ public:
     /// Whether the user's views or the public ones show the task.
     bool IsLoaded() const { return Task.isOpen() && !Task.isEmpty(); }
 
+    /// Whether the user's views or the public ones show the task now, as the window would read it.
+    static bool IsVisible(qint64 taskID);
+
     void OpenDatasets() override;
     void CloseDatasets() override;
     /// Reads the activities again.

@@ -7,6 +7,7 @@
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
 #include "practice/work/tasks/task_properties.h"
+#include "practice/work/tasks/tasks.h"
 
 namespace quenley {
 namespace {
@@ -55,7 +56,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                             Tasks().AssignTaskTo(DM.TaskID(), VelServices->GetUser().GetID());
                             RefreshData();
                         },
-                    .enabled = [this] { return DM.IsLoaded() && !IsAssignee(); },
+                    .enabled = [this] { return DM.IsLoaded() && !IsAssignee() && MayChangeTasks(); },
                     .visible = [this] { return HasModule<ITasks>() && (!DM.IsLoaded() || !IsAssignee()); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
@@ -63,17 +64,18 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                       if (Tasks().EditTask(DM.TaskID()))
                           RefreshData();
                   },
-              .enabled = [this] { return DM.IsLoaded(); },
+              .enabled = [this] { return DM.IsLoaded() && MayChangeTasks(); },
               .visible = HasTasks}),
       acStart(this, "acStart", tr("Start"), "run",
               {.run = [this] { ChangeStatus(tsInProgress); },
                .enabled =
                    [this] {
-                       return StatusIn({tsPlanned, tsOpen});
+                       return MayChangeTasks() && StatusIn({tsPlanned, tsOpen});
                    },
                .visible = HasTasks}),
       acStop(this, "acStop", tr("Stop"), "stop",
              {.run = [this] { ChangeStatus(tsOpen); },
+              .enabled = MayChangeTasks,
               .visible =
                   [this] {
                       return HasModule<ITasks>() && StatusIn({tsInProgress, tsWaiting, tsDeferred});
@@ -82,33 +84,34 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                {.run = [this] { ChangeStatus(tsOpen); },
                 .enabled =
                     [this] {
-                        return StatusIn({tsComplete, tsCancelled});
+                        return MayChangeTasks() && StatusIn({tsComplete, tsCancelled});
                     },
                 .visible = HasTasks}),
       acDeferred(this, "acDeferred", tr("Deferred"), "clock",
                  {.run = [this] { ChangeStatus(tsDeferred); },
                   .enabled =
                       [this] {
-                          return StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting});
+                          return MayChangeTasks() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting});
                       },
                   .visible = HasTasks}),
       acWait(this, "acWait", tr("Wait"), "pause",
              {.run = [this] { ChangeStatus(tsWaiting); },
               .enabled =
                   [this] {
-                      return StatusIn({tsPlanned, tsOpen, tsInProgress, tsDeferred});
+                      return MayChangeTasks() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsDeferred});
                   },
               .visible = HasTasks}),
-      acCancelTask(this, "acCancelTask", tr("Cancel"), "cancel",
-                   {.run = [this] { ChangeStatus(tsCancelled); },
-                    .enabled =
-                        [this] {
-                            return StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting, tsDeferred});
-                        },
-                    .visible = HasTasks}),
+      acCancelTask(
+          this, "acCancelTask", tr("Cancel"), "cancel",
+          {.run = [this] { ChangeStatus(tsCancelled); },
+           .enabled =
+               [this] {
+                   return MayChangeTasks() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting, tsDeferred});
+               },
+           .visible = HasTasks}),
       acComplete(this, "acComplete", tr("Complete"), "complete",
                  {.run = [this] { ChangeStatus(tsComplete); },
-                  .enabled = [this] { return DM.IsLoaded(); },
+                  .enabled = [this] { return DM.IsLoaded() && MayChangeTasks(); },
                   .visible = HasTasks}),
       acActivityAdd(this, "acActivityAdd", tr("Add"), "add",
                     {.run =
@@ -116,7 +119,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                              if (const std::optional<qint64> added = Activities().NewActivity(DM.TaskID()))
                                  ShowActivity(*added);
                          },
-                     .enabled = [this] { return IsAssignee(); },
+                     .enabled = [this] { return IsAssignee() && MayChangeTasks(); },
                      .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivityEdit(this, "acActivityEdit", tr("Edit"), "edit",
                      {.run =
@@ -125,7 +128,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                               if (Activities().EditActivity(activity))
                                   ShowActivity(activity);
                           },
-                      .enabled = [this] { return IsAssignee() && HasActivity(); },
+                      .enabled = [this] { return IsAssignee() && HasActivity() && MayChangeTasks(); },
                       .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivityDetails(this, "acActivityDetails", tr("Details"), "details",
                         {.run = [this] { Activities().ActivityDetails(DM.Activities["ACTIVITY_ID"].toInt64()); },
@@ -134,7 +137,9 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
       acActivityDefault(this, "acActivityDefault", tr("Open"), "open",
                         {.run =
                              [this] {
-                                 if (DM.Activities["ACTIVITY_STAGE"].toInt() == tasCompleted)
+                                 // A reader only looks at an active activity too: the server keeps its changes from
+                                 // him.
+                                 if (DM.Activities["ACTIVITY_STAGE"].toInt() == tasCompleted || !MayChangeTasks())
                                      acActivityDetails.execute();
                                  else
                                      acActivityEdit.execute();

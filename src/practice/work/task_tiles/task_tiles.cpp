@@ -9,6 +9,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "practice/work/tasks/task_properties.h"
+#include "practice/work/tasks/tasks.h"
 
 namespace quenley {
 namespace {
@@ -137,7 +138,7 @@ ActionOptions NewTaskCommand(const DataSet& tasks, std::function<void(const Valu
                     if (const std::optional<qint64> task = Tasks().NewTask())
                         refresh(Value(*task));
                 },
-            .enabled = [&tasks] { return tasks.isOpen(); },
+            .enabled = [&tasks] { return tasks.isOpen() && MayChangeTasks(); },
             .visible = HasTasks};
 }
 
@@ -149,7 +150,7 @@ ActionOptions EditTaskCommand(const DataSet& tasks, std::function<void(const Val
                     if (Tasks().EditTask(tasks["TASK_ID"].toInt64()))
                         refresh({});
                 },
-            .enabled = [&tasks] { return tasks.isOpen() && !tasks.isEmpty(); },
+            .enabled = [&tasks] { return tasks.isOpen() && !tasks.isEmpty() && MayChangeTasks(); },
             .visible = HasTasks};
 }
 
@@ -197,7 +198,7 @@ TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
                              Tasks().DeleteTask(CurrentTask());
                              Refresh();
                          },
-                     .enabled = [this] { return HasTask(); },
+                     .enabled = [this] { return HasTask() && MayChangeTasks(); },
                      .visible = HasTasks}),
       acTasksRefresh(this, "acTasksRefresh", tr("Refresh"), "refresh", [this] { Refresh(); })
 {
@@ -283,7 +284,7 @@ TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
                                   if (!qryTasks.isEmpty())
                                       qryTasks.setPosition(std::min(position, qryTasks.rowCount() - 1));
                               },
-                          .enabled = [this] { return HasTask(); },
+                          .enabled = [this] { return HasTask() && MayChangeTasks(); },
                           .visible = HasTasks})
 {
     setObjectName("frUserEngagementLeaderTasks");
@@ -499,7 +500,7 @@ TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
                    if (AuditApp->Get<ITaskActivities>().EditActivity(qryActivities["ACTIVITY_ID"].toInt64()))
                        Refresh();
                },
-           .enabled = [this] { return HasActivity(); },
+           .enabled = [this] { return HasActivity() && MayChangeTasks(); },
            .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivitiesDetails(
           this, "acActivitiesDetails", tr("Activity details"), "details",
@@ -516,7 +517,8 @@ TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
                                .visible = HasTasks}),
       acActivitiesRefresh(this, "acActivitiesRefresh", tr("Refresh"), "refresh", [this] { Refresh(); }),
       acActivitiesDefault(this, "acActivitiesDefault", tr("Open"), "open", [this] {
-          if (qryActivities["ACTIVITY_STAGE"].toInt() != tasActive)
+          // A reader only looks at an active activity too: the server keeps its changes from him.
+          if (qryActivities["ACTIVITY_STAGE"].toInt() != tasActive || !MayChangeTasks())
               acActivitiesDetails.execute();
           else
               acActivitiesEdit.execute();

@@ -214,6 +214,11 @@ const TTaskViewNames& TaskViewsOfUser()
     return kOwnViews;
 }
 
+bool MayChangeTasks()
+{
+    return VelServices->GetUser().GetACL("PMTasks") == aclWrite;
+}
+
 QString TaskViewToChange(qint64 taskID)
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);

@@ -22,6 +22,10 @@ const TTaskViewNames& TaskViewsOfUser();
 /// "You cannot change another user's task" when neither shows it.
 QString TaskViewToChange(qint64 taskID);
 
+/// Whether the user may change tasks: "PMTasks" at write. The server refuses every change, status and assignment of a
+/// task, and every activity, to a reader, so that the windows offer him none of these commands.
+bool MayChangeTasks();
+
 /// Tasks, issues and requests: the module object, the client action "New task", the settings and the server's
 /// messages.
 void RegisterTasks();

@@ -7,6 +7,7 @@
 #include "platform/grid/model/column_filter.h"
 #include "platform/widgets/messages.h"
 #include "practice/work/tasks/task_properties.h"
+#include "practice/work/tasks/tasks.h"
 
 namespace quenley {
 namespace {
@@ -124,7 +125,7 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                          const std::optional<qint64> task = AuditApp->Get<ITasks>().NewTask();
                          Reload(task ? Value(*task) : Value(), ibdsMain.position());
                      },
-                 .enabled = [this] { return ibdsMain.isOpen(); }}),
+                 .enabled = [this] { return ibdsMain.isOpen() && MayChangeTasks(); }}),
       acEditTask(this, "acEditTask", tr("Edit"), "edit",
                  {.run =
                       [this] {
@@ -132,7 +133,7 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                           if (AuditApp->Get<ITasks>().EditTask(task))
                               Reload(task);
                       },
-                  .enabled = [this] { return CurrentTask() > 0; }}),
+                  .enabled = [this] { return CurrentTask() > 0 && MayChangeTasks(); }}),
       acTaskDetails(this, "acTaskDetails", tr("Details"), "details",
                     {.run =
                          [this] {
@@ -143,8 +144,9 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                          },
                      .enabled = [this] { return CurrentTask() > 0; },
                      .visible = [] { return AuditApp->Get<ITasks>().HasTaskDetails(); }}),
-      acDeleteTask(this, "acDeleteTask", tr("Delete"), "delete",
-                   {.run = [this] { DeleteSelected(); }, .enabled = [this] { return CurrentTask() > 0; }}),
+      acDeleteTask(
+          this, "acDeleteTask", tr("Delete"), "delete",
+          {.run = [this] { DeleteSelected(); }, .enabled = [this] { return CurrentTask() > 0 && MayChangeTasks(); }}),
       acTasksOwn(this, "acTasksOwn", tr("Own"), "user",
                  {.run = [this] { SetFilter(tfOwn); },
                   .visible = [] { return Holds("PMTasks"); },

@@ -31,6 +31,7 @@ struct TClientWork
         anna = app.addUser("ANNA", rights);
         bob = app.addUser("BOB", rights);
         app.addUser("CLERK", {{"Contractors", aclRead}});
+        reader = app.addUser("READER", {{"Contractors", aclRead}, {"ContractorsTasks", aclRead}, {"PMTasks", aclRead}});
         task(1, "Own call", anna, anna, 1);
         task(2, "Bob's visit", bob, bob, 1);
         task(3, "Bob's private note", bob, bob, 1, 0, 1, 2);
@@ -76,7 +77,7 @@ struct TClientWork
     }
 
     TestDatabase& db;
-    qint64 anna = -1, bob = -1;
+    qint64 anna = -1, bob = -1, reader = -1;
 };
 
 QStringList Titles(DataGrid& grid)
@@ -209,6 +210,68 @@ TEST(ClientTasks, TheTabsCommandsOpenTheTaskWindowsAndReadAgainOnlyWhatWasSaved)
         });
         list.doubleClick(list.rowOf("ACTIVITY_NOTE", note), "ACTIVITY_NOTE");
     }
+}
+
+// The tabs offer New, Edit and Delete, and the change of an activity, only to whom may change tasks: a reader looks at
+// the client's tasks and their activities and changes none of them, which the server would refuse him.
+TEST(ClientTasks, AReaderOfTasksIsOfferedNoChangeOfThemInTheTabs)
+{
+    TestApp app(TestApp::Server);
+    TClientWork sample(app);
+    sample.task(11, "Reader's call", sample.reader, sample.reader, 1);
+    // Each has an active activity on a task of his own.
+    for (const auto& [task, user] : {std::pair{11, sample.reader}, {1, sample.anna}})
+        sample.db.execute("insert into PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE, "
+                          "ACTIVITY_STAGE) values (:T, 'Note', :E, 'Ring back', 0)",
+                          {{"T", task}, {"E", user}});
+    for (const auto& [login, writes] : {std::pair{"READER", false}, {"ANNA", true}}) {
+        SCOPED_TRACE(login);
+        app.restart(login);
+        auto& all = OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
+        GridDriver(all.tvTasks).select("TASK_TITLE", "Reader's call");
+        QStringList offered;
+        for (const char* command : {"acNewTask", "acEditTask", "acTaskDetails", "acDeleteTask"})
+            if (UiDriver::isEnabled(all, command))
+                offered << command;
+        EXPECT_EQ(offered, (writes ? QStringList{"acNewTask", "acEditTask", "acTaskDetails", "acDeleteTask"}
+                                   : QStringList{"acTaskDetails"}));
+
+        auto& activities = OpenClientTab<TAuditCRMContractorsFrameDetailsTaskActivities>(app, 1);
+        GridDriver list(activities.tvActivities);
+        list.select("ACTIVITY_NOTE", "Ring back");
+        EXPECT_EQ(UiDriver::isEnabled(activities, "acActivityEdit"), writes);
+        EXPECT_TRUE(UiDriver::isEnabled(activities, "acActivityDetails"));
+        if (!writes) {
+            // The active activity opens to be looked at.
+            app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& activity) {
+                EXPECT_TRUE(activity.ReadOnly);
+                app.ui.trigger(activity, "acClose");
+            });
+            list.doubleClick(list.rowOf("ACTIVITY_NOTE", "Ring back"), "ACTIVITY_NOTE");
+        }
+    }
+}
+
+// A colleague's task that the client's list of all tasks shows, but that the user's own views do not, gets a word
+// instead of an empty details window; so does one that a colleague deleted meanwhile.
+TEST(ClientTasks, TheDetailsOfATaskTheUserMayNotSeeSaySoWithoutAnEmptyWindow)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    app.restart("ANNA");
+    auto& all = OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1);
+    GridDriver tasks(all.tvTasks);
+    tasks.select("TASK_TITLE", "Bob's visit");
+    app.ui.expectMessage("The task has been deleted, or is not available to you.");
+    app.ui.trigger(all, "acTaskDetails");
+    app.ui.verify();
+
+    tasks.select("TASK_TITLE", "Own call");
+    sample.db.execute("delete from PM_TASKS where TASK_ID = 1");
+    app.ui.expectMessage("The task has been deleted, or is not available to you.");
+    app.ui.trigger(all, "acTaskDetails");
+    app.ui.verify();
+    EXPECT_FALSE(Titles(all.tvTasks).contains("Own call")) << "the list is read again";
 }
 
 // The task details window stores each command at once: the client's task list and its task activities read the task

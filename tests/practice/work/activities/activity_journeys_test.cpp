@@ -284,12 +284,8 @@ TEST_F(ActivityJourneys, TheDetailsWindowAttachesAFileAndMovesTheTaskAlong)
     const qint64 secret = NewTaskAs("BORIS", boris, "Partner's review");
     db.execute("update PM_TASKS set TASK_VISIBILITY = 2 where TASK_ID = :T", {{"T", secret}});
     app.restart("CHLOE");
-    app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
-        EXPECT_TRUE(UiDriver::text(details, "TASK_TITLE").isEmpty());
-        EXPECT_FALSE(UiDriver::isEnabled(details, "acStart"));
-        EXPECT_FALSE(UiDriver::isEnabled(details, "acComplete"));
-        app.ui.trigger(details, "acClose");
-    });
+    // She is told so, and gets no empty window.
+    app.ui.expectMessage("The task has been deleted, or is not available to you.");
     AuditApp->Get<ITaskDetails>().ShowTaskDetails(secret);
 }
 

@@ -2,6 +2,7 @@
 #include "core/modules/work_management.h"
 #include "platform/data/errors.h"
 #include "practice/crm/clients/clients_form.h"
+#include "practice/work/activities/activity_edit_form.h"
 #include "practice/work/task_details/task_details_form.h"
 #include "practice/work/task_tiles/task_tiles.h"
 #include "practice/work/tasks/task_edit_form.h"
@@ -230,6 +231,84 @@ TEST_F(TaskJourney, TheListsShowWhatTheDetailsWindowChanged)
     moveAlong(done, activities, "ACTIVITY_NOTE", "Counted the stock", "acActivitiesTaskDetails", "acDeferred");
     EXPECT_EQ(activities.rows({"ACTIVITY_NOTE", "TASK_STATUS"}),
               (QStringList{"[Stage: Active]", "Counted the tools|Deferred", "Counted the stock|Deferred"}));
+}
+
+/// The commands that change a task, in the task list, its details window and the dashboard's "My tasks", are offered
+/// only to whom the server lets make the change: a user who only reads tasks may look at his tasks, open them and
+/// their activities, and nothing more; one who writes them gets every command.
+TEST_F(TaskJourney, AReaderIsOfferedNoCommandThatTheServerRefusesHimAndAWriterIsOfferedThemAll)
+{
+    const qint64 dora = app.addUser("DORA", {{"PMTasks", aclRead}, {"Contractors", aclRead}});
+    const qint64 eric = app.addUser("ERIC", {{"PMTasks", aclWrite}, {"Contractors", aclRead}});
+    for (const auto& [login, user, writes] : {std::tuple{"DORA", dora, false}, {"ERIC", eric, true}}) {
+        SCOPED_TRACE(login);
+        TestDatabase& db = app.database();
+        db.execute("delete from PM_TASKS");
+        // One he made for Anna, to be taken over, and one given to him, with an active activity.
+        db.execute("insert into PM_TASKS (TASK_ID, TASK_TITLE, TASK_STATUS, CREATOR_ID, ASSIGNEE_ID) values "
+                   "(1, 'Bank letter', 1, :U, :A)",
+                   {{"U", user}, {"A", anna}});
+        db.execute("insert into PM_TASKS (TASK_ID, TASK_TITLE, TASK_STATUS, CREATOR_ID, ASSIGNEE_ID) values "
+                   "(2, 'Stock count', 1, :A, :U)",
+                   {{"U", user}, {"A", anna}});
+        db.execute("insert into PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE, ACTIVITY_STAGE) "
+                   "values (2, 'NOTE', :U, 'Count the tools', 0)",
+                   {{"U", user}});
+        app.restart(login);
+        const auto offered = [](QObject& owner, std::initializer_list<const char*> commands) {
+            QStringList enabled;
+            for (const char* command : commands)
+                if (UiDriver::isEnabled(owner, command))
+                    enabled << command;
+            return enabled;
+        };
+
+        auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+        GridDriver list(tasks.dgMainGrid);
+        list.select("TASK_TITLE", "Bank letter");
+        const QStringList listed = offered(tasks, {"acNewTask", "acEditTask", "acTaskDetails", "acDeleteTask"});
+        EXPECT_EQ(listed, (writes ? QStringList{"acNewTask", "acEditTask", "acTaskDetails", "acDeleteTask"}
+                                  : QStringList{"acTaskDetails"}));
+
+        const QStringList statuses{"acAssignToMe", "acEdit",       "acStart",   "acDeferred",
+                                   "acWait",       "acCancelTask", "acComplete"};
+        app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+            EXPECT_EQ(offered(details, {"acAssignToMe", "acEdit", "acStart", "acReopen", "acDeferred", "acWait",
+                                        "acCancelTask", "acComplete", "acClose"}),
+                      (writes ? statuses + QStringList{"acClose"} : QStringList{"acClose"}));
+            app.ui.trigger(details, "acClose");
+        });
+        app.ui.trigger(tasks, "acTaskDetails");
+        list.select("TASK_TITLE", "Stock count");
+        app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+            EXPECT_EQ(offered(details, {"acActivityAdd", "acActivityEdit", "acActivityDetails", "acStart"}),
+                      (writes ? QStringList{"acActivityAdd", "acActivityEdit", "acActivityDetails", "acStart"}
+                              : QStringList{"acActivityDetails"}));
+            // His own active activity opens to be looked at, not to be changed.
+            if (!writes) {
+                app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& activity) {
+                    EXPECT_TRUE(activity.ReadOnly);
+                    app.ui.trigger(activity, "acClose");
+                });
+                app.ui.trigger(details, "acActivityDefault");
+            }
+            app.ui.trigger(details, "acClose");
+        });
+        app.ui.trigger(tasks, "acTaskDetails");
+
+        TInstance<TAuditDashboardTasksFrame> tile;
+        tile.show();
+        GridDriver(tile.tvTasks).select("TASK_TITLE", "Stock count");
+        EXPECT_EQ(offered(tile, {"acTasksNew", "acTasksEdit", "acTasksDetails", "acTasksDelete"}),
+                  (writes ? QStringList{"acTasksNew", "acTasksEdit", "acTasksDetails", "acTasksDelete"}
+                          : QStringList{"acTasksDetails"}));
+        TInstance<TAuditDashboardTaskActivitiesFrame> done;
+        done.show();
+        EXPECT_EQ(
+            offered(done, {"acActivitiesEdit", "acActivitiesDetails"}),
+            (writes ? QStringList{"acActivitiesEdit", "acActivitiesDetails"} : QStringList{"acActivitiesDetails"}));
+        tasks.close();
+    }
 }
 
 /// Clara sees all tasks but Anna's private one, and may not delete Anna's: the list says so and keeps them both.
