@@ -523,6 +523,12 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndN
     for (const char* code : {"B21", "B12"})
         addAdjustment(code, "Cut-off: invoice 20417 of 29 December was for yarn delivered on 6 January, so it belongs "
                             "to the next year's sales.");
+    // One of them posted, and then stamped with the morning it was posted on.
+    const Value posted =
+        db.scalar("select min(ADJUSTMENT_ID) from AD_ADJUSTMENTS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    db.execute("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ID, :A)", {{"ID", posted}, {"A", firm.engagement}});
+    db.execute("update AD_ADJUSTMENTS set ADJUSTMENT_FIXED_DATE = :POSTED where ADJUSTMENT_ID = :ID",
+               {{"POSTED", QDateTime(QDate(2026, 2, 12), QTime(10, 0))}, {"ID", posted}});
     inAdjustingEntries([&](TAdjustingEntriesForm& entries, GridDriver& grid) {
         const int papers = entries.mtAdjustments.rowCount();
         ASSERT_GE(papers, 2);
@@ -531,6 +537,12 @@ TEST_F(TrialBalanceJourney, TheAdjustingEntriesShowEveryColumnAndTheirPapersAndN
             EXPECT_TRUE(grid.showsWhole(row, "ADJUSTMENT_NOTE")) << qPrintable(grid.cell(row, "ADJUSTMENT_NOTE"));
         }
         EXPECT_EQ(entries.dgAdjustments.view().places().maximumScrollX(), 0) << entries.width();
+        // The posted entry tells the day it was posted, as its editor does, not the second.
+        QStringList posted;
+        for (int row = 0; row < papers; ++row)
+            if (!grid.cell(row, "ADJUSTMENT_FIXED_DATE").isEmpty())
+                posted << grid.cell(row, "ADJUSTMENT_FIXED_DATE");
+        EXPECT_EQ(posted, QStringList{"12 Feb 2026"});
     });
 }
 
