@@ -8,6 +8,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QBuffer>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace quenley::test {
@@ -151,6 +152,17 @@ TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
     for (const char* field : {"START_TIME", "END_TIME"})
         EXPECT_EQ(times.cell(0, field).count(':'), 1) << field << " " << qPrintable(times.cell(0, field));
     EXPECT_FALSE(sets.fbdsDocumentTickmarks.isOpen());
+    // The list has the page but for a few lines of the focused record's notes, which leave no bare room below them.
+    window->resize(1366, 768);
+    UiDriver::settle();
+    auto& notes = window->LayoutControl().widget<QWidget>("WORK_NOTES");
+    auto* split = qobject_cast<QSplitter*>(window->dgTimesheet.parentWidget());
+    for (QWidget* up = notes.parentWidget(); !split && up; up = up->parentWidget())
+        split = qobject_cast<QSplitter*>(up);
+    ASSERT_NE(split, nullptr);
+    const int bareBelowNotes = split->height() - notes.mapTo(split, QPoint(0, notes.height())).y();
+    EXPECT_LE(bareBelowNotes, 16) << "notes " << notes.height() << " of " << split->height();
+    EXPECT_GT(window->dgTimesheet.height(), 2 * notes.height()) << "notes " << notes.height();
     services.ui.screenshot(*window, "audit_data");
 
     // The record leaves its paper, which takes it only once its review is taken back.

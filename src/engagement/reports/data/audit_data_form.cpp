@@ -164,8 +164,11 @@ Layout TAuditReportAuditDataForm::BuildLayout()
                                 GridColumn{"ACTIVITY_NAME"}.width(150), GridColumn{"WORK_DESCRIPTION"}.stretch(),
                                 GridColumn{"ITEM_NAME"}.width(200), GridColumn{"EMPLOYEE_NAME"}.width(150)})
                               .onContextMenu([this] { return TimesheetMenu(); }),
-                          Column{Input("WORK_NOTES").memo().readOnly().lines(3)}.of(s.fbdsTimesheet)}
-                     .vertical()}
+                          // The notes of the record in focus take a few lines under the list, which has the
+                          // rest of the page.
+                          Column{Input("WORK_NOTES").memo().readOnly()}.lines(5).of(s.fbdsTimesheet)}
+                     .vertical()
+                     .revised(1)}
                 .flush(),
             Page{tr("Tickmarks"), List(dgTickmarks, s.fbdsDocumentTickmarks,
                                        {GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.width(220),
