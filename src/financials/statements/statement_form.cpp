@@ -97,6 +97,18 @@ void TAuditReportDataStatementForm::BuildRibbon(Ribbon& ribbon)
                    "rcStatements"});
 }
 
+// One class shows both statements: under one name the income statement's window took the layout that the statement
+// of financial position's left, and with it the sort of its final version by code and name.
+QString TAuditReportDataStatementForm::GetStorageName() const
+{
+    return FStatement.Kind().FinalFirst ? "TAuditReportDataStatementFPForm" : "TAuditReportDataIncomeStatementForm";
+}
+
+QString TAuditReportDataStatementForm::StoragePath() const
+{
+    return GetStorageName() + TVelTemplateFormRibbon::StoragePath().mid(ClassName().size());
+}
+
 int TAuditReportDataStatementForm::ActiveVersion() const
 {
     const auto* tabs = dynamic_cast<QTabWidget*>(LayoutControl().item("lgVersions").widget());

@@ -26,6 +26,9 @@ public:
 protected:
     Layout BuildLayout() override;
     void BuildRibbon(Ribbon& ribbon) override;
+    /// Each statement keeps its window's settings apart, under the name of its own window.
+    QString GetStorageName() const override;
+    QString StoragePath() const override;
 
 private:
     /// The version on the tab shown.

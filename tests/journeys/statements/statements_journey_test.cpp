@@ -420,6 +420,24 @@ TEST_F(StatementsJourney, TheSheetFiltersEachTotalAndAddsTheAdditionsItsFormulas
 
 // The income statement's editors write its own tables: an addition, a period -1 and a note typed in the initial
 // version's sheet, and a current value typed in the final version's grid for a line that had no row of it.
+// The statement of financial position's final version opens sorted by code and name; the income statement's keeps
+// its lines' order, also once the other window has left its settings behind.
+TEST_F(StatementsJourney, OnlyTheStatementOfFinancialPositionsFinalVersionOpensSortedByCodeAndName)
+{
+    const auto sortedFinal = [](TAuditReportDataStatementForm& window) {
+        QStringList sorted;
+        for (const char* field : {"ITEM_SHIF", "ITEM_NAME"})
+            sorted << QString("%1 %2").arg(field).arg(window.dgFinal.column(field).spec().sortRank);
+        return sorted.join(", ");
+    };
+    auto& position = openStatementFP();
+    EXPECT_EQ(sortedFinal(position), QString("ITEM_SHIF 1, ITEM_NAME 2"));
+    position.close();
+    UiDriver::settle();
+    auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    EXPECT_EQ(sortedFinal(income), QString("ITEM_SHIF 0, ITEM_NAME 0"));
+}
+
 TEST_F(StatementsJourney, TheIncomeStatementsEditorsStoreItsOwnRowsAndNotes)
 {
     OpenEngagement(app, "Calder Mills Ltd");
