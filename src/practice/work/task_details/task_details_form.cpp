@@ -111,7 +111,8 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
            .visible = HasTasks}),
       acComplete(this, "acComplete", tr("Complete"), "complete",
                  {.run = [this] { ChangeStatus(tsComplete); },
-                  .enabled = [this] { return DM.IsLoaded() && MayChangeTasks(); },
+                  // A completed task has nothing left to complete; Reopen is its command.
+                  .enabled = [this] { return DM.IsLoaded() && MayChangeTasks() && !StatusIn({tsComplete}); },
                   .visible = HasTasks}),
       acActivityAdd(this, "acActivityAdd", tr("Add"), "add",
                     {.run =

@@ -311,6 +311,30 @@ TEST_F(TaskJourney, AReaderIsOfferedNoCommandThatTheServerRefusesHimAndAWriterIs
     }
 }
 
+/// The details of a completed task offer to reopen it, not to complete it again, which would change nothing; an open
+/// one the other way round.
+TEST_F(TaskJourney, TheDetailsOfferOnlyTheStatusCommandsThatChangeTheTask)
+{
+    app.start("BORIS");
+    ITasks& tasks = AuditApp->Get<ITasks>();
+    const qint64 done = addOpenTask("Inventory count", boris);
+    tasks.UpdateTaskStatus(done, tsComplete);
+    const qint64 open = addOpenTask("Bank letter", boris);
+    QStringList offered;
+    for (const auto& [title, task] : {std::pair{"Inventory count", done}, std::pair{"Bank letter", open}}) {
+        app.ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& window) {
+            UiDriver::settle();
+            offered << QString("%1: complete %2, reopen %3")
+                           .arg(title)
+                           .arg(window.acComplete.isEnabled())
+                           .arg(window.acReopen.isEnabled());
+            app.ui.trigger(window, "acClose");
+        });
+        tasks.TaskDetails(task);
+    }
+    EXPECT_EQ(offered, (QStringList{"Inventory count: complete 0, reopen 1", "Bank letter: complete 1, reopen 0"}));
+}
+
 /// Clara sees all tasks but Anna's private one, and may not delete Anna's: the list says so and keeps them both.
 /// A due date before the start gets its message in the editor, which stays open with the edits and stores nothing.
 TEST_F(TaskJourney, TheColleagueNeitherDeletesNorSeesAPrivateTaskAndABadPeriodIsRefused)
