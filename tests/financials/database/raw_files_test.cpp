@@ -70,6 +70,34 @@ protected:
 
     QString file(const QString& name) const { return folder.filePath(name); }
 
+    /// The engagement's initial version written here and read on the copy, as taking it offline does.
+    void takeInitialOffline()
+    {
+        {
+            Transaction read(db.admin(), Transaction::ReadOnly);
+            TTrialBalanceRawFiles::ExportVersion(read, tbrInitial, audit, file("initial"));
+        }
+        Transaction write(second.admin());
+        write.start();
+        TTrialBalanceRawFiles::ImportVersion(write, tbrInitial, file("initial"));
+        write.commit();
+    }
+
+    /// From here on the copy logs what is done on it, as an installed copy does.
+    void startLogging()
+    {
+        second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+        second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    }
+
+    /// The package that took the engagement is the administrator's, who merges its returns.
+    void giveThePackageToTheAdministrator()
+    {
+        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+                   "values (5, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)");
+        db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (5, :A)", {{"A", audit}});
+    }
+
     qint64 cash = addAccount("501", "Cash");
     qint64 sales = addAccount("702", "Sales");
     qint64 branch = addGroup(root, 1, "Branch", 0);
@@ -108,8 +136,7 @@ TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOw
             TTrialBalanceRawFiles::ImportVersion(write, version, file(QString::number(version)));
         write.commit();
     }
-    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    startLogging();
     const qint64 month =
         second
             .scalar("insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, "
@@ -163,8 +190,7 @@ TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarl
 {
     const qint64 returned = addAccount("624", "Brought by the first return");
     const qint64 colleagues = addAccount("999", "A colleague's");
-    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    startLogging();
     const Params a{{"A", audit}};
     const qint64 made = second
                             .scalar("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
@@ -202,23 +228,9 @@ TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarl
 // trial balance besides, leaves his deletion standing and counts it as not applied.
 TEST_F(TrialBalanceRawFiles, AVersionRowThatAnEarlierReturnBroughtStaysDeletedWhereAColleagueDeletedIt)
 {
-    const Params a{{"A", audit}};
-    {
-        Transaction read(db.admin(), Transaction::ReadOnly);
-        TTrialBalanceRawFiles::ExportVersion(read, tbrInitial, audit, file("initial"));
-    }
-    {
-        Transaction write(second.admin());
-        write.start();
-        TTrialBalanceRawFiles::ImportVersion(write, tbrInitial, file("initial"));
-        write.commit();
-    }
-    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
-    // The package is the administrator's, who merges its returns.
-    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
-               "values (5, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)");
-    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (5, :A)", a);
+    takeInitialOffline();
+    startLogging();
+    giveThePackageToTheAdministrator();
     const auto returnOf = [&](const QString& returnID) {
         {
             Transaction read(second.admin(), Transaction::ReadOnly);
@@ -264,21 +276,11 @@ TEST_F(TrialBalanceRawFiles, AVersionRowMadeAndDeletedOfflineBetweenTwoReturnsLe
                "values (:ID, :A, '999', 'A colleague''s')",
                {{"ID", clash}, {"A", audit}});
     store("START", clash, root, {0, 0, 0, 0, 13, 0});
-    {
-        Transaction read(db.admin(), Transaction::ReadOnly);
-        TTrialBalanceRawFiles::ExportVersion(read, tbrInitial, audit, file("initial"));
-    }
-    {
-        Transaction write(second.admin());
-        write.start();
-        TTrialBalanceRawFiles::ImportVersion(write, tbrInitial, file("initial"));
-        write.commit();
-    }
+    takeInitialOffline();
 
     // Offline: an account made with a balance and deleted again; Sales given a balance in Branch and cleared again;
     // Cash given a closing figure, which the first return brings.
-    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    startLogging();
     const qint64 passing = second
                                .scalar("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
                                        "ACCOUNT_NAME) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '998', "
@@ -305,9 +307,7 @@ TEST_F(TrialBalanceRawFiles, AVersionRowMadeAndDeletedOfflineBetweenTwoReturnsLe
     store("START", sales, branch, {0, 0, 0, 0, 0, 14});
 
     // Each return of the one package that took the engagement, merged as the merge does.
-    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
-               "values (5, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)");
-    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (5, :A)", a);
+    giveThePackageToTheAdministrator();
     const auto returnOf = [&](const QString& returnID) {
         {
             Transaction read(second.admin(), Transaction::ReadOnly);
