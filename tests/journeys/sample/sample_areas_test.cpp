@@ -96,9 +96,9 @@ TEST_F(SampleAreas, TheStatementsShowTheirLinesFromTheTrialBalanceAndTheFinalOne
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
     EXPECT_THAT(GridDriver(income.dgInitial).rows(columns),
                 ElementsAre("R|413|388|25|0", "K|-236|-221|-15|0", "O|-170|-149|-21|0"));
-    // Its final version is in the order of the codes.
+    // Its final version keeps the order of its lines: only the balance sheet's opens sorted by code and name.
     EXPECT_THAT(GridDriver(income.dgFinal).rows(columns),
-                ElementsAre("K|-236|-221|-15|", "O|-170|-149|-21|", "R|411|388|23|"));
+                ElementsAre("R|411|388|23|", "K|-236|-221|-15|", "O|-170|-149|-21|"));
 }
 
 // Each group below the trial balance holds the sub-balance of its ledger, which adds up to the whole.

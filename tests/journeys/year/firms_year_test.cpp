@@ -613,7 +613,7 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
     // account is the year's result alone. Costs stand negative, so that turnover and costs add up to the profit.
     EXPECT_THAT(finalStatement("acRDStatementFP"),
                 ElementsAre("A|72", "A1|48", "A2|24", "L|177", "L1|0", "L2|0", "L3|0", "L4|177"));
-    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("K|-236", "O|0", "R|413"));
+    EXPECT_THAT(finalStatement("acRDIncomeStatement"), ElementsAre("R|413", "K|-236", "O|0"));
     decideMateriality();
     EXPECT_EQ(db.rows("select USED_MATERIALITY, IMPLEMENTATION_PERCENT, IMPLEMENTATION_MATERIALITY, MATERIALITY_BASE "
                       "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
