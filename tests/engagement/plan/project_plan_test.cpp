@@ -726,14 +726,11 @@ TEST_F(ProjectPlanOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeav
             plan().ExportOfflineDataToRawFile(read, base);
         }
         Transaction back(VelDM->cnVel);
-        back.start();
-        const Params merging{{"A", auditID}, {"R", returnID}, {"D", package}};
-        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"}, merging).toInt(), 1);
-        plan().ImportOfflineDataFromRawFileNew(back, base);
-        plan().ImportOfflineDataFromRawFileUpdated(back, base);
-        plan().ImportOfflineDataFromRawFileDeleted(back, base);
-        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
-        back.commit();
+        mergeReturn(back, auditID, returnID, package, [&] {
+            plan().ImportOfflineDataFromRawFileNew(back, base);
+            plan().ImportOfflineDataFromRawFileUpdated(back, base);
+            plan().ImportOfflineDataFromRawFileDeleted(back, base);
+        });
     };
     // "task|section or paper" of every link of the plan on the server, and "task|-" of every task in it.
     const auto links = [&] {

@@ -237,15 +237,12 @@ TEST_F(TrialBalanceRawFiles, AVersionRowThatAnEarlierReturnBroughtStaysDeletedWh
             TTrialBalanceRawFiles::ExportChanges(read, Initial, audit, file(TTrialBalanceRawFiles::BaseName(Initial)));
         }
         Transaction back(db.admin());
-        back.start();
-        const Params merging{{"A", audit}, {"R", returnID}};
-        EXPECT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 5)"}, merging).toInt(), 1);
-        TTrialBalanceReturn(back, audit, folder.path()).Apply();
-        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
-        const Value skipped =
-            back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_TB_INITIAL_S') "
-                            "from RDB$DATABASE"});
-        back.commit();
+        Value skipped;
+        mergeReturn(back, audit, returnID, 5, [&] {
+            TTrialBalanceReturn(back, audit, folder.path()).Apply();
+            skipped = back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_TB_INITIAL_S') "
+                                      "from RDB$DATABASE"});
+        });
         return skipped.orElse(0).toInt();
     };
     const auto add = [&](qint64 group) {
@@ -316,12 +313,7 @@ TEST_F(TrialBalanceRawFiles, AVersionRowMadeAndDeletedOfflineBetweenTwoReturnsLe
                                                      file(TTrialBalanceRawFiles::BaseName(section)));
         }
         Transaction back(db.admin());
-        back.start();
-        const Params merging{{"A", audit}, {"R", returnID}};
-        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 5)"}, merging).toInt(), 1);
-        TTrialBalanceReturn(back, audit, folder.path()).Apply();
-        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
-        back.commit();
+        mergeReturn(back, audit, returnID, 5, [&] { TTrialBalanceReturn(back, audit, folder.path()).Apply(); });
     };
     const QStringList kept{"P|501||8.00|0.00|-", "S|501|Branch|7.00|0.00|-", "S|501|Trial balance|5.00|6.00|Counted",
                            "S|702|Branch|0.00|14.00|-", "S|999|Trial balance|13.00|0.00|-"};

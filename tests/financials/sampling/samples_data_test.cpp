@@ -339,14 +339,11 @@ TEST_F(SampleRawFiles, AMarkMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServe
         }
         TSamplesRawFiles files(audit);
         Transaction back(db.admin());
-        back.start();
-        const Params merging{{"A", audit}, {"R", returnID}, {"D", package}};
-        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"}, merging).toInt(), 1);
-        files.ImportOfflineDataFromRawFileNew(back, base());
-        files.ImportOfflineDataFromRawFileUpdated(back, base());
-        files.ImportOfflineDataFromRawFileDeleted(back, base());
-        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
-        back.commit();
+        mergeReturn(back, audit, returnID, package, [&] {
+            files.ImportOfflineDataFromRawFileNew(back, base());
+            files.ImportOfflineDataFromRawFileUpdated(back, base());
+            files.ImportOfflineDataFromRawFileDeleted(back, base());
+        });
     };
     returnOfPackage("first");
     EXPECT_THAT(marks(db, audit),

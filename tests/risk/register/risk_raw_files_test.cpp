@@ -256,12 +256,7 @@ protected:
                    "(select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'ANNA'), 'W') "
                    "matching (ACL_SHIF, EMPLOYEE_ID)");
         Transaction back(VelDM->cnVel);
-        back.start();
-        const Params merging{{"A", auditID}, {"R", returnID}};
-        ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, 7)"}, merging).toInt(), 1);
-        applyCopy(back);
-        back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
-        back.commit();
+        mergeReturn(back, auditID, returnID, 7, [&] { applyCopy(back); });
     }
 
     /// The engagement's risks by name with their code and three rating pairs, each followed by its assertions, IS

@@ -122,6 +122,17 @@ void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID)
     ASSERT_TRUE(opened.has_value()) << login.toStdString() << " opens no merge of engagement " << auditID;
 }
 
+void mergeReturn(Transaction& back, qint64 auditID, const QString& returnID, const Value& package,
+                 const std::function<void()>& apply)
+{
+    back.start();
+    const Params merging{{"A", auditID}, {"R", returnID}, {"D", package}};
+    ASSERT_EQ(back.scalar(Sql{"select MAY_CHANGE from OFFLINE_MERGE_START(:A, :R, :D)"}, merging).toInt(), 1);
+    apply();
+    back.execute(Sql{"execute procedure OFFLINE_MERGE_FINISH(:A, :R)"}, merging);
+    back.commit();
+}
+
 QStringList sectionKeys(const QString& fileName)
 {
     QStringList found;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,12 @@ private:
 /// offline copy returned: on `db` the login of `merging` is given the right to work offline and a package of its own
 /// that carries the engagement. The return's helpers work only in such a transaction.
 void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID);
+
+/// Merges one return of `package` into the engagement in `back`, which is not yet started, as the program does: opens
+/// the merge, which must let the member change the engagement, applies in it what `apply` applies, closes the merge and
+/// commits.
+void mergeReturn(Transaction& back, qint64 auditID, const QString& returnID, const Value& package,
+                 const std::function<void()>& apply);
 
 /// The keys that each row of a raw-file section names, its columns but AUDIT_ID joined as "key:key";
 /// {"<missing>"} when there is no such file.
