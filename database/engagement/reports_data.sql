@@ -40,16 +40,17 @@ left join AUDIT_WORKED_TIME(A.AUDIT_ID) W on 1 = 1
 where @lists_audits();
 
 -- The hours worked on an engagement, as stored and as rounded by each record's activity, and the hours to bill; all
--- null unless the current employee may read the engagement's root.
+-- null unless the current employee may read the engagement's root. The minutes are divided to four places, which
+-- the outputs round to the cent: dividing by 60.00 would cut 100 minutes to 1.66 hours.
 @rights none
 create procedure AUDIT_WORKED_TIME (AUDIT_ID DOM_ID)
 returns (WORKING_HOURS numeric(18, 2), ROUNDED_TIME numeric(18, 2), BILLING_TIME numeric(18, 2))
 as
 begin
     if (@tb_readable(:AUDIT_ID)) then
-        select sum(R.DURATION_TIME) / 60.00,
-            sum(TIMESHEET_ROUNDED_TIME(R.DURATION_TIME, T.ACTIVITY_MIN_QTY, T.ACTIVITY_ROUND_QTY_TO)) / 60.00,
-            sum(coalesce(R.BILLING_TIME, R.DURATION_TIME)) / 60.00
+        select sum(R.DURATION_TIME) / 60.0000,
+            sum(TIMESHEET_ROUNDED_TIME(R.DURATION_TIME, T.ACTIVITY_MIN_QTY, T.ACTIVITY_ROUND_QTY_TO)) / 60.0000,
+            sum(coalesce(R.BILLING_TIME, R.DURATION_TIME)) / 60.0000
         from AD_AUDIT_TIMESHEET_RECORDS L
         join TIMESHEET_WORKRECORDS R on R.RECORD_ID = L.RECORD_ID
         join TIMESHEET_ACTIVITIES T on T.ACTIVITY_ID = R.ACTIVITY_ID

@@ -198,6 +198,22 @@ TEST_F(AuditData, TheWindowReadsEachAreaWhenItsTabIsShown)
     EXPECT_EQ(column(report.DM().Sets.fbdsTimesheet, "DURATION_HOURS"), "1.00 2.00");
 }
 
+// An hour is sixty minutes rounded to the cent, not cut: Nair's hour and forty minutes on B11 are 1.67 hours, as
+// her record's line and the engagement's worked and billed hours show them.
+TEST_F(AuditData, TheHoursOfTheTimeSpentAreItsMinutesRoundedToTheCent)
+{
+    db.execute("update TIMESHEET_WORKRECORDS set END_TIME = '10:40', BILLING_TIME = 40 where START_TIME = '09:00' "
+               "and RECORD_DATE = '2025-03-03'");
+    TAuditReportAuditData whole(engagement()), sectionB(engagement(), sectionID("B"));
+    EXPECT_EQ(column(whole.DM().Sets.fbdsTimesheet, "DURATION_HOURS"), "1.00 1.67");
+    EXPECT_EQ(column(sectionB.DM().Sets.fbdsTimesheet, "DURATION_HOURS"), "1.67");
+    const DataSet& audit = whole.DM().Sets.fbdsAudits;
+    EXPECT_EQ(audit["WORKING_HOURS"].toString() + '|' + audit["ROUNDED_TIME"].toString() + '|' +
+                  audit["BILLING_TIME"].toString(),
+              "2.67|2.67|1.67")
+        << "160 minutes worked, 100 of them billed";
+}
+
 // The project plan lists the engagement's copy of the methodology's plan as a tree in its order, each line with the
 // roles and milestones it gives its task, and the task made from it where there is one: its assignee and its dates.
 // A template of the user's prints the lines made and not yet made, the roles by their names.

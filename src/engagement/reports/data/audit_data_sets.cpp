@@ -204,15 +204,17 @@ const Sql kTickmarks{
     "&limit &scope where &audits order by X.AUDIT_ID, X.TICKMARK_CODE, X.TICKMARK_SYMBOLS, P.ITEM_SHIF, P.ITEM_NAME",
     DetailVariants(TLimit::Papers)};
 
-// A section's records are those spent on its papers.
-const Sql kTimesheet{"select X.AUDIT_ID, X.RECORD_ID, X.EMPLOYEE_ID, X.EMPLOYEE_NAME, X.EMPLOYEE_QUALIFICATION, "
-                     "X.SIGN_INITIALS, X.ITEM_ID, "
-                     "trim(coalesce(X.ITEM_SHIF || ' ', '') || coalesce(X.ITEM_NAME, '')) as ITEM_NAME, X.ITEM_TYPE, "
-                     "X.RECORD_DATE, X.START_TIME, X.END_TIME, X.DURATION_TIME / 60.00 as DURATION_HOURS, "
-                     "X.ACTIVITY_ID, X.ACTIVITY_NAME, X.WORK_DESCRIPTION, X.WORK_NOTES "
-                     "from VIEW_REP_AUDIT_TIMESHEET X &limit &scope where &audits "
-                     "order by X.AUDIT_ID, X.RECORD_DATE desc, X.START_TIME desc, X.END_TIME desc, X.ACTIVITY_NAME",
-                     DetailVariants(TLimit::Own)};
+// A section's records are those spent on its papers. Hours are minutes divided to four places and rounded to the
+// cent, where a division by 60.00 would cut them.
+const Sql kTimesheet{
+    "select X.AUDIT_ID, X.RECORD_ID, X.EMPLOYEE_ID, X.EMPLOYEE_NAME, X.EMPLOYEE_QUALIFICATION, "
+    "X.SIGN_INITIALS, X.ITEM_ID, "
+    "trim(coalesce(X.ITEM_SHIF || ' ', '') || coalesce(X.ITEM_NAME, '')) as ITEM_NAME, X.ITEM_TYPE, "
+    "X.RECORD_DATE, X.START_TIME, X.END_TIME, cast(X.DURATION_TIME / 60.0000 as numeric(18, 2)) as DURATION_HOURS, "
+    "X.ACTIVITY_ID, X.ACTIVITY_NAME, X.WORK_DESCRIPTION, X.WORK_NOTES "
+    "from VIEW_REP_AUDIT_TIMESHEET X &limit &scope where &audits "
+    "order by X.AUDIT_ID, X.RECORD_DATE desc, X.START_TIME desc, X.END_TIME desc, X.ACTIVITY_NAME",
+    DetailVariants(TLimit::Own)};
 
 // The engagement's copy of the methodology's plan, each line with the task made from it, if any: its state, dates and
 // people, as the member may read the made tasks.
