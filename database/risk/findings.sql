@@ -60,7 +60,7 @@ FINDING_RESOLUTION, FINDING_TYPE_ID, RESPONSIBLE_EMPLOYEE_ID
 @end
 
 -- A paper's findings are listed in the order they were recorded, read along the index as they are shown.
-@rights none @key GEN_AD_DOCUMENT_ASCRTS_ID @index (AUDIT_ID, ITEM_ID, ASCERTAINMENT_ID)
+@rights none @key GEN_AD_DOCUMENT_ASCRTS_ID @index (AUDIT_ID, ITEM_ID, ASCERTAINMENT_ID) @index (SUBSIDARY_ID)
 create table AD_DOCUMENT_ASCERTAINMENTS (
     ASCERTAINMENT_ID             DOM_ID,
     ITEM_ID                      DOM_ID not null,
@@ -385,3 +385,11 @@ end
 
 -- Merged clients leave their findings of a subsidiary to the client that remains.
 @merge_clients_in('AD_DOCUMENT_ASCERTAINMENTS', 'SUBSIDARY_ID')
+
+-- A finding keeps the subsidiary that it concerns, as an engagement keeps its client.
+create trigger CRM_CONTRACTORS_KEEP_FINDINGS for CRM_CONTRACTORS before delete position 12
+as
+begin
+    if (exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS where SUBSIDARY_ID = old.CONTRACTOR_ID)) then
+        exception ERRCONTRACTORISUSEDINAUDIT;
+end

@@ -508,3 +508,11 @@ end
 
 -- Merged clients leave their archived findings of a subsidiary to the client that remains.
 @merge_clients_in('AD_DOCUMENT_ASCERTAINMENTS_OLD', 'SUBSIDARY_ID')
+
+-- An archived finding keeps the subsidiary that it concerns, as a live one does.
+create trigger CRM_CONTRACTORS_KEEP_ARCHIVED for CRM_CONTRACTORS before delete position 13
+as
+begin
+    if (exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS_OLD where SUBSIDARY_ID = old.CONTRACTOR_ID)) then
+        exception ERRCONTRACTORISUSEDINAUDIT;
+end

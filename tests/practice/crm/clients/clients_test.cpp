@@ -1,11 +1,13 @@
 #include "core/modules/contractor_actions.h"
 #include "core/modules/contractors.h"
+#include "platform/widgets/guard.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/client_lists.h"
 #include "practice/crm/clients/clients_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/sample/sample_methodology.h"
 #include "support/services/quiet_messaging.h"
 
 #include <QTest>
@@ -215,6 +217,40 @@ TEST(ClientList, AClientOfAnEngagementOrATimesheetIsNotDeleted)
     app.ui.trigger(list, "acDelete");
     EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
               QStringList({"Alpha", "Delta", "Gamma"}));
+}
+
+/// On the server, a subsidiary that a finding of its parent's engagement concerns, live or archived, stays with the
+/// finding: its deletion is refused as that of an engagement's client, and one that no finding names goes.
+TEST(ClientList, ASubsidiaryThatAFindingConcernsIsNotDeleted)
+{
+    TestApp app(TestServices::Server);
+    SampleRegister(app.database());
+    TestDatabase& db = app.database();
+    for (const auto& [id, name] : {std::pair{15, "Alpha Leasing"}, {16, "Alpha Retail"}, {17, "Alpha Shops"}})
+        db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME, PARENT_ID) values (:I, :N, 11)",
+                   {{"I", id}, {"N", name}});
+    const qint64 engagement = addBareEngagement(db, addSampleMethodology(), {{"CONTRACTOR_ID", 11}});
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A",
+                                  {{"A", engagement}});
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, SUBSIDARY_ID) "
+               "values (:I, :A, 'F1', 15)",
+               {{"I", paper}, {"A", engagement}});
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_OLD (ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
+               "SUBSIDARY_ID) values (900, :I, :A, 'F0', 16)",
+               {{"I", paper}, {"A", engagement}});
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
+    for (const qint64 subsidiary : {15, 16}) {
+        app.ui.expectError("ContractorIsUsedInAudit");
+        guard([&] { AuditApp->CRMContractors().DeleteContractors({13, subsidiary}); });
+    }
+    AuditApp->CRMContractors().DeleteContractors({17});
+    EXPECT_EQ(db.rows("select CONTRACTOR_ID from CRM_CONTRACTORS where CONTRACTOR_ID >= 13 order by 1"),
+              QStringList({"13", "14", "15", "16"}))
+        << "nothing of a refused deletion goes";
+    EXPECT_EQ(db.rows("select S.CONTRACTOR_NAME from AD_DOCUMENT_ASCERTAINMENTS F join CRM_CONTRACTORS S "
+                      "on S.CONTRACTOR_ID = F.SUBSIDARY_ID"),
+              QStringList{"Alpha Leasing"});
 }
 
 /// A right click offers the commands on one client, or with several selected those on several, in the order of their
