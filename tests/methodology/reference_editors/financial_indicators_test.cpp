@@ -3,6 +3,7 @@
 #include "platform/system/files.h"
 #include "platform/widgets/editors/memo_editor.h"
 #include "platform/widgets/editors/spelling.h"
+#include "platform/xml/xml.h"
 
 #include <QTextBlock>
 #include <QTextLayout>
@@ -102,6 +103,29 @@ TEST_F(Indicators, AnImportJoinsTheUnsavedEditsAndCancelDiscardsBoth)
     EXPECT_EQ(stored(), QStringList{"CR Current ratio 1 0.00 1 1"});
     importAfterRenaming("acSave");
     EXPECT_EQ(stored(), (QStringList{"CR Liquidity 1 0.00 1 1", "QR Quick ratio 1 1.50 0 "}));
+}
+
+// The export reads the list as stored: an import and an edit that the editor has not saved yet stay out of the file.
+TEST_F(Indicators, AnExportWritesTheIndicatorsAsStoredWithoutWhatTheEditorHasNotSaved)
+{
+    addIndicator("CR", "Current ratio");
+    const QString imported = folder.filePath("imported.xml"), exported = folder.filePath("exported.xml");
+    replaceFile(imported, R"(<FinancialIndicators><FinancialIndicator ID="3" Code="QR" Name="Quick ratio"
+        AlertValue="1.5"/></FinancialIndicators>)");
+    edit(FinancialIndicators, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgIndicators");
+        grid.select("FORMULA_CODE", "CR");
+        grid.type("FORMULA_NAME", "Liquidity");
+        ui.expectFile(imported);
+        ui.trigger(editor, "acImport");
+        ui.expectFile(exported);
+        ui.trigger(editor, "acExport");
+        ui.trigger(editor, "acCancel");
+    });
+    QStringList written;
+    for (const xml::Element& element : xml::Document::fromFile(exported).root().children("FinancialIndicator"))
+        written << element.attribute("Code") + " " + element.attribute("Name");
+    EXPECT_EQ(written, QStringList{"CR Current ratio"});
 }
 
 TEST_F(Indicators, ADeletionThatTheDatabaseRefusesIsReportedAndTheSaveGoesOn)

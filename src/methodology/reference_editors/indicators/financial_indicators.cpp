@@ -148,11 +148,12 @@ qint64 TAuditStructFinancialIndicators::New(const Record& values, qint64 id)
     return id;
 }
 
-void TAuditStructFinancialIndicators::SaveToXMLDocument(const xml::Document& document)
+namespace {
+
+void WriteIndicators(const DataSet& indicators, const xml::Document& document)
 {
-    Load();
     const TXMLBRMPFinancialIndicatorsType elements = GetFinancialIndicators(document);
-    for (const Row& row : Data().Indicators.rows()) {
+    for (const Row& row : indicators.rows()) {
         const TXMLBRMPFinancialIndicatorType element = elements.Add();
         WriteFormula(element, row);
         element.AllPeriods = row["FORMULA_ALL_PERIODS"].orElse(0).toBool();
@@ -160,6 +161,14 @@ void TAuditStructFinancialIndicators::SaveToXMLDocument(const xml::Document& doc
         element.AlertWhenAbove = row["ALERT_WHEN_ABOVE"].orElse(1).toBool();
         element.AlertMessage = row.text("ALERT_MESSAGE");
     }
+}
+
+} // namespace
+
+void TAuditStructFinancialIndicators::SaveToXMLDocument(const xml::Document& document)
+{
+    Load();
+    WriteIndicators(Data().Indicators, document);
 }
 
 void TAuditStructFinancialIndicators::LoadFromXMLDocument(const xml::Document& document, TImportContext& import)
@@ -184,9 +193,12 @@ void TAuditStructFinancialIndicators::LoadFromXMLDocument(const xml::Document& d
 
 void TAuditStructFinancialIndicators::SaveToFile(const QString& fileName)
 {
-    Data().DatasetList.Post();
+    // The file holds the indicators as they are stored: what the editor has imported or changed and not saved yet
+    // stays out of it.
+    TAuditStructFinancialIndicatorsDM stored(Store());
+    stored.Open();
     const xml::Document document;
-    SaveToXMLDocument(document);
+    WriteIndicators(stored.Indicators, document);
     document.save(fileName);
 }
 

@@ -33,7 +33,7 @@ public:
 
     void SaveToXMLDocument(const xml::Document& document) override;
     void LoadFromXMLDocument(const xml::Document& document, TImportContext& import) override;
-    /// The editor's files: the same document. A file's indicators are added with new IDs.
+    /// The editor's files: the same document, of the indicators as stored. A file's indicators are added with new IDs.
     void SaveToFile(const QString& fileName);
     void LoadFromFile(const QString& fileName);
 
