@@ -40,26 +40,51 @@ TEST_F(AssessmentWeights, TheEditorStoresTheWeightsAndCancelLeavesThem)
 TEST_F(AssessmentWeights, ADocumentReplacesTheWeightsAndAnEngagementKeepsItsOwn)
 {
     auto& weights = list<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);
+    const QStringList attributes{"IsAppropriatelyPlannedY",
+                                 "IsAppropriatelyPlannedN",
+                                 "IsPersonSuitableY",
+                                 "IsPersonSuitableN",
+                                 "IsEmbeddedY",
+                                 "IsEmbeddedN",
+                                 "IsPerformedInSeriesY",
+                                 "IsPerformedInSeriesN",
+                                 "IsEffectiveY",
+                                 "IsEffectiveN"};
+    const auto written = [&](const xml::Document& document) {
+        QStringList values;
+        for (const QString& attribute : attributes)
+            values << document.root().attribute(attribute);
+        return values.join(' ');
+    };
     const xml::Document empty;
     weights.SaveToXMLDocument(empty);
-    EXPECT_EQ(empty.root().attribute("IsEffectiveN"), "0");
+    EXPECT_EQ(written(empty), "0 0 0 0 0 0 0 0 0 0");
 
-    const xml::Document document = xml::Document::fromBytes(
-        R"(<AssessmentWeights IsAppropriatelyPlannedY="10" IsAppropriatelyPlannedN="0" IsPersonSuitableY="10"
-           IsPersonSuitableN="0" IsEmbeddedY="20" IsEmbeddedN="0" IsPerformedInSeriesY="20"
-           IsPerformedInSeriesN="0" IsEffectiveY="40" IsEffectiveN="0"/>)");
+    // Each weight its own number, so that one taken for another shows.
+    QString text = "<AssessmentWeights";
+    for (int i = 0; i < attributes.size(); ++i)
+        text += QString(" %1=\"%2\"").arg(attributes[i]).arg(i + 1);
+    const xml::Document document = xml::Document::fromBytes((text + "/>").toUtf8());
     TImportContext import;
     weights.LoadFromXMLDocument(document, import);
     weights.Save();
-    EXPECT_EQ(stored(), "10 0 40 0");
+    EXPECT_EQ(db.rows("select IS_APPROPRIATELY_PLANNED_Y || ' ' || IS_APPROPRIATELY_PLANNED_N || ' ' || "
+                      "IS_PERSON_SUITABLE_Y || ' ' || IS_PERSON_SUITABLE_N || ' ' || IS_EMBEDDED_Y || ' ' || "
+                      "IS_EMBEDDED_N || ' ' || IS_PERFORMED_IN_SERIES_Y || ' ' || IS_PERFORMED_IN_SERIES_N || ' ' || "
+                      "IS_EFFECTIVE_Y || ' ' || IS_EFFECTIVE_N from METHOD_CONTROL_ACTIONS_AS_WEI"),
+              QStringList{"1 2 3 4 5 6 7 8 9 10"});
+    method = reopened();
+    const xml::Document again;
+    list<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights).SaveToXMLDocument(again);
+    EXPECT_EQ(written(again), "1 2 3 4 5 6 7 8 9 10");
 
     switchToEngagement();
     edit(ControlActionsAssessmentWeights, [&](TReferenceListEditor& editor) {
         ui.type(editor, "WIS_EFFECTIVE_N", "-5");
         ui.trigger(editor, "acSave");
     });
-    EXPECT_EQ(stored("AUDIT_CONTROL_ACTIONS_AS_WEI"), "10 0 40 -5");
-    EXPECT_EQ(db.rows("select IS_EFFECTIVE_N from METHOD_CONTROL_ACTIONS_AS_WEI"), QStringList{"0"});
+    EXPECT_EQ(stored("AUDIT_CONTROL_ACTIONS_AS_WEI"), "1 2 9 -5");
+    EXPECT_EQ(db.rows("select '' || IS_EFFECTIVE_N from METHOD_CONTROL_ACTIONS_AS_WEI"), QStringList{"10"});
 }
 
 } // namespace

@@ -72,12 +72,14 @@ TEST_F(Indicators, TypedIndicatorsAreStoredWithTheirAlertsAndFunctionOutlines)
                      {"ALERT_VALUE", "12.34567"},
                      {"ALERT_WHEN_ABOVE", "≤"}});
         ui.trigger(editor, "acInsertSFPValue");
+        // Half a cent goes away from zero.
+        grid.append({{"FORMULA_CODE", "NM"}, {"FORMULA_NAME", "Net margin"}, {"ALERT_VALUE", "-0.005"}});
         grid.append(
             {{"FORMULA_CODE", "ROE"}, {"FORMULA_NAME", "Return on equity"}, {"FORMULA_EXPRESSION", "Function"}});
         ui.screenshot(editor, "financial_indicators_editor");
         ui.trigger(editor, "acSave");
     });
-    EXPECT_EQ(stored(), (QStringList{"CR Current ratio 1 12.35 0 SFPValue['']",
+    EXPECT_EQ(stored(), (QStringList{"CR Current ratio 1 12.35 0 SFPValue['']", "NM Net margin 1 -0.01 1 -",
                                      "ROE Return on equity 0 0.00 1 function FinancialIndicatorsIndicator: Variant; "
                                      "begin\r\n  Result := 0\r\nend;\r\nbegin\r\nend."}));
 }
