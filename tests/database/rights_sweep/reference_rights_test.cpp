@@ -103,5 +103,35 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
     }
 }
 
+/// A methodology's reference lists are the firm's: changed only under "Methods" at write. OKAFOR, the manager, reads
+/// the methodologies; MEMBER works on engagements and edits their approach, and does not read the library. Neither
+/// writes a row of the sample methodology's lists, nor runs a procedure that takes its section, though both may change
+/// their engagement's copy of them.
+TEST_F(RightsSweepOnServer, WhoDoesNotWriteTheMethodologiesChangesNoneOfTheirLists)
+{
+    SweepTarget target;
+    target.rows = {{"STEP_ID", {method}}, {"METHOD_ID", {method}}};
+    target.onlyListed = true;
+    const QStringList ofSection{"STEP_ID", "METHOD_ID", "OWNER_ID", "ASTEP_ID", "ROOT_ID"};
+    for (const QString& parameter : ofSection)
+        target.arguments[parameter] = method;
+    std::set<QString> takeTheSection;
+    for (const SweptObject& object : objects)
+        if (object.kind == SweptObject::Procedure &&
+            std::ranges::any_of(object.inputs, [&](const QString& input) { return ofSection.contains(input); }))
+            takeTheSection.insert(object.name + " execute");
+    for (const char* login : {"OKAFOR", "MEMBER"}) {
+        SCOPED_TRACE(login);
+        SweepResult result = sweepAs(login, target);
+        std::erase_if(result, [&](const auto& entry) {
+            return entry.first.endsWith(" execute") && !takeTheSection.contains(entry.first);
+        });
+        // Reading is open to them; the engagement's copy (TM_*) has its own guards, and a methodology is copied into
+        // an engagement by whoever makes one.
+        const QStringList open = unexpected(result, {"* select", "TM_*", "COPY_METHOD"});
+        EXPECT_THAT(open, testing::IsEmpty()) << describe(result, open).toStdString();
+    }
+}
+
 } // namespace
 } // namespace quenley::test
