@@ -7,6 +7,16 @@ create table EMPLOYEE_ACCOUNTS (
     ACCOUNT_TYPE     smallint default 0 check (ACCOUNT_TYPE between 0 and 2) -- Firebird, Windows, web client
 );
 
+-- Which employee a login stands for decides every check of the team, of a paper's access and of a sign-off, so only the
+-- database's owner says it. An employee's accounts still go with him, by whoever may delete him.
+create trigger EMPLOYEE_ACCOUNTS_OWNER for EMPLOYEE_ACCOUNTS before insert or update or delete position 1
+as
+begin
+    if (USER_OWNS_DATABASE() = 0
+        and (not deleting or exists (select 1 from EMPLOYEE where EMPLOYEE_ID = old.EMPLOYEE_ID))) then
+        exception ERRNOPERMISSIONS;
+end
+
 @rights all read
 create view VIEW_CURRENT_EMPLOYEE as
 select E.EMPLOYEE_ID, E.EMPLOYEE_FIRSTNAME, E.EMPLOYEE_MIDDLENAME, E.EMPLOYEE_LASTNAME, E.EMPLOYEE_NAME,

@@ -33,6 +33,17 @@ create table ACL_USERS (
     primary key (EMPLOYEE_ID, ACL_SHIF)
 );
 
+-- The levels become grants, and the program's own checks read them: only the database's owner sets them, as only he
+-- can grant. An employee's levels go with him, and a code's with the code.
+create trigger ACL_USERS_OWNER for ACL_USERS before insert or update or delete position 1
+as
+begin
+    if (USER_OWNS_DATABASE() = 0
+        and (not deleting or exists (select 1 from EMPLOYEE E join ACL A on A.ACL_SHIF = old.ACL_SHIF
+            where E.EMPLOYEE_ID = old.EMPLOYEE_ID))) then
+        exception ERRNOPERMISSIONS;
+end
+
 -- The current employee's level for every code.
 @rights all read
 create view VIEW_ACL_USERS as
