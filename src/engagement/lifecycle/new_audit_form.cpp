@@ -137,15 +137,19 @@ Layout TAuditDataMethodsNewAuditForm::TeamPage()
 
 Layout TAuditDataMethodsNewAuditForm::ContractPage()
 {
+    // The rows of three share their columns' widths, so that each box stands under the one above it whatever
+    // kind of editor it is; the middle column holds the longest caption.
     return Page{
         tr("Contract parameters"),
-        Across{Input{"AUDIT_CONTRACTUAL_HOURS"}, Input{"AUDIT_CONTRACTUAL_AMOUNT"}, Input{"INCLUDES_SUBSIDIARIES"}},
-        Across{Input{DM.fbdsContractParams, "CONTRACT_PAYMENT_TYPE"},
-               Input{DM.fbdsContractParams, "ADDITIONAL_SERVICES_PAYMENT"},
-               Input{DM.fbdsContractParams, "INVOICE_PAYMENT_DELAY"}},
+        Across{Input{"AUDIT_CONTRACTUAL_HOURS"}.stretch(2), Input{"AUDIT_CONTRACTUAL_AMOUNT"}.stretch(3),
+               Input{"INCLUDES_SUBSIDIARIES"}.stretch(2)},
+        Across{Input{DM.fbdsContractParams, "CONTRACT_PAYMENT_TYPE"}.stretch(2),
+               Input{DM.fbdsContractParams, "ADDITIONAL_SERVICES_PAYMENT"}.stretch(3),
+               Input{DM.fbdsContractParams, "INVOICE_PAYMENT_DELAY"}.stretch(2)},
         Across{Input{DM.fbdsContractParams, "PRICELIST_ID"}, Input{DM.fbdsContractParams, "PRICELIST_VERSION_ID"}},
-        Across{Input{DM.fbdsContractParams, "LIMIT_TYPE"}, Input{DM.fbdsContractParams, "LIMIT_HOURS"},
-               Input{DM.fbdsContractParams, "LIMIT_AMOUNT"}},
+        Across{Input{DM.fbdsContractParams, "LIMIT_TYPE"}.stretch(2),
+               Input{DM.fbdsContractParams, "LIMIT_HOURS"}.stretch(3),
+               Input{DM.fbdsContractParams, "LIMIT_AMOUNT"}.stretch(2)},
         Tabs{Page{tr("Premises"),
                   Grid{grPremises, DM.fbdsPremises}
                       .columns({GridColumn{"CONTRACTOR_OFFICE_ID"}.stretch().count(),

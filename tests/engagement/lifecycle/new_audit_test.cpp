@@ -591,6 +591,26 @@ TEST_F(NewAudit, EveryDropDownOfSeveralColumnsHeadsThemWithTitles)
     EXPECT_FALSE(lifecycle.New(client));
 }
 
+/// The contract's rows of three stand their boxes in columns: the limits under the payment terms and the amount,
+/// each box where the one above it starts, at the dialog's own size.
+TEST_F(NewAudit, TheContractsRowsOfThreeLineTheirBoxesUpInColumns)
+{
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.click(dialog, "Contract parameters");
+        UiDriver::settle();
+        const auto left = [&](const char* field) {
+            return dialog.LayoutControl().widget(field).mapTo(&dialog, QPoint()).x();
+        };
+        for (const auto& [above, below] : {std::pair{"ADDITIONAL_SERVICES_PAYMENT", "LIMIT_HOURS"},
+                                           std::pair{"INVOICE_PAYMENT_DELAY", "LIMIT_AMOUNT"},
+                                           std::pair{"AUDIT_CONTRACTUAL_AMOUNT", "ADDITIONAL_SERVICES_PAYMENT"},
+                                           std::pair{"AUDIT_CONTRACTUAL_HOURS", "CONTRACT_PAYMENT_TYPE"}})
+            EXPECT_EQ(left(below), left(above)) << below << " under " << above;
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.New(client));
+}
+
 // "Layout design" stands beside Save and Cancel for an administrator, who arranges the dialog and names the contract's
 // lists for everyone there; others do not see it.
 TEST_F(NewAudit, AnAdministratorHasLayoutDesignWithTheContractsListsAndOthersDoNot)
