@@ -214,6 +214,40 @@ TEST_F(AuditData, TheHoursOfTheTimeSpentAreItsMinutesRoundedToTheCent)
         << "160 minutes worked, 100 of them billed";
 }
 
+// An adjustment's lines are numbered from 1 in the window, as the user entered them: the program stores the first
+// line as 0, and the list showed that number.
+TEST_F(AuditData, AnAdjustmentsLinesAreNumberedFromOneInTheirOrder)
+{
+    db.execute("update AD_ADJUSTMENT_ENTRIES set ENTRY_NO = 0 where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_TO_CR) "
+               "select AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, 1, 250 from AD_ADJUSTMENT_ENTRIES where AUDIT_ID = :A",
+               {{"A", auditID}});
+    // The other adjustment's one line, listed after those of the first.
+    db.execute("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_TO_DR) "
+               "select A.AUDIT_ID, A.ADJUSTMENT_ID, C.ACCOUNT_ID, 0, 10 from AD_ADJUSTMENTS A "
+               "join AS_AUDIT_ACCOUNTCHART C on C.AUDIT_ID = A.AUDIT_ID "
+               "where A.AUDIT_ID = :A and A.ADJUSTMENT_NOTE = 'To be agreed'",
+               {{"A", auditID}});
+    reports().Show(TAuditReport::AuditData);
+    auto* window = TFormUtils::FindForm<TAuditReportAuditDataForm>();
+    ASSERT_NE(window, nullptr);
+    auto& areas = window->LayoutControl().widget<QTabWidget>("lgAreas");
+    areas.setCurrentIndex(4);
+    ASSERT_EQ(areas.tabText(4), "Adjustments");
+    TAuditDataSets& sets = reports().ReportAs<TAuditReportAuditData>(TAuditReport::AuditData).DM().Sets;
+    sets.mtAdjustments.locate("ADJUSTMENT_NOTE", "Unrecorded receipt");
+    UiDriver::settle();
+    GridDriver lines(window->dgAdjustmentEntries);
+    ASSERT_EQ(window->dgAdjustmentEntries.dataSet()->rowCount(), 2);
+    EXPECT_EQ(lines.cell(0, "ENTRY_NO") + " " + lines.cell(1, "ENTRY_NO"), "1 2");
+    sets.mtAdjustments.locate("ADJUSTMENT_NOTE", "To be agreed");
+    UiDriver::settle();
+    ASSERT_EQ(lines.rows().size(), 1);
+    EXPECT_EQ(lines.cell(0, "ENTRY_NO"), "1");
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The project plan lists the engagement's copy of the methodology's plan as a tree in its order, each line with the
 // roles and milestones it gives its task, and the task made from it where there is one: its assignee and its dates.
 // A template of the user's prints the lines made and not yet made, the roles by their names.

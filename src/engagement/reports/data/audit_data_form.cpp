@@ -65,6 +65,10 @@ TAuditReportAuditDataForm::~TAuditReportAuditDataForm()
 Layout TAuditReportAuditDataForm::BuildLayout()
 {
     TAuditDataSets& s = FSets;
+    // An adjustment's stored line numbers count from 0; the user reads the line's place.
+    const GridColumn lineNo = GridColumn{"ENTRY_NO"}.width(50).align(Qt::AlignRight).text([this](const Row& row) {
+        return QString::number(FSets.mtAdjustmentEntries.positionOf(row.id()) + 1);
+    });
     return Column{
         Tabs{
             Page{tr("Audit"),
@@ -109,15 +113,14 @@ Layout TAuditReportAuditDataForm::BuildLayout()
                                           GridColumn{"ADJUSTMENT_NOTE"}.stretch(), GridColumn{"REPORT_NAME"}.width(150),
                                           GridColumn{"ADJUSTMENT_FIXED"}.width(60),
                                           GridColumn{"ABS_MAX_ADJUSTMENT_VALUE"}.width(110)}),
-                                    Group{tr("Entries"),
-                                          List(dgAdjustmentEntries, s.mtAdjustmentEntries,
-                                               {GridColumn{"ENTRY_NO"}.width(50), GridColumn{"ACCOUNT_SHIF"}.width(90),
-                                                GridColumn{"ACCOUNT_NAME"}.stretch(),
-                                                GridColumn{"ACCOUNTFSITEM_NAME"}.width(180),
-                                                GridColumn{"ENTRY_TO_DR"}.width(100).sum(),
-                                                GridColumn{"ENTRY_TO_CR"}.width(100).sum(),
-                                                GridColumn{"ENTRY_CB_DR"}.width(100).sum(),
-                                                GridColumn{"ENTRY_CB_CR"}.width(100).sum()})}}
+                                    Group{tr("Entries"), List(dgAdjustmentEntries, s.mtAdjustmentEntries,
+                                                              {lineNo, GridColumn{"ACCOUNT_SHIF"}.width(90),
+                                                               GridColumn{"ACCOUNT_NAME"}.stretch(),
+                                                               GridColumn{"ACCOUNTFSITEM_NAME"}.width(180),
+                                                               GridColumn{"ENTRY_TO_DR"}.width(100).sum(),
+                                                               GridColumn{"ENTRY_TO_CR"}.width(100).sum(),
+                                                               GridColumn{"ENTRY_CB_DR"}.width(100).sum(),
+                                                               GridColumn{"ENTRY_CB_CR"}.width(100).sum()})}}
                                .vertical()}
                           .flush(),
                       Page{tr("In items"),
