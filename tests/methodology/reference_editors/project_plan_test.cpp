@@ -88,6 +88,35 @@ TEST_F(ProjectPlan, TasksAreStoredParentsFirstNumberedInTheTreesOrderWithTheirLi
     EXPECT_TRUE(links().isEmpty());
 }
 
+// The database deletes the tasks below a deleted task with it; the editor shows them gone at once, so that it never
+// shows a task that its save removes.
+TEST_F(ProjectPlan, ADeletedTaskTakesTheTasksBelowItAlongInTheEditorAsInTheDatabase)
+{
+    TAuditProjectPlan& list = plan();
+    list.Load();
+    const qint64 fieldwork = list.New({.Title = "Fieldwork"});
+    list.New({.Title = "Cash count", .ParentID = list.New({.Title = "Cash", .ParentID = fieldwork})});
+    list.New({.Title = "Completion"});
+    list.Save();
+    const QStringList stored = tasks();
+    const auto deleteFieldwork = [&](const char* ending) {
+        method = reopened();
+        method->LoadMethod();
+        edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgPlan");
+            grid.select("TASK_TITLE", "Fieldwork");
+            ui.expectMessage("Delete record?", "Yes");
+            ui.trigger(*grid, "acGridDelete");
+            EXPECT_EQ(grid.rows({"TASK_TITLE"}), QStringList{"Completion"});
+            ui.trigger(editor, ending);
+        });
+    };
+    deleteFieldwork("acCancel");
+    EXPECT_EQ(tasks(), stored);
+    deleteFieldwork("acSave");
+    EXPECT_EQ(tasks(), QStringList{"1 Completion -"});
+}
+
 TEST_F(ProjectPlan, TheGridSortsAndFiltersItsViewWhileTasksMoveAndAreStoredInThePlansOwnOrder)
 {
     method->LoadMethod();

@@ -81,6 +81,37 @@ TEST_F(StatementLines, LinesWithFormulasDraggedAndMappedKeepTheirNumbersAndMappi
     });
 }
 
+// The database deletes the lines below a deleted line with it; the editor shows them gone at once, so that what it
+// shows when saving is what is stored, and Cancel brings them back.
+TEST_F(StatementLines, ADeletedLineTakesTheLinesBelowItAlongInTheEditorAsInTheDatabase)
+{
+    auto& items = list<TAccountItems>(AccountItems);
+    items.Load();
+    const qint64 assets = items.NewItem(1, "A", "Assets", -1, 1, 0, 1, 0);
+    const qint64 current = items.NewItem(2, "CA", "Current assets", -1, 2, assets, 1, 0);
+    const qint64 cash = items.NewItem(3, "C", "Cash", -1, 2, current, 2, 0);
+    items.NewFormula(cash, 1, {}, false, avKSDT, sfftSelectedItem, sfoEqual);
+    items.NewItem(4, "L", "Liabilities", -1, 3, 0, 1, 0);
+    method->Save();
+    const QStringList stored = lines();
+    const auto deleteAssets = [&](const char* ending) {
+        method = reopened();
+        edit(AccountItems, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgItems");
+            grid.select("ITEM_SHIF", "A");
+            ui.expectMessage("Delete record?", "Yes");
+            ui.trigger(*grid, "acGridDelete");
+            EXPECT_EQ(grid.rows({"ITEM_SHIF"}), QStringList{"L"});
+            ui.trigger(editor, ending);
+        });
+    };
+    deleteAssets("acCancel");
+    EXPECT_EQ(lines(), stored);
+    deleteAssets("acSave");
+    EXPECT_EQ(lines(), QStringList{"1 L -"});
+    EXPECT_TRUE(formulas().isEmpty());
+}
+
 TEST_F(StatementLines, PredefinedFormulasAppendWhatTheirCaptionsSay)
 {
     struct Case

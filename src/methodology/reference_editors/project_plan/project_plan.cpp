@@ -143,6 +143,7 @@ TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TRef
              .hidden(),
          Field{"PM_TASK_ID", tr("Created Task ID")}.readOnly().hidden()});
     Plan.setTree("TASK_ID", "PARENT_TASK_ID");
+    RemoveBranches(Plan);
     Plan.setSort("TASK_NO");
     // After the others; a plan file may have brought the highest number there is, and the save numbers the tasks anew.
     Plan.newRow.add([this] {

@@ -6,6 +6,8 @@
 #include "platform/widgets/busy.h"
 #include "ui/templates/data/saving_window.h"
 
+#include <memory>
+
 namespace quenley {
 namespace {
 
@@ -92,6 +94,34 @@ void TReferenceListDM::NameRowsInErrors(DataSet& dataSet, const char* message, c
             Verb(change.kind), change.row[idField].toString(), deleting ? QString() : change.row.text(codeField),
             deleting ? QString() : change.row.text(nameField), ServerText(error));
         throw Error(text);
+    });
+}
+
+void TReferenceListDM::RemoveBranches(DataSet& tree)
+{
+    auto branch = std::make_shared<std::vector<RowId>>();
+    auto removing = std::make_shared<bool>(false);
+    tree.beforeRemove.add([&tree, branch, removing] {
+        if (*removing)
+            return;
+        branch->clear();
+        for (const Row& row : tree.descendantsOf(tree.currentId()))
+            branch->push_back(row.id());
+    });
+    tree.afterRemove.add([&tree, branch, removing] {
+        if (*removing || branch->empty())
+            return;
+        *removing = true;
+        const std::vector<RowId> rows = std::exchange(*branch, {});
+        try {
+            const DataSet::Batch batch(tree);
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                tree.remove(*row);
+        } catch (...) {
+            *removing = false;
+            throw;
+        }
+        *removing = false;
     });
 }
 

@@ -38,6 +38,9 @@ protected:
     /// A write that fails names the row: `message` has the verb, the ID, the code, the name and the server's text.
     void NameRowsInErrors(DataSet& dataSet, const char* message, const QString& idField, const QString& codeField,
                           const QString& nameField);
+    /// In a tree whose database deletes a row's branch with it: a row removed takes what hangs below it along, so that
+    /// the editor shows what the save will leave.
+    static void RemoveBranches(DataSet& tree);
     /// Run inside the save, before and after the rows are written.
     virtual void BeforeApply() {}
     virtual void AfterApply() {}

@@ -136,6 +136,7 @@ TStatementLinesDM::TStatementLinesDM(TMethodStore& store, const TStatementKind& 
          Field{"ITEM_NO", tr("№")}.readOnly(),
          Field{"ITEM_GROUP", tr("Group")}.choicesFrom(kind.Groups).initially(0).hidden()});
     Lines.setTree("ITEM_ID", "PARENT_ID");
+    RemoveBranches(Lines);
     Lines.setSort("ITEM_NO");
     Lines.newRow.add(
         [this] { Lines.set("ITEM_NO", Lines.aggregate(Aggregate::Max, "ITEM_NO").orElse(0).toInt() + 1); });
