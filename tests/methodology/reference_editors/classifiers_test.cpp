@@ -106,18 +106,37 @@ TEST_F(Classifiers, DeletingASectorThatARuleUsesIsRefusedAndTheEditorKeepsItsEdi
     EXPECT_EQ(sectors(), QStringList{"F Finance -"});
 }
 
+// A save of the engagement's copy evaluates the activation of its items again; one of the methodology's does not.
 TEST_F(Classifiers, AnEngagementEditsItsOwnCopyAndItsItemsFollow)
 {
     addSector("F", "Finance");
+    db.execute("insert into AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, STEP_ID, ACTIVATED_ON_SECTOR_TYPE, "
+               "ON_SECTOR_TYPE_DEFAULT_ACTIVE, ON_SECTOR_TYPE_DEFAULT_VISIBLE) values (:I, 1, :S, 1, 1, 1)",
+               {{"I", itemWithCode(*method, "A1").ID()}, {"S", methodID}});
     switchToEngagement();
-    edit(Sectors, [&](TReferenceListEditor& editor) {
-        GridDriver grid(editor, "dgRows");
-        grid.select("SECTOR_CODE", "F");
-        grid.type("SECTOR_NAME", "Financial services");
-        ui.trigger(editor, "acSave");
-    });
+    const auto active = [&] {
+        return db.rows("select IS_ACTIVE from AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :OWNER", owner());
+    };
+    const auto renameFinance = [&](const QString& name) {
+        // As it was before a rule changed, say.
+        db.execute("update AS_AUDIT_ACTIVATOR_OBJECTS set IS_ACTIVE = 0 where AUDIT_ID = :OWNER", owner());
+        method = reopened();
+        edit(Sectors, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            grid.select("SECTOR_CODE", "F");
+            grid.type("SECTOR_NAME", name);
+            ui.trigger(editor, "acSave");
+        });
+    };
+    renameFinance("Financial services");
     EXPECT_EQ(sectors("AS_AUDIT_METHOD_SECTOR_TYPE"), QStringList{"F Financial services -"});
     EXPECT_EQ(db.rows("select SECTOR_NAME from AUDIT_METHOD_SECTOR_TYPE"), QStringList{"Finance"});
+    EXPECT_EQ(active(), QStringList{"1"});
+
+    const qint64 engagement = std::exchange(auditID, -1);
+    renameFinance("Banking");
+    auditID = engagement;
+    EXPECT_EQ(active(), QStringList{"0"});
 }
 
 TEST_F(Classifiers, ACompletedEngagementRefusesTheEditor)
