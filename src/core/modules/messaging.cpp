@@ -23,7 +23,7 @@ qint64 QueueComposedEmail(Connection& connection, const Sql& queueEmail, Params 
                  {"EMAIL_ERROR", email.Error},
                  {"ACCOUNT_ID", email.AccountID},
                  {"EMAIL_IS_HTML", int(email.IsHTML)},
-                 {"EMAIL_SCHEDULED", int(!email.ScheduledFor.isNull())},
+                 {"EMAIL_SCHEDULED", int(email.IsScheduled())},
                  {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}});
     Transaction queue(connection);
     SaveScope save(queue);

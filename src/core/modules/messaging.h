@@ -54,6 +54,10 @@ struct TComposedEmail
     Value AccountID = {};
     Value Error = {};        ///< Why sending it at once has failed.
     Value ScheduledFor = {}; ///< Null unless it is to wait until then.
+    /// Waits: until ScheduledFor, or, without a time, until somebody sends it by hand.
+    bool Scheduled = false;
+
+    bool IsScheduled() const { return Scheduled || !ScheduledFor.isNull(); }
 };
 
 /// Rows of a data set, each of which gets a message of its own.

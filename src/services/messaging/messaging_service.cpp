@@ -299,7 +299,7 @@ qint64 TVelMessaging::Queue(Transaction& transaction, const TComposedEmail& emai
                                                  {"ACCOUNT_ID", email.AccountID},
                                                  {"EMAIL_IS_HTML", int(email.IsHTML)},
                                                  {"TEMPLATE_CLASS", Value::textOrNull(templateClass)},
-                                                 {"EMAIL_SCHEDULED", int(!email.ScheduledFor.isNull())},
+                                                 {"EMAIL_SCHEDULED", int(email.IsScheduled())},
                                                  {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}})
                           .toInt64();
     StoreAttachments(transaction, kQueueAttachment, id, ReadAttachments(email.Attachments));

@@ -36,7 +36,6 @@ namespace {
 const Sql kAccounts{"select ACCOUNT_ID, ACCOUNT_NAME from VIEW_USER_MESSAGE_ACCOUNTS order by ACCOUNT_NAME"};
 const Sql kTemplate{"select TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_IS_HTML from VIEW_MESSAGE_TEMPLATES where "
                     "TEMPLATE_ID = :TEMPLATE_ID"};
-const Sql kManualSending{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_SCHEDULED = 1 where EMAIL_ID = :EMAIL_ID"};
 
 Connection& MainConnection()
 {
@@ -418,7 +417,8 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
                                 .Attachments = FAttachments,
                                 .IsHTML = IsHTML(),
                                 .AccountID = account,
-                                .ScheduledFor = scheduled && scheduledFor.isValid() ? Value(scheduledFor) : Value()});
+                                .ScheduledFor = scheduled && scheduledFor.isValid() ? Value(scheduledFor) : Value(),
+                                .Scheduled = scheduled});
         }
     };
     const RowId current = master ? master->currentId() : kNoRow;
@@ -452,11 +452,7 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
             // The caller's queue links the message to the row that is current, and an attachment may be made of it.
             if (master && rowOf[at] != kNoRow)
                 master->moveTo(rowOf[at]);
-            const qint64 id = VelMessaging().Queue(queue, message, FTemplateClass, options);
-            // Scheduled without a time: it waits until somebody sends it by hand.
-            if (scheduled && message.ScheduledFor.isNull() && !FCustomAddToQueue)
-                queue.execute(kManualSending, {{"EMAIL_ID", id}});
-            ids.push_back(id);
+            ids.push_back(VelMessaging().Queue(queue, message, FTemplateClass, options));
         }
     }
     fraQueue->ReloadQueue();

@@ -318,6 +318,36 @@ TEST_F(Compose, ACallersQueueTakesTheMessagesAndTheSendKeepsToTheUsersOwnQueue)
     EXPECT_TRUE(sink.messages().isEmpty());
 }
 
+// A message that the user holds for manual sending, or schedules for later, is held so in a caller's queue as in his
+// own: the send that follows a scheduling leaves both where they are.
+TEST_F(Compose, ACallersQueueKeepsAMessageHeldForManualSendingHeld)
+{
+    MailSink sink;
+    addAccount(sink.port());
+    const Sql callers{"insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, EMAIL_ERROR, "
+                      "ACCOUNT_ID, EMAIL_IS_HTML, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR, TEMPLATE_CLASS) values "
+                      "(:EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_BODY, :EMAIL_ERROR, :ACCOUNT_ID, :EMAIL_IS_HTML, "
+                      ":EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR, 'Report') returning EMAIL_ID"};
+    TMustacheObjectList objects;
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    for (const QDateTime& when : {QDateTime(), tomorrow}) {
+        TInstance<TVelMessagingSendMailForm> form(
+            "Report", objects, when.isValid() ? "later@example.com" : "held@example.com",
+            std::vector<TOnDemandAttachment>{},
+            [&](const TComposedEmail& email) { return QueueComposedEmail(VelDM->cnVel, callers, {}, email); });
+        form.edSubject.setValue("Held");
+        form.SetBody("Body");
+        ASSERT_EQ(form.QueueMessages(when, true).size(), 1u);
+    }
+    EXPECT_THAT(rows("select EMAIL_TO, EMAIL_SCHEDULED, iif(EMAIL_SCHEDULED_FOR is null, 0, 1) from "
+                     "MESSAGE_EMAIL_QUEUE order by EMAIL_ID"),
+                ElementsAre("held@example.com|1|0", "later@example.com|1|1"));
+    const TQueueRun run = VelMessaging().SendQueuedMessages();
+    EXPECT_EQ(run.Sent, 0);
+    EXPECT_EQ(run.Waiting, 2);
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
 // With the outside mailer service on, a message may go by it without any account of the employee's: it waits in his
 // queue, with no account, for the service to send it.
 // Somebody who has no mail account yet finds the account list empty; the page that F1 opens on the window says where
