@@ -165,6 +165,7 @@ Layout TAuditDataMethodsNewAuditForm::ContractPage()
                                 GridColumn{"PRODUCT_ID"}.stretch(),
                                 GridColumn{"CONTRACTED_PRICE"}
                                     .width(100)
+                                    .align(Qt::AlignRight)
                                     .text([this](const Row& row) {
                                         return formatValue(row["CONTRACTED_PRICE"].isNull()
                                                                ? DM.PricelistPrice(row["PRODUCT_ID"])

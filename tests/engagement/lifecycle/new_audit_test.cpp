@@ -687,6 +687,10 @@ TEST_F(NewAudit, TheProductsAreThoseOfThePriceListForTheEngagementsDepartment)
         ui.click(dialog, "Products");
         dm.AddProductsForOffices({office.toInt64()}, Value());
         EXPECT_EQ(dm.fbdsProducts["PRODUCT_ID"], fee) << "the price list's first, not the first by name";
+        // The price, the contracted one or the list's in its stead, reads to the right as the quantity beside it.
+        for (const char* column : {"CONTRACTED_PRICE", "INCLUDED_QTY"})
+            EXPECT_EQ(dialog.grProducts.column(column).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight)
+                << column;
         UiDriver::settle();
         EXPECT_EQ(dialog.grProducts.view().places().maximumScrollX(), 0)
             << "every column, the last flag among them, in sight";
