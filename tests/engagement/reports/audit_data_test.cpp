@@ -248,6 +248,22 @@ TEST_F(AuditData, AnAdjustmentsLinesAreNumberedFromOneInTheirOrder)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The list's total is the hours of all its minutes: two records of twenty minutes are a third of an hour each and
+// 0.67 hours together, where a sum of the rows' rounded hours would give 0.66.
+TEST_F(AuditData, TheTimesheetsTotalIsTheHoursOfAllItsMinutes)
+{
+    db.execute("update TIMESHEET_WORKRECORDS set END_TIME = '09:20' where START_TIME = '09:00'");
+    reports().Show(TAuditReport::AuditData);
+    auto* window = TFormUtils::FindForm<TAuditReportAuditDataForm>();
+    ASSERT_NE(window, nullptr);
+    auto& areas = window->LayoutControl().widget<QTabWidget>("lgAreas");
+    areas.setCurrentIndex(8);
+    GridDriver times(window->dgTimesheet);
+    EXPECT_EQ(times.rows({"DURATION_HOURS"}), (QStringList{"0.33", "0.33"}));
+    EXPECT_EQ(times.footer("DURATION_HOURS"), "0.67");
+    window->Close();
+}
+
 // The project plan lists the engagement's copy of the methodology's plan as a tree in its order, each line with the
 // roles and milestones it gives its task, and the task made from it where there is one: its assignee and its dates.
 // A template of the user's prints the lines made and not yet made, the roles by their names.

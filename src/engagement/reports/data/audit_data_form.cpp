@@ -2,6 +2,7 @@
 
 #include "engagement/reports/data/audit_data.h"
 #include "engagement/views/popup_menus.h"
+#include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -12,6 +13,16 @@
 namespace quenley {
 
 namespace {
+
+/// The hours of all the records' minutes, rounded once: each record's hours are rounded to the cent, and their sum
+/// would make two records of twenty minutes 0.66 hours.
+GridTotal HoursTotal()
+{
+    return {.function = Aggregate::Sum, .field = "DURATION_TIME", .text = [](const Value& minutes) {
+                const Decimal hours = minutes.isNull() ? Decimal(0) : minutes.toDecimal() / Decimal(60);
+                return formatNumber(hours.rounded(2), "0.00");
+            }};
+}
 
 Grid List(DataGrid& grid, DataSet& set, std::vector<GridColumn> columns)
 {
@@ -163,7 +174,8 @@ Layout TAuditReportAuditDataForm::BuildLayout()
             Page{tr("Timesheets"),
                  Splitter{List(dgTimesheet, s.fbdsTimesheet,
                                {GridColumn{"RECORD_DATE"}.width(90), GridColumn{"START_TIME"}.width(60),
-                                GridColumn{"END_TIME"}.width(60), GridColumn{"DURATION_HOURS"}.width(60).sum(),
+                                GridColumn{"END_TIME"}.width(60),
+                                GridColumn{"DURATION_HOURS"}.width(60).footer(HoursTotal()),
                                 GridColumn{"ACTIVITY_NAME"}.width(150), GridColumn{"WORK_DESCRIPTION"}.stretch(),
                                 GridColumn{"ITEM_NAME"}.width(200), GridColumn{"EMPLOYEE_NAME"}.width(150)})
                               .onContextMenu([this] { return TimesheetMenu(); }),

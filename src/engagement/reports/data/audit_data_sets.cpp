@@ -205,16 +205,16 @@ const Sql kTickmarks{
     DetailVariants(TLimit::Papers)};
 
 // A section's records are those spent on its papers. Hours are minutes divided to four places and rounded to the
-// cent, where a division by 60.00 would cut them.
-const Sql kTimesheet{
-    "select X.AUDIT_ID, X.RECORD_ID, X.EMPLOYEE_ID, X.EMPLOYEE_NAME, X.EMPLOYEE_QUALIFICATION, "
-    "X.SIGN_INITIALS, X.ITEM_ID, "
-    "trim(coalesce(X.ITEM_SHIF || ' ', '') || coalesce(X.ITEM_NAME, '')) as ITEM_NAME, X.ITEM_TYPE, "
-    "X.RECORD_DATE, X.START_TIME, X.END_TIME, cast(X.DURATION_TIME / 60.0000 as numeric(18, 2)) as DURATION_HOURS, "
-    "X.ACTIVITY_ID, X.ACTIVITY_NAME, X.WORK_DESCRIPTION, X.WORK_NOTES "
-    "from VIEW_REP_AUDIT_TIMESHEET X &limit &scope where &audits "
-    "order by X.AUDIT_ID, X.RECORD_DATE desc, X.START_TIME desc, X.END_TIME desc, X.ACTIVITY_NAME",
-    DetailVariants(TLimit::Own)};
+// cent, where a division by 60.00 would cut them; the minutes come along for the hours of a total.
+const Sql kTimesheet{"select X.AUDIT_ID, X.RECORD_ID, X.EMPLOYEE_ID, X.EMPLOYEE_NAME, X.EMPLOYEE_QUALIFICATION, "
+                     "X.SIGN_INITIALS, X.ITEM_ID, "
+                     "trim(coalesce(X.ITEM_SHIF || ' ', '') || coalesce(X.ITEM_NAME, '')) as ITEM_NAME, X.ITEM_TYPE, "
+                     "X.RECORD_DATE, X.START_TIME, X.END_TIME, X.DURATION_TIME, "
+                     "cast(X.DURATION_TIME / 60.0000 as numeric(18, 2)) as DURATION_HOURS, "
+                     "X.ACTIVITY_ID, X.ACTIVITY_NAME, X.WORK_DESCRIPTION, X.WORK_NOTES "
+                     "from VIEW_REP_AUDIT_TIMESHEET X &limit &scope where &audits "
+                     "order by X.AUDIT_ID, X.RECORD_DATE desc, X.START_TIME desc, X.END_TIME desc, X.ACTIVITY_NAME",
+                     DetailVariants(TLimit::Own)};
 
 // The engagement's copy of the methodology's plan, each line with the task made from it, if any: its state, dates and
 // people, as the member may read the made tasks.
@@ -444,6 +444,7 @@ void TAuditDataSets::Define()
         {Field{"RECORD_DATE", tr("Date"), FieldType::Date},
          Field{"START_TIME", tr("Start"), FieldType::Time}.format(displayFormats().minutesPattern()),
          Field{"END_TIME", tr("End"), FieldType::Time}.format(displayFormats().minutesPattern()),
+         Field{"DURATION_TIME", tr("Minutes"), FieldType::BigInt}.hidden(),
          Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}, Field{"ACTIVITY_NAME", tr("Activity")},
          Field{"WORK_DESCRIPTION", tr("Description"), FieldType::String, 1024},
          Field{"ITEM_NAME", tr("Document"), FieldType::String, 300}, Field{"EMPLOYEE_NAME", tr("User")},
