@@ -79,6 +79,11 @@ void CheckTypedDuration(DataSet& records, const Value& minutes, bool& inUpdate)
     records.set("END_TIME", Value());
 }
 
+Field TimesheetHoursField(const QString& name, const QString& label)
+{
+    return Field{name, label, FieldType::Decimal, 8}.format("0.00", "0.00");
+}
+
 GridTotal TimesheetMinutesTotal()
 {
     return {.function = Aggregate::Sum,

@@ -12,6 +12,10 @@ Field TimesheetTimeField(const QString& name, const QString& label);
 Field TimesheetMinutesField(const QString& name, const QString& label);
 /// The footer of such a column: the sum as hours and minutes.
 GridTotal TimesheetMinutesTotal();
+/// Whole minutes as hours, which the statements read as `cast(MINUTES as numeric(18, 8)) / 60`: to eight places, so
+/// that whatever sums them (a footer, a group, the pivot, a printed total) sums the hours and rounds once, where hours
+/// rounded or cut to the cent in each record would make three records of twenty minutes 0.99 hours. Shown to the cent.
+Field TimesheetHoursField(const QString& name, const QString& label);
 /// The narrow check columns of `TO_BE_INVOICED` and `IS_INVOICED`, titled by an image with the field's label as its
 /// hint; the second's cells read "Invoiced" or "Not invoiced" as text.
 GridColumn ToBeInvoicedColumn();

@@ -575,9 +575,13 @@ void PivotView::fillResult()
 
             const QString name = valueFieldName(static_cast<int>(m_resultColumns.size()));
             Field field{name, table.dataCaption(data), table.dataType(data), table.dataScale(data)};
-            if (const Field* source = table.dataField(data);
-                source && source->isMoney() && table.summary(data) != PivotSummary::Count)
-                field.money();
+            // A summary reads as its field does: money as money, hours kept to more places than they show as shown.
+            if (const Field* source = table.dataField(data); source && table.summary(data) != PivotSummary::Count) {
+                if (source->isMoney())
+                    field.money();
+                else
+                    field.format(source->displayFormat());
+            }
             gridColumns.push_back(GridColumn{name}.title(title.join('|')).fitContent());
             fields.push_back(std::move(field));
             m_resultColumns.emplace_back(column, data);

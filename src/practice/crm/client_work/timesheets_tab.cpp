@@ -30,8 +30,8 @@ const std::vector<Macros> kViews{{{"view", "VIEW_TIMESHEET_PRJ_ALLRECS"}},
 // The project is the engagement's code, its name and its period: "AC-1 Annual audit (2025)".
 const Sql kTimesheets{
     "select RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, BILLING_TIME, "
-    "ROUNDED_DURATION_TIME, cast(DURATION_TIME as decimal(15, 2)) / 60 as DURATION_HOURS, "
-    "cast(BILLING_TIME as decimal(15, 2)) / 60 as BILLING_HOURS, CONTRACTOR_ID, ACTIVITY_ID, ACTIVITY_NAME, "
+    "ROUNDED_DURATION_TIME, cast(DURATION_TIME as numeric(18, 8)) / 60 as DURATION_HOURS, "
+    "cast(BILLING_TIME as numeric(18, 8)) / 60 as BILLING_HOURS, CONTRACTOR_ID, ACTIVITY_ID, ACTIVITY_NAME, "
     "WORK_DESCRIPTION, WORK_NOTES, RECORD_SUM, BILLING_SUM, OFFICE_ID, OFFICE_NAME, TO_BE_INVOICED, IS_INVOICED, "
     "iif(AUDIT_ID is null, null, iif(coalesce(AUDIT_SHIF, '') = '', '', AUDIT_SHIF || ' ') || AUDIT_NAME || ' (' || "
     "coalesce(cast(AUDIT_PERIOD as varchar(11)), '') || ')') as AUDIT_NAME "
@@ -71,8 +71,8 @@ TAuditCRMContractorsFrameDetailsTimesheets::TAuditCRMContractorsFrameDetailsTime
                           Minutes("DURATION_TIME", tr("Duration")),
                           Minutes("BILLING_TIME", tr("Billing time")),
                           Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
-                          Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}.format("0.00"),
-                          Field{"BILLING_HOURS", tr("Billing hours"), FieldType::Decimal, 2}.format("0.00"),
+                          TimesheetHoursField("DURATION_HOURS", tr("Hours")),
+                          TimesheetHoursField("BILLING_HOURS", tr("Billing hours")),
                           Field{"CONTRACTOR_ID", tr("Client ID"), FieldType::BigInt},
                           Field{"ACTIVITY_ID", tr("Activity ID"), FieldType::BigInt},
                           Field{"ACTIVITY_NAME", tr("Activity"), FieldType::String, 150},

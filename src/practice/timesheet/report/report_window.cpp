@@ -163,39 +163,38 @@ bool TTimesheetReportForm::Holds(const char* code)
 
 std::vector<Field> TTimesheetReportForm::CommonFields()
 {
-    return {Field{"RECORD_ID", tr("ID"), FieldType::BigInt}.hidden(),
-            Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt}.hidden(),
-            Field{"EMPLOYEE_NAME", tr("Employee")}.width(92), Field{"RECORD_DATE", tr("Date"), FieldType::Date},
-            TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
-            Minutes("DURATION_TIME", tr("Duration")), Minutes("BILLING_TIME", tr("Billing time")),
-            Field{"DURATION_HOURS", tr("Hours"), FieldType::Decimal, 2}.format("0.00"),
-            Field{"BILLING_HOURS", tr("Billing hours"), FieldType::Decimal, 2}.format("0.00"),
-            // The pivot and the grid group a client by its key, so that two clients of one name stay two, and show
-            // him as the user's display setting says.
-            Field{"CONTRACTOR_ID", tr("Client"), FieldType::BigInt}.onGetText(
-                [](const Row& row, const Value&) { return ClientText(row); }),
-            Field{"CONTRACTOR_CODE", tr("Client Code")}, Field{"CONTRACTOR_EXT_CODE", tr("Client Ext code")},
-            Field{"CONTRACTOR_EXT_CODE2", tr("Client Ext code 2")},
-            Field{"CONTRACTOR_NAME", tr("Client name")}.hidden().onGetText(
-                [](const Row& row, const Value&) { return ClientText(row); }),
-            Field{"CONTRACTOR_SHORTNAME", tr("Client short name")}.hidden(),
-            Field{"ADDRESS_CITY_NAME", tr("Client City")},
-            Field{"REG_ADDRESS_CITY_NAME", tr("Client City (Registration)")},
-            Field{"ACTIVITY_ID", tr("Activity"), FieldType::BigInt}.onGetText(
-                [](const Row& row, const Value&) { return ActivityText(row); }),
-            Field{"ACTIVITY_CODE", tr("Activity code")},
-            Field{"ACTIVITY_NAME", tr("Activity name")}.hidden().onGetText(
-                [](const Row& row, const Value&) { return ActivityText(row); }),
-            Field{"WORK_DESCRIPTION", tr("Description")}.width(60), Field{"WORK_NOTES", tr("Note")},
-            Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
-            Field{"RECORD_SUM", tr("Sum"), FieldType::Decimal, 2}.money(),
-            Field{"BILLING_SUM", tr("To bill"), FieldType::Decimal, 2}.money(),
-            Field{"OFFICE_ID", tr("Office ID"), FieldType::BigInt}.hidden(), Field{"OFFICE_NAME", tr("Office")},
-            Field{"TO_BE_INVOICED", tr("To be invoiced"), FieldType::Integer}.boolean(),
-            Field{"IS_INVOICED", tr("Invoiced"), FieldType::Integer}.boolean(),
-            Field{"CONTRACTOR_PREMISE_NAME", tr("Client premise name")},
-            Field{"CONTRACTOR_EMPLOYEE_NAME", tr("Client employee name")},
-            Field{"VISIBLE_FOR_CLIENT", tr("Visible for client"), FieldType::Integer}.boolean()};
+    return {
+        Field{"RECORD_ID", tr("ID"), FieldType::BigInt}.hidden(),
+        Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt}.hidden(),
+        Field{"EMPLOYEE_NAME", tr("Employee")}.width(92), Field{"RECORD_DATE", tr("Date"), FieldType::Date},
+        TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
+        Minutes("DURATION_TIME", tr("Duration")), Minutes("BILLING_TIME", tr("Billing time")),
+        TimesheetHoursField("DURATION_HOURS", tr("Hours")), TimesheetHoursField("BILLING_HOURS", tr("Billing hours")),
+        // The pivot and the grid group a client by its key, so that two clients of one name stay two, and show
+        // him as the user's display setting says.
+        Field{"CONTRACTOR_ID", tr("Client"), FieldType::BigInt}.onGetText(
+            [](const Row& row, const Value&) { return ClientText(row); }),
+        Field{"CONTRACTOR_CODE", tr("Client Code")}, Field{"CONTRACTOR_EXT_CODE", tr("Client Ext code")},
+        Field{"CONTRACTOR_EXT_CODE2", tr("Client Ext code 2")},
+        Field{"CONTRACTOR_NAME", tr("Client name")}.hidden().onGetText(
+            [](const Row& row, const Value&) { return ClientText(row); }),
+        Field{"CONTRACTOR_SHORTNAME", tr("Client short name")}.hidden(), Field{"ADDRESS_CITY_NAME", tr("Client City")},
+        Field{"REG_ADDRESS_CITY_NAME", tr("Client City (Registration)")},
+        Field{"ACTIVITY_ID", tr("Activity"), FieldType::BigInt}.onGetText(
+            [](const Row& row, const Value&) { return ActivityText(row); }),
+        Field{"ACTIVITY_CODE", tr("Activity code")},
+        Field{"ACTIVITY_NAME", tr("Activity name")}.hidden().onGetText(
+            [](const Row& row, const Value&) { return ActivityText(row); }),
+        Field{"WORK_DESCRIPTION", tr("Description")}.width(60), Field{"WORK_NOTES", tr("Note")},
+        Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
+        Field{"RECORD_SUM", tr("Sum"), FieldType::Decimal, 2}.money(),
+        Field{"BILLING_SUM", tr("To bill"), FieldType::Decimal, 2}.money(),
+        Field{"OFFICE_ID", tr("Office ID"), FieldType::BigInt}.hidden(), Field{"OFFICE_NAME", tr("Office")},
+        Field{"TO_BE_INVOICED", tr("To be invoiced"), FieldType::Integer}.boolean(),
+        Field{"IS_INVOICED", tr("Invoiced"), FieldType::Integer}.boolean(),
+        Field{"CONTRACTOR_PREMISE_NAME", tr("Client premise name")},
+        Field{"CONTRACTOR_EMPLOYEE_NAME", tr("Client employee name")},
+        Field{"VISIBLE_FOR_CLIENT", tr("Visible for client"), FieldType::Integer}.boolean()};
 }
 
 Grid TTimesheetReportForm::RecordsGrid(std::vector<GridColumn> columns)

@@ -234,6 +234,26 @@ TEST(ClientWork, TheTimesheetsTabShowsTheClientsRecordsThatTheUsersRightsReach)
 }
 
 // Without the clients' right none of these tabs is offered, and the server gives their data to nobody else.
+/// A record's hours are its minutes rounded to the cent, and the total is the hours of all the minutes: forty minutes
+/// are 0.67 hours, not 0.66, and an hour, twenty and forty minutes make 2.00 hours, where the records' cut hours made
+/// 1.99.
+TEST(ClientWork, TheTimesheetsTabsHoursAreTheMinutesRoundedAndTotalledAsMinutes)
+{
+    TestApp app(TestServices::Server);
+    const TClientTime sample(app);
+    for (const auto& [id, minutes] : {std::pair{5, 20}, {6, 40}})
+        app.database().execute(
+            "insert into TIMESHEET_WORKRECORDS (RECORD_ID, EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, BILLING_TIME, "
+            "CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values (:ID, :E, '2026-03-06', :M, :M, 2, 1, 'Tax')",
+            {{"ID", id}, {"E", sample.bob}, {"M", minutes}});
+    app.restart("BOB");
+    auto& tab = OpenClientTab<TAuditCRMContractorsFrameDetailsTimesheets>(app, 2);
+    GridDriver grid(tab.tvTimesheets);
+    EXPECT_EQ(grid.rows({"DURATION_HOURS", "BILLING_HOURS"}), (QStringList{"1.00|", "0.33|0.33", "0.67|0.67"}));
+    EXPECT_EQ(grid.footer("DURATION_HOURS"), "2.00");
+    EXPECT_EQ(grid.footer("BILLING_HOURS"), "1.00");
+}
+
 TEST(ClientWork, WithoutTheClientsRightTheTabsAreNotOfferedAndTheServerRefusesTheirData)
 {
     TestApp app(TestApp::Server);

@@ -157,6 +157,37 @@ TEST(TimesheetReport, ComputesItsSumsAtTheServerAndKeepsEachScopeToItsPermission
     app.ui.trigger(report, "acProjects");
 }
 
+/// Forty and twenty minutes are 0.67 and 0.33 hours, and 1.00 hours together in the list's footer, the pivot and the
+/// printed total: hours are the minutes rounded once, where hours cut to the cent in each record made them 0.66 and
+/// 0.99.
+TEST(TimesheetReport, HoursAreTheMinutesRoundedOnceInEachRecordAndEachTotal)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.database().execute("update TIMESHEET_WORKRECORDS set END_TIME = '09:40' where RECORD_ID = 1");
+    app.restart("ANNA");
+    auto& report = OpenReport(app, true);
+    GridDriver records(report.dgRecords);
+    EXPECT_EQ(records.rows({"EMPLOYEE_NAME", "DURATION_HOURS"}), (QStringList{"BOB|0.33", "ANNA|0.67"}))
+        << "the first client's";
+    EXPECT_EQ(records.footer("DURATION_HOURS"), "1.00");
+
+    PivotLayout layout;
+    layout.move("CONTRACTOR_ID", PivotArea::Row);
+    layout.move("DURATION_HOURS", PivotArea::Data);
+    report.pgAnalysis.setPivotLayout(layout);
+    const QStringList cells = GridDriver(report.pgAnalysis.resultGrid()).rows();
+    EXPECT_TRUE(cells.contains("Alpha/Beta|1.00")) << cells.join("\n").toStdString();
+    EXPECT_TRUE(cells.contains("Delta|0.67")) << cells.join("\n").toStdString();
+    EXPECT_TRUE(cells.contains("Grand Total|3.00")) << cells.join("\n").toStdString();
+
+    QTemporaryDir folder;
+    const QStringList files = report.ExportPerClient("Timesheet", folder.path(), false, {1});
+    ASSERT_EQ(files.size(), 1);
+    const QString text = ReadFile(files[0]).simplified();
+    EXPECT_TRUE(text.contains("0.67") && text.contains("Total 1.00")) << text.toStdString();
+}
+
 /// Pivot by employee and client, drill down, store a layout, restart, apply it, export it as XLSX and read that
 /// back with another program. Clients show as the user's display setting says, and two of one name stay two.
 TEST(TimesheetReport, StoresPivotLayoutsAndExportsThemAsSpreadsheets)
