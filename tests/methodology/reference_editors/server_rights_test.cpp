@@ -114,5 +114,42 @@ TEST_F(ListsOnServer, AMemberWhoOnlyReadsTheEngagementsRootSeesItsListsAndCloses
     EXPECT_FALSE(opens("ANNA"));
 }
 
+/// A login that only reads the library sees each list as it is, with Close: no command of the editor that would change
+/// the list is offered, while Export stays.
+TEST_F(ListsOnServer, WhoOnlyReadsTheLibraryIsOfferedNoCommandThatChangesAList)
+{
+    services.addUser("DORA", {{"Methods", aclRead}, {"Audits", aclWrite}});
+    services.restart("DORA");
+    method = reopened();
+    const struct
+    {
+        TReferenceList list;
+        QStringList changing;
+        QString exporting;
+    } lists[] = {
+        {AccountItems,
+         {"acImportItems", "acFormulaCommonCrMinusDr", "acFormulaCommonDrMinusCr", "acFormulaCommonFSItem"},
+         "acExportItems"},
+        {IncomeStatementItems,
+         {"acImportItems", "acFormulaCommonTODrMinusCr", "acFormulaCommonTOCrMinusDr", "acFormulaCommonCBDrMinusCr",
+          "acFormulaCommonCBCrMinusDr", "acFormulaCommonFSItem"},
+         "acExportItems"},
+        {FinancialIndicators, {"acImport", "acInsertSFPValue", "acInsertTBCBCr", "acInsertSafeDivision"}, "acExport"},
+        {ProjectPlan, {"acImport", "acSectionAdd", "acDocumentAdd"}, "acExport"},
+    };
+    for (const auto& each : lists) {
+        SCOPED_TRACE(int(each.list));
+        edit(each.list, [&](TReferenceListEditor& editor) {
+            QStringList offered;
+            for (const QString& name : each.changing)
+                if (UiDriver::isEnabled(editor, name))
+                    offered << name;
+            EXPECT_EQ(offered, QStringList{});
+            EXPECT_TRUE(UiDriver::isEnabled(editor, each.exporting));
+            ui.trigger(editor, "acClose");
+        });
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -55,10 +55,12 @@ public:
           DM(list.Data()),
           FSourceMenu(*this, DM.Indicators, kReferences),
           acImport(this, "acImport", tr("Import"), "import",
-                   [this] {
-                       if (const QString path = askOpenFile(IndicatorsFile(tr("Load from file"))); !path.isEmpty())
-                           FIndicators.LoadFromFile(path);
-                   }),
+                   {.run =
+                        [this] {
+                            if (const QString path = askOpenFile(IndicatorsFile(tr("Load from file"))); !path.isEmpty())
+                                FIndicators.LoadFromFile(path);
+                        },
+                    .enabled = [this] { return !DM.Indicators.isReadOnly(); }}),
           acExport(this, "acExport", tr("Export"), "export", [this] {
               if (const QString path = askSaveFile(IndicatorsFile(tr("Save to file"))); !path.isEmpty())
                   FIndicators.SaveToFile(path);

@@ -48,10 +48,17 @@ TSourceMenu::TSourceMenu(QWidget& window, DataSet& indicators, const std::vector
 {
     for (const TSourceNames& group : FGroups)
         for (const QString& name : group.Names)
-            FActions.push_back(std::make_unique<Action>(&window, "acInsert" + name, name, "formula",
-                                                        [this, name] { Insert(name + "['']"); }));
-    FActions.push_back(std::make_unique<Action>(&window, "acInsertSafeDivision", kSafeDivision, "formula",
-                                                [this] { Insert(kSafeDivision); }));
+            FActions.push_back(std::make_unique<Action>(
+                &window, "acInsert" + name, name, "formula",
+                ActionOptions{.run = [this, name] { Insert(name + "['']"); }, .enabled = Writable()}));
+    FActions.push_back(
+        std::make_unique<Action>(&window, "acInsertSafeDivision", kSafeDivision, "formula",
+                                 ActionOptions{.run = [this] { Insert(kSafeDivision); }, .enabled = Writable()}));
+}
+
+Rule TSourceMenu::Writable() const
+{
+    return [this] { return !FIndicators.isReadOnly(); };
 }
 
 MenuItems TSourceMenu::Items() const

@@ -53,6 +53,8 @@ public:
 
 private:
     void Insert(const QString& text);
+    /// A list that the user may only read takes no names.
+    Rule Writable() const;
 
     QWidget& FWindow;
     DataSet& FIndicators;

@@ -28,18 +28,24 @@ public:
                                       .Size = {130, 36}}),
           FLines(list),
           DM(list.Data()),
-          acImportItems(this, "acImportItems", tr("Import"), "import", [this] { ImportItems(); }),
+          acImportItems(this, "acImportItems", tr("Import"), "import",
+                        {.run = [this] { ImportItems(); }, .enabled = Writable()}),
           acExportItems(this, "acExportItems", tr("Export"), "export", [this] { ExportItems(); }),
-          acFormulaCommonFSItem(this, "acFormulaCommonFSItem", tr("Add FS Item Code to formulas"), "formula",
-                                {.shortcut = "Ctrl+Alt+F", .run = [this] {
-                                     DM.AppendFormula({{avKSDT, false}}, sfftFSItemCode, DM.Lines.text("ITEM_SHIF"));
-                                 }})
+          acFormulaCommonFSItem(
+              this, "acFormulaCommonFSItem", tr("Add FS Item Code to formulas"), "formula",
+              {.shortcut = "Ctrl+Alt+F",
+               .run =
+                   [this] {
+                       DM.AppendFormula({{avKSDT, false}}, sfftFSItemCode, DM.Lines.text("ITEM_SHIF"));
+                   },
+               .enabled = Writable()})
     {
         for (const TFormulaCommand& command : DM.Kind.Commands)
             FCommands.push_back(
                 std::make_unique<Action>(this, command.Name, TStatementLines::tr(command.Caption), "formula",
                                          ActionOptions{.shortcut = command.Shortcut,
-                                                       .run = [this, &command] { DM.AppendFormula(command.Terms); }}));
+                                                       .run = [this, &command] { DM.AppendFormula(command.Terms); },
+                                                       .enabled = Writable()}));
     }
 
 protected:
@@ -97,6 +103,12 @@ protected:
     }
 
 private:
+    /// The commands that change the lines are not offered to whom may only read them.
+    Rule Writable() const
+    {
+        return [this] { return !DM.Lines.isReadOnly(); };
+    }
+
     static FileRequest ItemsFile(const QString& title)
     {
         return {.title = title, .filter = tr("XML Files (*.xml)|*.xml"), .fileName = "items", .extension = "xml"};
