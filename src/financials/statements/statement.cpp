@@ -1,5 +1,6 @@
 #include "financials/statements/statement.h"
 
+#include "core/database/raw_sections.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement_archive.h"
 #include "engagement/reports/audit_report_template.h"
@@ -32,8 +33,8 @@ const Sql kApplyRawRow{"insert into VIEW_USER_RD_%short%_S (&line_id, AUDIT_ID, 
                        ":PREPREVIOUS_VALUE)",
                        kStatementVariants};
 
-// The offline copy's own changes: rows it created, rows it changed that it took along unstamped, and the keys it
-// deleted and did not make again.
+// The offline copy's own changes: rows it created and rows it changed that it took along unstamped. What it deleted
+// comes from its change log (WriteDeletedKeysSection).
 const Sql kCreatedRows{
     "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE "
     "from &report where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by RDTYPE, &line_id",
@@ -43,19 +44,9 @@ const Sql kChangedRows{
     "from &report where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null "
     "order by RDTYPE, &line_id",
     kStatementVariants};
-const Sql kDeletedRows{
-    "/* owner */ select distinct cast(K.KEY_VALUE as bigint) as &line_id, cast(A.KEY_VALUE as bigint) as AUDIT_ID, "
-    "cast(V.KEY_VALUE as smallint) as RDTYPE from IBE$LOG_TABLES T "
-    "join IBE$LOG_KEYS A on A.LOG_TABLES_ID = T.ID and A.KEY_FIELD = 'AUDIT_ID' "
-    "join IBE$LOG_KEYS K on K.LOG_TABLES_ID = T.ID and K.KEY_FIELD = :KEY_FIELD "
-    "join IBE$LOG_KEYS V on V.LOG_TABLES_ID = T.ID and V.KEY_FIELD = 'RDTYPE' "
-    "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
-    "and not exists (select 1 from IBE$LOG_TABLES I "
-    "join IBE$LOG_KEYS IA on IA.LOG_TABLES_ID = I.ID and IA.KEY_FIELD = 'AUDIT_ID' and IA.KEY_VALUE = A.KEY_VALUE "
-    "join IBE$LOG_KEYS IK on IK.LOG_TABLES_ID = I.ID and IK.KEY_FIELD = K.KEY_FIELD and IK.KEY_VALUE = K.KEY_VALUE "
-    "join IBE$LOG_KEYS IV on IV.LOG_TABLES_ID = I.ID and IV.KEY_FIELD = 'RDTYPE' and IV.KEY_VALUE = V.KEY_VALUE "
-    "where I.TABLE_NAME = T.TABLE_NAME and I.OPERATION = 'I' and I.ID > T.ID)",
-    kStatementVariants};
+const Sql kRowPresent{"select count(*) from VIEW_USER_RD_%short%_S where &line_id = :&line_id "
+                      "and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
+                      kStatementVariants};
 const Sql kUpdateRawRow{"update VIEW_USER_RD_%short%_S set CURRENT_VALUE = :CURRENT_VALUE, PREVIOUS_VALUE = "
                         ":PREVIOUS_VALUE, PREPREVIOUS_VALUE = :PREPREVIOUS_VALUE where &line_id = :&line_id "
                         "and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
@@ -228,12 +219,7 @@ void TAuditReportDataStatement::WriteSection(Transaction& read, const Sql& sql, 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    const qint64 audit = FEngagement.AuditID();
-    const Params params{{"AUDIT_ID", audit},
-                        {"AUDIT_TEXT", QString::number(audit)},
-                        {"TABLE_NAME", FKind.Report},
-                        {"KEY_FIELD", FKind.LineID}};
-    Query rows = read.query(sql.variant(FKind.Variant), params);
+    Query rows = read.query(sql.variant(FKind.Variant), {{"AUDIT_ID", FEngagement.AuditID()}});
     writeTableFile(rows, file);
     if (!file.commit())
         throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
@@ -266,13 +252,29 @@ void TAuditReportDataStatement::ExportOfflineDataToRawFile(Transaction& read, co
 {
     WriteSection(read, kCreatedRows, base + "-i");
     WriteSection(read, kChangedRows, base + "-u");
-    WriteSection(read, kDeletedRows, base + "-d");
+    // A row that the copy made there says so, for the server deletes it only where an earlier return brought it.
+    WriteDeletedKeysSection(read, FKind.Report, {FKind.LineID, "AUDIT_ID", "RDTYPE"}, FEngagement.AuditID(),
+                            base + "-d");
+}
+
+TRowWithoutKey TAuditReportDataStatement::ReturnedRow() const
+{
+    // A row is named by its line and version in the engagement.
+    return {.Object = FKind.Report,
+            .Key = {FKind.LineID, "AUDIT_ID", "RDTYPE"},
+            .Present = kRowPresent.variant(FKind.Variant),
+            .Counted = QString("VIEW_USER_RD_%1_S").arg(FKind.Short)};
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)
 {
-    // The server may hold a row of the same line and version by now: the view writes it over.
-    ApplySection(write, kApplyRawRow, base + "-i");
+    // The server may hold a row of the same line and version by now: the view writes it over. One that an earlier
+    // return brought and that is gone from the server now stays deleted. Whatever a file names, the rows go into the
+    // engagement being returned.
+    const TRowWithoutKey kind = ReturnedRow();
+    Query apply(write, kApplyRawRow.variant(FKind.Variant));
+    for (Record row : ReadRawSection(base + "-i"))
+        ApplyReturnedRow(write, kind, apply, row.set("AUDIT_ID", FEngagement.AuditID()));
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
@@ -282,7 +284,11 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction&
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
-    ApplySection(write, kDeleteRawRow, base + "-d");
+    // A row that the copy made and deleted again between two returns never reached the server, whose row of the same
+    // line and version is a colleague's.
+    Query remove(write, kDeleteRawRow.variant(FKind.Variant));
+    for (const Record& row : ReadDeletedRowsSection(write, base + "-d", {}, ReturnedRow(), FEngagement.AuditID()))
+        remove.execute(row);
 }
 
 } // namespace quenley

@@ -15,6 +15,7 @@ namespace quenley {
 class Sql;
 class TAuditDataReportTemplate;
 class TAuditReportDataStatementForm;
+struct TRowWithoutKey;
 
 /// A statement of an engagement: the statement of financial position or the income statement, as its kind says. It
 /// loads its data module on first use, keeps at most one window, prints, writes itself into the engagement file and
@@ -64,6 +65,8 @@ private:
     xml::Document Document();
     void WriteSection(Transaction& read, const Sql& sql, const QString& fileName);
     void ApplySection(Transaction& write, const Sql& sql, const QString& fileName);
+    /// How a return records a row of this statement, which has no key of its own.
+    TRowWithoutKey ReturnedRow() const;
 
     IAuditDataMethod& FEngagement;
     const TRDStatementKind& FKind;

@@ -601,9 +601,10 @@ TEST_F(StatementsJourney, AReturnFromOfflineWritesOnlyTheRowsTheCopyCreatedChang
     db.execute("delete from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A", a);
     enter("A", 100, 95);
     enter("A1", 10, 9);
+    // Applied inside a merge of the return, as the program applies it.
     {
         Transaction write(VelDM->cnVel);
-        write.start();
+        openOfflineMerge(db, write, firm.engagement);
         items.ImportOfflineDataFromRawFileNew(write, base);
         items.ImportOfflineDataFromRawFileUpdated(write, base);
         items.ImportOfflineDataFromRawFileDeleted(write, base);
@@ -616,7 +617,7 @@ TEST_F(StatementsJourney, AReturnFromOfflineWritesOnlyTheRowsTheCopyCreatedChang
     enter("A1", 10, 9);
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", a);
     Transaction write(VelDM->cnVel);
-    write.start();
+    openOfflineMerge(db, write, firm.engagement);
     items.ImportOfflineDataFromRawFileNew(write, base);
     items.ImportOfflineDataFromRawFileUpdated(write, base);
     items.ImportOfflineDataFromRawFileDeleted(write, base);

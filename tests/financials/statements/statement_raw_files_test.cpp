@@ -1,0 +1,153 @@
+#include "core/database/vel_dm.h"
+#include "core/rights/acl_dm.h"
+#include "engagement/model/engagement_fixture.h"
+#include "financials/statements/statement.h"
+#include "financials/statements/statement_kind.h"
+#include "platform/data/query.h"
+#include "support/database/test_database.h"
+
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+/// The engagement on the server, where Anna and Ben both change its statements, and on Anna's offline copy: a second
+/// database that holds the engagement under the same keys, with three lines of each statement (1, 2 and 3), line 3
+/// with a stored value that came with the engagement, and that stamps and logs what Anna does there from then on. The
+/// package that carries the engagement is Anna's, so she merges its returns under her own login.
+class StatementRawFiles : public EngagementFixture
+{
+protected:
+    static constexpr int kPackage = 3;
+
+    StatementRawFiles() : EngagementFixture(TestServices::Server)
+    {
+        const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+        anna = services.addUser("ANNA", auditor);
+        ben = services.addUser("BEN", auditor);
+        auditID = addBareEngagement(db, methodID);
+        const Params a{{"A", auditID}};
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", a);
+        for (const qint64 employee : {anna, ben}) {
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", auditID}, {"E", employee}});
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                       {{"ID", root}, {"A", auditID}, {"E", employee}});
+        }
+        copy.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        copy.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
+                     "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
+                     a);
+        copy.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
+                     "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+                     a);
+        for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement}) {
+            db.execute("delete from " + lines(*kind) + " where AUDIT_ID = :A", a);
+            for (const int line : {1, 2, 3}) {
+                const qint64 id =
+                    db.scalar("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1) from RDB$DATABASE").toInt64();
+                for (TestDatabase* on : {&db, &copy})
+                    on->execute("insert into " + lines(*kind) +
+                                    " (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) values (:ID, :A, :N, :N, :N)",
+                                {{"ID", id}, {"A", auditID}, {"N", line}});
+                lineIDs[kind].push_back(id);
+            }
+            for (TestDatabase* on : {&db, &copy})
+                on->execute("insert into " + QString::fromLatin1(kind->Report) + " (" + kind->LineID +
+                                ", AUDIT_ID, RDTYPE, CURRENT_VALUE) values (:L, :A, 0, 30)",
+                            {{"L", lineIDs[kind][2]}, {"A", auditID}});
+        }
+        copy.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+        copy.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+
+        TVelACLDM(db.admin()).SaveLevels(anna, {{"OfflineData", aclWrite}});
+        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_TAKEN, DATA_STATUS, DATA_NAME) "
+                   "values (:D, :E, current_timestamp, 1, 'Laptop')",
+                   {{"D", kPackage}, {"E", anna}});
+        db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+                   {{"D", kPackage}, {"A", auditID}});
+        services.restart("ANNA");
+    }
+
+    static QString lines(const TRDStatementKind& kind) { return "AS_" + QString::fromLatin1(kind.Lines).mid(3); }
+
+    /// A line's final value as an editor stores it, on the copy or by Ben on the server under his own login.
+    void store(TestDatabase& on, const TRDStatementKind& kind, int line, int value)
+    {
+        const QString sql = QString("execute procedure UPDATE_RD_%1_ROW(:L, :A, 0, :V, null, null)").arg(kind.Short);
+        const Params params{{"L", lineIDs[&kind][line - 1]}, {"A", auditID}, {"V", value}};
+        if (&on == &copy) {
+            copy.execute(sql, params);
+            return;
+        }
+        Connection login(db.options("BEN"));
+        login.defaultTransaction().execute(SqlText::dynamic(sql), params);
+        login.defaultTransaction().commit();
+    }
+
+    /// A line that Anna deletes on the copy takes its stored values with it.
+    void deleteLineOnTheCopy(const TRDStatementKind& kind, int line)
+    {
+        copy.execute("delete from " + lines(kind) + " where ITEM_ID = :L and AUDIT_ID = :A",
+                     {{"L", lineIDs[&kind][line - 1]}, {"A", auditID}});
+    }
+
+    /// One return of the package: prepared on the copy, merged by Anna.
+    void returnOf(const TRDStatementKind& kind, const QString& returnID)
+    {
+        TAuditReportDataStatement statement(engagement(), kind);
+        const QString base = folder.filePath(kind.RawFile);
+        {
+            Transaction read(copy.admin(), Transaction::ReadOnly);
+            statement.ExportOfflineDataToRawFile(read, base);
+        }
+        Transaction back(VelDM->cnVel);
+        mergeReturn(back, auditID, returnID, kPackage, [&] {
+            statement.ImportOfflineDataFromRawFileNew(back, base);
+            statement.ImportOfflineDataFromRawFileUpdated(back, base);
+            statement.ImportOfflineDataFromRawFileDeleted(back, base);
+        });
+    }
+
+    /// "line|value" of the server's final version.
+    QStringList onTheServer(const TRDStatementKind& kind)
+    {
+        return db.rows("select L.ITEM_SHIF, R.CURRENT_VALUE from " + QString::fromLatin1(kind.Report) + " R join " +
+                           lines(kind) + " L on L.ITEM_ID = R." + kind.LineID +
+                           " and L.AUDIT_ID = R.AUDIT_ID where R.AUDIT_ID = :A and R.RDTYPE = 0 order by 1",
+                       {{"A", auditID}});
+    }
+
+    qint64 anna = -1, ben = -1;
+    TestDatabase copy;
+    QTemporaryDir folder;
+    std::map<const TRDStatementKind*, std::vector<qint64>> lineIDs;
+};
+
+// A statement's row that the copy made and deleted again between two returns never reached the server, which may
+// meanwhile hold Ben's row of the same line and version: the return touches nothing for it. One that an earlier
+// return brought goes where the copy deleted it, and so does one that came with the engagement.
+TEST_F(StatementRawFiles, ARowMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheServersRowAlone)
+{
+    for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement}) {
+        SCOPED_TRACE(kind->Short);
+        // Offline: a value on line 1, whose line is then deleted; a value on line 2; line 3 deleted.
+        store(copy, *kind, 1, 21);
+        deleteLineOnTheCopy(*kind, 1);
+        store(copy, *kind, 2, 22);
+        deleteLineOnTheCopy(*kind, 3);
+        // Meanwhile on the server Ben gives line 1 its value.
+        store(db, *kind, 1, 14);
+
+        returnOf(*kind, QString("first ") + kind->Short);
+        EXPECT_EQ(onTheServer(*kind), (QStringList{"1|14", "2|22"}));
+
+        // The value that the first return brought goes with the second, once its line is deleted on the copy.
+        deleteLineOnTheCopy(*kind, 2);
+        returnOf(*kind, QString("second ") + kind->Short);
+        EXPECT_EQ(onTheServer(*kind), QStringList{"1|14"});
+    }
+}
+
+} // namespace
+} // namespace quenley::test
