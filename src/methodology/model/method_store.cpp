@@ -1,8 +1,45 @@
 #include "methodology/model/method_store.h"
 
 #include "core/database/vel_dm.h"
+#include "platform/system/error.h"
+
+#include <QCoreApplication>
+
+#include <string_view>
 
 namespace quenley {
+namespace {
+
+// The tables of a methodology whose keys the model draws itself, by the generator it draws them from. A key that one
+// of them has already is not new. An engagement's copy keeps the keys of its methodology, so only a methodology's own
+// tables are asked.
+const std::vector<Macros> kDrawnKeys{
+    {{"generator", "GEN_AUDIT_STEPS_ID"}, {"table", "AUDIT_STEPS"}, {"key", "STEP_ID"}},
+    {{"generator", "GEN_AUDIT_STEP_ITEMS_ID"}, {"table", "AUDIT_STEP_ITEMS"}, {"key", "ITEM_ID"}},
+    {{"generator", "GEN_AUDIT_PARAMETERS_ID"}, {"table", "AUDIT_PARAMETERS"}, {"key", "PARAMETER_ID"}},
+    {{"generator", "GEN_IT_CHECKLIST_ITEMS_ID"}, {"table", "IT_CHECKLIST_ITEMS"}, {"key", "ITEM_ID"}},
+    {{"generator", "GEN_IT_PROGRAM_ITEMS_ID"}, {"table", "IT_PROGRAM_ITEMS"}, {"key", "ITEM_ID"}},
+    {{"generator", "GEN_IT_PROGTAM_TARGETS_ID"}, {"table", "IT_PROGRAM_TARGETS"}, {"key", "TARGET_ID"}},
+    {{"generator", "GEN_AUDIT_METHOD_SECTOR_TYPE_ID"}, {"table", "AUDIT_METHOD_SECTOR_TYPE"}, {"key", "SECTOR_ID"}},
+    {{"generator", "GEN_AUDIT_METHOD_AUDIT_TYPE_ID"}, {"table", "AUDIT_METHOD_AUDIT_TYPE"}, {"key", "TYPE_ID"}},
+    {{"generator", "GEN_AUDIT_MATERIALITY_IND_ID"}, {"table", "AUDIT_MATERIALITY_INDICATORS"}, {"key", "FORMULA_ID"}},
+    {{"generator", "GEN_AUDIT_FINANCIAL_IND_ID"}, {"table", "AUDIT_FINANCIAL_INDICATORS"}, {"key", "FORMULA_ID"}},
+    {{"generator", "GEN_AUDIT_SCHEDULER_TASKS_ID"}, {"table", "AUDIT_SCHEDULE_TASK"}, {"key", "TASK_ID"}},
+    {{"generator", "GEN_METHOD_CONTROL_ACTIONS_ID"}, {"table", "METHOD_CONTROL_ACTIONS"}, {"key", "ACTION_ID"}},
+    {{"generator", "GEN_AUDIT_ACCOUNTCHART_ID"}, {"table", "AUDIT_ACCOUNTCHART"}, {"key", "ACCOUNT_ID"}},
+    {{"generator", "GEN_METHOD_RISK_REGISTER_ID"}, {"table", "METHOD_RISK_REGISTER"}, {"key", "RISK_ID"}},
+    {{"generator", "GEN_AUDIT_RISK_ASSERTIONS_ID"}, {"table", "AUDIT_RISK_ASSERTIONS"}, {"key", "ASSERTION_ID"}},
+    {{"generator", "GEN_AUDIT_ACCOUNT_FSITEMS_ID"}, {"table", "AUDIT_ACCOUNT_ITEMS"}, {"key", "ITEM_ID"}},
+    {{"generator", "GEN_AUDIT_ACCOUNT_FSITEMS_ID"}, {"table", "AUDIT_ACCOUNT_ISITEMS"}, {"key", "ITEM_ID"}},
+    {{"generator", "GEN_AUDIT_TB_REPORTS_ID"}, {"table", "AUDIT_TB_REPORTS"}, {"key", "ITEM_ID"}}};
+const Sql kKeyTaken{"select count(*) from &table where &key = :ID", kDrawnKeys};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TMethodStore", text);
+}
+
+} // namespace
 
 std::vector<Macros> BothModes(const Macros& methodology, const Macros& engagement)
 {
@@ -52,7 +89,28 @@ Value TMethodStore::Scalar(const Sql& sql, const Params& params)
 
 qint64 TMethodStore::NextID(const char* generator)
 {
-    return FTransaction.connection().nextGeneratorValue(generator);
+    const qint64 id = FTransaction.connection().nextGeneratorValue(generator);
+    CheckNewID(generator, id);
+    return id;
+}
+
+void TMethodStore::CheckNewID(const char* generator, qint64 id)
+{
+    bool taken = !FDrawn[generator].insert(id).second;
+    bool known = false;
+    for (std::size_t variant = 0; variant < kDrawnKeys.size() && !taken; ++variant) {
+        if (kDrawnKeys[variant][0].second != std::string_view(generator))
+            continue;
+        known = true;
+        if (!IsEngagement())
+            taken = FTransaction.scalar(kKeyTaken.variant(int(variant)), {{"ID", id}}).toInt64() > 0;
+    }
+    Q_ASSERT_X(known || taken, "TMethodStore::CheckNewID", generator);
+    if (taken)
+        throw Error(Tr("The database gave out the key %1 of %2 again, which a stored row has already. Nothing was "
+                       "saved; save or import again.")
+                        .arg(id)
+                        .arg(QString::fromLatin1(generator)));
 }
 
 } // namespace quenley

@@ -2,6 +2,10 @@
 
 #include "platform/data/transaction.h"
 
+#include <map>
+#include <set>
+#include <string>
+
 namespace quenley {
 
 /// The two variants of a statement that serves both a methodology and an engagement's copy of one:
@@ -45,12 +49,20 @@ public:
     Query Select(const Sql& sql, const Params& params = {});
     std::optional<Record> Row(const Sql& sql, const Params& params = {});
     Value Scalar(const Sql& sql, const Params& params = {});
+    /// The key of a new row, drawn from `generator`. A row made under it is only ever added, for no row has it yet: a
+    /// server restarted without its last generator steps on disk can give a key out again, and a save by the key
+    /// would then write over the row that has it, another methodology's section or item. Such a key is refused with
+    /// an Error, so that the save, and an import, stores nothing.
     qint64 NextID(const char* generator);
+    /// The same for a key that was drawn before the store was made, such as a new methodology's root's.
+    void CheckNewID(const char* generator, qint64 id);
 
 private:
     qint64 FAuditID;
     qint64 FStepID;
     Transaction FTransaction;
+    /// What this store gave out, by generator: a key given out twice was given out again by the server.
+    std::map<std::string, std::set<qint64>> FDrawn;
 };
 
 } // namespace quenley

@@ -206,20 +206,61 @@ TEST_F(Packages, ThatAreWrongOrDamagedGiveAMessageAndChangeNothing)
     EXPECT_EQ(outlineOf(*method), kSample);
 }
 
-// A new methodology's root takes its ID as the import opens it, before the import's transaction begins. A server that
-// dies and comes back in between may hand that ID out again, and a section stored under it took the root's place: the
-// methodology was imported one section short, its first section for a root. The trigger plays the server that forgot.
-TEST_F(Packages, WhoseSectionIsGivenTheRootsIDAgainAreRefusedWhole)
+// A server that dies and comes back may give out again a key that it gave out before: the new methodology's root's,
+// which the import draws as it opens the package, before its transaction begins, or one that a stored row of another
+// methodology has. An import only adds rows, so it is refused whole rather than write a section or paper over that row:
+// once, a section under the root's key took the root's place, and the methodology was imported one section short. Each
+// case sets a generator back so that the key it gives next is the new root's, the sample methodology's section B's or
+// its paper A1's, at the moment the case names.
+TEST_F(Packages, ThatAreGivenAKeyAgainThatARowHasAreRefusedWhole)
 {
     method->ExportMethod(path);
-    VelDM->cnVel.defaultTransaction().executeVerbatim(
-        "create trigger TEST_GIVE_ROOT_ID_AGAIN for AUDIT_STEPS after insert position 100 as "
-        "declare ID bigint; begin if (new.STEP_SHIF = 'FA') then ID = gen_id(GEN_AUDIT_STEPS_ID, -1); end");
     const QStringList before = rowCounts();
-
-    EXPECT_THAT(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); }), HasSubstr("IncorrectOperation"));
-    EXPECT_EQ(rowCounts(), before);
-    EXPECT_EQ(db.rows("select STRUCTURE_ID from AUDIT_STRUCTURES"), QStringList{QString::number(methodID)});
+    const QString stepsBack = "gen_id(GEN_AUDIT_STEPS_ID, %1 - 1 - gen_id(GEN_AUDIT_STEPS_ID, 0))";
+    struct Case
+    {
+        const char* name;
+        QString sql;
+    };
+    const qint64 b = section("B").ID(), a1 = item("A1").ID();
+    const Case cases[] = {
+        {"a new section takes the new root's key, once the root is stored",
+         "create trigger TEST_GIVE_KEY_AGAIN for AUDIT_STEPS after insert position 100 as declare ID bigint; "
+         "begin if (new.STEP_SHIF = 'FA') then ID = gen_id(GEN_AUDIT_STEPS_ID, -1); end"},
+        {"the new root takes section B's key",
+         QString("execute block as declare ID bigint; begin ID = %1; end").arg(stepsBack.arg(b))},
+        {"a new section takes section B's key, once the root is stored",
+         QString("create trigger TEST_GIVE_KEY_AGAIN for AUDIT_STEPS after insert position 100 as declare ID bigint; "
+                 "begin if (new.STEP_SHIF = 'FA') then ID = %1; end")
+             .arg(stepsBack.arg(b))},
+        {"a new paper takes paper A1's key",
+         QString("execute block as declare ID bigint; begin "
+                 "ID = gen_id(GEN_AUDIT_STEP_ITEMS_ID, %1 - 1 - gen_id(GEN_AUDIT_STEP_ITEMS_ID, 0)); end")
+             .arg(a1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Past every key there, and then back for the case.
+        VelDM->cnVel.defaultTransaction().executeVerbatim(
+            "execute block as declare ID bigint; begin ID = gen_id(GEN_AUDIT_STEPS_ID, 1000); "
+            "ID = gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1000); end");
+        VelDM->cnVel.defaultTransaction().executeVerbatim(c.sql);
+        VelDM->cnVel.defaultTransaction().commit();
+        EXPECT_THAT(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); }), HasSubstr("again"));
+        if (c.sql.startsWith("create")) {
+            VelDM->cnVel.defaultTransaction().executeVerbatim("drop trigger TEST_GIVE_KEY_AGAIN");
+            VelDM->cnVel.defaultTransaction().commit();
+        }
+        EXPECT_EQ(rowCounts(), before);
+        EXPECT_EQ(db.rows("select STRUCTURE_ID from AUDIT_STRUCTURES"), QStringList{QString::number(methodID)});
+        EXPECT_EQ(outlineOf(*reopened()), kSample);
+    }
+    // Nor does the server let a section take a root's place, whoever calls it.
+    EXPECT_THAT(errorOf([&] {
+                    db.execute(
+                        "execute procedure UPDATE_STEP_MD(:ROOT, 'X', 'X', -1, :B, 1, 1, null, null, null, null)",
+                        {{"ROOT", methodID}, {"B", b}});
+                }),
+                HasSubstr("IncorrectOperation"));
     EXPECT_EQ(outlineOf(*reopened()), kSample);
 }
 

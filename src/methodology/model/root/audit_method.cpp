@@ -51,6 +51,8 @@ TAuditMethod::TAuditMethod(qint64 id, qint64 auditID)
       FStore(std::make_unique<TMethodStore>(auditID, ID())),
       FNamespaces(FStore->Work())
 {
+    if (id < 0)
+        FStore->CheckNewID("GEN_AUDIT_STEPS_ID", ID());
     for (const TReferenceList list : AllReferenceLists()) {
         if (std::unique_ptr<IAuditStructMethodItem> item = CreateReferenceList(list, *this))
             FSystemItems[list] = std::move(item);
