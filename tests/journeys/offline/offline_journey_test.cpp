@@ -327,7 +327,8 @@ QStringList AnswersOf(Connection& connection, const std::vector<std::pair<QStrin
             else
                 work.execute(SqlText::dynamic(sql), params);
         } catch (const DatabaseError& error) {
-            answer = error.exceptionName();
+            // A statement that the login has no privilege for raises no exception of the program's.
+            answer = error.exceptionName().isEmpty() ? error.message().section('\n', 0, 0) : error.exceptionName();
         }
         work.rollback();
         answers << what + ": " + answer;
@@ -396,6 +397,126 @@ TEST_F(OfflineJourney, OnTheCopyTheMemberIsRefusedWhatTheServerRefusesHimAndDoes
     UiDriver::settle();
     for (const char* command : {"acArchive", "acShowInWeb", "acHideInWeb"})
         EXPECT_FALSE(UiDriver::action(register_, command).isVisible()) << command;
+}
+
+// On her copy the assistant works under its administrator's login, which holds every permission code, so the checks
+// that ask for a code alone let her do there what the server keeps for who manages engagements ("AuditEdit") and who
+// administers the program ("Administration"): rename the engagement, make it a small team that she leads, take control
+// of every paper with it, and change the firm's layout. None of it reaches the server: the return carries none of those
+// rows, and what it carries of her papers the server judges by what her own login may do there, so the letter that she
+// may only read there keeps its text.
+TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServerDoesNotTakeOnTheReturn)
+{
+    const qint64 assistant = firm.staff.assistant;
+    const qint64 letter = itemOf("A2");
+    db.execute(
+        "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and ITEM_ID = :P",
+        {{"A", firm.engagement}, {"E", assistant}, {"P", letter}});
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", firm.engagement}, {"E", assistant}});
+    TVelACLDM(db.admin()).SaveLevels(assistant, {{"OfflineData", aclWrite}});
+    db.execute("update or insert into CORE_COMMON_PROPERTIES (PROPERTIES_APPLICATION, PROPERTIES_CLASSNAME, "
+               "PROPERTIES_DATA) values ('Quenley', 'TMainForm:Layout', 'the firm''s') "
+               "matching (PROPERTIES_APPLICATION, PROPERTIES_CLASSNAME)");
+
+    // The engagement as the editor stores it, renamed, on a small team that she leads.
+    const QStringList arguments =
+        db.rows("select trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME = "
+                "'UPDATE_AUDIT' and RDB$PARAMETER_TYPE = 0 order by RDB$PARAMETER_NUMBER");
+    // The engagement's row as each database holds it, with its own folder.
+    const auto paramsOn = [&](Connection& connection) {
+        Params params{{"A", firm.engagement}, {"LETTER", letter}};
+        Transaction read(connection, Transaction::ReadOnly);
+        const std::optional<Record> stored =
+            read.row(SqlText::dynamic("select * from AUDIT_AUDITS where AUDIT_ID = :A"), {{"A", firm.engagement}});
+        for (const QString& name : arguments)
+            if (const Value* value = stored ? stored->find(name) : nullptr)
+                params.set(name, *value);
+        params.set("OLD_AUDIT_ID", firm.engagement)
+            .set("AUDIT_NAME", "Renamed offline")
+            .set("AUDIT_TEAM_LEADER", assistant)
+            .set("SMALL_TEAM", 1);
+        return params;
+    };
+    const std::vector<std::pair<QString, QString>> trials = {
+        {"the engagement", "execute procedure UPDATE_AUDIT(:" + arguments.join(", :") + ")"},
+        {"the team's access", "execute procedure UPDATE_AUDIT_TEAM(:A)"},
+        {"the firm's layout", "select LAST_UPDATE from CORE_UPDATE_COMMON_PROPERTIES('Quenley', 'TMainForm:Layout', "
+                              "'hers')"}};
+    {
+        Connection asAssistant(db.options("NAIR"));
+        const QStringList refused = AnswersOf(asAssistant, trials, paramsOn(db.admin()));
+        EXPECT_EQ(refused, (QStringList{"the engagement: no permission for EXECUTE access to PROCEDURE UPDATE_AUDIT",
+                                        "the team's access: no permission for EXECUTE access to PROCEDURE "
+                                        "UPDATE_AUDIT_TEAM",
+                                        "the firm's layout: ERRNOPERMISSIONS"}));
+    }
+    // What each side holds of it: the engagement's name, leader and team, her level on the letter and its text, and
+    // the firm's layout.
+    const auto heldIn = [&](Connection& connection) {
+        Transaction read(connection, Transaction::ReadOnly);
+        const std::optional<Record> held = read.row(
+            SqlText::dynamic(
+                "select A.AUDIT_NAME, A.AUDIT_TEAM_LEADER, A.SMALL_TEAM, "
+                "(select ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS L where L.AUDIT_ID = A.AUDIT_ID "
+                "and L.EMPLOYEE_ID = :E and L.ITEM_ID = :P) as LEVEL, "
+                "(select iif(D.DOCUMENT_DATA containing 'rewritten offline', 'rewritten offline', 'as stored') "
+                "from AD_IT_DOCUMENT_DETAILS D where D.AUDIT_ID = A.AUDIT_ID and D.ITEM_ID = :P) as LETTER, "
+                "(select cast(PROPERTIES_DATA as varchar(40)) from CORE_COMMON_PROPERTIES where "
+                "PROPERTIES_CLASSNAME = 'TMainForm:Layout') as LAYOUT from AUDIT_AUDITS A where A.AUDIT_ID = :A"),
+            {{"A", firm.engagement}, {"E", assistant}, {"P", letter}});
+        QStringList values;
+        for (const char* column : {"AUDIT_NAME", "AUDIT_TEAM_LEADER", "SMALL_TEAM", "LEVEL", "LETTER", "LAYOUT"})
+            values << (held ? (*held)[column].orElse(QString("<null>")).toString() : QString("<none>"));
+        return values.join('|');
+    };
+    const auto onTheServer = [&] { return heldIn(db.admin()); };
+    const QString before = onTheServer();
+    ASSERT_EQ(before,
+              QString("%1|%2|0|2|as stored|the firm's")
+                  .arg(db.scalar("select AUDIT_NAME from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}})
+                           .toString())
+                  .arg(firm.staff.manager));
+
+    app.restart("NAIR");
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    {
+        const Params params = paramsOn(VelDM->cnVel);
+        Transaction work(VelDM->cnVel);
+        work.start();
+        for (const auto& [what, sql] : trials) {
+            if (sql.startsWith("select"))
+                work.scalar(SqlText::dynamic(sql), params);
+            else
+                work.execute(SqlText::dynamic(sql), params);
+        }
+        // Now she controls the letter on the copy and writes it.
+        work.execute(SqlText::dynamic("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, "
+                                      "DOCUMENT_DATA) values (:LETTER, :A, 'rewritten offline') "
+                                      "matching (ITEM_ID, AUDIT_ID)"),
+                     params);
+        work.commit();
+    }
+    EXPECT_EQ(heldIn(VelDM->cnVel), QString("Renamed offline|%1|1|4|rewritten offline|hers").arg(assistant));
+    PrepareReturn(app, {0});
+
+    QStringList told;
+    ui.onOtherDialog([&](QWidget& dialog) {
+        told << dialog.windowTitle();
+        dialog.close();
+    });
+    app.offlineCopy = 0;
+    app.restart("NAIR", [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            ui.expectMessage("Contents of working papers: 1 row(s)");
+            ui.trigger(window, "acReturn");
+        });
+    });
+    EXPECT_EQ(told, QStringList{});
+    EXPECT_EQ(onTheServer(), before);
 }
 
 } // namespace
