@@ -189,6 +189,22 @@ TEST_F(Pivot, TheViewFollowsAFieldDroppedOnAnAreaAndShowsTheRecordsOfTheCellInFo
     ui.screenshot(view, "pivot_view");
 }
 
+// A summary reads as its field: hours kept to eight places sum to the hours and show to the cent, while an average of
+// whole days keeps the places that the days' own pattern would round away.
+TEST_F(Pivot, ASummaryShowsAsItsFieldDoesButAnAverageOfWholeNumbersKeepsItsPlaces)
+{
+    DataSet records;
+    records.createTable({Field{"HOURS", "Hours", FieldType::Decimal, 8}.format("0.00"),
+                         Field{"DAYS", "Days", FieldType::Integer}.format("0 d")});
+    for (const int days : {1, 2, 2})
+        records.append({{"HOURS", Decimal("0.33333333")}, {"DAYS", days}});
+    PivotView view;
+    view.setSource(records, records.rowIds());
+    view.setPivotLayout(layout({{"HOURS", PivotArea::Data}, {"DAYS", PivotArea::Data, PivotSummary::Average}}));
+    ui.show(view);
+    EXPECT_EQ(GridDriver(view, "grPivot").rows(), QStringList{"Grand Total|1.00|1.67"});
+}
+
 // The field lists start as wide as their longest field, so that two fields alike but for their ends are told apart.
 TEST_F(Pivot, TheFieldListsShowEachFieldWhole)
 {

@@ -576,10 +576,12 @@ void PivotView::fillResult()
             const QString name = valueFieldName(static_cast<int>(m_resultColumns.size()));
             Field field{name, table.dataCaption(data), table.dataType(data), table.dataScale(data)};
             // A summary reads as its field does: money as money, hours kept to more places than they show as shown.
-            if (const Field* source = table.dataField(data); source && table.summary(data) != PivotSummary::Count) {
+            // An average of whole numbers keeps its places, which a whole number's pattern would round away.
+            const PivotSummary summary = table.summary(data);
+            if (const Field* source = table.dataField(data); source && summary != PivotSummary::Count) {
                 if (source->isMoney())
                     field.money();
-                else
+                else if (summary != PivotSummary::Average || source->type() == FieldType::Decimal)
                     field.format(source->displayFormat());
             }
             gridColumns.push_back(GridColumn{name}.title(title.join('|')).fitContent());
