@@ -136,6 +136,8 @@ TEST_F(ListsOnServer, WhoOnlyReadsTheLibraryIsOfferedNoCommandThatChangesAList)
          "acExportItems"},
         {FinancialIndicators, {"acImport", "acInsertSFPValue", "acInsertTBCBCr", "acInsertSafeDivision"}, "acExport"},
         {ProjectPlan, {"acImport", "acSectionAdd", "acDocumentAdd"}, "acExport"},
+        {AccountChart, {"acLoadMapping"}, "acSaveMapping"},
+        {TBReports, {"acGroupAdd", "acGroupRename", "acGroupSetSeries", "acGroupSetAccumulative"}, {}},
     };
     for (const auto& each : lists) {
         SCOPED_TRACE(int(each.list));
@@ -145,7 +147,7 @@ TEST_F(ListsOnServer, WhoOnlyReadsTheLibraryIsOfferedNoCommandThatChangesAList)
                 if (UiDriver::isEnabled(editor, name))
                     offered << name;
             EXPECT_EQ(offered, QStringList{});
-            EXPECT_TRUE(UiDriver::isEnabled(editor, each.exporting));
+            EXPECT_TRUE(each.exporting.isEmpty() || UiDriver::isEnabled(editor, each.exporting));
             ui.trigger(editor, "acClose");
         });
     }

@@ -15,9 +15,11 @@ public:
         : TReferenceListEditor(
               list, {.Caption = tr("Chart of accounts"), .Icon = "account", .HelpContext = 302208, .Size = {180, 34}}),
           DM(list.Data()),
-          acLoadMapping(
-              this, "acLoadMapping", tr("Import"), "import",
-              {.shortcut = "Ctrl+O", .hint = tr("Load mappings from file"), .run = [this] { LoadMapping(); }}),
+          acLoadMapping(this, "acLoadMapping", tr("Import"), "import",
+                        {.shortcut = "Ctrl+O",
+                         .hint = tr("Load mappings from file"),
+                         .run = [this] { LoadMapping(); },
+                         .enabled = [this] { return !DM.Accounts.isReadOnly(); }}),
           acSaveMapping(this, "acSaveMapping", tr("Export"), "export",
                         {.hint = tr("Saves mappings to file"), .run = [this] { SaveMapping(); }})
     {

@@ -37,17 +37,18 @@ public:
         : TReferenceListEditor(
               list, {.Caption = tr("Trial balance groups"), .Icon = "tree", .HelpContext = 302203, .Size = {70, 28}}),
           DM(list.Data()),
-          acGroupAdd(this, "acGroupAdd", tr("Add"), "add", {.run = [this] { AddGroup(); }, .enabled = Focused()}),
+          acGroupAdd(this, "acGroupAdd", tr("Add"), "add", {.run = [this] { AddGroup(); }, .enabled = MayChange()}),
           acGroupRename(this, "acGroupRename", tr("Rename"), "rename",
-                        {.run = [this] { RenameGroup(); }, .enabled = Focused()}),
+                        {.run = [this] { RenameGroup(); }, .enabled = MayChange()}),
           // The root has no parent to be taken from.
           acGroupDelete(this, "acGroupDelete", tr("Delete"), "delete",
                         {.run = [this] { DeleteGroup(); },
-                         .enabled = [this] { return Focused()() && !DM.Groups["PARENT_ID"].isNull(); }}),
+                         .enabled = [this] { return MayChange()() && !DM.Groups["PARENT_ID"].isNull(); }}),
           // An engagement's groups can take its client's subsidiaries.
-          acAddSubsidiaries(
-              this, "acAddSubsidiaries", tr("Add subsidiaries"), "client",
-              {.run = [this] { AddSubsidiaries(); }, .enabled = Focused(), .visible = [this] { return DM.IsAudit(); }})
+          acAddSubsidiaries(this, "acAddSubsidiaries", tr("Add subsidiaries"), "client",
+                            {.run = [this] { AddSubsidiaries(); },
+                             .enabled = MayChange(),
+                             .visible = [this] { return DM.IsAudit(); }})
     {
         const QStringList captions = TCaptions::Of(sctNone).Captions;
         static const char* const names[]{"acGroupSetNone", "acGroupSetSeries", "acGroupSetSubset",
@@ -56,7 +57,7 @@ public:
             FTypes.push_back(std::make_unique<Action>(
                 this, names[type], captions[type], "tree",
                 ActionOptions{.run = [this, type] { DM.Groups.set("CHILD_TYPE", type); },
-                              .enabled = Focused(),
+                              .enabled = MayChange(),
                               .checked = [this, type] { return DM.Groups["CHILD_TYPE"].orElse(0).toInt() == type; }}));
     }
 
@@ -82,9 +83,10 @@ protected:
     }
 
 private:
-    Rule Focused()
+    /// A group is chosen, in a tree that the user may change.
+    Rule MayChange()
     {
-        return [this] { return DM.Groups.currentId() != kNoRow; };
+        return [this] { return !DM.Groups.isReadOnly() && DM.Groups.currentId() != kNoRow; };
     }
 
     void AddGroup()
