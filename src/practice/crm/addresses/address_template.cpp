@@ -16,7 +16,7 @@ void TCRMContractorsDMAddressTemplate::DefineAddress(DataSource source, std::vec
 void TCRMContractorsDMAddressTemplate::DoLoadData()
 {
     TTemplateDBDataModuleUT::DoLoadData();
-    if (fbdsAddress.isEmpty())
+    if (fbdsAddress.isEmpty() && !fbdsAddress.isReadOnly())
         fbdsAddress.append();
 }
 
@@ -32,9 +32,13 @@ Layout TCRMContractorsFrameAddressTemplate::ContactFields()
 }
 
 TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(
-    std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext, const QString& customisation)
-    : TTemplatePDBSDIForm(
-          {.Caption = tr("Premise details"), .Icon = "home", .HelpContext = helpContext, .Size = {100, 0}}),
+    std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext, const QString& customisation,
+    const QString& permission)
+    : TTemplatePDBSDIForm({.Caption = tr("Premise details"),
+                           .Icon = "home",
+                           .HelpContext = helpContext,
+                           .Size = {100, 0},
+                           .Permission = permission}),
       FFrame(std::move(frame)),
       acShowFrameCustomization(this, "acShowFrameCustomization",
                                customisation.isEmpty() ? tr("Show frame customization form") : customisation,
@@ -44,6 +48,7 @@ TCRMContractorsFormAddressTemplate::TCRMContractorsFormAddressTemplate(
                                 .visible = CanCustomize})
 {
     UseDataModule(FFrame->DataModule());
+    FFrame->DataModule().fbdsAddress.setReadOnly(ReadOnly);
 }
 
 Layout TCRMContractorsFormAddressTemplate::BuildLayout()

@@ -50,9 +50,10 @@ class TCRMContractorsFormAddressTemplate : public TTemplatePDBSDIForm
     Q_DECLARE_TR_FUNCTIONS(TCRMContractorsFormAddressTemplate)
 
 protected:
-    /// `customisation` captions the button that opens the frame's layout, when the window words it otherwise.
+    /// `customisation` captions the button that opens the frame's layout, when the window words it otherwise. Below
+    /// write level on `permission` the address is only shown.
     TCRMContractorsFormAddressTemplate(std::unique_ptr<TCRMContractorsFrameAddressTemplate> frame, int helpContext,
-                                       const QString& customisation = {});
+                                       const QString& customisation = {}, const QString& permission = {});
 
     Layout BuildLayout() override;
     TCRMContractorsFrameAddressTemplate& Frame() const { return *FFrame; }

@@ -1,6 +1,7 @@
 #include "practice/crm/client_lists/client_list_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
 
 #include <ranges>
 
@@ -13,6 +14,9 @@ TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName
       View(viewName)
 {
     List.newRow.add([this] { List.set("CONTRACTOR_ID", FContractorID); });
+    // The server takes a client's rows only from who may change clients.
+    if (!MayWrite("Contractors"))
+        SetReadOnly(true);
 }
 
 Layout TCRMContractorsDMClientList::FrameLayout()

@@ -11,7 +11,8 @@ namespace quenley {
 ///
 /// The client windows read and write them in the module's own transactions, each change as it is posted. The client
 /// editor turns CachedUpdates on, gives its own transactions, and writes the changes together with the client: all of
-/// them or, when the database refuses one, none, with the error passed on.
+/// them or, when the database refuses one, none, with the error passed on. For a user who may only read clients the
+/// rows are read only from the start.
 class TCRMContractorsDMClientList : public TTemplateDataModule
 {
     Transaction FOwnRead;

@@ -39,7 +39,8 @@ void TCRMContractorsDMAddressOffice::DoSaveData()
 
 TCRMContractorsFormAddressOffice::TCRMContractorsFormAddressOffice(qint64 contractorID, const Value& officeID)
     : TCRMContractorsFormAddressTemplate(
-          std::make_unique<TInstance<TCRMContractorsFrameAddressOffice>>(contractorID, officeID), kHelpContext),
+          std::make_unique<TInstance<TCRMContractorsFrameAddressOffice>>(contractorID, officeID), kHelpContext, {},
+          "Contractors"),
       FFrame(static_cast<TCRMContractorsFrameAddressOffice&>(Frame()))
 {
 }

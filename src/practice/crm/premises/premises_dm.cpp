@@ -22,11 +22,12 @@ const Sql kDeletePremise{"delete from VIEW_CRM_CONTRACTOR_OFFICES where OFFICE_I
 TCRMContractorsDMOffices::TCRMContractorsDMOffices()
     : TCRMContractorsDMClientList("tvOffices"),
       acNew(this, "acOfficeNew", tr("New"), "add",
-            {.run = [this] { New(); }, .enabled = [this] { return IsOpen() && !ContractorID().isNull(); }}),
+            {.run = [this] { New(); },
+             .enabled = [this] { return IsOpen() && !ContractorID().isNull() && !ReadOnly(); }}),
       acEdit(this, "acOfficeEdit", tr("Edit"), "edit",
              {.run = [this] { Edit(); }, .enabled = [this] { return !List["OFFICE_ID"].isNull(); }}),
       acDelete(this, "acOfficeDelete", tr("Delete"), "delete",
-               {.run = [this] { Delete(); }, .enabled = [this] { return !List["OFFICE_ID"].isNull(); }})
+               {.run = [this] { Delete(); }, .enabled = [this] { return !List["OFFICE_ID"].isNull() && !ReadOnly(); }})
 {
     List.define({.select = kPremises.variant(0), .key = {"OFFICE_ID"}, .remove = kDeletePremise},
                 {Field{"OFFICE_ID", tr("ID")}.hidden(),

@@ -1,5 +1,6 @@
 #include "core/modules/contractors.h"
 #include "practice/crm/client_details/details_form.h"
+#include "practice/crm/premises/premise_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
@@ -176,6 +177,40 @@ TEST(ClientDetails, ATabOfACodeWithoutRightsIsNeitherOfferedNorMade)
     EXPECT_EQ(form.DetailFrames.count("TEventsTab"), 0u);
     EXPECT_EQ(form.DetailFrames.count("TCallsTab"), 1u);
     EXPECT_EQ(app.ui.text(form, "CONTRACTOR_NAME"), "Acme Trading");
+}
+
+/// On the server, one who may only read clients is offered no change of a client's contact persons or premises,
+/// which the server refuses him: their list takes no typing, New and Delete are greyed, and a premise opens to be
+/// read only. One who may write them is offered all of it.
+TEST(ClientDetails, AReaderIsOfferedNoChangeOfTheContactsAndPremisesThatTheServerRefusesHim)
+{
+    TestApp app(TestApp::Server);
+    const qint64 client = AddClient(app.database(), "Acme Trading");
+    insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Depot"}},
+              "OFFICE_ID");
+    app.addUser("ANNA", {{"Contractors", aclRead}});
+    app.addUser("BEN", {{"Contractors", aclWrite}});
+    const auto offered = [&](const QString& login) {
+        app.restart(login);
+        auto& form = OpenDetails(client);
+        QStringList shown;
+        for (const GridOperation operation : {GridOperation::Insert, GridOperation::Update, GridOperation::Delete})
+            shown << QString::number(form.FDM.Employees.View.allows(operation));
+        for (const char* command : {"acOfficeNew", "acOfficeEdit", "acOfficeDelete"})
+            shown << QString::number(app.ui.action(form, command).isEnabled());
+        app.ui.click(form, "Premises");
+        GridDriver(form.FDM.Offices.View).select("OFFICE_NAME", "Depot");
+        app.ui.expectDialog<TCRMContractorsFormAddressOffice>([&](TCRMContractorsFormAddressOffice& premise) {
+            const bool saves = app.ui.action(premise, "acSave").isVisible();
+            shown << QString::number(saves);
+            app.ui.trigger(premise, saves ? "acCancel" : "acClose");
+        });
+        app.ui.trigger(form, "acOfficeEdit");
+        form.Close();
+        return shown.join(' ');
+    };
+    EXPECT_EQ(offered("ANNA"), "0 0 0 0 1 0 0");
+    EXPECT_EQ(offered("BEN"), "1 1 1 1 1 1 1");
 }
 
 /// Composes one message with an attachment for each recipient, as the compose window does.
