@@ -1,5 +1,6 @@
 #include "ui/settings/color_settings.h"
 
+#include "platform/widgets/theme/theme.h"
 #include "util/procs/colors.h"
 
 #include <QGuiApplication>
@@ -160,7 +161,12 @@ QColor TRiskCAAssertionStatusColors::GetColor(TRiskCAAssertionStatus status) con
 
 QColor TCommonColors::DarkWindow()
 {
-    return DarkenColor(QGuiApplication::palette().color(QPalette::Base), 10);
+    // A tenth off a ground near black leaves it as it was, and the cells it marks would look like any other: on a dark
+    // ground the shade is a tenth of the way to white instead.
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
+    if (base.lightnessF() < 0.5f)
+        return mixColors(base, Qt::white, 0.1);
+    return DarkenColor(base, 10);
 }
 
 } // namespace quenley

@@ -120,7 +120,7 @@ struct TCommonColors : reflect::Object
     QColor Error{255, 213, 213};
     QColor EnterValue{225, 244, 251};
 
-    /// The plain background, a shade darker.
+    /// The plain background, a shade darker; on a dark palette a shade lighter, so that it shows.
     static QColor DarkWindow();
     void describe(reflect::Properties& p) override;
 };

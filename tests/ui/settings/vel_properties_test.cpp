@@ -5,9 +5,14 @@
 #include "support/services/test_services.h"
 #include "ui/resources/audit_resources.h"
 #include "ui/resources/vel_resources.h"
+#include "ui/settings/color_settings.h"
+#include "util/procs/colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScopeGuard>
+
+#include <cstdlib>
 
 namespace quenley {
 namespace {
@@ -128,12 +133,31 @@ TEST(Colors, AreFoundByTheirEnumerations)
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     QGuiApplication::setPalette(dark);
     EXPECT_EQ(colors.RiskScoreColors.GetRiskScoreColor(rsUndefined), QColor(30, 30, 30));
-    EXPECT_LT(TCommonColors::DarkWindow().lightness(), 30);
+    EXPECT_EQ(TCommonColors::DarkWindow(), QColor(53, 53, 53));
     QGuiApplication::setPalette(QPalette());
     EXPECT_EQ(colors.RiskCAAssertionStatusColors.GetColor(rasNoCoverage), QColor(255, 198, 198));
     colors.PlanningColors.SetAuditTypeColor(atFollowUp, Qt::red);
     EXPECT_EQ(colors.PlanningColors.TypeFollowUp, Qt::red);
     EXPECT_EQ(colors.PlanningColors.GetAuditTypeColor(atFollowUp), Qt::red);
+}
+
+// The shade of cells that cannot be chosen, and of inactive rows, stands apart from a list's ground in every palette:
+// a tenth darker on a light one, and on a dark one, where a tenth off near black would leave it as it was, a tenth
+// of the way to white.
+TEST(Colors, TheDarkWindowShadeShowsOnTheListsGroundInEveryPalette)
+{
+    const auto restore = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    for (const QString& name : Theme::paletteNames()) {
+        Theme::instance().setPaletteName(name);
+        const QColor ground = QGuiApplication::palette().color(QPalette::Base);
+        const QColor shade = TCommonColors::DarkWindow();
+        EXPECT_GE(std::abs(shade.lightness() - ground.lightness()), 15)
+            << name.toStdString() << ": " << shade.name().toStdString() << " on " << ground.name().toStdString();
+        EXPECT_EQ(TVelDMResources::cxsInactiveCell().background, shade) << name.toStdString();
+        if (!Theme::instance().isDark()) {
+            EXPECT_EQ(shade, DarkenColor(ground, 10)) << name.toStdString();
+        }
+    }
 }
 
 TEST(NumericStyle, GreysNothingAndZeroAndReddensDebts)
