@@ -40,7 +40,8 @@ THREmployeesFormEditEmployee::THREmployeesFormEditEmployee(const Value& employee
     : TTemplateDBSDILayoutControlForm({.Caption = employeeID.isNull() ? tr("Add employee") : tr("Edit employee"),
                                        .Icon = "employee",
                                        .HelpContext = 400706,
-                                       .Size = {110, 34}}),
+                                       .Size = {110, 34},
+                                       .Permission = "HR"}),
       FEmployeeID(employeeID)
 {
     fbdsEmployee.define(
@@ -73,6 +74,11 @@ THREmployeesFormEditEmployee::THREmployeesFormEditEmployee(const Value& employee
         frame->setObjectName("tsEF" + frame->ClassName());
         frame->setWindowTitle(frameClass.Info.Caption);
         frame->GetEmployee = [this] { return GetEmployeeID(); };
+        // One who may only read the register reads the tabs too: the server would refuse their rows.
+        if (ReadOnly) {
+            for (DataSet* dataSet : frame->DataSetList)
+                dataSet->setReadOnly(true);
+        }
         EditFrames.push_back(std::move(frame));
     }
 }

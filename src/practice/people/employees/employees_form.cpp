@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/people.h"
+#include "core/rights/acl.h"
 #include "platform/widgets/messages.h"
 
 #include <QScopedValueRollback>
@@ -21,11 +22,13 @@ THREmployeesFormEdit::THREmployeesFormEdit()
     : TTemplateDBGridForm(
           {.Caption = tr("Employees"), .Icon = "users", .HelpContext = 400700, .Context = tr("Employees")}),
       acNew(this, "acNew", tr("New"), "add",
-            [this] {
-                // The new employee is the one whose positions and account are given next.
-                const qint64 added = AuditApp->HREmployees().NewEmployee();
-                AfterEdit(added != 0, Value(added));
-            }),
+            {.run =
+                 [this] {
+                     // The new employee is the one whose positions and account are given next.
+                     const qint64 added = AuditApp->HREmployees().NewEmployee();
+                     AfterEdit(added != 0, Value(added));
+                 },
+             .enabled = [] { return MayWrite("HR"); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
                   [this] {
@@ -43,7 +46,7 @@ THREmployeesFormEdit::THREmployeesFormEdit()
                         write.commit();
                         ibdsMain.refresh();
                     },
-                .enabled = [this] { return !ibdsMain.isEmpty(); }})
+                .enabled = [this] { return !ibdsMain.isEmpty() && MayWrite("HR"); }})
 {
     // The list only reads; the editor and Delete store their changes themselves.
     CommitAtOnce();

@@ -489,5 +489,45 @@ TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATabAndCancelKeepsNoneOfIt)
     }
 }
 
+// The register changes only at "HR" write level, where the server lets its rows be written. One who may only read it
+// was offered New, Delete and an editor with Save and editable tabs, all of which the server then refused: he opens an
+// employee to read, with Close, and is offered nothing to change. A writer is offered all of it.
+TEST(Employees, AReaderOfTheRegisterIsOfferedNothingThatTheServerRefusesHim)
+{
+    TestApp app(TestApp::Server);
+    addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    app.addUser("READER", {{"HR", aclRead}});
+    app.addUser("WRITER", {{"HR", aclWrite}});
+    for (const QString login : {"READER", "WRITER"}) {
+        SCOPED_TRACE(login.toStdString());
+        const bool writes = login == "WRITER";
+        app.restart(login);
+        auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+        GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Daniel");
+        EXPECT_EQ(app.ui.isEnabled(list, "acNew"), writes);
+        EXPECT_EQ(app.ui.isEnabled(list, "acDelete"), writes);
+        app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+            EXPECT_EQ(UiDriver::action(editor, "acSave").isVisible(), writes);
+            EXPECT_EQ(editor.fbdsEmployee.isReadOnly(), !writes);
+            EXPECT_EQ(app.ui.isEnabled(editor, "acPictureLoad"), writes);
+            EXPECT_EQ(editor.EditFrames.size(), writes ? 4u : 3u) << "the user details are edited only by a writer";
+            QStringList editable;
+            for (const auto& frame : editor.EditFrames)
+                for (const DataSet* dataSet : frame->DataSetList)
+                    if (!dataSet->isReadOnly())
+                        editable << frame->objectName();
+            EXPECT_EQ(editable.isEmpty(), !writes) << editable.join(", ").toStdString();
+            if (!writes)
+                return app.ui.click(editor, "Close");
+            app.ui.type(editor, "EMPLOYEE_MOBILE", "+359 88 000 0000");
+            app.ui.click(editor, "Save");
+        });
+        app.ui.trigger(list, "acEdit");
+        list.close();
+    }
+    EXPECT_EQ(app.database().scalar("select EMPLOYEE_MOBILE from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Daniel'"),
+              "+359 88 000 0000");
+}
+
 } // namespace
 } // namespace quenley::test
