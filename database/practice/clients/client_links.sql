@@ -24,7 +24,8 @@ create table CRM_CONTRACTOR_PRODUCTS (
 create trigger CRM_PRODUCTS_KEEP_LINKED for CRM_PRODUCTS before delete position 10
 as
 begin
-    if (exists (select 1 from CRM_CONTRACTOR_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)) then
+    if (exists (select 1 from CRM_CONTRACTOR_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)
+        or exists (select 1 from AUDIT_CONTRACT_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)) then
         exception ERRRECORDINUSE;
 end
 

@@ -1,6 +1,8 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/products.h"
+#include "platform/data/errors.h"
 #include "platform/data/value_format.h"
 #include "platform/grid/view/grid_view.h"
 #include "practice/crm/products/prices_form.h"
@@ -104,6 +106,35 @@ TEST(Products, NameTheirDepartmentAsTheOrganisationDoes)
     EXPECT_EQ(app.database().rows("select D.DEPARTMENT_NAME from CRM_PRODUCTS P "
                                   "join ORGANISATION_STRUCTURE D on D.DEPARTMENT_ID = P.DEPARTMENT_ID"),
               QStringList({"Audit and assurance", "Audit and assurance"}));
+}
+
+// A product that a client's list or an engagement's contract names stays, and the user is told why; one that an
+// engagement's contract named was refused with the server's bare words on its foreign key.
+TEST(Products, OneThatAClientOrAnEngagementsContractNamesIsNotDeleted)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Client')");
+    const Value audit =
+        db.scalar("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (1, 4) returning AUDIT_ID");
+    const std::vector<std::pair<QString, QString>> uses{
+        {"a client's list", "insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (1, :P)"},
+        {"an engagement's contract", "insert into AUDIT_CONTRACT_PRODUCTS (AUDIT_ID, PRODUCT_ID) values (:A, :P)"}};
+    for (const auto& [use, link] : uses) {
+        SCOPED_TRACE(use.toStdString());
+        const Value product = db.scalar(
+            "insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values (:N, 1) returning PRODUCT_ID", {{"N", use}});
+        db.execute(link, {{"P", product}, {"A", audit}});
+        try {
+            VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_CRM_PRODUCTS where PRODUCT_ID = :P"),
+                                  {{"P", product}});
+            ADD_FAILURE() << "deleted";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), "The record is in use.");
+        }
+        VelDM->fdtVel.rollback();
+        EXPECT_EQ(db.scalar("select count(*) from CRM_PRODUCTS where PRODUCT_ID = :P", {{"P", product}}), 1);
+    }
 }
 
 TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
