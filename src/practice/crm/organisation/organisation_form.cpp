@@ -47,10 +47,12 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
           {.Caption = tr("Organisation data"), .Icon = "organisation", .HelpContext = 400100, .Size = {160, 36}},
           transaction),
       acOfficeAdd(this, "acOfficeAdd", tr("Add"), "add",
-                  [this] {
-                      if (AuditApp->Get<ICRMOrganisation>().NewOffice())
-                          fbqOffices.refresh();
-                  }),
+                  {.run =
+                       [this] {
+                           if (AuditApp->Get<ICRMOrganisation>().NewOffice())
+                               fbqOffices.refresh();
+                       },
+                   .enabled = [this] { return !ReadOnly; }}),
       acOfficeEdit(this, "acOfficeEdit", tr("Edit"), "edit",
                    {.run =
                         [this] {

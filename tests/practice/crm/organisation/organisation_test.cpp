@@ -1,9 +1,11 @@
+#include "core/database/vel_dm.h"
 #include "core/modules/organisation.h"
 #include "platform/grid/view/grid_view.h"
 #include "practice/crm/organisation/office_form.h"
 #include "practice/crm/organisation/organisation_form.h"
 #include "practice/people/countries/countries_form.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_organisation.h"
 
@@ -163,16 +165,30 @@ TEST(Organisation, AnOfficeIsMadeTheHeadOfficeByItsBoxInTheListOrInItsDialog)
     EXPECT_EQ(app.database().rows(head), QStringList{"Head office"});
 }
 
+// A reader of the organisation is offered none of the commands that change it, an office or a department, all of which
+// the server refuses him.
 TEST(Organisation, AReaderCannotSave)
 {
     TestApp app(TestApp::Server);
+    app.database().execute("insert into ORGANISATION_OFFICES (OFFICE_NAME) values ('Head office')");
+    app.database().execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_NAME) values ('Audit')");
     app.addUser("ANNA", {{"Organisation", aclRead}});
     app.restart("ANNA");
     Edit(app, [&](TCRMOrganisationFormEdit& form) {
         EXPECT_TRUE(form.ReadOnly);
-        EXPECT_FALSE(app.ui.isEnabled(form, "acChartAdd"));
+        QStringList offered;
+        for (const char* name : {"acOfficeAdd", "acOfficeEdit", "acOfficeDelete", "acChartAdd", "acChartAddChild",
+                                 "acChartEdit", "acChartDelete"})
+            if (app.ui.isEnabled(form, name))
+                offered << name;
+        EXPECT_EQ(offered, QStringList{});
         form.Close();
     });
+    Transaction write(VelDM->cnVel);
+    EXPECT_NE(errorOf([&] {
+                  write.execute(SqlText::dynamic("insert into VIEW_ORGANISATION_OFFICES (OFFICE_NAME) values ('B')"));
+              }),
+              "no error");
 }
 
 TEST(Organisation, AnOfficeTakesItsPlaceFromTheCountryLists)
