@@ -235,5 +235,57 @@ TEST_F(RightsSweepOnServer, APlaceAmongSiblingsChangesWithTheSectionThatHoldsThe
     }
 }
 
+/// The document of a file paper is the engagement's work on it, which its sign-off keeps: MEMBER, who may edit the
+/// approach and has full access to the letter of representation C2, changes its settings whether it is checked or not,
+/// but its document only while it is open, also when he changes a setting with it in one write, as the paper's window
+/// in the structure editor saves both at once.
+TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSignOffAllows)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const Params on{{"A", engagement}, {"I", paper(engagement, "C2")}};
+    db.execute("update or insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_READONLY, FILE_DATA) "
+               "values (:I, :A, 'representation.docx', 0, 'Signed by the directors') matching (ITEM_ID, AUDIT_ID)",
+               on);
+    const QString stored = "select FILE_NAME || '|' || FILE_READONLY || '|' || cast(FILE_DATA as varchar(100)) "
+                           "from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A";
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* error; ///< empty when the write is allowed
+        const char* after;
+    } writes[] = {
+        {"open: the document and its name",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Draft', "
+         "FILE_NAME = 'draft.docx' where ITEM_ID = :I and AUDIT_ID = :A",
+         "", "draft.docx|0|Draft"},
+        {"checked: the read-only flag",
+         "update TM_IT_FILE_DETAILS set FILE_READONLY = 1 "
+         "where ITEM_ID = :I and AUDIT_ID = :A",
+         "", "draft.docx|1|Draft"},
+        {"checked: the document alone",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten' "
+         "where ITEM_ID = :I and AUDIT_ID = :A",
+         "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
+        {"checked: the document with the read-only flag",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten', "
+         "FILE_READONLY = 0 where ITEM_ID = :I and AUDIT_ID = :A",
+         "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
+        {"checked: the document with its name, as the editor saves it",
+         "update or insert into TM_IT_FILE_DETAILS "
+         "(ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, FILE_ISTEMPLATE, FILE_DATA) values (:I, :A, "
+         "'forged.docx', 'aftDocument', 1, 1, 'Overwritten') matching (ITEM_ID, AUDIT_ID)",
+         "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        if (QString(write.what).startsWith("checked"))
+            signPaper(engagement, "C2", "CHECKED", staff.manager, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        EXPECT_THAT(runAs("MEMBER", write.sql, on), testing::HasSubstr(*write.error ? write.error : "no error"));
+        EXPECT_EQ(db.scalar(stored, on).toString(), write.after);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
