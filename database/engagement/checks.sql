@@ -340,10 +340,10 @@ begin
 end
 @end
 
--- The right to change a paper's content in the engagement's copy of its methodology (its questions, procedures,
--- references, objectives and details): full access to the paper (ITEM_ID), beside the rules of @guard_method_rows. The
--- database's administrator passes, as he does those. A row without a paper passes, and so does one of a paper that this
--- transaction deleted: such a row follows its question or paper, whose own guard was asked.
+-- The right to change a paper in the engagement's copy of its methodology: full access to the paper (ITEM_ID), beside
+-- the rules of @guard_method_rows. The database's administrator passes, as he does those. A row without a paper passes,
+-- and so does one of a paper that this transaction deleted: such a row follows its question or paper, whose own guard
+-- was asked.
 @rights none
 create procedure CHECK_CAN_CHANGE_PAPER_METHOD (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
 as
@@ -353,6 +353,33 @@ begin
     if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
         exit;
     if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 3) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- The right to change a paper's content in that copy (its questions, procedures, their references and rules,
+-- objectives, conclusions and details): CHECK_CAN_CHANGE_PAPER_METHOD, and no review mark on the paper, as a checked
+-- paper keeps the approach that was reviewed: its questions, weights and conclusions make its score, and a question
+-- removed would take its answer. A transaction that sees the database as it was when it started also finds the marks
+-- that others have committed since. The paper's own row, its place and name, keeps to CHECK_CAN_CHANGE_PAPER_METHOD.
+@rights none
+create procedure CHECK_CAN_CHANGE_PAPER_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
+as
+declare CHECKED_SINCE smallint = 0;
+begin
+    execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, ITEM_ID);
+    if (ITEM_ID is null or USER_IS_ADMIN_LOGIN() = 1
+        or exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
+        exit;
+    -- At a controller's level only the review marks count.
+    if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :AUDIT_ID and D.ITEM_ID = :ITEM_ID
+        and @signed_off_for_caller(D, 4))) then
+        exception ERRNOPERMISSIONS;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+        in autonomous transaction do
+            if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :AUDIT_ID and D.ITEM_ID = :ITEM_ID
+                and @signed_off_for_caller(D, 4))) then
+                CHECKED_SINCE = 1;
+    if (CHECKED_SINCE = 1) then
         exception ERRNOPERMISSIONS;
 end
 
@@ -388,7 +415,10 @@ begin
     end;
     if (PAPER_ID is null and IS_NEW = 0) then
         exit;
-    execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, coalesce(PAPER_ID, -1));
+    if (OBJECT_TYPE = 2) then
+        execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, coalesce(PAPER_ID, -1));
+    else
+        execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(AUDIT_ID, coalesce(PAPER_ID, -1));
 end
 
 -- @guard_method_rows for a table of rules of the copy's objects (OBJECT_ID, OBJECT_TYPE). A rule that stays passes
@@ -435,13 +465,13 @@ begin
     if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
     begin
         @check_method_is_editable(old.AUDIT_ID)
-        execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, ${OLD_PAPER});
+        execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(old.AUDIT_ID, ${OLD_PAPER});
     end
     if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
     begin
         if (new.AUDIT_ID is distinct from old.AUDIT_ID) then
             @check_method_is_editable(new.AUDIT_ID)
-        execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(new.AUDIT_ID, coalesce(${NEW_PAPER}, -1));
+        execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(new.AUDIT_ID, coalesce(${NEW_PAPER}, -1));
     end
 end
 @end

@@ -51,7 +51,7 @@ begin
         exit;
     end
     @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
-    execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(iif(deleting, old.AUDIT_ID, new.AUDIT_ID),
+    execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID),
         iif(deleting, old.ITEM_ID, coalesce(new.ITEM_ID, -1)));
     if (updating and new.FILE_DATA is distinct from old.FILE_DATA or inserting and new.FILE_DATA is not null) then
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);

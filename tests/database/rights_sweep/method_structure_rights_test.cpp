@@ -236,9 +236,9 @@ TEST_F(RightsSweepOnServer, APlaceAmongSiblingsChangesWithTheSectionThatHoldsThe
 }
 
 /// The document of a file paper is the engagement's work on it, which its sign-off keeps: MEMBER, who may edit the
-/// approach and has full access to the letter of representation C2, changes its settings whether it is checked or not,
-/// but its document only while it is open, also when he changes a setting with it in one write, as the paper's window
-/// in the structure editor saves both at once.
+/// approach and has full access to the letter of representation C2, changes its settings once OKAFOR completed it, but
+/// its document only while it is open, also when he changes a setting with it in one write, as the paper's window in
+/// the structure editor saves both at once.
 TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSignOffAllows)
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
@@ -257,33 +257,93 @@ TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSi
         const char* after;
     } writes[] = {
         {"open: the document and its name",
-         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Draft', "
-         "FILE_NAME = 'draft.docx' where ITEM_ID = :I and AUDIT_ID = :A",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Draft', FILE_NAME = 'draft.docx' "
+         "where ITEM_ID = :I and AUDIT_ID = :A",
          "", "draft.docx|0|Draft"},
-        {"checked: the read-only flag",
-         "update TM_IT_FILE_DETAILS set FILE_READONLY = 1 "
-         "where ITEM_ID = :I and AUDIT_ID = :A",
-         "", "draft.docx|1|Draft"},
-        {"checked: the document alone",
-         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten' "
+        {"completed: the read-only flag",
+         "update TM_IT_FILE_DETAILS set FILE_READONLY = 1 where ITEM_ID = :I and AUDIT_ID = :A", "",
+         "draft.docx|1|Draft"},
+        {"completed: the document alone",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten' where ITEM_ID = :I and AUDIT_ID = :A",
+         "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
+        {"completed: the document with the read-only flag",
+         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten', FILE_READONLY = 0 "
          "where ITEM_ID = :I and AUDIT_ID = :A",
          "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
-        {"checked: the document with the read-only flag",
-         "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten', "
-         "FILE_READONLY = 0 where ITEM_ID = :I and AUDIT_ID = :A",
-         "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
-        {"checked: the document with its name, as the editor saves it",
-         "update or insert into TM_IT_FILE_DETAILS "
-         "(ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, FILE_ISTEMPLATE, FILE_DATA) values (:I, :A, "
-         "'forged.docx', 'aftDocument', 1, 1, 'Overwritten') matching (ITEM_ID, AUDIT_ID)",
+        {"completed: the document with its name, as the editor saves it",
+         "update or insert into TM_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_READONLY, "
+         "FILE_ISTEMPLATE, FILE_DATA) values (:I, :A, 'forged.docx', 'aftDocument', 1, 1, 'Overwritten') "
+         "matching (ITEM_ID, AUDIT_ID)",
          "ERRNOPERMISSIONS", "draft.docx|1|Draft"},
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write.what);
-        if (QString(write.what).startsWith("checked"))
-            signPaper(engagement, "C2", "CHECKED", staff.manager, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        if (QString(write.what).startsWith("completed"))
+            signPaper(engagement, "C2", "COMPLETED", staff.manager, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         EXPECT_THAT(runAs("MEMBER", write.sql, on), testing::HasSubstr(*write.error ? write.error : "no error"));
         EXPECT_EQ(db.scalar(stored, on).toString(), write.after);
+    }
+}
+
+/// A paper that bears a review mark keeps the approach that was reviewed: MEMBER, who may edit the approach and has
+/// full access to the completion checklist C1 and the cash program B11, changes their questions, procedures and
+/// settings while they are not checked, and nothing of them once the manager checked them, by any road of the
+/// structure editor: a weight or a conclusion would change the reviewed score. The question's answer, which its
+/// deletion would take, stays with its marks.
+TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const qint64 question = questionsOf(engagement, "C1").front();
+    const Params on{{"A", engagement},
+                    {"C1", paper(engagement, "C1")},
+                    {"B11", paper(engagement, "B11")},
+                    {"Q", question},
+                    {"P", proceduresOf(engagement, "B11").back()}};
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 1, ITEM_NOTE = 'Confirmed' "
+               "where AUDIT_ID = :A and ITEM_ID = :Q",
+               on);
+    const QString approach =
+        "select (select list(ITEM_ID || ':' || ITEM_NAME || ':' || ITEM_WEIGHT_ON_Y, ' ') from AS_IT_CHECKLIST_ITEMS "
+        "where AUDIT_ID = :A and STEPITEM_ID = :C1), (select list(CONCLUSION_POINTS || '=' || CONCLUSION_DESC) from "
+        "AS_IT_CHKLIST_CONCLUSIONS where AUDIT_ID = :A and ITEM_ID = :C1), (select list(ITEM_NAME) from "
+        "AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11), (select count(*) from AS_IT_PROGRAM_TARGETS "
+        "where AUDIT_ID = :A and ITEM_ID = :B11), (select list(ITEM_NOTE || CHECKED) from AD_IT_CHECKLIST_ITEMS "
+        "where AUDIT_ID = :A and ITEM_ID = :Q), (select count(*) from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A "
+        "and ITEM_ID = :Q) from RDB$DATABASE";
+    const struct
+    {
+        const char* what;
+        const char* sql;
+    } changes[] = {
+        {"a question's weight",
+         "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 99 where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"a conclusion", "update or insert into TM_IT_CHKLIST_CONCLUSIONS (AUDIT_ID, ITEM_ID, CONCLUSION_POINTS, "
+                         "CONCLUSION_DESC) values (:A, :C1, 0, 'Accept') matching (AUDIT_ID, ITEM_ID, "
+                         "CONCLUSION_POINTS)"},
+        {"a new question", "insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, "
+                           "ITEM_NAME) select :A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), :C1, PARENT_ID, 99, 'Added' "
+                           "from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"a reference of a question, as the checklist's window adds it",
+         "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :A, :B11, 'ciaBoth')"},
+        {"a question deleted with its answer",
+         "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"a procedure renamed",
+         "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Renamed' where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"a new objective", "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
+                            "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')"},
+    };
+    // Before the review the weight is his to change; the other changes the approach's test above makes.
+    EXPECT_EQ(runAs("MEMBER",
+                    "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 7 where AUDIT_ID = :A and ITEM_ID = :Q", on),
+              "no error");
+    for (const char* code : {"C1", "B11"})
+        signPaper(engagement, code, "CHECKED", staff.manager, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QStringList before = db.rows(approach, on);
+        EXPECT_THAT(runAs("MEMBER", change.sql, on), testing::HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(approach, on), before);
     }
 }
 

@@ -459,9 +459,15 @@ TEST_F(SignOffOnServer, AMemberDeniedAPaperReadsNoneOfItsAnswersNotesOrReference
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
                {{"A", auditID}, {"E", leader}});
+    // A checked paper keeps its approach: the reference goes in before the review, whose marks are then put back.
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0, CHECKED_BY_PARTNER = 0 where ITEM_ID = :I and "
+               "AUDIT_ID = :A",
+               {{"I", a1}, {"A", auditID}});
     ASSERT_EQ(as("LEADER", "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :AUDIT_ID, :P, 'ciaBoth')",
                  {{"Q", a1Question}, {"P", a2}}),
               "no error");
+    mark("AD_AUDIT_STEP_ITEMS", a1, "CHECKED", reviewer);
+    mark("AD_AUDIT_STEP_ITEMS", a1, "CHECKED_BY_PARTNER", harlow);
     ASSERT_EQ(
         as("LEADER", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:Q, :AUDIT_ID, :P)", {{"Q", step}, {"P", a2}}),
         "no error");
