@@ -230,7 +230,7 @@ qint64 TAuditDataTreeItem::MakeFolder(TAuditDataTreeElement& element)
 
 bool TAuditDataTreeItem::CanChangeReferences()
 {
-    return FMethod.CanEditMethod();
+    return FMethod.CanEditMethod() && !CheckedBySomeone();
 }
 
 std::unique_ptr<TAuditDataTreeRefItem> TAuditDataTreeItem::NewReference(TAuditDataTreeElement& owner, const Query& row)

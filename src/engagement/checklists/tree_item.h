@@ -76,7 +76,7 @@ public:
     std::map<qint64, TAuditDataTreeElement*> ElementsByID() const;
 
     /// Whether the member may add and remove references: the engagement lets its copy of the methodology be
-    /// changed and the user may write methodologies.
+    /// changed, the user may write methodologies, and the paper bears no review mark.
     bool CanChangeReferences();
 
 protected:

@@ -249,7 +249,12 @@ TAuditDataRefItemPopupMenu::TAuditDataRefItemPopupMenu(IAuditDataItem& item) : T
             QTimer::singleShot(0, this, [holder, id] { guard([&] { holder->RemoveReference(id); }); });
             return false;
         },
-        [&item] { return item.Method().CanEditMethod(); });
+        [&item] {
+            // A checked paper keeps the references that were reviewed.
+            auto* reference = dynamic_cast<TAuditDataRefItem*>(&item);
+            return item.Method().CanEditMethod() &&
+                   !(reference && reference->RefHolder().ItemOwner().CheckedBySomeone());
+        });
 }
 
 TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(step)
@@ -352,7 +357,10 @@ void TAuditDataStepPopupMenu::AddSection()
 
 TAuditDataRefItemsPopupMenu::TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems) : FRefItems(refItems)
 {
-    const auto canAdd = [this] { return FRefItems.Owner().Method().CanEditMethod(); };
+    // A checked paper keeps the references that were reviewed.
+    const auto canAdd = [this] {
+        return FRefItems.Owner().Method().CanEditMethod() && !FRefItems.Owner().ItemOwner().CheckedBySomeone();
+    };
     // The new paper's section is chosen from the engagement's sections.
     const auto canAddPaper = [canAdd] { return HasEngagementPart<IAuditDataSearch>() && canAdd(); };
     AddEntry(

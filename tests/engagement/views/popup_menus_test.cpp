@@ -316,6 +316,26 @@ TEST_F(Menus, AReferenceListsMenuRefersToThePickedPaperAndTellsTheWindowEvenWhen
     menu.hide();
 }
 
+// A question or a procedure of a checked paper keeps the references that were reviewed, as the server does: its list's
+// menu offers nothing to be added, and a reference's menu nothing to remove it.
+TEST_F(Menus, ACheckedPapersReferencesAreNeitherAddedNorRemoved)
+{
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON) "
+               "values (:I, :A, 1, current_timestamp) matching (ITEM_ID, AUDIT_ID)",
+               {{"I", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                                {{"A", auditID}})},
+                {"A", auditID}});
+    RegisterEngagementPart<IAuditDataSearch, Picker>();
+    ReferenceHolder holder(engagement(), paper("B.1", "B11"));
+    TAuditDataRefItems references(holder);
+    EXPECT_EQ(entries(prepared(references.PopupMenu()), {"miAddFromFile", "miAddLink", "miAddRef"}),
+              QStringList({"miAddFromFile", "miAddLink", "miAddRef"}));
+    TAuditDataItem& target = paper("C", "C1");
+    TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
+    EXPECT_FALSE(UiDriver::action(prepared(reference.PopupMenu()), "miItemRemoveRef").isEnabled());
+}
+
 // Every entry that a paper's, a section's or a reference list's menu offers, each kind of the new paper among them,
 // has an icon and words, as the commands of the windows do.
 TEST_F(Menus, EveryEntryHasAnIconAndWords)

@@ -197,7 +197,8 @@ TEST(ApproachAccessJourney, ASelectionMovesOnlyIfEveryPaperInItMayMove)
 
 /// A paper's own editor stores what the server would store. The manager only reads B21: from the approach editor and
 /// from the engagement window's "Edit structure" it opens read-only: its name takes no typing, and Save, Import and
-/// the commands that add to it are greyed, while its export and Cancel stay. A1, which he may change, keeps them all.
+/// the commands that add to it are greyed, while its export and Cancel stay. C1, which he may change, keeps them all;
+/// A1, which he and the partner checked, keeps the approach they reviewed and opens read-only as well.
 TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
 {
     TestApp app{TestApp::Server};
@@ -228,7 +229,7 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
 
     app.restart("OKAFOR");
     TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
-    for (const auto& [section, paper] : {std::pair{"A", "A1"}, std::pair{"B.2", "B21"}}) {
+    for (const auto& [section, paper] : {std::pair{"C", "C1"}, std::pair{"B.2", "B21"}, std::pair{"A", "A1"}}) {
         noteSave(paper);
         app.ui.trigger(FocusPaper(engagement, section, paper), "acItemStructure");
     }
@@ -237,8 +238,9 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
         GridDriver tree(form.vst);
         GridDriver items(form.ilv);
         tree.clickExpander(tree.rowOf("Name", "B Fieldwork"));
-        for (const auto& [section, paper] : {std::pair{"A Acceptance and planning", "A1. Client acceptance"},
-                                             std::pair{"B.2 Receivables", "B21. Receivables audit program"}}) {
+        for (const auto& [section, paper] : {std::pair{"C Completion", "C1. Completion review"},
+                                             std::pair{"B.2 Receivables", "B21. Receivables audit program"},
+                                             std::pair{"A Acceptance and planning", "A1. Client acceptance"}}) {
             tree.click(tree.rowOf("Name", section));
             items.click(items.rowOf("Name", paper));
             noteSave(QString(paper).section('.', 0, 0));
@@ -247,9 +249,10 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
         app.ui.trigger(form, "acClose");
     });
     app.trigger("acAEditMethod");
-    const QString full = "A1: acSave acEAdd acCancel name typed";
+    const QString full = "C1: acSave acEAdd acCancel name typed";
     const QString reading = "B21: acProgramExport acCancel name kept";
-    EXPECT_EQ(offered, (QStringList{full, reading, full, reading}));
+    const QString checked = "A1: acCancel name kept";
+    EXPECT_EQ(offered, (QStringList{full, reading, checked, full, reading, checked}));
 }
 
 /// The library's methodologies change only for a login that writes "Methods". The manager only reads them: the editor

@@ -6,6 +6,8 @@
 #include "methodology/item_editors/lead_schedule/lead_schedule_form.h"
 #include "methodology/item_editors/lead_schedule/lead_schedule_item.h"
 #include "methodology/item_editors/link_items/link_item.h"
+#include "methodology/model/item_kinds.h"
+#include "platform/widgets/actions/action.h"
 #include "support/grid/grid_driver.h"
 
 namespace quenley::test {
@@ -115,6 +117,36 @@ TEST_F(EngagementItems, ChangeOnlyTheEngagementsCopyAndNotOnceItIsCompleted)
                 HasSubstr("AuditIsCompleted"));
     EXPECT_EQ(unpacked("select FILE_DATA from AS_IT_FILE_DETAILS where AUDIT_ID = :AUDIT_ID"), "engagement's letter");
     EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS"), QStringList({"https://example.com/other"}));
+}
+
+// A paper that bears a review mark keeps the approach that was reviewed: its editor only shows it, whether it is opened
+// from the engagement's structure or on its own from the engagement's window, while the next paper stays open to her.
+TEST_F(EngagementItems, ACheckedPapersEditorOnlyShowsItsApproach)
+{
+    const Value link =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_SHIF = 'L1'",
+                  {{"AUDIT_ID", auditID}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+               "values (:ITEM_ID, :AUDIT_ID, 1, current_timestamp, :BY) matching (ITEM_ID, AUDIT_ID)",
+               {{"ITEM_ID", link}, {"AUDIT_ID", auditID}, {"BY", anna}});
+    const auto saveOffered = [this](TBasicStepItem& item) {
+        bool offered = false;
+        app.ui.expectDialog([&](QWidget& form) {
+            Action::updateAll();
+            offered = UiDriver::isEnabled(form, "acSave");
+            app.ui.trigger(form, "acCancel");
+        });
+        item.Edit();
+        app.ui.verify();
+        return offered;
+    };
+    const auto method = TAuditStructMethods::GetEngagementMethod(auditID);
+    EXPECT_FALSE(saveOffered(paper<TAuditStructLink>(*method, "L1")));
+    EXPECT_TRUE(saveOffered(paper<TAuditStructFile>(*method, "F1")));
+    const std::unique_ptr<TBasicStepItem> alone =
+        StepItemsFactory().CreateStructItem({auditID, -1, link.toInt64()}, sitLink);
+    alone->Reload();
+    EXPECT_FALSE(saveOffered(*alone));
 }
 
 // A reader of methodologies sees an item in its window with nothing to load or save; should a save be made all the

@@ -10,8 +10,8 @@ namespace {
 const Sql kStepAccess{"select STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, "
                       "CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"};
 
-const Sql kItemAccess{
-    "select ITEM_ID, ACTUAL_ACCESS_LEVEL from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
+const Sql kItemAccess{"select ITEM_ID, ACTUAL_ACCESS_LEVEL, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER"
+                      " from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
 
 const Sql kLeadsTeam{"select IS_TEAM_LEADER from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
@@ -42,13 +42,23 @@ TAuditAccessLevel TStepAccess::ItemLevel(qint64 itemID)
 {
     if (!FStore.IsEngagement())
         return LibraryAccess();
+    return ItemEntry(itemID).Level;
+}
+
+bool TStepAccess::ItemChecked(qint64 itemID)
+{
+    return FStore.IsEngagement() && ItemEntry(itemID).Checked;
+}
+
+const TStepAccess::TItemEntry& TStepAccess::ItemEntry(qint64 itemID)
+{
     auto found = FItems.find(itemID);
     if (found == FItems.end()) {
         ReadItems();
         found = FItems.find(itemID);
     }
     if (found == FItems.end())
-        found = FItems.emplace(itemID, EngagementAccessChecked() ? aalDenied : aalController).first;
+        found = FItems.emplace(itemID, TItemEntry{EngagementAccessChecked() ? aalDenied : aalController}).first;
     return found->second;
 }
 
@@ -98,8 +108,10 @@ void TStepAccess::ReadItems()
 {
     const bool checked = EngagementAccessChecked();
     for (const Query& row : FStore.Work().query(kItemAccess, {{"AUDIT_ID", FStore.AuditID()}}))
-        FItems[row["ITEM_ID"].toInt64()] =
-            checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController;
+        FItems[row["ITEM_ID"].toInt64()] = {
+            .Level = checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController,
+            .Checked = checked && (row["CHECKED"].toBool() || row["CHECKED_BY_MANAGER"].toBool() ||
+                                   row["CHECKED_BY_PARTNER"].toBool())};
 }
 
 } // namespace quenley

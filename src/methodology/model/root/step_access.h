@@ -27,6 +27,8 @@ public:
     TAuditAccessLevel Permissions(qint64 stepID);
     /// The stored level on a paper. The server changes the paper at Full, and shows what it holds from Read.
     TAuditAccessLevel ItemLevel(qint64 itemID);
+    /// Whether the paper bears a review mark, which keeps its approach as it was reviewed.
+    bool ItemChecked(qint64 itemID);
     /// Whether he leads the engagement's team, who sets whether each section is visible and active at any level.
     bool LeadsTeam();
 
@@ -44,7 +46,14 @@ private:
 
     TMethodStore& FStore;
     std::map<qint64, TEntry> FSteps;
-    std::map<qint64, TAuditAccessLevel> FItems;
+    struct TItemEntry
+    {
+        TAuditAccessLevel Level = aalDenied;
+        bool Checked = false;
+    };
+    const TItemEntry& ItemEntry(qint64 itemID);
+
+    std::map<qint64, TItemEntry> FItems;
     std::optional<bool> FLeadsTeam;
 };
 

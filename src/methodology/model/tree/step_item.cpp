@@ -20,7 +20,8 @@ const Sql kSaveItem{
     " :COPY_ON_NEXT, :TBD, :TBC, :HIDE_PARAMS, :FOR_CLIENT, :NAMESPACE_ID, :UID, :REVISION)",
     BothModes()};
 
-const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL"
+const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL,"
+                       " iif(I.CHECKED = 1 or I.CHECKED_BY_MANAGER = 1 or I.CHECKED_BY_PARTNER = 1, 1, 0) as CHECKED"
                        " from VIEW_USER_AUDIT_STEP_ITEMS_NC I"
                        " join VIEW_USER_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID"
                        " where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :ITEM_ID"};
@@ -54,10 +55,12 @@ TAuditAccessLevel TBasicStepItem::AccessLevel() const
     return Method() ? Method()->StepAccess().ItemLevel(FID) : aalController;
 }
 
+// A paper of an engagement that bears a review mark keeps the approach that was reviewed, as the server does.
 bool TBasicStepItem::MayChange() const
 {
     if (FOwner)
-        return CanEditAt(AccessLevel()) && CanEditAt(FOwner->AccessLevel());
+        return CanEditAt(AccessLevel()) && CanEditAt(FOwner->AccessLevel()) &&
+               !(Method() && Method()->StepAccess().ItemChecked(FID));
     if (!Store().IsEngagement())
         return CanEditAt(LibraryAccess());
     if (!FPersist || !EngagementAccessChecked())
@@ -65,7 +68,7 @@ bool TBasicStepItem::MayChange() const
     const std::optional<Record> row =
         Store().Work().row(kPlaceAccess, {{"AUDIT_ID", Store().AuditID()}, {"ITEM_ID", FID}});
     return row && CanEditAt(StoredAccessLevel((*row)["ITEM_LEVEL"].toInt())) &&
-           CanEditAt(StoredAccessLevel((*row)["STEP_LEVEL"].toInt()));
+           CanEditAt(StoredAccessLevel((*row)["STEP_LEVEL"].toInt())) && !(*row)["CHECKED"].toBool();
 }
 
 TMethodStore& TBasicStepItem::Store() const
