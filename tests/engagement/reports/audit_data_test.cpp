@@ -8,6 +8,8 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QBuffer>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -212,6 +214,47 @@ TEST_F(AuditData, TheHoursOfTheTimeSpentAreItsMinutesRoundedToTheCent)
                   audit["BILLING_TIME"].toString(),
               "2.67|2.67|1.67")
         << "160 minutes worked, 100 of them billed";
+}
+
+// A paper's sign-offs and the adjustment of its informational error tell their day, as the steps do, not the moment
+// to the second.
+TEST_F(AuditData, ThePapersSignOffsTellTheirDay)
+{
+    const QDateTime afternoon({2025, 4, 3}, {16, 10, 7});
+    const Value paper =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A1'", {{"A", auditID}});
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = :ON, CHECKED_BY = :BY "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"ON", afternoon}, {"BY", staff.manager}, {"I", paper}, {"A", auditID}});
+    db.execute(
+        "update or insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED, "
+        "INFOERROR_FIXED_ON) values (:I, :A, 'The note leaves out the lease', 1, :ON) matching (ITEM_ID, AUDIT_ID)",
+        {{"I", paper}, {"A", auditID}, {"ON", afternoon}});
+    TAuditReportAuditData report(engagement());
+    TAuditDataSets& sets = report.DM().Sets;
+    const auto shown = [](DataSet& set, const char* field) {
+        set.open();
+        QStringList texts;
+        for (const Row& row : set.rows())
+            if (!row[field].isNull())
+                texts << set.field(field).displayText(row[field], row);
+        return texts.join(' ');
+    };
+    // The informational error's adjustment is stamped by the server with the moment it was saved.
+    const QString today = QLocale().toString(QDate::currentDate(), "d MMM yyyy");
+    const std::tuple<DataSet*, const char*, QString> marks[] = {
+        {&sets.fbdsCompletedDocuments, "COMPLETED_ON", "2 Apr 2025"},
+        {&sets.fbdsCheckedDocuments, "CHECKED_ON", "3 Apr 2025"},
+        {&sets.fbdsDocuments, "COMPLETED_ON", "2 Apr 2025"},
+        {&sets.fbdsDocuments, "CHECKED_ON", "3 Apr 2025"},
+        {&sets.fbdsDocumentInfoErrors, "INFOERROR_FIXED_ON", today},
+    };
+    const QRegularExpression timeOfDay(R"(\d:\d\d)");
+    for (const auto& [set, field, day] : marks) {
+        const QString texts = shown(*set, field);
+        EXPECT_TRUE(texts.contains(day)) << field << ": " << texts.toStdString();
+        EXPECT_FALSE(timeOfDay.match(texts).hasMatch()) << field << ": " << texts.toStdString();
+    }
 }
 
 // An adjustment's lines are numbered from 1 in the window, as the user entered them: the program stores the first

@@ -398,17 +398,19 @@ void TAuditDataSets::Define()
          Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
          Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo}, Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
 
+    // A paper's sign-offs and the adjustment of its informational error tell their day, as the steps and the lists of
+    // posted entries do: to the second they read as a log's stamps.
     const auto reviewed = [&](DataSet& set, int mark, const char* on, const char* by, const QString& onLabel) {
         Def(set, kReviewed, mark * kScopes, {},
-            PaperFields({Field{on, onLabel, FieldType::DateTime}, Field{by, tr("Name")},
-                         Field{"SIGN_INITIALS", tr("Initials")}}));
+            PaperFields(
+                {Field{on, onLabel, FieldType::Date}, Field{by, tr("Name")}, Field{"SIGN_INITIALS", tr("Initials")}}));
     };
     reviewed(fbdsCheckedDocuments, 0, "CHECKED_ON", "CHECKED_BY_NAME", tr("Checked on"));
     reviewed(fbdsCompletedDocuments, 1, "COMPLETED_ON", "COMPLETED_BY_NAME", tr("Completed on"));
     Def(fbdsDocuments, kDocuments, 0, {},
-        PaperFields({Field{"STEP_NAME", tr("Section")}, Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime},
+        PaperFields({Field{"STEP_NAME", tr("Section")}, Field{"COMPLETED_ON", tr("Completed on"), FieldType::Date},
                      Field{"COMPLETED_BY_NAME", tr("Completed by")},
-                     Field{"CHECKED_ON", tr("Checked on"), FieldType::DateTime},
+                     Field{"CHECKED_ON", tr("Checked on"), FieldType::Date},
                      Field{"CHECKED_BY_NAME", tr("Checked by")}}));
 
     DataSet* const texts[] = {&fbdsDocumentConclusions, &fbdsDocumentControllerComments, &fbdsDocumentNextAuditNotes,
@@ -425,7 +427,7 @@ void TAuditDataSets::Define()
     Def(fbdsDocumentInfoErrors, kInfoErrors, 0, {},
         PaperFields({Field{"INFOERROR", tr("Error"), FieldType::Memo},
                      Field{"INFOERROR_FIXED", tr("Adjusted"), FieldType::Boolean},
-                     Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::DateTime},
+                     Field{"INFOERROR_FIXED_ON", tr("Adjusted on"), FieldType::Date},
                      Field{"FIXED_BY_NAME", tr("Adjusted by")}}));
     Def(fbdsErrorsAI, kErrorsAI, 0, {},
         {Field{"ACCOUNTITEM_SHIF", tr("Item code")}, Field{"ACCOUNTITEM_NAME", tr("Item")},
