@@ -25,7 +25,9 @@ create trigger CRM_PRODUCTS_KEEP_LINKED for CRM_PRODUCTS before delete position 
 as
 begin
     if (exists (select 1 from CRM_CONTRACTOR_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)
-        or exists (select 1 from AUDIT_CONTRACT_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)) then
+        or exists (select 1 from AUDIT_CONTRACT_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)
+        or exists (select 1 from FDOCS_QUOTE_ITEMS where PRODUCT_ID = old.PRODUCT_ID)
+        or exists (select 1 from FDOCS_ORDER_ITEMS where PRODUCT_ID = old.PRODUCT_ID)) then
         exception ERRRECORDINUSE;
 end
 

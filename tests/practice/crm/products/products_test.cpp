@@ -108,23 +108,37 @@ TEST(Products, NameTheirDepartmentAsTheOrganisationDoes)
               QStringList({"Audit and assurance", "Audit and assurance"}));
 }
 
-// A product that a client's list or an engagement's contract names stays, and the user is told why; one that an
-// engagement's contract named was refused with the server's bare words on its foreign key.
-TEST(Products, OneThatAClientOrAnEngagementsContractNamesIsNotDeleted)
+// A product that a client's list, an engagement's contract or a quote's or order's line names stays, and the user is
+// told why; one that a contract or a line named was refused with the server's bare words on its foreign key.
+TEST(Products, OneThatAClientAnEngagementsContractOrADocumentsLineNamesIsNotDeleted)
 {
-    TestApp app;
+    // On the server, by one who keeps the products and reads none of the tables that name them.
+    TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
     db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Client')");
     const Value audit =
         db.scalar("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (1, 4) returning AUDIT_ID");
+    // The documents' lines are priced by the default list.
+    const Value version = db.scalar("insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME) values (0, 'V') "
+                                    "returning VERSION_ID");
+    const Value quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID) values "
+                                  "(current_date, 1, (select min(EMPLOYEE_ID) from EMPLOYEE)) returning QUOTE_ID");
+    const Value order = db.scalar("insert into FDOCS_ORDERS (ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID) values "
+                                  "(current_date, 1, (select min(EMPLOYEE_ID) from EMPLOYEE)) returning ORDER_ID");
     const std::vector<std::pair<QString, QString>> uses{
         {"a client's list", "insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (1, :P)"},
-        {"an engagement's contract", "insert into AUDIT_CONTRACT_PRODUCTS (AUDIT_ID, PRODUCT_ID) values (:A, :P)"}};
+        {"an engagement's contract", "insert into AUDIT_CONTRACT_PRODUCTS (AUDIT_ID, PRODUCT_ID) values (:A, :P)"},
+        {"a quote's line", "insert into FDOCS_QUOTE_ITEMS (QUOTE_ID, PRODUCT_ID) values (:Q, :P)"},
+        {"an order's line", "insert into FDOCS_ORDER_ITEMS (ORDER_ID, PRODUCT_ID) values (:O, :P)"}};
     for (const auto& [use, link] : uses) {
         SCOPED_TRACE(use.toStdString());
         const Value product = db.scalar(
             "insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values (:N, 1) returning PRODUCT_ID", {{"N", use}});
-        db.execute(link, {{"P", product}, {"A", audit}});
+        db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, 10)",
+                   {{"P", product}, {"V", version}});
+        db.execute(link, {{"P", product}, {"A", audit}, {"Q", quote}, {"O", order}});
         try {
             VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_CRM_PRODUCTS where PRODUCT_ID = :P"),
                                   {{"P", product}});
