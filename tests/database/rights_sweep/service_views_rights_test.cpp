@@ -1,0 +1,59 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using ServiceViewsOnServer = RightsSweepOnServer;
+
+const QString kMyAudits{"select AUDIT_SHIF, AUDIT_COMPLETED, IS_TEAM_LEADER, IS_MANAGER, IS_PARTNER "
+                        "from VIEW_USER_AUDITS order by AUDIT_SHIF"};
+
+// Each login sees the engagements of its own teams, and its own roles on them, whether the engagement is open or
+// completed; a login off every team sees none, and one that stands for no employee may not read them.
+TEST_F(ServiceViewsOnServer, EachLoginSeesItsOwnEngagementsAndRoles)
+{
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "open");
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+                       {{"A", engagement}});
+        const QString state = completed ? "1" : "0";
+        EXPECT_THAT(rowsAs("READER", kMyAudits), ElementsAre("CM-2025|" + state + "|false|false|false"));
+        EXPECT_THAT(rowsAs("DENIED", kMyAudits), ElementsAre("CM-2025|" + state + "|false|false|false"));
+        EXPECT_THAT(rowsAs("HARLOW", kMyAudits), ElementsAre("BW-2025|0|false|false|true", "CM-2025|" + state + "|false|false|true"));
+        EXPECT_THAT(rowsAs("OKAFOR", kMyAudits), ElementsAre("BW-2025|0|false|true|false", "CM-2025|" + state + "|false|true|false"));
+        EXPECT_THAT(rowsAs("OUTSIDER", kMyAudits), IsEmpty());
+        EXPECT_THAT(runAs("NOBODY", kMyAudits), HasSubstr("no permission"));
+    }
+}
+
+// The current employee is the one the login stands for; a login that stands for none may not ask.
+TEST_F(ServiceViewsOnServer, TheCurrentEmployeeIsTheLoginsOwn)
+{
+    const QString sql = "select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE";
+    for (const char* login : {"READER", "NAIR", "OUTSIDER"})
+        EXPECT_THAT(rowsAs(login, sql), ElementsAre(QString::number(employeeOf(login)))) << login;
+    EXPECT_THAT(runAs("NOBODY", sql), HasSubstr("no permission"));
+}
+
+// The key pairs of a return are written only by the return's own procedures: a login that could record one would
+// point a copy's key at a row of its choosing.
+TEST_F(ServiceViewsOnServer, NoLoginRecordsAKeyPairOfItsOwn)
+{
+    for (const char* login : {"NAIR", "OUTSIDER"}) {
+        EXPECT_THAT(runAs(login, "select NEW_ID from ADD_GTT_ID_PAIR(1, :A, 'AUDIT_AUDITS')", {{"A", other}}),
+                    HasSubstr("no permission"))
+            << login;
+        EXPECT_THAT(runAs(login, "select NEW_ID from OFFLINE_MERGE_NEW_KEY(1, 'AUDIT_AUDITS')"),
+                    HasSubstr("ERRNOPERMISSIONS"))
+            << login;
+        EXPECT_EQ(scalarAs(login, "select NEW_ID from GET_GTT_ID_PAIR_DEF(1, 'AUDIT_AUDITS', 7)"), "7") << login;
+    }
+}
+
+} // namespace
+} // namespace quenley::test
