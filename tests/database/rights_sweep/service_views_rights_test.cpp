@@ -55,5 +55,19 @@ TEST_F(ServiceViewsOnServer, NoLoginRecordsAKeyPairOfItsOwn)
     }
 }
 
+// The level that holds for each member on a section, the own one or the one it inherits, is the caller's own; a
+// login off the team reads no section.
+TEST_F(ServiceViewsOnServer, EachMemberReadsHisOwnLevelOfASection)
+{
+    const QString sql = "select ACTUAL_ACCESS_LEVEL from VIEW_USER_AUDIT_STEPS where STEP_ID = :S and AUDIT_ID = :A";
+    const Params sectionA{{"S", section(engagement, "A")}, {"A", engagement}};
+    const Params sectionB{{"S", section(engagement, "B")}, {"A", engagement}};
+    const std::pair<const char*, const char*> levels[] = {
+        {"OKAFOR", "3|3"}, {"READER", "2|2"}, {"MEMBER", "1|3"}, {"DENIED", "1|1"}};
+    for (const auto& [login, level] : levels)
+        EXPECT_EQ(scalarAs(login, sql, sectionA) + "|" + scalarAs(login, sql, sectionB), QString(level)) << login;
+    EXPECT_THAT(rowsAs("OUTSIDER", sql, sectionA), IsEmpty());
+}
+
 } // namespace
 } // namespace quenley::test
