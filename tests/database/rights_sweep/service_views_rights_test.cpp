@@ -24,8 +24,10 @@ TEST_F(ServiceViewsOnServer, EachLoginSeesItsOwnEngagementsAndRoles)
         const QString state = completed ? "1" : "0";
         EXPECT_THAT(rowsAs("READER", kMyAudits), ElementsAre("CM-2025|" + state + "|false|false|false"));
         EXPECT_THAT(rowsAs("DENIED", kMyAudits), ElementsAre("CM-2025|" + state + "|false|false|false"));
-        EXPECT_THAT(rowsAs("HARLOW", kMyAudits), ElementsAre("BW-2025|0|false|false|true", "CM-2025|" + state + "|false|false|true"));
-        EXPECT_THAT(rowsAs("OKAFOR", kMyAudits), ElementsAre("BW-2025|0|false|true|false", "CM-2025|" + state + "|false|true|false"));
+        EXPECT_THAT(rowsAs("HARLOW", kMyAudits),
+                    ElementsAre("BW-2025|0|false|false|true", "CM-2025|" + state + "|false|false|true"));
+        EXPECT_THAT(rowsAs("OKAFOR", kMyAudits),
+                    ElementsAre("BW-2025|0|false|true|false", "CM-2025|" + state + "|false|true|false"));
         EXPECT_THAT(rowsAs("OUTSIDER", kMyAudits), IsEmpty());
         EXPECT_THAT(runAs("NOBODY", kMyAudits), HasSubstr("no permission"));
     }
