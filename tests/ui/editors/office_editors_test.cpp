@@ -1372,5 +1372,40 @@ TEST_F(OfficeEditors, ASaveThatFailsOrAHostThatDiesLeavesTheStoredDocumentAndThe
     EXPECT_EQ(Workbook(DecompressStream(stream)).sheet(1).cell(1, 1).value(), "New");
 }
 
+// The office reports the alignment that a paragraph takes, but not always that it has left the one before: the group
+// shows the paragraph's one alignment pressed, never two at once.
+TEST_F(OfficeEditors, TheParagraphGroupShowsOnlyTheAlignmentThatTheParagraphHas)
+{
+    QByteArray stored = CompressStream(
+        convertDocument("<p style=\"text-align:right\">Harlow and Finch</p><p>Dear client</p>", Html, Docx));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        OfficeSession& session = *form.Editor().session();
+        const auto pressed = [&] {
+            QStringList on;
+            for (const char* name : {"acLeftPara", "acCenterPara", "acRightPara", "acJustifyPara"}) {
+                if (UiDriver::action(form, name).isChecked())
+                    on << name;
+            }
+            return on.join(' ');
+        };
+        EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acRightPara"; })) << pressed().toStdString();
+        // Each alignment pressed and pressed again, as the ribbon's user tries them in turn: at no moment are two
+        // shown pressed.
+        for (const char* command : {"acLeftPara", "acCenterPara", "acRightPara", "acJustifyPara"}) {
+            for (int time = 0; time < 2; ++time) {
+                ui.trigger(form, command);
+                ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
+                // The office's further reports come a moment after the command is carried out.
+                ui.waitUntil([] { return false; }, 300);
+                EXPECT_FALSE(pressed().contains(' ')) << command << ' ' << time << ": " << pressed().toStdString();
+            }
+        }
+        ui.expectMessage("Save changes?", "No");
+        ui.trigger(form, "acClose");
+    });
+    editors.RichView().EditZStream(stored, "letter.docx");
+}
+
 } // namespace
 } // namespace quenley::test

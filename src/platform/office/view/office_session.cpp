@@ -28,6 +28,10 @@ namespace {
 
 const QString kCommandPrefix = ".uno:";
 const QString kPlainText = "text/plain;charset=utf-8";
+
+/// A paragraph has one alignment. The office reports the one it takes, but not always that it has left the one
+/// before, so the one reported true turns the others of its set off.
+const QStringList kParagraphAlignments{"LeftPara", "CenterPara", "RightPara", "JustifyPara"};
 const QString kPicture = "image/png";
 const QStringList kRichTypes{"text/html", "text/rtf"};
 /// Marks what this session put on the clipboard. The office's own copy of that is richer, with formulas and all.
@@ -299,6 +303,14 @@ void OfficeSession::receive(int type, const QByteArray& payload)
         const QString command = text.section('=', 0, 0).mid(kCommandPrefix.size());
         m_states[command] = text.section('=', 1);
         emit stateChanged(command);
+        if (kParagraphAlignments.contains(command) && m_states[command] == "true") {
+            for (const QString& other : kParagraphAlignments) {
+                if (other != command && m_states.value(other) == "true") {
+                    m_states[other] = "false";
+                    emit stateChanged(other);
+                }
+            }
+        }
     } else if (type == LOK_CALLBACK_UNO_COMMAND_RESULT) {
         // Every command sent is reported, also those that did not come through here.
         m_executing.removeOne(QJsonDocument::fromJson(payload)["commandName"].toString().mid(kCommandPrefix.size()));
