@@ -283,6 +283,35 @@ TEST_P(GridLook, AColumnOnTheInfoColourStandsApartAndItsTextIsReadable)
     screenshot("info-column");
 }
 
+// A row that wraps grows to its tallest cell, and each of its cells reads from the top line down, also a figure whose
+// column is aligned to the middle: a score beside three lines of question stood a line and a half below its words.
+TEST_P(GridLook, EachCellOfAWrappedRowStartsOnItsTopLine)
+{
+    GridDriver grid = show(ledgerGrid()
+                               .columns({GridColumn{"NAME"}.exactWidth(60),
+                                         GridColumn{"DEBIT"}.align(Qt::AlignRight | Qt::AlignVCenter), "CODE"})
+                               .wrapText(),
+                           {500, 300});
+    const int row = grid.rowOf("CODE", "498");
+    // The first line of the cell's picture that differs from its background.
+    const auto inkTop = [&](const QString& column) {
+        const QImage cell = grid.shown(row, column);
+        const QColor ground = cell.pixelColor(1, 1);
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 2; x < cell.width() - 2; ++x) {
+                const QColor at = cell.pixelColor(x, y);
+                if (std::abs(at.lightness() - ground.lightness()) > 60)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    ASSERT_GT(grid.shown(row, "NAME").height(), grid.shown(grid.rowOf("CODE", "501"), "NAME").height() + 10)
+        << "the name does not wrap";
+    EXPECT_NEAR(inkTop("DEBIT"), inkTop("NAME"), 2);
+    EXPECT_NEAR(inkTop("CODE"), inkTop("NAME"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, GridLook, testing::Bool(),
                          [](const auto& each) { return each.param ? "Dark" : "Light"; });
 

@@ -225,7 +225,8 @@ void GridPainter::paintContent(const GridRow& entry, const GridColumn& column, c
     text.text = column.text(entry.id);
     if (m_options.wrapText) {
         text.wrap = column.showsWords();
-        text.alignment |= Qt::AlignTop;
+        // Every cell of a row that grows to its tallest reads from the top line, also one aligned to the middle.
+        text.alignment = (text.alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
         room.adjust(0, (m_geometry.plainRowHeight() - QFontMetrics(m_font).height()) / 2, 0, 0);
     }
     m_draw.text(room, text);
