@@ -271,6 +271,24 @@ TEST_F(TextEditors, TheHtmlEditorsSizeBoxReadsTheSizeOfTheTextAtTheCaret)
     EXPECT_THAT(stream.toStdString(), testing::HasSubstr("font-size:28pt"));
 }
 
+// The window opens with the caret before the first heading's first word, and its size box and Bold read that word
+// before the caret has moved.
+TEST_F(TextEditors, TheHtmlEditorOpensWithItsFormatBarReadingTheTextAtTheCaret)
+{
+    QByteArray stream = "<h1>Planning memorandum</h1><p>Materiality is set at 2% of revenue.</p>";
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        auto& text = UiDriver::find<QTextEdit>(form);
+        QTextCursor next = text.textCursor();
+        ASSERT_EQ(next.position(), 0);
+        next.movePosition(QTextCursor::NextCharacter);
+        const QString heading = QString::number(qRound(next.charFormat().font().pointSizeF()));
+        EXPECT_EQ(UiDriver::find<QComboBox>(form, "cbFontSize").currentText(), heading);
+        EXPECT_TRUE(UiDriver::action(form, "acBold").isChecked());
+        ui.trigger(form, "acCancel");
+    });
+    editors.HTML().EditStream(stream, {});
+}
+
 TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)
 {
     const auto edit = [&](int limit, const QString& html) {

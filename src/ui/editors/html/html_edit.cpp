@@ -76,6 +76,10 @@ void THtmlEdit::SetHTML(const QString& html)
 {
     FSource = html;
     setHtml(ToEditableHtml(html));
+    // The caret keeps the look of what the editor held before, and the bars read it until the caret moves: a new caret
+    // at the start reads the first word's, a heading's size and weight.
+    setTextCursor(QTextCursor(document()));
+    emit cursorPositionChanged();
     document()->setModified(false);
 }
 
