@@ -1089,8 +1089,10 @@ TEST_F(OfficeEditors, AViewedDocumentCannotBeChangedOrSaved)
         ui.press(form, "Up, Delete");
         UiDriver::waitUntil([] { return false; }, 500);
         EXPECT_EQ(dynamic_cast<Workbook&>(form.Editor().document()).sheet(1).cell(1, 1).value(), 7);
-        EXPECT_FALSE(UiDriver::isEnabled(form, "acSave"));
-        ui.trigger(form, "acCancel");
+        // Nothing to give up or keep: the viewer offers no Save and is left by Close, as the document viewer is.
+        UiDriver::settle();
+        EXPECT_FALSE(UiDriver::action(form, "acSave").isVisible());
+        ui.trigger(form, "acClose");
     });
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
@@ -1106,7 +1108,7 @@ TEST_F(OfficeEditors, TheSheetsStatusBarShowsOnlyTheFiguresOfTheSelection)
         EXPECT_TRUE(ui.waitUntil([&] { return !status.text().isEmpty(); }));
         EXPECT_FALSE(status.text().contains(QRegularExpression(":\\s*(;|$)"))) << status.text().toStdString();
         EXPECT_TRUE(status.text().contains("Sum")) << status.text().toStdString();
-        ui.trigger(form, "acCancel");
+        ui.trigger(form, "acClose");
     });
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
@@ -1142,7 +1144,7 @@ TEST_F(OfficeEditors, TheSheetsPrintPreviewShowsItsPagesAsPaperInTheDarkPalette)
             preview.reject();
         });
         ui.trigger(form, "acPrintPreview");
-        ui.trigger(form, "acCancel");
+        ui.trigger(form, "acClose");
     });
     editors.Spreadsheet().ViewStream(Landscape(book.save()), "book.xlsx");
     Theme::instance().setPaletteName("Default");

@@ -43,7 +43,10 @@ private:
                   "acSave",
                   tr("Save"),
                   "save",
-                  {.shortcut = "Ctrl+S", .run = [this] { Close(mrOk); }, .enabled = [this] { return CanSave(); }}};
+                  {.shortcut = "Ctrl+S",
+                   .run = [this] { Close(mrOk); },
+                   .enabled = [this] { return CanSave(); },
+                   .visible = [this] { return !FEditor.isReadOnly(); }}};
 };
 
 } // namespace quenley

@@ -13,12 +13,17 @@ public:
     explicit TVelEditorSpreadsheetForm(const TEditorDocument& document);
 
 protected:
-    void BuildRibbon(Ribbon& ribbon) override { BuildEditingRibbon(ribbon, acCancel); }
+    /// A workbook opened to be read is left by "Close", and offers no "Save".
+    void BuildRibbon(Ribbon& ribbon) override
+    {
+        BuildEditingRibbon(ribbon, Editor().isReadOnly() ? acClose : acCancel);
+    }
     /// "Cancel" gives up the edits; closing the window otherwise asks about them first.
     bool CloseQuery() override { return AskToKeepEdits() && TVelEditorOfficeForm::CloseQuery(); }
 
 private:
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrNo); }};
+    Action acClose{this, "acClose", tr("Close"), "close", [this] { Close(mrNo); }};
 };
 
 class TVelEditorSpreadsheet : public TVelWindowEditor<TVelEditorSpreadsheetForm>
