@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/planning.h"
 #include "planning/module/planning_lists.h"
+#include "platform/data/tree_branches.h"
 #include "platform/widgets/messages.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -153,6 +154,8 @@ TAuditNomAuditedEntitiesForm::TAuditNomAuditedEntitiesForm(qint64 universeID)
                      Field{"UNIVERSE_ID", FieldType::BigInt}.hidden().initially(universeID)});
     ibdsMain.setParam("UNIVERSE_ID", universeID);
     ibdsMain.setTree("ENTITY_ID", "PARENT_ID");
+    // The database deletes a group's entities with it.
+    removeBranchesAlong(ibdsMain);
 }
 
 Grid TAuditNomAuditedEntitiesForm::MainGrid()

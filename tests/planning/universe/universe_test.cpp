@@ -75,6 +75,46 @@ TEST_F(UniverseJourney, ATreeOfEntitiesIsBuiltAndCopiedInTheSameShapeUnderNewKey
     ui.screenshot(window, "planning-audit-universes");
 }
 
+// The database deletes the entities below a deleted group with it; the editor shows them gone at once, so that it
+// never shows an entity that its save removes, and Cancel brings the whole branch back.
+TEST_F(UniverseJourney, ADeletedGroupTakesTheEntitiesBelowItAlongInTheEditorAsInTheDatabase)
+{
+    const qint64 universe =
+        db.scalar("insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME) values ('U1', 'Group') "
+                  "returning UNIVERSE_ID")
+            .toInt64();
+    const auto entity = [&](const char* code, const Value& parent, int group) {
+        return db
+            .scalar("insert into NOM_AUDITED_ENTITIES (UNIVERSE_ID, ENTITY_CODE, ENTITY_NAME, PARENT_ID, IS_GROUP) "
+                    "values (:U, :C, :C, :P, :G) returning ENTITY_ID",
+                    {{"U", universe}, {"C", code}, {"P", parent}, {"G", group}})
+            .toInt64();
+    };
+    const qint64 operations = entity("G", Value(), 1);
+    entity("G1", entity("G2", operations, 1), 0);
+    entity("G3", operations, 0);
+    entity("H", Value(), 0);
+    const QStringList stored = tree(universe);
+    auto& window = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");
+    const auto deleteOperations = [&](const char* ending) {
+        GridDriver(window.dgMainGrid).select("UNIVERSE_CODE", "U1");
+        ui.expectDialog<TAuditNomAuditedEntitiesForm>([&](TAuditNomAuditedEntitiesForm& entities) {
+            GridDriver grid(entities.dgMainGrid);
+            grid.select("ENTITY_CODE", "G");
+            ui.expectMessage("Delete record?", "Yes");
+            ui.trigger(*grid, "acGridDelete");
+            EXPECT_EQ(grid.rows({"ENTITY_CODE"}), QStringList{"H"});
+            ui.trigger(entities, ending);
+        });
+        ui.trigger(window, "acEdit");
+        ui.verify();
+    };
+    deleteOperations("acCancel");
+    EXPECT_EQ(tree(universe), stored);
+    deleteOperations("acSave");
+    EXPECT_EQ(tree(universe), QStringList{"H|H|0|-"});
+}
+
 TEST_F(UniverseJourney, ClosingTheUniversesDropsTheRowBeingEnteredAndKeepsWhatWasPosted)
 {
     auto& window = app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses");

@@ -3,10 +3,9 @@
 #include "core/errors/server_exceptions.h"
 #include "methodology/model/root/step_access.h"
 #include "platform/data/errors.h"
+#include "platform/data/tree_branches.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/data/saving_window.h"
-
-#include <memory>
 
 namespace quenley {
 namespace {
@@ -99,30 +98,7 @@ void TReferenceListDM::NameRowsInErrors(DataSet& dataSet, const char* message, c
 
 void TReferenceListDM::RemoveBranches(DataSet& tree)
 {
-    auto branch = std::make_shared<std::vector<RowId>>();
-    auto removing = std::make_shared<bool>(false);
-    tree.beforeRemove.add([&tree, branch, removing] {
-        if (*removing)
-            return;
-        branch->clear();
-        for (const Row& row : tree.descendantsOf(tree.currentId()))
-            branch->push_back(row.id());
-    });
-    tree.afterRemove.add([&tree, branch, removing] {
-        if (*removing || branch->empty())
-            return;
-        *removing = true;
-        const std::vector<RowId> rows = std::exchange(*branch, {});
-        try {
-            const DataSet::Batch batch(tree);
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-                tree.remove(*row);
-        } catch (...) {
-            *removing = false;
-            throw;
-        }
-        *removing = false;
-    });
+    removeBranchesAlong(tree);
 }
 
 void CheckEngagementEditable(TMethodStore& store)

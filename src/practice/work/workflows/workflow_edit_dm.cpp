@@ -1,5 +1,6 @@
 #include "practice/work/workflows/workflow_edit_dm.h"
 
+#include "platform/data/tree_branches.h"
 #include "practice/work/workflows/workflows.h"
 
 namespace quenley {
@@ -181,6 +182,8 @@ TPMWorkflowsEditDM::TPMWorkflowsEditDM(qint64 workflowID)
          Field{"TASK_HELP", tr("Help")}});
     fbqTasks.setParam("WORKFLOW_ID", FWorkflowID);
     fbqTasks.setTree("TASK_ID", "PARENT_TASK_ID");
+    // The database deletes a task's subtasks with it.
+    removeBranchesAlong(fbqTasks);
     fbqTasks.newRow.add([this] {
         fbqTasks.setValues({{"WORKFLOW_ID", FWorkflowID},
                             {"TASK_STATUS", 1},

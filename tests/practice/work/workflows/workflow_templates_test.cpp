@@ -286,6 +286,40 @@ TEST(WorkflowEditor, BuildsATaskTreeAndSavesEveryListWithIt)
     EXPECT_EQ(app.database().scalar("select count(*) from PM_WORKFLOW_TASK_EVENTS"), 0);
 }
 
+// The database deletes the tasks below a deleted task with it; the editor shows them gone at once, so that it never
+// shows a task that its save removes, and Cancel brings the whole branch back.
+TEST(WorkflowEditor, ADeletedTaskTakesTheTasksBelowItAlongInTheEditorAsInTheDatabase)
+{
+    EditorFixture fixture;
+    TestApp& app = fixture.app;
+    const auto task = [&](int no, const char* title, const Value& parent) {
+        return app.database()
+            .scalar("insert into PM_WORKFLOW_TASKS (WORKFLOW_ID, TASK_NO, TASK_TITLE, PARENT_TASK_ID) "
+                    "values (1, :N, :T, :P) returning TASK_ID",
+                    {{"N", no}, {"T", title}, {"P", parent}})
+            .toInt64();
+    };
+    const qint64 root = task(1, "Onboard client", Value());
+    task(3, "Check identity", task(2, "Collect documents", root));
+    task(4, "Sign contract", root);
+    const QStringList stored = fixture.Tasks();
+    const auto deleteDocuments = [&](const char* button) {
+        fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+            GridDriver tasks(editor.tlTasks);
+            tasks.select("TASK_TITLE", "Collect documents");
+            app.ui.expectMessage("Delete record?", "Yes");
+            app.ui.trigger(*tasks, "acGridDelete");
+            EXPECT_EQ(tasks.rows({"TASK_TITLE"}), QStringList({"Onboard client", "  Sign contract"}));
+            app.ui.click(editor, button);
+        });
+        app.ui.verify();
+    };
+    deleteDocuments("Cancel");
+    EXPECT_EQ(fixture.Tasks(), stored);
+    deleteDocuments("Save");
+    EXPECT_EQ(fixture.Tasks(), QStringList({"1 Onboard client < -", "4 Sign contract < Onboard client"}));
+}
+
 /// A template task's files are attached in its editor as any attached files are, and stored with the template only
 /// by Save; every task made from it starts with them, readable as they were attached.
 TEST(WorkflowEditor, TheFilesOfATaskGoWithTheTasksMadeFromItAndCancelKeepsNone)
