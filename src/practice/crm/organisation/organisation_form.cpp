@@ -3,6 +3,7 @@
 #include "core/modules/organisation.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/tree_branches.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
 #include "practice/crm/organisation/department_types.h"
@@ -144,6 +145,9 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
                         Field{"DEPARTMENT_NAME", tr("Name")}.required(), Field{"PARENT_ID"}.hidden(),
                         Field{"DEPARTMENT_ORDER", FieldType::Integer}.hidden(),
                         Field{"DEPARTMENT_TYPE", tr("Type"), FieldType::Integer}.initially(DepartmentTypeNone)});
+    // The database deletes the departments below a deleted one with it: the chart shows them gone with it.
+    fbqOrgChart.setTree("DEPARTMENT_ID", "PARENT_ID");
+    removeBranchesAlong(fbqOrgChart);
     connect(&ocChart, &TOrgChart::moveRefused, this, [] { QApplication::beep(); });
 
     for (int type = DepartmentTypeNone; type < DepartmentTypeCount; ++type) {

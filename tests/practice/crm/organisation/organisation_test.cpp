@@ -124,6 +124,41 @@ TEST(Organisation, CancelOrNoTakesBackTheChartAndTheOfficesDeleted)
     EXPECT_EQ(app.database().scalar("select count(*) from ORGANISATION_OFFICES where OFFICE_NAME = 'Varna branch'"), 1);
 }
 
+// The database deletes the departments below a deleted one with it, as its question says; the chart shows them gone
+// at once, so that it never shows a department that its save removes, and Cancel brings the whole branch back.
+TEST(Organisation, ADeletedDepartmentTakesTheDepartmentsBelowItAlongInTheChartAsInTheDatabase)
+{
+    TestApp app;
+    const auto department = [&](const char* name, const Value& parent, int order) {
+        return app.database()
+            .scalar("insert into ORGANISATION_STRUCTURE (DEPARTMENT_NAME, PARENT_ID, DEPARTMENT_ORDER) "
+                    "values (:N, :P, :O) returning DEPARTMENT_ID",
+                    {{"N", name}, {"P", parent}, {"O", order}})
+            .toInt64();
+    };
+    department("Audit", department("Assurance", department("Partners", Value(), 0), 0), 0);
+    department("Tax", Value(), 1);
+    const QStringList stored = Chart(app);
+    const auto deletePartners = [&](const char* button) {
+        Edit(app, [&](TCRMOrganisationFormEdit& form) {
+            app.ui.click(form, "Organisation chart");
+            ASSERT_TRUE(form.fbqOrgChart.locate("DEPARTMENT_NAME", "Partners"));
+            app.ui.expectMessage("Delete the department Partners and those below it?", "Yes");
+            app.ui.trigger(form, "acChartDelete");
+            QStringList shown;
+            for (const Row& row : form.fbqOrgChart.rows())
+                shown << row.text("DEPARTMENT_NAME");
+            EXPECT_EQ(shown, QStringList{"Tax"});
+            app.ui.click(form, button);
+        });
+        app.ui.verify();
+    };
+    deletePartners("Cancel");
+    EXPECT_EQ(Chart(app), stored);
+    deletePartners("Save");
+    EXPECT_EQ(Chart(app), QStringList{"Tax < - -1"});
+}
+
 TEST(Organisation, AnOfficeIsMadeTheHeadOfficeByItsBoxInTheListOrInItsDialog)
 {
     TestApp app;
