@@ -6,6 +6,7 @@
 #include "core/rights/acl.h"
 #include "core/services/reports.h"
 #include "core/services/vel_services.h"
+#include "platform/data/tree_branches.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -151,6 +152,8 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
                       Field{"GROUP_NAME", tr("Group")}.required().width(16), Field{"PARENT_ID"}.hidden()});
     fbqGroups.setParam("NO_GROUP", tr("<no group>"));
     fbqGroups.setTree("GROUP_ID", "PARENT_ID");
+    // The database deletes the groups below a deleted group with it.
+    removeBranchesAlong(fbqGroups);
     fbqGroups.newRow.add([this] { fbqGroups.setValues({{"SORT_KEY", 1}, {"PARENT_ID", Value()}}); });
     // The row for "no group" stands for the top, where a group has no parent.
     fbqGroups.beforePost.add([this] {

@@ -129,6 +129,21 @@ TEST(ClientList, RefusesToMoveAGroupBelowItsOwnDescendant)
     EXPECT_EQ(app.database().scalar("select PARENT_ID from CRM_CONTRACTOR_GROUPS where GROUP_ID = 3"), 2);
 }
 
+/// The database deletes the groups below a deleted group with it; the tree shows them gone at once, so that it never
+/// offers a group that is no longer stored.
+TEST(ClientList, ADeletedGroupTakesTheGroupsBelowItAlongInTheTreeAsInTheDatabase)
+{
+    TestApp app;
+    SampleRegister(app.database());
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    GridDriver groups(list.grGroups);
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(*groups, "acGridDelete");
+    EXPECT_EQ(groups.rows({"GROUP_NAME"}), QStringList({"<no group>", "Insurers"}));
+    EXPECT_EQ(app.database().rows("select GROUP_NAME from CRM_CONTRACTOR_GROUPS"), QStringList{"Insurers"});
+}
+
 /// Deleting asks first, and either removes all the selected clients or, when one of them has an engagement, none.
 TEST(ClientList, DeletesAllSelectedClientsOrNoneOfThem)
 {
