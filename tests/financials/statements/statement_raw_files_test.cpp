@@ -1,5 +1,4 @@
 #include "core/database/vel_dm.h"
-#include "core/rights/acl_dm.h"
 #include "engagement/model/engagement_fixture.h"
 #include "financials/statements/statement.h"
 #include "financials/statements/statement_kind.h"
@@ -60,12 +59,7 @@ protected:
         copy.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
         copy.execute("execute procedure LOG_TABLES_ACTIVE(1)");
 
-        TVelACLDM(db.admin()).SaveLevels(anna, {{"OfflineData", aclWrite}});
-        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_TAKEN, DATA_STATUS, DATA_NAME) "
-                   "values (:D, :E, current_timestamp, 1, 'Laptop')",
-                   {{"D", kPackage}, {"E", anna}});
-        db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
-                   {{"D", kPackage}, {"A", auditID}});
+        GivePackage(db, anna, kPackage, auditID);
         services.restart("ANNA");
     }
 

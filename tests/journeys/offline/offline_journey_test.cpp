@@ -59,6 +59,20 @@ protected:
             .toInt64();
     }
 
+    /// The assistant, who neither leads nor manages the engagement, may take it offline and work on it whole, but only
+    /// read its letter, A2, whose key this answers.
+    qint64 letTheAssistantWorkOffline()
+    {
+        const qint64 letter = itemOf("A2");
+        db.execute(
+            "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and ITEM_ID = :P",
+            {{"A", firm.engagement}, {"E", firm.staff.assistant}, {"P", letter}});
+        db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                   {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+        TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"OfflineData", aclWrite}});
+        return letter;
+    }
+
     TAuditDataFrameItems& completionReview() { return FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"); }
 
     /// The paper's attached files by name, as the server holds them.
@@ -341,13 +355,7 @@ TEST_F(OfflineJourney, OnTheCopyTheMemberIsRefusedWhatTheServerRefusesHimAndDoes
     // The assistant takes the engagement, which she neither leads nor manages, to her laptop; the letter she may only
     // read.
     const qint64 assistant = firm.staff.assistant;
-    const qint64 letter = itemOf("A2");
-    db.execute(
-        "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and ITEM_ID = :P",
-        {{"A", firm.engagement}, {"E", assistant}, {"P", letter}});
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", firm.engagement}, {"E", assistant}});
-    TVelACLDM(db.admin()).SaveLevels(assistant, {{"OfflineData", aclWrite}});
+    const qint64 letter = letTheAssistantWorkOffline();
     const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE) "
                                     "values (:P, :A, 'F1') returning ASCERTAINMENT_ID",
                                     {{"P", paper}, {"A", firm.engagement}});
@@ -408,13 +416,7 @@ TEST_F(OfflineJourney, OnTheCopyTheMemberIsRefusedWhatTheServerRefusesHimAndDoes
 TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServerDoesNotTakeOnTheReturn)
 {
     const qint64 assistant = firm.staff.assistant;
-    const qint64 letter = itemOf("A2");
-    db.execute(
-        "update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and ITEM_ID = :P",
-        {{"A", firm.engagement}, {"E", assistant}, {"P", letter}});
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", firm.engagement}, {"E", assistant}});
-    TVelACLDM(db.admin()).SaveLevels(assistant, {{"OfflineData", aclWrite}});
+    const qint64 letter = letTheAssistantWorkOffline();
     db.execute("update or insert into CORE_COMMON_PROPERTIES (PROPERTIES_APPLICATION, PROPERTIES_CLASSNAME, "
                "PROPERTIES_DATA) values ('Quenley', 'TMainForm:Layout', 'the firm''s') "
                "matching (PROPERTIES_APPLICATION, PROPERTIES_CLASSNAME)");

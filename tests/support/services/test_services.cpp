@@ -160,4 +160,14 @@ QString TestServices::writeConfiguration(const QString& login)
     return file;
 }
 
+void GivePackage(TestDatabase& db, qint64 employee, int package, qint64 auditID)
+{
+    TVelACLDM(db.admin()).SaveLevels(employee, {{"OfflineData", aclWrite}});
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_TAKEN, DATA_STATUS, DATA_NAME) "
+               "values (:D, :E, current_timestamp, 1, 'Laptop')",
+               {{"D", package}, {"E", employee}});
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+               {{"D", package}, {"A", auditID}});
+}
+
 } // namespace quenley::test

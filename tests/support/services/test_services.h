@@ -84,4 +84,9 @@ private:
     TPropertySections m_sections;
 };
 
+/// Records on `db` what taking the engagement offline into the package `package` records on the server: the member's
+/// right to work offline, saved as the permissions window saves it, and his package "Laptop" that carries the
+/// engagement, whose returns he alone then merges.
+void GivePackage(TestDatabase& db, qint64 employee, int package, qint64 auditID);
+
 } // namespace quenley::test

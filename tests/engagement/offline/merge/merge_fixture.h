@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/rights/acl_dm.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/exchange/offline_return.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
 #include "risk/register/risk_register.h"
+#include "support/services/test_services.h"
 #include "util/procs/compression.h"
 
 #include <QProcess>
@@ -55,12 +55,7 @@ protected:
         work.commit();
         makeCopy();
         // Anna took the package that carries the engagement, so she alone merges its returns.
-        TVelACLDM(db.admin()).SaveLevels(anna, {{"OfflineData", aclWrite}});
-        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_TAKEN, DATA_STATUS, DATA_NAME) "
-                   "values (:D, :E, current_timestamp, 1, 'Laptop')",
-                   {{"D", kPackage}, {"E", anna}});
-        db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
-                   {{"D", kPackage}, {"A", auditID}});
+        GivePackage(db, anna, kPackage, auditID);
         services.restart("ANNA");
     }
 
