@@ -383,6 +383,77 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- The lines of LINES from the line ITEM_ID, and with BRANCH 1 those below it, that bear a review mark in MARKS:
+-- SIGNED becomes 1 when there is one.
+@macro find_signed_lines(LINES, MARKS)
+    with recursive B as (
+        select L.ITEM_ID from ${LINES} L where L.AUDIT_ID = :AUDIT_ID and L.ITEM_ID = :ITEM_ID
+        union all
+        select L.ITEM_ID from ${LINES} L join B on L.PARENT_ID = B.ITEM_ID where L.AUDIT_ID = :AUDIT_ID and :BRANCH = 1)
+    select first 1 1 from B join ${MARKS} D on D.ITEM_ID = B.ITEM_ID and D.AUDIT_ID = :AUDIT_ID
+    where @signed_off_for_caller(D, 4)
+    into :SIGNED;
+@end
+
+-- The right to change a line of a paper in the engagement's copy, a checklist's question (LINE_TYPE 3) or a program's
+-- procedure (4), with BRANCH 1 to delete it and the lines below it: none of them bears a review mark, as for the
+-- paper in CHECK_CAN_CHANGE_PAPER_CONTENT. A checked line keeps the text, weights and rules that were reviewed, and
+-- stays with its answer and marks, also on a paper that is itself open. The database's administrator passes, as he
+-- does there, and so do a line that does not exist and one of a paper that this transaction deleted, whose own guard
+-- was asked.
+@rights none
+create procedure CHECK_CAN_CHANGE_LINE_CONTENT (AUDIT_ID DOM_ID, LINE_TYPE smallint, ITEM_ID DOM_ID, BRANCH smallint)
+as
+declare PAPER_ID DOM_ID;
+declare SIGNED smallint = 0;
+declare SIGNED_SINCE smallint = 0;
+begin
+    if (ITEM_ID is null or USER_IS_ADMIN_LOGIN() = 1) then
+        exit;
+    PAPER_ID = case LINE_TYPE
+        when 3 then (select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
+        when 4 then (select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
+    end;
+    if (PAPER_ID is null
+        or exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :PAPER_ID)) then
+        exit;
+    if (LINE_TYPE = 3) then
+        @find_signed_lines(AS_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS)
+    else
+        @find_signed_lines(AS_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS)
+    if (SIGNED = 1) then
+        exception ERRNOPERMISSIONS;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+        in autonomous transaction do
+        begin
+            if (LINE_TYPE = 3) then
+                @find_signed_lines(AS_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS)
+            else
+                @find_signed_lines(AS_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS)
+            SIGNED_SINCE = SIGNED;
+        end
+    if (SIGNED_SINCE = 1) then
+        exception ERRNOPERMISSIONS;
+end
+
+-- The guard of a table of lines (LINE_TYPE as for CHECK_CAN_CHANGE_LINE_CONTENT) by the lines' own sign-off: a
+-- deletion asks for the branch it takes, a change of CONTENT, a condition on the old and new rows, for the line. The
+-- line's place (its parent and number) moves as the paper's does, and its activation follows the rules.
+@macro guard_signed_lines(TRIGGER, TABLE, LINE_TYPE, CONTENT)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before update or delete position 6
+as
+begin
+    if (AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 1) then
+        exit;
+    if (deleting) then
+        execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(old.AUDIT_ID, ${LINE_TYPE}, old.ITEM_ID, 1);
+    else if (new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID
+        or new.STEPITEM_ID is distinct from old.STEPITEM_ID or ${CONTENT}) then
+        execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(old.AUDIT_ID, ${LINE_TYPE}, old.ITEM_ID, 0);
+end
+@end
+
 -- The right to change a rule of the engagement's copy that belongs to one of its objects: a section (OBJECT_TYPE 1), a
 -- paper (2), a checklist's question (3) or a program's procedure (4). The member needs full access to the section or
 -- to the object's paper, beside the rules of @check_method_is_editable, as for the object itself. A rule that stays
@@ -419,6 +490,8 @@ begin
         execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, coalesce(PAPER_ID, -1));
     else
         execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(AUDIT_ID, coalesce(PAPER_ID, -1));
+    if (OBJECT_TYPE in (3, 4)) then
+        execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(AUDIT_ID, OBJECT_TYPE, OBJECT_ID, 0);
 end
 
 -- @guard_method_rows for a table of rules of the copy's objects (OBJECT_ID, OBJECT_TYPE). A rule that stays passes

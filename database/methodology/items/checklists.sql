@@ -26,6 +26,12 @@ create table IT_CHECKLIST_ITEMS (
 
 @line_rule_trigger(IT_CHECKLIST_ITEMS, 3)
 
+@guard_signed_lines(AS_IT_CHECKLIST_ITEMS_SIGNED, AS_IT_CHECKLIST_ITEMS, 3, @line_content_changed()
+    or new.ITEM_ACTIVATION_ON is distinct from old.ITEM_ACTIVATION_ON
+    or new.ITEM_WEIGHT_ON_Y is distinct from old.ITEM_WEIGHT_ON_Y
+    or new.ITEM_WEIGHT_ON_N is distinct from old.ITEM_WEIGHT_ON_N
+    or new.ITEM_DEFAULT_VALUE is distinct from old.ITEM_DEFAULT_VALUE)
+
 @rights {method: Methods}{audit: none} @twin AS_IT_CHKLIST_REF_ITEMS
 create table IT_CHECKLIST_REF_ITEMS (
     @line_ref_columns(IT_CHECKLIST_ITEMS),

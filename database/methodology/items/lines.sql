@@ -26,6 +26,16 @@ create domain DOM_LINE_TEXT as varchar(1024);
     ITEM_READONLY DOM_BOOLEAN
 @end
 
+-- A change of what a line says, for the guard by its sign-off (@guard_signed_lines). Each kind adds its own columns.
+@macro line_content_changed()
+    new.ITEM_SHIF is distinct from old.ITEM_SHIF or new.ITEM_NAME is distinct from old.ITEM_NAME
+    or new.ITEM_DESCRIPTION is distinct from old.ITEM_DESCRIPTION
+    or new.ITEM_INFO_CAPTION is distinct from old.ITEM_INFO_CAPTION
+    or new.ITEM_ORDER_TYPE is distinct from old.ITEM_ORDER_TYPE or new.ITEM_NUMBERING is distinct from old.ITEM_NUMBERING
+    or new.ITEM_BULLET is distinct from old.ITEM_BULLET or new.ITEM_REF_TYPE is distinct from old.ITEM_REF_TYPE
+    or new.ITEM_UID is distinct from old.ITEM_UID
+@end
+
 -- A line's rules go with it.
 @macro line_rule_trigger(TABLE, OBJECT_TYPE)
 @twin

@@ -347,5 +347,73 @@ TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
     }
 }
 
+/// A question or a procedure that is itself signed off keeps what was signed, also on a paper that is open: MEMBER,
+/// who may edit the approach and has full access to C1 and B11, changes neither the question that the manager checked
+/// nor the procedure that the partner checked, by text, weight or rule, and deletes neither, alone or below the
+/// line above it, which would take the signed answer and its marks along. The lines beside them stay his to change,
+/// and the database's administrator still changes the signed ones.
+TEST_F(RightsSweepOnServer, ASignedLineOfAnOpenPaperStaysWithItsAnswerAndMarks)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const qint64 question = questionsOf(engagement, "C1").front(), procedure = proceduresOf(engagement, "B11").back();
+    const Params on{{"A", engagement},
+                    {"C1", paper(engagement, "C1")},
+                    {"B11", paper(engagement, "B11")},
+                    {"Q", question},
+                    {"Q2", questionsOf(engagement, "C1").back()},
+                    {"P", procedure}};
+    ASSERT_NE(question, questionsOf(engagement, "C1").back());
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 1, ITEM_NOTE = 'Confirmed' "
+               "where AUDIT_ID = :A and ITEM_ID = :Q",
+               on);
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager,
+         QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    sign("AD_IT_PROGRAM_ITEMS", "ITEM_ID", procedure, engagement, "CHECKED_BY_PARTNER", staff.partner,
+         QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const QString stored =
+        "select (select list(ITEM_ID || ':' || coalesce(PARENT_ID, 0) || ':' || ITEM_NAME || ':' || ITEM_WEIGHT_ON_Y, "
+        "' ') from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :C1), (select list(ITEM_ID || ':' || "
+        "ITEM_NAME, ' ') from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11), (select list(ITEM_NOTE "
+        "|| ITEM_VALUE || CHECKED) from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q), (select "
+        "list(CHECKED_BY_PARTNER) from AD_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P), (select count(*) from "
+        "AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :A and OBJECT_ID in (:Q, :P)) from RDB$DATABASE";
+    const auto parentOf = [&](const char* lines, const char* key) {
+        return QString("delete from %1 where AUDIT_ID = :A and ITEM_ID = (select PARENT_ID from %1 where AUDIT_ID = "
+                       ":A and ITEM_ID = :%2)")
+            .arg(lines, key);
+    };
+    const struct
+    {
+        const char* what;
+        QString sql;
+    } changes[] = {
+        {"the checked question deleted", "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"its parent deleted with it", parentOf("TM_IT_CHECKLIST_ITEMS", "Q")},
+        {"its text", "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"its weight", "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 99 where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"its rule", "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:Q, 3, :A, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)"},
+        {"the checked procedure deleted", "delete from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"its parent deleted with it", parentOf("TM_IT_PROGRAM_ITEMS", "P")},
+        {"its text", "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"its rule", "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:P, 4, :A, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QStringList before = db.rows(stored, on);
+        EXPECT_THAT(runAs("MEMBER", change.sql, on), testing::HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(stored, on), before);
+    }
+    EXPECT_EQ(runAs("MEMBER",
+                    "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 7 where AUDIT_ID = :A and ITEM_ID = :Q2", on),
+              "no error");
+    EXPECT_EQ(runAs("MEMBER", "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q2", on),
+              "no error");
+    db.execute("update AS_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 5 where AUDIT_ID = :A and ITEM_ID = :Q", on);
+    EXPECT_EQ(db.scalar("select ITEM_WEIGHT_ON_Y from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q", on)
+                  .toInt(),
+              5);
+}
+
 } // namespace
 } // namespace quenley::test
