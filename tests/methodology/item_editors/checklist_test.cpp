@@ -3,6 +3,7 @@
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/system/files.h"
+#include "platform/widgets/actions/action.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -447,6 +448,48 @@ TEST_F(Checklists, ANewChecklistOfTheStructureEditorIsStoredOnlyWhenSaved)
         db.rows("select C.ITEM_NAME from IT_CHECKLIST_ITEMS C join AUDIT_STEP_ITEMS I on I.ITEM_ID = C.STEPITEM_ID"
                 " where I.ITEM_NAME = 'Going concern' and C.PARENT_ID is not null"),
         QStringList{"Indicators reviewed?"});
+}
+
+// A question of an engagement that bears a review mark keeps what was reviewed, as the server does: its editor offers
+// neither its deletion nor that of the question above it, and shows its weights and settings locked, while an open
+// question stays the member's to change.
+TEST_F(Checklists, AReviewedQuestionOfAnEngagementIsNeitherDeletedNorChangedInItsEditor)
+{
+    {
+        const auto method = reread();
+        TAuditStructChecklist& item = checklist(*method);
+        TAuditStructChecklistItem& heading = item.Checklist().Add();
+        heading.Name = "Heading";
+        heading.Add().Name = "Reviewed";
+        item.Checklist().Add().Name = "Open";
+        item.Save();
+    }
+    const qint64 auditID = addBareEngagement(db, methodID);
+    db.execute("update AD_IT_CHECKLIST_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp where AUDIT_ID = :ID and "
+               "ITEM_ID = (select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :ID and ITEM_NAME = 'Reviewed')",
+               {{"ID", auditID}});
+    const auto engagement = TAuditStructMethods::GetEngagementMethod(auditID);
+    TAuditStructChecklist& item = checklist(*engagement);
+    QStringList offered;
+    app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
+        GridDriver lines(form, "rst");
+        const auto look = [&](const QString& name) {
+            lines.click(lines.rowOf("Name", name), "Name");
+            Action::updateAll();
+            offered << QString("%1 delete:%2 weight:%3 text:%4")
+                           .arg(form.Lines.current()->Name)
+                           .arg(UiDriver::isEnabled(form, "acEDelete"))
+                           .arg(!form.seWeightYes.isLocked())
+                           .arg(!form.meElementDescription.isLocked());
+        };
+        for (const char* name : {"Heading", "Reviewed", "Open"})
+            look(name);
+        app.ui.trigger(form, "acCancel");
+    });
+    item.Edit();
+    app.ui.verify();
+    EXPECT_EQ(offered, (QStringList{"Heading delete:0 weight:1 text:1", "Reviewed delete:0 weight:0 text:0",
+                                    "Open delete:1 weight:1 text:1"}));
 }
 
 } // namespace

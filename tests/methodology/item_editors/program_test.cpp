@@ -2,6 +2,7 @@
 #include "methodology/item_editors/program/program_form.h"
 #include "methodology/item_editors/program/program_item.h"
 #include "platform/archive/archive.h"
+#include "platform/widgets/actions/action.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
@@ -228,6 +229,45 @@ TEST_F(Programs, ShowTheBulletAsItIsTypedAndStoreADashForAnEmptyOne)
                       "join AUDIT_STEP_ITEMS I on I.ITEM_ID = P.STEPITEM_ID where P.PARENT_ID is null "
                       "and I.ITEM_SHIF = 'B11'"),
               QStringList{"iotBullet -"});
+}
+
+// A procedure of an engagement that bears a review mark keeps what was reviewed, as the server does: its editor offers
+// neither its deletion nor that of the procedure above it, and its text shows locked.
+TEST_F(Programs, AReviewedProcedureOfAnEngagementIsNeitherDeletedNorChangedInItsEditor)
+{
+    {
+        const auto method = reread();
+        TAuditStructProgram& item = program(*method);
+        TAuditStructProgramItem& heading = item.Program().Add();
+        heading.Name = "Heading";
+        heading.Add().Name = "Reviewed";
+        item.Program().Add().Name = "Open";
+        item.Save();
+    }
+    const qint64 auditID = addBareEngagement(db, methodID);
+    db.execute("merge into AD_IT_PROGRAM_ITEMS D using (select ITEM_ID, AUDIT_ID from AS_IT_PROGRAM_ITEMS where "
+               "AUDIT_ID = :ID and ITEM_NAME = 'Reviewed') L on D.ITEM_ID = L.ITEM_ID and D.AUDIT_ID = L.AUDIT_ID "
+               "when matched then update set CHECKED_BY_MANAGER = 1 when not matched then insert (ITEM_ID, AUDIT_ID, "
+               "CHECKED_BY_MANAGER) values (L.ITEM_ID, L.AUDIT_ID, 1)",
+               {{"ID", auditID}});
+    const auto engagement = TAuditStructMethods::GetEngagementMethod(auditID);
+    TAuditStructProgram& item = program(*engagement);
+    QStringList offered;
+    app.ui.expectDialog<TAuditStructProgramsForm>([&](TAuditStructProgramsForm& form) {
+        GridDriver lines(form, "rst");
+        for (const char* name : {"Heading", "Reviewed", "Open"}) {
+            lines.click(lines.rowOf("Name", name), "Name");
+            Action::updateAll();
+            offered << QString("%1 delete:%2 text:%3")
+                           .arg(form.Lines.current()->Name)
+                           .arg(UiDriver::isEnabled(form, "acEDelete"))
+                           .arg(!form.meElementDescription.isLocked());
+        }
+        app.ui.trigger(form, "acCancel");
+    });
+    item.Edit();
+    app.ui.verify();
+    EXPECT_EQ(offered, (QStringList{"Heading delete:0 text:1", "Reviewed delete:0 text:0", "Open delete:1 text:1"}));
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 namespace quenley {
 namespace {
 
+const Sql kReviewedQuestions{"select D.ITEM_ID from VIEW_USER_AD_IT_CHECKLIST_ITEMS D"
+                             " join TM_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID"
+                             " where D.AUDIT_ID = :AUDIT_ID and Q.STEPITEM_ID = :ITEM_ID"
+                             " and (D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
+
 QString ActiveOnText(TChecklistItemActivation activeOn)
 {
     switch (activeOn) {
@@ -93,16 +98,22 @@ Layout TAuditStructChecklistForm::BuildLayout()
                   FormButtons(acChecklistImport, acChecklistExport)};
 }
 
+const Sql* TAuditStructChecklistForm::ReviewedLinesQuery() const
+{
+    return &kReviewedQuestions;
+}
+
 void TAuditStructChecklistForm::ShowOwn(TAuditStructChecklistItem& line, bool below)
 {
     seWeightYes.setValue(line.ItemWeightOnY);
     seWeightNo.setValue(line.ItemWeightOnN);
     rgParentValue.setValue(int(line.ItemActivationOn));
     rgDefaultValue.setValue(int(line.ItemDefaultValue));
-    seWeightYes.setLocked(!below);
-    seWeightNo.setLocked(!below);
-    rgParentValue.setLocked(!below);
-    rgDefaultValue.setLocked(!below);
+    const bool locked = !below || Reviewed(line);
+    seWeightYes.setLocked(locked);
+    seWeightNo.setLocked(locked);
+    rgParentValue.setLocked(locked);
+    rgDefaultValue.setLocked(locked);
 }
 
 void TAuditStructChecklistForm::TakeOwn(TAuditStructChecklistItem& line)

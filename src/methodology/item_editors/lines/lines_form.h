@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <set>
+
 namespace quenley {
 
 /// The font size of each level of a tree of lines, from the user's settings and the tree's own size: the root two
@@ -162,6 +164,21 @@ protected:
     virtual void StyleLine(const L& /*line*/, const GridCell& /*cell*/, CellStyle& /*style*/) const {}
     /// The caption of the text dialog of a line's name.
     virtual QString NameDialogCaption(const L& /*line*/) const { return {}; }
+    /// In an engagement: the IDs of the item's lines (:AUDIT_ID, :ITEM_ID) that bear a review mark.
+    virtual const Sql* ReviewedLinesQuery() const { return nullptr; }
+
+    /// A line of an engagement that bears a review mark keeps what was reviewed, as the server does: its text,
+    /// settings and rules only show, and neither it nor a line above it is deleted, as its answer would go with it.
+    bool Reviewed(const L& line) const { return FReviewed.contains(line.ID()); }
+    bool BranchReviewed(const L& line) const
+    {
+        if (Reviewed(line))
+            return true;
+        for (int index = 0; index < line.Count(); ++index)
+            if (BranchReviewed(line[index]))
+                return true;
+        return false;
+    }
 
     // The pieces of a kind's layout.
 
@@ -175,7 +192,10 @@ protected:
             .expanded()
             .wrapText()
             .remember({})
-            .canEdit([this](const GridCell& cell) { return Lines.node(cell.row) && !Lines.node(cell.row)->IsRoot(); })
+            .canEdit([this](const GridCell& cell) {
+                const TLine line = Lines.node(cell.row);
+                return line && !line->IsRoot() && !Reviewed(*line);
+            })
             .style([this](const GridCell& cell, CellStyle& style) {
                 const TLine line = Lines.node(cell.row);
                 if (!line)
@@ -214,22 +234,23 @@ protected:
     Layout ItemsPage(Layout lineGeneral, const MenuItems& lineCommands, const MenuItems& referenceCommands,
                      Grid references)
     {
-        return Page{
-            tr("Items"),
-            Splitter{
-                Across{Column{LinesGrid(lineCommands)}.flush().stretch(1),
-                       ToolBar(lineCommands).vertical().named("tbLines")}
-                    .flush()
-                    .lines(16),
-                Tabs{std::move(lineGeneral),
-                     Page{tr("References"), ToolBar(referenceCommands).named("tbReferences"), std::move(references)}
-                         .named("tsReferences"),
-                     Page{tr("Description"), Item{meElementDescription}.noCaption().stretch(1)}.named(
-                         "tsElementDescription"),
-                     Page{tr("Dependencies"), Item{fraItemActivator}.noCaption().stretch(1)}
-                         .named("tsElementDependencies")
-                         .enabledWhen([this] { return FShown && !FShown->IsRoot() && FShown->Persist(); })}}
-                .vertical()}
+        return Page{tr("Items"),
+                    Splitter{Across{Column{LinesGrid(lineCommands)}.flush().stretch(1),
+                                    ToolBar(lineCommands).vertical().named("tbLines")}
+                                 .flush()
+                                 .lines(16),
+                             Tabs{std::move(lineGeneral),
+                                  Page{tr("References"), ToolBar(referenceCommands).named("tbReferences"),
+                                       std::move(references)}
+                                      .named("tsReferences"),
+                                  Page{tr("Description"), Item{meElementDescription}.noCaption().stretch(1)}.named(
+                                      "tsElementDescription"),
+                                  Page{tr("Dependencies"), Item{fraItemActivator}.noCaption().stretch(1)}
+                                      .named("tsElementDependencies")
+                                      .enabledWhen([this] {
+                                          return FShown && !FShown->IsRoot() && FShown->Persist() && !Reviewed(*FShown);
+                                      })}}
+                        .vertical()}
             .named("tsItems");
     }
 
@@ -268,6 +289,10 @@ protected:
 
     void DoCreate() override
     {
+        if (const Sql* reviewed = ReviewedLinesQuery(); reviewed && FStepItem.Store().IsEngagement())
+            for (const Query& row : FStepItem.Store().Work().query(
+                     *reviewed, {{"AUDIT_ID", FStepItem.Store().AuditID()}, {"ITEM_ID", FStepItem.ID()}}))
+                FReviewed.insert(row["ITEM_ID"].toInt64());
         loading = true;
         Lines.reload();
         Lines.select(&FRoot());
@@ -312,12 +337,12 @@ protected:
                   tr("Add"),
                   "add",
                   {.run = [this] { AddLine(); }, .enabled = [this] { return bool(Focused()); }}};
-    Action acEDelete{
-        &rst,
-        "acEDelete",
-        tr("Delete"),
-        "delete",
-        {.run = [this] { DeleteLine(); }, .enabled = [this] { return Focused() && !Focused()->IsRoot(); }}};
+    Action acEDelete{&rst,
+                     "acEDelete",
+                     tr("Delete"),
+                     "delete",
+                     {.run = [this] { DeleteLine(); },
+                      .enabled = [this] { return Focused() && !Focused()->IsRoot() && !BranchReviewed(*Focused()); }}};
     Action acEPaste{&rst, "acEPaste", tr("Paste"), "paste", {.hint = tr("Paste from clipboard"), .run = [this] {
                                                                  PasteFromClipboard();
                                                              }}};
@@ -363,7 +388,11 @@ protected:
             meElementDescription.setValue(line->Description);
             ShowOwn(*line, below);
         }
-        chInfoItem.setLocked(!below);
+        const bool reviewed = line && Reviewed(*line);
+        chInfoItem.setLocked(!below || reviewed);
+        for (Editor* editor : std::initializer_list<Editor*>{&rgListVisualisation, &rgNumberingType, &edBullet,
+                                                             &rgReference, &meElementDescription})
+            editor->setLocked(reviewed);
         if (below && line->Persist())
             fraItemActivator->Load(line->Activator());
         else
@@ -553,6 +582,8 @@ private:
     TAuditMethodFrameStepItemActivator* fraActivator;
     TAuditMethodFrameActivator* fraItemActivator;
     TLine FShown = nullptr;
+    /// The lines that bear a review mark, read when the editor opens.
+    std::set<qint64> FReviewed;
     bool loading = false;
 };
 

@@ -4,6 +4,19 @@
 #include "util/procs/numbering.h"
 
 namespace quenley {
+namespace {
+
+const Sql kReviewedProcedures{"select D.ITEM_ID from VIEW_USER_AD_IT_PROGRAM_ITEMS D"
+                              " join TM_IT_PROGRAM_ITEMS P on P.ITEM_ID = D.ITEM_ID and P.AUDIT_ID = D.AUDIT_ID"
+                              " where D.AUDIT_ID = :AUDIT_ID and P.STEPITEM_ID = :ITEM_ID"
+                              " and (D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
+
+} // namespace
+
+const Sql* TAuditStructProgramsForm::ReviewedLinesQuery() const
+{
+    return &kReviewedProcedures;
+}
 
 TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
     : TAuditStructLinesForm(

@@ -25,6 +25,7 @@ protected:
     Layout BuildLayout() override;
     void LoadOwnPages() override;
     void LineShown() override;
+    const Sql* ReviewedLinesQuery() const override;
 
 private:
     int ObjectiveIndex(qint64 id) const;
