@@ -484,6 +484,8 @@ TEST_F(Checklists, AReviewedQuestionOfAnEngagementIsNeitherDeletedNorChangedInIt
         };
         for (const char* name : {"Heading", "Reviewed", "Open"})
             look(name);
+        // Nor does a double click open its text in the text dialog, which would fail the test as unexpected.
+        lines.doubleClick(lines.rowOf("Name", "Reviewed"), "Name");
         app.ui.trigger(form, "acCancel");
     });
     item.Edit();

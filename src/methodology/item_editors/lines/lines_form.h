@@ -519,7 +519,7 @@ private:
     void EditCell(const Row& row)
     {
         const TLine line = Lines.node(row);
-        if (!line || line->IsRoot())
+        if (!line || line->IsRoot() || Reviewed(*line))
             return;
         const bool code = rst.currentColumn() && rst.currentColumn()->name() == "Code";
         QString text = code ? line->Shif : line->Name;
