@@ -415,5 +415,52 @@ TEST_F(RightsSweepOnServer, ASignedLineOfAnOpenPaperStaysWithItsAnswerAndMarks)
               5);
 }
 
+/// The same rules hold in a transaction that sees the database as it was when it began: MEMBER, in such a transaction
+/// that began while C1's question and B11 bore no mark, changes neither once the manager checked the question and the
+/// partner the program, as both checks read the marks committed since. Once the engagement is completed he changes
+/// none of its lines, signed or not.
+TEST_F(RightsSweepOnServer, ASnapshotThatBeganBeforeTheMarksChangesNothingSignedSinceNorAnythingOnceCompleted)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const qint64 question = questionsOf(engagement, "C1").front();
+    const Params on{{"A", engagement},
+                    {"Q", question},
+                    {"Q2", questionsOf(engagement, "C1").back()},
+                    {"P", proceduresOf(engagement, "B11").back()}};
+    const QString lines = "select (select list(ITEM_ID || ':' || ITEM_NAME, ' ') from AS_IT_CHECKLIST_ITEMS where "
+                          "AUDIT_ID = :A), (select list(ITEM_ID || ':' || ITEM_NAME, ' ') from AS_IT_PROGRAM_ITEMS "
+                          "where AUDIT_ID = :A) from RDB$DATABASE";
+    const QStringList before = db.rows(lines, on);
+    {
+        Connection member(db.options("MEMBER"));
+        Transaction work(member, {.snapshot = true});
+        EXPECT_GT(
+            work.scalar(SqlText::dynamic("select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A"), on).toInt(),
+            0);
+        sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager,
+             QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        signPaper(engagement, "B11", "CHECKED_BY_PARTNER", staff.partner, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        for (const char* sql : {
+                 "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :Q",
+                 "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q",
+                 "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P",
+             })
+            EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(sql), on); }),
+                        testing::HasSubstr("ERRNOPERMISSIONS"))
+                << sql;
+        work.commit();
+    }
+    EXPECT_EQ(db.rows(lines, on), before);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on);
+    for (const char* sql : {
+             "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :Q2",
+             "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q",
+         })
+        EXPECT_THAT(runAs("MEMBER", sql, on), testing::HasSubstr("ERRAUDITISCOMPLETED")) << sql;
+    EXPECT_EQ(db.rows(lines, on), before);
+}
+
 } // namespace
 } // namespace quenley::test
