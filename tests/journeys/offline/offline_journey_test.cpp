@@ -335,11 +335,7 @@ QStringList AnswersOf(Connection& connection, const std::vector<std::pair<QStrin
         Transaction work(connection);
         work.start();
         try {
-            // A selectable procedure runs as its rows are fetched.
-            if (sql.startsWith("select"))
-                work.scalar(SqlText::dynamic(sql), params);
-            else
-                work.execute(SqlText::dynamic(sql), params);
+            runStatement(work, sql, params);
         } catch (const DatabaseError& error) {
             // A statement that the login has no privilege for raises no exception of the program's.
             answer = error.exceptionName().isEmpty() ? error.message().section('\n', 0, 0) : error.exceptionName();
@@ -487,12 +483,8 @@ TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServer
         const Params params = paramsOn(VelDM->cnVel);
         Transaction work(VelDM->cnVel);
         work.start();
-        for (const auto& [what, sql] : trials) {
-            if (sql.startsWith("select"))
-                work.scalar(SqlText::dynamic(sql), params);
-            else
-                work.execute(SqlText::dynamic(sql), params);
-        }
+        for (const auto& [what, sql] : trials)
+            runStatement(work, sql, params);
         // Now she controls the letter on the copy and writes it.
         work.execute(SqlText::dynamic("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, "
                                       "DOCUMENT_DATA) values (:LETTER, :A, 'rewritten offline') "

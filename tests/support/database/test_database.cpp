@@ -133,6 +133,14 @@ void mergeReturn(Transaction& back, qint64 auditID, const QString& returnID, con
     back.commit();
 }
 
+void runStatement(Transaction& work, const QString& sql, const Params& params)
+{
+    if (sql.startsWith("select"))
+        work.scalar(SqlText::dynamic(sql), params);
+    else
+        work.execute(SqlText::dynamic(sql), params);
+}
+
 QStringList sectionKeys(const QString& fileName)
 {
     QStringList found;

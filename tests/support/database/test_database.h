@@ -74,6 +74,9 @@ void openOfflineMerge(TestDatabase& db, Transaction& merging, qint64 auditID);
 void mergeReturn(Transaction& back, qint64 auditID, const QString& returnID, const Value& package,
                  const std::function<void()>& apply);
 
+/// Runs the statement `sql` in `work`; a select is fetched, as a selectable procedure runs only as its rows are.
+void runStatement(Transaction& work, const QString& sql, const Params& params = {});
+
 /// The keys that each row of a raw-file section names, its columns but AUDIT_ID joined as "key:key";
 /// {"<missing>"} when there is no such file.
 QStringList sectionKeys(const QString& fileName);

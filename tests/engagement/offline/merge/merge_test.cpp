@@ -323,11 +323,7 @@ TEST_F(OfflineMerge, TheMergesHelpersRefuseEveryTransactionButTheOneThatMergesAn
             for (const QString& call : calls) {
                 QString outcome = "ran";
                 try {
-                    // A selectable procedure runs as its rows are fetched.
-                    if (call.startsWith("select"))
-                        work.scalar(SqlText::dynamic(call), arguments);
-                    else
-                        work.execute(SqlText::dynamic(call), arguments);
+                    runStatement(work, call, arguments);
                 } catch (const DatabaseError& error) {
                     outcome = error.exceptionName();
                 }
