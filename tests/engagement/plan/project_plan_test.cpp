@@ -711,14 +711,8 @@ TEST_F(ProjectPlanOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeav
     link(db, fieldworkTask, "A11");
 
     // Each return of the one package that took the engagement, merged by Anna as the merge does.
-    const Value package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA");
-    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (:D, :E, 1)",
-               {{"D", package}, {"E", anna}});
-    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
-               {{"D", package}, {"A", auditID}});
-    db.execute("update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values ('OfflineData', :E, 'W') "
-               "matching (ACL_SHIF, EMPLOYEE_ID)",
-               {{"E", anna}});
+    const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
+    GivePackage(db, anna, package, auditID);
     const auto returnOfPackage = [&](const QString& returnID) {
         {
             Transaction read(second.admin(), Transaction::ReadOnly);
