@@ -1,0 +1,124 @@
+#include "rights_sweep_fixture.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// The lists of papers that the risk windows and the statement assessments embed, and the statement lines that a lead
+/// schedule covers, read and written under the members' own logins on Calder Mills.
+class StepItemListsOnServer : public RightsSweepOnServer
+{
+protected:
+    void complete()
+    {
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+                   {{"A", engagement}});
+    }
+};
+
+// A risk's substantive procedures and the papers that a risk or a line of the income statement activates list, for
+// the team, each paper by its code, open or completed; a login off the team lists none, and one that stands for no
+// employee may not ask.
+TEST_F(StepItemListsOnServer, TheListsOfARiskAndALineShowTheTeamTheirPapersAndNobodyElse)
+{
+    const Value risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R1', 'Stock miscounted', null, "
+                                 "3, 4, 0, 0, 0, 0, null, 0, 1, 0, null, null)",
+                                 {{"A", engagement}});
+    const Value line =
+        db.scalar("select min(ITEM_ID) from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A", {{"A", engagement}});
+    ASSERT_FALSE(line.isNull());
+    const Params at{{"A", engagement},
+                    {"R", risk},
+                    {"L", line},
+                    {"B11", paper(engagement, "B11")},
+                    {"C1", paper(engagement, "C1")}};
+    db.execute("insert into AD_RISK_SUBSTANTIVE_PROCEDURES (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :B11, :A)", at);
+    db.execute("insert into AD_RISK_ISITEMS (RISK_ID, ACCOUNTISITEM_ID, AUDIT_ID) values (:R, :L, :A)", at);
+    // C1 is to be active on risk, for a significant risk of the line.
+    db.execute("update or insert into AS_AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ACTIVATED_ON_RISK) "
+               "values (:C1, 2, :A, 1) matching (OBJECT_ID, OBJECT_TYPE, AUDIT_ID)",
+               at);
+    db.execute(
+        "insert into AS_AUDIT_ACTIVATOR_ISITEMS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ITEM_ID, IS_RISK_SIGNIFICANT) "
+        "values (:C1, 2, :A, :L, 1)",
+        at);
+
+    const struct
+    {
+        const char* list;
+        const char* code;
+    } lists[] = {
+        {"select ITEM_SHIF from VIEW_USER_RISK_SUBSTANTIVEPROC where RISK_ID = :R and AUDIT_ID = :A", "B11"},
+        {"select ITEM_SHIF from VIEW_USER_RISK_ACTIVATED_ITEMS where RISK_ID = :R and AUDIT_ID = :A", "C1"},
+        {"select ITEM_SHIF from VIEW_USER_IS_R_ACTIVATED_ITS where ACCOUNTISITEM_ID = :L and AUDIT_ID = :A", "C1"},
+    };
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "open");
+        if (completed)
+            complete();
+        for (const auto& [list, code] : lists) {
+            SCOPED_TRACE(list);
+            for (const char* login : {"READER", "NAIR", "OKAFOR"})
+                EXPECT_THAT(rowsAs(login, list, at), ElementsAre(code)) << login;
+            // A member denied the engagement lists the paper, as the control tests list does, and reads none of
+            // the risk or the line itself.
+            EXPECT_THAT(rowsAs("DENIED", list, at), ElementsAre(code));
+            EXPECT_THAT(rowsAs("OUTSIDER", list, at), IsEmpty());
+            EXPECT_THAT(runAs("NOBODY", list, at), HasSubstr("no permission"));
+        }
+    }
+}
+
+// The statement lines that a lead schedule covers are a part of the engagement's approach: the team reads them; a
+// member who may edit the approach and change the paper chooses them while the engagement is open and the paper is not
+// signed off; nobody writes the table itself.
+TEST_F(StepItemListsOnServer, ALeadSchedulesLinesAreChosenOnlyByAMemberWhoMayChangeItsApproach)
+{
+    const Value b12 = paper(engagement, "B12");
+    const Value fsLine = db.scalar("select min(ITEM_ID) from AS_AUDIT_ACCOUNT_FSITEMS F where AUDIT_ID = :A "
+                                   "and not exists (select 1 from AS_IT_LEADSCHEDULE_FSITEMS L where L.AUDIT_ID = "
+                                   "F.AUDIT_ID and L.ITEM_ID = :I and L.FSITEM_ID = F.ITEM_ID)",
+                                   {{"A", engagement}, {"I", b12}});
+    ASSERT_FALSE(fsLine.isNull());
+    const Params at{{"A", engagement}, {"I", b12}, {"F", fsLine}};
+    const QString choose = "execute procedure UPDATE_AS_IT_LS_FSITEMS(:I, :A, :F, 1)";
+    const QString chosen = "select count(*) from AS_IT_LEADSCHEDULE_FSITEMS where AUDIT_ID = :A and ITEM_ID = :I "
+                           "and FSITEM_ID = :F";
+    const QString read = "select count(*) from VIEW_USER_AS_IT_LS_FSITEMS where AUDIT_ID = :A and ITEM_ID = :I";
+    const QString lines = db.scalar(read, at).toString();
+    ASSERT_NE(lines, "0");
+
+    EXPECT_EQ(scalarAs("READER", read, at), lines);
+    EXPECT_EQ(scalarAs("OUTSIDER", read, at), "0");
+    for (const char* login : {"READER", "NAIR"})
+        EXPECT_THAT(runAs(login, choose, at), HasSubstr("ERRNOPERMISSIONS")) << login;
+    EXPECT_THAT(runAs("NOBODY", choose, at), HasSubstr("no permission"));
+    EXPECT_THAT(runAs("OUTSIDER", choose, at), HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_THAT(runAs("MEMBER",
+                      "insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID) "
+                      "values (:A, :I, :F)",
+                      at),
+                HasSubstr("no permission"));
+    EXPECT_THAT(runAs("MEMBER", choose, at), HasSubstr("ERRNOPERMISSIONS")) << "his team row lets him not";
+    EXPECT_EQ(db.scalar(chosen, at).toInt(), 0);
+
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    EXPECT_EQ(runAs("MEMBER", choose, at), "no error");
+    EXPECT_EQ(db.scalar(chosen, at).toInt(), 1);
+
+    // Checked, the paper keeps its lines; completed, so does the engagement.
+    signPaper(engagement, "B12", "CHECKED", employeeOf("OKAFOR"), QDateTime::currentDateTime());
+    EXPECT_THAT(runAs("MEMBER", "execute procedure UPDATE_AS_IT_LS_FSITEMS(:I, :A, :F, 0)", at),
+                HasSubstr("ERRNOPERMISSIONS"));
+    complete();
+    EXPECT_THAT(runAs("MEMBER", "execute procedure UPDATE_AS_IT_LS_FSITEMS(:I, :A, :F, 0)", at),
+                HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_EQ(db.scalar(chosen, at).toInt(), 1);
+}
+
+} // namespace
+} // namespace quenley::test
