@@ -336,10 +336,14 @@ void RegisterFileItems()
     RegisterItemReportArchiveReadings();
     RegisterArchiveReading({.Paper = kFileDetails, .Engagement = kEngagementFileDetails});
     RegisterAuditDataItemClass<TAuditDataItemFile>(sitFile);
-    const auto menu = [](IAuditDataItem& item) -> std::unique_ptr<QMenu> {
-        return std::make_unique<TAuditDataItemPopupMenuFile>(item);
-    };
-    TAuditDataItemClasses::RegisterPopupMenus(sitFile, menu, {});
+    TAuditDataItemClasses::RegisterPopupMenus(
+        sitFile,
+        [](IAuditDataItem& item) -> std::unique_ptr<QMenu> {
+            return std::make_unique<TAuditDataItemPopupMenuFile>(item);
+        },
+        [](IAuditDataItem& item) -> std::unique_ptr<QMenu> {
+            return std::make_unique<TAuditDataRefItemPopupMenuFile>(item);
+        });
     RegisterItemScriptProc("Audit.Documents.File", "Audit.File", TAuditDataItemFile::tr("File"));
 }
 

@@ -17,33 +17,39 @@ TAuditDataItemFile& FileOf(IAuditDataItem& item)
     return dynamic_cast<TAuditDataItemFile&>(item);
 }
 
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TAuditDataItemPopupMenuFile", text);
+}
+
 } // namespace
 
-TAuditDataItemPopupMenuFile::TAuditDataItemPopupMenuFile(IAuditDataItem& item) : TAuditDataItemPopupMenu(item)
+template <class Base>
+TFileItemMenu<Base>::TFileItemMenu(IAuditDataItem& item) : Base(item)
 {
-    Action& form = AddEntry(
-        "miItemBuildInForm", tr("Built-in form"), "form", kBuildInFormTag,
+    Action& form = this->AddEntry(
+        "miItemBuildInForm", Tr("Built-in form"), "form", kBuildInFormTag,
         [&item] {
             FileOf(item).BuildInForm();
             return true;
         },
         [&item] { return CanViewAt(item.AccessLevel()); });
-    Action& load = AddEntry(
-        "miItemLoadFromFile", tr("Load from file"), "load", TMenuTag::Edit,
+    Action& load = this->AddEntry(
+        "miItemLoadFromFile", Tr("Load from file"), "load", TMenuTag::Edit,
         [&item] {
-            const QString path = askOpenFile({.title = tr("Load from file"), .filter = FileOf(item).FileFilter()});
+            const QString path = askOpenFile({.title = Tr("Load from file"), .filter = FileOf(item).FileFilter()});
             if (!path.isEmpty())
                 FileOf(item).LoadFromFile(path);
             return !path.isEmpty();
         },
         [&item] { return CanEditAt(item.AccessLevel()); });
-    Action& save = AddEntry(
-        "miItemSaveToFile", tr("Save to file"), "save", TMenuTag::View,
+    Action& save = this->AddEntry(
+        "miItemSaveToFile", Tr("Save to file"), "save", TMenuTag::View,
         [&item] {
             if (!item.ACL().CanSave)
-                throw Error(tr("You have no permission to perform this action."));
+                throw Error(Tr("You have no permission to perform this action."));
             const QString path =
-                askSaveFile({.title = tr("Save to file"), .fileName = safeFileName(FileOf(item).GetDefaultFileName())});
+                askSaveFile({.title = Tr("Save to file"), .fileName = safeFileName(FileOf(item).GetDefaultFileName())});
             if (!path.isEmpty())
                 FileOf(item).SaveToFile(path);
             return false;
@@ -51,10 +57,13 @@ TAuditDataItemPopupMenuFile::TAuditDataItemPopupMenuFile(IAuditDataItem& item) :
         [&item] { return CanViewAt(item.AccessLevel()) && item.ACL().CanSave; });
     // Right after Preview.
     for (Action* entry : {&save, &load, &form}) {
-        removeAction(entry);
-        const QList<QAction*> entries = actions();
-        insertAction(entries.size() > 2 ? entries[2] : nullptr, entry);
+        this->removeAction(entry);
+        const QList<QAction*> entries = this->actions();
+        this->insertAction(entries.size() > 2 ? entries[2] : nullptr, entry);
     }
 }
+
+template class TFileItemMenu<TAuditDataItemPopupMenu>;
+template class TFileItemMenu<TAuditDataRefItemPopupMenu>;
 
 } // namespace quenley

@@ -6,7 +6,9 @@
 #include "engagement/files/file_item.h"
 #include "engagement/files/file_item_form.h"
 #include "engagement/files/file_item_menu.h"
+#include "engagement/model/reference_item.h"
 #include "engagement/views/files_frame.h"
+#include "engagement/views/popup_menus.h"
 #include "files_fixture.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
@@ -364,6 +366,31 @@ TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceC
         ui.trigger(form, "acClose");
     });
     choose("miItemBuildInForm");
+}
+
+// Where a question of another paper refers to the file paper, its menu offers the paper's built-in form and its file,
+// beside the removal of the reference.
+TEST_F(FilePapers, AReferenceToTheFilePaperOffersItsBuiltInFormAndFile)
+{
+    RegisterEngagementMenus();
+    services.restart("ANNA");
+    ReferenceHolder holder(engagement(), paper("A", "A1"));
+    TAuditDataRefItem reference(holder, fileID, sitFile);
+    reference.BaseLoad(); // as a question reads its references, with the paper's row
+    ASSERT_TRUE(reference.PopupMenu());
+    QMenu& menu = *reference.PopupMenu();
+    QStringList entries;
+    for (QAction* entry : menu.actions())
+        if (!entry->objectName().isEmpty())
+            entries << entry->objectName();
+    EXPECT_THAT(entries, testing::IsSupersetOf(
+                             {"miItemBuildInForm", "miItemLoadFromFile", "miItemSaveToFile", "miItemRemoveRef"}));
+    ui.expectDialog<TAuditDataItemsFilesForm>([&](TAuditDataItemsFilesForm& form) {
+        EXPECT_EQ(form.windowTitle(), "B13 Bank letter") << "the referenced paper's";
+        ui.trigger(form, "acClose");
+    });
+    UiDriver::action(menu, "miItemBuildInForm").trigger();
+    ui.verify();
 }
 
 } // namespace
