@@ -71,5 +71,52 @@ TEST_F(ServiceViewsOnServer, EachMemberReadsHisOwnLevelOfASection)
     EXPECT_THAT(rowsAs("OUTSIDER", sql, sectionA), IsEmpty());
 }
 
+// The lists of an engagement's approach and the questions of its papers, which its activation settings read, are read
+// through the team's views only: the lists by every member, as they belong to the whole engagement, the questions of a
+// paper only by who may read it, and the tables by nobody. A member changes the lists only with full access at the
+// root, and once the engagement is completed nobody does.
+TEST_F(ServiceViewsOnServer, TheListsAndLinesOfAnEngagementsApproachAreItsTeams)
+{
+    const Params on{{"A", engagement}, {"A1", paper(engagement, "A1")}};
+    const QString counts =
+        "select (select count(*) from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A) || '|' || "
+        "(select count(*) from TM_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A) || '|' || "
+        "(select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :A1) from RDB$DATABASE";
+    const QStringList whole = db.scalar(counts, on).toString().split('|');
+    ASSERT_EQ(whole.size(), 3);
+    ASSERT_NE(whole[2], "0");
+    const QString all = whole.join('|');
+    const QString listsOnly = whole[0] + "|" + whole[1] + "|0";
+    const std::pair<const char*, QString> readers[] = {{"OKAFOR", all},       {"NAIR", all},
+                                                       {"READER", all},       {"MEMBER", listsOnly},
+                                                       {"DENIED", listsOnly}, {"OUTSIDER", "0|0|0"}};
+    for (const auto& [login, seen] : readers)
+        EXPECT_EQ(scalarAs(login, counts, on), seen) << login;
+    for (const char* table : {"AUDIT_RISK_ASSERTIONS", "AS_AUDIT_RISK_ASSERTIONS", "AUDIT_ACCOUNT_ITEMS",
+                              "AS_AUDIT_ACCOUNT_ITEMS", "IT_CHECKLIST_ITEMS", "AS_IT_CHECKLIST_ITEMS"})
+        EXPECT_THAT(runAs("NAIR", QString("select count(*) from %1").arg(table)), HasSubstr("no permission")) << table;
+
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A", on);
+    const QString rename = "update TM_AUDIT_RISK_ASSERTIONS set ASSERTION_NAME = 'Renamed' where AUDIT_ID = :A";
+    const QString renamed = "select count(*) from AS_AUDIT_RISK_ASSERTIONS where ASSERTION_NAME = 'Renamed'";
+    for (const char* login : {"READER", "DENIED"})
+        EXPECT_THAT(runAs(login, rename, on), HasSubstr("ERRNOPERMISSIONS")) << login;
+    EXPECT_THAT(runAs("OUTSIDER",
+                      "insert into TM_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                      "values (:A, 'ZZ', 'Renamed')",
+                      on),
+                HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_EQ(db.scalar(renamed).toInt(), 0);
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", on);
+    for (const char* login : {"OKAFOR", "NAIR", "MEMBER"}) {
+        EXPECT_THAT(runAs(login, rename, on), HasSubstr("ERRAUDITISCOMPLETED")) << login;
+        EXPECT_THAT(runAs(login, "update TM_AUDIT_ACCOUNT_ITEMS set ITEM_NAME = 'Renamed' where AUDIT_ID = :A", on),
+                    HasSubstr("ERRAUDITISCOMPLETED"))
+            << login;
+    }
+    EXPECT_EQ(db.scalar(renamed).toInt(), 0);
+}
+
 } // namespace
 } // namespace quenley::test
