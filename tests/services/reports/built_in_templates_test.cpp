@@ -1,3 +1,4 @@
+#include "platform/report/model/properties.h"
 #include "platform/system/folders.h"
 #include "services/reports/report_environment.h"
 #include "services/reports/report_fixture.h"
@@ -25,6 +26,26 @@ TEST_F(BuiltInTemplates, EveryShippedOneIsValidInEveryLanguage)
             }
         }
     }
+}
+
+// A column that a table sums holds numbers, and numbers stand right: the plan's hours stood left in their column,
+// their total under them too.
+TEST_F(BuiltInTemplates, ASummedColumnStandsRight)
+{
+    QStringList left;
+    for (const QFileInfo& file : QDir(resourcePath("reports")).entryInfoList({"*.xml"})) {
+        const TBuiltInTemplates templates(file.completeBaseName(), "EN");
+        for (const TBuiltInTemplates::TEntry& entry : templates.Index()) {
+            const report::Node layout = templates.Load(entry.Key);
+            // A table's total takes the style and alignment of its column.
+            layout.forEach([&](const report::Node& node) {
+                if (node.kind == "text" && node.text.startsWith("[SUM(") &&
+                    report::Properties(layout, node).text("align") != "right")
+                    left << file.completeBaseName() + ' ' + node.text;
+            });
+        }
+    }
+    EXPECT_THAT(left, testing::IsEmpty());
 }
 
 TEST_F(BuiltInTemplates, OneLayoutServesThreeLanguages)
