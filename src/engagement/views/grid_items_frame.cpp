@@ -8,6 +8,7 @@
 #include "engagement/views/grid_item_columns.h"
 #include "engagement/views/item_commands.h"
 #include "engagement/views/item_kind_choices.h"
+#include "engagement/views/item_number.h"
 #include "engagement/views/popup_menus.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/model/grid_selection.h"
@@ -59,7 +60,7 @@ void TAuditDataGridTemplateDM::Define(const Sql& select, const Sql& refresh, std
     };
     std::vector<Field> fields{
         Field{"PARENT_ID", FieldType::BigInt}, Field{"ITEM_ID", FieldType::BigInt},
-        Field{"IS_ITEM", FieldType::Boolean}, Field{"ITEM_NO", tr("№"), FieldType::Integer},
+        Field{"IS_ITEM", FieldType::Boolean}, Field{"ITEM_NO", tr("№"), FieldType::Integer}.onGetText(ItemNumberText),
         Field{"ITEM_SHIF", tr("Code")}, Field{"ITEM_NAME", tr("Name"), FieldType::String, 255},
         Field{"ITEM_DESC", tr("Description"), FieldType::String, 4096}, Field{"ITEM_TYPE", tr("Type")},
         flag("COMPLETED", tr("Completed")), date("COMPLETED_ON", tr("Completed|On")),
@@ -360,7 +361,7 @@ void TAuditDataGridTemplateFrame::DoCreate()
                                 {1, tr("Completed"), icon("complete")},
                                 {2, tr("Checked"), icon("approve")}})
                       .iconOnly()},
-        {"ITEM_NO", GridColumn{"ITEM_NO"}.width(43)},
+        {"ITEM_NO", GridColumn{"ITEM_NO"}.width(43).align(Qt::AlignRight)},
         {"COMPLETED_ON", GridColumn{"COMPLETED_ON"}.width(80)},
         {"COMPLETED_BY_NAME", GridColumn{"COMPLETED_BY_NAME"}.width(170)},
         {"CHECKED_ON", GridColumn{"CHECKED_ON"}.width(80)},

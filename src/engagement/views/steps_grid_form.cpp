@@ -5,6 +5,7 @@
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/access_look.h"
 #include "engagement/views/item_kind_choices.h"
+#include "engagement/views/item_number.h"
 #include "engagement/views/popup_menus.h"
 #include "engagement/views/settings_frame.h"
 #include "platform/grid/grid.h"
@@ -121,7 +122,7 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
         {Field{"PARENT_ID", FieldType::Integer}.readOnly(),
          Field{"ITEM_ID", FieldType::Integer}.readOnly(),
          Field{"IS_ITEM", FieldType::Boolean}.readOnly(),
-         Field{"ITEM_NO", tr("№")}.readOnly(),
+         Field{"ITEM_NO", tr("№")}.readOnly().onGetText(ItemNumberText),
          Field{"ITEM_SHIF", tr("Code")},
          Field{"ITEM_NAME", tr("Name")}.required(),
          Field{"ITEM_DESC", tr("Description")},
@@ -199,7 +200,7 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
                   GridColumn{"ITEM_TBD"}.hidden().checkBox(), GridColumn{"ITEM_TBC"}.hidden().checkBox(),
                   GridColumn{"COMPLETED_ON"}.width(80), GridColumn{"COMPLETED_BY"}.width(140),
                   GridColumn{"CHECKED_ON"}.width(80), GridColumn{"CHECKED_BY"}.width(93),
-                  GridColumn{"ITEM_NO"}.width(43).sorted()})
+                  GridColumn{"ITEM_NO"}.width(43).align(Qt::AlignRight).sorted()})
         .filterRow()
         .navigator({&acRefresh})
         .updateOnly()

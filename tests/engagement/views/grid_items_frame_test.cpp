@@ -99,6 +99,30 @@ TEST_F(GridItems, TheMarksDatesFollowTheUsersShortDate)
     formats.SetOverrideSystemSettings(false);
 }
 
+// The stored number of a section or paper counts from 0 among its siblings; the grids number them from 1, as the
+// lists of sections and papers do: the plan's documents, the engagement's grid layout, and their order by it.
+TEST_F(GridItems, NumberSectionsAndPapersFromOne)
+{
+    const auto numbers = [](const GridDriver& grid) {
+        QStringList cells;
+        for (const char* code : {"A", "A1", "A2", "B"})
+            cells << QString(code) + ' ' + grid.cell(grid.rowOf("ITEM_SHIF", code), "ITEM_NO");
+        return cells.join(", ").toStdString();
+    };
+    TInstance<TAuditDataGridItemsFrame> frame(std::make_unique<TAuditDataGridItemsDM>());
+    frame.DM().SetMethod(&engagement());
+    services.ui.show(frame);
+    EXPECT_EQ(numbers(GridDriver(frame.Grid())), "A 1, A1 1, A2 2, B 2");
+
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* layout = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(layout);
+    services.ui.trigger(*layout, "acExpandAll");
+    const GridDriver grid(layout->Grid());
+    EXPECT_EQ(numbers(grid), "A 1, A1 1, A2 2, B 2");
+    EXPECT_LT(grid.rowOf("ITEM_SHIF", "A1"), grid.rowOf("ITEM_SHIF", "A2"));
+}
+
 TEST_F(GridItems, TellsTheMarkedSectionsAndPapersApartOrTheCurrentRowWithoutMarks)
 {
     TInstance<TAuditDataGridItemsFrame> frame(std::make_unique<TAuditDataGridItemsDM>());
