@@ -103,6 +103,22 @@ TEST_F(Layouts, ItemsFollowTheirRulesAndAnEmptyGroupGoesWithThem)
     EXPECT_TRUE(form.widget("A").isEnabled());
 }
 
+// A button that drops down a menu is greyed while every entry that the menu shows is, as a nested menu is: the task's
+// More stayed live with its three states all greyed for a completed task, and opened onto nothing to do.
+TEST_F(Layouts, AButtonWithAMenuIsGreyedWhileEveryEntryItShowsIs)
+{
+    bool deferring = false;
+    Action acDeferred{&form, "acDeferred", "Deferred", {}, {.enabled = [&] { return deferring; }}};
+    Action acWait{&form, "acWait", "Wait", {}, {.enabled = [] { return false; }}};
+    Action acHidden{&form, "acHidden", "Hidden", {}, {.visible = [] { return false; }}};
+    show(Column{Button{"btMore", SubMenu{"More", "menu", {acDeferred, acWait, acHidden}}}});
+    ui.settle();
+    EXPECT_FALSE(form.widget("btMore").isEnabled());
+    deferring = true;
+    ui.settle();
+    EXPECT_TRUE(form.widget("btMore").isEnabled());
+}
+
 TEST_F(Layouts, TabsComeAndGoAtRunTime)
 {
     show(Column{Tabs{Page{"One", "A"}.named("tsOne"), Page{"Two", "B"}.named("tsTwo").hidden()}.named("tabs")});

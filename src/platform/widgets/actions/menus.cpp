@@ -95,6 +95,11 @@ MenuItems joinGroups(std::initializer_list<MenuItems> groups)
     return items;
 }
 
+QAction* makeMenuAction(QWidget& host, const SubMenu& menu)
+{
+    return actionFor(host, menu);
+}
+
 QMenu* makeMenu(QWidget* parent, const MenuItems& items)
 {
     auto* menu = new QMenu(parent);

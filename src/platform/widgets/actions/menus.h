@@ -49,6 +49,8 @@ MenuItems joinGroups(std::initializer_list<MenuItems> groups);
 
 /// The menu evaluates its actions' rules before it opens.
 QMenu* makeMenu(QWidget* parent, const MenuItems& items);
+/// The action of a nested menu: hidden while every entry is, greyed while every shown entry is.
+QAction* makeMenuAction(QWidget& host, const SubMenu& menu);
 /// The same for a menu of a class of its own.
 void fillMenu(QMenu& menu, const MenuItems& items);
 void addItems(QMenu& menu, const MenuItems& items);

@@ -3,6 +3,7 @@
 #include "platform/widgets/layout/action_button.h"
 #include "platform/widgets/theme/icons.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QToolBar>
 
@@ -109,10 +110,15 @@ Button::Button(const QString& name, const SubMenu& menu)
 {
     m_spec.kind = LayoutKind::Widget;
     m_spec.name = name;
+    // Greyed while every entry it shows is, as a nested menu is, rather than open onto nothing to do.
     m_spec.create = [menu](QWidget* parent) {
         auto* button = new QPushButton(quenley::icon(menu.icon), menu.caption, parent);
         button->setAutoDefault(false);
-        button->setMenu(makeMenu(button, menu.items));
+        QAction* entries = makeMenuAction(*button, menu);
+        button->setMenu(entries->menu());
+        const auto follow = [button, entries] { button->setEnabled(entries->isEnabled()); };
+        QObject::connect(entries, &QAction::enabledChanged, button, follow);
+        follow();
         return button;
     };
 }
