@@ -119,6 +119,28 @@ TEST_F(Layouts, AButtonWithAMenuIsGreyedWhileEveryEntryItShowsIs)
     EXPECT_TRUE(form.widget("btMore").isEnabled());
 }
 
+// Pages of one shape are one form for different things, as a risk's ratings before and after its controls: their
+// boxes stand in the same place on each tab, though a caption marked as required is wider on one of them. The boxes
+// of the required ratings stood 11 pixels to the right of the others.
+TEST_F(Layouts, PagesOfOneShapeKeepTheirBoxesInPlaceFromTabToTab)
+{
+    show(Column{Tabs{Page{"One", Across{Input{"A"}.caption("Likelihood *"), Input{"B"}.caption("Impact *")}},
+                     Page{"Two", Across{Input{"C"}.caption("Likelihood"), Input{"D"}.caption("Impact")}},
+                     Page{"Three", Input{"E"}.caption("Note")}}
+                    .named("tabs")});
+    auto& tabs = form.widget<QTabWidget>("tabs");
+    const auto lefts = [&](const char* first, const char* second) {
+        ui.settle();
+        return std::to_string(place(first).left()) + ' ' + std::to_string(place(second).left());
+    };
+    const std::string one = lefts("A", "B");
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(lefts("C", "D"), one);
+    tabs.setCurrentIndex(2);
+    ui.settle();
+    EXPECT_LT(place("E").left(), place("A").left()) << "a page of another shape keeps its own captions";
+}
+
 TEST_F(Layouts, TabsComeAndGoAtRunTime)
 {
     show(Column{Tabs{Page{"One", "A"}.named("tsOne"), Page{"Two", "B"}.named("tsTwo").hidden()}.named("tabs")});

@@ -294,14 +294,19 @@ void LayoutBox::fitPane()
 void LayoutBox::alignCaptions()
 {
     giveOneWidth(leadingCaptions());
-    QMap<std::pair<qsizetype, qsizetype>, QList<QWidget*>> places;
+    CaptionPlaces places;
+    addRowCaptions(places);
+    std::ranges::for_each(places, giveOneWidth);
+}
+
+void LayoutBox::addRowCaptions(CaptionPlaces& places) const
+{
     for (const LayoutItem* child : shownChildren()) {
         const QList<LayoutItem*> cells =
             child->kind() == LayoutKind::Across ? child->shownChildren() : QList<LayoutItem*>();
         for (qsizetype i = 1; i < cells.size(); ++i)
             places[{cells.size(), i}] << cells[i]->leadingCaptions();
     }
-    std::ranges::for_each(places, giveOneWidth);
 }
 
 LayoutTabs::LayoutTabs(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::move(spec)), m_tabs(new QTabWidget)
@@ -346,11 +351,42 @@ void LayoutTabs::arrange()
     else if (!m_revealed)
         m_tabs->setCurrentIndex(0);
     applySize(*m_frame);
+    alignPages();
     m_arranging = false;
     if (m_announcedPage.isEmpty() && !m_view.isVisible())
         m_announcedPage = currentPage();
     else if (m_announcedPage != currentPage())
         QMetaObject::invokeMethod(this, &LayoutTabs::announcePage, Qt::QueuedConnection);
+}
+
+// Pages of one shape, rows of as many items in the same order, are one form for different things, such as a rating
+// before and after controls: their captions get one width place by place, so that the boxes stand still as the user
+// changes tab. A caption marked as required is wider than the same caption on a page where it is not.
+void LayoutTabs::alignPages()
+{
+    QMap<QList<qsizetype>, QList<const LayoutBox*>> shapes;
+    for (const LayoutItem* page : shownChildren()) {
+        const auto* box = dynamic_cast<const LayoutBox*>(page);
+        if (!box || box->direction() != Qt::Vertical)
+            continue;
+        QList<qsizetype> shape;
+        for (const LayoutItem* row : page->shownChildren())
+            shape << (row->kind() == LayoutKind::Across ? row->shownChildren().size() : 0);
+        if (!shape.isEmpty())
+            shapes[shape] << box;
+    }
+    for (const QList<const LayoutBox*>& pages : std::as_const(shapes)) {
+        if (pages.size() < 2)
+            continue;
+        QList<QWidget*> leading;
+        CaptionPlaces places;
+        for (const LayoutBox* page : pages) {
+            leading << page->leadingCaptions();
+            page->addRowCaptions(places);
+        }
+        giveOneWidth(leading);
+        std::ranges::for_each(places, giveOneWidth);
+    }
 }
 
 /// A tab group that nothing padded holds would draw its bar from the window's edge: it keeps the window's margin

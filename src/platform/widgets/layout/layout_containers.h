@@ -2,6 +2,9 @@
 
 #include "platform/widgets/layout/layout_view.h"
 
+#include <QList>
+#include <QMap>
+
 class QBoxLayout;
 class QLabel;
 class QSplitter;
@@ -9,6 +12,9 @@ class QTabWidget;
 class QToolButton;
 
 namespace quenley {
+
+/// Captions by their place in rows: the number of items of the row, and the item's position in it.
+using CaptionPlaces = QMap<std::pair<qsizetype, qsizetype>, QList<QWidget*>>;
 
 /// A column, a group, or items side by side.
 class LayoutBox : public LayoutItem
@@ -33,11 +39,14 @@ protected:
     }
 
 private:
+    friend class LayoutTabs;
+
     QWidget* makeHeading();
     bool endsInButtons() const;
     void setCollapsed(bool collapsed);
     Qt::Alignment alignmentOf(const LayoutItem& child) const;
     void alignCaptions();
+    void addRowCaptions(CaptionPlaces& places) const;
     void fitPane();
     int firstOpenHeight() const;
 
@@ -65,6 +74,7 @@ protected:
 
 private:
     void announcePage();
+    void alignPages();
 
     QTabWidget* m_tabs;
     QString m_announcedPage;
