@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -399,6 +400,69 @@ TEST_F(TextEditors, APrintedFooterShowsTheDateAsTheUserWritesIt)
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_THAT(pdfText(printed.readAll()).toStdString(),
                 testing::HasSubstr(("Printed on " + QDate::currentDate().toString("yyyy~MM~dd")).toStdString()));
+}
+
+// A table of columns printed from the editor keeps each row on one line: on a landscape page where a portrait one has
+// no room for it, smaller where that is not room enough, down to half its size. The rows of the engagement's timesheet
+// broke over two or three lines at the portrait page's edge, the rules between them too. A line that fits no page even
+// at half size is wrapped at the text's own size, and a narrow text stays portrait.
+TEST_F(TextEditors, AWideTablePrintsWithItsRowsWhole)
+{
+    const auto table = [](int width) {
+        QStringList rows;
+        for (int i = 1; i <= 3; ++i) {
+            const QString start = QString("ROW%1 │").arg(i), end = QString("│ END%1").arg(i);
+            rows << start + QString(" 1,234.56 │").repeated((width - start.size() - end.size()) / 11) + end;
+        }
+        return rows.join('\n');
+    };
+    // Each printed line that holds a row's start, with what it ends in.
+    const auto printedRows = [](const QString& text, QPageLayout::Orientation orientation) {
+        CodeEditor editor("edText");
+        editor.setText(text);
+        QTemporaryDir folder;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("printed.pdf"));
+        printer.setPageOrientation(orientation);
+        TTextPrintout(editor, TPrintSettings(), "Transaction log", printer).Print();
+        QProcess reader;
+        reader.start("pdftotext", {"-layout", folder.filePath("printed.pdf"), "-"});
+        reader.waitForFinished();
+        QStringList rows;
+        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+            if (line.contains("ROW"))
+                rows << line.simplified().section(' ', 0, 0) + "…" + line.simplified().section(' ', -1);
+        }
+        return rows.join(' ').toStdString();
+    };
+    const auto orientationOf = [](const QString& text) {
+        CodeEditor editor("edText");
+        editor.setText(text);
+        QPrinter printer;
+        return TTextPrintout::OrientationFor(editor, TPrintSettings(), printer);
+    };
+
+    EXPECT_EQ(orientationOf(table(160)), QPageLayout::Landscape);
+    EXPECT_EQ(printedRows(table(160), QPageLayout::Landscape), "ROW1…END1 ROW2…END2 ROW3…END3");
+    EXPECT_EQ(printedRows(table(110), QPageLayout::Portrait), "ROW1…END1 ROW2…END2 ROW3…END3")
+        << "printed smaller on the portrait paper that the user chose";
+    EXPECT_EQ(orientationOf(table(60)), QPageLayout::Portrait);
+    EXPECT_EQ(printedRows(table(60), QPageLayout::Portrait), "ROW1…END1 ROW2…END2 ROW3…END3");
+    EXPECT_EQ(orientationOf(table(600)), QPageLayout::Landscape);
+    EXPECT_EQ(printedRows(table(600), QPageLayout::Landscape), "ROW1…│ ROW2…│ ROW3…│") << "wrapped";
+
+    // The editor's preview shows the wide table on a landscape page.
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        ui.expectDialog<TVelEditorsTovoPreview>([&](TVelEditorsTovoPreview& preview) {
+            const QWidget& sheet = UiDriver::find<QWidget>(preview, "Sheet");
+            EXPECT_GT(sheet.width(), sheet.height());
+            ui.trigger(preview, "acClose");
+        });
+        ui.trigger(form, "acPreview");
+        form.close();
+    });
+    editors.Tovo().ViewStream(table(160).toUtf8(), {}, "Report - Transaction log");
 }
 
 // A snippet of blocks goes between the text before the caret and the text after it: at a heading's start, a line

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
+
 namespace quenley {
 
 namespace {
@@ -29,6 +31,29 @@ double Units(double millimetres)
     return millimetres * kUnitsPerMillimetre;
 }
 
+/// A text is printed smaller to fit its lines to the paper down to this share of its size, and no further.
+constexpr double kSmallestFit = 0.5;
+
+/// How wide the widest line is without wrapping, its tabs standing at every eighth column as on the page.
+double WidestLine(const QList<HighlightedLine>& lines, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const HighlightedLine& line : lines) {
+        QString text;
+        for (const QChar c : line.text)
+            text += c == '\t' ? QString(kTabWidth - text.size() % kTabWidth, ' ') : QString(c);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
+}
+
+double NumbersWidth(const TPrintSettings& settings, const QFont& font, int lineCount)
+{
+    const QString widest = QString::number(lineCount + settings.LineOffset) + ": ";
+    return settings.LineNumbers ? QFontMetricsF(font).horizontalAdvance(widest) : 0;
+}
+
 Qt::Alignment AlignmentOf(TPrintAlignment alignment, bool mirrored)
 {
     if (alignment == paCenter)
@@ -46,7 +71,39 @@ TTextPrintout::TTextPrintout(const CodeEditor& editor, const TPrintSettings& set
       FFont(InUnits(editor.options().font)),
       FPaper(printer.pageLayout().fullRect(QPageLayout::Point).size() * kUnitsPerPoint)
 {
-    Paginate(editor.highlightedLines());
+    const QList<HighlightedLine> lines = editor.highlightedLines();
+    FLineCount = int(lines.size());
+    FitToWidth(lines);
+    Paginate(lines);
+}
+
+QPageLayout::Orientation TTextPrintout::OrientationFor(const CodeEditor& editor, const TPrintSettings& settings,
+                                                       const QPrinter& printer)
+{
+    const QList<HighlightedLine> lines = editor.highlightedLines();
+    const QFont font = InUnits(editor.options().font);
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size() * kUnitsPerPoint;
+    const TPrintMargins& margins = settings.Margins;
+    const double room = std::min(paper.width(), paper.height()) - Units(margins.Left + margins.Gutter + margins.Right) -
+                        (settings.LineNumbersInMargin ? 0 : quenley::NumbersWidth(settings, font, int(lines.size())));
+    return WidestLine(lines, font) > room ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void TTextPrintout::FitToWidth(const QList<HighlightedLine>& lines)
+{
+    const QFont full = FFont;
+    const auto room = [this] { return TextArea(1).width() - (FSettings.LineNumbersInMargin ? 0 : NumbersWidth()); };
+    const double widest = WidestLine(lines, FFont);
+    if (widest <= room())
+        return;
+    const int smallest = int(std::ceil(full.pixelSize() * kSmallestFit));
+    // Glyphs do not shrink quite in proportion, so the size steps down until the widest line fits.
+    for (int size = int(std::floor(full.pixelSize() * room() / widest)); size >= smallest; --size) {
+        FFont.setPixelSize(size);
+        if (WidestLine(lines, FFont) <= room())
+            return;
+    }
+    FFont = full;
 }
 
 QSizeF TTextPrintout::PaperInches() const
@@ -61,7 +118,6 @@ QString TTextPrintout::PrinterName() const
 
 void TTextPrintout::Paginate(const QList<HighlightedLine>& lines)
 {
-    FLineCount = int(lines.size());
     const QFontMetricsF metrics(FFont);
     const int rowsPerPage = std::max(int(TextArea(1).height() / metrics.lineSpacing()), 1);
     const double width = TextArea(1).width() - (FSettings.LineNumbersInMargin ? 0 : NumbersWidth());
@@ -101,8 +157,7 @@ QRectF TTextPrintout::TextArea(int page) const
 
 double TTextPrintout::NumbersWidth() const
 {
-    const QString widest = QString::number(FLineCount + FSettings.LineOffset) + ": ";
-    return FSettings.LineNumbers ? QFontMetricsF(FFont).horizontalAdvance(widest) : 0;
+    return quenley::NumbersWidth(FSettings, FFont, FLineCount);
 }
 
 void TTextPrintout::Paint(QPainter& painter, const QRectF& paper, int page) const

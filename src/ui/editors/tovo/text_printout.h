@@ -4,6 +4,7 @@
 #include "ui/editors/tovo/print_settings.h"
 
 #include <QDateTime>
+#include <QPageLayout>
 
 #include <deque>
 
@@ -15,7 +16,13 @@ namespace quenley {
 class TTextPrintout
 {
 public:
+    /// A line wider than the paper's text is wrapped, or cut where the settings say not to wrap, unless the whole text
+    /// fits at half its size or more: then it is printed smaller, so that the rows of a table keep their columns.
     TTextPrintout(const CodeEditor& editor, const TPrintSettings& settings, const QString& title, QPrinter& printer);
+
+    /// Landscape where the widest line needs more room than a portrait page gives it, else portrait.
+    static QPageLayout::Orientation OrientationFor(const CodeEditor& editor, const TPrintSettings& settings,
+                                                   const QPrinter& printer);
 
     int PageCount() const { return int(FPages.size()); }
     QSizeF PaperInches() const;
@@ -32,6 +39,7 @@ private:
         int Piece; ///< Of a wrapped line, from 0.
     };
 
+    void FitToWidth(const QList<HighlightedLine>& lines);
     void Paginate(const QList<HighlightedLine>& lines);
     QRectF TextArea(int page) const;
     double NumbersWidth() const;

@@ -12,6 +12,7 @@
 #include "util/settings/persistent.h"
 
 #include <QPageSetupDialog>
+#include <QPrinter>
 
 namespace quenley {
 
@@ -161,14 +162,24 @@ TTextPrintout TVelEditorsTovoForm::Printout()
     return {Editor, SynEditPrint, PrintTitleOf(windowTitle()), FPrinter.printer()};
 }
 
+void TVelEditorsTovoForm::TurnPaper()
+{
+    if (!FPaperChosen)
+        FPrinter.printer().setPageOrientation(TTextPrintout::OrientationFor(Editor, SynEditPrint, FPrinter.printer()));
+}
+
 void TVelEditorsTovoForm::Print()
 {
-    if (FPrinter.setUp())
-        Printout().Print();
+    TurnPaper();
+    if (!FPrinter.setUp())
+        return;
+    FPaperChosen = true;
+    Printout().Print();
 }
 
 void TVelEditorsTovoForm::Preview()
 {
+    TurnPaper();
     const TTextPrintout printout = Printout();
     TInstance<TVelEditorsTovoPreview> form(printout);
     form.ShowModal();
@@ -176,7 +187,9 @@ void TVelEditorsTovoForm::Preview()
 
 void TVelEditorsTovoForm::SetUpPrinter()
 {
-    QPageSetupDialog(&FPrinter.printer(), this).exec();
+    TurnPaper();
+    if (QPageSetupDialog(&FPrinter.printer(), this).exec() == QDialog::Accepted)
+        FPaperChosen = true;
 }
 
 void TVelEditorsTovoForm::SetUpPage()

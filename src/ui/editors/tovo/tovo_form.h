@@ -41,6 +41,9 @@ private:
     void ShowStatus();
     void SaveAs();
     TTextPrintout Printout();
+    /// Until the user has chosen in a printer's dialog, the paper turns to the text: landscape for lines that a
+    /// portrait page has no room for, such as the rows of a wide table.
+    void TurnPaper();
     void Print();
     void Preview();
     void SetUpPrinter();
@@ -52,6 +55,7 @@ private:
     TEditorDocument FDocument;
     TPrintSettings SynEditPrint;
     PdfPrinter FPrinter{this};
+    bool FPaperChosen = false;
     CodeEditor Editor{"Editor"};
     TEditActions FEdit{Editor};
     QMenuBar FMenus;
