@@ -1,5 +1,6 @@
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
+#include "services/reports/banded_template.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_fixture.h"
 #include "support/database/test_database.h"
@@ -87,6 +88,28 @@ TEST_F(ReportChooser, ACopyChangedInTheDesignerIsTheDefaultAfterARestart)
     });
     all->Delete(*all->FindItem("Copy of Invoice list"));
     EXPECT_THROW(all->Save(), Error) << "the database refuses a reader too";
+}
+
+// The list opens on the default for print, wherever its name sorts, so that Enter previews the report one prints.
+TEST_F(ReportChooser, OpensOnTheDefaultForPrint)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    for (const char* byDefault : {"report9001", "report9002"}) {
+        SCOPED_TRACE(byDefault);
+        const auto report = invoiceList();
+        report->Load();
+        // After the built-in ones, as the stored ones come; first by name.
+        report->Add(std::make_unique<TReportTemplateItem>(*report, 7, "A list of our own",
+                                                          TFrReportTemplate::TemplateType, false));
+        report->SetDefaultForPrint(byDefault);
+        choose(ui, *report, [&](Chooser&, GridDriver& list) {
+            test::UiDriver::settle();
+            EXPECT_THAT(list.rows({"REPORT_NAME"}),
+                        ElementsAre("A list of our own", "Invoice list", "Invoice list (embed)", "Invoice list 2"));
+            EXPECT_EQ(list.current("REPORT_NAME"), report->FindItem("")->Name());
+        });
+    }
 }
 
 TEST_F(ReportChooser, EditModeAddsLoadsAndDeletesUntilItIsCancelled)

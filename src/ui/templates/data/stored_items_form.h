@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -204,11 +205,18 @@ protected:
 private:
     void Fill()
     {
-        const DataSet::Batch batch(mtList);
-        mtList.clear();
-        FItems.clear();
-        if (!mtList.moveTo(FillRows()))
-            mtList.first();
+        RowId chosen = kNoRow;
+        {
+            const DataSet::Batch batch(mtList);
+            mtList.clear();
+            FItems.clear();
+            chosen = FillRows();
+        }
+        // The grid shows the rows by name, so the chosen one may be the first filled and yet not the first shown, and a
+        // grid takes a cursor left on the first row filled for one left nowhere. It is put on that row of the grid.
+        const std::vector<Row> shown = grList.shownRows();
+        const auto found = std::ranges::find_if(shown, [chosen](const Row& row) { return row.id() == chosen; });
+        grList.moveToRow(found == shown.end() ? 0 : int(found - shown.begin()));
     }
 
     void SetEditMode(bool value)
