@@ -23,9 +23,12 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/window_tabs.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
+#include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
 #include "ui/editors/html/html_editor.h"
 #include "ui/editors/office/rich_text_editor.h"
@@ -467,6 +470,21 @@ protected:
         }
     }
 
+    /// A list of templates, until it is edited, stands on the one that prints by default, which it marks.
+    static void expectOnTheDefaultTemplate(QWidget& window)
+    {
+        if (!dynamic_cast<TVelReportTemplatesChooseReportForm*>(&window) ||
+            !UiDriver::action(window, "acEditMode").isVisible())
+            return;
+        GridDriver list(window);
+        int marked = -1;
+        for (int row = 0; row < list->model().rowCount(); ++row) {
+            if (list.style(row, "REPORT_NAME").icon.cacheKey() == icon("print").cacheKey())
+                marked = row;
+        }
+        EXPECT_EQ(list->currentRow(), marked) << "The list stands on " << qPrintable(list.current("REPORT_NAME"));
+    }
+
     void inspect(QWidget& window, const QString& name) const
     {
         QWidget& frame = *window.window();
@@ -481,6 +499,7 @@ protected:
             }
         }
         screenshot(frame, name);
+        expectOnTheDefaultTemplate(window);
         inspectPanels(window, name);
         forEachOtherPage(window, [&](QTabWidget& tabs, int page) {
             const QString pageName = QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page);

@@ -93,9 +93,9 @@ TEST_F(ReportChooser, ACopyChangedInTheDesignerIsTheDefaultAfterARestart)
 // The list opens on the default for print, wherever its name sorts, so that Enter previews the report one prints.
 TEST_F(ReportChooser, OpensOnTheDefaultForPrint)
 {
-    TestServices services;
+    TestServices services(TestServices::Server);
     test::UiDriver& ui = services.ui;
-    for (const char* byDefault : {"report9001", "report9002"}) {
+    for (const char* byDefault : {"report9002", "report9001"}) {
         SCOPED_TRACE(byDefault);
         const auto report = invoiceList();
         report->Load();

@@ -120,6 +120,7 @@ protected:
     {
         TVelTemplateFormSDIRibbon::AfterConstruction();
         SetEditMode(false);
+        ShowChosen();
     }
 
     RowId AddRow(Item& item)
@@ -150,6 +151,7 @@ protected:
     const StoredItemMembers<Item> FMembers;
     const bool FMayEdit;
     bool FEditMode = false;
+    RowId FChosen = kNoRow; ///< What FillRows() put the list on.
     DataSet mtList;
     DataGrid grList;
 
@@ -205,17 +207,22 @@ protected:
 private:
     void Fill()
     {
-        RowId chosen = kNoRow;
         {
             const DataSet::Batch batch(mtList);
             mtList.clear();
             FItems.clear();
-            chosen = FillRows();
+            FChosen = FillRows();
         }
-        // The grid shows the rows by name, so the chosen one may be the first filled and yet not the first shown, and a
-        // grid takes a cursor left on the first row filled for one left nowhere. It is put on that row of the grid.
+        ShowChosen();
+    }
+
+    /// The grid shows the rows by name, so the chosen one may be the first filled and yet not the first shown, and a
+    /// grid takes a cursor left on the first row filled for one left nowhere. It is put on that row of the grid, again
+    /// once the user's layout of the grid is read.
+    void ShowChosen()
+    {
         const std::vector<Row> shown = grList.shownRows();
-        const auto found = std::ranges::find_if(shown, [chosen](const Row& row) { return row.id() == chosen; });
+        const auto found = std::ranges::find_if(shown, [this](const Row& row) { return row.id() == FChosen; });
         grList.moveToRow(found == shown.end() ? 0 : int(found - shown.begin()));
     }
 
