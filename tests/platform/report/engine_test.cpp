@@ -227,6 +227,32 @@ TEST(ReportEngine, ATableExpandsToAlignedHeadingsCellsAndTotals)
     EXPECT_EQ(readTemplate(writeTemplate(table)), table);
 }
 
+// A column of numbers stands right under its heading, as those that a table lists by itself do, unless it says
+// otherwise; texts, dates and ticks keep their place.
+TEST(ReportEngine, ATablesColumnOfNumbersStandsRightUnlessItSaysOtherwise)
+{
+    SampleLedger ledger(1);
+    const Document document = ledger.prepare(page(20, R"(
+        <table source='Invoices'>
+          <column caption='No.' field='NUMBER'/>
+          <column caption='Date' field='ISSUED'/>
+          <column caption='Sum' field='AMOUNT'/>
+          <column caption='As typed' field='AMOUNT' align='left'/>
+          <column caption='Centred' field='AMOUNT' align='center'/>
+          <table source='Lines'><column caption='Count' field='QUANTITY'/></table>
+        </table>)"));
+    ASSERT_THAT(document.problems, testing::IsEmpty());
+    QStringList placed;
+    for (const Block& block : document.pages.front().blocks) {
+        for (const Item& item : block.items) {
+            const Qt::Alignment side = item.look->horizontal;
+            placed << item.plainText() + (side & Qt::AlignRight ? " >" : side & Qt::AlignHCenter ? " =" : " <");
+        }
+    }
+    EXPECT_THAT(placed, ElementsAre("No. <", "Date <", "Sum >", "As typed <", "Centred =", "INV-1 <", "01.01.2024 <",
+                                    "100.25 >", "100.25 <", "100.25 =", "Count >", "1 >", "1 >"));
+}
+
 TEST(ReportEngine, AsksItsDialogBeforeRunning)
 {
     SampleLedger ledger(3);

@@ -25,6 +25,8 @@ public:
         });
         if (m_columns.isEmpty() && catalog && !laidOut)
             m_columns = columnsFor(catalog(table.get("source")));
+        else if (catalog)
+            alignNumbers(catalog(table.get("source")));
         m_indent = m_table.take("indent");
         m_condition = m_table.take("if");
         m_showEmpty = m_table.has("showEmpty") ? m_table.take("showEmpty") : level == 1 ? "true" : "";
@@ -55,6 +57,30 @@ private:
                            .set("align", field.isNumber ? "right" : "");
         }
         return columns;
+    }
+
+    /// A column of a number field that neither it nor its style places stands right, as those listed for the fields
+    /// do: figures are read down their last digits.
+    void alignNumbers(const QList<FieldSummary>& fields)
+    {
+        for (Node& column : m_columns) {
+            if (!column.has("field") || column.has("as") || isPlaced(column))
+                continue;
+            const QString name = column.get("field");
+            if (std::ranges::any_of(fields, [&](const FieldSummary& field) {
+                    return field.isNumber && (quotedName(field.name) == name || field.name == name);
+                }))
+                column.set("align", "right");
+        }
+    }
+
+    /// Whether the column or one of its styles, the default among them, gives it an alignment.
+    bool isPlaced(const Node& column) const
+    {
+        const QStringList styles = QStringList{"default"} + column.get("style").split(' ', Qt::SkipEmptyParts);
+        return column.has("align") || std::ranges::any_of(m_report.childrenOfKind("style"), [&](const Node& style) {
+                   return style.has("align") && styles.contains(style.get("name"));
+               });
     }
 
     Node& add(const QString& kind, const QList<Node>& contents)
