@@ -1,5 +1,6 @@
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
+#include "platform/widgets/theme/theme.h"
 #include "services/reports/banded_template.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_fixture.h"
@@ -108,6 +109,25 @@ TEST_F(ReportChooser, OpensOnTheDefaultForPrint)
             EXPECT_THAT(list.rows({"REPORT_NAME"}),
                         ElementsAre("A list of our own", "Invoice list", "Invoice list (embed)", "Invoice list 2"));
             EXPECT_EQ(list.current("REPORT_NAME"), report->FindItem("")->Name());
+        });
+    }
+}
+
+// A built-in template's row shows itself a shade off the others in every palette, the dark one too.
+TEST_F(ReportChooser, SetsTheBuiltInTemplatesApartInEveryPalette)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    const auto restore = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    for (const QString& palette : Theme::paletteNames()) {
+        SCOPED_TRACE(palette.toStdString());
+        Theme::instance().setPaletteName(palette);
+        const auto report = invoiceList();
+        choose(ui, *report, [&](Chooser& form, GridDriver& list) {
+            const QColor ground = form.palette().color(QPalette::Base);
+            const QColor shade = list.style(list.rowOf("REPORT_NAME", "Invoice list"), "REPORT_NAME").background;
+            EXPECT_GE(std::abs(shade.lightness() - ground.lightness()), 8)
+                << shade.name().toStdString() << " on " << ground.name().toStdString();
         });
     }
 }

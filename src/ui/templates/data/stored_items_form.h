@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/widgets/actions/action.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/templates/base/template_form.h"
 #include "util/procs/colors.h"
 #include "util/procs/text_procs.h"
@@ -108,10 +109,17 @@ protected:
         grid.navigator()
             .style([this](const GridCell& cell, CellStyle& style) {
                 if (cell.row["IS_SYSTEM"].toBool())
-                    style.background = DarkenColor(palette().color(QPalette::Base), 4);
+                    style.background = BuiltInShade(palette().color(QPalette::Base));
             })
             .canEdit([](const GridCell& cell) { return !cell.row["IS_SYSTEM"].toBool(); });
         return grid;
+    }
+
+    /// The ground a shade darker, or on a dark palette, where a shade off near black would leave it as it was, as far
+    /// towards white.
+    static QColor BuiltInShade(const QColor& ground)
+    {
+        return ground.lightnessF() < 0.5f ? mixColors(ground, Qt::white, 0.04) : DarkenColor(ground, 4);
     }
 
     void DoCreate() override { Fill(); }
