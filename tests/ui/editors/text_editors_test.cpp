@@ -403,21 +403,25 @@ TEST_F(TextEditors, APrintedFooterShowsTheDateAsTheUserWritesIt)
 }
 
 // A table of columns printed from the editor keeps each row on one line: on a landscape page where a portrait one has
-// no room for it, smaller where that is not room enough, down to half its size. The rows of the engagement's timesheet
-// broke over two or three lines at the portrait page's edge, the rules between them too. A line that fits no page even
-// at half size is wrapped at the text's own size, and a narrow text stays portrait.
+// no room for it, smaller where that is not room enough, down to half its size; a table wider still goes on with its
+// further columns on pages of their own. The rows of the engagement's timesheet, the transaction log and the VAT logs
+// broke over two or three lines and more at the portrait page's edge, the rules between them too. A text that is no
+// table is wrapped at its own size where it fits no page even at half size, and a narrow text stays portrait.
 TEST_F(TextEditors, AWideTablePrintsWithItsRowsWhole)
 {
-    const auto table = [](int width) {
+    const auto text = [](int width, bool ruled) {
         QStringList rows;
+        if (ruled)
+            rows << "├" + QString(width - 2, '-') + "┤";
         for (int i = 1; i <= 3; ++i) {
             const QString start = QString("ROW%1 │").arg(i), end = QString("│ END%1").arg(i);
             rows << start + QString(" 1,234.56 │").repeated((width - start.size() - end.size()) / 11) + end;
         }
         return rows.join('\n');
     };
-    // Each printed line that holds a row's start, with what it ends in.
-    const auto printedRows = [](const QString& text, QPageLayout::Orientation orientation) {
+    const auto table = [&](int width) { return text(width, true); };
+    // The printed lines, one by one.
+    const auto printed = [](const QString& text, QPageLayout::Orientation orientation) {
         CodeEditor editor("edText");
         editor.setText(text);
         QTemporaryDir folder;
@@ -429,12 +433,27 @@ TEST_F(TextEditors, AWideTablePrintsWithItsRowsWhole)
         QProcess reader;
         reader.start("pdftotext", {"-layout", folder.filePath("printed.pdf"), "-"});
         reader.waitForFinished();
+        return QString::fromUtf8(reader.readAllStandardOutput()).split('\n');
+    };
+    // Each printed line that holds a row's start, with what it ends in.
+    const auto printedRows = [&](const QString& text, QPageLayout::Orientation orientation) {
         QStringList rows;
-        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+        for (const QString& line : printed(text, orientation)) {
             if (line.contains("ROW"))
                 rows << line.simplified().section(' ', 0, 0) + "…" + line.simplified().section(' ', -1);
         }
         return rows.join(' ').toStdString();
+    };
+    // The starts and ends of rows in the order printed.
+    const auto startsAndEnds = [&](const QString& text) {
+        QStringList marks;
+        for (const QString& line : printed(text, QPageLayout::Landscape)) {
+            for (const QString& word : line.simplified().split(' ')) {
+                if (word.startsWith("ROW") || word.startsWith("END"))
+                    marks << word;
+            }
+        }
+        return marks.join(' ').toStdString();
     };
     const auto orientationOf = [](const QString& text) {
         CodeEditor editor("edText");
@@ -450,7 +469,9 @@ TEST_F(TextEditors, AWideTablePrintsWithItsRowsWhole)
     EXPECT_EQ(orientationOf(table(60)), QPageLayout::Portrait);
     EXPECT_EQ(printedRows(table(60), QPageLayout::Portrait), "ROW1…END1 ROW2…END2 ROW3…END3");
     EXPECT_EQ(orientationOf(table(600)), QPageLayout::Landscape);
-    EXPECT_EQ(printedRows(table(600), QPageLayout::Landscape), "ROW1…│ ROW2…│ ROW3…│") << "wrapped";
+    EXPECT_EQ(startsAndEnds(table(600)), "ROW1 ROW2 ROW3 END1 END2 END3")
+        << "the further columns on a page of their own";
+    EXPECT_EQ(startsAndEnds(text(600, false)), "ROW1 END1 ROW2 END2 ROW3 END3") << "a text that is no table wraps";
 
     // The editor's preview shows the wide table on a landscape page.
     ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {

@@ -48,6 +48,21 @@ double WidestLine(const QList<HighlightedLine>& lines, const QFont& font)
     return widest;
 }
 
+/// A table of text draws its rules of dashes, or of box-drawing lines, with junctions where its columns meet: a line
+/// of nothing else, blanks aside, that has a junction and a dash is such a rule.
+bool IsTable(const QList<HighlightedLine>& lines)
+{
+    const auto isBoxDrawing = [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x257F; };
+    return std::ranges::any_of(lines, [&](const HighlightedLine& line) {
+        const QString rule = line.text.trimmed();
+        return std::ranges::all_of(rule,
+                                   [&](QChar c) { return isBoxDrawing(c) || c == '-' || c == '+' || c == ' '; }) &&
+               std::ranges::any_of(rule,
+                                   [&](QChar c) { return (isBoxDrawing(c) && c != QChar(0x2500)) || c == '+'; }) &&
+               std::ranges::any_of(rule, [](QChar c) { return c == '-' || c == QChar(0x2500); });
+    });
+}
+
 double NumbersWidth(const TPrintSettings& settings, const QFont& font, int lineCount)
 {
     const QString widest = QString::number(lineCount + settings.LineOffset) + ": ";
@@ -104,6 +119,13 @@ void TTextPrintout::FitToWidth(const QList<HighlightedLine>& lines)
             return;
     }
     FFont = full;
+    // A wrapped row of a table no longer reads as a row: its columns go on in pages of their own to the right, each
+    // as wide as whole characters fill.
+    if (IsTable(lines)) {
+        const double character = QFontMetricsF(FFont).horizontalAdvance(' ');
+        FBandWidth = std::max(std::floor(room() / character), 1.0) * character;
+        FBands = int(std::ceil(WidestLine(lines, FFont) / FBandWidth));
+    }
 }
 
 QSizeF TTextPrintout::PaperInches() const
@@ -123,7 +145,7 @@ void TTextPrintout::Paginate(const QList<HighlightedLine>& lines)
     const double width = TextArea(1).width() - (FSettings.LineNumbersInMargin ? 0 : NumbersWidth());
     QTextOption option;
     option.setTabStopDistance(metrics.horizontalAdvance(' ') * kTabWidth);
-    option.setWrapMode(FSettings.Wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(FSettings.Wrap && FBands == 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     for (HighlightedLine line : lines) {
         for (QTextLayout::FormatRange& range : line.formats) {
             if (!FSettings.Colors)
@@ -141,6 +163,18 @@ void TTextPrintout::Paginate(const QList<HighlightedLine>& lines)
             FPages.last().append({int(FLines.size()) - 1, piece.lineNumber()});
         }
         layout.endLayout();
+    }
+    // The pages of a table's rows, each followed by those of the same rows' further columns.
+    if (FBands > 1) {
+        QList<QList<TRow>> banded;
+        for (const QList<TRow>& rows : std::as_const(FPages)) {
+            for (int band = 0; band < FBands; ++band) {
+                QList<TRow>& page = banded.emplace_back(rows);
+                for (TRow& row : page)
+                    row.Band = band;
+            }
+        }
+        FPages = std::move(banded);
     }
 }
 
@@ -179,7 +213,14 @@ void TTextPrintout::Paint(QPainter& painter, const QRectF& paper, int page) cons
         if (FSettings.LineNumbers && row.Piece == 0)
             painter.drawText(number, Qt::AlignRight | Qt::TextIncludeTrailingSpaces,
                              QString::number(row.Line + 1 + FSettings.LineOffset) + ": ");
-        FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight());
+        if (FBands > 1) {
+            painter.save();
+            painter.setClipRect(QRectF(number.right(), 0, FBandWidth, FPaper.height()), Qt::IntersectClip);
+            FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight() - QPointF(row.Band * FBandWidth, 0));
+            painter.restore();
+        } else {
+            FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight());
+        }
         number.translate(0, spacing);
     }
     painter.restore();

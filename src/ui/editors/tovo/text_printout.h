@@ -17,7 +17,8 @@ class TTextPrintout
 {
 public:
     /// A line wider than the paper's text is wrapped, or cut where the settings say not to wrap, unless the whole text
-    /// fits at half its size or more: then it is printed smaller, so that the rows of a table keep their columns.
+    /// fits at half its size or more: then it is printed smaller, so that the rows of a table keep their columns. A
+    /// table that does not fit even so keeps its rows unwrapped: its further columns follow on pages of their own.
     TTextPrintout(const CodeEditor& editor, const TPrintSettings& settings, const QString& title, QPrinter& printer);
 
     /// Landscape where the widest line needs more room than a portrait page gives it, else portrait.
@@ -35,8 +36,9 @@ public:
 private:
     struct TRow
     {
-        int Line;  ///< Of the text, from 0.
-        int Piece; ///< Of a wrapped line, from 0.
+        int Line;     ///< Of the text, from 0.
+        int Piece;    ///< Of a wrapped line, from 0.
+        int Band = 0; ///< Of a table too wide for the page: which page's width of its columns, from 0.
     };
 
     void FitToWidth(const QList<HighlightedLine>& lines);
@@ -52,6 +54,8 @@ private:
     QFont FFont;
     QSizeF FPaper;
     int FLineCount = 0;
+    int FBands = 1;
+    double FBandWidth = 0;
     QDateTime FPrinted = QDateTime::currentDateTime();
     std::deque<QTextLayout> FLines;
     QList<QList<TRow>> FPages;
