@@ -89,6 +89,31 @@ TEST_F(ServerTest, EventsArriveOnTheGuiThreadAlsoAfterARestart)
     EXPECT_EQ(lost.size(), 1);
 }
 
+// Several listeners on one connection, as an open engagement and its common data have: each goes on hearing its own
+// events, whether one change posts for one of them or for several at once.
+TEST_F(ServerTest, ListenersOnOneConnectionEachKeepHearingTheirOwnEvents)
+{
+    EventListener first(connection), second(connection), third(connection);
+    Heard heardFirst(first), heardSecond(second), heardThird(third);
+    first.listen({"A", "SHARED"});
+    second.listen({"B", "SHARED"});
+    third.listen({"C"});
+    const std::map<QString, Heard*> hearers{{"A", &heardFirst}, {"B", &heardSecond}, {"C", &heardThird}};
+    const QStringList changes[] = {{"A"},      {"A", "B"}, {"B"}, {"A", "B", "C"}, {"A"}, {"C"},
+                                   {"B", "C"}, {"A", "B"}, {"B"}};
+    for (const QStringList& names : changes) {
+        QString block = "execute block as begin ";
+        for (const QString& name : names)
+            block += "post_event '" + name + "'; ";
+        database.execute(block + "end");
+        for (const QString& name : names)
+            EXPECT_EQ(hearers.at(name)->next(), QStringList{name}) << names.join(',').toStdString();
+    }
+    post(database, "SHARED");
+    EXPECT_EQ(heardFirst.next(), QStringList{"SHARED"});
+    EXPECT_EQ(heardSecond.next(), QStringList{"SHARED"});
+}
+
 TEST_F(ServerTest, WorkLostWithTheConnectionIsNeverCommittedInPart)
 {
     Transaction writer(connection);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace quenley::firebird {
 namespace {
@@ -106,9 +107,18 @@ EventSubscription::~EventSubscription()
     discard(m_request, &Firebird::IEvents::cancel<Status>);
 }
 
+// A request that has been answered is never released. The client library, releasing one, tells the server to cancel
+// a request of the attachment, and the server cancels another that is still waiting, of this subscription or of
+// another: that one is answered empty, and the listener behind it heard nothing more. The answered ones are kept here
+// until the process ends, a few bytes each.
 void EventSubscription::request()
 {
-    m_request.reset();
+    if (m_request) {
+        static std::mutex guard;
+        static std::vector<Firebird::IEvents*> answered;
+        const std::scoped_lock lock(guard);
+        answered.push_back(m_request.release());
+    }
     Status status(m_attachment.get());
     m_request.reset(m_attachment->handle().queEvents(&status, m_mailbox.get(), m_counts.size(),
                                                      reinterpret_cast<const unsigned char*>(m_counts.constData())));
