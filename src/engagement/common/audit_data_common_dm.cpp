@@ -464,6 +464,32 @@ void TAuditDataCommonDM::Reopen(const std::vector<DataSet*>& dataSets)
     }
     if (!FPending.empty())
         Reopen(std::exchange(FPending, {}));
+    if (std::ranges::find(dataSets, &qryAudit) != dataSets.end())
+        FollowParties();
+}
+
+// The engagement's row names its firm and its client. One given another while the engagement is open is read, and
+// its events are heard in place of the former's.
+void TAuditDataCommonDM::FollowParties()
+{
+    if (qryAudit.isEmpty())
+        return;
+    if (qryAudit["CONTRACTOR_ID"] != qryContractor["CONTRACTOR_ID"])
+        LoadContractor();
+    if (qryAudit["ORGANISATION_ID"] != qryOrganisation["ORGANISATION_ID"]) {
+        LoadOrganisation();
+        LoadHeadOffice();
+    }
+    if (FEventsID < 0)
+        return;
+    const QString names = BuildEventNames();
+    if (names == FEventNames)
+        return;
+    IVelDBConnection& connection = VelServices->GetDBConnection();
+    const int previous =
+        std::exchange(FEventsID, connection.RegisterEvent(names, [this](const QString& name) { HandleEvent(name); }));
+    connection.UnregisterEvent(previous);
+    FEventNames = names;
 }
 
 void TAuditDataCommonDM::LoadAll()

@@ -90,6 +90,7 @@ private:
     xml::Document BuildXML(bool withLogo);
     /// Reopens the data sets in one read. A call made while another runs is done once that one returns.
     void Reopen(const std::vector<DataSet*>& dataSets);
+    void FollowParties();
 
     IAuditDataMethod* FMethod;
     qint64 FAuditID = -1;

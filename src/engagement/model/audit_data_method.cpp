@@ -70,9 +70,20 @@ TAuditDataMethod::TAuditDataMethod(qint64 auditID, std::function<void(IAuditData
         ReleaseParts();
         throw;
     }
-    FEvents = VelServices->GetDBConnection().RegisterEvent(
-        QString("AUDIT_BRU_%1,TEAM_CHANGED_%1,CONTRACTOR_BRU_%2").arg(auditID).arg(FContractorID),
-        [this](const QString&) { OnEvent(); });
+    Listen();
+}
+
+// The engagement's own row, its team and its client. The client is the one the row names now, so an engagement given
+// another client while open follows that one, and no longer the one it opened with.
+void TAuditDataMethod::Listen()
+{
+    IVelDBConnection& connection = VelServices->GetDBConnection();
+    const int previous = std::exchange(
+        FEvents, connection.RegisterEvent(
+                     QString("AUDIT_BRU_%1,TEAM_CHANGED_%1,CONTRACTOR_BRU_%2").arg(FAuditID).arg(FContractorID),
+                     [this](const QString&) { OnEvent(); }));
+    connection.UnregisterEvent(previous);
+    FEventsContractorID = FContractorID;
 }
 
 QString AuditCaption(const QString& client, int period, const QString& code)
@@ -145,6 +156,8 @@ void TAuditDataMethod::UpdateData()
     Read(row);
     row.close();
     ReadOptions(read);
+    if (FContractorID != FEventsContractorID && FEvents >= 0)
+        Listen();
 }
 
 void TAuditDataMethod::OnEvent()

@@ -98,6 +98,7 @@ private:
     void EditAs(TMethodEditType layout);
     void CloseEditForm();
     void OnEvent();
+    void Listen();
     QString MakeCaption();
 
     qint64 FAuditID;
@@ -119,6 +120,7 @@ private:
     std::function<void(IAuditDataMethod*)> FOnChanged;
     std::unique_ptr<TVelGUIUpdater> FGUIUpdater;
     int FEvents = -1;
+    qint64 FEventsContractorID = -1;
 };
 
 } // namespace quenley

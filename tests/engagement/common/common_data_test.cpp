@@ -5,11 +5,13 @@
 #include "core/scripts/script_objects.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/archive_settings.h"
+#include "engagement/model/audit_data_method.h"
 #include "engagement/model/audit_data_methods.h"
 #include "services/reports/report_data.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
 #include "support/services/test_services.h"
+#include "util/listeners/gui_updater.h"
 #include "util/templates/mustache_objects.h"
 
 #include <QFile>
@@ -324,6 +326,55 @@ TEST_F(CommonDataOnServer, AnotherUsersChangesReachTheOpenEngagementsData)
                {{"ID", organisationID}});
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return dm.qryOrganisation["ORGANISATION_NAME"].toString() == "Morvell & Co"; }, 10'000));
+}
+
+// A colleague gives the open engagement another client: from then on the engagement and its common data follow that
+// client's changes, and no longer the one it opened with.
+TEST_F(CommonDataOnServer, AnEngagementGivenAnotherClientWhileOpenFollowsThatClient)
+{
+    services.restart("MEMBER");
+    TAuditDataCommonDM& dm = common();
+    auto& open = dynamic_cast<TAuditDataMethod&>(AuditApp->Audits().OpenAudit(auditID));
+    const qint64 other =
+        insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Brennock plc"}}, "CONTRACTOR_ID").toInt64();
+    insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Brennock Freight"}, {"PARENT_ID", other}}, "CONTRACTOR_ID");
+
+    runAs("LEADER", "update AUDIT_AUDITS set CONTRACTOR_ID = :C where AUDIT_ID = :AUDIT_ID", {{"C", other}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open.ContractorID() == other; }, 10'000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dm.qryContractor["CONTRACTOR_NAME"].toString() == "Brennock plc"; }, 10'000))
+        << dm.qryContractor["CONTRACTOR_NAME"].toString().toStdString();
+    EXPECT_EQ(dm.GetCaption("{{cdsContractorSubsidiaries.CONTRACTOR_NAME}}"), "Brennock Freight");
+    EXPECT_TRUE(dm.EventNames().contains("CONTRACTOR_CHANGED_" + QString::number(other)))
+        << dm.EventNames().toStdString();
+    EXPECT_FALSE(dm.EventNames().contains("CONTRACTOR_CHANGED_" + QString::number(clientID)))
+        << dm.EventNames().toStdString();
+
+    // The client's own change, from another program, reaches both.
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_NAME = 'Brennock Holdings' where CONTRACTOR_ID = :C",
+               {{"C", other}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open.ContractorName() == "Brennock Holdings"; }, 10'000))
+        << open.ContractorName().toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dm.qryContractor["CONTRACTOR_NAME"].toString() == "Brennock Holdings"; }, 10'000));
+
+    // The former client's changes tell the engagement nothing any more: its windows are not refreshed for them.
+    int refreshes = 0;
+    struct Counter : IVelGUIUpdaterClient
+    {
+        explicit Counter(int& count) : count(count) {}
+        void UpdateGUI(TVelGUIUpdater&) override { ++count; }
+        int& count;
+    } window(refreshes);
+    open.GUIUpdater().AddClient(window);
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_NAME = 'Hollin Group' where CONTRACTOR_ID = :ID",
+               {{"ID", clientID}});
+    QTest::qWait(1000);
+    EXPECT_EQ(refreshes, 0) << "the former client's change";
+    db.execute("update CRM_CONTRACTORS set CONTRACTOR_VATID = 'GB123' where CONTRACTOR_ID = :C", {{"C", other}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 10'000)) << refreshes;
+    open.GUIUpdater().RemoveClient(window);
+    EXPECT_EQ(open.ContractorName(), "Brennock Holdings");
 }
 
 TEST_F(CommonDataOnServer, AnOrdinaryLoginSeesOnlyTheDataOfItsOwnEngagements)
