@@ -1409,5 +1409,70 @@ TEST_F(OfficeEditors, TheParagraphGroupShowsOnlyTheAlignmentThatTheParagraphHas)
     editors.RichView().EditZStream(stored, "letter.docx");
 }
 
+// Bold, Italic and Underline stand as the text at the caret has them, whatever moved it there: keys, a command undone,
+// a paste.
+TEST_F(OfficeEditors, TheFontGroupFollowsTheTextAtTheCaret)
+{
+    QByteArray stored = CompressStream(convertDocument(
+        "<p><b>Harlow and Finch</b></p><p>Dear client</p><p><i>Private</i> and <u>confidential</u></p>", Html, Docx));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        OfficeSession& session = *form.Editor().session();
+        const auto pressed = [&] {
+            QStringList on;
+            for (const char* name : {"acBold", "acItalic", "acUnderline"}) {
+                if (UiDriver::action(form, name).isChecked())
+                    on << name;
+            }
+            return on.join(' ');
+        };
+        const auto settled = [&] {
+            EXPECT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); }));
+            // The office's reports come a moment after what it carried out.
+            ui.waitUntil([] { return false; }, 400);
+        };
+        form.Editor().setFocus();
+        struct Step
+        {
+            const char* keys;
+            const char* command;
+            const char* expected;
+        };
+        const Step steps[] = {
+            {"Ctrl+Home", nullptr, "acBold"},
+            {"Down", nullptr, ""},
+            {"Right", "acBold", "acBold"},
+            {nullptr, "acUndo", ""},
+            {"Up", nullptr, "acBold"},
+            {"Down", nullptr, ""},
+            {"Down, Right", nullptr, "acItalic"},
+            {"End", nullptr, "acUnderline"},
+            {"Up, End", nullptr, ""},
+            {"Up, Home, Shift+End", nullptr, "acBold"},
+            {"Ctrl+C", nullptr, "acBold"},
+            {"Down, End", nullptr, ""},
+            {"Ctrl+V", nullptr, "acBold"},
+            // The paste undone, the caret keeps the format of what was pasted, as the office has it: what is typed
+            // there is bold, and the bar says so.
+            {nullptr, "acUndo", "acBold"},
+            {"x, Shift+Left", nullptr, "acBold"},
+            {"Home", nullptr, ""},
+        };
+        for (const Step& step : steps) {
+            if (step.keys)
+                ui.press(form.Editor(), step.keys);
+            if (step.command)
+                ui.trigger(form, step.command);
+            settled();
+            EXPECT_TRUE(ui.waitUntil([&] { return pressed() == step.expected; }, 3000))
+                << (step.keys ? step.keys : "") << ' ' << (step.command ? step.command : "") << ": "
+                << pressed().toStdString();
+        }
+        ui.expectMessage("Save changes?", "No");
+        ui.trigger(form, "acClose");
+    });
+    editors.RichView().EditZStream(stored, "letter.docx");
+}
+
 } // namespace
 } // namespace quenley::test
