@@ -339,6 +339,59 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off|0|0|SYSDBA"});
 }
 
+// A finding names a process, a unit of the auditee structure and two of the client's contact persons, and keeps none of
+// them from being deleted: it stays whole, lists them without a name, and is saved as before.
+TEST_F(Findings, AFindingOutlivesTheProcessTheUnitAndTheContactsItNames)
+{
+    const Value client = insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    const Value list = insertRow(db, "NOM_AUDITEE_PROCESSES",
+                                 {{"PROCESSES_CODE", "P"}, {"PROCESSES_NAME", "Processes"}}, "PROCESSES_ID");
+    const Value structure = insertRow(db, "NOM_AUDITEE_STRUCTURES",
+                                      {{"STRUCTURE_CODE", "S"}, {"STRUCTURE_NAME", "Structure"}}, "STRUCTURE_ID");
+    const Params parties{{"P", insertRow(db, "NOM_AUDITEE_PROCESS_ITEMS",
+                                         {{"PROCESS_NAME", "Purchasing"}, {"PROCESSES_ID", list}}, "PROCESS_ID")},
+                         {"U", insertRow(db, "NOM_AUDITEES",
+                                         {{"AUDITEE_NAME", "Warehouse"}, {"STRUCTURE_ID", structure}}, "AUDITEE_ID")},
+                         {"R", insertRow(db, "CRM_CONTRACTOR_EMPLOYEES",
+                                         {{"EMPLOYEE_NAME", "Ada Brook"}, {"CONTRACTOR_ID", client}}, "EMPLOYEE_ID")},
+                         {"M", insertRow(db, "CRM_CONTRACTOR_EMPLOYEES",
+                                         {{"EMPLOYEE_NAME", "Tom Hale"}, {"CONTRACTOR_ID", client}}, "EMPLOYEE_ID")}};
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, null, "
+               "0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, :P, :U, null, :R, :M, 1)",
+               Params(parties).set("I", paperID).set("A", auditID));
+    const auto listed = [&] {
+        TAuditDataAscertainments& findings = findingsOfB11();
+        findings.Load();
+        DataSet& list = findings.DM().fbdsAscertainments;
+        QStringList names;
+        for (const char* column : {"ASCERTAINMENT_TITLE", "PROCESS_NAME", "AUDITEE_STRUCTURE_NAME",
+                                   "RESPONSIBLE_PERSON_NAME", "AREA_MANAGER_NAME"})
+            names << (list[column].isNull() ? "-" : list[column].toString());
+        return names.join('|');
+    };
+    EXPECT_EQ(listed(), "Cut-off|Purchasing|Warehouse|Ada Brook|Tom Hale");
+
+    for (const auto& [table, key, name] :
+         {std::tuple{"NOM_AUDITEE_PROCESS_ITEMS", "PROCESS_ID", "P"}, std::tuple{"NOM_AUDITEES", "AUDITEE_ID", "U"},
+          std::tuple{"CRM_CONTRACTOR_EMPLOYEES", "EMPLOYEE_ID", "R"},
+          std::tuple{"CRM_CONTRACTOR_EMPLOYEES", "EMPLOYEE_ID", "M"}})
+        EXPECT_NO_THROW(db.execute(QString("delete from %1 where %2 = :ID").arg(table, key), {{"ID", parties[name]}}))
+            << table;
+    EXPECT_EQ(listed(), "Cut-off|-|-|-|-");
+
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        ui.type(dialog, "ASCERTAINMENT_TITLE", "Cut-off of sales");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(frame, "acEdit");
+    ui.verify();
+    window.close();
+    EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off of sales|0|0|SYSDBA"});
+}
+
 // Two of three findings chosen go after one question that counts them; the third stays.
 TEST_F(Findings, TheFindingsChosenTogetherGoAfterOneQuestion)
 {
