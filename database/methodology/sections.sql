@@ -211,19 +211,29 @@ begin
     where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID and ACCESS_LEVEL = 0;}
 end
 
--- Adds the section when it has no row.
+-- Adds the section when it has no row. CHANGED_COLUMNS names what a stored row takes of the arguments, so that an
+-- editor that changes one of them leaves what a colleague stored meanwhile in the others: 1 the code, 2 the name, 4 the
+-- description, 8 visible, 16 active, 32 the namespace, UID and revision; null takes them all.
 @rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_STEP_MD
-create procedure UPDATE_STEP_MD (@step_arguments())
+create procedure UPDATE_STEP_MD (@step_arguments(), CHANGED_COLUMNS integer = null)
 as
+declare TAKE integer;
 begin
+    TAKE = coalesce(CHANGED_COLUMNS, 63);
     -- A section under the ID of a methodology's root would take the root's place. Only a generator value that a
     -- restarted server gives out again leads here, and then the save fails whole.
     {method: if (PARENT_ID is not null and exists (select 1 from AUDIT_STRUCTURES where STRUCTURE_ID = :STEP_ID)) then
         exception ERRINCORRECTOPERATION;}
     update AUDIT_STEPS
-    set STEP_SHIF = :STEP_SHIF, STEP_NAME = :STEP_NAME, STEP_NO = iif(:STEP_NO = -1, STEP_NO, :STEP_NO),
-        STEP_VISIBLE = :STEP_VISIBLE, STEP_ACTIVE = :STEP_ACTIVE, STEP_DESC = :STEP_DESC, NAMESPACE_ID = :NAMESPACE_ID,
-        STEP_UID = :STEP_UID, STEP_REV = :STEP_REV
+    set STEP_SHIF = iif(bin_and(:TAKE, 1) = 0, STEP_SHIF, :STEP_SHIF),
+        STEP_NAME = iif(bin_and(:TAKE, 2) = 0, STEP_NAME, :STEP_NAME),
+        STEP_NO = iif(:STEP_NO = -1, STEP_NO, :STEP_NO),
+        STEP_DESC = iif(bin_and(:TAKE, 4) = 0, STEP_DESC, :STEP_DESC),
+        STEP_VISIBLE = iif(bin_and(:TAKE, 8) = 0, STEP_VISIBLE, :STEP_VISIBLE),
+        STEP_ACTIVE = iif(bin_and(:TAKE, 16) = 0, STEP_ACTIVE, :STEP_ACTIVE),
+        NAMESPACE_ID = iif(bin_and(:TAKE, 32) = 0, NAMESPACE_ID, :NAMESPACE_ID),
+        STEP_UID = iif(bin_and(:TAKE, 32) = 0, STEP_UID, :STEP_UID),
+        STEP_REV = iif(bin_and(:TAKE, 32) = 0, STEP_REV, :STEP_REV)
     where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID);
     if (row_count = 0) then
         execute procedure ADD_STEP({audit: AUDIT_ID,} STEP_ID, STEP_SHIF, STEP_NAME, STEP_NO, PARENT_ID, STEP_VISIBLE,

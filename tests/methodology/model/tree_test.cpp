@@ -250,6 +250,28 @@ TEST_P(SectionTree, StoresEveryValueOfSectionsAndItems)
     EXPECT_EQ(method->FindStepIDNS(77, "firm.example"), -1);
 }
 
+TEST_P(SectionTree, AnEditorChangesOnlyWhatItChangesOfASectionThatAColleagueChangedMeanwhile)
+{
+    // Two editors have the methodology open; each changes another value of one section, in turn, through the
+    // section's setters and through its dialog, which takes all the details back.
+    const auto colleague = reopened();
+    TStepNode& theirs = sectionWithCode(*colleague, "C");
+    TStepNode& mine = section("C");
+    mine.SetName("Completion");
+    theirs.SetDescription("What the partner signs");
+    mine.SetVisible(false);
+    TStepDetails details = theirs.Details();
+    details.Shif = "C9";
+    theirs.SetDetails(details);
+    mine.SetActive(false);
+
+    const Value stored = db.scalar("select STEP_SHIF || '|' || STEP_NAME || '|' || coalesce(STEP_DESC, '') || '|' || "
+                                   "STEP_VISIBLE || '|' || STEP_ACTIVE from " +
+                                       table("AUDIT_STEPS") + " where STEP_ID = :S",
+                                   {{"S", mine.ID()}});
+    EXPECT_EQ(stored.toString(), QString("C9|Completion|What the partner signs|0|0"));
+}
+
 TEST_P(SectionTree, GoesBackWithTheDatabaseWhenASaveFails)
 {
     const QPointer<TBasicStepItem> deleted = &item("B11");

@@ -17,8 +17,9 @@ constexpr int kShifLength = 20;
 constexpr int kNameLength = 255;
 constexpr int kDescriptionLength = 4096;
 
+// CHANGED_COLUMNS: what a stored row takes of the values, null for all of them (bits as ChangedColumns gives them).
 const Sql kSaveStep{"execute procedure UPDATE_%as%STEP_MD(%audit_value% :STEP_ID, :SHIF, :NAME, :STEP_NO, :PARENT_ID,"
-                    " :VISIBLE, :IS_ACTIVE, :DESCRIPTION, :NAMESPACE_ID, :UID, :REVISION)",
+                    " :VISIBLE, :IS_ACTIVE, :DESCRIPTION, :NAMESPACE_ID, :UID, :REVISION, :CHANGED_COLUMNS)",
                     BothModes()};
 const Sql kPlaceStep{"update %tm%AUDIT_STEPS set STEP_NO = :STEP_NO"
                      " where STEP_ID = :STEP_ID and STEP_NO is distinct from :STEP_NO %and_audit%",
@@ -124,19 +125,32 @@ void TStepNode::SetActive(bool value)
 
 void TStepNode::ChangeRow(const TRow& row)
 {
-    if (row != FRow)
-        SetRow(row);
+    if (row == FRow)
+        return;
+    // Only what changed: the rest of the row as this editor read it may be older than what a colleague stored since.
+    const TStepDetails& was = FRow.Details;
+    const TStepDetails& is = row.Details;
+    const int changed =
+        (was.Shif != is.Shif ? 1 : 0) | (was.Name != is.Name ? 2 : 0) | (was.Description != is.Description ? 4 : 0) |
+        (FRow.Visible != row.Visible ? 8 : 0) | (FRow.Active != row.Active ? 16 : 0) |
+        (was.NameSpaceID != is.NameSpaceID || was.UID != is.UID || was.Revision != is.Revision ? 32 : 0);
+    StoreRow(row, changed);
 }
 
 void TStepNode::SetRow(TRow row)
 {
+    StoreRow(std::move(row), std::nullopt);
+}
+
+void TStepNode::StoreRow(TRow row, std::optional<int> changedColumns)
+{
     CheckFits(row.Details);
     SaveScope save(Store().Work());
     Store().Work().onRollback(this, [this, old = std::exchange(FRow, row)] { FRow = old; });
-    SaveCurrent();
+    SaveCurrent(changedColumns);
 }
 
-void TStepNode::SaveCurrent()
+void TStepNode::SaveCurrent(std::optional<int> changedColumns)
 {
     // -1 leaves a stored section where it is and puts a new one last.
     const bool alone = FParent && FParent->FChildren.Count() == 1;
@@ -150,7 +164,8 @@ void TStepNode::SaveCurrent()
                                 {"DESCRIPTION", Description()},
                                 {"NAMESPACE_ID", Value::idOrNull(NameSpaceID())},
                                 {"UID", Value::idOrNull(UID())},
-                                {"REVISION", Value::idOrNull(Revision())}});
+                                {"REVISION", Value::idOrNull(Revision())},
+                                {"CHANGED_COLUMNS", changedColumns ? Value(*changedColumns) : Value()}});
 }
 
 void TStepNode::Save()

@@ -4,6 +4,7 @@
 #include "methodology/model/tree/step_items.h"
 
 #include <functional>
+#include <optional>
 
 namespace quenley {
 
@@ -146,11 +147,14 @@ private:
     TFetched Fetch(bool whole);
     void Fill(TFetched& rows);
     void LoadAll(TFetched& rows, bool loadDetails);
+    /// Stores of the row only the columns that differ from what this section holds.
     void ChangeRow(const TRow& row);
+    void StoreRow(TRow row, std::optional<int> changedColumns);
     TStepNode& NewChild(qint64 id, int position);
     void Adopt(std::unique_ptr<TStepNode> node, int position);
     TStepNode& AddStored(TRow row, qint64 id, int position);
-    void SaveCurrent();
+    /// Inserts or updates the row; of a stored row only the columns given, or all of them.
+    void SaveCurrent(std::optional<int> changedColumns = std::nullopt);
     void SaveChildOrder();
 
     TAuditMethod& FMethod;
