@@ -97,12 +97,16 @@ create table ${ITEMS} (
     PRODUCT_NOTE     varchar(255)
 );
 
+-- A reader of committed rows may miss the document's row at the moment that another user's change of it is taken
+-- back: the line is then refused as a change at the same moment, never stored without its amount or at the one sent.
 create trigger ${ITEMS}_PRICE for ${ITEMS} before insert or update position 1
 as
 begin
     select FDOCS_LINE_SUM(PRICELIST_ID, ${DATE}, new.PRODUCT_ID, new.PRODUCT_QTY) from ${DOCS}
     where ${KEY} = new.${KEY}
     into new.PRODUCT_SUM;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights Contractors @writes ${ITEMS}

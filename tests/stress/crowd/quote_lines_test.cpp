@@ -1,0 +1,116 @@
+#include "platform/data/errors.h"
+#include "support/app/test_app.h"
+#include "support/sample/sample_rows.h"
+
+#include <QDateTime>
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// Lines added to a quote while colleagues save the quote itself, some of their saves meeting each other's and taken
+// back: every line is stored at the server's price, or refused and told as a change at the same moment. A reader of
+// committed rows may miss the quote's row just as a save of it is taken back, and the line was then stored without
+// its amount, or at the one that its writer sent.
+
+namespace quenley::test::crowd {
+namespace {
+
+TEST(QuoteLines, AddedWhileColleaguesSaveTheQuoteArePricedOrRefused)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const qint64 seller = app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.addUser("BEN", {{"Contractors", aclWrite}});
+    const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    const Value product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
+                                    "returning PRODUCT_ID");
+    const Value version = db.scalar("insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME, "
+                                    "VERSION_VALID_FROM) values (0, '2026', '2026-01-01') returning VERSION_ID");
+    db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, 40)",
+               {{"P", product}, {"V", version}});
+    const Value quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE, "
+                                  "PRICELIST_ID) values ('2026-03-02', :C, :E, 0, 0) returning QUOTE_ID",
+                                  {{"C", client}, {"E", seller}});
+    app.stop();
+    db.admin().close();
+
+    // Each on a connection of its own, as each user's program has, the quote's window and its lines' statements.
+    std::atomic<bool> stop = false;
+    std::atomic<int> saves = 0, refusedSaves = 0, lines = 0, refusedLines = 0;
+    std::mutex told;
+    QStringList unexpected;
+    const auto failed = [&](const char* what, const std::exception& error) {
+        const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+        if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
+                        refusal->message().contains("ChangedByAnotherUser")))
+            return true;
+        const std::lock_guard lock(told);
+        unexpected << QString(what) + ": " + error.what();
+        return false;
+    };
+    const auto saving = [&] {
+        Connection connection(db.options("ANNA"));
+        for (int number = 0; !stop; ++number) {
+            Transaction save(connection);
+            try {
+                save.scalar(SqlText::dynamic("update VIEW_FDOCS_QUOTES set QUOTE_DATE = '2026-03-02', CONTRACTOR_ID = "
+                                             ":C, QUOTE_NOTES = :V, QUOTE_STATE = :STATE, PRICELIST_ID = 0 where "
+                                             "QUOTE_ID = :Q returning APPROVED_BY"),
+                            {{"C", client}, {"V", QString::number(number)}, {"Q", quote}, {"STATE", 1 + number % 2}});
+                save.commit();
+                ++saves;
+            } catch (const std::exception& error) {
+                if (failed("save", error))
+                    ++refusedSaves;
+            }
+        }
+    };
+    const auto adding = [&] {
+        Connection connection(db.options("BEN"));
+        // A caller's amount is never what is stored.
+        const qint64 end = QDateTime::currentMSecsSinceEpoch() + 30'000;
+        for (int number = 0; QDateTime::currentMSecsSinceEpoch() < end; ++number) {
+            Transaction save(connection);
+            try {
+                save.execute(
+                    SqlText::dynamic("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, "
+                                     "PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, PRODUCT_NOTE) values (:Q, 1, "
+                                     ":P, 2, 0, 1, 'line')"),
+                    {{"Q", quote}, {"P", product}});
+                save.commit();
+                ++lines;
+            } catch (const std::exception& error) {
+                if (failed("line", error))
+                    ++refusedLines;
+            }
+        }
+        stop = true;
+    };
+    std::vector<std::thread> users;
+    for (int user = 0; user < 3; ++user) {
+        users.emplace_back(saving);
+        users.emplace_back(adding);
+    }
+    for (std::thread& user : users)
+        user.join();
+
+    Connection check(db.options());
+    std::cout << saves << " saves of the quote stored and " << refusedSaves << " refused, " << lines
+              << " lines stored and " << refusedLines << " refused" << std::endl;
+    EXPECT_THAT(unexpected, testing::IsEmpty());
+    Transaction& read = check.defaultTransaction();
+    EXPECT_EQ(read.scalar(Sql{"select count(*) from FDOCS_QUOTE_ITEMS"}).toInt(), int(lines));
+    // Their amounts but the server's, 80 each, as "amount×lines".
+    EXPECT_EQ(read.scalar(Sql{"select list(AMOUNT || '×' || LINES, ' ') from (select coalesce(cast(PRODUCT_SUM as "
+                              "varchar(20)), 'none') as AMOUNT, count(*) as LINES from FDOCS_QUOTE_ITEMS where "
+                              "PRODUCT_SUM is distinct from 80 group by 1)"})
+                  .toString(),
+              QString());
+    EXPECT_GT(refusedSaves, 0) << "no save of the quote met another's";
+}
+
+} // namespace
+} // namespace quenley::test::crowd
