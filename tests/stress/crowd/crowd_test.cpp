@@ -19,8 +19,9 @@
 // papers, its trial balance, its materiality, a paper's informational misstatement, its risk register, control
 // activities and findings, a public task, workflow runs over the engagement and their repeats, a paper mailed to the
 // client, the client's quote, its lines and orders for the engagement, a sample over the journal and new samples, the
-// workbook of a lead schedule, their time on the engagement and their calendars, a member who may only read and one
-// who is denied the engagement.
+// workbook of a lead schedule, their time on the engagement and their calendars, and beside it the firm's methodology,
+// its year plan, the task of the engagement's plan, the client's record and contact person and an employee's record,
+// leave and working hours; a member who may only read and one who is denied the engagement.
 // Afterwards every write that a program reported as stored is there, unless a later one replaced it, every write that
 // did not happen was told to its user, the marks bear the names of those who set them, the two who may not write wrote
 // nothing, the denied one read nothing, and nobody moved a colleague's event. A run in which no write met another's
@@ -133,17 +134,21 @@ protected:
         };
         sharedQuestion = addQuestion(0, "Going concern?");
         // Everyone records time and keeps a calendar, so that the server's own checks meet those who may not write.
-        const std::map<QString, TACLType> auditor{{"Audits", aclWrite},    {"Contractors", aclWrite},
-                                                  {"AuditEdit", aclWrite}, {"PMTasks", aclWrite},
-                                                  {"Timesheet", aclWrite}, {"PMEvents", aclWrite}};
         const std::map<QString, TACLType> worker{
             {"Audits", aclWrite}, {"PMTasks", aclWrite}, {"Timesheet", aclWrite}, {"PMEvents", aclWrite}};
-        // Those who write sell the firm's work too; the reader and the denied member may not.
-        std::map<QString, TACLType> seller = worker;
-        seller["Contractors"] = aclWrite;
+        // Those who write sell the firm's work too, keep its clients and people, plan its year and edit its
+        // methodology; the reader may read those, the denied member not even that.
+        std::map<QString, TACLType> seller = worker, reader = worker;
+        for (const char* code : {"Contractors", "Methods", "Planning", "HR"}) {
+            seller[code] = aclWrite;
+            reader[code] = aclRead;
+        }
+        std::map<QString, TACLType> auditor = seller;
+        auditor["AuditEdit"] = aclWrite;
         for (const Member& member : team) {
             employees[member.login] = app.addUser(member.login, member.level >= aalFull         ? auditor
                                                                 : member.level >= aalController ? seller
+                                                                : member.level >= aalRead       ? reader
                                                                                                 : worker);
             ownQuestions[member.login] = addQuestion(int(ownQuestions.size()) + 1, "Asked of " + member.login);
         }
@@ -193,6 +198,7 @@ protected:
                                {{"E", employees["LEADER"]}})
                          .toInt64();
         addRisksTimeAndEvents();
+        addPlansRecordsAndMethodology(methodID);
         // LEADER leads the team from now on: the runs of the workflow are his. The engagement is the client's, whose
         // orders name it.
         db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E, CONTRACTOR_ID = :C where AUDIT_ID = :A",
@@ -299,6 +305,74 @@ protected:
         }
     }
 
+    /// The year plan's week and totals of an entity that everyone plans, the task of the engagement's plan that the
+    /// manager made for the leader, the client's contact person, an employee of the office with her leave and position,
+    /// and the section and the item of the methodology that everyone edits.
+    void addPlansRecordsAndMethodology(qint64 methodID)
+    {
+        const Value universe = db.scalar("insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME) values ('U', "
+                                         "'The firm') returning UNIVERSE_ID");
+        entity = db.scalar("insert into NOM_AUDITED_ENTITIES (ENTITY_CODE, ENTITY_NAME, IS_GROUP, UNIVERSE_ID) values "
+                           "('E1', 'Stores', 0, :U) returning ENTITY_ID",
+                           {{"U", universe}})
+                     .toInt64();
+        yearPlan = db.scalar("insert into RA_PLANS (PLAN_CODE, PLAN_NAME, PLAN_YEAR) values ('P', 'Year plan', 2026) "
+                             "returning PLAN_ID")
+                       .toInt64();
+        db.execute("insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) values "
+                   "(:P, :E, 108, 0)",
+                   {{"P", yearPlan}, {"E", entity}});
+        strategicPlan = db.scalar("insert into RA_STRATEGIC_PLAN (SPLAN_NAME, SPLAN_YEAR, SPLAN_PERIOD_YEARS) values "
+                                  "('Three years', 2026, 3) returning SPLAN_ID")
+                            .toInt64();
+        db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT) "
+                   "values (:P, :E, 0, 40)",
+                   {{"P", strategicPlan}, {"E", entity}});
+        db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, HOURS_TYPE) "
+                   "values (:P, :E, 10, 8, 0)",
+                   {{"P", yearPlan}, {"E", entity}});
+        planTask = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_STATUS, CREATOR_ID, ASSIGNEE_ID) values "
+                             "('Walkthrough', 1, :C, :L) returning TASK_ID",
+                             {{"C", employees["MANAGER"]}, {"L", employees["LEADER"]}})
+                       .toInt64();
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 9000)",
+                   {{"T", planTask}, {"A", auditID}});
+        contact = insertRow(db, "CRM_CONTRACTOR_EMPLOYEES",
+                            {{"CONTRACTOR_ID", client}, {"EMPLOYEE_NAME", "Ruth Calder"}}, "EMPLOYEE_ID")
+                      .toInt64();
+        staff = insertRow(db, "EMPLOYEE", {{"EMPLOYEE_FIRSTNAME", "Office"}, {"EMPLOYEE_LASTNAME", "Manager"}},
+                          "EMPLOYEE_ID")
+                    .toInt64();
+        const Value leaveType = insertRow(db, "HR_PLANNED_LEAVE", {{"LEAVE_NAME", "Annual leave"}}, "LEAVE_ID");
+        leave = insertRow(db, "EMPLOYEE_LEAVE",
+                          {{"EMPLOYEE_ID", staff},
+                           {"LEAVE_ID", leaveType},
+                           {"LEAVE_BEGIN", QDate(2026, 4, 6)},
+                           {"LEAVE_END", QDate(2026, 4, 10)},
+                           {"LEAVE_NOTE", "Spring"}},
+                          "EMPLLEAVE_ID")
+                    .toInt64();
+        position = insertRow(db, "EMPLOYEE_POSITIONS", {{"EMPLOYEE_ID", staff}, {"WORK_HOURS", 8}}, "EMPPOSITION_ID")
+                       .toInt64();
+        // The sample is the only methodology.
+        section = db.scalar("select STEP_ID from AUDIT_STEPS where STEP_SHIF = 'C'").toInt64();
+        const auto sectionColumn = [&](const QString& column) {
+            const Value value =
+                db.scalar("select " + column + " from AUDIT_STEPS where STEP_ID = :S", {{"S", section}});
+            return value.isNull() || value.toString().isEmpty() ? QString("-") : value.toString();
+        };
+        initialSection = {sectionColumn("STEP_NAME"), sectionColumn("STEP_DESC")};
+        initialVisible = sectionColumn("STEP_VISIBLE");
+        item =
+            db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where STEP_ID = :S and ITEM_SHIF = 'C1'", {{"S", section}})
+                .toInt64();
+        initialItem = db.scalar("select ITEM_NAME from AUDIT_STEP_ITEMS where ITEM_ID = :I", {{"I", item}}).toString();
+        methodology = methodID;
+        initialLibrary =
+            db.scalar("select STRUCTURE_NAME from AUDIT_STRUCTURES where STRUCTURE_ID = :M", {{"M", methodID}})
+                .toString();
+    }
+
     /// What the worker needs beyond the papers, as NAME=KEY pairs.
     QString areasOf(const Member& member)
     {
@@ -318,7 +392,19 @@ protected:
                            "PRODUCT=" + QString::number(product),
                            "SAMPLE=" + QString::number(sample),
                            "JOURNAL_ROW=" + QString::number(journalRow),
-                           "LEADSCHEDULE=" + QString::number(leadSchedule)}
+                           "LEADSCHEDULE=" + QString::number(leadSchedule),
+                           "METHOD=" + QString::number(methodology),
+                           "SECTION=" + QString::number(section),
+                           "ITEM=" + QString::number(item),
+                           "YEAR_PLAN=" + QString::number(yearPlan),
+                           "STRATEGIC_PLAN=" + QString::number(strategicPlan),
+                           "ENTITY=" + QString::number(entity),
+                           "PLAN_TASK=" + QString::number(planTask),
+                           "ASSIGNEE=" + QString::number(employees["LEADER"]),
+                           "CONTACT=" + QString::number(contact),
+                           "STAFF=" + QString::number(staff),
+                           "LEAVE=" + QString::number(leave),
+                           "POSITION=" + QString::number(position)}
             .join(',');
     }
 
@@ -344,12 +430,16 @@ protected:
                             {{"A", auditID}});
     }
 
-    /// Of each name of a quote's line, an order or a sample of the engagement, what was stored under it.
+    /// Of each name of a quote's line, an order, a sample of the engagement or a contact person, what was stored under
+    /// it.
     const std::map<QString, Value>& addedByName(const QString& kind)
     {
         if (kind == "quoteline")
             return storedByName("select PRODUCT_NOTE, list(PRODUCT_QTY || ' ' || PRODUCT_SUM) from FDOCS_QUOTE_ITEMS "
                                 "group by PRODUCT_NOTE");
+        if (kind == "addcontact")
+            return storedByName("select EMPLOYEE_NAME, list(CONTRACTOR_ID) from CRM_CONTRACTOR_EMPLOYEES "
+                                "group by EMPLOYEE_NAME");
         if (kind == "order")
             return storedByName("select ORDER_TITLE, list(ENGAGEMENT_ID || ' ' || CONTRACTOR_ID || ' ' || EMPLOYEE_ID) "
                                 "from FDOCS_ORDERS group by ORDER_TITLE");
@@ -387,6 +477,11 @@ protected:
     qint64 misstatedPaper = -1, workflow = -1, mailedPaper = -1, quote = -1, product = -1;
     qint64 sample = -1, journalRow = -1, leadSchedule = -1;
     std::map<QString, qint64> ownRecords, ownEvents;
+    qint64 entity = -1, yearPlan = -1, strategicPlan = -1, planTask = -1, contact = -1, staff = -1, leave = -1,
+           position = -1;
+    qint64 methodology = -1, section = -1, item = -1;
+    std::pair<QString, QString> initialSection;
+    QString initialItem, initialVisible, initialLibrary;
     std::map<QString, qint64> employees;
     std::unique_ptr<Connection> check;
     /// What storedByName read, by its statement: the workers have ended when it is read.
@@ -436,7 +531,7 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     }
     std::map<QString, std::vector<const Write*>> byTarget;
     std::map<QString, int> outcomes;
-    std::vector<const Write*> reads;
+    std::vector<const Write*> reads, planReads;
     // What was tried on each target, as "kind target": values of different kinds or targets may be alike, as a lead
     // schedule's version and an amount of materiality, or the minute of one's own event and of the leader's.
     std::map<QString, std::set<QString>> trespasses;
@@ -449,6 +544,12 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             ++outcomes[write.kind + ' ' + write.outcome.section(' ', 0, 0)];
             if (write.outcome.startsWith("error"))
                 ADD_FAILURE() << write.login.toStdString() << " mail: " << write.outcome.toStdString();
+            continue;
+        }
+        if (write.kind == "planread") {
+            planReads.push_back(&write);
+            if (write.outcome.startsWith("error"))
+                ADD_FAILURE() << write.login.toStdString() << " read the plan: " << write.outcome.toStdString();
             continue;
         }
         if (write.kind == "read") {
@@ -473,9 +574,13 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             // What they write through a procedure, a completion and a lead schedule's workbook are refused aloud, so
             // that their being stored is seen at once, even when a writer's value comes after it; the leader's time
             // record stays his, and an answer and a note stay as they were, without a word.
-            static const std::set<QString> refusedAloud{"balance",   "complete",     "control",     "finding",
-                                                        "infoerror", "leadschedule", "materiality", "risk",
-                                                        "run",       "sample",       "samplemark"};
+            // So are their writes of the methodology, the year plan, the client's and the employee's records, which
+            // they may at most read; the plan's task, which the denied member does not see, may be dropped unseen.
+            static const std::set<QString> refusedAloud{
+                "balance", "complete", "control", "finding",     "infoerror", "leadschedule", "materiality",
+                "risk",    "run",      "sample",  "samplemark",  "section",   "sectiondesc",  "sectionvisible",
+                "item",    "yearplan", "client",  "clientphone", "street",    "contact",      "staffphone",
+                "leave",   "hours",    "library", "strategic",   "addcontact"};
             if (refusedAloud.contains(write.kind)) {
                 EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.kind.toStdString() << " "
                                            << write.target.toStdString();
@@ -504,11 +609,36 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         else
             EXPECT_EQ(found, none) << name.toStdString() << " was refused, yet stored";
     };
+    // The rows that one column of holds what the last write gave it, by its key.
+    const std::map<QString, std::pair<QString, QString>> plainKinds{
+        {"section", {"select STEP_NAME from AUDIT_STEPS where STEP_ID = :I", initialSection.first}},
+        {"sectiondesc", {"select nullif(STEP_DESC, '') from AUDIT_STEPS where STEP_ID = :I", initialSection.second}},
+        {"sectionvisible", {"select STEP_VISIBLE from AUDIT_STEPS where STEP_ID = :I", initialVisible}},
+        {"item", {"select ITEM_NAME from AUDIT_STEP_ITEMS where ITEM_ID = :I", initialItem}},
+        // The crowd's year plan is the only one.
+        {"yearplan",
+         {"select PLANNED_HOURS from AUDITED_ENTITY_WEEK_PLAN where ENTITY_ID = :I and PLAN_WEEK = 10", "8"}},
+        {"library", {"select STRUCTURE_NAME from AUDIT_STRUCTURES where STRUCTURE_ID = :I", initialLibrary}},
+        {"strategic",
+         {"select HOURS_FOR_AUDIT from AUDITED_ENTITY_STRATEGIC_PLAN where ENTITY_ID = :I and YEAR_OFFSET = 0", "40"}},
+        {"plantask", {"select TASK_TITLE from PM_TASKS where TASK_ID = :I", "Walkthrough"}},
+        {"client", {"select CONTRACTOR_NAME from CRM_CONTRACTORS where CONTRACTOR_ID = :I", "Calder Mills"}},
+        {"clientphone", {"select CONTRACTOR_TEL from CRM_CONTRACTORS where CONTRACTOR_ID = :I", "-"}},
+        {"street",
+         {"select ADDRESS_STREET from CRM_CONTRACTORS_EXT_ADDRESS where CONTRACTOR_ID = :I and IS_REG_ADDRESS = 1",
+          "-"}},
+        {"contact", {"select EMPLOYEE_NAME from CRM_CONTRACTOR_EMPLOYEES where EMPLOYEE_ID = :I", "Ruth Calder"}},
+        {"staffphone", {"select EMPLOYEE_PHONE from EMPLOYEE where EMPLOYEE_ID = :I", "-"}},
+        {"leave", {"select LEAVE_NOTE from EMPLOYEE_LEAVE where EMPLLEAVE_ID = :I", "Spring"}},
+        {"hours", {"select WORK_HOURS from EMPLOYEE_POSITIONS where EMPPOSITION_ID = :I", "8"}}};
     for (const auto& [key, targetWrites] : byTarget) {
         const QString kind = key.section(' ', 0, 0);
         const QString target = key.section(' ', 1);
         QString now, initial = "-";
-        if (kind == "answer") {
+        if (const auto plain = plainKinds.find(kind); plain != plainKinds.end()) {
+            now = stored(plain->second.first, {{"I", target.toLongLong()}});
+            initial = plain->second.second;
+        } else if (kind == "answer") {
             now = stored("select ITEM_VALUE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
                          {{"I", target.toLongLong()}, {"A", auditID}});
             if (now == "-1")
@@ -599,6 +729,15 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             }
             continue;
         } else if (kind == "repeat") {
+            continue;
+        } else if (kind == "addcontact") {
+            // A contact person is the client's, once, or not there at all.
+            const std::map<QString, Value>& added = addedByName(kind);
+            for (const Write* write : targetWrites) {
+                const auto row = added.find(write->target);
+                expectAdded(*write, row == added.end() ? QString("-") : row->second.toString(), QString::number(client),
+                            "-", write->target);
+            }
             continue;
         } else if (kind == "quoteline" || kind == "order") {
             // A line is stored at the server's price, 40 a piece; an order for the engagement of its client. Either is
@@ -787,7 +926,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
     // Those who may not sell wrote no line and no order, nor those who may not write a sample: refused aloud, and
     // nothing stored under the name they gave either, which for a line and an order is "1", a name no member gives.
     for (const Write& write : writes)
-        if ((write.kind == "quoteline" || write.kind == "order" || write.kind == "sample") &&
+        if ((write.kind == "quoteline" || write.kind == "order" || write.kind == "sample" ||
+             write.kind == "addcontact") &&
             (write.login == "READER" || write.login == "DENIED")) {
             EXPECT_FALSE(write.done()) << write.login.toStdString() << " stored " << write.target.toStdString();
             EXPECT_FALSE(addedByName(write.kind).contains(write.value))
@@ -838,7 +978,8 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             return write.kind == kind && write.done() && write.login != "READER" && write.login != "DENIED";
         });
     };
-    EXPECT_EQ(stored("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", auditID}}),
+    EXPECT_EQ(stored("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and TASK_ID <> :T",
+                     {{"A", auditID}, {"T", planTask}}),
               QString::number(2 * (doneOf("run") + doneOf("repeat"))))
         << doneOf("run") << " runs and " << doneOf("repeat") << " repeats were stored";
     const QString numbers = stored("select list(TASK_NO, ' ') from (select TASK_NO from AD_AUDIT_SCHEDULE_TASK "
@@ -851,10 +992,40 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             EXPECT_FALSE(tasks.contains(write.value)) << write.login.toStdString() << " ran the template";
         }
     for (const char* kind :
-         {"risk", "control", "finding", "materiality", "infoerror", "link", "time", "event", "addtime", "run", "repeat",
-          "quote", "quoteline", "order", "sample", "samplemark", "leadschedule"})
+         {"risk",    "control",    "finding",      "materiality", "infoerror",   "link",           "time",
+          "event",   "addtime",    "run",          "repeat",      "quote",       "quoteline",      "order",
+          "sample",  "samplemark", "leadschedule", "section",     "sectiondesc", "sectionvisible", "item",
+          "library", "strategic",  "addcontact",   "yearplan",    "plantask",    "client",         "clientphone",
+          "street",  "contact",    "staffphone",   "leave",       "hours"})
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
+
+    // One save of the year plan writes the entity's week and its totals together: the totals are those of the week.
+    EXPECT_EQ(stored("select HOURS_FOR_AUDIT - 100 from AUDITED_ENTITY_PLAN where PLAN_ID = :P and ENTITY_ID = :E",
+                     {{"P", yearPlan}, {"E", entity}}),
+              stored("select PLANNED_HOURS from AUDITED_ENTITY_WEEK_PLAN where PLAN_ID = :P and ENTITY_ID = :E and "
+                     "PLAN_WEEK = 10",
+                     {{"P", yearPlan}, {"E", entity}}))
+        << "the year plan's totals are not those of its week";
+    // The task of the engagement's plan: the reader saw its first title or one that the leader or the manager wrote,
+    // the denied member saw nothing of it.
+    std::set<QString> planTitles{"Walkthrough"};
+    for (const Write* write : byTarget["plantask " + QString::number(planTask)])
+        if (write->done() || write->outcome.startsWith("error"))
+            planTitles.insert(write->value);
+    QStringList planSeenByDenied, planUnknownToReader;
+    int planReadsOfReader = 0;
+    for (const Write* read : planReads) {
+        if (read->login == "DENIED") {
+            if (read->value != "none")
+                planSeenByDenied << read->value;
+        } else if (++planReadsOfReader; !planTitles.contains(read->value)) {
+            planUnknownToReader << read->value;
+        }
+    }
+    EXPECT_THAT(planSeenByDenied, testing::IsEmpty()) << "the denied member read the engagement's plan";
+    EXPECT_THAT(planUnknownToReader, testing::IsEmpty()) << "the reader saw titles of the plan's task nobody stored";
+    EXPECT_GT(planReadsOfReader, 0);
 
     // What the member who may read saw of the shared note was written by one who may, and could be stored when she
     // read it: its write had begun, and no write that was stored for certain had replaced it before she began. The

@@ -8,7 +8,11 @@
 // mailing a paper to the client, writing the client's quote and its lines, adding orders for the engagement,
 // reviewing a row of a sample over the journal and adding samples, storing the workbook of the lead schedule,
 // recording her time on the engagement, and moving the event of her calendar, and now and then the leader's, which
-// the server must refuse.
+// the server must refuse; and beside the engagement the firm's records: editing one section's name, description and
+// visibility, one item's name and the methodology's own name in the methodology that she keeps open, planning an
+// entity's week of the year plan and its hours of the strategic plan, adding contact persons of the client,
+// retitling the task of the engagement's plan, which only the leader and the manager may, and changing the client's
+// name, telephone and street, its contact person, and an employee's telephone, leave and working hours.
 //
 //   crowd_worker HOST PORT DATABASE LOGIN JOURNAL SEED SECONDS AUDIT_ID ROLE OWN_QUESTION SHARED_QUESTION
 //                OWN_ACCOUNT SHARED_ACCOUNT TB_REPORT SHARED_TASK AREAS
@@ -17,8 +21,10 @@
 // records), RECORD and EVENT (her own), LEADER_RECORD and LEADER_EVENT, and PAPER, whose informational misstatement
 // everyone rewrites, WORKFLOW, the template that the leader and the manager run over the engagement, and MAILED,
 // the paper B11 that everyone mails, QUOTE, the client's quote that everyone writes, PRODUCT, what its lines sell, and
-// SAMPLE and JOURNAL_ROW, the sample over the journal and the row of it that everyone reviews, and LEADSCHEDULE, the
-// lead schedule B12 whose workbook everyone stores.
+// SAMPLE and JOURNAL_ROW, the sample over the journal and the row of it that everyone reviews, LEADSCHEDULE, the
+// lead schedule B12 whose workbook everyone stores, METHOD, SECTION and ITEM, the methodology and its section C and
+// item C1, YEAR_PLAN, STRATEGIC_PLAN and ENTITY, PLAN_TASK and ASSIGNEE, the leader who does it, CONTACT, the client's
+// contact person, and STAFF, LEAVE and POSITION, the employee of the office, her leave and her position.
 //
 // Each write goes into the journal as "kind target value began ended outcome", the outcome being "done" when the
 // program reported it as stored, "shown" when it showed the user a message in its place, and "error" when it raised
@@ -26,8 +32,8 @@
 //
 // A member who may only read (ROLE "reader") and one who is denied the engagement ("denied") try the same writes with
 // the program's own statements on their own connection, and note what they read of the shared question as
-// "read target value began ended seen": the value, or "none" when no row came back. They also answer and note the
-// question of their own, which nobody else writes.
+// "read target value began ended seen": the value, or "none" when no row came back, and of the plan's task as
+// "planread". They also answer and note the question of their own, which nobody else writes.
 
 #include "core/database/vel_dm.h"
 #include "core/errors/exception_handler.h"
@@ -37,11 +43,13 @@
 #include "engagement/checklists/checklist_questions.h"
 #include "engagement/files/attachments.h"
 #include "engagement/model/audit_data_methods.h"
+#include "methodology/model/root/audit_method.h"
 #include "platform/data/errors.h"
 #include "platform/system/files.h"
 #include "practice/work/events/events_store.h"
 #include "stress/worker_support.h"
 #include "support/app/test_app.h"
+#include "support/sample/sample_methodology.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -138,6 +146,48 @@ const char* const kAddSample = "select NEW_SAMPLE_ID as SAMPLE_ID from UPDATE_AD
 const char* const kStoreLeadSchedule = "update or insert into VIEW_USER_AD_IT_LS_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA) "
                                        "values (:ITEM_ID, :AUDIT_ID, :LS_DATA) matching (ITEM_ID, AUDIT_ID)";
 
+// As the year plan's window stores a week of an entity and, in the same save, the entity's totals.
+const char* const kStorePlanWeek = "update or insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, "
+                                   "PLANNED_HOURS, HOURS_TYPE) values (:PLAN_ID, :ENTITY_ID, 10, :V, 0) "
+                                   "matching (PLAN_ID, ENTITY_ID, PLAN_WEEK)";
+const char* const kStorePlanTotals = "update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, "
+                                     "HOURS_FOR_FOLLOWUP) values (:PLAN_ID, :ENTITY_ID, :TOTAL, 0) "
+                                     "matching (PLAN_ID, ENTITY_ID)";
+// As the engagement's plan stores a task: every column as the crowd test made it, with its title.
+const char* const kUpdatePlanTask =
+    "update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE_ID, START_DATE = null, DUE_DATE = null, "
+    "ACTUAL_START = null, ACTUAL_FINISH = null, TASK_TITLE = :V, TASK_DESCRIPTION = null, TASK_DURATION = null, "
+    "TASK_STATUS = 1, REVIEWER_ID = null, PARENT_TASK_ID = null, TASK_NO = 9000, TASK_PRIORITY = 0, "
+    "VISIBLE_FOR_CLIENT = 0 where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID";
+// As the plan's window reads a task.
+const Sql kReadPlanTask{"select TASK_TITLE from VIEW_USER_ENGAGEMENT_TASKS where TASK_ID = :TASK_ID and AUDIT_ID = :A"};
+// As the client's record, its contact persons, the employee's record, leave and positions store a changed column:
+// only that one.
+const char* const kUpdateClientName =
+    "update VIEW_CRM_CONTRACTORS set CONTRACTOR_NAME = :V where CONTRACTOR_ID = :CONTRACTOR_ID";
+const char* const kUpdateClientPhone =
+    "update VIEW_CRM_CONTRACTORS set CONTRACTOR_TEL = :V where CONTRACTOR_ID = :CONTRACTOR_ID";
+const char* const kUpdateClientStreet =
+    "update VIEW_CRM_CONTRACTORS set REG_ADDRESS_STREET = :V where CONTRACTOR_ID = :CONTRACTOR_ID";
+const char* const kUpdateContact =
+    "update VIEW_CRM_CONTRACTOR_EMPLOYEES set EMPLOYEE_NAME = :V where EMPLOYEE_ID = :EMPLOYEE_ID";
+const char* const kUpdateStaffPhone = "update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :V where EMPLOYEE_ID = :EMPLOYEE_ID";
+const char* const kUpdateLeave = "update VIEW_EMPLOYEE_LEAVE set LEAVE_NOTE = :V where EMPLLEAVE_ID = :EMPLLEAVE_ID";
+const char* const kUpdateWorkHours =
+    "update VIEW_EMPLOYEE_POSITIONS set WORK_HOURS = :V where EMPPOSITION_ID = :EMPPOSITION_ID";
+// As the strategic plan's window stores an entity's hours of one plan year.
+const char* const kStoreStrategic =
+    "update or insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, "
+    "YEAR_OFFSET, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) values (:SPLAN_ID, :ENTITY_ID, 0, "
+    ":V, 0) matching (SPLAN_ID, ENTITY_ID, YEAR_OFFSET)";
+// As the client's contact persons add one.
+const char* const kAddContact =
+    "insert into VIEW_CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME) values (:CONTRACTOR_ID, :V)";
+// What the methodology's editor writes of a section's name and description, and of an item's name.
+const char* const kRenameSection = "update AUDIT_STEPS set STEP_NAME = :V where STEP_ID = :STEP_ID";
+const char* const kDescribeSection = "update AUDIT_STEPS set STEP_DESC = :V where STEP_ID = :STEP_ID";
+const char* const kRenameItem = "update AUDIT_STEP_ITEMS set ITEM_NAME = :V where ITEM_ID = :ITEM_ID";
+
 /// The day of the records and events that the crowd test keeps.
 const QDate kWorkDay(2026, 3, 2);
 
@@ -194,6 +244,14 @@ public:
 private:
     TAuditDataMethod& engagement() { return dynamic_cast<TAuditDataMethod&>(AuditApp->Audits().OpenAudit(m_auditID)); }
 
+    /// The methodology as her editor holds it, opened once.
+    TAuditMethod& method()
+    {
+        if (!m_method)
+            m_method = TAuditStructMethods::GetMethod(m_areas["METHOD"]);
+        return *m_method;
+    }
+
     TAuditDataItemChecklistItems& question(qint64 id)
     {
         auto& checklist = dynamic_cast<TAuditDataItemChecklist&>(paperOf(engagement(), "A", "A1"));
@@ -233,7 +291,7 @@ private:
     {
         const QString mine = m_login + "-" + QString::number(number);
         // The leader completes and signs off nothing.
-        int choice = int(m_random.bounded(m_role == "leader" ? 25 : 26));
+        int choice = int(m_random.bounded(m_role == "leader" ? 41 : 42));
         if (m_role == "leader" && choice >= 6)
             ++choice;
         switch (choice) {
@@ -454,6 +512,98 @@ private:
             });
             break;
         }
+        case 26:
+        case 27: {
+            // Several editors of the methodology at once, each editor's window open all the while: one section's name
+            // or description through its dialog, which takes all its details back, its visibility through the
+            // editor's box, and one item's name.
+            TStepNode& section = sectionWithCode(method(), "C");
+            TStepDetails details = section.Details();
+            const bool name = choice == 26;
+            (name ? details.Name : details.Description) = (name ? "section-" : "about-") + mine;
+            write(name ? "section" : "sectiondesc", QString::number(m_areas["SECTION"]),
+                  name ? details.Name : details.Description, [&] { section.SetDetails(details); });
+            break;
+        }
+        case 39: {
+            // The methodology's own name, as the library lists it, through its root's dialog.
+            TStepDetails details = method().Details();
+            details.Name = "library-" + mine;
+            write("library", QString::number(m_areas["METHOD"]), details.Name, [&] { method().SetDetails(details); });
+            break;
+        }
+        case 40:
+            storeAs("strategic", m_areas["ENTITY"], QString::number(m_random.bounded(1, 1000)), kStoreStrategic,
+                    {{"SPLAN_ID", m_areas["STRATEGIC_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}});
+            break;
+        case 41:
+            write("addcontact", "contact-" + mine, "1", [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                save.execute(SqlText::dynamic(kAddContact),
+                             {{"CONTRACTOR_ID", m_areas["CLIENT"]}, {"V", "contact-" + mine}});
+            });
+            break;
+        case 38: {
+            TStepNode& section = sectionWithCode(method(), "C");
+            const bool visible = !section.Visible();
+            write("sectionvisible", QString::number(m_areas["SECTION"]), visible ? "1" : "0",
+                  [&] { section.SetVisible(visible); });
+            break;
+        }
+        case 28:
+            write("item", QString::number(m_areas["ITEM"]), "item-" + mine, [&] {
+                TBasicStepItem& item = itemWithCode(method(), "C1");
+                item.SetName("item-" + mine);
+                item.Save();
+            });
+            break;
+        case 29: {
+            // A week of the shared entity in the year plan, and its totals, which the same save writes.
+            const int hours = int(m_random.bounded(1, 1000));
+            write("yearplan", QString::number(m_areas["ENTITY"]), QString::number(hours), [&] {
+                Transaction save(VelDM->cnVel);
+                SaveScope scope(save);
+                const Params plan{{"PLAN_ID", m_areas["YEAR_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}, {"V", hours}};
+                save.execute(SqlText::dynamic(kStorePlanWeek), plan);
+                save.execute(
+                    SqlText::dynamic(kStorePlanTotals),
+                    {{"PLAN_ID", m_areas["YEAR_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}, {"TOTAL", hours + 100}});
+            });
+            break;
+        }
+        case 30:
+            // The task of the engagement's plan that the manager made for the leader: only they may change it.
+            storeAs("plantask", m_areas["PLAN_TASK"], "plantask-" + mine, kUpdatePlanTask,
+                    {{"TASK_ID", m_areas["PLAN_TASK"]}, {"AUDIT_ID", m_auditID}, {"ASSIGNEE_ID", m_areas["ASSIGNEE"]}});
+            break;
+        case 31:
+            storeAs("client", m_areas["CLIENT"], "client-" + mine, kUpdateClientName,
+                    {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 32:
+            storeAs("clientphone", m_areas["CLIENT"], QString::number(m_random.bounded(1000000, 9999999)),
+                    kUpdateClientPhone, {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 33:
+            storeAs("street", m_areas["CLIENT"], "street-" + mine, kUpdateClientStreet,
+                    {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 34:
+            storeAs("contact", m_areas["CONTACT"], "contact-" + mine, kUpdateContact,
+                    {{"EMPLOYEE_ID", m_areas["CONTACT"]}});
+            break;
+        case 35:
+            storeAs("staffphone", m_areas["STAFF"], QString::number(m_random.bounded(1000000, 9999999)),
+                    kUpdateStaffPhone, {{"EMPLOYEE_ID", m_areas["STAFF"]}});
+            break;
+        case 36:
+            storeAs("leave", m_areas["LEAVE"], "leave-" + mine, kUpdateLeave, {{"EMPLLEAVE_ID", m_areas["LEAVE"]}});
+            break;
+        case 37:
+            storeAs("hours", m_areas["POSITION"], QString::number(m_random.bounded(1, 13)), kUpdateWorkHours,
+                    {{"EMPPOSITION_ID", m_areas["POSITION"]}});
+            break;
         case 13: {
             // She drags her event in the colleagues' calendar, and now and then the leader's, which is not hers.
             const bool intrude = m_role != "leader" && m_random.bounded(3) == 0;
@@ -503,7 +653,93 @@ private:
         // Her own question, which nobody else writes: whatever of hers the server stored there stays to be seen.
         const QString own = QString::number(m_ownQuestion);
         const Params ownQuestion{{"I", m_ownQuestion}, {"A", m_auditID}};
-        switch (m_random.bounded(20)) {
+        switch (m_random.bounded(37)) {
+        case 20:
+            statement("section", QString::number(m_areas["SECTION"]), "section-" + mine, kRenameSection,
+                      {{"STEP_ID", m_areas["SECTION"]}});
+            break;
+        case 33:
+            statement("sectionvisible", QString::number(m_areas["SECTION"]), "0",
+                      "update AUDIT_STEPS set STEP_VISIBLE = :V where STEP_ID = :STEP_ID",
+                      {{"STEP_ID", m_areas["SECTION"]}});
+            break;
+        case 34:
+            statement("library", QString::number(m_areas["METHOD"]), "library-" + mine, kRenameSection,
+                      {{"STEP_ID", m_areas["METHOD"]}});
+            break;
+        case 35:
+            statement("strategic", QString::number(m_areas["ENTITY"]), QString::number(5000 + number % 1000),
+                      kStoreStrategic, {{"SPLAN_ID", m_areas["STRATEGIC_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}});
+            break;
+        case 36:
+            statement("addcontact", "contact-" + mine, "contact-" + mine, kAddContact,
+                      {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 21:
+            statement("sectiondesc", QString::number(m_areas["SECTION"]), "about-" + mine, kDescribeSection,
+                      {{"STEP_ID", m_areas["SECTION"]}});
+            break;
+        case 22:
+            statement("item", QString::number(m_areas["ITEM"]), "item-" + mine, kRenameItem,
+                      {{"ITEM_ID", m_areas["ITEM"]}});
+            break;
+        case 23:
+            statement("yearplan", QString::number(m_areas["ENTITY"]), QString::number(5000 + number % 1000),
+                      kStorePlanWeek, {{"PLAN_ID", m_areas["YEAR_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}});
+            break;
+        case 24:
+            statement(
+                "plantask", QString::number(m_areas["PLAN_TASK"]), "plantask-" + mine, kUpdatePlanTask,
+                {{"TASK_ID", m_areas["PLAN_TASK"]}, {"AUDIT_ID", m_auditID}, {"ASSIGNEE_ID", m_areas["ASSIGNEE"]}});
+            break;
+        case 25:
+            statement("client", QString::number(m_areas["CLIENT"]), "client-" + mine, kUpdateClientName,
+                      {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 26:
+            statement("clientphone", QString::number(m_areas["CLIENT"]), QString::number(10000000 + number),
+                      kUpdateClientPhone, {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 27:
+            statement("street", QString::number(m_areas["CLIENT"]), "street-" + mine, kUpdateClientStreet,
+                      {{"CONTRACTOR_ID", m_areas["CLIENT"]}});
+            break;
+        case 28:
+            statement("contact", QString::number(m_areas["CONTACT"]), "contact-" + mine, kUpdateContact,
+                      {{"EMPLOYEE_ID", m_areas["CONTACT"]}});
+            break;
+        case 29:
+            statement("staffphone", QString::number(m_areas["STAFF"]), QString::number(10000000 + number),
+                      kUpdateStaffPhone, {{"EMPLOYEE_ID", m_areas["STAFF"]}});
+            break;
+        case 30:
+            statement("leave", QString::number(m_areas["LEAVE"]), "leave-" + mine, kUpdateLeave,
+                      {{"EMPLLEAVE_ID", m_areas["LEAVE"]}});
+            break;
+        case 31:
+            statement("hours", QString::number(m_areas["POSITION"]), QString::number(20 + number % 4), kUpdateWorkHours,
+                      {{"EMPPOSITION_ID", m_areas["POSITION"]}});
+            break;
+        case 32: {
+            // What she reads of the engagement's plan: the reader its task, the denied member nothing.
+            const qint64 began = QDateTime::currentMSecsSinceEpoch();
+            QString seen = "none", outcome = "done";
+            try {
+                Transaction reading(*m_own, Transaction::ReadOnly);
+                const std::optional<Record> row =
+                    reading.row(kReadPlanTask, {{"TASK_ID", m_areas["PLAN_TASK"]}, {"A", m_auditID}});
+                if (row)
+                    seen = (*row)["TASK_TITLE"].toString();
+            } catch (const DatabaseError& error) {
+                seen = "failed";
+                outcome = "error " + error.message().simplified();
+            }
+            m_journal.line(QStringList{"planread", QString::number(m_areas["PLAN_TASK"]), seen, QString::number(began),
+                                       QString::number(QDateTime::currentMSecsSinceEpoch()), outcome}
+                               .join(' ')
+                               .toUtf8());
+            break;
+        }
         case 18:
             statement("note", own, "note-" + mine,
                       "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
@@ -660,6 +896,7 @@ private:
     QTemporaryDir m_folder;
     std::map<QString, qint64> m_areas;
     TPMEventsStore m_calendar{TPMEventsScope::Visible};
+    std::unique_ptr<TAuditMethod> m_method;
 };
 
 } // namespace
