@@ -1474,5 +1474,44 @@ TEST_F(OfficeEditors, TheFontGroupFollowsTheTextAtTheCaret)
     editors.RichView().EditZStream(stored, "letter.docx");
 }
 
+// The office does not report where a cell's text stands upright: the ribbon shows Top, Middle or Bottom pressed as the
+// chosen cell has it, after a command and as the cursor moves. A cell of a workbook saved as XLSX stands at the bottom.
+TEST_F(OfficeEditors, TheSheetsUprightAlignmentShowsPressedAsTheChosenCellHasIt)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Code");
+    book.sheet(1).cell(2, 1).setValue(12.5);
+    QByteArray stored = CompressStream(book.save());
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        OfficeSession& session = *form.Editor().session();
+        const auto pressed = [&] {
+            QStringList on;
+            for (const char* name : {"acAlignTop", "acAlignVCenter", "acAlignBottom"}) {
+                if (UiDriver::action(form, name).isChecked())
+                    on << name;
+            }
+            return on.join(' ');
+        };
+        const auto goTo = [&](const QString& cell) {
+            session.execute("GoToCell", {{"ToPoint", cell}});
+            ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << cell.toStdString();
+        };
+        EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acAlignBottom"; })) << pressed().toStdString();
+        for (const char* command : {"acAlignTop", "acAlignVCenter"}) {
+            ui.trigger(form, command);
+            ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
+            EXPECT_TRUE(ui.waitUntil([&] { return pressed() == command; }))
+                << command << ": " << pressed().toStdString();
+        }
+        goTo("$A$2");
+        EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acAlignBottom"; })) << pressed().toStdString();
+        goTo("$A$1");
+        EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acAlignVCenter"; })) << pressed().toStdString();
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+}
+
 } // namespace
 } // namespace quenley::test

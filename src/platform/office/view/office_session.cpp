@@ -77,6 +77,10 @@ const QStringList kCellFormatCommands{"Bold",
                                       "NumberFormatDecDecimals",
                                       "SetBorderStyle"};
 
+/// The office does not report where the text of a sheet's cells stands upright; the session reads it from the chosen
+/// cells' vertical alignment.
+const QList<std::pair<int, QString>> kVerticalAlignments{{1, "AlignTop"}, {2, "AlignVCenter"}, {3, "AlignBottom"}};
+
 /// The format shortcuts, which the office would refuse on a protected sheet.
 const QList<std::pair<int, QString>> kFormatKeys{{Qt::Key_B, "Bold"},
                                                  {Qt::Key_I, "Italic"},
@@ -135,6 +139,9 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
     // A dialog takes the colours as the office opens it, before it is painted.
     connect(&Theme::instance(), &Theme::changed, this,
             [this] { post("recolour", {officeDialogColours(QGuiApplication::palette())}); });
+    m_sheetStates.setSingleShot(true);
+    m_sheetStates.setInterval(0);
+    connect(&m_sheetStates, &QTimer::timeout, this, &OfficeSession::readSheetStates);
     // The office starts reporting the states of its commands, the font of the caret among them, only once a command
     // has run; a repaint changes nothing.
     post("command", {kCommandPrefix + "Repaint", QByteArray()});
@@ -314,6 +321,9 @@ void OfficeSession::receive(int type, const QByteArray& payload)
     } else if (type == LOK_CALLBACK_UNO_COMMAND_RESULT) {
         // Every command sent is reported, also those that did not come through here.
         m_executing.removeOne(QJsonDocument::fromJson(payload)["commandName"].toString().mid(kCommandPrefix.size()));
+        // Any command may have changed the chosen cells' alignment: a format, a paste, an undo.
+        if (isWorkbook())
+            m_sheetStates.start();
     } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
         if (payload.startsWith(kOfficeHelpRoot))
             emit helpAsked();
@@ -322,11 +332,28 @@ void OfficeSession::receive(int type, const QByteArray& payload)
     } else {
         if (type == LOK_CALLBACK_WINDOW || type == LOK_CALLBACK_JSDIALOG)
             followWindow(type, payload);
+        if (type == LOK_CALLBACK_CELL_CURSOR && isWorkbook())
+            m_sheetStates.start();
         if (type == LOK_CALLBACK_GRAPHIC_SELECTION) {
             m_states[kObjectSelected] = parseRectangle(payload).isNull() ? "false" : "true";
             emit stateChanged(kObjectSelected);
         }
         emit notified(type, payload);
+    }
+}
+
+void OfficeSession::readSheetStates()
+{
+    int vertical = 0;
+    try {
+        // Cells of several alignments, or a picture chosen in place of cells, have none of them.
+        vertical = m_document.model().object("getCurrentController").object("getSelection").get("VertJustify").toInt();
+    } catch (const OfficeError&) {
+    }
+    for (const auto& [value, command] : kVerticalAlignments) {
+        const QString state = vertical == value ? "true" : "false";
+        if (std::exchange(m_states[command], state) != state)
+            emit stateChanged(command);
     }
 }
 

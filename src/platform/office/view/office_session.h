@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRect>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 
 #include <memory>
@@ -70,6 +71,9 @@ signals:
 private:
     void receive(int type, const QByteArray& payload);
     void followWindow(int type, const QByteArray& payload);
+    /// Reads the states of a sheet's commands that the office does not report, once the cursor or a command may have
+    /// changed them.
+    void readSheetStates();
     /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
     Workbook* protectedFormatting(const QString& command) const;
     qsizetype undoSteps() const;
@@ -90,6 +94,7 @@ private:
     qsizetype m_stepsBeforeClick = 0;
     int m_clicks = 1;
     bool m_readOnly = false;
+    QTimer m_sheetStates;
 };
 
 /// Reads "x, y, width, height"; anything else is a null rectangle.
