@@ -1113,6 +1113,27 @@ TEST_F(OfficeEditors, TheSheetsStatusBarShowsOnlyTheFiguresOfTheSelection)
     editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
 }
 
+// The office gives the figures of a selection as bare numbers, an average to ten decimals: the status bar shows them
+// as the program shows amounts, grouped and to two decimals at most.
+TEST_F(OfficeEditors, TheSheetsStatusBarShowsTheFiguresGroupedAndToTwoDecimals)
+{
+    Workbook book;
+    const double amounts[] = {23610, 350, 23960};
+    for (int row = 1; row <= 3; ++row)
+        book.sheet(1).cell(row, 1).setValue(amounts[row - 1]);
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        form.Editor().session()->execute("GoToCell", {{"ToPoint", QString("$A$1:$A$3")}});
+        auto& status = UiDriver::find<QLabel>(form, "StateTableCell");
+        EXPECT_TRUE(ui.waitUntil([&] { return status.text().contains("Sum: 47"); })) << status.text().toStdString();
+        EXPECT_THAT(status.text().toStdString(), testing::HasSubstr("Sum: 47,920"));
+        EXPECT_THAT(status.text().toStdString(), testing::HasSubstr("Average: 15,973.33"));
+        EXPECT_FALSE(status.text().contains(QRegularExpression("\\d\\.\\d{3}"))) << status.text().toStdString();
+        ui.trigger(form, "acClose");
+    });
+    editors.Spreadsheet().ViewStream(book.save(), "book.xlsx");
+}
+
 /// The workbook with its first sheet printed on landscape pages.
 QByteArray Landscape(const QByteArray& workbook)
 {

@@ -1,5 +1,8 @@
 #include "platform/office/view/office_editor.h"
 
+#include "platform/data/decimal.h"
+#include "platform/data/errors.h"
+#include "platform/data/value_format.h"
 #include "platform/office/text_document.h"
 #include "platform/office/view/office_dialogs.h"
 #include "platform/office/view/office_session.h"
@@ -24,6 +27,21 @@ namespace {
 
 constexpr int kZoomSliderWidth = 130;
 
+/// A figure as the program shows amounts, grouped and to two decimals at most: the office gives a bare number, an
+/// average to ten decimals. Text that is no number stays as the office wrote it.
+QString shownFigure(const QString& figure)
+{
+    const qsizetype colon = figure.lastIndexOf(": ");
+    try {
+        if (const std::optional<Decimal> number =
+                colon < 0 ? std::nullopt : Decimal::parse(QStringView(figure).mid(colon + 2)))
+            return figure.left(colon + 2) + formatNumber(number->rounded(2).normalized(), "#,##0.##");
+    } catch (const DataError&) {
+        // Beyond the range of an amount: as the office wrote it.
+    }
+    return figure;
+}
+
 /// The office names every figure of a selection, those that it has not too: a cell of text reads "Average: ; Sum: 0".
 /// Only the figures that the selection has are shown.
 QString shownState(const QString& state)
@@ -33,7 +51,7 @@ QString shownState(const QString& state)
     QStringList figures;
     for (const QString& part : state.split(';')) {
         if (const QString figure = part.trimmed(); !figure.isEmpty() && !figure.endsWith(':'))
-            figures << figure;
+            figures << shownFigure(figure);
     }
     return figures.join("; ");
 }
