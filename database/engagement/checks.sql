@@ -383,28 +383,30 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- The lines of LINES from the line ITEM_ID, and with BRANCH 1 those below it, that bear a review mark in MARKS:
--- SIGNED becomes 1 when there is one.
+-- The lines of LINES from the line ITEM_ID, and with BRANCH 1 those below it, that are signed off for the caller in
+-- MARKS at his LEVEL on their paper: SIGNED becomes 1 when there is one.
 @macro find_signed_lines(LINES, MARKS)
     with recursive B as (
         select L.ITEM_ID from ${LINES} L where L.AUDIT_ID = :AUDIT_ID and L.ITEM_ID = :ITEM_ID
         union all
         select L.ITEM_ID from ${LINES} L join B on L.PARENT_ID = B.ITEM_ID where L.AUDIT_ID = :AUDIT_ID and :BRANCH = 1)
     select first 1 1 from B join ${MARKS} D on D.ITEM_ID = B.ITEM_ID and D.AUDIT_ID = :AUDIT_ID
-    where @signed_off_for_caller(D, 4)
+    where @signed_off_for_caller(D, :LEVEL)
     into :SIGNED;
 @end
 
 -- The right to change a line of a paper in the engagement's copy, a checklist's question (LINE_TYPE 3) or a program's
--- procedure (4), with BRANCH 1 to delete it and the lines below it: none of them bears a review mark, as for the
--- paper in CHECK_CAN_CHANGE_PAPER_CONTENT. A checked line keeps the text, weights and rules that were reviewed, and
--- stays with its answer and marks, also on a paper that is itself open. The database's administrator passes, as he
--- does there, and so do a line that does not exist and one of a paper that this transaction deleted, whose own guard
--- was asked.
+-- procedure (4), with BRANCH 1 to delete it and the lines below it: none of them is signed off for the caller, by the
+-- rule that the engagement's windows keep for the line's answer and note. A line that bears a review mark keeps the
+-- text, weights, rules, references and objectives that were reviewed, for everybody; one that another member
+-- completed keeps what he prepared for all but the paper's controllers. Either stays with its answer and marks, also
+-- on a paper that is itself open. The database's administrator passes, as he does there, and so do a line that does
+-- not exist and one of a paper that this transaction deleted, whose own guard was asked.
 @rights none
 create procedure CHECK_CAN_CHANGE_LINE_CONTENT (AUDIT_ID DOM_ID, LINE_TYPE smallint, ITEM_ID DOM_ID, BRANCH smallint)
 as
 declare PAPER_ID DOM_ID;
+declare LEVEL smallint;
 declare SIGNED smallint = 0;
 declare SIGNED_SINCE smallint = 0;
 begin
@@ -417,6 +419,7 @@ begin
     if (PAPER_ID is null
         or exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :PAPER_ID)) then
         exit;
+    LEVEL = USER_ITEM_LEVEL_NOW(AUDIT_ID, PAPER_ID);
     if (LINE_TYPE = 3) then
         @find_signed_lines(AS_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS)
     else
@@ -451,6 +454,22 @@ begin
     else if (new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID
         or new.STEPITEM_ID is distinct from old.STEPITEM_ID or ${CONTENT}) then
         execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(old.AUDIT_ID, ${LINE_TYPE}, old.ITEM_ID, 0);
+end
+@end
+
+-- The guard by a line's own sign-off of a table of what hangs from the line (ITEM_ID, of LINE_TYPE as for
+-- CHECK_CAN_CHANGE_LINE_CONTENT): its references and a procedure's links to the objectives it serves. A row that comes
+-- or goes asks for its line, and so does one whose CHANGED, a condition on the old and new rows, holds; a row written
+-- again as it stands, as the structure editor's save writes every reference, passes.
+@macro guard_signed_line_rows(TRIGGER, TABLE, LINE_TYPE, CHANGED)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 6
+as
+begin
+    if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and (deleting or ${CHANGED})) then
+        execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(old.AUDIT_ID, ${LINE_TYPE}, old.ITEM_ID, 0);
+    if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0 and (inserting or ${CHANGED})) then
+        execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(new.AUDIT_ID, ${LINE_TYPE}, new.ITEM_ID, 0);
 end
 @end
 

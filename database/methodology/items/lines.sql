@@ -36,6 +36,14 @@ create domain DOM_LINE_TEXT as varchar(1024);
     or new.ITEM_UID is distinct from old.ITEM_UID
 @end
 
+-- A change of what a line's reference says, for the guard by the line's sign-off (@guard_signed_line_rows): the paper it
+-- names and whether that is only read. Its number follows its place in the line's list, which a save writes afresh.
+@macro reference_changed()
+    new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID
+    or new.STEPITEM_ID is distinct from old.STEPITEM_ID
+    or coalesce(new.ITEM_READONLY, 0) is distinct from coalesce(old.ITEM_READONLY, 0)
+@end
+
 -- A line's rules go with it.
 @macro line_rule_trigger(TABLE, OBJECT_TYPE)
 @twin

@@ -42,6 +42,10 @@ create table IT_PROGRAM_ITEM_TARGETS (
 @guard_line_method_rows(AS_IT_PROG_ITEM_TARGETS_GUARD, AS_IT_PROGRAM_ITEM_TARGETS, TM_IT_PROGRAM_ITEM_TARGETS,
     AS_IT_PROGRAM_ITEMS)
 
+@guard_signed_line_rows(AS_IT_PROG_ITEM_TARGETS_SIGNED, AS_IT_PROGRAM_ITEM_TARGETS, 4,
+    new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID
+    or new.TARGET_ID is distinct from old.TARGET_ID)
+
 @rights {method: Methods}{audit: none} @twin AS_IT_PROGRAM_REF_ITEMS
 create table IT_PROGRAM_REF_ITEMS (
     @line_ref_columns(IT_PROGRAM_ITEMS),
@@ -50,6 +54,8 @@ create table IT_PROGRAM_REF_ITEMS (
 
 @guard_line_method_rows(AS_IT_PROGRAM_REF_ITEMS_GUARD, AS_IT_PROGRAM_REF_ITEMS, TM_IT_PROGRAM_REF_ITEMS,
     AS_IT_PROGRAM_ITEMS)
+
+@guard_signed_line_rows(AS_IT_PROGRAM_REF_ITEMS_SIGNED, AS_IT_PROGRAM_REF_ITEMS, 4, @reference_changed())
 
 -- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
 -- is made by the first write.

@@ -106,7 +106,8 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
         EXPECT_EQ(db.scalar(change.stored, on).toInt(), 1);
     }
 
-    // The team leader, who may edit approaches; one who may not is refused.
+    // The team leader, who may edit approaches, as the controller of the root that the engagement makes of him: he
+    // renames also the procedure that NAIR completed. One who may not edit approaches is refused.
     const QStringList lead{
         "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Led' where AUDIT_ID = :A and STEPITEM_ID = :B11 "
         "and PARENT_ID is not null",
@@ -117,6 +118,8 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
         SCOPED_TRACE(leader);
         const Params as{{"A", engagement}, {"E", employeeOf(leader)}};
         db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", as);
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
+                   Params(as).set("ID", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", as)));
         ASSERT_EQ(db.scalar(leaderEdits, as).toInt(), 1);
         EXPECT_THAT(runs(leader, lead),
                     testing::HasSubstr(leader == QString("NAIR") ? "ERRNOPERMISSIONS" : "no error"));

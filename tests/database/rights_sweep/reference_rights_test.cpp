@@ -11,7 +11,8 @@ using testing::HasSubstr;
 
 /// A line's references to other papers belong to the engagement's approach. MEMBER holds the permission to edit
 /// approaches; he changes this engagement's references once his team row lets him edit its method, only on lines of
-/// papers where he has full access, and only while it is open. He is denied section A (A1) and here reads B21 only.
+/// papers where he has full access, and only while it is open, and not of a line that another member completed, whose
+/// references it keeps. He is denied section A (A1) and here reads B21 only.
 /// C1's questions refer to the letter A2 and A1's to B11; B11's and B21's procedures refer to A2 too, and so does
 /// Brightwater Foods' first question of C1, an engagement that he is not on.
 TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMethodOfItsPaper)
@@ -45,7 +46,7 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
     const qint64 b11 = paper(engagement, "B11").toInt64();
     const std::vector<qint64> c1 = questionsOf(engagement, "C1"), programB11 = proceduresOf(engagement, "B11");
     ASSERT_GE(c1.size(), 2u);
-    ASSERT_GE(programB11.size(), 2u);
+    ASSERT_GE(programB11.size(), 3u);
     const qint64 deniedQuestion = questionsOf(engagement, "A1").front();
     const qint64 readOnlyProcedure = proceduresOf(engagement, "B21").front();
 
@@ -66,8 +67,10 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
                         {{"A", engagement}, {"E", member}});
          },
          "no error"},
-        {"a procedure's, of his own open engagement", removeProceduresReference, engagement, programB11[0], letter,
+        {"a procedure's, of his own open engagement", removeProceduresReference, engagement, programB11[1], letter,
          [] {}, "no error"},
+        {"of the procedure that NAIR completed", removeProceduresReference, engagement, programB11[0], letter, [] {},
+         "ERRNOPERMISSIONS"},
         {"of a section he is denied", removeQuestionsReference, engagement, deniedQuestion, b11, [] {},
          "ERRNOPERMISSIONS"},
         {"a new one in a section he is denied", addQuestionsReference, engagement, deniedQuestion, letter, [] {},
@@ -83,7 +86,7 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
                         {{"A", engagement}});
          },
          "ERRAUDITISCOMPLETED"},
-        {"a procedure's, of his engagement once completed", removeProceduresReference, engagement, programB11[1],
+        {"a procedure's, of his engagement once completed", removeProceduresReference, engagement, programB11[2],
          letter, [] {}, "ERRAUDITISCOMPLETED"},
     };
     for (const auto& attempt : attempts) {

@@ -92,6 +92,8 @@ protected:
     /// order. `row` gives the parameters of one reference beyond the line, the item and the position.
     void SaveReferences(const Sql& deleteRef, const Sql& saveRef,
                         const std::function<void(const TAuditRefStepItem&, Params&)>& row = {});
+    /// What a save's rollback is to undo on the line goes with it.
+    const QObject* Lifetime() const { return FLifetime.get(); }
     void WriteCommonXML(const TXMLBRMPLineType& node) const;
     void ReadCommonXML(const TXMLBRMPLineType& node, const TImportContext& import);
 

@@ -54,7 +54,9 @@ const Sql kSaveRef{"update or insert into %tm%IT_PROGRAM_REF_ITEMS (%audit_colum
 const Sql kDeleteRef{"delete from %tm%IT_PROGRAM_REF_ITEMS where ITEM_ID = :ITEM_ID and STEPITEM_ID = :STEPITEM_ID"
                      " %and_audit%",
                      BothModes()};
-const Sql kClearLinks{"delete from %tm%IT_PROGRAM_ITEM_TARGETS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
+const Sql kDeleteLink{"delete from %tm%IT_PROGRAM_ITEM_TARGETS where ITEM_ID = :ITEM_ID and TARGET_ID = :TARGET_ID"
+                      " %and_audit%",
+                      BothModes()};
 const Sql kSaveLink{"insert into %tm%IT_PROGRAM_ITEM_TARGETS (%audit_column% ITEM_ID, TARGET_ID)"
                     " values (%audit_value% :ITEM_ID, :TARGET_ID)",
                     BothModes()};
@@ -121,12 +123,25 @@ void TAuditStructProgramItem::SaveRow()
     store.Execute(kSaveLine, CommonRow());
     SetPersist();
     SaveReferences(kDeleteRef, kSaveRef);
-    // The links are written afresh, so an objective that the procedure no longer serves loses its link.
-    store.Execute(kClearLinks, {{"ITEM_ID", ID()}});
-    for (const qint64 objective : ItemObjectives) {
-        if (objective > 0)
-            store.Execute(kSaveLink, {{"ITEM_ID", ID()}, {"TARGET_ID", objective}});
+    // Only the links that changed are written: an objective that the procedure no longer serves loses its link, and
+    // a procedure whose sign-off keeps its links writes none of them.
+    const auto serves = [](const std::vector<qint64>& objectives, qint64 objective) {
+        return std::ranges::find(objectives, objective) != objectives.end();
+    };
+    std::vector<qint64> stored;
+    for (const qint64 objective : StoredObjectives) {
+        if (!serves(ItemObjectives, objective))
+            store.Execute(kDeleteLink, {{"ITEM_ID", ID()}, {"TARGET_ID", objective}});
     }
+    for (const qint64 objective : ItemObjectives) {
+        if (objective <= 0)
+            continue;
+        if (!serves(StoredObjectives, objective))
+            store.Execute(kSaveLink, {{"ITEM_ID", ID()}, {"TARGET_ID", objective}});
+        stored.push_back(objective);
+    }
+    store.Work().onRollback(Lifetime(), [this, before = StoredObjectives] { StoredObjectives = before; });
+    StoredObjectives = std::move(stored);
 }
 
 void TAuditStructProgramItem::SaveToXMLNode(const TXMLBRMPProgramItemType& node) const
@@ -243,8 +258,10 @@ void TAuditStructProgram::LoadDetails()
     FProgram->Name = Name();
 
     for (const Query& row : store.Select(kLoadLinks, {{"STEPITEM_ID", ID()}})) {
-        if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end())
+        if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end()) {
             line->second->ItemObjectives.push_back(row["TARGET_ID"].toInt64());
+            line->second->StoredObjectives.push_back(row["TARGET_ID"].toInt64());
+        }
     }
     for (const Query& row : store.Select(kLoadRefs, {{"STEPITEM_ID", ID()}})) {
         if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end())

@@ -23,6 +23,8 @@ public:
     void RemoveTargetID(qint64 id);
 
     std::vector<qint64> ItemObjectives;
+    /// The links to objectives as stored, which a save brings in line with ItemObjectives.
+    std::vector<qint64> StoredObjectives;
 
 protected:
     std::unique_ptr<TAuditStructLine> NewChild(qint64 id) override;
