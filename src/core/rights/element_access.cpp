@@ -18,6 +18,11 @@ TAuditAccessLevel MarkedAccess(TAuditAccessLevel level, const TReviewMarks& mark
     return level;
 }
 
+bool SignedOffFor(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee)
+{
+    return MarkedAccess(std::max(level, aalFull), marks, currentEmployee) < aalFull;
+}
+
 TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,
                                   bool readOnly)
 {

@@ -11,6 +11,11 @@ namespace quenley {
 /// controller keeps control; a completed element is Full for the one who completed it and Read for everyone else.
 TAuditAccessLevel MarkedAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee);
 
+/// Whether the marks keep what an element holds from a member at this level on it, as the server keeps a question's
+/// or a procedure's text, references and objectives: any review mark, for everybody; a completion by another member,
+/// for all but a controller.
+bool SignedOffFor(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee);
+
 /// Any review mark (or a read-only paper) makes it Read; a controller keeps control; a completed element stays Full
 /// for the one who completed it and is Read for everyone else; never above the stored level.
 TAuditAccessLevel EffectiveAccess(TAuditAccessLevel level, const TReviewMarks& marks, qint64 currentEmployee,

@@ -340,4 +340,9 @@ void TAuditDataTreeElement::ReloadReferences()
     RequireOwner().ReloadReferences(*this);
 }
 
+bool TAuditDataTreeElement::ReferencesSignedOff()
+{
+    return FOwner && SignedOffFor(FOwner->AccessLevel(), Marks, CurrentEmployeeID());
+}
+
 } // namespace quenley

@@ -167,6 +167,8 @@ public:
     void AddReference(qint64 itemID) override;
     void RemoveReference(qint64 itemID) override;
     void ReloadReferences() override;
+    /// Any review mark, or another member's completion where the current member does not control the paper.
+    bool ReferencesSignedOff() override;
 
     QString Shif;
     QString Name;

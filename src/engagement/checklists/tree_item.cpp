@@ -228,9 +228,9 @@ qint64 TAuditDataTreeItem::MakeFolder(TAuditDataTreeElement& element)
     return folder;
 }
 
-bool TAuditDataTreeItem::CanChangeReferences()
+bool TAuditDataTreeItem::CanChangeReferences(TAuditDataTreeElement& element)
 {
-    return FMethod.CanEditMethod() && !CheckedBySomeone();
+    return FMethod.CanEditMethod() && !CheckedBySomeone() && !element.ReferencesSignedOff();
 }
 
 std::unique_ptr<TAuditDataTreeRefItem> TAuditDataTreeItem::NewReference(TAuditDataTreeElement& owner, const Query& row)
@@ -272,7 +272,7 @@ void TAuditDataTreeItem::ReadReferences(Query& rows, const std::map<qint64, TAud
 
 void TAuditDataTreeItem::AddReference(TAuditDataTreeElement& element, qint64 itemID)
 {
-    if (!CanChangeReferences())
+    if (!CanChangeReferences(element))
         return;
     const WaitCursor wait;
     {
@@ -294,7 +294,7 @@ void TAuditDataTreeItem::AddReference(TAuditDataTreeElement& element, qint64 ite
 
 void TAuditDataTreeItem::RemoveReference(TAuditDataTreeElement& element, qint64 itemID)
 {
-    if (!CanChangeReferences())
+    if (!CanChangeReferences(element))
         return;
     const WaitCursor wait;
     {

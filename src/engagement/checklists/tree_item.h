@@ -75,9 +75,10 @@ public:
     /// The elements by ID.
     std::map<qint64, TAuditDataTreeElement*> ElementsByID() const;
 
-    /// Whether the member may add and remove references: the engagement lets its copy of the methodology be
-    /// changed, the user may write methodologies, and the paper bears no review mark.
-    bool CanChangeReferences();
+    /// Whether the member may add and remove the element's references: the engagement lets its copy of the
+    /// methodology be changed, the user may write methodologies, and neither the paper nor the element is signed off
+    /// for him.
+    bool CanChangeReferences(TAuditDataTreeElement& element);
 
 protected:
     void SetRoot(std::unique_ptr<TAuditDataTreeElement> root);

@@ -15,6 +15,8 @@ public:
     virtual void AddReference(qint64 itemID) = 0;
     virtual void RemoveReference(qint64 itemID) = 0;
     virtual void ReloadReferences() = 0;
+    /// Whether its sign-off keeps its references as they stand for the current member, as the server does.
+    virtual bool ReferencesSignedOff() { return false; }
 };
 
 /// A paper shown a second time, where a question or a procedure refers to it. It keeps its own copy of the paper's

@@ -250,10 +250,11 @@ TAuditDataRefItemPopupMenu::TAuditDataRefItemPopupMenu(IAuditDataItem& item) : T
             return false;
         },
         [&item] {
-            // A checked paper keeps the references that were reviewed.
+            // A checked paper, and a signed-off question or procedure, keep the references that were signed.
             auto* reference = dynamic_cast<TAuditDataRefItem*>(&item);
             return item.Method().CanEditMethod() &&
-                   !(reference && reference->RefHolder().ItemOwner().CheckedBySomeone());
+                   !(reference && (reference->RefHolder().ItemOwner().CheckedBySomeone() ||
+                                   reference->RefHolder().ReferencesSignedOff()));
         });
 }
 
@@ -357,9 +358,10 @@ void TAuditDataStepPopupMenu::AddSection()
 
 TAuditDataRefItemsPopupMenu::TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems) : FRefItems(refItems)
 {
-    // A checked paper keeps the references that were reviewed.
+    // A checked paper, and a signed-off question or procedure, keep the references that were signed.
     const auto canAdd = [this] {
-        return FRefItems.Owner().Method().CanEditMethod() && !FRefItems.Owner().ItemOwner().CheckedBySomeone();
+        return FRefItems.Owner().Method().CanEditMethod() && !FRefItems.Owner().ItemOwner().CheckedBySomeone() &&
+               !FRefItems.Owner().ReferencesSignedOff();
     };
     // The new paper's section is chosen from the engagement's sections.
     const auto canAddPaper = [canAdd] { return HasEngagementPart<IAuditDataSearch>() && canAdd(); };

@@ -1,4 +1,5 @@
 #include "core/modules/engagement_parts.h"
+#include "engagement/checklists/checklist_item.h"
 #include "engagement/model/cached_lists.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/model/item_classes.h"
@@ -334,6 +335,43 @@ TEST_F(Menus, ACheckedPapersReferencesAreNeitherAddedNorRemoved)
     TAuditDataItem& target = paper("C", "C1");
     TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
     EXPECT_FALSE(UiDriver::action(prepared(reference.PopupMenu()), "miItemRemoveRef").isEnabled());
+}
+
+// A question that bears a review mark keeps the references that were reviewed, also on a checklist that is itself open,
+// as the server does: neither its list's menu nor its reference's menu offers adding or removing one, while the
+// question beside it still does.
+TEST_F(Menus, AReviewedQuestionsReferencesAreNeitherAddedNorRemoved)
+{
+    RegisterChecklistItem();
+    const Value checklist = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1'");
+    const Value letter = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2'");
+    const auto question = [&](const QString& name, const Value& parent) {
+        return insertRow(db, "IT_CHECKLIST_ITEMS",
+                         {{"STEPITEM_ID", checklist}, {"PARENT_ID", parent}, {"ITEM_NAME", name}}, "ITEM_ID");
+    };
+    const Value root = question("Root", Value());
+    const qint64 reviewed = question("Reviewed", root).toInt64(), open = question("Open", root).toInt64();
+    for (const qint64 id : {reviewed, open})
+        db.execute("insert into IT_CHECKLIST_REF_ITEMS (ITEM_ID, STEPITEM_ID, ITEM_NO) values (:Q, :S, 0)",
+                   {{"Q", id}, {"S", letter}});
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AD_IT_CHECKLIST_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp "
+               "where AUDIT_ID = :A and ITEM_ID = :Q",
+               {{"A", auditID}, {"Q", reviewed}});
+    RegisterEngagementPart<IAuditDataSearch, Picker>();
+    auto& item = dynamic_cast<TAuditDataTreeItem&>(paper("A", "A1"));
+    item.CheckLoaded();
+    QStringList offered;
+    for (const qint64 id : {reviewed, open}) {
+        TAuditDataTreeElement& element = *item.ElementsByID().at(id);
+        ASSERT_EQ(element.ReferenceCount(), 1);
+        offered << QString("%1 add:%2 remove:%3")
+                       .arg(element.Name)
+                       .arg(entries(prepared(element.RefItems().PopupMenu()), {"miAddRef"}).join(""))
+                       .arg(
+                           UiDriver::action(prepared(element.Reference(0).PopupMenu()), "miItemRemoveRef").isEnabled());
+    }
+    EXPECT_EQ(offered, QStringList({"Reviewed add:miAddRef remove:0", "Open add:miAddRef* remove:1"}));
 }
 
 // Every entry that a paper's, a section's or a reference list's menu offers, each kind of the new paper among them,

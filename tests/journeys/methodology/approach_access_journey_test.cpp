@@ -2,6 +2,8 @@
 #include "core/database/vel_dm.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "methodology/item_editors/checklist/checklist_form.h"
+#include "methodology/item_editors/program/program_form.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
@@ -253,6 +255,101 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
     const QString reading = "B21: acProgramExport acCancel name kept";
     const QString checked = "A1: acCancel name kept";
     EXPECT_EQ(offered, (QStringList{full, reading, checked, full, reading, checked}));
+}
+
+/// A question or a procedure keeps in its editor what the server keeps of it: the manager, with full access to the
+/// completion review C1 and the cash program B11 but no control of them, finds the question and the procedure that
+/// NAIR completed locked, Delete greyed, their references neither removed nor their objectives changed, and the
+/// objective that NAIR's procedure serves not deleted; the question that he completed himself, and the open lines,
+/// stay his to change. His changes to those are stored when he saves.
+TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    setManagersLevel(db, firm, "C1", 3);
+    setManagersLevel(db, firm, "B11", 3);
+    const auto complete = [&](const char* table, const char* lines, const char* name, qint64 by) {
+        db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+                           "values ((select ITEM_ID from %2 where AUDIT_ID = :A and ITEM_NAME = :N), :A, 1, :ON, :E) "
+                           "matching (ITEM_ID, AUDIT_ID)")
+                       .arg(table, lines),
+                   {{"A", firm.engagement}, {"N", name}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", by}});
+    };
+    const QString signedLetter = "Has the letter of representation been signed by the directors?";
+    const QString events = "Have events after the balance sheet date been reviewed up to the date of the report?";
+    const QString workingPapers = "Are all working papers completed and reviewed?";
+    const QString confirmation = "Obtain a bank confirmation for every account open during the year.";
+    const QString pettyCash = "Count the petty cash on the last day of the year and agree it to the ledger.";
+    complete("AD_IT_CHECKLIST_ITEMS", "AS_IT_CHECKLIST_ITEMS", qPrintable(signedLetter), firm.staff.assistant);
+    complete("AD_IT_CHECKLIST_ITEMS", "AS_IT_CHECKLIST_ITEMS", qPrintable(events), firm.staff.manager);
+    complete("AD_IT_PROGRAM_ITEMS", "AS_IT_PROGRAM_ITEMS", qPrintable(confirmation), firm.staff.assistant);
+
+    app.restart("OKAFOR");
+    TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+    QStringList offered;
+    app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
+        GridDriver lines(form, "rst");
+        GridDriver references(form, "lvERefItems");
+        for (const QString& name : {signedLetter, events, workingPapers}) {
+            lines.click(lines.rowOf("Name", name), "Name");
+            if (!references.rows().isEmpty())
+                references.click(0);
+            Action::updateAll();
+            offered << QString("%1 delete:%2 weight:%3 text:%4 remove reference:%5")
+                           .arg(name.left(12))
+                           .arg(UiDriver::isEnabled(form, "acEDelete"))
+                           .arg(!form.seWeightYes.isLocked())
+                           .arg(!form.meElementDescription.isLocked())
+                           .arg(UiDriver::isEnabled(form, "acRefRemove"));
+        }
+        lines.click(lines.rowOf("Name", events), "Name");
+        app.ui.type(form, "seWeightYes", "4");
+        app.ui.trigger(form, "acSave");
+    });
+    app.ui.trigger(FocusPaper(engagement, "C", "C1"), "acItemStructure");
+    app.ui.verify();
+    app.ui.expectDialog<TAuditStructProgramsForm>([&](TAuditStructProgramsForm& form) {
+        GridDriver lines(form, "rst");
+        GridDriver served(form, "vstEObjectives");
+        const int cutOff = served.rowOf("Objective", "Cut-off: receipts and payments fall in the year they belong to.");
+        for (const QString& name : {confirmation, pettyCash}) {
+            lines.click(lines.rowOf("Name", name), "Name");
+            const QString before = served.cell(cutOff, "Served");
+            served.clickCheckBox(cutOff, "Served");
+            offered << QString("%1 delete:%2 objective:%3")
+                           .arg(name.left(12))
+                           .arg(UiDriver::isEnabled(form, "acEDelete"))
+                           .arg(served.cell(cutOff, "Served") != before);
+        }
+        GridDriver objectives(form, "vstObjectives");
+        for (const char* objective : {"Existence: every balance is held at the bank at the year end.",
+                                      "Cut-off: receipts and payments fall in the year they belong to."}) {
+            objectives.click(objectives.rowOf("Objective", objective));
+            Action::updateAll();
+            offered << QString("%1 delete:%2")
+                           .arg(QString(objective).section(':', 0, 0))
+                           .arg(UiDriver::isEnabled(form, "acTDelete"));
+        }
+        app.ui.trigger(form, "acSave");
+    });
+    app.ui.trigger(FocusPaper(engagement, "B.1", "B11"), "acItemStructure");
+    app.ui.verify();
+    EXPECT_EQ(offered, (QStringList{"Has the lett delete:0 weight:0 text:0 remove reference:0",
+                                    "Have events  delete:1 weight:1 text:1 remove reference:0",
+                                    "Are all work delete:1 weight:1 text:1 remove reference:0",
+                                    "Obtain a ban delete:0 objective:0", "Count the pe delete:1 objective:1",
+                                    "Existence delete:0", "Cut-off delete:1"}));
+    EXPECT_EQ(db.rows("select ITEM_WEIGHT_ON_Y from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = :N",
+                      {{"A", firm.engagement}, {"N", events}}),
+              QStringList{"4"});
+    EXPECT_EQ(db.rows("select T.TARGET_DESC from AS_IT_PROGRAM_ITEM_TARGETS G join AS_IT_PROGRAM_TARGETS T on "
+                      "T.TARGET_ID = G.TARGET_ID and T.AUDIT_ID = G.AUDIT_ID join AS_IT_PROGRAM_ITEMS P on P.ITEM_ID "
+                      "= G.ITEM_ID and P.AUDIT_ID = G.AUDIT_ID where G.AUDIT_ID = :A and P.ITEM_NAME = :N "
+                      "order by 1",
+                      {{"A", firm.engagement}, {"N", pettyCash}}),
+              QStringList({"Cut-off: receipts and payments fall in the year they belong to.",
+                           "Existence: every balance is held at the bank at the year end."}));
 }
 
 /// The library's methodologies change only for a login that writes "Methods". The manager only reads them: the editor

@@ -4,10 +4,14 @@
 namespace quenley {
 namespace {
 
-const Sql kReviewedQuestions{"select D.ITEM_ID from VIEW_USER_AD_IT_CHECKLIST_ITEMS D"
-                             " join TM_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID"
-                             " where D.AUDIT_ID = :AUDIT_ID and Q.STEPITEM_ID = :ITEM_ID"
-                             " and (D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
+const Sql kMarkedQuestions{
+    "select D.ITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED, D.CHECKED_BY_MANAGER,"
+    " D.CHECKED_BY_PARTNER, I.ACTUAL_ACCESS_LEVEL as PAPER_LEVEL"
+    " from VIEW_USER_AD_IT_CHECKLIST_ITEMS D"
+    " join TM_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID"
+    " join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID"
+    " where D.AUDIT_ID = :AUDIT_ID and Q.STEPITEM_ID = :ITEM_ID and (D.COMPLETED = 1"
+    " or D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
 
 QString ActiveOnText(TChecklistItemActivation activeOn)
 {
@@ -98,9 +102,9 @@ Layout TAuditStructChecklistForm::BuildLayout()
                   FormButtons(acChecklistImport, acChecklistExport)};
 }
 
-const Sql* TAuditStructChecklistForm::ReviewedLinesQuery() const
+const Sql* TAuditStructChecklistForm::LineMarksQuery() const
 {
-    return &kReviewedQuestions;
+    return &kMarkedQuestions;
 }
 
 void TAuditStructChecklistForm::ShowOwn(TAuditStructChecklistItem& line, bool below)
@@ -109,7 +113,7 @@ void TAuditStructChecklistForm::ShowOwn(TAuditStructChecklistItem& line, bool be
     seWeightNo.setValue(line.ItemWeightOnN);
     rgParentValue.setValue(int(line.ItemActivationOn));
     rgDefaultValue.setValue(int(line.ItemDefaultValue));
-    const bool locked = !below || Reviewed(line);
+    const bool locked = !below || SignedOff(line);
     seWeightYes.setLocked(locked);
     seWeightNo.setLocked(locked);
     rgParentValue.setLocked(locked);

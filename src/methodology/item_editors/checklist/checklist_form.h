@@ -24,7 +24,7 @@ protected:
 
     Layout BuildLayout() override;
     void ShowOwn(TAuditStructChecklistItem& line, bool below) override;
-    const Sql* ReviewedLinesQuery() const override;
+    const Sql* LineMarksQuery() const override;
     void TakeOwn(TAuditStructChecklistItem& line) override;
     void LoadOwnPages() override;
     void PostOwnPages() override;

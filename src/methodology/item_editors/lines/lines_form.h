@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rights/element_access.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "methodology/item_editors/exchange/line_sheet.h"
@@ -164,18 +165,22 @@ protected:
     virtual void StyleLine(const L& /*line*/, const GridCell& /*cell*/, CellStyle& /*style*/) const {}
     /// The caption of the text dialog of a line's name.
     virtual QString NameDialogCaption(const L& /*line*/) const { return {}; }
-    /// In an engagement: the IDs of the item's lines (:AUDIT_ID, :ITEM_ID) that bear a review mark.
-    virtual const Sql* ReviewedLinesQuery() const { return nullptr; }
+    /// In an engagement: the marks (ITEM_ID, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER,
+    /// CHECKED_BY_PARTNER) of the item's lines (:AUDIT_ID, :ITEM_ID) that bear any, with the member's level on the
+    /// paper (PAPER_LEVEL), which an editor opened on its own does not know otherwise.
+    virtual const Sql* LineMarksQuery() const { return nullptr; }
 
-    /// A line of an engagement that bears a review mark keeps what was reviewed, as the server does: its text,
-    /// settings and rules only show, and neither it nor a line above it is deleted, as its answer would go with it.
-    bool Reviewed(const L& line) const { return FReviewed.contains(line.ID()); }
-    bool BranchReviewed(const L& line) const
+    /// A line of an engagement that is signed off for the member keeps what was signed, as the server does: one that
+    /// bears a review mark, or that another completed where he does not control the paper. Its text, settings, rules,
+    /// references and objectives only show, and neither it nor a line above it is deleted, as its answer would go
+    /// with it.
+    bool SignedOff(const L& line) const { return FSignedOff.contains(line.ID()); }
+    bool BranchSignedOff(const L& line) const
     {
-        if (Reviewed(line))
+        if (SignedOff(line))
             return true;
         for (int index = 0; index < line.Count(); ++index)
-            if (BranchReviewed(line[index]))
+            if (BranchSignedOff(line[index]))
                 return true;
         return false;
     }
@@ -194,7 +199,7 @@ protected:
             .remember({})
             .canEdit([this](const GridCell& cell) {
                 const TLine line = Lines.node(cell.row);
-                return line && !line->IsRoot() && !Reviewed(*line);
+                return line && !line->IsRoot() && !SignedOff(*line);
             })
             .style([this](const GridCell& cell, CellStyle& style) {
                 const TLine line = Lines.node(cell.row);
@@ -248,7 +253,8 @@ protected:
                                   Page{tr("Dependencies"), Item{fraItemActivator}.noCaption().stretch(1)}
                                       .named("tsElementDependencies")
                                       .enabledWhen([this] {
-                                          return FShown && !FShown->IsRoot() && FShown->Persist() && !Reviewed(*FShown);
+                                          return FShown && !FShown->IsRoot() && FShown->Persist() &&
+                                                 !SignedOff(*FShown);
                                       })}}
                         .vertical()}
             .named("tsItems");
@@ -289,10 +295,22 @@ protected:
 
     void DoCreate() override
     {
-        if (const Sql* reviewed = ReviewedLinesQuery(); reviewed && FStepItem.Store().IsEngagement())
+        if (const Sql* marked = LineMarksQuery(); marked && FStepItem.Store().IsEngagement()) {
+            const auto mark = [](const Query& row, const char* column, const char* by = nullptr) {
+                return TReviewMark{.Set = row[column].toBool(), .By = by && !row[by].isNull() ? row[by].toInt64() : -1};
+            };
             for (const Query& row : FStepItem.Store().Work().query(
-                     *reviewed, {{"AUDIT_ID", FStepItem.Store().AuditID()}, {"ITEM_ID", FStepItem.ID()}}))
-                FReviewed.insert(row["ITEM_ID"].toInt64());
+                     *marked, {{"AUDIT_ID", FStepItem.Store().AuditID()}, {"ITEM_ID", FStepItem.ID()}})) {
+                const TReviewMarks marks{.Completed = mark(row, "COMPLETED", "COMPLETED_BY"),
+                                         .Checked = mark(row, "CHECKED"),
+                                         .CheckedByManager = mark(row, "CHECKED_BY_MANAGER"),
+                                         .CheckedByPartner = mark(row, "CHECKED_BY_PARTNER")};
+                const TAuditAccessLevel level =
+                    EngagementAccessChecked() ? StoredAccessLevel(row["PAPER_LEVEL"].toInt()) : aalController;
+                if (SignedOffFor(level, marks, CurrentEmployeeID()))
+                    FSignedOff.insert(row["ITEM_ID"].toInt64());
+            }
+        }
         loading = true;
         Lines.reload();
         Lines.select(&FRoot());
@@ -328,7 +346,8 @@ protected:
             indexes.push_back(index);
         return indexes;
     }
-    bool HasReferenceSelection() const { return Focused() && !SelectedReferences().empty(); }
+    /// The focused line's references are selected, and they are the member's to change.
+    bool HasReferenceSelection() const { return Focused() && !SignedOff(*Focused()) && !SelectedReferences().empty(); }
 
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { SaveExecute(); }}};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};
@@ -342,7 +361,7 @@ protected:
                      tr("Delete"),
                      "delete",
                      {.run = [this] { DeleteLine(); },
-                      .enabled = [this] { return Focused() && !Focused()->IsRoot() && !BranchReviewed(*Focused()); }}};
+                      .enabled = [this] { return Focused() && !Focused()->IsRoot() && !BranchSignedOff(*Focused()); }}};
     Action acEPaste{&rst, "acEPaste", tr("Paste"), "paste", {.hint = tr("Paste from clipboard"), .run = [this] {
                                                                  PasteFromClipboard();
                                                              }}};
@@ -355,7 +374,8 @@ protected:
                          [this] {
                              // The engagement's copy of a paper is edited without its methodology, and so offers no
                              // papers to refer to.
-                             return FStepItem.Method() && Focused() && Focused()->ItemRefType == irtElements;
+                             return FStepItem.Method() && Focused() && Focused()->ItemRefType == irtElements &&
+                                    !SignedOff(*Focused());
                          }}};
     Action acRefMakeRO{
         &lvERefItems,
@@ -388,12 +408,13 @@ protected:
             meElementDescription.setValue(line->Description);
             ShowOwn(*line, below);
         }
-        const bool reviewed = line && Reviewed(*line);
-        chInfoItem.setLocked(!below || reviewed);
+        const bool signedOff = line && SignedOff(*line);
+        chInfoItem.setLocked(!below || signedOff);
         for (Editor* editor : std::initializer_list<Editor*>{&rgListVisualisation, &rgNumberingType, &edBullet,
                                                              &rgReference, &meElementDescription})
-            editor->setLocked(reviewed);
-        if (below && line->Persist())
+            editor->setLocked(signedOff);
+        // A signed-off line's rules are not taken into the frame, whose save would write them again.
+        if (below && line->Persist() && !signedOff)
             fraItemActivator->Load(line->Activator());
         else
             fraItemActivator->Unload();
@@ -519,7 +540,7 @@ private:
     void EditCell(const Row& row)
     {
         const TLine line = Lines.node(row);
-        if (!line || line->IsRoot() || Reviewed(*line))
+        if (!line || line->IsRoot() || SignedOff(*line))
             return;
         const bool code = rst.currentColumn() && rst.currentColumn()->name() == "Code";
         QString text = code ? line->Shif : line->Name;
@@ -582,8 +603,8 @@ private:
     TAuditMethodFrameStepItemActivator* fraActivator;
     TAuditMethodFrameActivator* fraItemActivator;
     TLine FShown = nullptr;
-    /// The lines that bear a review mark, read when the editor opens.
-    std::set<qint64> FReviewed;
+    /// The lines signed off for the member, read when the editor opens.
+    std::set<qint64> FSignedOff;
     bool loading = false;
 };
 

@@ -6,16 +6,20 @@
 namespace quenley {
 namespace {
 
-const Sql kReviewedProcedures{"select D.ITEM_ID from VIEW_USER_AD_IT_PROGRAM_ITEMS D"
-                              " join TM_IT_PROGRAM_ITEMS P on P.ITEM_ID = D.ITEM_ID and P.AUDIT_ID = D.AUDIT_ID"
-                              " where D.AUDIT_ID = :AUDIT_ID and P.STEPITEM_ID = :ITEM_ID"
-                              " and (D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
+const Sql kMarkedProcedures{
+    "select D.ITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED, D.CHECKED_BY_MANAGER,"
+    " D.CHECKED_BY_PARTNER, I.ACTUAL_ACCESS_LEVEL as PAPER_LEVEL"
+    " from VIEW_USER_AD_IT_PROGRAM_ITEMS D"
+    " join TM_IT_PROGRAM_ITEMS P on P.ITEM_ID = D.ITEM_ID and P.AUDIT_ID = D.AUDIT_ID"
+    " join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = P.STEPITEM_ID and I.AUDIT_ID = P.AUDIT_ID"
+    " where D.AUDIT_ID = :AUDIT_ID and P.STEPITEM_ID = :ITEM_ID and (D.COMPLETED = 1"
+    " or D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
 
 } // namespace
 
-const Sql* TAuditStructProgramsForm::ReviewedLinesQuery() const
+const Sql* TAuditStructProgramsForm::LineMarksQuery() const
 {
-    return &kReviewedProcedures;
+    return &kMarkedProcedures;
 }
 
 TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
@@ -62,7 +66,7 @@ TAuditStructProgramsForm::TAuditStructProgramsForm(TAuditStructProgram& item)
             return Shown() && std::ranges::find(Shown()->ItemObjectives, id) != Shown()->ItemObjectives.end();
         },
         [this](const qint64& id, const Value& value) {
-            if (!Shown() || Shown()->IsRoot())
+            if (!Shown() || Shown()->IsRoot() || SignedOff(*Shown()))
                 return;
             auto& served = Shown()->ItemObjectives;
             const bool known = std::ranges::find(served, id) != served.end();
@@ -99,6 +103,16 @@ int TAuditStructProgramsForm::ObjectiveIndex(qint64 id) const
     return found == items.end() ? -1 : int(found - items.begin());
 }
 
+bool TAuditStructProgramsForm::ServedBySignedOff(qint64 objective, const TAuditStructProgramItem& line) const
+{
+    if (SignedOff(line) && std::ranges::find(line.ItemObjectives, objective) != line.ItemObjectives.end())
+        return true;
+    for (int index = 0; index < line.Count(); ++index)
+        if (ServedBySignedOff(objective, line[index]))
+            return true;
+    return false;
+}
+
 Layout TAuditStructProgramsForm::BuildLayout()
 {
     const MenuItems lineCommands{acEAdd, acEDelete, acEPaste};
@@ -106,21 +120,22 @@ Layout TAuditStructProgramsForm::BuildLayout()
     const MenuItems objectiveCommands{acTAdd, acTDelete, acTPaste};
     Grid references = ReferencesGrid(
         {GridColumn{"No"}.width(40), GridColumn{"Name"}.stretch(), GridColumn{"Type"}.width(120)}, referenceCommands);
-    Grid served = Grid{vstEObjectives, ProcedureObjectives}
-                      .columns({GridColumn{"Served"}.width(40), GridColumn{"Objective"}.stretch().readOnly()})
-                      .updateOnly()
-                      .unsortable()
-                      .wrapText()
-                      .remember({})
-                      .canEdit([this](const GridCell&) { return Shown() && !Shown()->IsRoot(); })
-                      .style([this](const GridCell& cell, CellStyle& style) {
-                          if (!Shown() || Shown()->IsRoot()) {
-                              style.greyed = true;
-                          } else if (cell.row["Served"].toBool()) {
-                              style.background = QApplication::palette().highlight().color();
-                              style.color = QApplication::palette().highlightedText().color();
-                          }
-                      });
+    Grid served =
+        Grid{vstEObjectives, ProcedureObjectives}
+            .columns({GridColumn{"Served"}.width(40), GridColumn{"Objective"}.stretch().readOnly()})
+            .updateOnly()
+            .unsortable()
+            .wrapText()
+            .remember({})
+            .canEdit([this](const GridCell&) { return Shown() && !Shown()->IsRoot() && !SignedOff(*Shown()); })
+            .style([this](const GridCell& cell, CellStyle& style) {
+                if (!Shown() || Shown()->IsRoot() || SignedOff(*Shown())) {
+                    style.greyed = true;
+                } else if (cell.row["Served"].toBool()) {
+                    style.background = QApplication::palette().highlight().color();
+                    style.color = QApplication::palette().highlightedText().color();
+                }
+            });
     Grid objectives = Grid{vstObjectives, Objectives}
                           .columns({GridColumn{"No"}.width(50).readOnly(), GridColumn{"Objective"}.stretch()})
                           .updateOnly()

@@ -25,10 +25,12 @@ protected:
     Layout BuildLayout() override;
     void LoadOwnPages() override;
     void LineShown() override;
-    const Sql* ReviewedLinesQuery() const override;
+    const Sql* LineMarksQuery() const override;
 
 private:
     int ObjectiveIndex(qint64 id) const;
+    /// Whether a line signed off for the member, here or below, serves the objective, whose link its sign-off keeps.
+    bool ServedBySignedOff(qint64 objective, const TAuditStructProgramItem& line) const;
     void EditObjective();
     void AddObjective();
     void DeleteObjective();
@@ -60,7 +62,11 @@ private:
                      tr("Delete"),
                      "delete",
                      {.run = [this] { DeleteObjective(); },
-                      .enabled = [this] { return ObjectiveIndex(Objectives.current()) >= 0; }}};
+                      .enabled =
+                          [this] {
+                              return ObjectiveIndex(Objectives.current()) >= 0 &&
+                                     !ServedBySignedOff(Objectives.current(), FItem.Program());
+                          }}};
     Action acTPaste{
         &vstObjectives, "acTPaste", tr("Paste"), "paste", {.hint = tr("Paste from clipboard"), .run = [this] {
                                                                PasteObjectives();
