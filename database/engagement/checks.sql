@@ -357,27 +357,30 @@ begin
 end
 
 -- The right to change a paper's content in that copy (its questions, procedures, their references and rules,
--- objectives, conclusions and details): CHECK_CAN_CHANGE_PAPER_METHOD, and no review mark on the paper, as a checked
--- paper keeps the approach that was reviewed: its questions, weights and conclusions make its score, and a question
--- removed would take its answer. A transaction that sees the database as it was when it started also finds the marks
--- that others have committed since. The paper's own row, its place and name, keeps to CHECK_CAN_CHANGE_PAPER_METHOD.
+-- objectives, conclusions and details): CHECK_CAN_CHANGE_PAPER_METHOD, and the paper not signed off for the caller, by
+-- the rule that the engagement's windows keep for its work: a checked paper keeps the approach that was reviewed, for
+-- everybody, and one that another member completed keeps what he prepared for all but the paper's controllers. Its
+-- questions, weights and conclusions make its score, and a question removed would take its answer. A transaction that
+-- sees the database as it was when it started also finds the marks that others have committed since. The paper's own
+-- row, its place and name, keeps to CHECK_CAN_CHANGE_PAPER_METHOD.
 @rights none
 create procedure CHECK_CAN_CHANGE_PAPER_CONTENT (AUDIT_ID DOM_ID, ITEM_ID DOM_ID)
 as
+declare LEVEL smallint;
 declare CHECKED_SINCE smallint = 0;
 begin
     execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(AUDIT_ID, ITEM_ID);
     if (ITEM_ID is null or USER_IS_ADMIN_LOGIN() = 1
         or exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
         exit;
-    -- At a controller's level only the review marks count.
+    LEVEL = USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID);
     if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :AUDIT_ID and D.ITEM_ID = :ITEM_ID
-        and @signed_off_for_caller(D, 4))) then
+        and @signed_off_for_caller(D, :LEVEL))) then
         exception ERRNOPERMISSIONS;
     if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
         in autonomous transaction do
             if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :AUDIT_ID and D.ITEM_ID = :ITEM_ID
-                and @signed_off_for_caller(D, 4))) then
+                and @signed_off_for_caller(D, :LEVEL))) then
                 CHECKED_SINCE = 1;
     if (CHECKED_SINCE = 1) then
         exception ERRNOPERMISSIONS;

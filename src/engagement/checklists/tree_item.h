@@ -77,7 +77,7 @@ public:
 
     /// Whether the member may add and remove the element's references: the engagement lets its copy of the
     /// methodology be changed, the user may write methodologies, and neither the paper nor the element is signed off
-    /// for him.
+    /// for him: a review mark, or another's completion where he does not control the paper.
     bool CanChangeReferences(TAuditDataTreeElement& element);
 
 protected:

@@ -3,6 +3,7 @@
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_attachments.h"
 #include "core/modules/engagement_parts.h"
+#include "core/rights/element_access.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/cached_lists.h"
@@ -26,6 +27,15 @@
 #include <QTimer>
 
 namespace quenley {
+namespace {
+
+/// A paper that bears a review mark, or that another completed where the user does not control it, keeps its approach.
+bool PaperSignedOff(IAuditDataItem& paper)
+{
+    return SignedOffFor(paper.AccessLevel(), paper.Marks(), CurrentEmployeeID());
+}
+
+} // namespace
 
 bool TMenuTag::ChangesItemRow(int tag)
 {
@@ -250,10 +260,10 @@ TAuditDataRefItemPopupMenu::TAuditDataRefItemPopupMenu(IAuditDataItem& item) : T
             return false;
         },
         [&item] {
-            // A checked paper, and a signed-off question or procedure, keep the references that were signed.
+            // A signed-off paper, question or procedure keeps the references that were signed.
             auto* reference = dynamic_cast<TAuditDataRefItem*>(&item);
             return item.Method().CanEditMethod() &&
-                   !(reference && (reference->RefHolder().ItemOwner().CheckedBySomeone() ||
+                   !(reference && (PaperSignedOff(reference->RefHolder().ItemOwner()) ||
                                    reference->RefHolder().ReferencesSignedOff()));
         });
 }
@@ -358,9 +368,9 @@ void TAuditDataStepPopupMenu::AddSection()
 
 TAuditDataRefItemsPopupMenu::TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems) : FRefItems(refItems)
 {
-    // A checked paper, and a signed-off question or procedure, keep the references that were signed.
+    // A signed-off paper, question or procedure keeps the references that were signed.
     const auto canAdd = [this] {
-        return FRefItems.Owner().Method().CanEditMethod() && !FRefItems.Owner().ItemOwner().CheckedBySomeone() &&
+        return FRefItems.Owner().Method().CanEditMethod() && !PaperSignedOff(FRefItems.Owner().ItemOwner()) &&
                !FRefItems.Owner().ReferencesSignedOff();
     };
     // The new paper's section is chosen from the engagement's sections.

@@ -145,6 +145,72 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
     EXPECT_EQ(db.rows(stored, on), before);
 }
 
+/// A paper that another member completed keeps the approach that he prepared, as its working windows keep its work:
+/// MEMBER, who may edit the approach with full access, adds no procedure or objective to the cash program B11 that NAIR
+/// completed, and changes no question of the questionnaire A11 (kept whole, without marks of its own questions) once
+/// she completed it, while he still renames B11 itself, whose name and place are the section's to change; HARLOW, who
+/// controls both, still adds to them. A transaction that began before the completion finds it too, and nobody changes
+/// either once the engagement is completed.
+TEST_F(RightsSweepOnServer, ACompletedPapersApproachChangesOnlyForItsCompleterAndItsControllers)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID in (:M, :H)",
+               {{"A", engagement}, {"M", employeeOf("MEMBER")}, {"H", employeeOf("HARLOW")}});
+    const Params on{{"A", engagement},
+                    {"B11", paper(engagement, "B11")},
+                    {"A11", paper(engagement, "A11")},
+                    {"P", proceduresOf(engagement, "B11").back()}};
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:A11, :A, :E, 3, 1)", Params(on).set("E", employeeOf("MEMBER")));
+    const QString newProcedure = "insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, "
+                                 "ITEM_NAME) select :A, gen_id(GEN_IT_PROGRAM_ITEMS_ID, 1), :B11, PARENT_ID, 99, '%1' "
+                                 "from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P";
+    const QString questions = "update TM_IT_QUESTIONNAIRE_DETAILS set BORDER_VALUE = %1, QUESTIONNAIRE_DATA = "
+                              "'<Questions/>' where AUDIT_ID = :A and ITEM_ID = :A11";
+    const QString stored =
+        "select (select list(ITEM_NAME, '|') from AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11), "
+        "(select count(*) from AS_IT_PROGRAM_TARGETS where AUDIT_ID = :A and ITEM_ID = :B11), (select BORDER_VALUE || "
+        "':' || char_length(QUESTIONNAIRE_DATA) from AS_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A and ITEM_ID = "
+        ":A11) from RDB$DATABASE";
+    const QStringList refused{
+        newProcedure.arg("Added"),
+        "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
+        "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')",
+        "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P",
+        questions.arg(7),
+    };
+    // Open, the questionnaire is his to change.
+    EXPECT_EQ(runAs("MEMBER", questions.arg(6), on), "no error");
+    {
+        Connection member(db.options("MEMBER"));
+        Transaction work(member, {.snapshot = true});
+        EXPECT_GT(
+            work.scalar(SqlText::dynamic("select count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A"), on).toInt(),
+            0);
+        signPaper(engagement, "A11", "COMPLETED", staff.assistant, kMarkedOn);
+        const QStringList before = db.rows(stored, on);
+        for (const QString& sql : refused)
+            EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(sql), on); }),
+                        testing::HasSubstr("ERRNOPERMISSIONS"))
+                << "in the earlier snapshot: " << qPrintable(sql);
+        work.commit();
+        EXPECT_EQ(db.rows(stored, on), before);
+    }
+    const QStringList before = db.rows(stored, on);
+    for (const QString& sql : refused)
+        EXPECT_THAT(runAs("MEMBER", sql, on), testing::HasSubstr("ERRNOPERMISSIONS")) << qPrintable(sql);
+    EXPECT_EQ(db.rows(stored, on), before);
+    EXPECT_EQ(
+        runAs("MEMBER", "update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Cash' where AUDIT_ID = :A and ITEM_ID = :B11", on),
+        "no error");
+    EXPECT_EQ(runAs("HARLOW", newProcedure.arg("Controlled"), on), "no error");
+    EXPECT_EQ(runAs("HARLOW", questions.arg(8), on), "no error");
+    EXPECT_THAT(db.rows(stored, on).join("").toStdString(),
+                testing::AllOf(testing::HasSubstr("|Controlled"), testing::HasSubstr("8:12")));
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on);
+    EXPECT_THAT(runAs("HARLOW", newProcedure.arg("Late"), on), testing::HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(runAs("MEMBER", questions.arg(9), on), testing::HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
 /// A question or a procedure that bears a review mark keeps the references and objectives that were reviewed, also on
 /// a paper that is itself open, as it keeps its text: MEMBER, who may edit the approach with full access to C1 and
 /// B11, neither adds nor takes away a reference of the question that the manager checked or of the procedure that the

@@ -8,13 +8,17 @@ namespace {
 
 /// What the structure editor of an engagement writes when a member who may edit its approach changes papers where he
 /// has full access: each change in one transaction of his own, as the editor saves it. MEMBER has full access to
-/// sections B and C. The team leader needs no team row's flag, only the permission to edit approaches: OKAFOR, the
-/// manager, holds it and NAIR does not; both have full access and no flag.
+/// sections B and C; B11 is open here, as a paper that another completed keeps its approach. The team leader needs no
+/// team row's flag, only the permission to edit approaches: OKAFOR, the manager, holds it and NAIR does not; both have
+/// full access and no flag.
 TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEditIt)
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
                {{"A", engagement}, {"E", employeeOf("MEMBER")}});
     const Value c1 = paper(engagement, "C1"), b11 = paper(engagement, "B11"), b22 = paper(engagement, "B22");
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
+               "where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", b11}});
     const Params on{{"A", engagement},
                     {"C1", c1},
                     {"B11", b11},
@@ -239,9 +243,9 @@ TEST_F(RightsSweepOnServer, APlaceAmongSiblingsChangesWithTheSectionThatHoldsThe
 }
 
 /// The document of a file paper is the engagement's work on it, which its sign-off keeps: MEMBER, who may edit the
-/// approach and has full access to the letter of representation C2, changes its settings once OKAFOR completed it, but
-/// its document only while it is open, also when he changes a setting with it in one write, as the paper's window in
-/// the structure editor saves both at once.
+/// approach and has full access to the letter of representation C2, changes its document and settings while it is
+/// open, and neither once OKAFOR completed it, also when he changes a setting with the document in one write, as the
+/// paper's window in the structure editor saves both at once.
 TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSignOffAllows)
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
@@ -263,8 +267,11 @@ TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSi
          "update TM_IT_FILE_DETAILS set FILE_DATA = 'Draft', FILE_NAME = 'draft.docx' "
          "where ITEM_ID = :I and AUDIT_ID = :A",
          "", "draft.docx|0|Draft"},
-        {"completed: the read-only flag",
+        {"open: the read-only flag",
          "update TM_IT_FILE_DETAILS set FILE_READONLY = 1 where ITEM_ID = :I and AUDIT_ID = :A", "",
+         "draft.docx|1|Draft"},
+        {"completed: the read-only flag",
+         "update TM_IT_FILE_DETAILS set FILE_READONLY = 0 where ITEM_ID = :I and AUDIT_ID = :A", "ERRNOPERMISSIONS",
          "draft.docx|1|Draft"},
         {"completed: the document alone",
          "update TM_IT_FILE_DETAILS set FILE_DATA = 'Overwritten' where ITEM_ID = :I and AUDIT_ID = :A",

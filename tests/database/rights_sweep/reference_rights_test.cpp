@@ -12,12 +12,16 @@ using testing::HasSubstr;
 /// A line's references to other papers belong to the engagement's approach. MEMBER holds the permission to edit
 /// approaches; he changes this engagement's references once his team row lets him edit its method, only on lines of
 /// papers where he has full access, and only while it is open, and not of a line that another member completed, whose
-/// references it keeps. He is denied section A (A1) and here reads B21 only.
+/// references it keeps. He is denied section A (A1) and here reads B21 only; B11 is open here, as a paper that another
+/// completed keeps its approach.
 /// C1's questions refer to the letter A2 and A1's to B11; B11's and B21's procedures refer to A2 too, and so does
 /// Brightwater Foods' first question of C1, an engagement that he is not on.
 TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMethodOfItsPaper)
 {
     const qint64 member = employeeOf("MEMBER");
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
+               "where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", paper(engagement, "B11")}});
     db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 2, 0)",
                {{"I", paper(engagement, "B21")}, {"A", engagement}, {"E", member}});
     for (const char* program : {"B11", "B21"})

@@ -258,16 +258,18 @@ TEST(ApproachAccessJourney, APaperHeOnlyReadsOpensInItsEditorReadOnly)
 }
 
 /// A question or a procedure keeps in its editor what the server keeps of it: the manager, with full access to the
-/// completion review C1 and the cash program B11 but no control of them, finds the question and the procedure that
-/// NAIR completed locked, Delete greyed, their references neither removed nor their objectives changed, and the
+/// completion review C1 and the receivables program B21 but no control of them, finds the question and the procedure
+/// that NAIR completed locked, Delete greyed, their references neither removed nor their objectives changed, and the
 /// objective that NAIR's procedure serves not deleted; the question that he completed himself, and the open lines,
-/// stay his to change. His changes to those are stored when he saves.
+/// stay his to change, and his changes to those are stored when he saves. The cash program B11, which NAIR completed
+/// as a whole, opens with nothing to save.
 TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
 {
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     setManagersLevel(db, firm, "C1", 3);
+    setManagersLevel(db, firm, "B21", 3);
     setManagersLevel(db, firm, "B11", 3);
     const auto complete = [&](const char* table, const char* lines, const char* name, qint64 by) {
         db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
@@ -279,8 +281,8 @@ TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
     const QString signedLetter = "Has the letter of representation been signed by the directors?";
     const QString events = "Have events after the balance sheet date been reviewed up to the date of the report?";
     const QString workingPapers = "Are all working papers completed and reviewed?";
-    const QString confirmation = "Obtain a bank confirmation for every account open during the year.";
-    const QString pettyCash = "Count the petty cash on the last day of the year and agree it to the ledger.";
+    const QString confirmation = "Send confirmation requests for the ten largest balances.";
+    const QString receipts = "Vouch receipts after the year end to the balances they clear.";
     complete("AD_IT_CHECKLIST_ITEMS", "AS_IT_CHECKLIST_ITEMS", qPrintable(signedLetter), firm.staff.assistant);
     complete("AD_IT_CHECKLIST_ITEMS", "AS_IT_CHECKLIST_ITEMS", qPrintable(events), firm.staff.manager);
     complete("AD_IT_PROGRAM_ITEMS", "AS_IT_PROGRAM_ITEMS", qPrintable(confirmation), firm.staff.assistant);
@@ -312,19 +314,19 @@ TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
     app.ui.expectDialog<TAuditStructProgramsForm>([&](TAuditStructProgramsForm& form) {
         GridDriver lines(form, "rst");
         GridDriver served(form, "vstEObjectives");
-        const int cutOff = served.rowOf("Objective", "Cut-off: receipts and payments fall in the year they belong to.");
-        for (const QString& name : {confirmation, pettyCash}) {
+        const int valuation = served.rowOf("Objective", "Valuation: the balances are stated at what will be received.");
+        for (const QString& name : {confirmation, receipts}) {
             lines.click(lines.rowOf("Name", name), "Name");
-            const QString before = served.cell(cutOff, "Served");
-            served.clickCheckBox(cutOff, "Served");
+            const QString before = served.cell(valuation, "Served");
+            served.clickCheckBox(valuation, "Served");
             offered << QString("%1 delete:%2 objective:%3")
                            .arg(name.left(12))
                            .arg(UiDriver::isEnabled(form, "acEDelete"))
-                           .arg(served.cell(cutOff, "Served") != before);
+                           .arg(served.cell(valuation, "Served") != before);
         }
         GridDriver objectives(form, "vstObjectives");
-        for (const char* objective : {"Existence: every balance is held at the bank at the year end.",
-                                      "Cut-off: receipts and payments fall in the year they belong to."}) {
+        for (const char* objective : {"Existence: the debtors owe the balances at the year end.",
+                                      "Valuation: the balances are stated at what will be received."}) {
             objectives.click(objectives.rowOf("Objective", objective));
             Action::updateAll();
             offered << QString("%1 delete:%2")
@@ -333,13 +335,20 @@ TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
         }
         app.ui.trigger(form, "acSave");
     });
+    app.ui.trigger(FocusPaper(engagement, "B.2", "B21"), "acItemStructure");
+    app.ui.verify();
+    app.ui.expectDialog<TAuditStructProgramsForm>([&](TAuditStructProgramsForm& form) {
+        Action::updateAll();
+        offered << QString("B11 save:%1").arg(UiDriver::isEnabled(form, "acSave"));
+        app.ui.trigger(form, "acCancel");
+    });
     app.ui.trigger(FocusPaper(engagement, "B.1", "B11"), "acItemStructure");
     app.ui.verify();
     EXPECT_EQ(offered, (QStringList{"Has the lett delete:0 weight:0 text:0 remove reference:0",
                                     "Have events  delete:1 weight:1 text:1 remove reference:0",
                                     "Are all work delete:1 weight:1 text:1 remove reference:0",
-                                    "Obtain a ban delete:0 objective:0", "Count the pe delete:1 objective:1",
-                                    "Existence delete:0", "Cut-off delete:1"}));
+                                    "Send confirm delete:0 objective:0", "Vouch receip delete:1 objective:1",
+                                    "Existence delete:0", "Valuation delete:1", "B11 save:0"}));
     EXPECT_EQ(db.rows("select ITEM_WEIGHT_ON_Y from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = :N",
                       {{"A", firm.engagement}, {"N", events}}),
               QStringList{"4"});
@@ -347,9 +356,9 @@ TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
                       "T.TARGET_ID = G.TARGET_ID and T.AUDIT_ID = G.AUDIT_ID join AS_IT_PROGRAM_ITEMS P on P.ITEM_ID "
                       "= G.ITEM_ID and P.AUDIT_ID = G.AUDIT_ID where G.AUDIT_ID = :A and P.ITEM_NAME = :N "
                       "order by 1",
-                      {{"A", firm.engagement}, {"N", pettyCash}}),
-              QStringList({"Cut-off: receipts and payments fall in the year they belong to.",
-                           "Existence: every balance is held at the bank at the year end."}));
+                      {{"A", firm.engagement}, {"N", receipts}}),
+              QStringList({"Existence: the debtors owe the balances at the year end.",
+                           "Valuation: the balances are stated at what will be received."}));
 }
 
 /// The library's methodologies change only for a login that writes "Methods". The manager only reads them: the editor

@@ -10,8 +10,8 @@ namespace {
 const Sql kStepAccess{"select STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, "
                       "CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"};
 
-const Sql kItemAccess{"select ITEM_ID, ACTUAL_ACCESS_LEVEL, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER"
-                      " from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
+const Sql kItemAccess{"select ITEM_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER,"
+                      " CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
 
 const Sql kLeadsTeam{"select IS_TEAM_LEADER from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
@@ -45,9 +45,9 @@ TAuditAccessLevel TStepAccess::ItemLevel(qint64 itemID)
     return ItemEntry(itemID).Level;
 }
 
-bool TStepAccess::ItemChecked(qint64 itemID)
+bool TStepAccess::ItemSignedOff(qint64 itemID)
 {
-    return FStore.IsEngagement() && ItemEntry(itemID).Checked;
+    return FStore.IsEngagement() && ItemEntry(itemID).SignedOff;
 }
 
 const TStepAccess::TItemEntry& TStepAccess::ItemEntry(qint64 itemID)
@@ -107,11 +107,15 @@ void TStepAccess::Read()
 void TStepAccess::ReadItems()
 {
     const bool checked = EngagementAccessChecked();
-    for (const Query& row : FStore.Work().query(kItemAccess, {{"AUDIT_ID", FStore.AuditID()}}))
-        FItems[row["ITEM_ID"].toInt64()] = {
-            .Level = checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController,
-            .Checked = checked && (row["CHECKED"].toBool() || row["CHECKED_BY_MANAGER"].toBool() ||
-                                   row["CHECKED_BY_PARTNER"].toBool())};
+    for (const Query& row : FStore.Work().query(kItemAccess, {{"AUDIT_ID", FStore.AuditID()}})) {
+        const TAuditAccessLevel level = checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController;
+        const TReviewMarks marks{.Completed = MarkOf(row, "COMPLETED", "COMPLETED_BY"),
+                                 .Checked = MarkOf(row, "CHECKED"),
+                                 .CheckedByManager = MarkOf(row, "CHECKED_BY_MANAGER"),
+                                 .CheckedByPartner = MarkOf(row, "CHECKED_BY_PARTNER")};
+        FItems[row["ITEM_ID"].toInt64()] = {.Level = level,
+                                            .SignedOff = checked && SignedOffFor(level, marks, CurrentEmployeeID())};
+    }
 }
 
 } // namespace quenley

@@ -27,8 +27,9 @@ public:
     TAuditAccessLevel Permissions(qint64 stepID);
     /// The stored level on a paper. The server changes the paper at Full, and shows what it holds from Read.
     TAuditAccessLevel ItemLevel(qint64 itemID);
-    /// Whether the paper bears a review mark, which keeps its approach as it was reviewed.
-    bool ItemChecked(qint64 itemID);
+    /// Whether the paper is signed off for him, which keeps its approach as it was signed: a review mark, or
+    /// another member's completion where he does not control the paper.
+    bool ItemSignedOff(qint64 itemID);
     /// Whether he leads the engagement's team, who sets whether each section is visible and active at any level.
     bool LeadsTeam();
 
@@ -49,7 +50,7 @@ private:
     struct TItemEntry
     {
         TAuditAccessLevel Level = aalDenied;
-        bool Checked = false;
+        bool SignedOff = false;
     };
     const TItemEntry& ItemEntry(qint64 itemID);
 

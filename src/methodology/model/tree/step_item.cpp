@@ -21,7 +21,7 @@ const Sql kSaveItem{
     BothModes()};
 
 const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL,"
-                       " iif(I.CHECKED = 1 or I.CHECKED_BY_MANAGER = 1 or I.CHECKED_BY_PARTNER = 1, 1, 0) as CHECKED"
+                       " I.COMPLETED, I.COMPLETED_BY, I.CHECKED, I.CHECKED_BY_MANAGER, I.CHECKED_BY_PARTNER"
                        " from VIEW_USER_AUDIT_STEP_ITEMS_NC I"
                        " join VIEW_USER_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID"
                        " where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :ITEM_ID"};
@@ -55,20 +55,31 @@ TAuditAccessLevel TBasicStepItem::AccessLevel() const
     return Method() ? Method()->StepAccess().ItemLevel(FID) : aalController;
 }
 
-// A paper of an engagement that bears a review mark keeps the approach that was reviewed, as the server does.
+// A paper of an engagement that is signed off for the member keeps the approach that was signed, as the server does.
 bool TBasicStepItem::MayChange() const
 {
     if (FOwner)
         return CanEditAt(AccessLevel()) && CanEditAt(FOwner->AccessLevel()) &&
-               !(Method() && Method()->StepAccess().ItemChecked(FID));
+               !(Method() && Method()->StepAccess().ItemSignedOff(FID));
     if (!Store().IsEngagement())
         return CanEditAt(LibraryAccess());
     if (!FPersist || !EngagementAccessChecked())
         return true;
     const std::optional<Record> row =
         Store().Work().row(kPlaceAccess, {{"AUDIT_ID", Store().AuditID()}, {"ITEM_ID", FID}});
-    return row && CanEditAt(StoredAccessLevel((*row)["ITEM_LEVEL"].toInt())) &&
-           CanEditAt(StoredAccessLevel((*row)["STEP_LEVEL"].toInt())) && !(*row)["CHECKED"].toBool();
+    if (!row)
+        return false;
+    const TAuditAccessLevel level = StoredAccessLevel((*row)["ITEM_LEVEL"].toInt());
+    const auto mark = [&](const char* column, const char* by = nullptr) {
+        return TReviewMark{.Set = (*row)[column].toBool(),
+                           .By = by && !(*row)[by].isNull() ? (*row)[by].toInt64() : -1};
+    };
+    const TReviewMarks marks{.Completed = mark("COMPLETED", "COMPLETED_BY"),
+                             .Checked = mark("CHECKED"),
+                             .CheckedByManager = mark("CHECKED_BY_MANAGER"),
+                             .CheckedByPartner = mark("CHECKED_BY_PARTNER")};
+    return CanEditAt(level) && CanEditAt(StoredAccessLevel((*row)["STEP_LEVEL"].toInt())) &&
+           !SignedOffFor(level, marks, CurrentEmployeeID());
 }
 
 TMethodStore& TBasicStepItem::Store() const
