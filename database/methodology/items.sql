@@ -24,6 +24,18 @@ create table AUDIT_STEP_ITEMS (
 
 @team_copy(TM_AUDIT_STEP_ITEMS, AS_AUDIT_STEP_ITEMS)
 
+-- Whether the engagement's paper ITEM_ID, or a question or a procedure of it, bears a review mark.
+@macro paper_has_signed_lines(AUDIT_ID, ITEM_ID)
+exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = ${AUDIT_ID} and D.ITEM_ID = ${ITEM_ID}
+        and @signed_off_for_caller(D, 4))
+    or exists (select 1 from AS_IT_CHECKLIST_ITEMS L join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = L.ITEM_ID
+        and D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = ${AUDIT_ID} and L.STEPITEM_ID = ${ITEM_ID}
+        and @signed_off_for_caller(D, 4))
+    or exists (select 1 from AS_IT_PROGRAM_ITEMS L join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = L.ITEM_ID
+        and D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = ${AUDIT_ID} and L.STEPITEM_ID = ${ITEM_ID}
+        and @signed_off_for_caller(D, 4))
+@end
+
 -- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section and,
 -- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. Its place
 -- among the section's papers is the section's, so that one who arranges, deletes or takes away the papers he may change
@@ -33,6 +45,7 @@ create table AUDIT_STEP_ITEMS (
 @offline suspended
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
+declare SIGNED_SINCE smallint = 0;
 begin
     @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID)
     if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
@@ -69,6 +82,20 @@ begin
         exit;
     if (not inserting) then
         execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, old.ITEM_ID);
+    -- A paper that bears a review mark, or holds a question or procedure that does, is not deleted: the signed answers
+    -- and marks would go with it. A transaction that sees the database as it was when it started also finds the marks
+    -- that others have committed since.
+    if (deleting and USER_IS_ADMIN_LOGIN() = 0) then
+    begin
+        if (@paper_has_signed_lines(old.AUDIT_ID, old.ITEM_ID)) then
+            exception ERRNOPERMISSIONS;
+        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+            in autonomous transaction do
+                if (@paper_has_signed_lines(old.AUDIT_ID, old.ITEM_ID)) then
+                    SIGNED_SINCE = 1;
+        if (SIGNED_SINCE = 1) then
+            exception ERRNOPERMISSIONS;
+    end
 end
 
 -- The number -1 puts a new item last and leaves a stored one where it is.

@@ -16,6 +16,10 @@ TEST_F(RightsSweepOnServer, APaperDeletedInATransactionLetsNothingBeWrittenForIt
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
                {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    // Its checked procedure would keep the paper: the review mark is taken back, the other member's completion stays.
+    db.execute("update AD_IT_PROGRAM_ITEMS set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null "
+               "where AUDIT_ID = :A and ITEM_ID = :P",
+               {{"A", engagement}, {"P", checkedProcedure}});
     const Value b21 = paper(engagement, "B21");
     const Params on{
         {"A", engagement}, {"I", b21}, {"KEY", QString("AD_FILE-%d%1-%2").arg(b21.toInt64()).arg(engagement)}};

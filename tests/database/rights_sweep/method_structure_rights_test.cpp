@@ -472,5 +472,66 @@ TEST_F(RightsSweepOnServer, ASnapshotThatBeganBeforeTheMarksChangesNothingSigned
     EXPECT_EQ(db.rows(lines, on), before);
 }
 
+/// A paper is not deleted with what was signed in it: MEMBER, who may edit the approach and has full access to C1 and
+/// its section, deletes C1 neither while one of its questions bears a review mark, nor while the paper itself does,
+/// nor in a snapshot that began before a question was checked; the signed answer stays. Unmarked, it is his to delete.
+TEST_F(RightsSweepOnServer, APaperIsNotDeletedWithTheReviewedWorkInIt)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const qint64 question = questionsOf(engagement, "C1").front();
+    const Value c1 = paper(engagement, "C1");
+    const Params on{{"A", engagement}, {"C1", c1}, {"Q", question}};
+    const QString deletion = "delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1";
+    const QString kept = "select (select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = "
+                         ":C1), (select list(ITEM_NOTE || CHECKED) from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and "
+                         "ITEM_ID = :Q), (select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = "
+                         ":C1) from RDB$DATABASE";
+    const QDateTime monday(QDate(2026, 3, 2), QTime(9, 0));
+    const auto unmark = [&](const char* table) {
+        db.execute(QString("update %1 set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null where AUDIT_ID = :A and "
+                           "ITEM_ID = :ID")
+                       .arg(table),
+                   {{"A", engagement}, {"ID", QString(table) == "AD_AUDIT_STEP_ITEMS" ? c1 : Value(question)}});
+    };
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 1, ITEM_NOTE = 'Confirmed' "
+               "where AUDIT_ID = :A and ITEM_ID = :Q",
+               on);
+    {
+        SCOPED_TRACE("a snapshot that began before the question was checked");
+        Connection member(db.options("MEMBER"));
+        Transaction work(member, {.snapshot = true});
+        EXPECT_EQ(work.scalar(SqlText::dynamic("select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                                               "ITEM_ID = :C1"),
+                              on)
+                      .toInt(),
+                  1);
+        sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager, monday);
+        const QStringList before = db.rows(kept, on);
+        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(deletion), on); }),
+                    testing::HasSubstr("ERRNOPERMISSIONS"));
+        work.rollback();
+        EXPECT_EQ(db.rows(kept, on), before);
+    }
+    {
+        SCOPED_TRACE("its question checked");
+        const QStringList before = db.rows(kept, on);
+        EXPECT_THAT(runAs("MEMBER", deletion, on), testing::HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(kept, on), before);
+    }
+    unmark("AD_IT_CHECKLIST_ITEMS");
+    signPaper(engagement, "C1", "CHECKED", staff.manager, monday);
+    {
+        SCOPED_TRACE("the paper checked");
+        const QStringList before = db.rows(kept, on);
+        EXPECT_THAT(runAs("MEMBER", deletion, on), testing::HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(kept, on), before);
+    }
+    unmark("AD_AUDIT_STEP_ITEMS");
+    EXPECT_EQ(runAs("MEMBER", deletion, on), "no error");
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1", on).toInt(),
+              0);
+}
+
 } // namespace
 } // namespace quenley::test
