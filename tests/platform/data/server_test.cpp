@@ -114,6 +114,29 @@ TEST_F(ServerTest, ListenersOnOneConnectionEachKeepHearingTheirOwnEvents)
     EXPECT_EQ(heardSecond.next(), QStringList{"SHARED"});
 }
 
+// A listener that is given other events just as the server has answered it, before it has taken the answer, leaves
+// the others of its connection listening.
+TEST_F(ServerTest, AListenerGivenOtherEventsWithAnAnswerUntakenLeavesTheOthersListening)
+{
+    EventListener first(connection), second(connection);
+    Heard heardFirst(first), heardSecond(second);
+    first.listen({"A"});
+    second.listen({"B"});
+    const std::pair<const char*, const char*> turns[] = {{"A", "C"}, {"C", "D"}};
+    for (const auto& [heard, next] : turns) {
+        post(database, heard);
+        // The answer arrives on the client library's thread while this one does not look, and another listener asks
+        // again meanwhile.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        second.listen({"B"});
+        first.listen({next});
+        post(database, "B");
+        EXPECT_EQ(heardSecond.next(), QStringList{"B"}) << next;
+        post(database, next);
+        EXPECT_EQ(heardFirst.next(), QStringList{next});
+    }
+}
+
 TEST_F(ServerTest, WorkLostWithTheConnectionIsNeverCommittedInPart)
 {
     Transaction writer(connection);

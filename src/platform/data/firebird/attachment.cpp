@@ -129,6 +129,8 @@ void Attachment::close() noexcept
     m_lossHandler = nullptr;
     releaseStatements();
     discard(m_handle, &Firebird::IAttachment::detach<Status>);
+    // Once detached, releasing them tells the server nothing.
+    m_answered.clear();
 }
 
 void Attachment::drop()
@@ -137,6 +139,7 @@ void Attachment::drop()
     releaseStatements();
     Status status(this);
     consume(m_handle, &Firebird::IAttachment::dropDatabase<Status>, status);
+    m_answered.clear();
 }
 
 bool Attachment::ping()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace quenley {
 struct ConnectionOptions;
@@ -42,6 +43,10 @@ public:
     void keepStatement(std::unique_ptr<Statement> statement);
     void releaseStatements();
 
+    /// Keeps a request for events that the server has answered until the connection is closed. Released while it is
+    /// open, the client library would have the server cancel another request of the connection that is still waiting.
+    void keepAnswered(Ref<Firebird::IEvents> request) { m_answered.push_back(std::move(request)); }
+
 private:
     using Statements = std::list<std::unique_ptr<Statement>>;
 
@@ -50,6 +55,7 @@ private:
     std::function<void()> m_lossHandler;
     Statements m_idle; ///< the longest unused first
     std::unordered_map<QString, Statements::iterator> m_idleByText;
+    std::vector<Ref<Firebird::IEvents>> m_answered;
 };
 
 } // namespace quenley::firebird

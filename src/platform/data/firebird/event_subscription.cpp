@@ -7,7 +7,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <vector>
 
 namespace quenley::firebird {
 namespace {
@@ -68,6 +67,12 @@ public:
         m_onAnswer = std::move(onAnswer);
     }
 
+    bool hasAnswer()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_answer.has_value();
+    }
+
     /// An empty answer means that the server has gone.
     std::optional<QByteArray> take(std::chrono::seconds patience = {})
     {
@@ -104,21 +109,17 @@ EventSubscription::EventSubscription(std::shared_ptr<Attachment> attachment, QSt
 EventSubscription::~EventSubscription()
 {
     m_mailbox->setReceiver(nullptr, {});
-    discard(m_request, &Firebird::IEvents::cancel<Status>);
+    // An answer not yet taken means the request is no longer waiting, and cancelling it would cancel another.
+    if (m_request && m_mailbox->hasAnswer())
+        m_attachment->keepAnswered(std::move(m_request));
+    else
+        discard(m_request, &Firebird::IEvents::cancel<Status>);
 }
 
-// A request that has been answered is never released. The client library, releasing one, tells the server to cancel
-// a request of the attachment, and the server cancels another that is still waiting, of this subscription or of
-// another: that one is answered empty, and the listener behind it heard nothing more. The answered ones are kept here
-// until the process ends, a few bytes each.
 void EventSubscription::request()
 {
-    if (m_request) {
-        static std::mutex guard;
-        static std::vector<Firebird::IEvents*> answered;
-        const std::scoped_lock lock(guard);
-        answered.push_back(m_request.release());
-    }
+    if (m_request)
+        m_attachment->keepAnswered(std::move(m_request));
     Status status(m_attachment.get());
     m_request.reset(m_attachment->handle().queEvents(&status, m_mailbox.get(), m_counts.size(),
                                                      reinterpret_cast<const unsigned char*>(m_counts.constData())));
