@@ -8,6 +8,7 @@
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -115,6 +116,8 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
         };
     meIQDescription.setObjectName("meIQDescription");
     meIQDescription.setReadOnly(true);
+    // Only shown, as the paper's objective beside its risks is: it stands on the ground of a locked editor.
+    meIQDescription.setProperty(kLockedProperty, true);
     lbStatus.setObjectName("lbScore");
     // Neither kind has an objective page: the root element and its description stand for the paper.
     if (auto* objective = Pages().findChild<QWidget*>("meOObjective"))

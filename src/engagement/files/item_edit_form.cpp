@@ -1,6 +1,7 @@
 #include "engagement/files/item_edit_form.h"
 
 #include "core/modules/engagement.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QCoreApplication>
 
@@ -31,6 +32,8 @@ TTemplateItemEditForm::TTemplateItemEditForm(IAuditDataItem& item, bool readOnly
     lgRoot.setObjectName("lgRoot");
     meOObjective.setObjectName("meOObjective");
     meOObjective.setReadOnly(true);
+    // Only shown: it stands on the ground of a locked editor, as the objective beside the risks does.
+    meOObjective.setProperty(kLockedProperty, true);
     lgRoot.addTab(&meOObjective, tr("Objective"));
     lgRoot.setTabVisible(0, !(item.HideParams() & kObjectiveHideBit));
 

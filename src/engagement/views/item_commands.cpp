@@ -16,6 +16,7 @@
 #include "platform/widgets/actions/menus.h"
 #include "platform/widgets/layout/layout_extent.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -500,6 +501,8 @@ TDescriptionPanel::TDescriptionPanel(QObject* owner, std::function<void()> toggl
     gbDescription->setObjectName("gbDescription");
     meDescription->setObjectName("meDescription");
     meDescription->setReadOnly(true);
+    // Only shown: it stands on the ground of a locked editor, as a paper's objective beside its risks does.
+    meDescription->setProperty(kLockedProperty, true);
     gbDescription->setFlat(true);
     auto* layout = new QVBoxLayout(gbDescription);
     layout->setContentsMargins(0, layout->contentsMargins().top(), 0, 0);

@@ -5,6 +5,7 @@
 #include "engagement/files/attachments.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
+#include "platform/widgets/theme/theme.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
@@ -81,6 +82,21 @@ TEST_F(ProgramWindow, TheRootShowsAllObjectivesAndAProcedureOnlyItsOwn)
     EXPECT_TRUE(tree.style(int(steps(window).indexOf("2. Old step")), "Name").greyed) << "switched off by the rules";
     ui.screenshot(window, "program_window");
     window.close();
+}
+
+/// A step's description and objectives are only shown: they stand on the ground of a locked editor, as the paper's
+/// objective beside its risks does, not white as a text that takes typing.
+TEST_F(ProgramWindow, AStepsDescriptionAndObjectivesStandOnTheLockedGround)
+{
+    TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+    ui.show(window);
+    focus(window, "1.1. T1 Count the till");
+    const auto ground = [](QPlainTextEdit& text) {
+        QWidget& page = *text.viewport();
+        return page.grab().toImage().pixelColor(page.width() - 4, page.height() - 4).name();
+    };
+    EXPECT_EQ(ground(window.meIQDescription), themeColor(Tone::Header).name()) << "the description";
+    EXPECT_EQ(ground(window.meETragets), themeColor(Tone::Header).name()) << "the objectives";
 }
 
 TEST_F(ProgramWindow, ANoteEditedInTheWindowIsStoredAndShownAgain)

@@ -1,6 +1,7 @@
 #include "core/modules/item_pages.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/files/item_edit_form.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QPlainTextEdit>
 
@@ -31,6 +32,17 @@ struct LoggingPage : IAuditDataItemPage
 };
 
 using PaperWindow = FilesFixture;
+
+// The paper's objective is only shown: it stands on the ground of a locked editor, not white as a text that takes
+// typing.
+TEST_F(PaperWindow, ItsObjectiveStandsOnTheLockedGround)
+{
+    TInstance<TTemplateItemEditForm> paper(b11(), false);
+    ui.show(paper);
+    QWidget& page = *ui.find<QPlainTextEdit>(paper, "meOObjective").viewport();
+    EXPECT_EQ(page.grab().toImage().pixelColor(page.width() - 4, page.height() - 4).name(),
+              themeColor(Tone::Header).name());
+}
 
 // A page that cannot store what it holds keeps its window open, and the pages after it are not asked; a reload goes
 // on after a page that could not let go of its data.

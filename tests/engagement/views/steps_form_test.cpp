@@ -232,6 +232,12 @@ TEST_F(StepsForm, TheDescriptionsLineUpWithTheListsAboveThem)
         EXPECT_EQ(place(*memo).right(), place(*list).right()) << list->objectName().toStdString();
         memos[memos[0] ? 1 : 0] = memo;
     }
+    // They only show the description: on the ground of a locked editor, not white as a text that takes typing.
+    for (const QWidget* memo : memos) {
+        QWidget& page = *static_cast<const QPlainTextEdit*>(memo)->viewport();
+        EXPECT_EQ(page.grab().toImage().pixelColor(page.width() - 4, page.height() - 4).name(),
+                  themeColor(Tone::Header).name());
+    }
     for (const int height : {700, 768, 960}) {
         window.resize(1200, height);
         QCoreApplication::processEvents();

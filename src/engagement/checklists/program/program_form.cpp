@@ -2,6 +2,7 @@
 
 #include "core/types/pick_lists.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/settings/vel_properties.h"
 
 namespace quenley {
@@ -16,6 +17,7 @@ TAuditDataItemsProgramsForm::TAuditDataItemsProgramsForm(TAuditDataItemProgram& 
     acPPropMode.setToolTip(tr("The settings of the papers that the steps refer to"));
     meETragets.setObjectName("meETragets");
     meETragets.setReadOnly(true);
+    meETragets.setProperty(kLockedProperty, true);
     meETragets.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
