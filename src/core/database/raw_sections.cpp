@@ -302,6 +302,15 @@ void CountNotApplied(Transaction& write, const QString& object)
     write.execute(kNotApplied, {{"OBJECT", object}});
 }
 
+bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted)
+{
+    const Value* mark = row.find(QString::fromLatin1(kNamesRowLeftOnCopy));
+    if (!mark || mark->isNull() || mark->toInt() != 1)
+        return false;
+    CountNotApplied(write, counted);
+    return true;
+}
+
 bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object)
 {
     if (write.execute(update, row) > 0)

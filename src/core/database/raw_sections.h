@@ -77,6 +77,14 @@ void CountNotApplied(Transaction& write, const QString& object);
 /// deleted it there, is not made again but counted under `object`. False for that one.
 bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object);
 
+/// The column in which an offline copy marks, with 1, a returned row that names a row that it made in a table that
+/// does not come back, such as a statement line of the engagement's copy of the methodology: such a key is the copy's
+/// own, drawn from its generator, and on the server the same key may be a row that a colleague made meanwhile.
+inline constexpr char kNamesRowLeftOnCopy[] = "NAMES_ROW_LEFT_ON_COPY";
+/// True for a returned row that the copy marked so, which is then counted under `counted` as not applied: whatever it
+/// names on the server is another row than the copy's. A file without the column marks nothing.
+bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted);
+
 /// Where a family travels among the others when an engagement is taken offline and installed on the copy: the
 /// engagement's own rows come before all of them, the working papers after them, and the members' access to sections
 /// and papers last, once every paper's rows are there.

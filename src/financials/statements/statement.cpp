@@ -34,10 +34,13 @@ const Sql kApplyRawRow{"insert into VIEW_USER_RD_%short%_S (&line_id, AUDIT_ID, 
                        kStatementVariants};
 
 // The offline copy's own changes: rows it created and rows it changed that it took along unstamped. What it deleted
-// comes from its change log (WriteDeletedKeysSection).
+// comes from its change log (WriteDeletedKeysSection). A row made on a line that the copy made itself says so, for the
+// line stays on the copy and its key is the copy's (NAMES_ROW_LEFT_ON_COPY).
 const Sql kCreatedRows{
-    "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE "
-    "from &report where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by RDTYPE, &line_id",
+    "/* owner */ select R.&line_id, R.AUDIT_ID, R.RDTYPE, R.CURRENT_VALUE, R.PREVIOUS_VALUE, R.PREPREVIOUS_VALUE, "
+    "iif(exists (select 1 from &line_table L where L.AUDIT_ID = R.AUDIT_ID and L.ITEM_ID = R.&line_id "
+    "and L.CREATEDON is not null), 1, 0) as NAMES_ROW_LEFT_ON_COPY "
+    "from &report R where R.AUDIT_ID = :AUDIT_ID and R.CREATEDON is not null order by R.RDTYPE, R.&line_id",
     kStatementVariants};
 const Sql kChangedRows{
     "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE "
@@ -270,11 +273,13 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& wri
 {
     // The server may hold a row of the same line and version by now: the view writes it over. One that an earlier
     // return brought and that is gone from the server now stays deleted. Whatever a file names, the rows go into the
-    // engagement being returned.
+    // engagement being returned. A row on a line that the copy made does not come back, as the line does not: under
+    // the copy's key the server may have a colleague's line.
     const TRowWithoutKey kind = ReturnedRow();
     Query apply(write, kApplyRawRow.variant(FKind.Variant));
     for (Record row : ReadRawSection(base + "-i"))
-        ApplyReturnedRow(write, kind, apply, row.set("AUDIT_ID", FEngagement.AuditID()));
+        if (!NamesRowLeftOnCopy(write, row, kind.Counted))
+            ApplyReturnedRow(write, kind, apply, row.set("AUDIT_ID", FEngagement.AuditID()));
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)

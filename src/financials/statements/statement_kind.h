@@ -50,6 +50,7 @@ inline const std::vector<Macros> kStatementVariants{
      {"lines", "TM_AUDIT_ACCOUNT_ITEMS"},
      {"formulas", "TM_AUDIT_ACCOUNT_ITEMS_FORMULAS"},
      {"line_id", "ACCOUNTITEM_ID"},
+     {"line_table", "AS_AUDIT_ACCOUNT_ITEMS"},
      {"raw", "VIEW_USE_AD_ACCOUNTITEMS_REPORT"},
      {"report", "AD_ACCOUNTITEMS_REPORT"}},
     {{"short", "IS"},
@@ -57,6 +58,7 @@ inline const std::vector<Macros> kStatementVariants{
      {"lines", "TM_AUDIT_ACCOUNT_ISITEMS"},
      {"formulas", "TM_AUDIT_ACCOUNT_ISITEMS_FORML"},
      {"line_id", "ACCOUNTISITEM_ID"},
+     {"line_table", "AS_AUDIT_ACCOUNT_ISITEMS"},
      {"raw", "VIEW_USER_AD_INCOMESTATEMENT_RP"},
      {"report", "AD_INCOMESTATEMENT_REPORT"}},
 };

@@ -143,5 +143,51 @@ TEST_F(StatementRawFiles, ARowMadeAndDeletedOfflineBetweenTwoReturnsLeavesTheSer
     }
 }
 
+// A line that Anna adds on the copy takes its key from the copy's generator, which the server's, drawing for Ben's
+// line meanwhile, gives out too; the line stays on the copy, as the engagement's copy of the methodology does. Her
+// value on it is not written onto Ben's line but counted as not applied, and her value on a line that came with the
+// engagement comes back as before.
+TEST_F(StatementRawFiles, ARowOnALineMadeOfflineLeavesAColleaguesLineOfTheSameKeyAlone)
+{
+    for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement}) {
+        SCOPED_TRACE(kind->Short);
+        // The copy's generator stands where the server's does, as when the engagement's lines are the last it drew.
+        const qint64 drawn = db.scalar("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 0) from RDB$DATABASE").toInt64();
+        copy.scalar(QString("select gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, %1 - gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 0)) "
+                            "from RDB$DATABASE")
+                        .arg(drawn));
+        const QString addLine =
+            "insert into " + lines(*kind) + " (AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) values (:A, 4, :S, :S)";
+        const QString lineOf = "select ITEM_ID from " + lines(*kind) + " where AUDIT_ID = :A and ITEM_SHIF = :S";
+        copy.execute(addLine, {{"A", auditID}, {"S", "Anna's"}});
+        db.execute(addLine, {{"A", auditID}, {"S", "Ben's"}});
+        const qint64 annas = copy.scalar(lineOf, {{"A", auditID}, {"S", "Anna's"}}).toInt64();
+        ASSERT_EQ(annas, db.scalar(lineOf, {{"A", auditID}, {"S", "Ben's"}}).toInt64());
+        lineIDs[kind].push_back(annas);
+        store(copy, *kind, 4, 41);
+        store(copy, *kind, 2, 22);
+        store(db, *kind, 4, 44);
+
+        TAuditReportDataStatement statement(engagement(), *kind);
+        const QString base = folder.filePath(kind->RawFile);
+        {
+            Transaction read(copy.admin(), Transaction::ReadOnly);
+            statement.ExportOfflineDataToRawFile(read, base);
+        }
+        Transaction back(VelDM->cnVel);
+        Value notApplied;
+        mergeReturn(back, auditID, QString("line made offline ") + kind->Short, kPackage, [&] {
+            statement.ImportOfflineDataFromRawFileNew(back, base);
+            statement.ImportOfflineDataFromRawFileUpdated(back, base);
+            statement.ImportOfflineDataFromRawFileDeleted(back, base);
+            notApplied = back.scalar(SqlText::dynamic(QString("select rdb$get_context('USER_TRANSACTION', "
+                                                              "'SKIPPED:VIEW_USER_RD_%1_S') from RDB$DATABASE")
+                                                          .arg(kind->Short)));
+        });
+        EXPECT_EQ(onTheServer(*kind), (QStringList{"2|22", "3|30", "Ben's|44"}));
+        EXPECT_EQ(notApplied.orElse(0).toInt(), 1);
+    }
+}
+
 } // namespace
 } // namespace quenley::test

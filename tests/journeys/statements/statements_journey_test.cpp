@@ -577,9 +577,11 @@ TEST_F(StatementsJourney, AReturnFromOfflineWritesOnlyTheRowsTheCopyCreatedChang
     };
     enter("A", 100, 90);
     enter("A1", 10, 9);
-    // As an offline copy holds the rows it was given: unstamped, its changes logged from then on.
+    // As an offline copy holds the rows it was given, its statement lines among them: unstamped, its changes logged
+    // from then on.
     db.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
     db.execute("update AD_ACCOUNTITEMS_REPORT set CREATEDON = null, MODIFIEDON = null where AUDIT_ID = :A", a);
+    db.execute("update AS_AUDIT_ACCOUNT_ITEMS set CREATEDON = null, MODIFIEDON = null where AUDIT_ID = :A", a);
     db.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
     db.execute("execute procedure LOG_TABLES_ACTIVE(1)");
     enter("A1", 11, 9);
