@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace quenley {
@@ -33,6 +35,11 @@ const std::vector<Macros> kDrawnKeys{
     {{"generator", "GEN_AUDIT_ACCOUNT_FSITEMS_ID"}, {"table", "AUDIT_ACCOUNT_ISITEMS"}, {"key", "ITEM_ID"}},
     {{"generator", "GEN_AUDIT_TB_REPORTS_ID"}, {"table", "AUDIT_TB_REPORTS"}, {"key", "ITEM_ID"}}};
 const Sql kKeyTaken{"select count(*) from &table where &key = :ID", kDrawnKeys};
+const Sql kHighestKey{"select max(&key) from &table", kDrawnKeys};
+
+/// Past how many keys given out again a draw goes on before it gives up: each step moves the generator past every key
+/// stored at the time, so only rows that others keep adding meanwhile make a second one.
+constexpr int kRedraws = 20;
 
 QString Tr(const char* text)
 {
@@ -89,24 +96,56 @@ Value TMethodStore::Scalar(const Sql& sql, const Params& params)
 
 qint64 TMethodStore::NextID(const char* generator)
 {
-    const qint64 id = FTransaction.connection().nextGeneratorValue(generator);
-    CheckNewID(generator, id);
-    return id;
+    // An engagement's copy keeps the keys of its methodology, so only a methodology's own rows are asked.
+    return FreeID(FTransaction, generator, FTransaction.connection().nextGeneratorValue(generator), !IsEngagement(),
+                  FDrawn[generator]);
+}
+
+qint64 TMethodStore::NewRootID()
+{
+    const char* generator = "GEN_AUDIT_STEPS_ID";
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    std::set<qint64> drawn;
+    return FreeID(read, generator, read.connection().nextGeneratorValue(generator), true, drawn);
+}
+
+qint64 TMethodStore::FreeID(Transaction& work, const char* generator, qint64 id, bool askStored,
+                            std::set<qint64>& drawn)
+{
+    for (int redraw = 0;; ++redraw) {
+        bool taken = drawn.contains(id);
+        bool known = false;
+        qint64 highest = drawn.empty() ? id : std::max(id, *drawn.rbegin());
+        for (std::size_t variant = 0; variant < kDrawnKeys.size(); ++variant) {
+            if (kDrawnKeys[variant][0].second != std::string_view(generator))
+                continue;
+            known = true;
+            if (!askStored)
+                continue;
+            if (!taken)
+                taken = work.scalar(kKeyTaken.variant(int(variant)), {{"ID", id}}).toInt64() > 0;
+            if (taken)
+                highest = std::max(highest, work.scalar(kHighestKey.variant(int(variant))).toInt64());
+        }
+        Q_ASSERT_X(known || taken, "TMethodStore::FreeID", generator);
+        if (!taken) {
+            drawn.insert(id);
+            return id;
+        }
+        if (redraw == kRedraws)
+            throw Error(Tr("The database gave out the key %1 of %2 again, which a stored row has already. Nothing was "
+                           "saved; save or import again.")
+                            .arg(id)
+                            .arg(QString::fromLatin1(generator)));
+        // Forward only, by what the generator lags behind the stored keys, so that no later draw meets them either.
+        const qint64 step = std::clamp<qint64>(highest - id + 1, 1, std::numeric_limits<int>::max());
+        id = work.connection().nextGeneratorValue(generator, int(step));
+    }
 }
 
 void TMethodStore::CheckNewID(const char* generator, qint64 id)
 {
-    bool taken = !FDrawn[generator].insert(id).second;
-    bool known = false;
-    for (std::size_t variant = 0; variant < kDrawnKeys.size() && !taken; ++variant) {
-        if (kDrawnKeys[variant][0].second != std::string_view(generator))
-            continue;
-        known = true;
-        if (!IsEngagement())
-            taken = FTransaction.scalar(kKeyTaken.variant(int(variant)), {{"ID", id}}).toInt64() > 0;
-    }
-    Q_ASSERT_X(known || taken, "TMethodStore::CheckNewID", generator);
-    if (taken)
+    if (!FDrawn[generator].insert(id).second)
         throw Error(Tr("The database gave out the key %1 of %2 again, which a stored row has already. Nothing was "
                        "saved; save or import again.")
                         .arg(id)

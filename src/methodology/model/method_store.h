@@ -51,13 +51,23 @@ public:
     Value Scalar(const Sql& sql, const Params& params = {});
     /// The key of a new row, drawn from `generator`. A row made under it is only ever added, for no row has it yet: a
     /// server restarted without its last generator steps on disk can give a key out again, and a save by the key
-    /// would then write over the row that has it, another methodology's section or item. Such a key is refused with
-    /// an Error, so that the save, and an import, stores nothing.
+    /// would then write over the row that has it, another methodology's section or item. Such a key is passed over
+    /// and the generator moved on past the stored keys; only keys that stay taken draw after draw end in an Error, so
+    /// that the save, and an import, stores nothing.
     qint64 NextID(const char* generator);
-    /// The same for a key that was drawn before the store was made, such as a new methodology's root's.
+    /// The key of a new methodology's root section, drawn before its store is made, past keys that stored sections
+    /// have as NextID draws.
+    static qint64 NewRootID();
+    /// Records a key that was drawn before the store was made, such as a new methodology's root's, as given out.
     void CheckNewID(const char* generator, qint64 id);
 
 private:
+    /// `id`, drawn from `generator`, unless this store gave it out already (`drawn`) or, with `askStored`, a stored
+    /// row of the generator's methodology tables has it: a server restarted without its last generator steps on disk
+    /// gives out such keys again. The generator is then moved on past the highest of them and drawn again, so that
+    /// the save, or an import, still stores all or nothing and a later one does not meet them.
+    static qint64 FreeID(Transaction& work, const char* generator, qint64 id, bool askStored, std::set<qint64>& drawn);
+
     qint64 FAuditID;
     qint64 FStepID;
     Transaction FTransaction;

@@ -208,11 +208,12 @@ TEST_F(Packages, ThatAreWrongOrDamagedGiveAMessageAndChangeNothing)
 
 // A server that dies and comes back may give out again a key that it gave out before: the new methodology's root's,
 // which the import draws as it opens the package, before its transaction begins, or one that a stored row of another
-// methodology has. An import only adds rows, so it is refused whole rather than write a section or paper over that row:
-// once, a section under the root's key took the root's place, and the methodology was imported one section short. Each
-// case sets a generator back so that the key it gives next is the new root's, the sample methodology's section B's or
-// its paper A1's, at the moment the case names.
-TEST_F(Packages, ThatAreGivenAKeyAgainThatARowHasAreRefusedWhole)
+// methodology has. An import only adds rows, so it passes over such a key rather than write a section or paper over
+// that row: once, a section under the root's key took the root's place, and the methodology was imported one section
+// short. Each case sets a generator back so that the key it gives next is the new root's, the sample methodology's
+// section B's or its paper A1's, at the moment the case names; the import then stores the whole methodology under keys
+// of its own, and the sample stays as it was.
+TEST_F(Packages, ThatAreGivenAKeyAgainThatARowHasPassOverIt)
 {
     method->ExportMethod(path);
     const QStringList before = rowCounts();
@@ -245,14 +246,18 @@ TEST_F(Packages, ThatAreGivenAKeyAgainThatARowHasAreRefusedWhole)
             "ID = gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1000); end");
         VelDM->cnVel.defaultTransaction().executeVerbatim(c.sql);
         VelDM->cnVel.defaultTransaction().commit();
-        EXPECT_THAT(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(path); }), HasSubstr("again"));
+        qint64 imported = -1;
+        EXPECT_EQ(errorOf([&] { imported = TAuditStructMethods::ImportMethodFromFile(path); }), "no error");
         if (c.sql.startsWith("create")) {
             VelDM->cnVel.defaultTransaction().executeVerbatim("drop trigger TEST_GIVE_KEY_AGAIN");
             VelDM->cnVel.defaultTransaction().commit();
         }
-        EXPECT_EQ(rowCounts(), before);
-        EXPECT_EQ(db.rows("select STRUCTURE_ID from AUDIT_STRUCTURES"), QStringList{QString::number(methodID)});
+        ASSERT_GT(imported, 0);
+        EXPECT_NE(imported, methodID);
+        EXPECT_EQ(outlineOf(*TAuditStructMethods::GetMethod(imported)), kSample);
         EXPECT_EQ(outlineOf(*reopened()), kSample);
+        TAuditStructMethods::DeleteMethod(imported);
+        EXPECT_EQ(rowCounts(), before);
     }
     // Nor does the server let a section take a root's place, whoever calls it.
     EXPECT_THAT(errorOf([&] {

@@ -1,9 +1,11 @@
+#include "core/database/vel_dm.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/data/table_file.h"
 #include "platform/system/files.h"
 #include "stress/crash/crash_operations.h"
 #include "stress/crash/engagement_rows.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/mail/mail_sink.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
@@ -1269,6 +1271,39 @@ TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
                    outlived.isEmpty());
     }
     reportKills(false);
+}
+
+// A server killed after an import drew its new root's key and before the save may come back without its generators'
+// last steps on disk, and then gives out again keys that stored sections, papers and questions have. The next import,
+// and each after it, passes over them and stores a whole methodology, and the one stored before stays as it was. On
+// this machine the engine's pages reach the disk through the system's cache, which outlives the kill, so the
+// generators are set back to where such a restart leaves them: just below the sample's keys.
+TEST_F(Crash, ImportsAfterAKilledServerGaveKeysOutAgainStoreWhole)
+{
+    app.start();
+    GenID("GEN_AUDIT_STEPS_ID");
+    app.server().restart();
+    app.restart();
+    for (const auto& [generator, table, key] : {std::tuple{"GEN_AUDIT_STEPS_ID", "AUDIT_STEPS", "STEP_ID"},
+                                                {"GEN_AUDIT_STEP_ITEMS_ID", "AUDIT_STEP_ITEMS", "ITEM_ID"},
+                                                {"GEN_IT_CHECKLIST_ITEMS_ID", "IT_CHECKLIST_ITEMS", "ITEM_ID"}})
+        VelDM->cnVel.defaultTransaction().executeVerbatim(
+            QString("execute block as declare ID bigint; begin ID = gen_id(%1, (select min(%3) from %2) - 1 - "
+                    "gen_id(%1, 0)); end")
+                .arg(generator, table, key));
+    VelDM->cnVel.defaultTransaction().commit();
+    for (int attempt = 1; attempt <= 3; ++attempt)
+        EXPECT_EQ(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(package); }), "no error")
+            << "import " << attempt;
+    app.stop();
+    m_check = std::make_unique<Connection>(db.options());
+    const QStringList methods =
+        rows("select STRUCTURE_ID from AUDIT_STRUCTURES where STRUCTURE_ID <> :M", {{"M", methodID}});
+    EXPECT_EQ(methods.size(), 3);
+    for (const QString& method : methods)
+        EXPECT_EQ(methodShapeOf(method.toLongLong()), methodShape) << "methodology " << method.toStdString();
+    EXPECT_EQ(methodShapeOf(methodID), methodShape);
+    m_check.reset();
 }
 
 } // namespace

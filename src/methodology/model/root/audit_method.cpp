@@ -47,7 +47,7 @@ qint64 FindByID(const TAuditMethod& method, const Sql& search, qint64 uid, qint6
 } // namespace
 
 TAuditMethod::TAuditMethod(qint64 id, qint64 auditID)
-    : TStepNode(*this, nullptr, id < 0 ? GenID("GEN_AUDIT_STEPS_ID") : id),
+    : TStepNode(*this, nullptr, id < 0 ? TMethodStore::NewRootID() : id),
       FStore(std::make_unique<TMethodStore>(auditID, ID())),
       FNamespaces(FStore->Work())
 {
