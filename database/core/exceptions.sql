@@ -14,6 +14,7 @@ create exception ERREMPLOYEEUSEDINTASKS 'EmployeeIsUsedInTasks';
 create exception ERRHRCALENDARCANTDELETEDEFAULT 'HRWorkCalendarCannotDeleteDefault';
 create exception ERRINCORRECTOPERATION 'IncorrectOperation';
 create exception ERRINVALIDUSERACLCHANGE 'InvalidUserACLChange';
+create exception ERRKEYGIVENOUTAGAIN 'KeyGivenOutAgain';
 create exception ERRNODATA 'NoData';
 create exception ERRNODATE 'NoDate';
 create exception ERRNONAME 'NoName';

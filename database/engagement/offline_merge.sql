@@ -156,6 +156,48 @@ begin
     return PACKAGE_ID;
 end
 
+-- On a view through which a merge writes the new rows of TABLE under keys that the server drew for them
+-- (OFFLINE_MERGE_NEW_KEY): a server restarted without its last generator steps on disk gives out again keys that stored
+-- rows have, and the view's writing would then put the new row over the one that has the key, a colleague's. Such a
+-- row is refused, so that the merge fails whole and writes over nothing; the generators are first moved on past the
+-- stored keys (OFFLINE_MERGE_PASS_TAKEN_KEYS), which no rollback undoes, so that the next merge draws keys that no row
+-- has. A row that the view would skip anyway (MAY_CHANGE is not 1) is skipped as before, and outside a merge nothing
+-- changes. A table whose view carries this guard has its line in OFFLINE_MERGE_PASS_TAKEN_KEYS.
+@macro merge_key_guard(TRIGGER, VIEW, TABLE, KEY, MAY_CHANGE)
+@offline suspended
+create trigger ${TRIGGER} for ${VIEW} before insert position 11
+as
+begin
+    if (OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) is not null and ${MAY_CHANGE} = 1
+        and exists (select 1 from ${TABLE} T where T.${KEY} = new.${KEY})) then
+    begin
+        execute procedure OFFLINE_MERGE_PASS_TAKEN_KEYS;
+        exception ERRKEYGIVENOUTAGAIN;
+    end
+end
+@end
+
+@macro pass_taken_keys(TABLE, KEY, GENERATOR)
+    LIFTED = gen_id(${GENERATOR}, maxvalue(0, (select max(T.${KEY}) from ${TABLE} T) - gen_id(${GENERATOR}, 0)));
+@end
+
+-- Moves each generator from which a merge draws the keys of the new rows of a table with @merge_key_guard on, forward
+-- only, past the table's highest key: once a merge has met a key given out again in one of them, the next meets none
+-- in any.
+@rights none
+create procedure OFFLINE_MERGE_PASS_TAKEN_KEYS
+as
+declare LIFTED bigint;
+begin
+    @pass_taken_keys(AUDIT_RISK_REGISTER, RISK_ID, GEN_AUDIT_RISK_REGISTER_ID)
+    @pass_taken_keys(AUDIT_CONTROL_ACTIONS, ACTION_ID, GEN_AUDIT_CONTROL_ACTIONS_ID)
+    @pass_taken_keys(AD_ADJUSTMENTS, ADJUSTMENT_ID, GEN_AD_ADJUSTMENTS_ID)
+    @pass_taken_keys(AD_ADJUSTMENT_ENTRIES, ENTRY_ID, GEN_AD_ADJUSTMENT_ENTRIES_ID)
+    @pass_taken_keys(AD_ACCOUNTITEM_ERRORS, ERROR_ID, GEN_AD_ACCOUNTITEM_ERRORS_ID)
+    @pass_taken_keys(AD_INCOMESTATEMENT_ERRORS, ERROR_ID, GEN_AD_INCOMESTATEMENT_ERRS_ID)
+    @pass_taken_keys(PM_TASKS, TASK_ID, GEN_PM_TASKS_TASK_ID)
+end
+
 -- Keeps the pairs of the return that this transaction merges into the engagement for the package's later returns:
 -- only those whose server key the return's own code drew or found, or an earlier return gave. Nothing for a return
 -- that was not opened in this transaction.

@@ -100,6 +100,9 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
+@merge_key_guard(AUDIT_PM_TASKS_SYNC_TAKEN, VIEW_USER_AUDIT_PM_TASKS_S, PM_TASKS, TASK_ID,
+    USER_MAY_CHANGE_PLAN(new.AUDIT_ID))
+
 -- Who made a task and who completed it are the server's, as the plan's own view stamps them, never taken from the row:
 -- a new task is the caller's, a stored one keeps its creator; one that becomes complete or cancelled names the caller,
 -- one that stays so keeps who completed it, and any other status clears it. A copy of a whole engagement keeps those of

@@ -13,6 +13,8 @@ where @ca_readable(A.AUDIT_ID);
 
 -- A new activity that the return of an offline copy brings has its key drawn from the generator before it is written.
 @offline_key_guard(CA_SYNC_ACTIONS_KEY, VIEW_USER_AUDIT_CA_S, ACTION_ID, GEN_AUDIT_CONTROL_ACTIONS_ID)
+@merge_key_guard(CA_SYNC_ACTIONS_TAKEN, VIEW_USER_AUDIT_CA_S, AUDIT_CONTROL_ACTIONS, ACTION_ID,
+    USER_MAY_CHANGE_TB(new.AUDIT_ID))
 
 -- A change keeps the activity's key and engagement: a key changed would write another activity, or one under a key
 -- that the generator has not handed out yet.

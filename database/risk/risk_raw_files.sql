@@ -13,6 +13,8 @@ where @tb_readable(R.AUDIT_ID);
 
 -- A new risk that the return of an offline copy brings has its key drawn from the generator before it is written.
 @offline_key_guard(RISK_SYNC_REGISTER_KEY, VIEW_USER_RISK_REGISTER_S, RISK_ID, GEN_AUDIT_RISK_REGISTER_ID)
+@merge_key_guard(RISK_SYNC_REGISTER_TAKEN, VIEW_USER_RISK_REGISTER_S, AUDIT_RISK_REGISTER, RISK_ID,
+    USER_MAY_CHANGE_TB(new.AUDIT_ID))
 
 -- A risk goes with its identification in every paper that names it, which is writing in each of them: one that a
 -- paper's sign-off or the member's access keeps from him stays. A change keeps the risk's key and engagement: a key

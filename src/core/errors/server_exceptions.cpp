@@ -59,6 +59,8 @@ void TServerMessages::RegisterCoreExceptions()
         {"RecordInUse", tr("The record is in use.")},
         {"InvalidUserACLChange", tr("User permissions cannot be changed.")},
         {"IncorrectOperation", tr("Incorrect operation!")},
+        {"KeyGivenOutAgain", tr("The database gave out again a key that a stored row has. Nothing was stored, and "
+                                "the next try draws keys past it: please try again.")},
         {"NoDate", tr("No date entered.")},
         {"CounterOverflow", tr("Counter overflow.")},
         {"NoPermissions", tr("You don't have permission.")},

@@ -460,5 +460,32 @@ TEST_F(RiskOfflineReturn, TheViewsOfAReturnTakeOnlyAKeyTheGeneratorHasDrawn)
     write.commit();
 }
 
+// A server restarted without its last generator steps on disk gives out again keys that its rows have: the return of
+// a risk and an activity made offline then draws the keys of a colleague's risk and activity. The merge writes over
+// neither but fails whole, and the next merge brings both under keys that no row had, though it met only the first.
+TEST_F(RiskOfflineReturn, ANewRowUnderAKeyThatTheServerGaveOutAgainWritesOverNothing)
+{
+    const Params a{{"A", auditID}};
+    addOfflineRisk("Inventory obsolete");
+    second.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Ageing review')", a);
+    const QStringList before = risks();
+    const QStringList kept = activities();
+    for (const auto& [generator, key] :
+         {std::pair{"GEN_AUDIT_RISK_REGISTER_ID", risk}, {"GEN_AUDIT_CONTROL_ACTIONS_ID", control}})
+        db.scalar(QString("select gen_id(%1, %2 - 1 - gen_id(%1, 0)) from RDB$DATABASE").arg(generator).arg(key));
+
+    EXPECT_THAT(errorOf([&] { returnOfPackage("first"); }), testing::HasSubstr("KeyGivenOutAgain"));
+    EXPECT_EQ(risks(), before);
+    EXPECT_EQ(activities(), kept);
+
+    EXPECT_EQ(errorOf([&] { returnOfPackage("second"); }), "no error");
+    QStringList withNew = before;
+    withNew.insert(0, "Inventory obsolete|N-1|342211|<null>|<null>|<null>");
+    EXPECT_EQ(risks(), withNew);
+    QStringList withAgeing = kept;
+    withAgeing.insert(0, "Ageing review|<null>|<null>|<null>");
+    EXPECT_EQ(activities(), withAgeing);
+}
+
 } // namespace
 } // namespace quenley::test
