@@ -81,6 +81,11 @@ bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& 
 /// does not come back, such as a statement line of the engagement's copy of the methodology: such a key is the copy's
 /// own, drawn from its generator, and on the server the same key may be a row that a colleague made meanwhile.
 inline constexpr char kNamesRowLeftOnCopy[] = "NAMES_ROW_LEFT_ON_COPY";
+/// The copy's mark, as a select's column of a row of its table T, for a row whose COLUMN names a row of the
+/// engagement's copy of the methodology TABLE (by KEY and the engagement) that the copy made itself.
+#define RAW_NAMES_ROW_MADE_ON_COPY(TABLE, KEY, COLUMN)                                                                 \
+    "iif(exists (select 1 from " TABLE " L where L.AUDIT_ID = T.AUDIT_ID and L." KEY " = T." COLUMN                    \
+    " and L.CREATEDON is not null), 1, 0)"
 /// True for a returned row that the copy marked so, which is then counted under `counted` as not applied: whatever it
 /// names on the server is another row than the copy's. A file without the column marks nothing.
 bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted);

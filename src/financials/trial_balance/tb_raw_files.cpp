@@ -35,23 +35,34 @@ const Sql kVersionRowPresent{"select count(*) from &view where ACCOUNT_ID = :ACC
                              kVersionViews};
 
 // What an offline copy changed, read as the copy's owner: rows created there have their creation stamp, those that
-// came with the engagement and were changed only their change stamp.
+// came with the engagement and were changed only their change stamp. An account that names a statement line that the
+// copy made says so (NAMES_ROW_LEFT_ON_COPY): the line stays on the copy, and under its key the server may have a
+// colleague's.
 const std::vector<Macros> kTables{
     {{"columns", "ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTISITEM_ID, "
                  "ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE"},
-     {"table", "AS_AUDIT_ACCOUNTCHART"}},
-    {{"columns", "ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE"}, {"table", "AS_AUDIT_TB_REPORTS"}},
+     {"table", "AS_AUDIT_ACCOUNTCHART"},
+     {"left", "maxvalue(" RAW_NAMES_ROW_MADE_ON_COPY(
+                  "AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID",
+                  "ACCOUNTITEM_ID") ", " RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID",
+                                                                    "ACCOUNTISITEM_ID") ")"}},
+    {{"columns", "ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE"},
+     {"table", "AS_AUDIT_TB_REPORTS"},
+     {"left", "0"}},
     {{"columns", "ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES"},
-     {"table", "AD_TB_START"}},
+     {"table", "AD_TB_START"},
+     {"left", "0"}},
     {{"columns", "ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT"},
-     {"table", "AD_TB_FINISH"}},
+     {"table", "AD_TB_FINISH"},
+     {"left", "0"}},
     {{"columns", "ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT"},
-     {"table", "AD_TB_PREVIOUS"}}};
-const Sql kCreated{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                   "order by 1",
+     {"table", "AD_TB_PREVIOUS"},
+     {"left", "0"}}};
+const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                   "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by 1",
                    kTables};
-const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                   "and MODIFIEDON is not null order by 1",
+const Sql kChanged{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                   "where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null order by 1",
                    kTables};
 const Sql kInsertAccount{"insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
                          "ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE) values "
@@ -206,6 +217,9 @@ void TTrialBalanceReturn::NewAccounts()
         const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
         FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
         row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
+        // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
+        if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+            continue;
         if (key.Known)
             UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
         else
@@ -235,7 +249,8 @@ void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
         // One that a colleague deleted on the server meanwhile is not made again.
         switch (section) {
         case TTrialBalanceSection::ChartOfAccounts:
-            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
+            if (!NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
             break;
         case TTrialBalanceSection::Groups:
             if (!row["PARENT_ID"].isNull())

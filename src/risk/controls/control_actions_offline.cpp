@@ -38,24 +38,34 @@ const TOfflineTable kTables[kTableCount] = {{"", "AUDIT_CONTROL_ACTIONS", nullpt
 
 // The tables in the order of kTables, read as the offline copy's owner: rows made there carry their creation stamp,
 // those that came with the engagement and were changed there only their change stamp.
-#define LINK_VARIANT(TABLE, KEY)                                                                                       \
+// A link to an assertion, a statement line or a paper that the copy made says so (NAMES_ROW_LEFT_ON_COPY): those stay
+// on the copy, and under their key the server may have a colleague's.
+#define LINK_VARIANT(TABLE, KEY, LEFT)                                                                                 \
     {                                                                                                                  \
-        {"columns", "ACTION_ID, AUDIT_ID, " KEY}, {"table", TABLE},                                                    \
+        {"columns", "ACTION_ID, AUDIT_ID, " KEY}, {"table", TABLE}, {"key", "ACTION_ID, " KEY},                        \
         {                                                                                                              \
-            "key", "ACTION_ID, " KEY                                                                                   \
+            "left", LEFT                                                                                               \
         }                                                                                                              \
     }
 const std::vector<Macros> kOfflineVariants{
-    {{"columns", OFFLINE_CA_COLUMNS}, {"table", "AUDIT_CONTROL_ACTIONS"}, {"key", "ACTION_ID"}},
-    LINK_VARIANT("AD_CA_ASSERTS", "ASSERTION_ID"),
-    LINK_VARIANT("AD_CA_ISITEMS", "ACCOUNTISITEM_ID"),
-    LINK_VARIANT("AD_CA_SFPITEMS", "ACCOUNTITEM_ID"),
-    LINK_VARIANT("AD_CA_CONTROL_TESTS", "ITEM_ID"),
-    LINK_VARIANT("AD_DOCUMENT_CA_IDENTIFIED", "ITEM_ID"),
-    {{"columns", OFFLINE_ASSESS_COLUMNS}, {"table", "AUDIT_CONTROL_ACTIONS_ASSESS"}, {"key", "ACTION_ID"}},
-    LINK_VARIANT("AD_RISK_CONTROL_ACTIONS", "RISK_ID")};
-const Sql kCreatedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                       "order by &key",
+    {{"columns", OFFLINE_CA_COLUMNS}, {"table", "AUDIT_CONTROL_ACTIONS"}, {"key", "ACTION_ID"}, {"left", "0"}},
+    LINK_VARIANT("AD_CA_ASSERTS", "ASSERTION_ID",
+                 RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_ID")),
+    LINK_VARIANT("AD_CA_ISITEMS", "ACCOUNTISITEM_ID",
+                 RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID", "ACCOUNTISITEM_ID")),
+    LINK_VARIANT("AD_CA_SFPITEMS", "ACCOUNTITEM_ID",
+                 RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID", "ACCOUNTITEM_ID")),
+    LINK_VARIANT("AD_CA_CONTROL_TESTS", "ITEM_ID",
+                 RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")),
+    LINK_VARIANT("AD_DOCUMENT_CA_IDENTIFIED", "ITEM_ID",
+                 RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")),
+    {{"columns", OFFLINE_ASSESS_COLUMNS},
+     {"table", "AUDIT_CONTROL_ACTIONS_ASSESS"},
+     {"key", "ACTION_ID"},
+     {"left", "0"}},
+    LINK_VARIANT("AD_RISK_CONTROL_ACTIONS", "RISK_ID", "0")};
+const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                       "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
 const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                        "and MODIFIEDON is not null order by &key",
@@ -152,6 +162,8 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
                                   .Counted = isLink ? kLinkVariants[LinkVariant(table)][0].second : ""};
         Query insert(write, isLink ? kInsertLink.variant(LinkVariant(table)) : SqlText{kInsertAssessment});
         for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
+            if (isLink && NamesRowLeftOnCopy(write, row, link.Counted))
+                continue;
             row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
             if (table == kRisks)
                 row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));

@@ -33,21 +33,32 @@ const TOfflineTable kTables[] = {
 
 // The tables of kTables in its order, read as the offline copy's owner: rows made there carry their creation stamp,
 // those that came with the engagement and were changed there only their change stamp.
+// A link to an assertion, a statement line or a paper that the copy made says so (NAMES_ROW_LEFT_ON_COPY): those stay
+// on the copy, and under their key the server may have a colleague's.
 const std::vector<Macros> kOfflineVariants{
-    {{"columns", OFFLINE_RISK_COLUMNS}, {"table", "AUDIT_RISK_REGISTER"}, {"key", "RISK_ID"}},
-    {{"columns", "RISK_ID, AUDIT_ID, ASSERTION_ID"}, {"table", "AD_RISK_ASSERTS"}, {"key", "RISK_ID, ASSERTION_ID"}},
+    {{"columns", OFFLINE_RISK_COLUMNS}, {"table", "AUDIT_RISK_REGISTER"}, {"key", "RISK_ID"}, {"left", "0"}},
+    {{"columns", "RISK_ID, AUDIT_ID, ASSERTION_ID"},
+     {"table", "AD_RISK_ASSERTS"},
+     {"key", "RISK_ID, ASSERTION_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ACCOUNTISITEM_ID"},
      {"table", "AD_RISK_ISITEMS"},
-     {"key", "RISK_ID, ACCOUNTISITEM_ID"}},
+     {"key", "RISK_ID, ACCOUNTISITEM_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID", "ACCOUNTISITEM_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ACCOUNTITEM_ID"},
      {"table", "AD_RISK_SFPITEMS"},
-     {"key", "RISK_ID, ACCOUNTITEM_ID"}},
+     {"key", "RISK_ID, ACCOUNTITEM_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID", "ACCOUNTITEM_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"},
      {"table", "AD_RISK_SUBSTANTIVE_PROCEDURES"},
-     {"key", "RISK_ID, ITEM_ID"}},
-    {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"}, {"table", "AD_DOCUMENT_RISK_IDENTIFIED"}, {"key", "RISK_ID, ITEM_ID"}}};
-const Sql kCreatedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                       "order by &key",
+     {"key", "RISK_ID, ITEM_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")}},
+    {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"},
+     {"table", "AD_DOCUMENT_RISK_IDENTIFIED"},
+     {"key", "RISK_ID, ITEM_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")}}};
+const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                       "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
 const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                        "and MODIFIEDON is not null order by &key",
@@ -122,6 +133,8 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
                                   .Counted = offline.View};
         Query insert(write, kInsertLink.variant(table - 1));
         for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
+            if (NamesRowLeftOnCopy(write, row, offline.View))
+                continue;
             row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
             ApplyReturnedRow(write, link, insert, row.set("AUDIT_ID", audit));
         }

@@ -223,6 +223,49 @@ TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarl
                 ElementsAre("999"));
 }
 
+// A statement line that the copy adds stays on the copy, and under its key the server has a colleague's line added
+// meanwhile: a new account on the copy's line, and an existing account moved to it, are counted as not applied rather
+// than mapped to the colleague's line; the new account's balances go with it.
+TEST_F(TrialBalanceRawFiles, AnAccountOnALineThatTheCopyAddedLeavesAColleaguesLineOfTheSameKeyAlone)
+{
+    takeInitialOffline();
+    const Params a{{"A", audit}};
+    const qint64 line = addLine({}, 9, "L9", "A colleague's");
+    startLogging();
+    second.execute("insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                   "values (:L, :A, 9, 'L9', 'Added offline')",
+                   {{"L", line}, {"A", audit}});
+    const qint64 fees = second
+                            .scalar("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
+                                    "ACCOUNT_NAME, ACCOUNTITEM_ID) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, "
+                                    "'623', 'Fees', :L) returning ACCOUNT_ID",
+                                    {{"A", audit}, {"L", line}})
+                            .toInt64();
+    second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, null, null, null, null, 4, null)",
+                   {{"ACC", fees}, {"A", audit}, {"R", root}});
+    second.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNTITEM_ID = :L where ACCOUNT_ID = :ACC",
+                   {{"L", line}, {"ACC", cash}});
+    {
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        for (const TTrialBalanceSection section : {ChartOfAccounts, Groups, Initial, Control, Previous})
+            TTrialBalanceRawFiles::ExportChanges(read, section, audit, file(TTrialBalanceRawFiles::BaseName(section)));
+    }
+    const QStringList before = versions(db, audit);
+
+    Transaction back(db.admin());
+    back.start();
+    openOfflineMerge(db, back, audit);
+    TTrialBalanceReturn(back, audit, folder.path()).Apply();
+    const Value notApplied = back.scalar(
+        Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AS_AUDIT_ACCCHART_S') from RDB$DATABASE"});
+    back.commit();
+    EXPECT_EQ(db.rows("select ACCOUNT_SHIF from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNTITEM_ID = :L",
+                      {{"A", audit}, {"L", line}}),
+              QStringList{});
+    EXPECT_EQ(versions(db, audit), before);
+    EXPECT_EQ(notApplied.orElse(0).toInt(), 2);
+}
+
 // A row of a version has no key of its own, and the copy returns those it made at every preparation. The first merge
 // brings Sales in Branch; the administrator deletes it on the server; the second return, which brings Sales in the
 // trial balance besides, leaves his deletion standing and counts it as not applied.

@@ -239,8 +239,9 @@ protected:
         back.commit();
     }
 
-    /// The copy's changes merged here as a return of one package, which an earlier merge may have merged before.
-    void returnOfPackage(const QString& returnID)
+    /// The copy's changes merged here as a return of one package, which an earlier merge may have merged before;
+    /// `before` runs in the merge's transaction before it ends.
+    void returnOfPackage(const QString& returnID, const std::function<void(Transaction&)>& before = {})
     {
         {
             Transaction read(second.admin(), Transaction::ReadOnly);
@@ -256,7 +257,11 @@ protected:
                    "(select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'ANNA'), 'W') "
                    "matching (ACL_SHIF, EMPLOYEE_ID)");
         Transaction back(VelDM->cnVel);
-        mergeReturn(back, auditID, returnID, 7, [&] { applyCopy(back); });
+        mergeReturn(back, auditID, returnID, 7, [&] {
+            applyCopy(back);
+            if (before)
+                before(back);
+        });
     }
 
     /// The engagement's risks by name with their code and three rating pairs, each followed by its assertions, IS
@@ -485,6 +490,46 @@ TEST_F(RiskOfflineReturn, ANewRowUnderAKeyThatTheServerGaveOutAgainWritesOverNot
     QStringList withAgeing = kept;
     withAgeing.insert(0, "Ageing review|<null>|<null>|<null>");
     EXPECT_EQ(activities(), withAgeing);
+}
+
+// An assertion and a statement line that Anna adds to the engagement's copy of the methodology on her copy stay there,
+// and under their keys the server has an assertion and a line that a colleague added meanwhile. Her risk's and her
+// activity's links to hers are counted as not applied rather than written onto the colleague's; a link to a line that
+// came with the engagement comes back.
+TEST_F(RiskOfflineReturn, ALinkToWhatTheCopyAddedToTheMethodologyLeavesAColleaguesRowOfTheSameKeyAlone)
+{
+    const Params a{{"A", auditID}};
+    for (TestDatabase* on : {&second, &db}) {
+        on->execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
+                    "values (:A, 990003, 'N', 'Added')",
+                    a);
+        on->execute("insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                    "values (990012, :A, 2, 'N', 'Added')",
+                    a);
+    }
+    const Params links{{"R", risk}, {"C", control}, {"A", auditID}};
+    for (const char* sql : {"execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990003, 1)",
+                            "execute procedure UPDATE_AD_RISK_SFPITEM(:R, :A, 990012, 1)",
+                            "execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 1)",
+                            "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 990003, 1)",
+                            "execute procedure UPDATE_AD_CA_SFPITEM(:A, :C, 990012, 1)"})
+        second.execute(sql, links);
+
+    Value notApplied;
+    returnOfPackage("first", [&](Transaction& back) {
+        notApplied = back.scalar(SqlText::dynamic(
+            "select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_RISK_ASSERTS_S') as integer) + "
+            "cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_RISK_SFPITEMS_S') as integer) + "
+            "cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_CA_ASSERTS_S') as integer) + "
+            "cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_CA_SFPITEMS_S') as integer) "
+            "from RDB$DATABASE"));
+    });
+    EXPECT_THAT(risks(), testing::Contains("Stock overstated|R-7|432312|990001|990021 990022|990011"));
+    EXPECT_EQ(db.rows("select ASSERTION_ID from AD_CA_ASSERTS where ACTION_ID = :C union all "
+                      "select ACCOUNTITEM_ID from AD_CA_SFPITEMS where ACTION_ID = :C",
+                      {{"C", control}}),
+              QStringList{});
+    EXPECT_EQ(notApplied.orElse(-1).toInt(), 4);
 }
 
 } // namespace
