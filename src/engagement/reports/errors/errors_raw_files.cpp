@@ -78,18 +78,29 @@ const TOfflineTable kTables[] = {{"", "AD_ADJUSTMENTS", {"ADJUSTMENT_ID", "AUDIT
 constexpr int kInfoTable = 4;
 
 // The tables of kTables in its order, read as the offline copy's owner: rows made there carry their creation stamp,
-// those that came with the engagement and were changed there only their change stamp.
+// those that came with the engagement and were changed there only their change stamp. An error on a statement line
+// that the copy made says so (NAMES_ROW_LEFT_ON_COPY): the line stays on the copy, and under its key the server may
+// have a colleague's.
 const std::vector<Macros> kOfflineVariants{
-    {{"columns", ADJUSTMENT_COLUMNS}, {"table", "AD_ADJUSTMENTS"}, {"key", "ADJUSTMENT_ID"}},
-    {{"columns", ENTRY_COLUMNS}, {"table", "AD_ADJUSTMENT_ENTRIES"}, {"key", "ADJUSTMENT_ID, ENTRY_NO, ENTRY_ID"}},
-    {{"columns", LINE_ERROR_COLUMNS("ACCOUNTITEM_ID")}, {"table", "AD_ACCOUNTITEM_ERRORS"}, {"key", "ERROR_ID"}},
-    {{"columns", LINE_ERROR_COLUMNS("ACCOUNTISITEM_ID")}, {"table", "AD_INCOMESTATEMENT_ERRORS"}, {"key", "ERROR_ID"}},
-    {{"columns", INFO_COLUMNS}, {"table", "AD_DOCUMENT_INFOERRORS"}, {"key", "ITEM_ID"}}};
-const Sql kCreatedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                       "order by &key",
+    {{"columns", ADJUSTMENT_COLUMNS}, {"table", "AD_ADJUSTMENTS"}, {"key", "ADJUSTMENT_ID"}, {"left", "0"}},
+    {{"columns", ENTRY_COLUMNS},
+     {"table", "AD_ADJUSTMENT_ENTRIES"},
+     {"key", "ADJUSTMENT_ID, ENTRY_NO, ENTRY_ID"},
+     {"left", "0"}},
+    {{"columns", LINE_ERROR_COLUMNS("ACCOUNTITEM_ID")},
+     {"table", "AD_ACCOUNTITEM_ERRORS"},
+     {"key", "ERROR_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID", "ACCOUNTITEM_ID")}},
+    {{"columns", LINE_ERROR_COLUMNS("ACCOUNTISITEM_ID")},
+     {"table", "AD_INCOMESTATEMENT_ERRORS"},
+     {"key", "ERROR_ID"},
+     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID", "ACCOUNTISITEM_ID")}},
+    {{"columns", INFO_COLUMNS}, {"table", "AD_DOCUMENT_INFOERRORS"}, {"key", "ITEM_ID"}, {"left", "0"}}};
+const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                       "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                       "and MODIFIEDON is not null order by &key",
+const Sql kChangedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                       "where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 
 // The return on the server. A row that the copy made takes a key that the server draws from its table's generator.
@@ -185,8 +196,9 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-            ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
-                                kTables[table].Table, audit, kViews[table]);
+            if (!NamesRowLeftOnCopy(write, row, kViews[table]))
+                ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
+                                    kTables[table].Table, audit, kViews[table]);
         }
     }
     // A paper's difference is named by the paper: one that an earlier return brought stays deleted where a colleague
@@ -215,7 +227,9 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write,
     }
     for (int table : {2, 3})
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
-            UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit), kViews[table]);
+            if (!NamesRowLeftOnCopy(write, row, kViews[table]))
+                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit),
+                                  kViews[table]);
     for (Record row : ReadRawSection(base + "-info-u"))
         UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable]);
 }

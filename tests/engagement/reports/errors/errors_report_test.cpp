@@ -455,6 +455,37 @@ TEST_F(ErrorsReport, AnOfflineReturnAppliesNewChangedAndDeletedRowsOfEverySectio
     EXPECT_EQ(db.scalar("select count(*) from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :ID", {{"ID", other}}).toInt(), 1);
 }
 
+// An error on a statement line that the copy added names the line by the copy's key, which on the server is a line
+// that a colleague added meanwhile: a new error there, and an error moved there, are counted as not applied rather
+// than written onto the colleague's line.
+TEST_F(ErrorsReport, AnErrorOnALineThatTheCopyAddedLeavesAColleaguesLineOfTheSameKeyAlone)
+{
+    const QString base = folder.filePath("Adjustments");
+    QStringList columns{"ERROR_ID",    "ITEM_ID",    "ACCOUNTITEM_ID",   "AUDIT_ID",         "ERROR_FIXED",
+                        "ERROR_VALUE", "ERROR_NOTE", "ERROR_FIN_RESULT", "ERROR_TAX_RESULT", "EXTRAPOLATED_VALUE"};
+    std::vector<ColumnInfo> marked = Columns(columns);
+    marked.push_back({.name = "NAMES_ROW_LEFT_ON_COPY", .type = FieldType::Integer});
+    const qint64 sfp =
+        db.scalar("select min(ERROR_ID) from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A", {{"A", auditID}}).toInt64();
+    const QString stored =
+        "select ERROR_ID, ACCOUNTITEM_ID, ERROR_VALUE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A "
+        "order by ERROR_ID";
+    const QStringList before = db.rows(stored, {{"A", auditID}});
+    writeSection(base + "-sfp-i", marked,
+                 {{900001, paperID, receivables, 0, 0, 777, "On the copy's line", Decimal(0), Decimal(0), 0, 1}});
+    writeSection(base + "-sfp-u", marked,
+                 {{sfp, paperID, receivables, auditID, 0, 999, "Moved to it", Decimal(0), Decimal(0), 0, 1}});
+    Transaction back(VelDM->cnVel);
+    openOfflineMerge(db, back, auditID);
+    report().ImportOfflineDataFromRawFileNew(back, base);
+    report().ImportOfflineDataFromRawFileUpdated(back, base);
+    const Value notApplied = back.scalar(
+        Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_SFP_ERRORS_S') from RDB$DATABASE"});
+    back.commit();
+    EXPECT_EQ(db.rows(stored, {{"A", auditID}}), before);
+    EXPECT_EQ(notApplied.orElse(0).toInt(), 2);
+}
+
 // A line made offline on an entry that the server had keeps to that entry. Lines that come back without the entries'
 // file cannot tell an entry made offline from one of the server under the same key, so none of them is written:
 // here the line names the key of another entry of the engagement, which must not gain it.
