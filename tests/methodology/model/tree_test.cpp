@@ -272,6 +272,28 @@ TEST_P(SectionTree, AnEditorChangesOnlyWhatItChangesOfASectionThatAColleagueChan
     EXPECT_EQ(stored.toString(), QString("C9|Completion|What the partner signs|0|0"));
 }
 
+TEST_P(SectionTree, AnItemsEditorStoresOnlyWhatItChangesOfAnItemThatAColleagueChangedMeanwhile)
+{
+    // The item's editor sets every value it shows and saves; visibility is written at once.
+    const auto colleague = reopened();
+    TBasicStepItem& theirs = itemWithCode(*colleague, "B11");
+    TBasicStepItem& mine = item("B11");
+    theirs.SetName("Cash and bank");
+    theirs.Save();
+    mine.SetVisible(false);
+    theirs.SetDescription("Confirmations from every bank");
+    theirs.Save();
+    mine.SetName(mine.Name());
+    mine.SetShif("B19");
+    mine.Save();
+
+    const Value stored = db.scalar("select ITEM_SHIF || '|' || ITEM_NAME || '|' || coalesce(ITEM_DESC, '') || '|' || "
+                                   "ITEM_VISIBLE from " +
+                                       table("AUDIT_STEP_ITEMS") + " where ITEM_ID = :I",
+                                   {{"I", mine.ID()}});
+    EXPECT_EQ(stored.toString(), QString("B19|Cash and bank|Confirmations from every bank|0"));
+}
+
 TEST_P(SectionTree, GoesBackWithTheDatabaseWhenASaveFails)
 {
     const QPointer<TBasicStepItem> deleted = &item("B11");

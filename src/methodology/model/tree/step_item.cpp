@@ -20,6 +20,24 @@ const Sql kSaveItem{
     " :COPY_ON_NEXT, :TBD, :TBC, :HIDE_PARAMS, :FOR_CLIENT, :NAMESPACE_ID, :UID, :REVISION)",
     BothModes()};
 
+// A stored item takes of the values only those that this item changed since it was read or written: the rest of
+// what it holds may be older than what a colleague stored since. A flag of 1 takes the value.
+const Sql kUpdateItem{
+    "update %tm%AUDIT_STEP_ITEMS set STEP_ID = :STEP_ID,"
+    " ITEM_SHIF = iif(:C_SHIF = 1, :SHIF, ITEM_SHIF), ITEM_NAME = iif(:C_NAME = 1, :NAME, ITEM_NAME),"
+    " ITEM_DESC = iif(:C_DESCRIPTION = 1, :DESCRIPTION, ITEM_DESC),"
+    " ITEM_VISIBLE = iif(:C_VISIBLE = 1, :VISIBLE, ITEM_VISIBLE),"
+    " ITEM_ACTIVE = iif(:C_IS_ACTIVE = 1, :IS_ACTIVE, ITEM_ACTIVE),"
+    " ITEM_EXPECTED_DURATION = iif(:C_HOURS = 1, :HOURS, ITEM_EXPECTED_DURATION),"
+    " ITEM_COPY_ON_NEXT = iif(:C_COPY_ON_NEXT = 1, :COPY_ON_NEXT, ITEM_COPY_ON_NEXT),"
+    " ITEM_TBD = iif(:C_TBD = 1, :TBD, ITEM_TBD), ITEM_TBC = iif(:C_TBC = 1, :TBC, ITEM_TBC),"
+    " ITEM_HIDE_PARAMS = iif(:C_HIDE_PARAMS = 1, :HIDE_PARAMS, ITEM_HIDE_PARAMS),"
+    " VISIBLE_FOR_CLIENT = iif(:C_FOR_CLIENT = 1, :FOR_CLIENT, VISIBLE_FOR_CLIENT),"
+    " NAMESPACE_ID = iif(:C_NAMESPACE_ID = 1, :NAMESPACE_ID, NAMESPACE_ID),"
+    " ITEM_UID = iif(:C_UID = 1, :UID, ITEM_UID), ITEM_REV = iif(:C_REVISION = 1, :REVISION, ITEM_REV)"
+    " where ITEM_ID = :ITEM_ID %and_audit%",
+    BothModes()};
+
 const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL,"
                        " I.COMPLETED, I.COMPLETED_BY, I.CHECKED, I.CHECKED_BY_MANAGER, I.CHECKED_BY_PARTNER"
                        " from VIEW_USER_AUDIT_STEP_ITEMS_NC I"
@@ -167,6 +185,7 @@ void TBasicStepItem::ReadRow(TStoredItem&& row)
     FOwnerID = row.StepID;
     FName = row.Name.toString();
     FDetails = std::move(row.Details);
+    FStored = {FName, FDetails};
     FPersist = true;
 }
 
@@ -182,6 +201,28 @@ void TBasicStepItem::Save()
     FChanged = false;
 }
 
+Params TBasicStepItem::ChangedSince(Params values) const
+{
+    const TItemDetails& was = FStored.Details;
+    const TItemDetails& is = FDetails;
+    const auto flag = [&](const char* name, bool changed) { values.set(name, changed ? 1 : 0); };
+    flag("C_SHIF", was.Shif != is.Shif);
+    flag("C_NAME", FStored.Name != FName);
+    flag("C_DESCRIPTION", was.Description != is.Description);
+    flag("C_VISIBLE", was.Visible != is.Visible);
+    flag("C_IS_ACTIVE", was.Active != is.Active);
+    flag("C_HOURS", was.ExpectedHours != is.ExpectedHours);
+    flag("C_COPY_ON_NEXT", was.CopyOnNextAudit != is.CopyOnNextAudit);
+    flag("C_TBD", was.TBD != is.TBD);
+    flag("C_TBC", was.TBC != is.TBC);
+    flag("C_HIDE_PARAMS", was.HideParams != is.HideParams);
+    flag("C_FOR_CLIENT", was.VisibleForClient != is.VisibleForClient);
+    flag("C_NAMESPACE_ID", was.NamespaceID != is.NamespaceID);
+    flag("C_UID", was.UID != is.UID);
+    flag("C_REVISION", was.Revision != is.Revision);
+    return values;
+}
+
 void TBasicStepItem::SaveRow()
 {
     if (!FPersist) {
@@ -192,23 +233,26 @@ void TBasicStepItem::SaveRow()
     }
     if (FID < 0)
         SetID(Store().NextID("GEN_AUDIT_STEP_ITEMS_ID"));
-    Store().Execute(kSaveItem, {{"ITEM_ID", FID},
-                                {"STEP_ID", StepID()},
-                                {"ITEM_TYPE", FItemType},
-                                {"SHIF", FDetails.Shif},
-                                {"NAME", FName},
-                                {"DESCRIPTION", FDetails.Description},
-                                {"VISIBLE", FDetails.Visible},
-                                {"IS_ACTIVE", FDetails.Active},
-                                {"HOURS", FDetails.ExpectedHours},
-                                {"COPY_ON_NEXT", FDetails.CopyOnNextAudit},
-                                {"TBD", FDetails.TBD},
-                                {"TBC", FDetails.TBC},
-                                {"HIDE_PARAMS", FDetails.HideParams},
-                                {"FOR_CLIENT", FDetails.VisibleForClient},
-                                {"NAMESPACE_ID", Value::idOrNull(FDetails.NamespaceID)},
-                                {"UID", Value::idOrNull(FDetails.UID)},
-                                {"REVISION", Value::idOrNull(FDetails.Revision)}});
+    const Params values{{"ITEM_ID", FID},
+                        {"STEP_ID", StepID()},
+                        {"ITEM_TYPE", FItemType},
+                        {"SHIF", FDetails.Shif},
+                        {"NAME", FName},
+                        {"DESCRIPTION", FDetails.Description},
+                        {"VISIBLE", FDetails.Visible},
+                        {"IS_ACTIVE", FDetails.Active},
+                        {"HOURS", FDetails.ExpectedHours},
+                        {"COPY_ON_NEXT", FDetails.CopyOnNextAudit},
+                        {"TBD", FDetails.TBD},
+                        {"TBC", FDetails.TBC},
+                        {"HIDE_PARAMS", FDetails.HideParams},
+                        {"FOR_CLIENT", FDetails.VisibleForClient},
+                        {"NAMESPACE_ID", Value::idOrNull(FDetails.NamespaceID)},
+                        {"UID", Value::idOrNull(FDetails.UID)},
+                        {"REVISION", Value::idOrNull(FDetails.Revision)}};
+    if (!FPersist || Store().Execute(kUpdateItem, ChangedSince(values)) == 0)
+        Store().Execute(kSaveItem, values);
+    Store().Work().onRollback(this, [this, was = std::exchange(FStored, {FName, FDetails})] { FStored = was; });
     FPersist = true;
 }
 

@@ -182,6 +182,8 @@ private:
 
     void ReadRow(TStoredItem&& row);
     void SaveRow();
+    /// The values with a flag of each column, 1 where the item changed it since it was read or written.
+    Params ChangedSince(Params values) const;
     void SetID(qint64 id);
     void SetListed(bool listed);
 
@@ -192,6 +194,12 @@ private:
     QString FItemType;
     QString FName;
     TItemDetails FDetails;
+    /// The name and details as last read from the store or written to it.
+    struct TStoredValues
+    {
+        QString Name;
+        TItemDetails Details;
+    } FStored;
     bool FChanged = false;
     bool FLoaded = false;
     bool FPersist = false;
