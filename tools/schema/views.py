@@ -42,11 +42,19 @@ def write_trigger(view, tables):
                     insert into {table.name} ({", ".join(stored)})
                     values ({", ".join("new." + shown[name] for name in stored)}) {returning};
                 else if (updating) then
-                    update {table.name} set {", ".join(f"{name} = new.{shown[name]}" for name in stored)}
+                    update {table.name} set {", ".join(_assignment(table, name, shown[name]) for name in stored)}
                     where {row} {returning};
                 else
                     delete from {table.name} where {row};
             end""", view.place)
+
+
+def _assignment(table, column, shown):
+    """A column that the update left as it read it keeps what is stored when the row is written: another user may have
+    committed a change of it in between, which the value read would put back. Blobs are written as they come."""
+    if table.is_blob(table.columns[column]):
+        return f"{column} = new.{shown}"
+    return f"{column} = iif(new.{shown} is distinct from old.{shown}, new.{shown}, {column})"
 
 
 def _shown_columns(view, table):
