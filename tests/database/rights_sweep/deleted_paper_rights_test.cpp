@@ -14,8 +14,7 @@ using testing::HasSubstr;
 // document, which would outlive it and stand in the way once the paper came back under its key.
 TEST_F(RightsSweepOnServer, APaperDeletedInATransactionLetsNothingBeWrittenForItAfterwards)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     // Its checked procedure would keep the paper: the review mark is taken back, the other member's completion stays.
     db.execute("update AD_IT_PROGRAM_ITEMS set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null "
                "where AUDIT_ID = :A and ITEM_ID = :P",

@@ -96,8 +96,7 @@ TEST_F(RightsSweepOnServer, TheWholeEngagementsPartsOfItsApproachChangeOnlyWithF
 /// of the statement is the whole engagement's, and goes with the rules that hang on it, A1's too.
 TEST_F(RightsSweepOnServer, AnActivationRuleOnAStatementLineChangesWithItsPaper)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     db.execute("insert into AS_AUDIT_ACCOUNT_ITEMS (AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
                "values (:A, 98, 'Z8', 'Deposits')",
                {{"A", engagement}});
@@ -156,8 +155,7 @@ TEST_F(RightsSweepOnServer, APapersActivationRuleChangesOnlyForWhoMayChangeThePa
     tries("A1", "ERRNOPERMISSIONS");
     EXPECT_EQ(db.scalar(rules.arg("C1"), on).toInt(), 0);
 
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     tries("A1", "ERRNOPERMISSIONS");
     tries("C1", "no error");
     EXPECT_EQ(db.scalar(rules.arg("A1"), on).toInt(), 0);

@@ -16,8 +16,7 @@ const QDateTime kMarkedOn(QDate(2026, 3, 2), QTime(9, 0));
 /// first procedure; B11 itself is open here, so that only the lines' own marks count.
 TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsCompleterAndTheControllers)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID in (:M, :H)",
-               {{"A", engagement}, {"M", employeeOf("MEMBER")}, {"H", employeeOf("HARLOW")}});
+    letEditTheApproach({"MEMBER", "HARLOW"});
     const qint64 question = questionsOf(engagement, "C1").front(), procedure = proceduresOf(engagement, "B11").front();
     const Params on{{"A", engagement},
                     {"C1", paper(engagement, "C1")},
@@ -153,8 +152,7 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
 /// either once the engagement is completed.
 TEST_F(RightsSweepOnServer, ACompletedPapersApproachChangesOnlyForItsCompleterAndItsControllers)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID in (:M, :H)",
-               {{"A", engagement}, {"M", employeeOf("MEMBER")}, {"H", employeeOf("HARLOW")}});
+    letEditTheApproach({"MEMBER", "HARLOW"});
     const Params on{{"A", engagement},
                     {"B11", paper(engagement, "B11")},
                     {"A11", paper(engagement, "A11")},
@@ -219,8 +217,7 @@ TEST_F(RightsSweepOnServer, ACompletedPapersApproachChangesOnlyForItsCompleterAn
 /// references his to change.
 TEST_F(RightsSweepOnServer, AReviewedLinesReferencesAndObjectivesStayAsTheyWereReviewed)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const qint64 question = questionsOf(engagement, "C1").front(), procedure = proceduresOf(engagement, "B11").back();
     const Params on{{"A", engagement},
                     {"C1", paper(engagement, "C1")},

@@ -13,8 +13,7 @@ namespace {
 /// full access and no flag.
 TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEditIt)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const Value c1 = paper(engagement, "C1"), b11 = paper(engagement, "B11"), b22 = paper(engagement, "B22");
     db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
                "where AUDIT_ID = :A and ITEM_ID = :I",
@@ -248,8 +247,7 @@ TEST_F(RightsSweepOnServer, APlaceAmongSiblingsChangesWithTheSectionThatHoldsThe
 /// paper's window in the structure editor saves both at once.
 TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSignOffAllows)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const Params on{{"A", engagement}, {"I", paper(engagement, "C2")}};
     db.execute("update or insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_READONLY, FILE_DATA) "
                "values (:I, :A, 'representation.docx', 0, 'Signed by the directors') matching (ITEM_ID, AUDIT_ID)",
@@ -302,8 +300,7 @@ TEST_F(RightsSweepOnServer, AFilePapersDocumentChangesWithItsSettingsOnlyAsItsSi
 /// deletion would take, stays with its marks.
 TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const qint64 question = questionsOf(engagement, "C1").front();
     const Params on{{"A", engagement},
                     {"C1", paper(engagement, "C1")},
@@ -364,8 +361,7 @@ TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
 /// and the database's administrator still changes the signed ones.
 TEST_F(RightsSweepOnServer, ASignedLineOfAnOpenPaperStaysWithItsAnswerAndMarks)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const qint64 question = questionsOf(engagement, "C1").front(), procedure = proceduresOf(engagement, "B11").back();
     const Params on{{"A", engagement},
                     {"C1", paper(engagement, "C1")},
@@ -431,8 +427,7 @@ TEST_F(RightsSweepOnServer, ASignedLineOfAnOpenPaperStaysWithItsAnswerAndMarks)
 /// none of its lines, signed or not.
 TEST_F(RightsSweepOnServer, ASnapshotThatBeganBeforeTheMarksChangesNothingSignedSinceNorAnythingOnceCompleted)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const qint64 question = questionsOf(engagement, "C1").front();
     const Params on{{"A", engagement},
                     {"Q", question},
@@ -477,8 +472,7 @@ TEST_F(RightsSweepOnServer, ASnapshotThatBeganBeforeTheMarksChangesNothingSigned
 /// nor in a snapshot that began before a question was checked; the signed answer stays. Unmarked, it is his to delete.
 TEST_F(RightsSweepOnServer, APaperIsNotDeletedWithTheReviewedWorkInIt)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     const qint64 question = questionsOf(engagement, "C1").front();
     const Value c1 = paper(engagement, "C1");
     const Params on{{"A", engagement}, {"C1", c1}, {"Q", question}};

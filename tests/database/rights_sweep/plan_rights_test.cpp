@@ -671,8 +671,7 @@ TEST_F(PlanRightsOnServer, ATaskOfAnotherEngagementsPlanDoesNotJoinThisOne)
 // the next plan made here and deleted by a reset that deletes the plan's tasks.
 TEST_F(PlanRightsOnServer, ALineOfTheCopyNamesAsItsTaskOnlyOneOfThisPlan)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("NAIR")}});
+    letEditTheApproach({"NAIR"});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", other}});
     ASSERT_EQ(runAs("OKAFOR", "execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", engagement}}), "no error");
     const Value foreign = db.scalar("select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "

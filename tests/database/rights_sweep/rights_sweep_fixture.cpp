@@ -402,6 +402,13 @@ std::vector<qint64> RightsSweepOnServer::sectionsOf(qint64 audit)
     return ids("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_SHIF", {{"A", audit}});
 }
 
+void RightsSweepOnServer::letEditTheApproach(const QStringList& logins)
+{
+    for (const QString& login : logins)
+        db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                   {{"A", engagement}, {"E", employeeOf(login)}});
+}
+
 qint64 RightsSweepOnServer::employeeOf(const QString& login)
 {
     return db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :L", {{"L", login}}).toInt64();

@@ -76,6 +76,8 @@ protected:
     std::vector<qint64> sectionsOf(qint64 audit);
     /// The employee of a login.
     qint64 employeeOf(const QString& login);
+    /// Lets the team rows of these logins on the engagement edit its approach.
+    void letEditTheApproach(const QStringList& logins);
 
     /// Sets a review mark (COMPLETED, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER) on the working row (`key`,
     /// AUDIT_ID) of `table` as the administrator, in `by`'s name and on `on`, making the row when it is missing.

@@ -308,8 +308,7 @@ const QStringList kWholeApproach{
 /// references as they are.
 TEST_F(RightsSweepOnServer, AMemberWhoMayEditTheMethodChangesNothingOfASectionHeIsDenied)
 {
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     SweepTarget target = elements(engagement, deniedPapers, deniedSections);
     target.arguments = arguments().arguments;
     // The procedures that list a paper's lines are asked for a checklist of the section he is denied.

@@ -105,8 +105,7 @@ TEST_F(StepItemListsOnServer, ALeadSchedulesLinesAreChosenOnlyByAMemberWhoMayCha
     EXPECT_THAT(runAs("MEMBER", choose, at), HasSubstr("ERRNOPERMISSIONS")) << "his team row lets him not";
     EXPECT_EQ(db.scalar(chosen, at).toInt(), 0);
 
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("MEMBER")}});
+    letEditTheApproach({"MEMBER"});
     EXPECT_EQ(runAs("MEMBER", choose, at), "no error");
     EXPECT_EQ(db.scalar(chosen, at).toInt(), 1);
 

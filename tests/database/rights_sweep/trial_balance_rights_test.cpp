@@ -415,8 +415,7 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedRowKeepsItsKeysAndOneNamingWhatTheEn
 TEST_F(TrialBalanceRightsOnServer, AReturnedAccountOrGroupNamingWhatTheEngagementLacksIsSkippedAndCounted)
 {
     // NAIR may change the engagement's approach, which the chart and the groups are part of.
-    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
-               {{"A", engagement}, {"E", employeeOf("NAIR")}});
+    letEditTheApproach({"NAIR"});
     const Params on{{"A", engagement}, {"ACC", account}, {"R", group}, {"NONE", group + 100000}};
     const auto chart = [&] {
         return db.rows("select ACCOUNT_SHIF, coalesce(ACCOUNTITEM_ID, 0), coalesce(ACCOUNTISITEM_ID, 0) from "
