@@ -165,7 +165,7 @@ void TAuditDataItemsLeadScheduleForm::Styled(const GridCell& cell, CellStyle& st
     if (total && cell.is("ITEM_NAME"))
         style.alignment = Qt::AlignRight | Qt::AlignVCenter;
     if (FDM.OneColumn() && cell.is("CONTROL_VALUE") && cell.row["Warning"].toBool())
-        style.background = AppProperties().ColorsProperties.CommonColors.Warning;
+        style.background = AppProperties().ColorsProperties.ErrorsColors.Warning;
     if (const int code = TAuditDataItemLeadScheduleDM::TickmarkCode(FDM.OneColumn(), cell.column.name()); code > 0) {
         const Value account = cell.row["ACCOUNT_ID"];
         if (!account.isNull() && !FDM.TickmarkSymbols(account.toInt64(), code).isEmpty())

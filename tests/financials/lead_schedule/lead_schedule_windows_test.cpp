@@ -9,6 +9,7 @@
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
+#include "ui/settings/vel_properties.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -36,7 +37,9 @@ TEST_F(LeadScheduleWindows, TheOneColumnScheduleShowsHeadingsAccountsTotalsEntri
                         "Bank|503||20.00|20.00|5.00", "Total: Cash|A1|100.00|20.00|120.00|105.00",
                         "Total: Assets|A|100.00|20.00|120.00|105.00"));
         const int bankRow = rows.rowOf("ITEM_CODE", "503");
-        EXPECT_TRUE(rows.style(bankRow, "CONTROL_VALUE").background.isValid());
+        // The errors' warning colour of the user's settings, which marks differing figures in the errors' windows.
+        EXPECT_EQ(rows.style(bankRow, "CONTROL_VALUE").background.name(),
+                  AppProperties().ColorsProperties.ErrorsColors.Warning.name());
         EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "501"), "CONTROL_VALUE").background.isValid());
         EXPECT_TRUE(rows.style(rows.rowOf("ITEM_NAME", "Total: Cash"), "ITEM_NAME").italic);
 
