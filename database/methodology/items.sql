@@ -24,16 +24,17 @@ create table AUDIT_STEP_ITEMS (
 
 @team_copy(TM_AUDIT_STEP_ITEMS, AS_AUDIT_STEP_ITEMS)
 
--- Whether the engagement's paper ITEM_ID, or a question or a procedure of it, bears a review mark.
-@macro paper_has_signed_lines(AUDIT_ID, ITEM_ID)
+-- Whether the engagement's paper ITEM_ID, or a question or a procedure of it, is signed off for the caller at his
+-- LEVEL on the paper: a review mark, or another member's completion below a controller.
+@macro paper_has_signed_lines(AUDIT_ID, ITEM_ID, LEVEL)
 exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = ${AUDIT_ID} and D.ITEM_ID = ${ITEM_ID}
-        and @signed_off_for_caller(D, 4))
+        and @signed_off_for_caller(D, ${LEVEL}))
     or exists (select 1 from AS_IT_CHECKLIST_ITEMS L join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = L.ITEM_ID
         and D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = ${AUDIT_ID} and L.STEPITEM_ID = ${ITEM_ID}
-        and @signed_off_for_caller(D, 4))
+        and @signed_off_for_caller(D, ${LEVEL}))
     or exists (select 1 from AS_IT_PROGRAM_ITEMS L join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = L.ITEM_ID
         and D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = ${AUDIT_ID} and L.STEPITEM_ID = ${ITEM_ID}
-        and @signed_off_for_caller(D, 4))
+        and @signed_off_for_caller(D, ${LEVEL}))
 @end
 
 -- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section and,
@@ -46,6 +47,7 @@ exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = ${AUDIT_ID} and D
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
 declare SIGNED_SINCE smallint = 0;
+declare LEVEL smallint;
 begin
     @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID)
     if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
@@ -82,16 +84,18 @@ begin
         exit;
     if (not inserting) then
         execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, old.ITEM_ID);
-    -- A paper that bears a review mark, or holds a question or procedure that does, is not deleted: the signed answers
-    -- and marks would go with it. A transaction that sees the database as it was when it started also finds the marks
-    -- that others have committed since.
+    -- A paper that is signed off for the member, or holds a question or procedure that is, is not deleted: the signed
+    -- answers and marks, and the work that another prepared, would go with it. A review mark keeps it for everybody;
+    -- another member's completion for all but the paper's controllers, as its windows keep that work. A transaction
+    -- that sees the database as it was when it started also finds the marks that others have committed since.
     if (deleting and USER_IS_ADMIN_LOGIN() = 0) then
     begin
-        if (@paper_has_signed_lines(old.AUDIT_ID, old.ITEM_ID)) then
+        LEVEL = USER_ITEM_LEVEL_NOW(old.AUDIT_ID, old.ITEM_ID);
+        if (@paper_has_signed_lines(old.AUDIT_ID, old.ITEM_ID, :LEVEL)) then
             exception ERRNOPERMISSIONS;
         if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
             in autonomous transaction do
-                if (@paper_has_signed_lines(old.AUDIT_ID, old.ITEM_ID)) then
+                if (@paper_has_signed_lines(old.AUDIT_ID, old.ITEM_ID, :LEVEL)) then
                     SIGNED_SINCE = 1;
         if (SIGNED_SINCE = 1) then
             exception ERRNOPERMISSIONS;

@@ -6,20 +6,22 @@
 namespace quenley::test {
 namespace {
 
-using testing::HasSubstr;
-
 // A paper that a transaction deleted passes the content check for the rest of that transaction, so that its rows can
-// follow it. MEMBER, who may edit the approach, deletes B21, whose content he may not change (another member completed
-// it): nothing can then be written for it in that transaction, neither what hangs from the paper nor a lock on its
-// document, which would outlive it and stand in the way once the paper came back under its key.
+// follow it. MEMBER, who may edit the approach, deletes B21: nothing can then be written for it in that transaction,
+// neither what hangs from the paper nor a lock on its document, which would outlive it and stand in the way once the
+// paper came back under its key.
 TEST_F(RightsSweepOnServer, APaperDeletedInATransactionLetsNothingBeWrittenForItAfterwards)
 {
     letEditTheApproach({"MEMBER"});
-    // Its checked procedure would keep the paper: the review mark is taken back, the other member's completion stays.
-    db.execute("update AD_IT_PROGRAM_ITEMS set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null "
-               "where AUDIT_ID = :A and ITEM_ID = :P",
+    // Its checked procedure, and the other member's completion of the paper and of that procedure, would keep the
+    // paper from him: they are taken back.
+    db.execute("update AD_IT_PROGRAM_ITEMS set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null, COMPLETED = 0, "
+               "COMPLETED_ON = null, COMPLETED_BY = null where AUDIT_ID = :A and ITEM_ID = :P",
                {{"A", engagement}, {"P", checkedProcedure}});
     const Value b21 = paper(engagement, "B21");
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
+               "where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", b21}});
     const Params on{
         {"A", engagement}, {"I", b21}, {"KEY", QString("AD_FILE-%d%1-%2").arg(b21.toInt64()).arg(engagement)}};
     const QStringList writes{"execute procedure ADD_AD_DOCUMENT_INFOERRORS(:I, :A, 'x', 0)",
@@ -29,9 +31,6 @@ TEST_F(RightsSweepOnServer, APaperDeletedInATransactionLetsNothingBeWrittenForIt
                              "execute procedure CORE_LOCK_OBJECT(:KEY)"};
     Connection member(db.options("MEMBER"));
     Transaction work(member);
-    for (const QString& write : writes)
-        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(write), on); }), HasSubstr("ERRNOPERMISSIONS"))
-            << write.toStdString();
     work.execute(SqlText::dynamic("delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), on);
     for (const QString& write : writes)
         EXPECT_NE(errorOf([&] { work.execute(SqlText::dynamic(write), on); }), "no error") << write.toStdString();

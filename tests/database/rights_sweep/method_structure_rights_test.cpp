@@ -6,6 +6,8 @@
 namespace quenley::test {
 namespace {
 
+const QDateTime kMarkedOn(QDate(2026, 3, 2), QTime(9, 0));
+
 /// What the structure editor of an engagement writes when a member who may edit its approach changes papers where he
 /// has full access: each change in one transaction of his own, as the editor saves it. MEMBER has full access to
 /// sections B and C; B11 is open here, as a paper that another completed keeps its approach. The team leader needs no
@@ -525,6 +527,81 @@ TEST_F(RightsSweepOnServer, APaperIsNotDeletedWithTheReviewedWorkInIt)
     EXPECT_EQ(runAs("MEMBER", deletion, on), "no error");
     EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1", on).toInt(),
               0);
+}
+
+/// A paper is not deleted with the work that a colleague prepared in it, as its windows keep that work: MEMBER, who may
+/// edit the approach and has full access to B.1 and C, deletes neither the cash program B11 that NAIR completed, alone
+/// or with its section, nor C1 while NAIR's completed question stands in it, also in a snapshot that began before she
+/// completed it. The team leader at full access is refused as he is; as the controller of the root, and HARLOW, who
+/// controls the papers, delete them, and MEMBER deletes the letter C2 that he completed himself. Nobody deletes one
+/// once the engagement is completed. A1's checked questions, which refer to B11, lose those references first: a signed
+/// reference keeps its paper by a rule of its own.
+TEST_F(RightsSweepOnServer, APaperThatAColleagueCompletedIsDeletedOnlyByItsCompleterAndItsControllers)
+{
+    letEditTheApproach({"MEMBER", "HARLOW"});
+    const qint64 question = questionsOf(engagement, "C1").front();
+    const Params on{{"A", engagement},
+                    {"B11", paper(engagement, "B11")},
+                    {"C1", paper(engagement, "C1")},
+                    {"C2", paper(engagement, "C2")},
+                    {"B1", section(engagement, "B.1")},
+                    {"Q", question}};
+    const QString deletion = "delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :%1";
+    const QString sectionDeletion = "delete from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :B1";
+    const QString kept =
+        "select (select list(ITEM_SHIF, ' ') from (select ITEM_SHIF from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+        "and ITEM_ID in (:B11, :C1, :C2) order by ITEM_SHIF)), (select count(*) from AS_IT_PROGRAM_ITEMS where "
+        "AUDIT_ID = :A and STEPITEM_ID = :B11), (select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and "
+        "STEPITEM_ID = :C1), (select list(ITEM_NOTE || COMPLETED || COMPLETED_BY) from AD_IT_CHECKLIST_ITEMS where "
+        "AUDIT_ID = :A and ITEM_ID = :Q), (select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = "
+        ":B1) from RDB$DATABASE";
+    db.execute("delete from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11", on);
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 1, ITEM_NOTE = 'Confirmed' "
+               "where AUDIT_ID = :A and ITEM_ID = :Q",
+               on);
+    {
+        SCOPED_TRACE("a snapshot that began before the question was completed");
+        Connection member(db.options("MEMBER"));
+        Transaction work(member, {.snapshot = true});
+        EXPECT_EQ(
+            work.scalar(SqlText::dynamic("select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = "
+                                         ":C1"),
+                        on)
+                .toInt(),
+            1);
+        sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "COMPLETED", staff.assistant, kMarkedOn);
+        const QStringList before = db.rows(kept, on);
+        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(deletion.arg("C1")), on); }),
+                    testing::HasSubstr("ERRNOPERMISSIONS"));
+        work.rollback();
+        EXPECT_EQ(db.rows(kept, on), before);
+    }
+    const QStringList before = db.rows(kept, on);
+    for (const auto& [what, sql] : std::initializer_list<std::pair<const char*, QString>>{
+             {"the completed program", deletion.arg("B11")},
+             {"its section", sectionDeletion},
+             {"the checklist with her completed question", deletion.arg("C1")}}) {
+        EXPECT_THAT(runAs("MEMBER", sql, on), testing::HasSubstr("ERRNOPERMISSIONS")) << what;
+        EXPECT_EQ(db.rows(kept, on), before) << what;
+    }
+    sign("AD_AUDIT_STEP_ITEMS", "ITEM_ID", on["C2"].toInt64(), engagement, "COMPLETED", employeeOf("MEMBER"),
+         kMarkedOn);
+    EXPECT_EQ(runAs("MEMBER", deletion.arg("C2"), on), "no error") << "his own completed letter";
+
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", on);
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               Params(on).set("E", employeeOf("OKAFOR")));
+    EXPECT_THAT(runAs("OKAFOR", deletion.arg("B11"), on), testing::HasSubstr("ERRNOPERMISSIONS"))
+        << "the leader at full access";
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
+               {{"ID", root}, {"A", engagement}, {"E", employeeOf("OKAFOR")}});
+    EXPECT_EQ(runAs("OKAFOR", sectionDeletion, on), "no error") << "the leader as the root's controller";
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on);
+    EXPECT_THAT(runAs("HARLOW", deletion.arg("C1"), on), testing::HasSubstr("ERRAUDITISCOMPLETED"));
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", on);
+    EXPECT_EQ(runAs("HARLOW", deletion.arg("C1"), on), "no error") << "the controller";
+    EXPECT_EQ(db.rows(kept, on), QStringList{"<null>|0|0|<null>|0"});
 }
 
 } // namespace
