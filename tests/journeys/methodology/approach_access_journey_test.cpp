@@ -90,10 +90,12 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
         const char* item;
         QStringList offered;
     } sections[] = {
-        {"A Acceptance and planning", "A1. Client acceptance", commands},
+        // A1, which he and the partner checked, stays with its section.
+        {"A Acceptance and planning", "A1. Client acceptance", without({"acStepRemove", "acItemsDelete"})},
         {"B.1 Cash and bank", "B11. Cash audit program", {"acStepSaveToFile", "acItemOpen", "chStepVisible"}},
-        {"B.2 Receivables", "B21. Receivables audit program", without({"acItemsDelete"})},
-        {"B.2 Receivables", "B22. Ageing analysis", without({"acItemOpen", "acItemsDelete"})},
+        // B22, which NAIR completed, stays with its section too.
+        {"B.2 Receivables", "B21. Receivables audit program", without({"acStepRemove", "acItemsDelete"})},
+        {"B.2 Receivables", "B22. Ageing analysis", without({"acStepRemove", "acItemOpen", "acItemsDelete"})},
         {"C Completion",
          "C1. Completion review",
          {"acStepEdit", "acStepRemove", "acStepSaveToFile", "acItemOpen", "acItemsDelete", "chStepVisible"}},
@@ -359,6 +361,75 @@ TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
                       {{"A", firm.engagement}, {"N", receipts}}),
               QStringList({"Existence: the debtors owe the balances at the year end.",
                            "Valuation: the balances are stated at what will be received."}));
+}
+
+/// A paper is deleted from the approach only where the server would delete it: not with signed work in it. The manager
+/// has full access to the papers of the sample engagement but controls none of them: Delete is greyed for the cash
+/// program B11 and the ageing analysis B22 that NAIR completed, for the checked acceptance A1, and for the completion
+/// review C1 once NAIR completed one of its questions, and Remove for every section that holds one of them; the
+/// engagement letter A2 that he completed himself, the open questionnaire A11 and its section stay his to delete, and
+/// the questionnaire is deleted when he does.
+TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItIsNotOfferedForDeletion)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    for (const char* paper : {"A1", "A2", "A11", "B11", "B21", "B22", "C1"})
+        setManagersLevel(db, firm, paper, 3);
+    db.execute(
+        "update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+        "values ((select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and PARENT_ID is not "
+        "null and STEPITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = "
+        "'C1') order by ITEM_NO), :A, 1, :ON, :E) matching (ITEM_ID, AUDIT_ID)",
+        {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}});
+    const struct
+    {
+        const char* section;
+        const char* paper;
+        bool removeSection, deletePaper;
+    } places[] = {
+        {"A Acceptance and planning", "A1. Client acceptance", false, false},
+        {"A Acceptance and planning", "A2. Engagement letter", false, true},
+        {"A.1 Understanding the entity", "A11. Control environment", true, true},
+        {"B.1 Cash and bank", "B11. Cash audit program", false, false},
+        {"B.2 Receivables", "B21. Receivables audit program", false, true},
+        {"B.2 Receivables", "B22. Ageing analysis", false, false},
+        {"C Completion", "C1. Completion review", false, false},
+    };
+    QStringList offered, expected;
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        GridDriver tree(form.vst);
+        tree.clickExpander(tree.rowOf("Name", "A Acceptance and planning"));
+        tree.clickExpander(tree.rowOf("Name", "B Fieldwork"));
+        for (const auto& place : places) {
+            tree.click(tree.rowOf("Name", place.section));
+            GridDriver items(form.ilv);
+            items.click(items.rowOf("Name", place.paper));
+            UiDriver::settle();
+            Action::updateAll();
+            offered << QString("%1 remove section:%2 delete:%3")
+                           .arg(place.paper)
+                           .arg(UiDriver::isEnabled(form, "acStepRemove"))
+                           .arg(UiDriver::isEnabled(form, "acItemsDelete"));
+            expected << QString("%1 remove section:%2 delete:%3")
+                            .arg(place.paper)
+                            .arg(place.removeSection)
+                            .arg(place.deletePaper);
+        }
+        tree.click(tree.rowOf("Name", "A.1 Understanding the entity"));
+        GridDriver(form.ilv).click(GridDriver(form.ilv).rowOf("Name", "A11. Control environment"));
+        app.ui.expectMessage("Delete selected item?", "Yes");
+        app.ui.trigger(form, "acItemsDelete");
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(db.rows("select ITEM_SHIF from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_SHIF",
+                      {{"A", firm.engagement}}),
+              (QStringList{"A1", "A2", "B11", "B12", "B21", "B22", "C1", "C2", "C3"}));
 }
 
 /// The library's methodologies change only for a login that writes "Methods". The manager only reads them: the editor

@@ -7,11 +7,25 @@
 namespace quenley {
 namespace {
 
-const Sql kStepAccess{"select STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, "
-                      "CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"};
+const Sql kStepAccess{"select STEP_ID, PARENT_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, "
+                      "CHECKED_BY_MANAGER, CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEPS where AUDIT_ID = :AUDIT_ID"};
 
-const Sql kItemAccess{"select ITEM_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER,"
-                      " CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEP_ITEMS_NC where AUDIT_ID = :AUDIT_ID"};
+const Sql kItemAccess{"select ITEM_ID, STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, COMPLETED_BY, CHECKED,"
+                      " CHECKED_BY_MANAGER, CHECKED_BY_PARTNER from VIEW_USER_AUDIT_STEP_ITEMS_NC"
+                      " where AUDIT_ID = :AUDIT_ID"};
+
+// The marks of the questions and procedures that bear any, with their paper, in the papers that the member reads.
+const Sql kMarkedLines{"select Q.STEPITEM_ID as PAPER_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED,"
+                       " D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER from VIEW_USER_AD_IT_CHECKLIST_ITEMS D"
+                       " join TM_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID"
+                       " where D.AUDIT_ID = :AUDIT_ID and (D.COMPLETED = 1 or D.CHECKED = 1"
+                       " or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"
+                       " union all"
+                       " select P.STEPITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED,"
+                       " D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER from VIEW_USER_AD_IT_PROGRAM_ITEMS D"
+                       " join TM_IT_PROGRAM_ITEMS P on P.ITEM_ID = D.ITEM_ID and P.AUDIT_ID = D.AUDIT_ID"
+                       " where D.AUDIT_ID = :AUDIT_ID and (D.COMPLETED = 1 or D.CHECKED = 1"
+                       " or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
 
 const Sql kLeadsTeam{"select IS_TEAM_LEADER from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
@@ -48,6 +62,49 @@ TAuditAccessLevel TStepAccess::ItemLevel(qint64 itemID)
 bool TStepAccess::ItemSignedOff(qint64 itemID)
 {
     return FStore.IsEngagement() && ItemEntry(itemID).SignedOff;
+}
+
+bool TStepAccess::ItemKeepsSignedWork(qint64 itemID)
+{
+    if (!FStore.IsEngagement() || !EngagementAccessChecked())
+        return false;
+    ReadSignedWork();
+    return FPapersKeepingWork->contains(itemID);
+}
+
+bool TStepAccess::StepHoldsSignedWork(qint64 stepID)
+{
+    if (!FStore.IsEngagement() || !EngagementAccessChecked())
+        return false;
+    ReadSignedWork();
+    return FStepsHoldingWork.contains(stepID);
+}
+
+void TStepAccess::ReadSignedWork()
+{
+    if (FPapersKeepingWork)
+        return;
+    ReadItems();
+    Read();
+    std::set<qint64> papers;
+    for (const auto& [id, entry] : FItems)
+        if (entry.SignedOff)
+            papers.insert(id);
+    for (const Query& row : FStore.Work().query(kMarkedLines, {{"AUDIT_ID", FStore.AuditID()}})) {
+        const qint64 paper = row["PAPER_ID"].toInt64();
+        const TReviewMarks marks{.Completed = MarkOf(row, "COMPLETED", "COMPLETED_BY"),
+                                 .Checked = MarkOf(row, "CHECKED"),
+                                 .CheckedByManager = MarkOf(row, "CHECKED_BY_MANAGER"),
+                                 .CheckedByPartner = MarkOf(row, "CHECKED_BY_PARTNER")};
+        if (SignedOffFor(ItemEntry(paper).Level, marks, CurrentEmployeeID()))
+            papers.insert(paper);
+    }
+    for (const qint64 paper : papers)
+        for (qint64 step = ItemEntry(paper).StepID; step != -1 && FStepsHoldingWork.insert(step).second;) {
+            const auto found = FSteps.find(step);
+            step = found == FSteps.end() ? -1 : found->second.ParentID;
+        }
+    FPapersKeepingWork = std::move(papers);
 }
 
 const TStepAccess::TItemEntry& TStepAccess::ItemEntry(qint64 itemID)
@@ -96,6 +153,7 @@ void TStepAccess::Read()
     const bool checked = EngagementAccessChecked();
     for (const Query& row : FStore.Work().query(kStepAccess, {{"AUDIT_ID", FStore.AuditID()}})) {
         TEntry& entry = FSteps[row["STEP_ID"].toInt64()];
+        entry.ParentID = row["PARENT_ID"].isNull() ? -1 : row["PARENT_ID"].toInt64();
         entry.Level = checked ? StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt()) : aalController;
         entry.Marks.Completed = MarkOf(row, "COMPLETED", "COMPLETED_BY");
         entry.Marks.Checked = MarkOf(row, "CHECKED");
@@ -114,7 +172,8 @@ void TStepAccess::ReadItems()
                                  .CheckedByManager = MarkOf(row, "CHECKED_BY_MANAGER"),
                                  .CheckedByPartner = MarkOf(row, "CHECKED_BY_PARTNER")};
         FItems[row["ITEM_ID"].toInt64()] = {.Level = level,
-                                            .SignedOff = checked && SignedOffFor(level, marks, CurrentEmployeeID())};
+                                            .SignedOff = checked && SignedOffFor(level, marks, CurrentEmployeeID()),
+                                            .StepID = row["STEP_ID"].toInt64()};
     }
 }
 

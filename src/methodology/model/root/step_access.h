@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace quenley {
 
@@ -30,6 +31,11 @@ public:
     /// Whether the paper is signed off for him, which keeps its approach as it was signed: a review mark, or
     /// another member's completion where he does not control the paper.
     bool ItemSignedOff(qint64 itemID);
+    /// Whether deleting the paper would take signed work with it, which the server refuses: it, or one of its questions
+    /// or procedures, is signed off for him.
+    bool ItemKeepsSignedWork(qint64 itemID);
+    /// Whether a paper that keeps signed work stands in the section or below it, so that the section is not deleted.
+    bool StepHoldsSignedWork(qint64 stepID);
     /// Whether he leads the engagement's team, who sets whether each section is visible and active at any level.
     bool LeadsTeam();
 
@@ -38,12 +44,15 @@ private:
     {
         TAuditAccessLevel Level = aalDenied;
         TReviewMarks Marks;
+        qint64 ParentID = -1;
     };
 
     /// A section that is not known yet, such as one added since, makes the copy be read again, once.
     const TEntry& Entry(qint64 stepID);
     void Read();
     void ReadItems();
+    /// The papers that keep signed work, and the sections that hold them, read once.
+    void ReadSignedWork();
 
     TMethodStore& FStore;
     std::map<qint64, TEntry> FSteps;
@@ -51,11 +60,14 @@ private:
     {
         TAuditAccessLevel Level = aalDenied;
         bool SignedOff = false;
+        qint64 StepID = -1;
     };
     const TItemEntry& ItemEntry(qint64 itemID);
 
     std::map<qint64, TItemEntry> FItems;
     std::optional<bool> FLeadsTeam;
+    std::optional<std::set<qint64>> FPapersKeepingWork;
+    std::set<qint64> FStepsHoldingWork;
 };
 
 } // namespace quenley

@@ -253,6 +253,19 @@ bool TAuditStructStepsForm::MayChangeSelection() const
            std::ranges::all_of(items, [](const TBasicStepItem* item) { return CanEditAt(item->AccessLevel()); });
 }
 
+bool TAuditStructStepsForm::MayDeleteSelection() const
+{
+    return MayChangeSelection() && std::ranges::none_of(SelectedItems(), [this](const TBasicStepItem* item) {
+               return FMethod.StepAccess().ItemKeepsSignedWork(item->ID());
+           });
+}
+
+bool TAuditStructStepsForm::MayRemoveStep() const
+{
+    const TStepNode* step = FocusedStep();
+    return IsRealStep() && MayChange(step) && !FMethod.StepAccess().StepHoldsSignedWork(step->ID());
+}
+
 bool TAuditStructStepsForm::MayMove(const GridDrop& drop) const
 {
     const std::vector<TBasicStepItem*> items = DraggedItems(drop);

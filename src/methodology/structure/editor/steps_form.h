@@ -71,6 +71,11 @@ private:
     bool MaySetShown(const TStepNode* step) const;
     /// The focused section and every selected item may change.
     bool MayChangeSelection() const;
+    /// As MayChangeSelection, and no selected paper keeps signed work, which its deletion would take with it: a paper,
+    /// question or procedure that bears a review mark, or that another completed where the member does not control it.
+    bool MayDeleteSelection() const;
+    /// The focused section may change and holds no such paper, at any depth.
+    bool MayRemoveStep() const;
     TStepNode* PasteTarget() const { return FocusedStep() ? FocusedStep() : &FMethod; }
     void FocusChanged();
     void AddStepNode(TStepNode& parent, TStepNode& child);
@@ -130,7 +135,7 @@ private:
                         {.shortcut = "Ctrl+Del",
                          .hint = tr("Remove section"),
                          .run = [this] { acStepRemoveExecute(); },
-                         .enabled = [this] { return IsRealStep() && MayChange(FocusedStep()); }}};
+                         .enabled = [this] { return MayRemoveStep(); }}};
     Action acStepPaste{&vst,
                        "acStepPaste",
                        tr("Paste"),
@@ -177,7 +182,7 @@ private:
                          {.shortcut = "Del",
                           .hint = tr("Delete item(s)"),
                           .run = [this] { acItemsDeleteExecute(); },
-                          .enabled = [this] { return HasItemSelection() && MayChangeSelection(); }}};
+                          .enabled = [this] { return HasItemSelection() && MayDeleteSelection(); }}};
     Action acItemsLoadFromFile{&ilv,
                                "acItemsLoadFromFile",
                                tr("Import"),
