@@ -7,6 +7,7 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
+#include "platform/system/desktop.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gmock/gmock.h>
@@ -430,6 +432,80 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItIsNotOfferedForDe
     EXPECT_EQ(db.rows("select ITEM_SHIF from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_SHIF",
                       {{"A", firm.engagement}}),
               (QStringList{"A1", "A2", "B11", "B12", "B21", "B22", "C1", "C2", "C3"}));
+}
+
+/// An item editor's Import adds lines after the root's and takes the root's settings, and changes no line that is
+/// there: the manager, with full access to the completion review C1 but no control of it, imports its own workbook
+/// into it while NAIR's completed question stands in it, and the save stores the added lines beside her question,
+/// which keeps its text and completion. The cash program B11 and the questionnaire A11, which NAIR completed as a
+/// whole, keep what she prepared: their Import is greyed with their Save.
+TEST(ApproachAccessJourney, AnItemEditorsImportAddsOnlyWhereTheServerLetsTheMemberAdd)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    for (const char* paper : {"A11", "B11", "C1"})
+        setManagersLevel(db, firm, paper, 3);
+    const Params on{
+        {"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}};
+    db.execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+               "values ((select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and PARENT_ID is not "
+               "null and STEPITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = "
+               "'C1') order by ITEM_NO), :A, 1, :ON, :E) matching (ITEM_ID, AUDIT_ID)",
+               on);
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+               "values ((select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A11'), :A, 1, "
+               ":ON, :E) matching (ITEM_ID, AUDIT_ID)",
+               on);
+    const QString lines = "select L.ITEM_NAME || iif(D.COMPLETED_BY is null, '', ' completed by ' || D.COMPLETED_BY) "
+                          "from AS_IT_CHECKLIST_ITEMS L join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.STEPITEM_ID and "
+                          "I.AUDIT_ID = L.AUDIT_ID left join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = L.ITEM_ID and "
+                          "D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A and I.ITEM_SHIF = 'C1' and L.PARENT_ID is not "
+                          "null order by L.ITEM_ID";
+    const QStringList before = db.rows(lines, on);
+    ASSERT_TRUE(before.join('|').contains(QString(" completed by %1").arg(firm.staff.assistant)));
+    QTemporaryDir folder;
+    DesktopInterceptor desktop;
+    const QString workbook = folder.filePath("C1.xls");
+    QStringList offered;
+    const auto note = [&](QWidget& form, const char* paper, const char* import) {
+        Action::updateAll();
+        offered << QString("%1 import:%2 save:%3")
+                       .arg(paper)
+                       .arg(UiDriver::isEnabled(form, import))
+                       .arg(UiDriver::isEnabled(form, "acSave"));
+    };
+
+    app.restart("OKAFOR");
+    TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
+        note(form, "C1", "acChecklistImport");
+        app.ui.expectFile(workbook);
+        app.ui.trigger(form, "acChecklistExport");
+        app.ui.expectFile(workbook);
+        app.ui.trigger(form, "acChecklistImport");
+        app.ui.trigger(form, "acSave");
+    });
+    app.ui.trigger(FocusPaper(engagement, "C", "C1"), "acItemStructure");
+    app.ui.verify();
+    app.ui.expectDialog<TAuditStructProgramsForm>([&](TAuditStructProgramsForm& form) {
+        note(form, "B11", "acProgramImport");
+        app.ui.trigger(form, "acCancel");
+    });
+    app.ui.trigger(FocusPaper(engagement, "B.1", "B11"), "acItemStructure");
+    app.ui.verify();
+    app.ui.expectDialog<TTemplateSDIForm>([&](TTemplateSDIForm& form) {
+        note(form, "A11", "acImport");
+        app.ui.trigger(form, "acCancel");
+    });
+    app.ui.trigger(FocusPaper(engagement, "A.1", "A11"), "acItemStructure");
+    app.ui.verify();
+
+    EXPECT_EQ(offered, (QStringList{"C1 import:1 save:1", "B11 import:0 save:0", "A11 import:0 save:0"}));
+    QStringList added = before;
+    for (const QString& line : before)
+        added << line.section(" completed by ", 0, 0);
+    EXPECT_EQ(db.rows(lines, on), added);
 }
 
 /// The library's methodologies change only for a login that writes "Methods". The manager only reads them: the editor
