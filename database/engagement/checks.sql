@@ -444,7 +444,7 @@ end
 
 -- The guard of a table of lines (LINE_TYPE as for CHECK_CAN_CHANGE_LINE_CONTENT) by the lines' own sign-off: a
 -- deletion asks for the branch it takes, a change of CONTENT, a condition on the old and new rows, for the line. The
--- line's place (its parent and number) moves as the paper's does, and its activation follows the rules.
+-- line's place (its parent and number) moves as the paper's does, and its rules keep to their own guard.
 @macro guard_signed_lines(TRIGGER, TABLE, LINE_TYPE, CONTENT)
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before update or delete position 6

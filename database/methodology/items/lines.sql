@@ -26,14 +26,15 @@ create domain DOM_LINE_TEXT as varchar(1024);
     ITEM_READONLY DOM_BOOLEAN
 @end
 
--- A change of what a line says, for the guard by its sign-off (@guard_signed_lines). Each kind adds its own columns.
+-- A change of what a line of an engagement's copy says, or of whether it is active, which takes it and its answer out
+-- of the paper's work, for the guard by its sign-off (@guard_signed_lines). Each kind adds its own columns.
 @macro line_content_changed()
     new.ITEM_SHIF is distinct from old.ITEM_SHIF or new.ITEM_NAME is distinct from old.ITEM_NAME
     or new.ITEM_DESCRIPTION is distinct from old.ITEM_DESCRIPTION
     or new.ITEM_INFO_CAPTION is distinct from old.ITEM_INFO_CAPTION
     or new.ITEM_ORDER_TYPE is distinct from old.ITEM_ORDER_TYPE or new.ITEM_NUMBERING is distinct from old.ITEM_NUMBERING
     or new.ITEM_BULLET is distinct from old.ITEM_BULLET or new.ITEM_REF_TYPE is distinct from old.ITEM_REF_TYPE
-    or new.ITEM_UID is distinct from old.ITEM_UID
+    or new.ITEM_UID is distinct from old.ITEM_UID or new.ITEM_ACTIVE is distinct from old.ITEM_ACTIVE
 @end
 
 -- A change of what a line's reference says, for the guard by the line's sign-off (@guard_signed_line_rows): the paper it

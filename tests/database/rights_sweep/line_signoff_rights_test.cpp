@@ -9,9 +9,9 @@ namespace {
 const QDateTime kMarkedOn(QDate(2026, 3, 2), QTime(9, 0));
 
 /// A question or a procedure that a member completed keeps what he prepared, as the engagement's windows keep its
-/// answer: one who may edit the approach at full access to the paper neither rewords, reweights, gives a rule to or
-/// deletes it, alone or with the line above it, nor adds or takes away its references and objectives. The one who
-/// completed it and a controller of the paper still do, the team leader as the controller that he is of the
+/// answer: one who may edit the approach at full access to the paper neither rewords, reweights, deactivates, gives a
+/// rule to or deletes it, alone or with the line above it, nor adds or takes away its references and objectives. The
+/// one who completed it and a controller of the paper still do, the team leader as the controller that he is of the
 /// engagement's root, and nobody does once the engagement is completed. NAIR completed C1's first question and B11's
 /// first procedure; B11 itself is open here, so that only the lines' own marks count.
 TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsCompleterAndTheControllers)
@@ -53,7 +53,9 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
         "(select list(STEPITEM_ID || ITEM_READONLY) from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = "
         ":Q), (select list(STEPITEM_ID) from AS_IT_PROGRAM_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :P), (select "
         "list(TARGET_ID) from AS_IT_PROGRAM_ITEM_TARGETS where AUDIT_ID = :A and ITEM_ID = :P), (select count(*) from "
-        "AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :A and OBJECT_ID in (:Q, :P)) from RDB$DATABASE";
+        "AS_AUDIT_ACTIVATOR_OBJECTS where AUDIT_ID = :A and OBJECT_ID in (:Q, :P)), (select list(ITEM_ACTIVE) from "
+        "AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q), (select list(ITEM_ACTIVE) from "
+        "AS_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P) from RDB$DATABASE";
     const auto parentOf = [](const char* lines, const char* key) {
         return QString("delete from %1 where AUDIT_ID = :A and ITEM_ID = (select PARENT_ID from %1 where AUDIT_ID = "
                        ":A and ITEM_ID = :%2)")
@@ -70,6 +72,7 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
         {"its text", "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"its weight", "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 99 where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"its rule", "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:Q, 3, :A, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)"},
+        {"it deactivated", "update TM_IT_CHECKLIST_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"a reference added, as the checklist's window adds it",
          "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :A, :B11, 'ciaBoth')"},
         {"its reference removed, as the window removes it",
@@ -78,6 +81,7 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
          "update TM_IT_CHKLIST_REF_ITEMS set ITEM_READONLY = 1 where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"the procedure deleted", "delete from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
         {"its text", "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"it deactivated", "update TM_IT_PROGRAM_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_ID = :P"},
         {"a reference added", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:P, :A, :C1)"},
         {"its objective's link taken away",
          "delete from TM_IT_PROGRAM_ITEM_TARGETS where AUDIT_ID = :A and ITEM_ID = :P"},

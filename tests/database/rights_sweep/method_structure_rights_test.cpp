@@ -358,8 +358,8 @@ TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
 
 /// A question or a procedure that is itself signed off keeps what was signed, also on a paper that is open: MEMBER,
 /// who may edit the approach and has full access to C1 and B11, changes neither the question that the manager checked
-/// nor the procedure that the partner checked, by text, weight or rule, and deletes neither, alone or below the
-/// line above it, which would take the signed answer and its marks along. The lines beside them stay his to change,
+/// nor the procedure that the partner checked, by text, weight, activity or rule, and deletes neither, alone or below
+/// the line above it, which would take the signed answer and its marks along. The lines beside them stay his to change,
 /// and the database's administrator still changes the signed ones.
 TEST_F(RightsSweepOnServer, ASignedLineOfAnOpenPaperStaysWithItsAnswerAndMarks)
 {
@@ -401,6 +401,7 @@ TEST_F(RightsSweepOnServer, ASignedLineOfAnOpenPaperStaysWithItsAnswerAndMarks)
         {"its text", "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"its weight", "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 99 where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"its rule", "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:Q, 3, :A, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)"},
+        {"it deactivated", "update TM_IT_CHECKLIST_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"the checked procedure deleted", "delete from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
         {"its parent deleted with it", parentOf("TM_IT_PROGRAM_ITEMS", "P")},
         {"its text", "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P"},
