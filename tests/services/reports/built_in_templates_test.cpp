@@ -48,6 +48,29 @@ TEST_F(BuiltInTemplates, ASummedColumnStandsRight)
     EXPECT_THAT(left, testing::IsEmpty());
 }
 
+// A captioned value has room for a date or a code: four captions in one row of the findings report left their
+// values 3 mm, and the report printed "A", "1", "1" and "3", "1", "M", "a", "r" one under the other.
+TEST_F(BuiltInTemplates, ACaptionedValueHasRoomForItsText)
+{
+    constexpr double leastWidth = 20; // millimetres: "31 Mar 2026" and "Identified" in the house style
+    QStringList narrow;
+    for (const QFileInfo& file : QDir(resourcePath("reports")).entryInfoList({"*.xml"})) {
+        for (const char* language : {"EN", "BG", "ES"}) {
+            const TBuiltInTemplates templates(file.completeBaseName(), language);
+            for (const TBuiltInTemplates::TEntry& entry : templates.Index()) {
+                const report::Node layout = templates.Load(entry.Key);
+                layout.forEach([&](const report::Node& node) {
+                    const QStringList styles = node.get("style").split(' ', Qt::SkipEmptyParts);
+                    if (styles.contains("value") && node.has("w") && node.get("w").toDouble() < leastWidth)
+                        narrow << QString("%1 %2 %3 %4: %5 mm")
+                                      .arg(file.completeBaseName(), language, entry.Key, node.text, node.get("w"));
+                });
+            }
+        }
+    }
+    EXPECT_THAT(narrow, testing::IsEmpty());
+}
+
 TEST_F(BuiltInTemplates, OneLayoutServesThreeLanguages)
 {
     const auto names = [](const QString& type, const QString& language) {
