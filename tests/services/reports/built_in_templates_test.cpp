@@ -71,6 +71,54 @@ TEST_F(BuiltInTemplates, ACaptionedValueHasRoomForItsText)
     EXPECT_THAT(narrow, testing::IsEmpty());
 }
 
+// A statement's total counts each amount once. The lines of a section follow the section's own line, which already
+// sums them: the statement of financial position printed "Total 288" for assets of 72 held as 48 and 24, adding the
+// sections to their lines and assets to liabilities, and an income statement with a section counted it twice.
+TEST_F(BuiltInTemplates, AStatementsTotalCountsEachAmountOnce)
+{
+    struct Line
+    {
+        const char* code;
+        int level;
+        qint64 current;
+    };
+    const auto printed = [](const QString& type, const QList<Line>& lines) {
+        DataSet initial;
+        DataSet final;
+        for (DataSet* version : {&initial, &final}) {
+            version->createTable({Field{"ITEM_SHIF", FieldType::String, 10}, Field{"ITEM_NAME", FieldType::String, 40},
+                                  Field{"CURRENT_VALUE", FieldType::BigInt}, Field{"PREVIOUS_VALUE", FieldType::BigInt},
+                                  Field{"PREPREVIOUS_VALUE", FieldType::BigInt},
+                                  Field{"ITEM_LEVEL", FieldType::Integer}});
+            for (const Line& line : lines)
+                version->load({{"ITEM_SHIF", line.code},
+                               {"ITEM_NAME", QString("Line %1").arg(line.code)},
+                               {"CURRENT_VALUE", line.current},
+                               {"PREVIOUS_VALUE", line.current - 1},
+                               {"PREPREVIOUS_VALUE", 0},
+                               {"ITEM_LEVEL", line.level}});
+            version->first();
+        }
+        report::Source initialSource{"mtInitial", initial};
+        report::Source finalSource{"mtFinal", final};
+        const report::Document document =
+            report::prepare(TBuiltInTemplates(type, "EN").Load("report0401"), {{&initialSource, &finalSource}});
+        QStringList totals;
+        for (const QString& text : test::textsOf(document.pages.at(0)))
+            if (text.startsWith("Total"))
+                totals << text;
+        return totals;
+    };
+    // A section of two lines, then two single lines: the profit is 413 - 236 - 170.
+    EXPECT_THAT(printed("ReportData.IncomeStatementReport",
+                        {{"R", 0, 413}, {"R1", 1, 400}, {"R2", 1, 13}, {"K", 0, -236}, {"O", 0, -170}}),
+                testing::ElementsAre("Total|7|4|0", "Total|7|4|0"));
+    // Assets and liabilities balance; no one sum of the statement's lines means anything.
+    EXPECT_THAT(printed("ReportData.StatementFPReport",
+                        {{"A", 0, 72}, {"A1", 1, 48}, {"A2", 1, 24}, {"L", 0, 72}, {"L1", 1, 62}, {"L2", 1, 10}}),
+                testing::IsEmpty());
+}
+
 TEST_F(BuiltInTemplates, OneLayoutServesThreeLanguages)
 {
     const auto names = [](const QString& type, const QString& language) {
