@@ -171,6 +171,39 @@ TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngageme
     EXPECT_THAT(errorOf([&] { errorsOfB11().Save(); }), HasSubstr("The audit is completed"));
 }
 
+// The question counts what Delete takes, and No takes nothing: the selected entries go with their lines, the others
+// stay, as the list shows at once.
+TEST_F(ErrorsFrame, DeleteAsksForTheSelectedEntriesAndTakesOnlyThoseOnYes)
+{
+    for (const char* note : {"Cut-off", "Stock count", "Accruals"})
+        MisstatementsFixture::addAdjustment(paperID, 0, false, 100, note);
+    const auto stored = [&] {
+        return db.rows("select A.ADJUSTMENT_NOTE, (select count(*) from AD_ADJUSTMENT_ENTRIES E where "
+                       "E.ADJUSTMENT_ID = A.ADJUSTMENT_ID and E.AUDIT_ID = A.AUDIT_ID) from AD_ADJUSTMENTS A "
+                       "where A.AUDIT_ID = :A order by A.ADJUSTMENT_NOTE",
+                       {{"A", auditID}});
+    };
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    GridDriver list(window.fraErrors.dgAdjustments);
+    list.select("ADJUSTMENT_NOTE", "Cut-off");
+    list.select("ADJUSTMENT_NOTE", "Accruals", Qt::ControlModifier);
+    ui.expectMessage("Delete 2 selected adjustments?", "No");
+    ui.trigger(window.fraErrors, "acDeleteAdjustment");
+    EXPECT_EQ(stored(), (QStringList{"Accruals|1", "Cut-off|1", "Stock count|1"}));
+
+    ui.expectMessage("Delete 2 selected adjustments?", "Yes");
+    ui.trigger(window.fraErrors, "acDeleteAdjustment");
+    EXPECT_EQ(stored(), QStringList{"Stock count|1"});
+    EXPECT_EQ(list.rows({"ADJUSTMENT_NOTE"}), QStringList{"Stock count"});
+
+    list.select("ADJUSTMENT_NOTE", "Stock count");
+    ui.expectMessage("Delete selected adjustment?", "Yes");
+    ui.trigger(window.fraErrors, "acDeleteAdjustment");
+    ui.verify();
+    EXPECT_TRUE(stored().isEmpty());
+}
+
 TEST_F(ErrorsFrame, TheGridsKeepWhatTheUserArrangesInThem)
 {
     addAdjustment(0, true, 100);
