@@ -47,8 +47,24 @@ const TOfflineTable kTables[kTableCount] = {{"", "AUDIT_CONTROL_ACTIONS", nullpt
             "left", LEFT                                                                                               \
         }                                                                                                              \
     }
+// An activity's component, principle and focus are entries of the firm's catalogue, which does not come back either:
+// one that the copy added is sent as none, with what lies below it, and CLASS_LEFT_ON_COPY says so.
+#define MADE_ON_COPY(TABLE, KEY, COLUMN)                                                                               \
+    "exists (select 1 from " TABLE " L where L." KEY " = T." COLUMN " and L.CREATEDON is not null)"
+#define COMPONENT_MADE_ON_COPY MADE_ON_COPY("CONTROL_COMPONENTS", "COMPONENT_ID", "ACTION_COMPONENT")
+#define PRINCIPLE_MADE_ON_COPY                                                                                         \
+    COMPONENT_MADE_ON_COPY " or " MADE_ON_COPY("CONTROL_PRINCIPLES", "PRINCIPLE_ID", "ACTION_PRINCIPLE")
+#define CLASS_MADE_ON_COPY PRINCIPLE_MADE_ON_COPY " or " MADE_ON_COPY("CONTROL_FOCUS", "FOCUS_ID", "ACTION_FOCUS")
 const std::vector<Macros> kOfflineVariants{
-    {{"columns", OFFLINE_CA_COLUMNS}, {"table", "AUDIT_CONTROL_ACTIONS"}, {"key", "ACTION_ID"}, {"left", "0"}},
+    {{"columns", "ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, "
+                 "ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, "
+                 "iif(" COMPONENT_MADE_ON_COPY ", null, T.ACTION_COMPONENT) as ACTION_COMPONENT, "
+                 "iif(" PRINCIPLE_MADE_ON_COPY ", null, T.ACTION_PRINCIPLE) as ACTION_PRINCIPLE, "
+                 "iif(" CLASS_MADE_ON_COPY ", null, T.ACTION_FOCUS) as ACTION_FOCUS, "
+                 "iif(" CLASS_MADE_ON_COPY ", 1, 0) as CLASS_LEFT_ON_COPY"},
+     {"table", "AUDIT_CONTROL_ACTIONS"},
+     {"key", "ACTION_ID"},
+     {"left", "0"}},
     LINK_VARIANT("AD_CA_ASSERTS", "ASSERTION_ID",
                  RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_ID")),
     LINK_VARIANT("AD_CA_ISITEMS", "ACCOUNTISITEM_ID",
@@ -67,9 +83,13 @@ const std::vector<Macros> kOfflineVariants{
 const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+const Sql kChangedRows{"/* owner */ select &columns from &table T where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                        "and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
+#undef CLASS_MADE_ON_COPY
+#undef PRINCIPLE_MADE_ON_COPY
+#undef COMPONENT_MADE_ON_COPY
+#undef MADE_ON_COPY
 
 const Sql kInsertAction{"insert into VIEW_USER_AUDIT_CA_S (" OFFLINE_CA_COLUMNS
                         ") values (:ACTION_ID, :AUDIT_ID, :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, "
@@ -80,8 +100,10 @@ const Sql kUpdateAction{
     "ACTION_DESCRIPTION = :ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT = :ACTION_CONTROL_COMPONENT, "
     "ACTION_TYPE = :ACTION_TYPE, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, "
     "AFFECTS_IMPACT = :AFFECTS_IMPACT, AFFECTS_LIKELIHOOD = :AFFECTS_LIKELIHOOD, "
-    "ACTION_COMPONENT = :ACTION_COMPONENT, ACTION_PRINCIPLE = :ACTION_PRINCIPLE, "
-    "ACTION_FOCUS = :ACTION_FOCUS where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+    "ACTION_COMPONENT = iif(:CLASS_LEFT_ON_COPY = 1, ACTION_COMPONENT, :ACTION_COMPONENT), "
+    "ACTION_PRINCIPLE = iif(:CLASS_LEFT_ON_COPY = 1, ACTION_PRINCIPLE, :ACTION_PRINCIPLE), "
+    "ACTION_FOCUS = iif(:CLASS_LEFT_ON_COPY = 1, ACTION_FOCUS, :ACTION_FOCUS) "
+    "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteAction{"delete from VIEW_USER_AUDIT_CA_S where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kInsertAssessment{"insert into VIEW_USER_AUDIT_CA_ASSESS_S (" OFFLINE_ASSESS_COLUMNS
                             ") values (:ACTION_ID, :AUDIT_ID, :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, "
@@ -110,6 +132,19 @@ const Sql kLinkPresent{
 
 constexpr const char* kActionPairs = "AUDIT_CONTROL_ACTIONS";
 constexpr const char* kActionsView = "VIEW_USER_AUDIT_CA_S";
+
+/// An activity that the copy classed under a component, principle or focus that it added to the catalogue is written
+/// without that class, and a change keeps the class that the server's activity has: under the copy's key the server
+/// may have a colleague's entry, or none. Counted as not applied; a file without the mark marks nothing.
+Record& LeaveClassMadeOnCopy(Transaction& write, Record& row)
+{
+    const Value* mark = row.find(u"CLASS_LEFT_ON_COPY");
+    if (!mark || mark->isNull())
+        return row.set("CLASS_LEFT_ON_COPY", 0);
+    if (mark->toInt() == 1)
+        CountNotApplied(write, "CONTROL_COMPONENTS");
+    return row;
+}
 
 /// The variant of kLinkVariants for a link table of kTables.
 int LinkVariant(int table)
@@ -146,8 +181,8 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
-            ApplyNewReturnedRow(write, insert, kUpdateAction, row, "ACTION_ID", "AUDIT_CONTROL_ACTIONS", audit,
-                                kActionsView);
+            ApplyNewReturnedRow(write, insert, kUpdateAction, LeaveClassMadeOnCopy(write, row), "ACTION_ID",
+                                "AUDIT_CONTROL_ACTIONS", audit, kActionsView);
         }
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the
@@ -178,10 +213,11 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
 
 void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
-    // Every column of a changed activity, its code, framework and affects flags included, and the team's answers.
+    // Every column of a changed activity, its code, framework and affects flags included but a class that the copy
+    // added to the catalogue, and the team's answers.
     const qint64 audit = FMethod.AuditID();
     for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateAction, row.set("AUDIT_ID", audit), kActionsView);
+        UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit), kActionsView);
     for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
         UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView);
 }

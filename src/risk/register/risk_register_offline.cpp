@@ -35,8 +35,22 @@ const TOfflineTable kTables[] = {
 // those that came with the engagement and were changed there only their change stamp.
 // A link to an assertion, a statement line or a paper that the copy made says so (NAMES_ROW_LEFT_ON_COPY): those stay
 // on the copy, and under their key the server may have a colleague's.
+// A risk's category and type are entries of the firm's catalogue, which does not come back either: one that the copy
+// added is sent as none, and CLASS_LEFT_ON_COPY says so.
+#define MADE_ON_COPY(TABLE, KEY, COLUMN)                                                                               \
+    "exists (select 1 from " TABLE " L where L." KEY " = T." COLUMN " and L.CREATEDON is not null)"
+#define CATEGORY_MADE_ON_COPY MADE_ON_COPY("RISK_CATEGORIES", "CATEGORY_ID", "RISK_CATEGORY")
+#define CLASS_MADE_ON_COPY CATEGORY_MADE_ON_COPY " or " MADE_ON_COPY("RISK_CATEGORY_TYPES", "TYPE_ID", "RISK_TYPE")
 const std::vector<Macros> kOfflineVariants{
-    {{"columns", OFFLINE_RISK_COLUMNS}, {"table", "AUDIT_RISK_REGISTER"}, {"key", "RISK_ID"}, {"left", "0"}},
+    {{"columns", "RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_DESCRIPTION, RISK_LIKELIHOOD, RISK_IMPACT, "
+                 "RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT, "
+                 "IS_SIGNIFICANT, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, "
+                 "iif(" CATEGORY_MADE_ON_COPY ", null, T.RISK_CATEGORY) as RISK_CATEGORY, "
+                 "iif(" CLASS_MADE_ON_COPY ", null, T.RISK_TYPE) as RISK_TYPE, "
+                 "iif(" CLASS_MADE_ON_COPY ", 1, 0) as CLASS_LEFT_ON_COPY"},
+     {"table", "AUDIT_RISK_REGISTER"},
+     {"key", "RISK_ID"},
+     {"left", "0"}},
     {{"columns", "RISK_ID, AUDIT_ID, ASSERTION_ID"},
      {"table", "AD_RISK_ASSERTS"},
      {"key", "RISK_ID, ASSERTION_ID"},
@@ -60,9 +74,12 @@ const std::vector<Macros> kOfflineVariants{
 const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+const Sql kChangedRows{"/* owner */ select &columns from &table T where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                        "and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
+#undef CLASS_MADE_ON_COPY
+#undef CATEGORY_MADE_ON_COPY
+#undef MADE_ON_COPY
 
 const Sql kInsertRisk{
     "insert into VIEW_USER_RISK_REGISTER_S (" OFFLINE_RISK_COLUMNS
@@ -76,8 +93,10 @@ const Sql kUpdateRisk{"update VIEW_USER_RISK_REGISTER_S set RISK_CODE = :RISK_CO
                       "RISK_IMPACT_CAI = :RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD = :RESIDUAL_RISK_LIKELIHOOD, "
                       "RESIDUAL_RISK_IMPACT = :RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT = :IS_SIGNIFICANT, "
                       "IS_FRAUD_RISK = :IS_FRAUD_RISK, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, "
-                      "AFFECT_MATERIALITY = :AFFECT_MATERIALITY, RISK_CATEGORY = :RISK_CATEGORY, "
-                      "RISK_TYPE = :RISK_TYPE where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
+                      "AFFECT_MATERIALITY = :AFFECT_MATERIALITY, "
+                      "RISK_CATEGORY = iif(:CLASS_LEFT_ON_COPY = 1, RISK_CATEGORY, :RISK_CATEGORY), "
+                      "RISK_TYPE = iif(:CLASS_LEFT_ON_COPY = 1, RISK_TYPE, :RISK_TYPE) "
+                      "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteRisk{"delete from VIEW_USER_RISK_REGISTER_S where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 // The links, one variant for each of kTables after the register.
 const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_RISK_ASSERTS_S"}, {"key", "ASSERTION_ID"}},
@@ -94,6 +113,19 @@ const Sql kLinkPresent{"select count(*) from &view where RISK_ID = :RISK_ID and 
 constexpr int kLinkTables = 5;
 constexpr const char* kRiskPairs = "AUDIT_RISK_REGISTER";
 constexpr const char* kRegisterView = "VIEW_USER_RISK_REGISTER_S";
+
+/// A risk that the copy classed under a category or type that it added to the catalogue is written without that class,
+/// and a change keeps the class that the server's risk has: under the copy's key the server may have a colleague's
+/// entry, or none. Counted as not applied; a file without the mark marks nothing.
+Record& LeaveClassMadeOnCopy(Transaction& write, Record& row)
+{
+    const Value* mark = row.find(u"CLASS_LEFT_ON_COPY");
+    if (!mark || mark->isNull())
+        return row.set("CLASS_LEFT_ON_COPY", 0);
+    if (mark->toInt() == 1)
+        CountNotApplied(write, "RISK_CATEGORIES");
+    return row;
+}
 
 } // namespace
 
@@ -119,8 +151,8 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
         for (Record row : ReadRawSection(base + "-i")) {
             // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
             // it meanwhile.
-            ApplyNewReturnedRow(write, insert, kUpdateRisk, row, "RISK_ID", "AUDIT_RISK_REGISTER", audit,
-                                kRegisterView);
+            ApplyNewReturnedRow(write, insert, kUpdateRisk, LeaveClassMadeOnCopy(write, row), "RISK_ID",
+                                "AUDIT_RISK_REGISTER", audit, kRegisterView);
         }
     }
     // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing, and
@@ -143,10 +175,11 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
 
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
-    // Every column of a changed risk, code, category, type and all three rating pairs included; links are only made
-    // or deleted.
+    // Every column of a changed risk, code, category, type and all three rating pairs included, but a class that the
+    // copy added to the catalogue; links are only made or deleted.
     for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateRisk, row.set("AUDIT_ID", FMethod.AuditID()), kRegisterView);
+        UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
+                          kRegisterView);
 }
 
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

@@ -532,5 +532,99 @@ TEST_F(RiskOfflineReturn, ALinkToWhatTheCopyAddedToTheMethodologyLeavesAColleagu
     EXPECT_EQ(notApplied.orElse(-1).toInt(), 4);
 }
 
+// Anna adds a category and a type of risks, and a component, principle and focus of controls, to the firm's catalogue
+// on her copy; they stay there, and under their keys the server has a colleague's entries or none. Her risk and her
+// activity classed under hers come back unclassed, and a change of classification to hers leaves the server's as it
+// was: counted as not applied, rather than classed under the colleague's entries or failing the whole return on a key
+// the server lacks. A classification under entries that came with the engagement comes back.
+TEST_F(RiskOfflineReturn, AClassificationUnderWhatTheCopyAddedToTheCatalogueStaysThere)
+{
+    const Params a{{"A", auditID}};
+    // The catalogue as the copy's installation leaves it there: the server's entries, unstamped.
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* on : {&second, &db})
+        for (
+            const char* sql :
+            {"insert into RISK_CATEGORIES (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) values (990101, 'OP', 'Operational')",
+             "insert into RISK_CATEGORY_TYPES (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) "
+             "values (990111, 990101, 'PR', 'Process')",
+             "insert into CONTROL_COMPONENTS (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) "
+             "values (990201, 'CA', 'Control activities')",
+             "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) "
+             "values (990211, 990201, 'P10', 'Selects controls')",
+             "insert into CONTROL_FOCUS (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) "
+             "values (990221, 990211, 'F1', 'Mix of controls')"})
+            on->execute(sql);
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    // Anna's entries on the copy, and the colleague's under the same keys on the server.
+    for (const auto& [on, category, type, component, principle, focus] :
+         {std::tuple{&second, "Fraud", "Theft", "Monitoring", "Evaluates", "Ongoing"},
+          {&db, "Regulatory", "Licensing", "Environment", "Integrity", "Tone"}}) {
+        const Params names{{"C", category}, {"T", type}, {"M", component}, {"P", principle}, {"F", focus}};
+        for (
+            const char* sql :
+            {"insert into RISK_CATEGORIES (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) values (990102, 'N', :C)",
+             "insert into RISK_CATEGORY_TYPES (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (990112, 990102, 'N', :T)",
+             "insert into CONTROL_COMPONENTS (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) values (990202, 'N', :M)",
+             "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) "
+             "values (990212, 990202, 'N', :P)",
+             "insert into CONTROL_FOCUS (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (990222, 990212, 'N', :F)"})
+            on->execute(sql, names);
+    }
+    // Only the copy has these.
+    second.execute("insert into RISK_CATEGORY_TYPES (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) "
+                   "values (990113, 990101, 'OS', 'Outsourcing')");
+    second.execute("insert into CONTROL_FOCUS (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) "
+                   "values (990223, 990211, 'F2', 'Segregation')");
+
+    const qint64 skimmed = addOfflineRisk("Cash skimmed");
+    const qint64 counted =
+        second.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Cash count')", a).toInt64();
+    auto classify = [&](qint64 someRisk, int category, int type, qint64 activity, int component, int principle,
+                        int focus) {
+        second.execute("update AUDIT_RISK_REGISTER set RISK_CATEGORY = :C, RISK_TYPE = :T where RISK_ID = :R",
+                       {{"C", category}, {"T", type}, {"R", someRisk}});
+        second.execute("update AUDIT_CONTROL_ACTIONS set ACTION_COMPONENT = :M, ACTION_PRINCIPLE = :P, "
+                       "ACTION_FOCUS = :F where ACTION_ID = :ID",
+                       {{"M", component}, {"P", principle}, {"F", focus}, {"ID", activity}});
+    };
+    classify(skimmed, 990102, 990112, counted, 990202, 990212, 990222);
+    classify(risk, 990101, 990111, control, 990201, 990211, 990221);
+    auto classes = [&] {
+        return db.rows(
+            "select R.RISK_NAME, C.CATEGORY_NAME, T.TYPE_NAME from AUDIT_RISK_REGISTER R "
+            "left join RISK_CATEGORIES C on C.CATEGORY_ID = R.RISK_CATEGORY "
+            "left join RISK_CATEGORY_TYPES T on T.TYPE_ID = R.RISK_TYPE where R.AUDIT_ID = :A "
+            "union all select A.ACTION_NAME, M.COMPONENT_NAME, P.PRINCIPLE_NAME || '/' || F.FOCUS_NAME "
+            "from AUDIT_CONTROL_ACTIONS A left join CONTROL_COMPONENTS M on M.COMPONENT_ID = A.ACTION_COMPONENT "
+            "left join CONTROL_PRINCIPLES P on P.PRINCIPLE_ID = A.ACTION_PRINCIPLE "
+            "left join CONTROL_FOCUS F on F.FOCUS_ID = A.ACTION_FOCUS where A.AUDIT_ID = :A order by 1",
+            {{"A", auditID}});
+    };
+    auto notAppliedIn = [](Value& count) {
+        return [&count](Transaction& back) {
+            count = back.scalar(SqlText::dynamic(
+                "select coalesce(rdb$get_context('USER_TRANSACTION', 'SKIPPED:RISK_CATEGORIES'), 0) || '+' || "
+                "coalesce(rdb$get_context('USER_TRANSACTION', 'SKIPPED:CONTROL_COMPONENTS'), 0) "
+                "from RDB$DATABASE"));
+        };
+    };
+    const QStringList classed{"Cash count|<null>|<null>", "Cash skimmed|<null>|<null>", "Payroll fraud|<null>|<null>",
+                              "Stock count|Control activities|Selects controls/Mix of controls",
+                              "Stock overstated|Operational|Process"};
+    Value notApplied;
+    EXPECT_EQ(errorOf([&] { returnOfPackage("first", notAppliedIn(notApplied)); }), "no error");
+    EXPECT_EQ(classes(), classed);
+    EXPECT_EQ(notApplied.orElse("none").toString(), "1+1");
+
+    // Classed again, under a type and a focus that only the copy has: the server's classification stays.
+    classify(risk, 990101, 990113, control, 990201, 990211, 990223);
+    EXPECT_EQ(errorOf([&] { returnOfPackage("second", notAppliedIn(notApplied)); }), "no error");
+    EXPECT_EQ(classes(), classed);
+    EXPECT_EQ(notApplied.orElse("none").toString(), "2+2");
+}
+
 } // namespace
 } // namespace quenley::test
