@@ -17,21 +17,38 @@ const Sql kRecords{"select SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE
 
 // What an offline copy changed, read as the copy's owner: rows made there have their creation stamp, those that came
 // with the engagement and were changed there only their change stamp.
+// The ledgers do not come back: a mark of a ledger row that the copy made says so (NAMES_ROW_LEFT_ON_COPY), for under
+// its key the server may have a row that a colleague added to the same ledger meanwhile.
+#define LEDGER_ROW_MADE_ON_COPY                                                                                                 \
+    "iif(T.TABLE_NAME = 'AD_DOC_DIARY', " RAW_NAMES_ROW_MADE_ON_COPY(                                                           \
+        "AD_DOC_DIARY", "DIARY_ID",                                                                                             \
+        "RECORD_ID") ", "                                                                                                       \
+                     "iif(T.TABLE_NAME = 'AD_RD_DDS_POKUPKI', " RAW_NAMES_ROW_MADE_ON_COPY(                                     \
+                         "AD_RD_DDS_POKUPKI", "ROW_ID",                                                                         \
+                         "RECORD_ID") ", "                                                                                      \
+                                      "iif(T.TABLE_NAME = 'AD_RD_DDS_PRODAGBI', " RAW_NAMES_ROW_MADE_ON_COPY(                   \
+                                          "AD_RD_DDS_PRODAGBI", "ROW_ID",                                                       \
+                                          "RECORD_ID") ", "                                                                     \
+                                                       "iif(T.TABLE_NAME = 'AD_RD_VAT_DOCUMENTS', " RAW_NAMES_ROW_MADE_ON_COPY( \
+                                                           "AD_RD_VAT_DOCUMENTS", "ROW_ID", "RECORD_ID") ", 0))))"
 const std::vector<Macros> kChangedTables{
     {{"columns", "SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, SAMPLE_DESCRIPTION, BUILDIN_TABLE, "
                  "SAMPLE_TYPE"},
      {"table", "AD_SAMPLES"},
-     {"order", "SAMPLE_ID"}},
+     {"order", "SAMPLE_ID"},
+     {"left", "0"}},
     {{"columns", "SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, "
                  "ERROR_FOUND, ERROR_DESC"},
      {"table", "AD_SAMPLES_RECORDS"},
-     {"order", "SAMPLE_ID, TABLE_NAME, RECORD_ID"}}};
-const Sql kCreated{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                   "order by &order",
+     {"order", "SAMPLE_ID, TABLE_NAME, RECORD_ID"},
+     {"left", LEDGER_ROW_MADE_ON_COPY}}};
+const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+                   "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &order",
                    kChangedTables};
 const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                    "and MODIFIEDON is not null order by &order",
                    kChangedTables};
+#undef LEDGER_ROW_MADE_ON_COPY
 // The marks of the engagement logged as deleted there and not made again since, by all four parts of their key;
 // MADE_OFFLINE is 1 for one that was made there (its first logged operation is an insertion), which the server deletes
 // only where an earlier return brought it.
@@ -152,9 +169,11 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
             write.execute(kInsertSample, row);
     }
     // A sample's mark is named by its sample and record: one that an earlier return brought stays deleted where a
-    // colleague deleted it meanwhile.
+    // colleague deleted it meanwhile. One of a ledger row that the copy made is not applied.
     Query insert(write, kInsertRecord);
     for (Record row : ReadRawSection(base + "-recs-i")) {
+        if (NamesRowLeftOnCopy(write, row, kMark.Counted))
+            continue;
         row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
         ApplyReturnedRow(write, kMark, insert, row);
     }

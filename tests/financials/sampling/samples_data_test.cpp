@@ -1,3 +1,4 @@
+#include "core/database/vel_dm.h"
 #include "financials/sampling/samples_raw_files.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
@@ -21,7 +22,7 @@ using testing::IsEmpty;
 class SampleData : public testing::Test
 {
 protected:
-    SampleData()
+    explicit SampleData(TestServices::Place place = TestServices::Embedded) : services(place)
     {
         for (const char* number : {"J-1", "J-2", "J-3"})
             journal.push_back(db.scalar("insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER, KONT_SUM) "
@@ -153,7 +154,7 @@ TEST_F(SampleData, ACopyTakesTheSamplesOfTheLedgersItCopiesWithTheMarksOfTheCopi
 class SampleRawFiles : public SampleData
 {
 protected:
-    SampleRawFiles()
+    explicit SampleRawFiles(TestServices::Place place = TestServices::Embedded) : SampleData(place)
     {
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 0)");
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
@@ -378,6 +379,82 @@ TEST_F(SampleRawFiles, AReturnIntoACompletedEngagementChangesNothingAndStopsNoth
     EXPECT_EQ(errorOf([&] { merge(files); }), "no error");
     EXPECT_EQ(marks(db, audit), before);
     EXPECT_EQ(samples(db, audit), kept);
+}
+
+/// The engagement on the firm's server, where Anna, a member with full access and an ordinary login, merges her copy's
+/// return.
+class SampleReturnOnServer : public SampleRawFiles
+{
+protected:
+    SampleReturnOnServer() : SampleRawFiles(TestServices::Server)
+    {
+        const qint64 anna = services.addUser("ANNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        const Params on{{"A", audit}, {"E", anna}};
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", on);
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, 3, 1, 1)",
+                   on);
+        services.restart("ANNA");
+    }
+};
+
+// Anna adds a line to the journal and one to the purchases on her copy while a colleague adds one to each on the
+// server; the ledgers stay on the copy, and each pair of lines has one key. Her marks of her lines are counted as not
+// applied rather than written onto the colleague's; a mark of a line that came with the engagement comes back.
+TEST_F(SampleReturnOnServer, AMarkOfALedgerLineThatTheCopyAddedLeavesAColleaguesLineOfTheSameKeyAlone)
+{
+    for (const char* generator : {"GEN_AD_DOC_DIARY_ID", "GEN_AD_RD_DDS_POKUPKI_ID"})
+        second.execute(QString("alter sequence %1 restart with %2")
+                           .arg(generator)
+                           .arg(db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64()));
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const Params a{{"A", audit}};
+    const qint64 line =
+        second.scalar("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J-9') returning DIARY_ID", a)
+            .toInt64();
+    const qint64 purchase = second
+                                .scalar("insert into AD_RD_DDS_POKUPKI (AUDIT_ID, DOCUMENT_NUMBER) values (:A, 'P-9') "
+                                        "returning ROW_ID",
+                                        a)
+                                .toInt64();
+    ASSERT_EQ(
+        db.scalar("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J-4') returning DIARY_ID", a).toInt64(),
+        line);
+    ASSERT_EQ(db.scalar("insert into AD_RD_DDS_POKUPKI (AUDIT_ID, DOCUMENT_NUMBER) values (:A, 'P-4') "
+                        "returning ROW_ID",
+                        a)
+                  .toInt64(),
+              purchase);
+    const qint64 offline = addSample(second, audit, "Offline", "AD_DOC_DIARY");
+    mark(second, offline, audit, "AD_DOC_DIARY", line, 1, 1, 1, "Found offline");
+    mark(second, offline, audit, "AD_DOC_DIARY", journal[0], 1, 0, 0, {});
+    mark(second, journalSample, audit, "AD_DOC_DIARY", line, 1, 0, 0, {});
+    mark(second, purchasesSample, audit, "AD_RD_DDS_POKUPKI", purchase, 1, 0, 0, {});
+    const QStringList before = marks(db, audit);
+
+    {
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        TSamplesRawFiles(audit).ExportOfflineDataToRawFile(read, base());
+    }
+    TSamplesRawFiles files(audit);
+    Transaction back(VelDM->cnVel);
+    back.start();
+    openOfflineMerge(db, back, audit);
+    files.ImportOfflineDataFromRawFileNew(back, base());
+    files.ImportOfflineDataFromRawFileUpdated(back, base());
+    files.ImportOfflineDataFromRawFileDeleted(back, base());
+    EXPECT_EQ(back.scalar(SqlText::dynamic("select rdb$get_context('USER_TRANSACTION', "
+                                           "'SKIPPED:VIEW_USER_AD_SAMPLES_RECS_S') from RDB$DATABASE"))
+                  .orElse(0)
+                  .toInt(),
+              3);
+    back.commit();
+    QStringList after = before;
+    after << "Offline|AD_DOC_DIARY|J-1|1|0|0|-|-";
+    after.sort();
+    EXPECT_EQ(marks(db, audit), after);
 }
 
 } // namespace
