@@ -14,5 +14,8 @@ as
 begin
     select min(NAMESPACE_ID) from AUDIT_NAMESPACES where NAMESPACE = :NAMESPACE into :NAMESPACE_ID;
     if (NAMESPACE_ID is null) then
-        insert into AUDIT_NAMESPACES (NAMESPACE) values (:NAMESPACE) returning NAMESPACE_ID into :NAMESPACE_ID;
+    begin
+        @free_key(NAMESPACE_ID, GEN_AUDIT_NAMESPACES_ID, AUDIT_NAMESPACES, NAMESPACE_ID)
+        insert into AUDIT_NAMESPACES (NAMESPACE_ID, NAMESPACE) values (:NAMESPACE_ID, :NAMESPACE);
+    end
 end

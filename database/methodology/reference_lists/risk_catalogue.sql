@@ -39,7 +39,8 @@ create table CONTROL_FOCUS (
 );
 
 -- For the import of a methodology: gives the entry with the code or, when no code is given, with the name, and
--- adds it if there is none. When neither is given, the procedure ends.
+-- adds it if there is none, under a key that no stored entry has (ROW names it as :ID). When neither is given, the
+-- procedure ends.
 @macro find_or_add_entry(TABLE, PREFIX, IS_SIBLING, ROW)
 ID = null;
 if (${PREFIX}_CODE <> '' or ${PREFIX}_NAME <> '') then
@@ -50,7 +51,10 @@ if (${PREFIX}_CODE <> '' or ${PREFIX}_NAME <> '') then
 else
     exit;
 if (ID is null) then
-    insert into ${TABLE} ${ROW} returning ${PREFIX}_ID into :ID;
+begin
+    @free_key(ID, GEN_${TABLE}_ID, ${TABLE}, ${PREFIX}_ID)
+    insert into ${TABLE} ${ROW};
+end
 ${PREFIX}_ID = ID;
 @end
 
@@ -62,9 +66,9 @@ as
 declare ID DOM_ID;
 begin
     @find_or_add_entry(RISK_CATEGORIES, CATEGORY, true,
-        (CATEGORY_CODE, CATEGORY_NAME) values (:CATEGORY_CODE, :CATEGORY_NAME))
+        (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) values (:ID, :CATEGORY_CODE, :CATEGORY_NAME))
     @find_or_add_entry(RISK_CATEGORY_TYPES, TYPE, CATEGORY_ID = :CATEGORY_ID,
-        (CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (:CATEGORY_ID, :TYPE_CODE, :TYPE_NAME))
+        (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (:ID, :CATEGORY_ID, :TYPE_CODE, :TYPE_NAME))
 end
 
 @rights Methods
@@ -76,9 +80,10 @@ as
 declare ID DOM_ID;
 begin
     @find_or_add_entry(CONTROL_COMPONENTS, COMPONENT, true,
-        (COMPONENT_CODE, COMPONENT_NAME) values (:COMPONENT_CODE, :COMPONENT_NAME))
+        (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) values (:ID, :COMPONENT_CODE, :COMPONENT_NAME))
     @find_or_add_entry(CONTROL_PRINCIPLES, PRINCIPLE, CONTROL_ID = :COMPONENT_ID,
-        (CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (:COMPONENT_ID, :PRINCIPLE_CODE, :PRINCIPLE_NAME))
+        (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (:ID, :COMPONENT_ID, :PRINCIPLE_CODE,
+            :PRINCIPLE_NAME))
     @find_or_add_entry(CONTROL_FOCUS, FOCUS, PRINCIPLE_ID = :PRINCIPLE_ID,
-        (PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (:PRINCIPLE_ID, :FOCUS_CODE, :FOCUS_NAME))
+        (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (:ID, :PRINCIPLE_ID, :FOCUS_CODE, :FOCUS_NAME))
 end

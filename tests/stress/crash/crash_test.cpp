@@ -1274,29 +1274,91 @@ TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
 }
 
 // A server killed after an import drew its new root's key and before the save may come back without its generators'
-// last steps on disk, and then gives out again keys that stored sections, papers and questions have. The next import,
-// and each after it, passes over them and stores a whole methodology, and the one stored before stays as it was. On
-// this machine the engine's pages reach the disk through the system's cache, which outlives the kill, so the
-// generators are set back to where such a restart leaves them: just below the sample's keys.
+// last steps on disk, and then gives out again keys that stored sections, papers and questions have, and entries of
+// the catalogues and namespaces that the import adds where the database lacks them. The next import, and each after
+// it, passes over them and stores a whole methodology, and the one stored before stays as it was. On this machine the
+// engine's pages reach the disk through the system's cache, which outlives the kill, so the generators are set back to
+// where such a restart leaves them: just below the sample's keys. The stored catalogues' entries and namespaces are
+// renamed first, so that the first import adds its own.
 TEST_F(Crash, ImportsAfterAKilledServerGaveKeysOutAgainStoreWhole)
 {
     app.start();
+    // The methodology names an author's namespace, and classes a risk and a control activity of its lists.
+    Transaction& work = VelDM->cnVel.defaultTransaction();
+    const auto add = [&](const char* sql, const Params& params = {}) {
+        return work.scalar(SqlText::dynamic(sql), params);
+    };
+    const Value category =
+        add("insert into RISK_CATEGORIES (CATEGORY_CODE, CATEGORY_NAME) values ('FRD', 'Fraud') returning CATEGORY_ID");
+    const Value type = add("insert into RISK_CATEGORY_TYPES (CATEGORY_ID, TYPE_CODE, TYPE_NAME) "
+                           "values (:C, 'MIS', 'Misappropriation') returning TYPE_ID",
+                           {{"C", category}});
+    const Value component = add("insert into CONTROL_COMPONENTS (COMPONENT_CODE, COMPONENT_NAME) "
+                                "values ('CA', 'Control activities') returning COMPONENT_ID");
+    const Value principle = add("insert into CONTROL_PRINCIPLES (CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) "
+                                "values (:C, 'CA1', 'Controls over transactions') returning PRINCIPLE_ID",
+                                {{"C", component}});
+    const Value focus = add("insert into CONTROL_FOCUS (PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) "
+                            "values (:P, 'CA1a', 'Payments need two signatories') returning FOCUS_ID",
+                            {{"P", principle}});
+    const Value author = add("insert into AUDIT_NAMESPACES (NAMESPACE) values ('https://methods.example/audit') "
+                             "returning NAMESPACE_ID");
+    work.execute(SqlText::dynamic("insert into METHOD_RISK_REGISTER (STEP_ID, RISK_NAME, RISK_LIKELIHOOD, "
+                                  "RISK_IMPACT, RISK_CATEGORY, RISK_TYPE) values (:M, 'Cash skimmed', 3, 4, :C, :T)"),
+                 {{"M", methodID}, {"C", category}, {"T", type}});
+    work.execute(SqlText::dynamic("insert into METHOD_CONTROL_ACTIONS (STEP_ID, ACTION_NAME, ACTION_CONTROL_COMPONENT, "
+                                  "ACTION_TYPE, AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, "
+                                  "ACTION_COMPONENT, ACTION_PRINCIPLE, ACTION_FOCUS) "
+                                  "values (:M, 'Cash count', 0, 0, 0, 0, 0, :C, :P, :F)"),
+                 {{"M", methodID}, {"C", component}, {"P", principle}, {"F", focus}});
+    work.execute(SqlText::dynamic("update AUDIT_STEPS set NAMESPACE_ID = :N, STEP_UID = 7001 where STEP_ID = :M"),
+                 {{"M", methodID}, {"N", author}});
+    work.commit();
+    const QString classed = folder.filePath("classed.brm");
+    TAuditStructMethods::GetMethod(methodID)->ExportMethod(classed);
     GenID("GEN_AUDIT_STEPS_ID");
     app.server().restart();
     app.restart();
+    Transaction& done = VelDM->cnVel.defaultTransaction();
+    const std::tuple<const char*, const char*, const char*, const char*> added[] = {
+        {"GEN_AUDIT_NAMESPACES_ID", "AUDIT_NAMESPACES", "NAMESPACE_ID", "NAMESPACE = NAMESPACE || ' (was)'"},
+        {"GEN_RISK_CATEGORIES_ID", "RISK_CATEGORIES", "CATEGORY_ID",
+         "CATEGORY_CODE = 'was' || CATEGORY_ID, CATEGORY_NAME = CATEGORY_NAME || ' (was)'"},
+        {"GEN_RISK_CATEGORY_TYPES_ID", "RISK_CATEGORY_TYPES", "TYPE_ID",
+         "TYPE_CODE = 'was' || TYPE_ID, TYPE_NAME = TYPE_NAME || ' (was)'"},
+        {"GEN_CONTROL_COMPONENTS_ID", "CONTROL_COMPONENTS", "COMPONENT_ID",
+         "COMPONENT_CODE = 'was' || COMPONENT_ID, COMPONENT_NAME = COMPONENT_NAME || ' (was)'"},
+        {"GEN_CONTROL_PRINCIPLES_ID", "CONTROL_PRINCIPLES", "PRINCIPLE_ID",
+         "PRINCIPLE_CODE = 'was' || PRINCIPLE_ID, PRINCIPLE_NAME = PRINCIPLE_NAME || ' (was)'"},
+        {"GEN_CONTROL_FOCUS_ID", "CONTROL_FOCUS", "FOCUS_ID",
+         "FOCUS_CODE = 'was' || FOCUS_ID, FOCUS_NAME = FOCUS_NAME || ' (was)'"}};
+    std::map<QString, qint64> entries;
+    for (const auto& [generator, table, key, renamed] : added) {
+        done.executeVerbatim(QString("update %1 set %2").arg(table, renamed));
+        entries[table] = done.scalar(SqlText::dynamic(QString("select count(*) from %1").arg(table))).toInt64();
+        EXPECT_GT(entries[table], 0) << table;
+    }
     for (const auto& [generator, table, key] : {std::tuple{"GEN_AUDIT_STEPS_ID", "AUDIT_STEPS", "STEP_ID"},
                                                 {"GEN_AUDIT_STEP_ITEMS_ID", "AUDIT_STEP_ITEMS", "ITEM_ID"},
                                                 {"GEN_IT_CHECKLIST_ITEMS_ID", "IT_CHECKLIST_ITEMS", "ITEM_ID"}})
-        VelDM->cnVel.defaultTransaction().executeVerbatim(
+        done.executeVerbatim(
             QString("execute block as declare ID bigint; begin ID = gen_id(%1, (select min(%3) from %2) - 1 - "
                     "gen_id(%1, 0)); end")
                 .arg(generator, table, key));
-    VelDM->cnVel.defaultTransaction().commit();
+    for (const auto& [generator, table, key, renamed] : added)
+        done.executeVerbatim(
+            QString("execute block as declare ID bigint; begin ID = gen_id(%1, (select min(%3) from %2) - 1 - "
+                    "gen_id(%1, 0)); end")
+                .arg(generator, table, key));
+    done.commit();
     for (int attempt = 1; attempt <= 3; ++attempt)
-        EXPECT_EQ(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(package); }), "no error")
+        EXPECT_EQ(errorOf([&] { TAuditStructMethods::ImportMethodFromFile(classed); }), "no error")
             << "import " << attempt;
     app.stop();
     m_check = std::make_unique<Connection>(db.options());
+    // The imports added the entries that they bring.
+    for (const auto& [generator, table, key, renamed] : added)
+        EXPECT_GT(rows(QString("select count(*) from %1").arg(table)).value(0).toLongLong(), entries[table]) << table;
     const QStringList methods =
         rows("select STRUCTURE_ID from AUDIT_STRUCTURES where STRUCTURE_ID <> :M", {{"M", methodID}});
     EXPECT_EQ(methods.size(), 3);
