@@ -60,7 +60,7 @@ end
 -- The papers that test an activity: as the program links them, only papers the member may read now are taken.
 @rights Audits
 create view VIEW_USER_AD_CA_SP_S as
-select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID
+select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
 from AD_CA_CONTROL_TESTS L
 where @ca_readable(L.AUDIT_ID);
 

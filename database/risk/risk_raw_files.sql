@@ -58,11 +58,12 @@ end
 -- (by KEY in TABLE) as a transfer writes it back. PAPER_RULE(AUDIT_ID, KEY) is 1 where the member may write the link
 -- for its target: that a paper names a risk or an activity is written in the paper, and changes as its content does.
 -- Every column of a link is its key, so a change keeps them all: one that moved the link would add a second and leave
--- the first.
+-- the first. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is how a return tells its
+-- own from a colleague's of the same name.
 @macro link_sync(VIEW, TRIGGER, TABLE, OWNER, OWNERS, KEY, TARGET, TARGET_KEY, PAPER_RULE)
 @rights Audits
 create view ${VIEW} as
-select L.${OWNER}, L.AUDIT_ID, L.${KEY}
+select L.${OWNER}, L.AUDIT_ID, L.${KEY}, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
 from ${TABLE} L
 where @tb_readable(L.AUDIT_ID);
 

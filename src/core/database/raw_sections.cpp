@@ -361,8 +361,15 @@ std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fi
     for (Record& row : ReadDeletedKeysSection(write, fileName, keys)) {
         row.set("AUDIT_ID", auditID);
         const Value* made = row.find(u"MADE_OFFLINE");
-        if (made && made->toInt() == 1 && write.scalar(kBroughtBefore, ReturnedRowName(kind, row)).toInt() != 1)
-            continue;
+        if (made && made->toInt() == 1) {
+            if (write.scalar(kBroughtBefore, ReturnedRowName(kind, row)).toInt() != 1)
+                continue;
+            if (!kind.MadeByCaller.isEmpty() && write.scalar(kind.MadeByCaller, row).toInt64() == 0 &&
+                write.scalar(kind.Present, row).toInt64() > 0) {
+                CountNotApplied(write, kind.Counted);
+                continue;
+            }
+        }
         rows.push_back(std::move(row));
     }
     return rows;

@@ -206,13 +206,15 @@ TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const Sql
 /// A kind of row without a key of its own (a link, a row of a trial balance, a paper's difference, a sample's mark),
 /// which the copy returns at every preparation once it made it: the table that it is recorded under (`Object`), the
 /// columns that name it on the server's keys (`Key`), a statement that counts the server's rows of that name as the
-/// member sees them (`Present`), and the name that a row not applied is counted under (`Counted`).
+/// member sees them (`Present`), and the name that a row not applied is counted under (`Counted`). `MadeByCaller`,
+/// where the kind has it, counts those of them that the login merging now made, by their creation stamp.
 struct TRowWithoutKey
 {
     const char* Object;
     QStringList Key;
     SqlText Present;
     QString Counted;
+    SqlText MadeByCaller = {};
 };
 /// Applies such a row with `apply`, unless the server lacks it and an earlier return of the same package brought it,
 /// for then a colleague deleted it meanwhile: it is not made again but counted. A row that the server has afterwards
@@ -221,7 +223,8 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
 /// The rows of such a kind that an offline copy deleted, read as ReadDeletedKeysSection reads them, in the engagement
 /// `auditID`. One that the copy made is left out unless an earlier return of the package brought it (ApplyReturnedRow
 /// recorded it): made and deleted between two returns, it never reached the server, whose row under the same keys is a
-/// colleague's.
+/// colleague's. With `MadeByCaller`, one that the earlier return found there, a colleague's, is left out too, and
+/// counted: the copy undoes only what it made.
 std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fileName,
                                            std::initializer_list<TReturnedKey> keys, const TRowWithoutKey& kind,
                                            qint64 auditID);

@@ -129,6 +129,9 @@ const Sql kDeleteLink{"delete from &view where ACTION_ID = :ACTION_ID and AUDIT_
                       kLinkVariants};
 const Sql kLinkPresent{
     "select count(*) from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and &key = :&key", kLinkVariants};
+const Sql kLinkMadeByCaller{"select count(*) from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID "
+                            "and &key = :&key and MADE_BY_CALLER = 1",
+                            kLinkVariants};
 
 constexpr const char* kActionPairs = "AUDIT_CONTROL_ACTIONS";
 constexpr const char* kActionsView = "VIEW_USER_AUDIT_CA_S";
@@ -231,10 +234,14 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& 
         for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
-    // A link that the copy made and deleted again goes only where an earlier return brought it.
+    // A link that the copy made and deleted again goes only where an earlier return brought it, and made it.
     for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kRisks, kIdentified}) {
         const TOfflineTable& offline = kTables[table];
-        const TRowWithoutKey link{.Object = offline.Table, .Key = {"ACTION_ID", "AUDIT_ID", offline.Target}};
+        const TRowWithoutKey link{.Object = offline.Table,
+                                  .Key = {"ACTION_ID", "AUDIT_ID", offline.Target},
+                                  .Present = kLinkPresent.variant(LinkVariant(table)),
+                                  .Counted = kLinkVariants[LinkVariant(table)][0].second,
+                                  .MadeByCaller = kLinkMadeByCaller.variant(LinkVariant(table))};
         Query remove(write, kDeleteLink.variant(LinkVariant(table)));
         for (Record row :
              ReadDeletedRowsSection(write, base + offline.Suffix + "-d",

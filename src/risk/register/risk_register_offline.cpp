@@ -109,6 +109,10 @@ const Sql kDeleteLink{"delete from &view where RISK_ID = :RISK_ID and AUDIT_ID =
                       kLinkVariants};
 const Sql kLinkPresent{"select count(*) from &view where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID and &key = :&key",
                        kLinkVariants};
+const Sql kLinkMadeByCaller{
+    "select count(*) from &view where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID and &key = :&key "
+    "and MADE_BY_CALLER = 1",
+    kLinkVariants};
 
 constexpr int kLinkTables = 5;
 constexpr const char* kRiskPairs = "AUDIT_RISK_REGISTER";
@@ -191,10 +195,14 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& wr
         for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}}))
             remove.execute(row.set("AUDIT_ID", audit));
     }
-    // A link that the copy made and deleted again goes only where an earlier return brought it.
+    // A link that the copy made and deleted again goes only where an earlier return brought it, and made it.
     for (int table = 1; table <= kLinkTables; ++table) {
         const TOfflineTable& offline = kTables[table];
-        const TRowWithoutKey link{.Object = offline.Table, .Key = offline.Keys};
+        const TRowWithoutKey link{.Object = offline.Table,
+                                  .Key = offline.Keys,
+                                  .Present = kLinkPresent.variant(table - 1),
+                                  .Counted = offline.View,
+                                  .MadeByCaller = kLinkMadeByCaller.variant(table - 1)};
         Query remove(write, kDeleteLink.variant(table - 1));
         for (Record row :
              ReadDeletedRowsSection(write, base + offline.Suffix + "-d", {{"RISK_ID", kRiskPairs}}, link, audit))

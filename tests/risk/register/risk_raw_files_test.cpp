@@ -626,5 +626,33 @@ TEST_F(RiskOfflineReturn, AClassificationUnderWhatTheCopyAddedToTheCatalogueStay
     EXPECT_EQ(notApplied.orElse("none").toString(), "2+2");
 }
 
+// Anna links the stock risk to the completeness assertion and to a second line on her copy, while Ben links it to the
+// same assertion on the server; the first return finds his link there and makes the other. Anna removes both offline:
+// the next return removes the link that the first made, and leaves Ben's, counted as not applied.
+TEST_F(RiskOfflineReturn, ALinkThatTheCopyMadeAndRemovedAgainLeavesAColleaguesLinkOfTheSameName)
+{
+    const Params on{{"R", risk}, {"A", auditID}};
+    second.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990002, 1)", on);
+    second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 1)", on);
+    {
+        Connection asBen(db.options("BEN"));
+        asBen.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990002, 1)"), on);
+        asBen.defaultTransaction().commit();
+    }
+    returnOfPackage("first");
+    EXPECT_THAT(risks(), testing::Contains("Stock overstated|R-7|432312|990001 990002|990021 990022|990011"));
+
+    second.execute("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 990002, 0)", on);
+    second.execute("execute procedure UPDATE_AD_RISK_ISITEM(:R, :A, 990022, 0)", on);
+    Value notApplied;
+    returnOfPackage("second", [&](Transaction& back) {
+        notApplied = back.scalar(SqlText::dynamic(
+            "select rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_RISK_ASSERTS_S') from RDB$DATABASE"));
+    });
+    EXPECT_THAT(risks(), testing::Contains("Stock overstated|R-7|432312|990001 990002|990021|990011"));
+    EXPECT_EQ(notApplied.orElse(0).toInt(), 1);
+}
+
 } // namespace
 } // namespace quenley::test
