@@ -86,7 +86,8 @@ std::vector<Record> ReadRawSection(const QString& fileName)
     return rows;
 }
 
-void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed)
+void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed,
+                     const QString& leftOnCopy)
 {
     QFile file(fileName);
     if (!file.exists())
@@ -116,6 +117,8 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
                 if (std::ranges::find(streamed, name.toUpper()) == streamed.end())
                     row.set(name, value);
             }
+            if (leftOnCopy.isEmpty() ? NamesRowLeftOnCopy(row) : NamesRowLeftOnCopy(write, row, leftOnCopy))
+                continue;
             row.merge(fixed);
             for (const QString& name : streamed) {
                 const qint64 at = reader.blobAt(name);
@@ -302,10 +305,15 @@ void CountNotApplied(Transaction& write, const QString& object)
     write.execute(kNotApplied, {{"OBJECT", object}});
 }
 
-bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted)
+bool NamesRowLeftOnCopy(const Record& row)
 {
     const Value* mark = row.find(QString::fromLatin1(kNamesRowLeftOnCopy));
-    if (!mark || mark->isNull() || mark->toInt() != 1)
+    return mark && !mark->isNull() && mark->toInt() == 1;
+}
+
+bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted)
+{
+    if (!NamesRowLeftOnCopy(row))
         return false;
     CountNotApplied(write, counted);
     return true;

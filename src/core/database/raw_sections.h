@@ -35,8 +35,11 @@ std::vector<Record> ReadRawSection(const QString& fileName);
 /// is no such file. `fixed` stands in place of the file's values of those names, such as the engagement's key, so that
 /// the rows go where the caller means them to, whatever the file says. A file that lacks a column that the statement
 /// names, or that is damaged, is refused with an Error that names it; the caller's transaction then holds what went
-/// before, for the caller to roll back.
-void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed = {});
+/// before, for the caller to roll back. A row that the offline copy marked as naming a row it keeps
+/// (kNamesRowLeftOnCopy) is never applied; it is counted as not applied under `leftOnCopy` where that is given, once
+/// for a file that the caller applies more than once.
+void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed = {},
+                     const QString& leftOnCopy = {});
 
 /// Each section as `base` followed by its suffix, with the rows of the engagement.
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID);
@@ -81,14 +84,34 @@ bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& 
 /// does not come back, such as a statement line of the engagement's copy of the methodology: such a key is the copy's
 /// own, drawn from its generator, and on the server the same key may be a row that a colleague made meanwhile.
 inline constexpr char kNamesRowLeftOnCopy[] = "NAMES_ROW_LEFT_ON_COPY";
+/// Whether the select's expression VALUE names a row of the engagement's copy of the methodology TABLE, by KEY and
+/// the engagement AUDIT (an expression too), that the copy made itself: a row installed with the copy has no creation
+/// stamp.
+#define RAW_MADE_ON_COPY(TABLE, KEY, VALUE, AUDIT)                                                                     \
+    "exists (select 1 from " TABLE " L where L.AUDIT_ID = " AUDIT " and L." KEY " = " VALUE                            \
+    " and L.CREATEDON is not null)"
 /// The copy's mark, as a select's column of a row of its table T, for a row whose COLUMN names a row of the
 /// engagement's copy of the methodology TABLE (by KEY and the engagement) that the copy made itself.
 #define RAW_NAMES_ROW_MADE_ON_COPY(TABLE, KEY, COLUMN)                                                                 \
-    "iif(exists (select 1 from " TABLE " L where L.AUDIT_ID = T.AUDIT_ID and L." KEY " = T." COLUMN                    \
-    " and L.CREATEDON is not null), 1, 0)"
+    "iif(" RAW_MADE_ON_COPY(TABLE, KEY, "T." COLUMN, "T.AUDIT_ID") ", 1, 0)"
+/// The rows of the methodology's copy that a member may add there and that the working papers' rows name: a paper, a
+/// section, a checklist's question and a program's procedure, VALUE and AUDIT as RAW_MADE_ON_COPY takes them.
+#define RAW_PAPER_MADE_ON_COPY(VALUE, AUDIT) RAW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", VALUE, AUDIT)
+#define RAW_SECTION_MADE_ON_COPY(VALUE, AUDIT) RAW_MADE_ON_COPY("AS_AUDIT_STEPS", "STEP_ID", VALUE, AUDIT)
+#define RAW_QUESTION_MADE_ON_COPY(VALUE, AUDIT) RAW_MADE_ON_COPY("AS_IT_CHECKLIST_ITEMS", "ITEM_ID", VALUE, AUDIT)
+#define RAW_PROCEDURE_MADE_ON_COPY(VALUE, AUDIT) RAW_MADE_ON_COPY("AS_IT_PROGRAM_ITEMS", "ITEM_ID", VALUE, AUDIT)
+/// A tickmark that the copy made on such a paper: it stays on the copy with its paper, and so do its links and files,
+/// which would otherwise name it by the copy's key.
+#define RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(VALUE, AUDIT)                                                               \
+    "exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = " VALUE " and S.AUDIT_ID = " AUDIT    \
+    " and " RAW_PAPER_MADE_ON_COPY("S.ITEM_ID", "S.AUDIT_ID") ")"
+/// The mark as the select's column, 1 where the CONDITION holds.
+#define RAW_LEFT_ON_COPY_IF(CONDITION) "iif(" CONDITION ", 1, 0) as NAMES_ROW_LEFT_ON_COPY"
 /// True for a returned row that the copy marked so, which is then counted under `counted` as not applied: whatever it
 /// names on the server is another row than the copy's. A file without the column marks nothing.
 bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted);
+/// The same, counting nothing: for a file read more than once, or a row that another one stands for.
+bool NamesRowLeftOnCopy(const Record& row);
 
 /// Where a family travels among the others when an engagement is taken offline and installed on the copy: the
 /// engagement's own rows come before all of them, the working papers after them, and the members' access to sections

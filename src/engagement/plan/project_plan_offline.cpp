@@ -38,27 +38,36 @@ const TOfflineTable kTables[] = {{"", "AD_AUDIT_PLAN", {"AUDIT_ID"}},
 
 // The engagement's rows of each table (alias T), read as the offline copy's owner: rows made there carry their
 // creation stamp, those that came with the engagement and were changed there only their change stamp. A task is the
-// engagement's through its row in the plan.
+// engagement's through its row in the plan. A new link to a section or a paper that the copy made says so
+// (NAMES_ROW_LEFT_ON_COPY): those stay on the copy, as the engagement's copy of the methodology does, and under their
+// key the server may have a colleague's.
+#define NOT_LEFT_ON_COPY "0 as NAMES_ROW_LEFT_ON_COPY"
 const std::vector<Macros> kOfflineVariants{
     {{"columns", "T.AUDIT_ID, T.PLAN_CREATED, T.PLAN_CREATED_ON, T.PLAN_CREATED_BY"},
      {"rows", "AD_AUDIT_PLAN T where T.AUDIT_ID = :AUDIT_ID"},
-     {"key", "T.AUDIT_ID"}},
+     {"key", "T.AUDIT_ID"},
+     {"left", NOT_LEFT_ON_COPY}},
     {{"columns", OFFLINE_TASK_COLUMNS},
      {"rows", "PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID where S.AUDIT_ID = :AUDIT_ID"},
-     {"key", "T.TASK_ID"}},
+     {"key", "T.TASK_ID"},
+     {"left", NOT_LEFT_ON_COPY}},
     {{"columns", "T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO"},
      {"rows", "AD_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID"},
-     {"key", "T.TASK_ID"}},
+     {"key", "T.TASK_ID"},
+     {"left", NOT_LEFT_ON_COPY}},
     {{"columns", "T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID"},
      {"rows", "AS_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID"},
-     {"key", "T.TASK_ID"}},
+     {"key", "T.TASK_ID"},
+     {"left", NOT_LEFT_ON_COPY}},
     {{"columns", "T.STEP_ID, T.AUDIT_ID, T.TASK_ID, T.IMPACT_ON_CHILDREN"},
      {"rows", "AD_AUDIT_SCHEDULE_TASK_STEP T where T.AUDIT_ID = :AUDIT_ID"},
-     {"key", "T.TASK_ID, T.STEP_ID"}},
+     {"key", "T.TASK_ID, T.STEP_ID"},
+     {"left", RAW_LEFT_ON_COPY_IF(RAW_SECTION_MADE_ON_COPY("T.STEP_ID", "T.AUDIT_ID"))}},
     {{"columns", "T.ITEM_ID, T.AUDIT_ID, T.TASK_ID"},
      {"rows", "AD_AUDIT_SCHEDULE_TASK_ITEM T where T.AUDIT_ID = :AUDIT_ID"},
-     {"key", "T.TASK_ID, T.ITEM_ID"}}};
-const Sql kCreatedRows{"/* owner */ select &columns from &rows and T.CREATEDON is not null order by &key",
+     {"key", "T.TASK_ID, T.ITEM_ID"},
+     {"left", RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID"))}}};
+const Sql kCreatedRows{"/* owner */ select &columns, &left from &rows and T.CREATEDON is not null order by &key",
                        kOfflineVariants};
 const Sql kChangedRows{
     "/* owner */ select &columns from &rows and T.CREATEDON is null and T.MODIFIEDON is not null order by &key",
@@ -153,6 +162,8 @@ void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& file
     const TRowWithoutKey link = LinkOf(table);
     Query statement(write, apply);
     for (Record row : ReadRawSection(fileName)) {
+        if (NamesRowLeftOnCopy(write, row, link.Counted))
+            continue;
         if (!row["TASK_ID"].isNull())
             row.set("TASK_ID", PairedID(write, row["TASK_ID"].toInt64(), kTaskPairs));
         ApplyReturnedRow(write, link, statement, row.set("AUDIT_ID", audit));

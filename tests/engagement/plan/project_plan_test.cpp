@@ -749,6 +749,50 @@ TEST_F(ProjectPlanOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeav
     EXPECT_THAT(links(), testing::UnorderedElementsAreArray(kept));
 }
 
+// A section and a paper that Anna adds to the engagement's approach on her copy stay there, and under their keys the
+// server has a section and a paper that Ben added meanwhile. Her task's links to hers are told as not applied rather
+// than made to Ben's; her link to a paper that came with the engagement comes back.
+TEST_F(ProjectPlanOfflineReturn, ALinkToASectionOrPaperThatTheCopyAddedLeavesAColleaguesOfTheSameKeyAlone)
+{
+    constexpr qint64 kSection = 990051, kPaper = 990151;
+    for (const auto& [in, who] : {std::pair{&second, "Anna's"}, {&db, "Ben's"}}) {
+        const Params added{{"A", auditID},        {"S", kSection},         {"I", kPaper},
+                           {"P", sectionID("B")}, {"B", sectionID("B.2")}, {"N", who}};
+        in->execute("execute procedure ADD_AS_STEP(:A, :S, 'B.9', :N, -1, :P, 1, 1, null)", added);
+        in->execute("insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, STEP_ID, ITEM_TYPE, ITEM_SHIF, ITEM_NAME, AUDIT_ID) "
+                    "values (:I, :B, 'sitDocument', 'B29', :N, :A)",
+                    added);
+    }
+    const Value fieldwork = taskOf(second, "Fieldwork");
+    second.execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                   "values (:S, :A, :T, 0)",
+                   {{"S", kSection}, {"A", auditID}, {"T", fieldwork}});
+    for (const qint64 paper : {kPaper, itemID("A11")})
+        second.execute("insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)",
+                       {{"I", paper}, {"A", auditID}, {"T", fieldwork}});
+
+    const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
+    GivePackage(db, anna, package, auditID);
+    {
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        read.start();
+        plan().ExportOfflineDataToRawFile(read, base);
+    }
+    Transaction back(VelDM->cnVel);
+    Value notApplied;
+    mergeReturn(back, auditID, "first", package, [&] {
+        plan().ImportOfflineDataFromRawFileNew(back, base);
+        plan().ImportOfflineDataFromRawFileUpdated(back, base);
+        plan().ImportOfflineDataFromRawFileDeleted(back, base);
+        notApplied = back.scalar(
+            Sql{"select coalesce(cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_AUDIT_SCH_TST_S') "
+                "as integer), 0) + coalesce(cast(rdb$get_context('USER_TRANSACTION', "
+                "'SKIPPED:VIEW_USER_AD_AUDIT_SCH_TIT_S') as integer), 0) from RDB$DATABASE"});
+    });
+    EXPECT_THAT(planOnServer(), testing::Contains("Fieldwork|-|-|0|-|A11"));
+    EXPECT_EQ(notApplied.toInt(), 2);
+}
+
 // The server judges every row that a return writes: the partner, who may not change the plan, and anybody on a
 // completed engagement keep what the server has, and the return goes on without an error.
 TEST_F(ProjectPlanOfflineReturn, AReturnThatTheServerRefusesChangesNothingAndStopsNothing)

@@ -364,6 +364,45 @@ TEST_F(AscertainmentsReturn, NewChangedAndDeletedFindingsAndDetailsLandInTheMerg
                                      QString::number(other) + "|O-1|<null>|0|<null>|<null>|<null>|<null>"));
 }
 
+// A finding with its detail on a paper that the copy added to the engagement's approach names the paper by the copy's
+// key, which on the server is a paper that a colleague added meanwhile (here A1): both are counted as not applied
+// rather than written onto it.
+TEST_F(AscertainmentsReturn, AFindingOnAPaperThatTheCopyAddedLeavesAColleaguesPaperOfTheSameKeyAlone)
+{
+    section("-i",
+            QString("select cast(900001 as bigint) as ASCERTAINMENT_ID, cast(%1 as bigint) as ITEM_ID, "
+                    "cast(%2 as bigint) as AUDIT_ID, cast('On the copy''s paper' as varchar(50)) as ASCERTAINMENT, "
+                    "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
+                    "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
+                    "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
+                    "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
+                    "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
+                    "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
+                    "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
+                    "cast(null as date) as DEADLINE_DATE, 1 as NAMES_ROW_LEFT_ON_COPY from RDB$DATABASE")
+                .arg(itemID("A1"))
+                .arg(auditID));
+    section("-details-i", QString("select cast(900002 as bigint) as DATA_ID, cast(%1 as bigint) as ASCERTAINMENT_ID, "
+                                  "cast('On the copy''s finding' as varchar(30)) as ASCERT_STATE, "
+                                  "cast(null as varchar(10)) as ASCERT_CRITERION, "
+                                  "cast(null as varchar(10)) as ASCERT_REASON, "
+                                  "cast(null as varchar(10)) as ASCERT_EFFECT, 1 as NAMES_ROW_LEFT_ON_COPY "
+                                  "from RDB$DATABASE")
+                              .arg(f1));
+    const QStringList before = stored();
+    Transaction back(VelDM->cnVel);
+    back.start();
+    openOfflineMerge(db, back, auditID);
+    registered().ImportOfflineDataFromRawFileNew(back, base);
+    const Value notApplied = back.scalar(Sql{
+        "select coalesce(cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_DOC_ASCERTAINMEN_S') as "
+        "integer), 0) + coalesce(cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_DOC_ASCERTS_DAT_S') "
+        "as integer), 0) from RDB$DATABASE"});
+    back.commit();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(notApplied.toInt(), 2);
+}
+
 TEST_F(AscertainmentsReturn, ACompletedEngagementTakesNothingBack)
 {
     section("-u", QString("select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, 'Changed offline' as ASCERTAINMENT, "

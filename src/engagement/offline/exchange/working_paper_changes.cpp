@@ -56,12 +56,16 @@ const std::vector<Macros> kTextViews{
      {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
     {{"view", "VIEW_USER_AD_DOC_TYPE_INFO_S"}, {"columns", "DOCUMENT_TYPE_INFO"}, {"values", ":DOCUMENT_TYPE_INFO"}}};
 
-// On the copy, as its owner.
+// On the copy, as its owner. A new row that names a paper that the copy made, or a tickmark made on one, says so
+// (NAMES_ROW_LEFT_ON_COPY): the paper stays on the copy, as the engagement's copy of the methodology does, and under
+// its key the server may have a paper that a colleague added meanwhile. A changed row came with the engagement and
+// names the server's paper.
+#define PAPER_LEFT_ON_COPY RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID"))
 const Sql kNewFolders{"/* owner */ select distinct FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID "
                       "and CREATEDON is not null and FOLDER_ID is not null order by FOLDER_ID"};
-const Sql kNewStates{
-    "/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS "
-    "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by ITEM_ID"};
+const Sql kNewStates{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, T.FOLDER_ID, T.COMMENT, T.DOCUMENT_NUMBER, "
+                     "" PAPER_LEFT_ON_COPY " from AD_AUDIT_STEP_ITEMS T "
+                     "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID"};
 const Sql kChangedStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER "
                          "from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                          "and MODIFIEDON is not null order by ITEM_ID"};
@@ -69,25 +73,33 @@ const Sql kChangedStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMME
 const std::vector<Macros> kMarks{
     {{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}}, {{"mark", "CHECKED_BY_PARTNER"}}};
 const char* const kMarkFiles[] = {"-completed", "-checked", "-checked_m", "-checked_p"};
-const Sql kChangedMarks{"/* owner */ select ITEM_ID, cast(:AUDIT_ID as bigint) as AUDIT_ID, %mark%, %mark%_ON "
-                        "from OFFLINE_CHANGED_MARKS(:AUDIT_ID) where %mark%_FOUND = 1 order by ITEM_ID",
-                        kMarks};
-const Sql kNewTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID "
-                    "and CREATEDON is not null order by ITEM_ID",
+const Sql kChangedMarks{
+    "/* owner */ select M.ITEM_ID, cast(:AUDIT_ID as bigint) as AUDIT_ID, M.%mark%, M.%mark%_ON, "
+    "" RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
+        "M.ITEM_ID",
+        ":AUDIT_ID")) " "
+                      "from OFFLINE_CHANGED_MARKS(:AUDIT_ID) M where M.%mark%_FOUND = 1 order by M.ITEM_ID",
+    kMarks};
+const Sql kNewTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, " PAPER_LEFT_ON_COPY " from &table T "
+                    "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID",
                     kTextTables};
 const Sql kChangedTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID "
                         "and CREATEDON is null and MODIFIEDON is not null order by ITEM_ID",
                         kTextTables};
 #define TICKMARK_COLUMNS                                                                                               \
     "TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY, MODIFIEDBY as MODIFIED_BY, FOLDER_ID"
-const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
-                        "and CREATEDON is not null order by TICKMARK_ID"};
+const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS
+                        ", " RAW_LEFT_ON_COPY_IF(RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(
+                            "T.TICKMARK_ID", "T.AUDIT_ID")) " from AD_TICKMARKS T where AUDIT_ID = :AUDIT_ID "
+                                                            "and CREATEDON is not null order by TICKMARK_ID"};
 const Sql kChangedTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
                             "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID"};
 const std::vector<Macros> kTickmarkLinks{{{"table", "AD_TICKMARKS_ITEMS"}},
                                          {{"table", "AD_AUDIT_STEP_ITEMS_TICKMARKS"}}};
-const Sql kNewLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from &table where AUDIT_ID = :AUDIT_ID "
-                    "and CREATEDON is not null order by TICKMARK_ID, ITEM_ID",
+const Sql kNewLinks{"/* owner */ select T.TICKMARK_ID, T.AUDIT_ID, T.ITEM_ID, " RAW_LEFT_ON_COPY_IF(
+                        RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID") " or " RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(
+                            "T.TICKMARK_ID", "T.AUDIT_ID")) " from &table T where T.AUDIT_ID = :AUDIT_ID "
+                                                            "and T.CREATEDON is not null order by 1, 3",
                     kTickmarkLinks};
 const Sql kChangedLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from &table where AUDIT_ID = :AUDIT_ID "
                         "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID, ITEM_ID",
@@ -96,15 +108,22 @@ const Sql kChangedLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from 
 const std::vector<Macros> kFileStamps{{{"stamps", "F.CREATEDON is not null"}},
                                       {{"stamps", "F.CREATEDON is null and F.MODIFIEDON is not null"}}};
 const Sql kPaperFiles{"/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
-                      "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED from AD_AUDIT_STEP_ITEMS D "
-                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID "
-                      "where D.AUDIT_ID = :AUDIT_ID and &stamps order by F.FILE_ID",
+                      "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, "
+                      "" RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
+                          "D.ITEM_ID", "D.AUDIT_ID")) " "
+                                                      "from AD_AUDIT_STEP_ITEMS D "
+                                                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID "
+                                                      "where D.AUDIT_ID = :AUDIT_ID and &stamps order by F.FILE_ID",
                       kFileStamps};
-const Sql kTickmarkFiles{"/* owner */ select T.TICKMARK_ID, T.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
-                         "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED from AD_TICKMARKS T "
-                         "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = T.FOLDER_ID "
-                         "where T.AUDIT_ID = :AUDIT_ID and &stamps order by F.FILE_ID",
-                         kFileStamps};
+const Sql kTickmarkFiles{
+    "/* owner */ select T.TICKMARK_ID, T.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
+    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, "
+    "" RAW_LEFT_ON_COPY_IF(RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(
+        "T.TICKMARK_ID", "T.AUDIT_ID")) " "
+                                        "from AD_TICKMARKS T "
+                                        "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = T.FOLDER_ID "
+                                        "where T.AUDIT_ID = :AUDIT_ID and &stamps order by F.FILE_ID",
+    kFileStamps};
 
 // On the server, as the merging member.
 const Sql kMergeState{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
@@ -132,9 +151,10 @@ QString Tr(const char* text)
     return QCoreApplication::translate("TWorkingPaperChanges", text);
 }
 
-/// Calls `onRow` with each row of the file, as it is read; nothing when there is no such file.
+/// Calls `onRow` with each row of the file, as it is read; nothing when there is no such file. With `leftOnCopy`, a row
+/// that the copy marked as naming what it keeps (NAMES_ROW_LEFT_ON_COPY) is left out and counted under it.
 template <class OnRow>
-void ForEachRow(const QString& fileName, OnRow onRow)
+void ForEachRow(Transaction& write, const QString& fileName, const QString& leftOnCopy, OnRow onRow)
 {
     QFile file(fileName);
     if (!file.exists())
@@ -142,8 +162,11 @@ void ForEachRow(const QString& fileName, OnRow onRow)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
     TableFileReader reader(file);
-    while (reader.next())
-        onRow(reader.record());
+    while (reader.next()) {
+        const Record row = reader.record();
+        if (leftOnCopy.isEmpty() || !NamesRowLeftOnCopy(write, row, leftOnCopy))
+            onRow(row);
+    }
 }
 
 /// Runs the statement with its parameters taken from `fixed`, else from the row's column of the same name, else null.
@@ -161,10 +184,11 @@ void Run(Query& statement, const Record& row, const Record& fixed)
     }
 }
 
-void Apply(Transaction& write, const SqlText& sql, const QString& fileName, const Record& fixed)
+void Apply(Transaction& write, const SqlText& sql, const QString& fileName, const Record& fixed,
+           const QString& leftOnCopy)
 {
     Query statement(write, sql);
-    ForEachRow(fileName, [&](const Record& row) { Run(statement, row, fixed); });
+    ForEachRow(write, fileName, leftOnCopy, [&](const Record& row) { Run(statement, row, fixed); });
 }
 
 } // namespace
@@ -205,40 +229,42 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
         // has none, is paired with the copy's. A row without a folder has nothing to pair.
         Query state(write, kMergeState);
         Query folder(write, kMergeFolder);
-        ForEachRow(base + "-i", [&](const Record& row) {
+        ForEachRow(write, base + "-i", "AD_AUDIT_STEP_ITEMS", [&](const Record& row) {
             Run(state, row, audit);
             if (!row["FOLDER_ID"].isNull())
                 Run(folder, row, audit);
         });
     }
     for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
-        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-i", audit);
+        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-i", audit, kTextTables[text][0].second);
 
     // A tickmark is made again on the paper it was made on, under the server's key, which its links and files follow.
     std::map<qint64, Value> paperOf;
-    ForEachRow(base + "-sitm-i",
+    ForEachRow(write, base + "-sitm-i", {},
                [&](const Record& row) { paperOf.try_emplace(row["TICKMARK_ID"].toInt64(), row["ITEM_ID"]); });
     {
         Query tickmark(write, kMergeNewTickmark);
-        ForEachRow(base + "-tm-i", [&](const Record& row) {
+        ForEachRow(write, base + "-tm-i", "AD_TICKMARKS", [&](const Record& row) {
             const auto paper = paperOf.find(row["TICKMARK_ID"].toInt64());
             Run(tickmark, row, Record{audit}.set("ITEM_ID", paper == paperOf.end() ? Value() : paper->second));
         });
     }
-    Apply(write, kMergeLink, base + "-tm-wp-i", Record{audit}.set("IS_DELETE", 0));
-    Apply(write, kMergeFile, base + "-files-i", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 0));
-    Apply(write, kMergeFile, base + "-tm-files-i", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0));
+    Apply(write, kMergeLink, base + "-tm-wp-i", Record{audit}.set("IS_DELETE", 0), "AD_TICKMARKS_ITEMS");
+    Apply(write, kMergeFile, base + "-files-i", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 0),
+          "AD_ATTACHMENT_FILES");
+    Apply(write, kMergeFile, base + "-tm-files-i", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0),
+          "AD_ATTACHMENT_FILES");
 }
 
 void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
-    Apply(write, kMergeState, base + "-u", audit);
+    Apply(write, kMergeState, base + "-u", audit, {});
     for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
-        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-u", audit);
-    Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0));
-    Apply(write, kMergeFile, base + "-files-u", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 1));
-    Apply(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1));
+        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-u", audit, {});
+    Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0), {});
+    Apply(write, kMergeFile, base + "-files-u", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 1), {});
+    Apply(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1), {});
 }
 
 void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 auditID, const QString& base)
@@ -249,7 +275,7 @@ void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 
         // return brought may be another tickmark's on the server.
         Query tickmark(write, kMergeTickmark);
         const Record deleting = Record{audit}.set("IS_DELETE", 1);
-        ForEachRow(base + "-tm-d", [&](const Record& row) {
+        ForEachRow(write, base + "-tm-d", {}, [&](const Record& row) {
             const Value* made = row.find(u"MADE_OFFLINE");
             if (made && made->toInt() == 1 && write.scalar(kKnownTickmark, row).isNull())
                 return;
@@ -261,7 +287,7 @@ void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 
         // returns, it never reached the server, whose link of the same tickmark and paper is a colleague's.
         Query link(write, kMergeLink);
         const Record deleting = Record{audit}.set("IS_DELETE", 1);
-        ForEachRow(base + "-tm-wp-d", [&](const Record& row) {
+        ForEachRow(write, base + "-tm-wp-d", {}, [&](const Record& row) {
             const Value* made = row.find(u"MADE_OFFLINE");
             if (made && made->toInt() == 1) {
                 const qint64 tickmark = PairedID(write, row["TICKMARK_ID"].toInt64(), "AD_TICKMARKS");
@@ -280,8 +306,8 @@ void ImportOfflineWorkingPaperDataFromRawFileState(Transaction& write, qint64 au
     for (int mark = 0; mark < 4; ++mark) {
         const QString column = kMarks[mark][0].second;
         Query statement(write, kMergeMark.variant(mark));
-        ForEachRow(base + kMarkFiles[mark], [&](const Record& row) {
-            if (row[column].toInt64() == 1)
+        ForEachRow(write, base + kMarkFiles[mark], {}, [&](const Record& row) {
+            if (row[column].toInt64() == 1 && !NamesRowLeftOnCopy(write, row, "AD_AUDIT_STEP_ITEMS_MARKS"))
                 Run(statement, row, audit);
         });
     }

@@ -9,33 +9,48 @@ namespace quenley {
 namespace {
 
 // On the copy, as its owner: what was made there ("-i", CREATEDON set) and what was there before and changed
-// ("-u", only MODIFIEDON set). A row keeps its folder either way, for the files attached to it there.
+// ("-u", only MODIFIEDON set). A row keeps its folder either way, for the files attached to it there. A row of a
+// question, a procedure or a paper that the copy made says so (NAMES_ROW_LEFT_ON_COPY): those stay on the copy, as the
+// engagement's copy of the methodology does, and under their key the server may have a colleague's.
+#define QUESTION_LEFT_ON_COPY(ROW) RAW_LEFT_ON_COPY_IF(RAW_QUESTION_MADE_ON_COPY(ROW ".ITEM_ID", ROW ".AUDIT_ID"))
+#define PROCEDURE_LEFT_ON_COPY(ROW) RAW_LEFT_ON_COPY_IF(RAW_PROCEDURE_MADE_ON_COPY(ROW ".ITEM_ID", ROW ".AUDIT_ID"))
+#define PAPER_LEFT_ON_COPY(ROW) RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(ROW ".ITEM_ID", ROW ".AUDIT_ID"))
 const std::vector<Macros> kKindTables{
-    {{"table", "AD_IT_CHECKLIST_ITEMS"}, {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"}},
-    {{"table", "AD_IT_PROGRAM_ITEMS"}, {"columns", "ITEM_NOTE, FOLDER_ID"}},
-    {{"table", "AD_IT_DOCUMENT_DETAILS"}, {"columns", "DOCUMENT_DATA"}},
-    {{"table", "AD_IT_SPREADSHEET_DETAILS"}, {"columns", "SPREADSHEET_DATA, SPREADSHEET_SIZE"}},
-    {{"table", "AD_IT_HTML_DETAILS"}, {"columns", "HTML_DATA"}},
-    {{"table", "AD_IT_QUESTIONNAIRE_DETAILS"}, {"columns", "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE"}},
-    {{"table", "AD_IT_LEADSCHEDULE_DETAILS"}, {"columns", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL"}},
-    {{"table", "AS_IT_FILE_DETAILS"}, {"columns", "FILE_DATA"}},
+    {{"table", "AD_IT_CHECKLIST_ITEMS"},
+     {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"},
+     {"left", QUESTION_LEFT_ON_COPY("T")}},
+    {{"table", "AD_IT_PROGRAM_ITEMS"}, {"columns", "ITEM_NOTE, FOLDER_ID"}, {"left", PROCEDURE_LEFT_ON_COPY("T")}},
+    {{"table", "AD_IT_DOCUMENT_DETAILS"}, {"columns", "DOCUMENT_DATA"}, {"left", PAPER_LEFT_ON_COPY("T")}},
+    {{"table", "AD_IT_SPREADSHEET_DETAILS"},
+     {"columns", "SPREADSHEET_DATA, SPREADSHEET_SIZE"},
+     {"left", PAPER_LEFT_ON_COPY("T")}},
+    {{"table", "AD_IT_HTML_DETAILS"}, {"columns", "HTML_DATA"}, {"left", PAPER_LEFT_ON_COPY("T")}},
+    {{"table", "AD_IT_QUESTIONNAIRE_DETAILS"},
+     {"columns", "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE"},
+     {"left", PAPER_LEFT_ON_COPY("T")}},
+    {{"table", "AD_IT_LEADSCHEDULE_DETAILS"},
+     {"columns", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL"},
+     {"left", PAPER_LEFT_ON_COPY("T")}},
+    {{"table", "AS_IT_FILE_DETAILS"}, {"columns", "FILE_DATA"}, {"left", PAPER_LEFT_ON_COPY("T")}},
 };
 enum { kChecklist, kProgram, kDocument, kSpreadsheet, kHtml, kQuestionnaire, kLeadSchedule, kFile };
 const std::vector<Macros> kMade{{{"made", "CREATEDON is not null"}},
                                 {{"made", "CREATEDON is null and MODIFIEDON is not null"}}};
 const Sql kChangedRows{
-    "/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID and &made "
-    "order by ITEM_ID",
+    "/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &left from &table T where T.AUDIT_ID = :AUDIT_ID and &made "
+    "order by T.ITEM_ID",
     combine(kKindTables, kMade)};
 const Sql kChangedFiles{
     "/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
-    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED from &table D "
+    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &left from &table D "
     "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID where D.AUDIT_ID = :AUDIT_ID and F.&made "
     "order by F.FILE_ID",
-    combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}}, {{"table", "AD_IT_PROGRAM_ITEMS"}}},
+    combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}, {"left", QUESTION_LEFT_ON_COPY("D")}},
+             {{"table", "AD_IT_PROGRAM_ITEMS"}, {"left", PROCEDURE_LEFT_ON_COPY("D")}}},
             {{{"made", "CREATEDON is not null"}}, {{"made", "CREATEDON is null and F.MODIFIEDON is not null"}}})};
-const Sql kNewCellTickmarks{"/* owner */ select TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, ACCOUNT_VALUE "
-                            "from AD_IT_LEADSCHEDULE_TICKMARKS where AUDIT_ID = :AUDIT_ID and CREATEDON is not null"};
+const Sql kNewCellTickmarks{"/* owner */ select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE, "
+                            "" PAPER_LEFT_ON_COPY("T") " from AD_IT_LEADSCHEDULE_TICKMARKS T "
+                                                       "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null"};
 
 // On the server, inside the return's transaction, through the views that skip what the member may not change.
 const Sql kPutDetail{
@@ -53,6 +68,11 @@ const Sql kPutDetail{
       {"columns", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL"},
       {"values", ":LS_DATA, :LS_TYPE, :LS_REPORT_LEVEL"}}}};
 enum { kPutDocument, kPutSpreadsheet, kPutHtml, kPutQuestionnaire, kPutLeadSchedule };
+// The views of kPutDetail and kPutElement in their order, under which a row that is not applied is counted.
+const char* const kDetailViews[] = {"VIEW_USER_AD_IT_DOC_DETAILS_S", "VIEW_USER_AD_IT_SPREADSH_DET_S",
+                                    "VIEW_USER_AD_IT_HTML_DETAILS_S", "VIEW_USER_AD_IT_QUESTNAIR_DET_S",
+                                    "VIEW_USER_AD_IT_LS_DETAILS_S"};
+const char* const kElementViews[] = {"VIEW_USER_AD_IT_CHECKLIST_IT_S", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"};
 const Sql kPutFileDocument{"update VIEW_USER_AD_IT_FILE_DETAILS_S set FILE_DATA = :FILE_DATA "
                            "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kPutCellTickmark{"insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
@@ -117,9 +137,11 @@ TRawFileFamily ElementChanges(const char* kind, int table)
             [kind, table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
                 const Params mapping{{"KIND", kind}, {"AUDIT_ID", engagement.AuditID()}};
                 ApplyRawSection(write, kMapElementFolder, base + "-i", mapping);
-                ApplyRawSection(write, kPutElement.variant(table), base + "-i", Engagement(engagement));
+                ApplyRawSection(write, kPutElement.variant(table), base + "-i", Engagement(engagement),
+                                kElementViews[table]);
                 ApplyRawSection(write, kMapElementFolder, base + "-u", mapping);
-                ApplyRawSection(write, kPutElementFile.variant(table), base + "-files-i", Engagement(engagement));
+                ApplyRawSection(write, kPutElementFile.variant(table), base + "-files-i", Engagement(engagement),
+                                "AD_ATTACHMENT_FILES");
             },
         .ImportUpdated =
             [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
@@ -143,10 +165,12 @@ TRawFileFamily DetailChanges(const char* kind, int table, int put)
                 },
             .ImportNew =
                 [table, put](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
-                    ApplyRawSection(write, kPutDetail.variant(put), base + "-i", Engagement(engagement));
+                    ApplyRawSection(write, kPutDetail.variant(put), base + "-i", Engagement(engagement),
+                                    kDetailViews[put]);
                     // A tickmark put offline on a cell of a schedule that was there before comes too.
                     if (table == kLeadSchedule)
-                        ApplyRawSection(write, kPutCellTickmark, base + "-tm-i", Engagement(engagement));
+                        ApplyRawSection(write, kPutCellTickmark, base + "-tm-i", Engagement(engagement),
+                                        "VIEW_USER_AD_IT_LS_TICKMARKS_S");
                 },
             .ImportUpdated =
                 [put](IAuditDataMethod& engagement, Transaction& write, const QString& base) {

@@ -78,24 +78,34 @@ const TOfflineTable kTables[] = {{"", "AD_ADJUSTMENTS", {"ADJUSTMENT_ID", "AUDIT
 constexpr int kInfoTable = 4;
 
 // The tables of kTables in its order, read as the offline copy's owner: rows made there carry their creation stamp,
-// those that came with the engagement and were changed there only their change stamp. An error on a statement line
-// that the copy made says so (NAMES_ROW_LEFT_ON_COPY): the line stays on the copy, and under its key the server may
-// have a colleague's.
+// those that came with the engagement and were changed there only their change stamp. A row on a statement line or a
+// paper that the copy made says so (NAMES_ROW_LEFT_ON_COPY), and so does an entry of an adjustment on such a paper:
+// the line and the paper stay on the copy, and under their key the server may have a colleague's.
+#define ON_PAPER_MADE_ON_COPY RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID")
+#define ON_LINE_OR_PAPER_MADE_ON_COPY(TABLE, LINE_ID)                                                                  \
+    "iif(" RAW_MADE_ON_COPY(TABLE, "ITEM_ID", "T." LINE_ID, "T.AUDIT_ID") " or " ON_PAPER_MADE_ON_COPY ", 1, 0)"
 const std::vector<Macros> kOfflineVariants{
-    {{"columns", ADJUSTMENT_COLUMNS}, {"table", "AD_ADJUSTMENTS"}, {"key", "ADJUSTMENT_ID"}, {"left", "0"}},
+    {{"columns", ADJUSTMENT_COLUMNS},
+     {"table", "AD_ADJUSTMENTS"},
+     {"key", "ADJUSTMENT_ID"},
+     {"left", "iif(" ON_PAPER_MADE_ON_COPY ", 1, 0)"}},
     {{"columns", ENTRY_COLUMNS},
      {"table", "AD_ADJUSTMENT_ENTRIES"},
      {"key", "ADJUSTMENT_ID, ENTRY_NO, ENTRY_ID"},
-     {"left", "0"}},
+     {"left", "iif(exists (select 1 from AD_ADJUSTMENTS A where A.ADJUSTMENT_ID = T.ADJUSTMENT_ID "
+              "and A.AUDIT_ID = T.AUDIT_ID and " RAW_PAPER_MADE_ON_COPY("A.ITEM_ID", "A.AUDIT_ID") "), 1, 0)"}},
     {{"columns", LINE_ERROR_COLUMNS("ACCOUNTITEM_ID")},
      {"table", "AD_ACCOUNTITEM_ERRORS"},
      {"key", "ERROR_ID"},
-     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID", "ACCOUNTITEM_ID")}},
+     {"left", ON_LINE_OR_PAPER_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ACCOUNTITEM_ID")}},
     {{"columns", LINE_ERROR_COLUMNS("ACCOUNTISITEM_ID")},
      {"table", "AD_INCOMESTATEMENT_ERRORS"},
      {"key", "ERROR_ID"},
-     {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID", "ACCOUNTISITEM_ID")}},
-    {{"columns", INFO_COLUMNS}, {"table", "AD_DOCUMENT_INFOERRORS"}, {"key", "ITEM_ID"}, {"left", "0"}}};
+     {"left", ON_LINE_OR_PAPER_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ACCOUNTISITEM_ID")}},
+    {{"columns", INFO_COLUMNS},
+     {"table", "AD_DOCUMENT_INFOERRORS"},
+     {"key", "ITEM_ID"},
+     {"left", "iif(" ON_PAPER_MADE_ON_COPY ", 1, 0)"}}};
 const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
@@ -174,6 +184,8 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     {
         Query insert(write, kApplyAdjustment);
         for (Record row : ReadRawSection(base + "-i")) {
+            if (NamesRowLeftOnCopy(write, row, kViews[kAdjustments]))
+                continue;
             // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
             // deleted where a colleague deleted it meanwhile.
             row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
@@ -187,6 +199,8 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
         for (Record row : ReadRawSection(base + "-entries-i")) {
+            if (NamesRowLeftOnCopy(write, row, kViews[kEntries]))
+                continue;
             row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
             row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
             ApplyNewReturnedRow(write, insert, kUpdateEntry, row, "ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", audit,
@@ -209,7 +223,8 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
                               .Counted = kViews[kInfoTable]};
     Query put(write, kPutInfoError);
     for (Record row : ReadRawSection(base + "-info-i"))
-        ApplyReturnedRow(write, info, put, row.set("AUDIT_ID", audit));
+        if (!NamesRowLeftOnCopy(write, row, kViews[kInfoTable]))
+            ApplyReturnedRow(write, info, put, row.set("AUDIT_ID", audit));
 }
 
 void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)

@@ -48,17 +48,24 @@ const Sql kFullDetails{"select " DETAIL_COLUMNS
                        " from VIEW_USER_AD_DOC_ASCERTS_DAT_S where AUDIT_ID = :AUDIT_ID order by DATA_ID"};
 
 // Read as the offline copy's owner: rows made there carry their creation stamp, those that came with the engagement and
-// were changed there only their change stamp.
-const Sql kCreatedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
-                           " from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                           "order by ASCERTAINMENT_ID"};
+// were changed there only their change stamp. A new finding on a paper that the copy made says so, and so do its
+// details (NAMES_ROW_LEFT_ON_COPY): the paper stays on the copy, and under its key the server may have a colleague's.
+const Sql kCreatedFindings{
+    "/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS ", " RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
+        "T.ITEM_ID",
+        "T.AUDIT_ID")) " from AD_DOCUMENT_ASCERTAINMENTS T where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                       "order by ASCERTAINMENT_ID"};
 const Sql kChangedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
                            " from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                            "and MODIFIEDON is not null order by ASCERTAINMENT_ID"};
-const Sql kCreatedDetails{"/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
-                          "D.ASCERT_REASON, D.ASCERT_EFFECT from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
-                          "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
-                          "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is not null order by D.DATA_ID"};
+const Sql kCreatedDetails{
+    "/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
+    "D.ASCERT_REASON, D.ASCERT_EFFECT, "
+    "" RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
+        "A.ITEM_ID", "A.AUDIT_ID")) " "
+                                    "from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+                                    "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
+                                    "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is not null order by D.DATA_ID"};
 const Sql kChangedDetails{"/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
                           "D.ASCERT_REASON, D.ASCERT_EFFECT from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
                           "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
@@ -175,6 +182,8 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         // colleague deleted it meanwhile.
         Query insert(write, kInsertFinding);
         for (Record row : findings) {
+            if (NamesRowLeftOnCopy(write, row, kFindingsView))
+                continue;
             ApplyNewReturnedRow(write, insert, kUpdateFinding, Completed(row), "ASCERTAINMENT_ID", kFindingsObject,
                                 audit, kFindingsView);
         }
@@ -184,6 +193,8 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
         return;
     Query insert(write, kInsertDetail);
     for (Record row : ReadRawSection(base + "-details-i")) {
+        if (NamesRowLeftOnCopy(write, row, kDetailsView))
+            continue;
         row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
         ApplyNewReturnedRow(write, insert, kUpdateDetail, row, "DATA_ID", kDetailsObject, audit, kDetailsView);
     }

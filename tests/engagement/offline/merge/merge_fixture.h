@@ -82,8 +82,12 @@ protected:
                       "values ('SYSDBA', :E, 0) matching (EMPLOYEE_ACCOUNT)",
                       {{"E", anna}});
         copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        // The engagement's copy of the methodology too, as the installation leaves it: what the copy adds there has
+        // its creation stamp.
         for (const char* table : {"AD_AUDIT_STEP_ITEMS", "AD_DOCUMENT_NOTES", "AD_TICKMARKS", "AD_TICKMARKS_ITEMS",
-                                  "AD_AUDIT_STEP_ITEMS_TICKMARKS", "AD_ATTACHMENT_FILES", "AD_ATTACHMENT_FOLDERS"})
+                                  "AD_AUDIT_STEP_ITEMS_TICKMARKS", "AD_ATTACHMENT_FILES", "AD_ATTACHMENT_FOLDERS",
+                                  "AS_AUDIT_STEPS", "AS_AUDIT_STEP_ITEMS", "AS_IT_CHECKLIST_ITEMS",
+                                  "AS_IT_PROGRAM_ITEMS", "AD_IT_CHECKLIST_ITEMS", "AD_IT_PROGRAM_ITEMS"})
             copy->execute(QString("update %1 set CREATEDON = null, MODIFIEDON = null").arg(table));
         copy->execute("delete from IBE$LOG_TABLES");
         for (const char* generator :

@@ -1,6 +1,7 @@
 #include "merge_fixture.h"
 
 #include "core/database/raw_sections.h"
+#include "engagement/offline/raw/working_papers.h"
 #include "platform/data/errors.h"
 
 #include "methodology/xml/offline_engagements.h"
@@ -656,6 +657,94 @@ TEST_F(OfflineMerge, TheListsNameEachPreparedEngagementOnceAndOnlyWhatIsThere)
     EXPECT_EQ(serverWork(), before);
     EXPECT_EQ(LoadOfflineEngagements(listFile()).Count(), 1) << "a skipped engagement stays in the package's list";
     EXPECT_FALSE(QFile::exists(offline.filePath("return.xml"))) << "the package is no longer offered";
+}
+
+// Anna adds to the engagement's approach on her copy a checklist with a question, a document and a procedure of B11,
+// and works on them. They stay on the copy, as the approach does, and under their keys the server has a checklist, a
+// document, a question and a procedure that Ben added meanwhile. Nothing of her work on hers lands on Ben's: her
+// comment and completion, note, file, tickmark with its link and file, answer with its file, step result and document
+// are told as not applied, and her note on a paper that came with the engagement comes back.
+TEST_F(OfflineMerge, WorkOnPapersAndLinesThatTheCopyAddedLeavesAColleaguesOfTheSameKeysAlone)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qint64 kChecklist = 990101, kDocument = 990102, kQuestion = 990201, kProcedure = 990301;
+    const Params keys{{"A", auditID},    {"S", sectionID("B.1")}, {"B11", b11},     {"B12", b12},
+                      {"P", kChecklist}, {"D", kDocument},        {"Q", kQuestion}, {"R", kProcedure}};
+    for (const auto& [on, who] : {std::pair{copy.get(), "Anna's"}, {&db, "Ben's"}}) {
+        Params named = keys;
+        named.set("W", who);
+        for (const char* sql :
+             {"insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+              "values (:P, :A, :S, 90, 'sitChecklist', 'B19', :W)",
+              "insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+              "values (:D, :A, :S, 91, 'sitDocument', 'B18', :W)",
+              "insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+              "values (:Q, :A, :P, 0, :W)",
+              "insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+              "values (:R, :A, :B11, 99, :W)"})
+            on->execute(sql, named);
+    }
+    const Params onChecklist{{"I", kChecklist}, {"A", auditID}};
+    copy->execute("insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, COMPLETED, COMPLETED_ON) "
+                  "values (:I, :A, 'Anna''s', 1, '2026-12-02 10:00')",
+                  onChecklist);
+    for (const auto& [paper, note] : {std::pair{kChecklist, "Anna's"}, {b12, "Anna's on B12"}})
+        copy->execute("insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, :N)",
+                      {{"I", paper}, {"A", auditID}, {"N", note}});
+    copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                  "select FOLDER_ID, 'annas.txt', :D from GET_FOLDER_ID_STEP_ITEM(:I, :A)",
+                  {{"I", kChecklist}, {"A", auditID}, {"D", CompressStream("annas")}});
+    const Value tickmark = copy->scalar(
+        "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '◊', 'Anna''s')", onChecklist);
+    copy->execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                  {{"T", tickmark}, {"A", auditID}, {"I", b12}});
+    copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                  "select FOLDER_ID, 'tickmark.txt', :D from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                  {{"T", tickmark}, {"A", auditID}, {"D", CompressStream("tickmark")}});
+    copy->execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) "
+                  "values (:Q, :A, 1, 'Anna''s') matching (ITEM_ID, AUDIT_ID)",
+                  keys);
+    copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                  "select FOLDER_ID, 'answer.txt', :D from GET_FOLDER_ID_CHECKLIST_ITEM(:Q, :A)",
+                  {{"Q", kQuestion}, {"A", auditID}, {"D", CompressStream("answer")}});
+    copy->execute("update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) values (:R, :A, 'Anna''s') "
+                  "matching (ITEM_ID, AUDIT_ID)",
+                  keys);
+    copy->execute("update or insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
+                  "values (:D, :A, 'Anna''s') matching (ITEM_ID, AUDIT_ID)",
+                  keys);
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    // What the server holds on Ben's papers and lines, and anywhere of Anna's tickmark.
+    EXPECT_EQ(db.rows("select 'state', coalesce(COMMENT, '') || '/' || coalesce(COMPLETED, 0) from AD_AUDIT_STEP_ITEMS "
+                      "where AUDIT_ID = :A and ITEM_ID in (:P, :D) "
+                      "union all select 'note', DOCUMENT_NOTE from AD_DOCUMENT_NOTES "
+                      "where AUDIT_ID = :A and ITEM_ID in (:P, :D, :B12) "
+                      "union all select 'file', F.FILE_NAME from AD_AUDIT_STEP_ITEMS S "
+                      "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = S.FOLDER_ID "
+                      "where S.AUDIT_ID = :A and S.ITEM_ID in (:P, :D) "
+                      "union all select 'tickmark', T.TICKMARK_TEXT from AD_TICKMARKS T "
+                      "where T.AUDIT_ID = :A and T.TICKMARK_TEXT = 'Anna''s' "
+                      "union all select 'answer', coalesce(ITEM_VALUE, -1) || ' ' || coalesce(ITEM_NOTE, '') || ' ' || "
+                      "coalesce((select list(F.FILE_NAME) from AD_ATTACHMENT_FILES F where F.FOLDER_ID = L.FOLDER_ID), "
+                      "'') from AD_IT_CHECKLIST_ITEMS L where L.AUDIT_ID = :A and L.ITEM_ID = :Q "
+                      "union all select 'step', ITEM_NOTE from AD_IT_PROGRAM_ITEMS "
+                      "where AUDIT_ID = :A and ITEM_ID = :R "
+                      "union all select 'document', iif(DOCUMENT_DATA is null, '', 'stored') "
+                      "from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A and ITEM_ID = :D "
+                      "order by 1, 2",
+                      keys),
+              QStringList{"note|Anna's on B12"});
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Attached files", 3},
+                                         {"Comments and numbers of working papers", 1},
+                                         {"Completion and review marks", 1},
+                                         {"Contents of working papers", 3},
+                                         {"Links of tickmarks", 1},
+                                         {"Texts of working papers", 1},
+                                         {"Tickmarks", 1}}));
 }
 
 } // namespace

@@ -69,7 +69,8 @@ void copyMethodologyCopy(TestDatabase& from, TestDatabase& to, qint64 auditID)
             from,
             "select trim(F.RDB$FIELD_NAME) from RDB$RELATION_FIELDS F join RDB$FIELDS T on T.RDB$FIELD_NAME = "
             "F.RDB$FIELD_SOURCE where F.RDB$RELATION_NAME = :T and T.RDB$COMPUTED_BLR is null "
-            "order by F.RDB$FIELD_POSITION",
+            // Without the stamps, as the installation leaves them: what the copy adds there has its own.
+            "and F.RDB$FIELD_NAME not in ('CREATEDON', 'MODIFIEDON') order by F.RDB$FIELD_POSITION",
             {{"T", table}});
         const QStringList keys = firstColumn(
             from,

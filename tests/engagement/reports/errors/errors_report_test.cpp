@@ -486,6 +486,50 @@ TEST_F(ErrorsReport, AnErrorOnALineThatTheCopyAddedLeavesAColleaguesLineOfTheSam
     EXPECT_EQ(notApplied.orElse(0).toInt(), 2);
 }
 
+// An adjustment with its entry, and a paper's difference, on a paper that the copy added to the engagement's approach
+// name the paper by the copy's key, which on the server is a paper that a colleague added meanwhile (here B11): they
+// are counted as not applied rather than written onto it.
+TEST_F(ErrorsReport, AnAdjustmentOrDifferenceOnAPaperThatTheCopyAddedLeavesAColleaguesPaperOfTheSameKeyAlone)
+{
+    const QString base = folder.filePath("Adjustments");
+    const auto marked = [](const QStringList& names) {
+        std::vector<ColumnInfo> columns = Columns(names);
+        columns.push_back({.name = "NAMES_ROW_LEFT_ON_COPY", .type = FieldType::Integer});
+        return columns;
+    };
+    writeSection(
+        base + "-i",
+        marked({"ADJUSTMENT_ID", "AUDIT_ID", "ITEM_ID", "ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE",
+                "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"}),
+        {{900001, 0, paperID, 0, 0, "On the copy's paper", Decimal(0), Decimal(0), 0,
+          db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
+                    {{"A", auditID}}),
+          1}});
+    writeSection(base + "-entries-i",
+                 marked({"ENTRY_ID", "AUDIT_ID", "ADJUSTMENT_ID", "ACCOUNT_ID", "ENTRY_NO", "ENTRY_OB_DR",
+                         "ENTRY_OB_CR", "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"}),
+                 {{900001, 0, misstatement, account, 1, Decimal(0), Decimal(0), Decimal(0), Decimal(0),
+                   Amount("123.45"), Decimal(0), 1}});
+    writeSection(base + "-info-i", marked({"ITEM_ID", "AUDIT_ID", "INFOERROR", "INFOERROR_FIXED"}),
+                 {{paperID, 0, "On the copy's paper", 0, 1}});
+    const QString stored =
+        "select 'adjustment', ADJUSTMENT_NOTE from AD_ADJUSTMENTS where AUDIT_ID = :A "
+        "union all select 'entry', ENTRY_CB_DR from AD_ADJUSTMENT_ENTRIES where AUDIT_ID = :A "
+        "union all select 'difference', INFOERROR from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A order by 1, 2";
+    const QStringList before = db.rows(stored, {{"A", auditID}});
+    Transaction back(VelDM->cnVel);
+    openOfflineMerge(db, back, auditID);
+    report().ImportOfflineDataFromRawFileNew(back, base);
+    const Value notApplied = back.scalar(Sql{
+        "select coalesce(cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_ADJUSTMENTS_S') as integer), "
+        "0) + coalesce(cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_ADJUSTMENT_ENTR_S') as integer), "
+        "0) + coalesce(cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:VIEW_USER_AD_DOC_INFOERRORS_S') as integer), "
+        "0) from RDB$DATABASE"});
+    back.commit();
+    EXPECT_EQ(db.rows(stored, {{"A", auditID}}), before);
+    EXPECT_EQ(notApplied.toInt(), 3);
+}
+
 // A line made offline on an entry that the server had keeps to that entry. Lines that come back without the entries'
 // file cannot tell an entry made offline from one of the server under the same key, so none of them is written:
 // here the line names the key of another entry of the engagement, which must not gain it.
