@@ -15,6 +15,7 @@
 #include <QSaveFile>
 
 #include <map>
+#include <set>
 
 namespace quenley {
 namespace {
@@ -239,21 +240,46 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
         Apply(write, kMergeText.variant(text), base + kTexts[text] + "-i", audit, kTextTables[text][0].second);
 
     // A tickmark is made again on the paper it was made on, under the server's key, which its links and files follow.
+    // One that the server did not make, nor an earlier return bring, stays on the copy: its key is the copy's and may
+    // be a colleague's tickmark on the server, so its links and files are left out too.
     std::map<qint64, Value> paperOf;
     ForEachRow(write, base + "-sitm-i", {},
                [&](const Record& row) { paperOf.try_emplace(row["TICKMARK_ID"].toInt64(), row["ITEM_ID"]); });
+    std::set<qint64> leftOut;
     {
         Query tickmark(write, kMergeNewTickmark);
-        ForEachRow(write, base + "-tm-i", "AD_TICKMARKS", [&](const Record& row) {
+        ForEachRow(write, base + "-tm-i", {}, [&](const Record& row) {
             const auto paper = paperOf.find(row["TICKMARK_ID"].toInt64());
-            Run(tickmark, row, Record{audit}.set("ITEM_ID", paper == paperOf.end() ? Value() : paper->second));
+            if (!NamesRowLeftOnCopy(write, row, "AD_TICKMARKS"))
+                Run(tickmark, row, Record{audit}.set("ITEM_ID", paper == paperOf.end() ? Value() : paper->second));
+            if (write.scalar(kKnownTickmark, row).isNull())
+                leftOut.insert(row["TICKMARK_ID"].toInt64());
         });
     }
-    Apply(write, kMergeLink, base + "-tm-wp-i", Record{audit}.set("IS_DELETE", 0), "AD_TICKMARKS_ITEMS");
+    const auto ofTickmarkLeftOut = [&](const Record& row, const QString& counted) {
+        if (!leftOut.contains(row["TICKMARK_ID"].toInt64()))
+            return false;
+        CountNotApplied(write, counted);
+        return true;
+    };
+    {
+        Query link(write, kMergeLink);
+        const Record adding = Record{audit}.set("IS_DELETE", 0);
+        ForEachRow(write, base + "-tm-wp-i", "AD_TICKMARKS_ITEMS", [&](const Record& row) {
+            if (!ofTickmarkLeftOut(row, "AD_TICKMARKS_ITEMS"))
+                Run(link, row, adding);
+        });
+    }
     Apply(write, kMergeFile, base + "-files-i", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 0),
           "AD_ATTACHMENT_FILES");
-    Apply(write, kMergeFile, base + "-tm-files-i", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0),
-          "AD_ATTACHMENT_FILES");
+    {
+        Query file(write, kMergeFile);
+        const Record adding = Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0);
+        ForEachRow(write, base + "-tm-files-i", "AD_ATTACHMENT_FILES", [&](const Record& row) {
+            if (!ofTickmarkLeftOut(row, "AD_ATTACHMENT_FILES"))
+                Run(file, row, adding);
+        });
+    }
 }
 
 void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 auditID, const QString& base)

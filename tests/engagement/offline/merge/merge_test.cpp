@@ -747,5 +747,40 @@ TEST_F(OfflineMerge, WorkOnPapersAndLinesThatTheCopyAddedLeavesAColleaguesOfTheS
                                          {"Tickmarks", 1}}));
 }
 
+// Anna puts on her copy a tickmark of a symbol that she added to the copy's list there, which does not come back, and
+// links it to B21 with a file. The server makes no such tickmark, and under the key that the copy drew it has Ben's
+// tickmark, made meanwhile: Anna's link and file are told as not applied rather than given to Ben's tickmark.
+TEST_F(OfflineMerge, TheLinksAndFilesOfATickmarkThatTheServerDidNotMakeLeaveAColleaguesOfTheSameKeyAlone)
+{
+    db.execute("alter sequence GEN_AD_TICKMARKS_ID restart with 900000");
+    copy->execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+                  "values ('★', 'Starred', 'Starred')");
+    const qint64 annas =
+        copy->scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '★', 'Anna''s')",
+                     {{"I", b11}, {"A", auditID}})
+            .toInt64();
+    copy->execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                  {{"T", annas}, {"A", auditID}, {"I", b21}});
+    copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                  "select FOLDER_ID, 'starred.txt', :D from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                  {{"T", annas}, {"A", auditID}, {"D", CompressStream("starred")}});
+    Connection ben(db.options("BEN"));
+    const qint64 bens = ben.defaultTransaction()
+                            .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', "
+                                        "'Ben''s')"},
+                                    {{"I", b12}, {"A", auditID}})
+                            .toInt64();
+    ben.defaultTransaction().commit();
+    ASSERT_EQ(bens, annas);
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_THAT(serverWork().filter("tickmark"),
+                testing::UnorderedElementsAre("tickmark ✓ Old|<null>|<null>", "tickmark ✓ Ben's|<null>|<null>"));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Attached files", 1}, {"Links of tickmarks", 1}, {"Tickmarks", 1}}));
+}
+
 } // namespace
 } // namespace quenley::test
