@@ -443,16 +443,17 @@ begin
 end
 
 -- The guard of a table of lines (LINE_TYPE as for CHECK_CAN_CHANGE_LINE_CONTENT) by the lines' own sign-off: a
--- deletion asks for the branch it takes, a change of CONTENT, a condition on the old and new rows, for the line. The
--- line's place (its parent and number) moves as the paper's does, and its rules keep to their own guard.
-@macro guard_signed_lines(TRIGGER, TABLE, LINE_TYPE, CONTENT)
+-- deletion asks for the branch it takes, and so does a change of BRANCH, a condition on the old and new rows that
+-- decides whether the lines below are on; a change of CONTENT asks for the line. The line's number moves as the
+-- paper's place does, and its rules keep to their own guard.
+@macro guard_signed_lines(TRIGGER, TABLE, LINE_TYPE, CONTENT, BRANCH)
 @offline suspended
 create trigger ${TRIGGER} for ${TABLE} before update or delete position 6
 as
 begin
     if (AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 1) then
         exit;
-    if (deleting) then
+    if (deleting or ${BRANCH}) then
         execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(old.AUDIT_ID, ${LINE_TYPE}, old.ITEM_ID, 1);
     else if (new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID
         or new.STEPITEM_ID is distinct from old.STEPITEM_ID or ${CONTENT}) then

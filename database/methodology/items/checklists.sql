@@ -26,11 +26,15 @@ create table IT_CHECKLIST_ITEMS (
 
 @line_rule_trigger(IT_CHECKLIST_ITEMS, 3)
 
+-- A question below another is asked only while that one is on and is a caption or answered as its activation asks: a
+-- line's parent, caption and activation decide for the lines below it too.
 @guard_signed_lines(AS_IT_CHECKLIST_ITEMS_SIGNED, AS_IT_CHECKLIST_ITEMS, 3, @line_content_changed()
-    or new.ITEM_ACTIVATION_ON is distinct from old.ITEM_ACTIVATION_ON
     or new.ITEM_WEIGHT_ON_Y is distinct from old.ITEM_WEIGHT_ON_Y
     or new.ITEM_WEIGHT_ON_N is distinct from old.ITEM_WEIGHT_ON_N
-    or new.ITEM_DEFAULT_VALUE is distinct from old.ITEM_DEFAULT_VALUE)
+    or new.ITEM_DEFAULT_VALUE is distinct from old.ITEM_DEFAULT_VALUE,
+    new.PARENT_ID is distinct from old.PARENT_ID
+    or new.ITEM_INFO_CAPTION is distinct from old.ITEM_INFO_CAPTION
+    or new.ITEM_ACTIVATION_ON is distinct from old.ITEM_ACTIVATION_ON)
 
 @rights {method: Methods}{audit: none} @twin AS_IT_CHKLIST_REF_ITEMS
 create table IT_CHECKLIST_REF_ITEMS (

@@ -18,7 +18,7 @@ create table IT_PROGRAM_ITEMS (
 
 @guard_paper_method_rows(AS_IT_PROGRAM_ITEMS_GUARD, AS_IT_PROGRAM_ITEMS, TM_IT_PROGRAM_ITEMS, STEPITEM_ID)
 
-@guard_signed_lines(AS_IT_PROGRAM_ITEMS_SIGNED, AS_IT_PROGRAM_ITEMS, 4, @line_content_changed())
+@guard_signed_lines(AS_IT_PROGRAM_ITEMS_SIGNED, AS_IT_PROGRAM_ITEMS, 4, @line_content_changed(), 1 = 0)
 
 @line_rule_trigger(IT_PROGRAM_ITEMS, 4)
 

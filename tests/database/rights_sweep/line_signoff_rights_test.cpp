@@ -148,6 +148,87 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
     EXPECT_EQ(db.rows(stored, on), before);
 }
 
+/// Where a question stands in its checklist decides whether it is asked: below another question it is on only while
+/// that one is on and answered as its activation asks, or is a caption. So a question that bears a review mark, or
+/// that a colleague completed, keeps its place under its parent for one who may edit the approach at full access: he
+/// moves neither it nor a line above it under another line, and changes no caption or activation above it, which
+/// would switch the signed answer out of the paper's work; nor does he in a transaction that began before the mark.
+/// He still renumbers it under its parent and moves an open question; a controller of the paper moves the completed
+/// question, and nobody the checked one.
+TEST_F(RightsSweepOnServer, ASignedQuestionKeepsItsParentSoItsAnswerStaysAsked)
+{
+    letEditTheApproach({"MEMBER", "HARLOW"});
+    const std::vector<qint64> q = questionsOf(engagement, "C1");
+    ASSERT_EQ(q.size(), 6u);
+    const Params on{{"A", engagement}, {"C1", paper(engagement, "C1")},
+                    {"HEAD", q[0]},    {"CHECKED", q[1]},
+                    {"OPEN", q[2]},    {"HEAD2", q[3]},
+                    {"DONE", q[4]},    {"LAST", q[5]}};
+    ASSERT_EQ(db.scalar("select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID in (:CHECKED, "
+                        ":OPEN) and PARENT_ID = :HEAD",
+                        on)
+                  .toInt(),
+              2);
+    ASSERT_EQ(db.scalar("select count(*) from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID in (:DONE, "
+                        ":LAST) and PARENT_ID = :HEAD2",
+                        on)
+                  .toInt(),
+              2);
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", q[1], engagement, "CHECKED", staff.manager, kMarkedOn);
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", q[4], engagement, "COMPLETED", staff.assistant, kMarkedOn);
+    const QString places = "select list(ITEM_ID || ':' || coalesce(PARENT_ID, 0) || ':' || ITEM_NO || ':' || "
+                           "coalesce(ITEM_INFO_CAPTION, 0) || ':' || coalesce(ITEM_ACTIVATION_ON, ''), ' ') from "
+                           "AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :C1";
+    const auto set = [](const char* what, const char* line) {
+        return QString("update TM_IT_CHECKLIST_ITEMS set %1 where AUDIT_ID = :A and ITEM_ID = :%2").arg(what, line);
+    };
+    const struct
+    {
+        const char* login;
+        const char* what;
+        QString sql;
+    } refused[] = {
+        {"MEMBER", "the checked question moved under the question beside it", set("PARENT_ID = :OPEN", "CHECKED")},
+        {"MEMBER", "the checked question moved to another heading", set("PARENT_ID = :HEAD2", "CHECKED")},
+        {"MEMBER", "the completed question moved under the question beside it", set("PARENT_ID = :LAST", "DONE")},
+        {"MEMBER", "the heading above the checked question moved under another question",
+         set("PARENT_ID = :HEAD2", "HEAD")},
+        {"MEMBER", "the heading above the completed question no longer a caption",
+         set("ITEM_INFO_CAPTION = 1 - coalesce(ITEM_INFO_CAPTION, 0)", "HEAD2")},
+        {"MEMBER", "the heading above the completed question asked on another answer",
+         set("ITEM_ACTIVATION_ON = 'ciaNo'", "HEAD2")},
+        {"HARLOW", "the checked question moved by a controller", set("PARENT_ID = :OPEN", "CHECKED")},
+    };
+    for (const auto& change : refused) {
+        SCOPED_TRACE(change.what);
+        const QStringList before = db.rows(places, on);
+        EXPECT_THAT(runAs(change.login, change.sql, on), testing::HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.rows(places, on), before);
+    }
+    {
+        SCOPED_TRACE("a snapshot that began before the question was checked");
+        Connection member(db.options("MEMBER"));
+        Transaction work(member, {.snapshot = true});
+        EXPECT_GT(
+            work.scalar(SqlText::dynamic("select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A"), on).toInt(),
+            0);
+        sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", q[5], engagement, "CHECKED", staff.manager, kMarkedOn);
+        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(set("PARENT_ID = :OPEN", "LAST")), on); }),
+                    testing::HasSubstr("ERRNOPERMISSIONS"));
+        work.commit();
+    }
+    for (const auto& [login, sql] :
+         std::initializer_list<std::pair<const char*, QString>>{{"MEMBER", set("ITEM_NO = ITEM_NO + 10", "CHECKED")},
+                                                                {"MEMBER", set("PARENT_ID = :HEAD2", "OPEN")},
+                                                                {"HARLOW", set("PARENT_ID = :OPEN", "DONE")}})
+        EXPECT_EQ(runAs(login, sql, on), "no error") << login << ": " << sql.toStdString();
+    EXPECT_EQ(db.rows("select ITEM_ID || ':' || PARENT_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID "
+                      "in (:CHECKED, :OPEN, :DONE, :LAST) order by ITEM_ID",
+                      on),
+              (QStringList{QString("%1:%2").arg(q[1]).arg(q[0]), QString("%1:%2").arg(q[2]).arg(q[3]),
+                           QString("%1:%2").arg(q[4]).arg(q[2]), QString("%1:%2").arg(q[5]).arg(q[3])}));
+}
+
 /// A paper that another member completed keeps the approach that he prepared, as its working windows keep its work:
 /// MEMBER, who may edit the approach with full access, adds no procedure or objective to the cash program B11 that NAIR
 /// completed, and changes no question of the questionnaire A11 (kept whole, without marks of its own questions) once

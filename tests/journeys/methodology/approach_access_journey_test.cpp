@@ -365,6 +365,66 @@ TEST(ApproachAccessJourney, ALineThatAColleagueCompletedShowsLockedInItsEditor)
                            "Valuation: the balances are stated at what will be received."}));
 }
 
+/// A question that a colleague completed keeps its place in its editor as the server keeps it, for its answer is asked
+/// by the line above: the manager, with full access to the completion review C1 but no control of it, moves NAIR's
+/// completed question neither under the question beside it nor its heading under the other heading, and finds the
+/// heading's caption and parent value locked; he still moves it within its heading, and moves an open question under
+/// another, which the save stores.
+TEST(ApproachAccessJourney, AQuestionThatAColleagueCompletedKeepsItsParentInItsEditor)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    setManagersLevel(db, firm, "C1", 3);
+    const QString signedLetter = "Has the letter of representation been signed by the directors?";
+    const QString events = "Have events after the balance sheet date been reviewed up to the date of the report?";
+    const QString workingPapers = "Are all working papers completed and reviewed?";
+    const QString misstatements = "Are the unadjusted misstatements below the clearly trivial amount?";
+    const QString auditFile = "The audit file", beforeReport = "Before the report is signed";
+    db.execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+               "values ((select ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = :N), :A, 1, "
+               ":ON, :E) matching (ITEM_ID, AUDIT_ID)",
+               {{"A", firm.engagement},
+                {"N", signedLetter},
+                {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                {"E", firm.staff.assistant}});
+    const QString parents =
+        "select L.ITEM_NAME || ' < ' || P.ITEM_NAME from AS_IT_CHECKLIST_ITEMS L join AS_IT_CHECKLIST_ITEMS P on "
+        "P.ITEM_ID = L.PARENT_ID and P.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A and L.STEPITEM_ID = (select ITEM_ID "
+        "from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C1') and P.PARENT_ID is not null order by "
+        "P.ITEM_NAME, L.ITEM_NO";
+
+    app.restart("OKAFOR");
+    TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+    QStringList locks;
+    app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
+        GridDriver lines(form, "rst");
+        lines.dragRow(lines.rowOf("Name", signedLetter), lines, lines.rowOf("Name", workingPapers), DropPosition::On,
+                      Qt::ShiftModifier);
+        lines.dragRow(lines.rowOf("Name", beforeReport), lines, lines.rowOf("Name", auditFile), DropPosition::On,
+                      Qt::ShiftModifier);
+        lines.dragRow(lines.rowOf("Name", signedLetter), lines, lines.rowOf("Name", events), DropPosition::Above,
+                      Qt::ShiftModifier);
+        lines.dragRow(lines.rowOf("Name", workingPapers), lines, lines.rowOf("Name", misstatements), DropPosition::On,
+                      Qt::ShiftModifier);
+        for (const QString& name : {beforeReport, auditFile}) {
+            lines.click(lines.rowOf("Name", name), "Name");
+            locks << QString("%1 caption:%2 parent value:%3")
+                         .arg(name)
+                         .arg(!form.chInfoItem.isLocked())
+                         .arg(!form.rgParentValue.isLocked());
+        }
+        app.ui.trigger(form, "acSave");
+    });
+    app.ui.trigger(FocusPaper(engagement, "C", "C1"), "acItemStructure");
+    app.ui.verify();
+    EXPECT_EQ(locks, (QStringList{"Before the report is signed caption:0 parent value:0",
+                                  "The audit file caption:1 parent value:1"}));
+    EXPECT_EQ(db.rows(parents, {{"A", firm.engagement}}),
+              (QStringList{workingPapers + " < " + misstatements, signedLetter + " < " + beforeReport,
+                           events + " < " + beforeReport, misstatements + " < " + auditFile}));
+}
+
 /// A paper is deleted from the approach only where the server would delete it: not with signed work in it. The manager
 /// has full access to the papers of the sample engagement but controls none of them: Delete is greyed for the cash
 /// program B11 and the ageing analysis B22 that NAIR completed, for the checked acceptance A1, and for the completion

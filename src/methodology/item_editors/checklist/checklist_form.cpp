@@ -116,7 +116,7 @@ void TAuditStructChecklistForm::ShowOwn(TAuditStructChecklistItem& line, bool be
     const bool locked = !below || SignedOff(line);
     seWeightYes.setLocked(locked);
     seWeightNo.setLocked(locked);
-    rgParentValue.setLocked(locked);
+    rgParentValue.setLocked(locked || KeepsPlace(line));
     rgDefaultValue.setLocked(locked);
 }
 

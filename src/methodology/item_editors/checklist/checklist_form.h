@@ -25,6 +25,7 @@ protected:
     Layout BuildLayout() override;
     void ShowOwn(TAuditStructChecklistItem& line, bool below) override;
     const Sql* LineMarksQuery() const override;
+    bool PlaceSwitchesBelow() const override { return true; }
     void TakeOwn(TAuditStructChecklistItem& line) override;
     void LoadOwnPages() override;
     void PostOwnPages() override;

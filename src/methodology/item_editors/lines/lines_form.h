@@ -184,6 +184,11 @@ protected:
                 return true;
         return false;
     }
+    /// Whether a line's parent and caption decide whether the lines below it are on, as a checklist's questions are
+    /// asked by the answer above them. There a branch that holds a signed-off line keeps its parent and caption, so
+    /// that the signed answer stays asked.
+    virtual bool PlaceSwitchesBelow() const { return false; }
+    bool KeepsPlace(const L& line) const { return PlaceSwitchesBelow() && BranchSignedOff(line); }
 
     // The pieces of a kind's layout.
 
@@ -409,7 +414,7 @@ protected:
             ShowOwn(*line, below);
         }
         const bool signedOff = line && SignedOff(*line);
-        chInfoItem.setLocked(!below || signedOff);
+        chInfoItem.setLocked(!below || signedOff || KeepsPlace(*line));
         for (Editor* editor : std::initializer_list<Editor*>{&rgListVisualisation, &rgNumberingType, &edBullet,
                                                              &rgReference, &meElementDescription})
             editor->setLocked(signedOff);
@@ -564,7 +569,10 @@ private:
             return false;
         const TLine moving = Lines.node(drop.rows.front());
         const TLine target = Lines.node(drop.target);
-        return moving && target && LineDropPlace(*moving, *target, DropWhere(drop.position));
+        if (!moving || !target)
+            return false;
+        const std::optional<TLineDrop> place = LineDropPlace(*moving, *target, DropWhere(drop.position));
+        return place && (place->Destination == moving->Parent() || !KeepsPlace(*moving));
     }
 
     void Drop(const GridDrop& drop)
@@ -573,7 +581,8 @@ private:
         const TLine target = Lines.node(drop.target);
         if (!moving || !target)
             return;
-        if (const std::optional<TLineDrop> place = LineDropPlace(*moving, *target, DropWhere(drop.position))) {
+        if (const std::optional<TLineDrop> place = LineDropPlace(*moving, *target, DropWhere(drop.position));
+            place && (place->Destination == moving->Parent() || !KeepsPlace(*moving))) {
             moving->Parent()->MoveTo(*moving, *place->Destination, place->Position);
             // Built anew: the grid keeps the order of the rows that it knows.
             Lines.clear();
