@@ -196,6 +196,8 @@ begin
     @pass_taken_keys(AD_ACCOUNTITEM_ERRORS, ERROR_ID, GEN_AD_ACCOUNTITEM_ERRORS_ID)
     @pass_taken_keys(AD_INCOMESTATEMENT_ERRORS, ERROR_ID, GEN_AD_INCOMESTATEMENT_ERRS_ID)
     @pass_taken_keys(PM_TASKS, TASK_ID, GEN_PM_TASKS_TASK_ID)
+    @pass_taken_keys(AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID, GEN_AD_DOCUMENT_ASCRTS_ID)
+    @pass_taken_keys(AD_DOCUMENT_ASCERTAINMENTS_DATA, DATA_ID, GEN_AD_DOCUMENT_ASCR_DATA_ID)
 end
 
 -- Keeps the pairs of the return that this transaction merges into the engagement for the package's later returns:

@@ -70,6 +70,9 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
+@merge_key_guard(VIEW_USER_AD_DOC_ASCRT_S_TAKEN, VIEW_USER_AD_DOC_ASCERTAINMEN_S, AD_DOCUMENT_ASCERTAINMENTS,
+    ASCERTAINMENT_ID, USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID))
+
 -- The dates of review and closing are written after the state, so that those of the copy stand rather than the day of
 -- the return; a finding keeps its dates where the copy sends none. A change that names another key, paper or engagement
 -- is skipped, so that nothing of it lands on a finding that the member was not judged for.
@@ -171,6 +174,10 @@ begin
             and A.AUDIT_ID = new.AUDIT_ID and USER_CAN_CHANGE_ITEM_CONTENT(A.AUDIT_ID, A.ITEM_ID) = 1)) then
         exception ERRINCORRECTOPERATION;
 end
+
+@merge_key_guard(VIEW_USER_AD_DOC_ASCRT_D_TAKEN, VIEW_USER_AD_DOC_ASCERTS_DAT_S, AD_DOCUMENT_ASCERTAINMENTS_DATA, DATA_ID,
+    iif(exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS A where A.ASCERTAINMENT_ID = new.ASCERTAINMENT_ID
+        and A.AUDIT_ID = new.AUDIT_ID and USER_CAN_CHANGE_ITEM_CONTENT(A.AUDIT_ID, A.ITEM_ID) = 1), 1, 0))
 
 -- A change keeps the detail's key, its finding and its engagement: the finding judged is the one it is written under.
 create trigger VIEW_USER_AD_DOC_ASCRT_D_WRITE for VIEW_USER_AD_DOC_ASCERTS_DAT_S

@@ -11,6 +11,7 @@
 #include "services/reports/built_in_templates.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
@@ -401,6 +402,48 @@ TEST_F(AscertainmentsReturn, AFindingOnAPaperThatTheCopyAddedLeavesAColleaguesPa
     back.commit();
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(notApplied.toInt(), 2);
+}
+
+// A server restarted without its last generator steps on disk gives out again keys that its rows have: the return of a
+// finding made offline, with its detail, then draws the key of F-3. The merge puts the detail on neither F-3 nor
+// anything else but fails whole, and the next merge brings the finding and its detail under a key that no row had.
+TEST_F(AscertainmentsReturn, ANewFindingUnderAKeyThatTheServerGaveOutAgainLandsOnNoColleaguesFinding)
+{
+    const qint64 offline = f4 + 500;
+    section("-i", QString("select cast(%1 as bigint) as ASCERTAINMENT_ID, cast(%2 as bigint) as ITEM_ID, "
+                          "cast(%3 as bigint) as AUDIT_ID, cast('Made offline' as varchar(50)) as ASCERTAINMENT, "
+                          "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
+                          "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
+                          "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
+                          "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
+                          "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
+                          "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
+                          "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
+                          "cast(null as date) as DEADLINE_DATE, cast('N-1' as varchar(40)) as ASCERTAINMENT_CODE, "
+                          "cast('New offline' as varchar(50)) as ASCERTAINMENT_TITLE, 2 as FINDING_STATE, "
+                          "cast('Count monthly' as varchar(50)) as CORRECTIVE_MEASURES from RDB$DATABASE")
+                      .arg(offline)
+                      .arg(itemID("A1"))
+                      .arg(auditID));
+    section("-details-i", QString("select cast(%1 as bigint) as DATA_ID, cast(%2 as bigint) as ASCERTAINMENT_ID, "
+                                  "cast('New detail' as varchar(20)) as ASCERT_STATE, "
+                                  "cast(null as varchar(10)) as ASCERT_CRITERION, "
+                                  "cast(null as varchar(10)) as ASCERT_REASON, "
+                                  "cast(null as varchar(10)) as ASCERT_EFFECT from RDB$DATABASE")
+                              .arg(offline + 7)
+                              .arg(offline));
+    const QStringList before = stored();
+    db.scalar(QString("select gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, %1 - 1 - gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, 0)) "
+                      "from RDB$DATABASE")
+                  .arg(f3));
+
+    EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr("KeyGivenOutAgain"));
+    EXPECT_EQ(stored(), before);
+
+    EXPECT_EQ(errorOf([&] { merge(); }), "no error");
+    QStringList withNew = before;
+    withNew.insert(4, QString::number(auditID) + "|N-1|New offline|2|Count monthly|<null>|Made offline|New detail");
+    EXPECT_EQ(stored(), withNew);
 }
 
 TEST_F(AscertainmentsReturn, ACompletedEngagementTakesNothingBack)
