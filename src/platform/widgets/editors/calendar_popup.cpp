@@ -23,26 +23,30 @@ QCalendarWidget* makeCalendar(QDate initial)
     // which keeps every key; the calendar is moved by the arrow keys and the mouse.
     calendar->setDateEditEnabled(false);
     calendar->setSelectedDate(initial.isValid() ? initial : QDate::currentDate());
+    styleCalendar(*calendar);
+    return calendar;
+}
 
+} // namespace
+
+void styleCalendar(QCalendarWidget& calendar)
+{
     QTextCharFormat weekend;
     weekend.setForeground(themeColor(Tone::Negative));
-    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    calendar.setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar.setWeekdayTextFormat(Qt::Sunday, weekend);
     QTextCharFormat today;
     today.setFontWeight(QFont::Bold);
     today.setForeground(themeColor(Tone::Accent));
-    calendar->setDateTextFormat(QDate::currentDate(), today);
+    calendar.setDateTextFormat(QDate::currentDate(), today);
 
-    if (auto* bar = calendar->findChild<QWidget*>("qt_calendar_navigationbar")) {
+    if (auto* bar = calendar.findChild<QWidget*>("qt_calendar_navigationbar")) {
         QPalette plain = bar->palette();
         plain.setColor(QPalette::Highlight, themeColor(Tone::Surface));
         plain.setColor(QPalette::HighlightedText, themeColor(Tone::Text));
         bar->setPalette(plain);
     }
-    return calendar;
 }
-
-} // namespace
 
 void dropDownCalendar(QWidget& anchor, QDate initial, std::function<void(QDate)> picked)
 {

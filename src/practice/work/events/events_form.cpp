@@ -2,6 +2,7 @@
 
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/widgets/editors/calendar_popup.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -246,6 +247,7 @@ void TPMEventsForm::GoToDate()
     // Qt's own typing of a date into the calendar reads the keys by sections and goes to another day than the one
     // typed ("12 Jan 2026" to 12 December): the day is chosen with the arrow keys and the mouse.
     calendar->setDateEditEnabled(false);
+    styleCalendar(*calendar);
     layout->addWidget(calendar);
     layout->addWidget(OkCancel(dialog));
     connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);

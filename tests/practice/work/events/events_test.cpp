@@ -1,5 +1,7 @@
 #include "platform/data/data_set.h"
 #include "platform/report/preview/preview_window.h"
+#include "platform/widgets/theme/contrast.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/events/events_form.h"
 #include "practice/work/events/events_store.h"
@@ -9,6 +11,7 @@
 #include "support/sample/sample_staff.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -452,6 +455,28 @@ TEST(Events, GoToDateGoesToTheDayTheCalendarShows)
         EXPECT_EQ(form.fraCalendar.View.date().toString(Qt::ISODate), expected.toString(Qt::ISODate));
         form.fraCalendar.View.setDate(kMonday);
     }
+}
+
+TEST(Events, GoToDateMarksTheWeekendsInAColourThatReadsInEitherPalette)
+{
+    TestApp app;
+    auto& form = OpenOnMonday(app);
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        app.ui.expectDialog<QDialog>([&](QDialog& dialog) {
+            const auto& calendar = app.ui.find<QCalendarWidget>(dialog, "clDate");
+            const QPalette colours = calendar.palette();
+            for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+                const QColor weekend = calendar.weekdayTextFormat(day).foreground().color();
+                EXPECT_GE(contrastRatio(weekend, colours.color(QPalette::Base)), kReadableContrast)
+                    << weekend.name().toStdString() << " on " << colours.color(QPalette::Base).name().toStdString();
+            }
+            dialog.reject();
+        });
+        app.ui.trigger(form, "acGoToDate");
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
