@@ -187,8 +187,11 @@ Layout TAuditDataAscertainmentsEditForm::BuildLayout()
                   Across{Input{"FINDING_STATE"}.stretch(1), Input{"IDENTIFIED_ON"}.stretch(1)},
                   Across{Input{"DEADLINE_DATE"}.stretch(1), Input{"REQUESTED_NEW_DEADLINE"}.stretch(1)},
                   Input{"ASCERTAINMENT_RISK_LEVEL"}.as(EditorKind::Radio),
-                  Across{Input{"AREA_MANAGER_ID"}.stretch(1), Input{"RESPONSIBLE_PERSON_ID"}.stretch(1),
-                         ToolBar{acCurrentClient, acAllClients}},
+                  // The responsible person shares its half of the row with the choice of whose people are
+                  // offered, so that it stands in the second column as the title and the structure do.
+                  Across{Input{"AREA_MANAGER_ID"}.stretch(1),
+                         Across{Input{"RESPONSIBLE_PERSON_ID"}.stretch(1), ToolBar{acCurrentClient, acAllClients}}
+                             .stretch(1)},
                   "PROCESS_ID", Across{Input{"SUBSIDARY_ID"}.stretch(1), Input{"AUDITEE_STRUCTURE_ID"}.stretch(1)},
                   "SHOW_IN_TRACKING_SYSTEM", Stretch{}}
                  .named("lgGeneral"),

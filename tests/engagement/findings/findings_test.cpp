@@ -452,6 +452,33 @@ TEST_F(Findings, TheListShowsAFindingsColumnsInTheirOrder)
     window.close();
 }
 
+/// The editor's General page is a form of two columns: the responsible person, with the choice of whose people are
+/// offered beside it, starts its half of the row where the title, the day identified and the structure do, and stands
+/// level with the area manager beside it.
+TEST_F(Findings, TheResponsiblePersonStandsInTheSecondColumnOfTheGeneralPage)
+{
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        const auto place = [&](const char* field) {
+            const QWidget& editor = ui.find<QWidget>(dialog, field);
+            return QRect(editor.mapTo(&dialog, QPoint()), editor.size());
+        };
+        QStringList lefts;
+        for (const char* field :
+             {"ASCERTAINMENT_TITLE", "IDENTIFIED_ON", "RESPONSIBLE_PERSON_ID", "AUDITEE_STRUCTURE_ID"})
+            lefts << QString::number(place(field).left());
+        lefts.removeDuplicates();
+        EXPECT_EQ(lefts.size(), 1) << lefts.join(' ').toStdString();
+        EXPECT_EQ(place("RESPONSIBLE_PERSON_ID").center().y(), place("AREA_MANAGER_ID").center().y());
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(frame, "acNew");
+    ui.verify();
+    window.close();
+}
+
 TEST_F(Findings, TheCompletionDialogOffersTheFollowUpOfFindings)
 {
     TInstance<TAuditDataMethodsCompleteAudit> dialog(auditID);

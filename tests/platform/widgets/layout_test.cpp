@@ -141,6 +141,20 @@ TEST_F(Layouts, PagesOfOneShapeKeepTheirBoxesInPlaceFromTabToTab)
     EXPECT_LT(place("E").left(), place("A").left()) << "a page of another shape keeps its own captions";
 }
 
+// A box that shares its half of a row with a bar of its own buttons stands in the second column, level with the box
+// beside it: the nested row was taken for a tall item, which put every box of the row at its top, two pixels above the
+// box that stands centred with the buttons.
+TEST_F(Layouts, ABoxWithItsButtonsInTheSecondHalfOfARowStandsLevelWithItsNeighbour)
+{
+    Action acCurrent{&form, "acCurrent", "Current", "client"};
+    Action acAll{&form, "acAll", "All", "users"};
+    show(Column{Across{Input{"A"}.stretch(1), Input{"B"}.stretch(1)},
+                Across{Input{"C"}.stretch(1), Across{Input{"D"}.stretch(1), ToolBar{acCurrent, acAll}}.stretch(1)}});
+    ui.settle();
+    EXPECT_EQ(place("D").left(), place("B").left());
+    EXPECT_EQ(place("D").center().y(), place("C").center().y());
+}
+
 TEST_F(Layouts, TabsComeAndGoAtRunTime)
 {
     show(Column{Tabs{Page{"One", "A"}.named("tsOne"), Page{"Two", "B"}.named("tsTwo").hidden()}.named("tabs")});

@@ -231,13 +231,27 @@ Qt::Alignment LayoutBox::alignmentOf(const LayoutItem& child) const
         return child.isContainer() && child.m_spec.characters > 0 ? Qt::AlignLeading : Qt::Alignment();
     if (child.stretchIn(Qt::Vertical) > 0)
         return {};
-    const auto isTall = [](LayoutItem* item) {
-        return item->isContainer() || item->m_spec.lines > 1 || item->grows(Qt::Vertical);
-    };
-    const auto hasCaptionAbove = [](LayoutItem* item) { return item->captionPlace() == CaptionPlace::Above; };
-    if (std::ranges::any_of(m_children, isTall))
+    if (std::ranges::any_of(m_children, isTallInARow))
         return Qt::AlignTop;
-    return std::ranges::any_of(m_children, hasCaptionAbove) ? Qt::AlignBottom : Qt::AlignVCenter;
+    return std::ranges::any_of(m_children, hasCaptionAboveInARow) ? Qt::AlignBottom : Qt::AlignVCenter;
+}
+
+// A row nested in a row, such as a box with its buttons beside it, is as tall as its items: of one-line items it stands
+// centred with its neighbours, as they would if they were the outer row's own.
+bool LayoutBox::isTallInARow(const LayoutItem* item)
+{
+    if (item->grows(Qt::Vertical) || item->m_spec.lines > 1)
+        return true;
+    if (item->kind() != LayoutKind::Across)
+        return item->isContainer();
+    return std::ranges::any_of(item->shownChildren(), isTallInARow);
+}
+
+bool LayoutBox::hasCaptionAboveInARow(const LayoutItem* item)
+{
+    if (item->kind() == LayoutKind::Across)
+        return std::ranges::any_of(item->shownChildren(), hasCaptionAboveInARow);
+    return item->captionPlace() == CaptionPlace::Above;
 }
 
 // A pane that was folded from the start opens as high as its content asks, but no higher than its share of the

@@ -45,6 +45,8 @@ private:
     bool endsInButtons() const;
     void setCollapsed(bool collapsed);
     Qt::Alignment alignmentOf(const LayoutItem& child) const;
+    static bool isTallInARow(const LayoutItem* item);
+    static bool hasCaptionAboveInARow(const LayoutItem* item);
     void alignCaptions();
     void addRowCaptions(CaptionPlaces& places) const;
     void fitPane();
