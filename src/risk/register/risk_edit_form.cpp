@@ -342,10 +342,11 @@ void TAuditDataRiskEditForm::DoLoadData()
     for (DataSet* links : {&mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions})
         links->open(params);
     if (mtRisk.isEmpty() && !FReadOnly) {
-        // The inherent pair starts unrated, and must be rated before the risk is stored.
+        // Each of the three pairs starts at 0, not rated yet: its score 0 and its level undefined, alike on every tab.
         mtRisk.append();
-        for (const char* flag : {"RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD",
-                                 "RESIDUAL_RISK_IMPACT", "IS_FRAUD_RISK", "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"})
+        for (const char* flag :
+             {"RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RESIDUAL_RISK_LIKELIHOOD",
+              "RESIDUAL_RISK_IMPACT", "IS_FRAUD_RISK", "AFFECT_STATEMENTS", "AFFECT_MATERIALITY"})
             mtRisk.set(flag, 0);
         mtRisk.set("AUDIT_ID", FMethod.AuditID());
     }

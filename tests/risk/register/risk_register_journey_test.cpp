@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -340,6 +342,30 @@ TEST_F(RiskRegisterJourney, RatingsOutsideZeroToFiveAreRefusedWithAClearMessageA
     ui.verify();
     EXPECT_EQ(risks(), QStringList{"Unrated|0|0|0|0"});
     EXPECT_EQ(window.frMatrix.SelectedCell(), QPoint(0, 0)) << "an unrated risk marks no cell";
+}
+
+// A new risk starts with each of its three pairs at 0, not rated yet: every tab shows "Undefined" with a score of 0,
+// and a risk given only its name is stored so. The inherent tab showed empty boxes beside the two others' ratings.
+TEST_F(RiskRegisterJourney, ANewRiskShowsEachPairNotRatedYetAlikeOnEveryTab)
+{
+    auto& window = reg();
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        for (const auto& fields :
+             {std::array{"RISK_LIKELIHOOD", "RISK_IMPACT", "RISK_SCORE", "RISK_SCORE_LEVEL"},
+              std::array{"RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI", "RISK_SCORE_CAI", "RISK_SCORE_LEVEL_CAI"},
+              std::array{"RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "RESIDUAL_RISK_SCORE",
+                         "RESIDUAL_RISK_LEVEL"}}) {
+            QStringList shown;
+            for (const char* field : fields)
+                shown << UiDriver::text(dialog, field);
+            EXPECT_EQ(shown.join('|').toStdString(), "Undefined|Undefined|0|Undefined") << fields[0];
+        }
+        dialog.mtRisk.set("RISK_NAME", "Not rated yet");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acAdd");
+    ui.verify();
+    EXPECT_EQ(risks(), QStringList{"Not rated yet|0|0|0|0"});
 }
 
 TEST_F(RiskRegisterJourney, DeletingSeveralRisksKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
