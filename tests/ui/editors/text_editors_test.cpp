@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -472,6 +473,61 @@ TEST_F(TextEditors, AWideTablePrintsWithItsRowsWhole)
     EXPECT_EQ(startsAndEnds(table(600)), "ROW1 ROW2 ROW3 END1 END2 END3")
         << "the further columns on a page of their own";
     EXPECT_EQ(startsAndEnds(text(600, false)), "ROW1 END1 ROW2 END2 ROW3 END3") << "a text that is no table wraps";
+
+    // Each page of further columns begins and ends at a border between columns, so that no column is cut in two: the
+    // cut fell at the page's width, through the middle of a date or an amount. On each page drawn, the ink of the rows
+    // ends on either side within half a character of a bar that runs down through all of them.
+    QStringList cells;
+    for (int column = 1; column <= 40; ++column)
+        cells << QString("C%1-").arg(column) + QString(column % 5 * 3, 'x');
+    QString rule = "├", row = "│";
+    for (const QString& cell : std::as_const(cells)) {
+        rule += QString(cell.size() + 2, '-') + "┼";
+        row += ' ' + cell + " │";
+    }
+    rule.back() = QChar(0x2524);
+    CodeEditor editor("edText");
+    editor.setText(QStringList{rule, row, row, row, rule}.join('\n'));
+    QPrinter printer;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const TTextPrintout printout(editor, TPrintSettings(), "Transaction log", printer);
+    ASSERT_GT(printout.PageCount(), 2);
+    const double character = QFontMetricsF(editor.options().font).horizontalAdvance(' ') * 96 / 72;
+    QStringList ends;
+    for (int page = 1; page <= printout.PageCount(); ++page) {
+        QImage image((printout.PaperInches() * 96).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        printout.Paint(painter, image.rect(), page);
+        painter.end();
+        // The rows stand between the top margin and the footer; a bar is ink down more than three lines of them.
+        const int top = int(TPrintMargins().Top / 25.4 * 96), bottom = image.height() / 2;
+        const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        int left = image.width(), right = -1;
+        QList<int> bars;
+        for (int x = 0; x < image.width(); ++x) {
+            int run = 0, longest = 0;
+            for (int y = top; y < bottom; ++y) {
+                run = ink(x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+                if (ink(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            if (longest > 3 * character * 1.2)
+                bars << x;
+        }
+        ASSERT_FALSE(bars.isEmpty()) << page;
+        if (bars.first() - left > character / 2 || right - bars.last() > character / 2)
+            ends << QString("page %1: ink %2–%3, bars %4–%5")
+                        .arg(page)
+                        .arg(left)
+                        .arg(right)
+                        .arg(bars.first())
+                        .arg(bars.last());
+    }
+    EXPECT_EQ(ends.join("; ").toStdString(), "");
 
     // The editor's preview shows the wide table on a landscape page.
     ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {

@@ -34,33 +34,81 @@ double Units(double millimetres)
 /// A text is printed smaller to fit its lines to the paper down to this share of its size, and no further.
 constexpr double kSmallestFit = 0.5;
 
-/// How wide the widest line is without wrapping, its tabs standing at every eighth column as on the page.
+/// The line as it stands on the page, its tabs standing at every eighth column.
+QString Expanded(const QString& line)
+{
+    QString text;
+    for (const QChar c : line)
+        text += c == '\t' ? QString(kTabWidth - text.size() % kTabWidth, ' ') : QString(c);
+    return text;
+}
+
+/// How wide the widest line is without wrapping.
 double WidestLine(const QList<HighlightedLine>& lines, const QFont& font)
 {
     const QFontMetricsF metrics(font);
     double widest = 0;
-    for (const HighlightedLine& line : lines) {
-        QString text;
-        for (const QChar c : line.text)
-            text += c == '\t' ? QString(kTabWidth - text.size() % kTabWidth, ' ') : QString(c);
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    }
+    for (const HighlightedLine& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(Expanded(line.text)));
     return widest;
 }
 
-/// A table of text draws its rules of dashes, or of box-drawing lines, with junctions where its columns meet: a line
-/// of nothing else, blanks aside, that has a junction and a dash is such a rule.
+bool IsBoxDrawing(QChar c)
+{
+    return c.unicode() >= 0x2500 && c.unicode() <= 0x257F;
+}
+
+/// The box-drawing lines that run across only.
+bool IsAcross(QChar c)
+{
+    return QStringView(u"\u2500\u2501\u2504\u2505\u2508\u2509\u254C\u254D\u2550").contains(c);
+}
+
+/// Where a table's columns meet: a bar between cells, or a junction of a rule.
+bool IsColumnMark(QChar c)
+{
+    return (IsBoxDrawing(c) && !IsAcross(c)) || c == '|' || c == '+';
+}
+
+/// A line of nothing else, blanks aside, that has a junction and a dash.
+bool IsRule(const QString& line)
+{
+    const QString rule = line.trimmed();
+    return std::ranges::all_of(rule, [](QChar c) { return IsBoxDrawing(c) || c == '-' || c == '+' || c == ' '; }) &&
+           std::ranges::any_of(rule, IsColumnMark) &&
+           std::ranges::any_of(rule, [](QChar c) { return c == '-' || IsAcross(c); });
+}
+
+/// A table of text draws its rules of dashes, or of box-drawing lines, with junctions where its columns meet.
 bool IsTable(const QList<HighlightedLine>& lines)
 {
-    const auto isBoxDrawing = [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x257F; };
-    return std::ranges::any_of(lines, [&](const HighlightedLine& line) {
-        const QString rule = line.text.trimmed();
-        return std::ranges::all_of(rule,
-                                   [&](QChar c) { return isBoxDrawing(c) || c == '-' || c == '+' || c == ' '; }) &&
-               std::ranges::any_of(rule,
-                                   [&](QChar c) { return (isBoxDrawing(c) && c != QChar(0x2500)) || c == '+'; }) &&
-               std::ranges::any_of(rule, [](QChar c) { return c == '-' || c == QChar(0x2500); });
-    });
+    return std::ranges::any_of(lines, [](const HighlightedLine& line) { return IsRule(line.text); });
+}
+
+/// The characters at which a table's columns meet: where most of its rules and rows that reach so far have a bar or a
+/// junction. A stray bar in a cell's text, or a heading over several columns, moves no border.
+QList<int> ColumnBorders(const QList<HighlightedLine>& lines)
+{
+    QList<int> marks, reaching;
+    for (const HighlightedLine& line : lines) {
+        const QString text = Expanded(line.text);
+        if (!IsRule(text) && !text.contains(QChar(0x2502)) && !text.contains('|'))
+            continue;
+        if (reaching.size() < text.size()) {
+            marks.resize(text.size());
+            reaching.resize(text.size());
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            ++reaching[i];
+            marks[i] += IsColumnMark(text[i]) ? 1 : 0;
+        }
+    }
+    QList<int> borders;
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        if (2 * marks[i] > reaching[i])
+            borders << int(i);
+    }
+    return borders;
 }
 
 double NumbersWidth(const TPrintSettings& settings, const QFont& font, int lineCount)
@@ -119,13 +167,38 @@ void TTextPrintout::FitToWidth(const QList<HighlightedLine>& lines)
             return;
     }
     FFont = full;
-    // A wrapped row of a table no longer reads as a row: its columns go on in pages of their own to the right, each
-    // as wide as whole characters fill.
+    // A wrapped row of a table no longer reads as a row: its columns go on in pages of their own to the right.
     if (IsTable(lines)) {
-        const double character = QFontMetricsF(FFont).horizontalAdvance(' ');
-        FBandWidth = std::max(std::floor(room() / character), 1.0) * character;
-        FBands = int(std::ceil(WidestLine(lines, FFont) / FBandWidth));
+        FCharacter = QFontMetricsF(FFont).horizontalAdvance(' ');
+        FBands = BandsOf(lines, std::max(int(std::floor(room() / FCharacter)), 1));
     }
+}
+
+// Each page of a band ends at a border between columns and the next begins with that border, so that a column is
+// printed whole on one page; only a column wider than a page is cut at the page's edge.
+QList<TTextPrintout::TBand> TTextPrintout::BandsOf(const QList<HighlightedLine>& lines, int room)
+{
+    int total = 0;
+    for (const HighlightedLine& line : lines)
+        total = std::max(total, int(Expanded(line.text).size()));
+    const QList<int> borders = ColumnBorders(lines);
+    QList<TBand> bands;
+    for (int first = 0; first < total;) {
+        if (total - first <= room) {
+            bands.append({first, total - first});
+            break;
+        }
+        const auto last = std::ranges::find_if(borders.crbegin(), borders.crend(),
+                                               [&](int border) { return border > first && border < first + room; });
+        if (last == borders.crend()) {
+            bands.append({first, room});
+            first += room;
+        } else {
+            bands.append({first, *last + 1 - first});
+            first = *last;
+        }
+    }
+    return bands;
 }
 
 QSizeF TTextPrintout::PaperInches() const
@@ -145,7 +218,8 @@ void TTextPrintout::Paginate(const QList<HighlightedLine>& lines)
     const double width = TextArea(1).width() - (FSettings.LineNumbersInMargin ? 0 : NumbersWidth());
     QTextOption option;
     option.setTabStopDistance(metrics.horizontalAdvance(' ') * kTabWidth);
-    option.setWrapMode(FSettings.Wrap && FBands == 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(FSettings.Wrap && FBands.size() < 2 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                           : QTextOption::NoWrap);
     for (HighlightedLine line : lines) {
         for (QTextLayout::FormatRange& range : line.formats) {
             if (!FSettings.Colors)
@@ -165,10 +239,10 @@ void TTextPrintout::Paginate(const QList<HighlightedLine>& lines)
         layout.endLayout();
     }
     // The pages of a table's rows, each followed by those of the same rows' further columns.
-    if (FBands > 1) {
+    if (FBands.size() > 1) {
         QList<QList<TRow>> banded;
         for (const QList<TRow>& rows : std::as_const(FPages)) {
-            for (int band = 0; band < FBands; ++band) {
+            for (int band = 0; band < FBands.size(); ++band) {
                 QList<TRow>& page = banded.emplace_back(rows);
                 for (TRow& row : page)
                     row.Band = band;
@@ -213,10 +287,11 @@ void TTextPrintout::Paint(QPainter& painter, const QRectF& paper, int page) cons
         if (FSettings.LineNumbers && row.Piece == 0)
             painter.drawText(number, Qt::AlignRight | Qt::TextIncludeTrailingSpaces,
                              QString::number(row.Line + 1 + FSettings.LineOffset) + ": ");
-        if (FBands > 1) {
+        if (FBands.size() > 1) {
+            const TBand& band = FBands[row.Band];
             painter.save();
-            painter.setClipRect(QRectF(number.right(), 0, FBandWidth, FPaper.height()), Qt::IntersectClip);
-            FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight() - QPointF(row.Band * FBandWidth, 0));
+            painter.setClipRect(QRectF(number.right(), 0, band.Count * FCharacter, FPaper.height()), Qt::IntersectClip);
+            FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight() - QPointF(band.First * FCharacter, 0));
             painter.restore();
         } else {
             FLines[row.Line].lineAt(row.Piece).draw(&painter, number.topRight());

@@ -41,7 +41,15 @@ private:
         int Band = 0; ///< Of a table too wide for the page: which page's width of its columns, from 0.
     };
 
+    /// Of a table too wide for the page, the characters of its lines that one page's width shows.
+    struct TBand
+    {
+        int First;
+        int Count;
+    };
+
     void FitToWidth(const QList<HighlightedLine>& lines);
+    static QList<TBand> BandsOf(const QList<HighlightedLine>& lines, int room);
     void Paginate(const QList<HighlightedLine>& lines);
     QRectF TextArea(int page) const;
     double NumbersWidth() const;
@@ -54,8 +62,9 @@ private:
     QFont FFont;
     QSizeF FPaper;
     int FLineCount = 0;
-    int FBands = 1;
-    double FBandWidth = 0;
+    /// None where the lines wrap or fit.
+    QList<TBand> FBands;
+    double FCharacter = 0;
     QDateTime FPrinted = QDateTime::currentDateTime();
     std::deque<QTextLayout> FLines;
     QList<QList<TRow>> FPages;
