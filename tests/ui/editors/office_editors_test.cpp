@@ -1534,5 +1534,50 @@ TEST_F(OfficeEditors, TheSheetsUprightAlignmentShowsPressedAsTheChosenCellHasIt)
     editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
+// The office tells late, or never, that a sheet's cell wraps its text, that the sheet shows its grid lines and that the
+// format brush is taken up: Wrap text, Grid lines and Copy format show pressed as the sheet has them as soon as each
+// command is carried out, the grid lines sheet by sheet. They stood unpressed in every picture taken after them.
+TEST_F(OfficeEditors, ASheetsWrapTextGridLinesAndCopyFormatShowPressedAsSoonAsTheirCommandsAreDone)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Code");
+    book.addSheet("Notes");
+    QByteArray stored = CompressStream(book.save());
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        OfficeSession& session = *form.Editor().session();
+        const auto pressed = [&] {
+            QStringList on;
+            for (const char* name : {"acWrapText", "acToggleSheetGrid", "acFormatPaintbrush"}) {
+                if (UiDriver::action(form, name).isChecked())
+                    on << name;
+            }
+            return on.join(' ').toStdString();
+        };
+        // What shows once the command is carried out, before the office has had a moment to tell.
+        const auto after = [&](const char* command, const QVariantMap& arguments = {}) {
+            if (QByteArray(command).startsWith("ac"))
+                ui.trigger(form, command);
+            else
+                session.execute(command, arguments);
+            EXPECT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
+            ui.settle();
+            return pressed();
+        };
+        after("GoToCell", {{"ToPoint", "$A$1"}});
+        EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acToggleSheetGrid"; })) << pressed();
+        EXPECT_EQ(after("acWrapText"), "acWrapText acToggleSheetGrid");
+        EXPECT_EQ(after("acToggleSheetGrid"), "acWrapText");
+        EXPECT_EQ(after("GoToCell", {{"ToPoint", "$A$2"}}), "");
+        EXPECT_EQ(after("acFormatPaintbrush"), "acFormatPaintbrush");
+        EXPECT_EQ(after("acFormatPaintbrush"), "");
+        EXPECT_EQ(after("JumpToNextTable"), "acToggleSheetGrid") << "the other sheet keeps its grid lines";
+        EXPECT_EQ(after("JumpToPrevTable"), "");
+        EXPECT_EQ(after("acToggleSheetGrid"), "acToggleSheetGrid");
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+}
+
 } // namespace
 } // namespace quenley::test

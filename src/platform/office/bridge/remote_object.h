@@ -29,6 +29,8 @@ public:
     /// The object that a method gives or a property holds; null when there is none.
     RemoteObject object(const QString& method, const QVariantList& arguments = {}) const;
     RemoteObject operator[](const char* property) const;
+    /// The object that a value given back holds, such as one among a list of properties; null when it holds none.
+    RemoteObject wrap(const QVariant& value) const;
 
     /// A new object of the office's global services.
     RemoteObject service(const QString& name) const;
@@ -48,7 +50,6 @@ private:
     struct Handle;
 
     RemoteObject(std::shared_ptr<RemoteDocument> document, int handle);
-    RemoteObject wrap(const QVariant& value) const;
     QVariant request(const QString& operation, const QVariantList& arguments) const;
 
     std::shared_ptr<Handle> m_handle;

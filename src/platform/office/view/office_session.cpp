@@ -190,6 +190,11 @@ void OfficeSession::execute(const QString& command, const QVariantMap& arguments
         importClipboard();
     m_executing << command;
     post("command", {kCommandPrefix + command, typedArguments(arguments)});
+    // The office tells that the format brush is taken up, or put down, only a while after the command.
+    if (command == "FormatPaintbrush") {
+        m_states[command] = m_states.value(command) == "true" ? "false" : "true";
+        emit stateChanged(command);
+    }
     if (command == "Copy" || command == "Cut")
         exportClipboard();
 }
@@ -320,10 +325,15 @@ void OfficeSession::receive(int type, const QByteArray& payload)
         }
     } else if (type == LOK_CALLBACK_UNO_COMMAND_RESULT) {
         // Every command sent is reported, also those that did not come through here.
-        m_executing.removeOne(QJsonDocument::fromJson(payload)["commandName"].toString().mid(kCommandPrefix.size()));
+        const QJsonObject result = QJsonDocument::fromJson(payload).object();
+        const QString command = result["commandName"].toString().mid(kCommandPrefix.size());
+        m_executing.removeOne(command);
         // Any command may have changed the chosen cells' alignment: a format, a paste, an undo.
-        if (isWorkbook())
+        if (isWorkbook()) {
+            if (command == "ToggleSheetGrid" && result["success"].toBool(true))
+                ++m_gridToggles;
             m_sheetStates.start();
+        }
     } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
         if (payload.startsWith(kOfficeHelpRoot))
             emit helpAsked();
@@ -345,16 +355,52 @@ void OfficeSession::receive(int type, const QByteArray& payload)
 void OfficeSession::readSheetStates()
 {
     int vertical = 0;
+    bool wrapped = false;
+    std::optional<bool> grid;
     try {
+        const RemoteObject controller = m_document.model().object("getCurrentController");
         // Cells of several alignments, or a picture chosen in place of cells, have none of them.
-        vertical = m_document.model().object("getCurrentController").object("getSelection").get("VertJustify").toInt();
+        const RemoteObject selection = controller.object("getSelection");
+        vertical = selection.get("VertJustify").toInt();
+        wrapped = selection.get("IsTextWrapped").toBool();
+        grid = sheetShowsGrid(controller.object("getActiveSheet").call("getName").toString());
     } catch (const OfficeError&) {
     }
-    for (const auto& [value, command] : kVerticalAlignments) {
-        const QString state = vertical == value ? "true" : "false";
+    const auto show = [this](const QString& command, bool on) {
+        const QString state = on ? "true" : "false";
         if (std::exchange(m_states[command], state) != state)
             emit stateChanged(command);
+    };
+    for (const auto& [value, command] : kVerticalAlignments)
+        show(command, vertical == value);
+    show("WrapText", wrapped);
+    if (grid)
+        show("ToggleSheetGrid", *grid);
+}
+
+/// The office keeps whether a sheet shows its grid lines with the view of each sheet, and reports it only as it
+/// stood when the document was opened: the session takes that and follows each toggle of the sheet since.
+bool OfficeSession::sheetShowsGrid(const QString& sheet)
+{
+    if (!m_sheetGrids) {
+        m_sheetGrids.emplace();
+        const RemoteObject views = m_document.model().object("getViewData");
+        for (const QVariant& setting : views ? views.call("getByIndex", {0}).toList() : QVariantList()) {
+            if (setting.toMap().value("Name") != "Tables")
+                continue;
+            const RemoteObject tables = views.wrap(setting.toMap().value("Value"));
+            for (const QString& name : tables ? tables.names() : QStringList()) {
+                for (const QVariant& own : tables.call("getByName", {name}).toList()) {
+                    if (own.toMap().value("Name") == "ShowGrid")
+                        m_sheetGrids->insert_or_assign(name, own.toMap().value("Value").toBool());
+                }
+            }
+        }
     }
+    bool& shown = m_sheetGrids->try_emplace(sheet, true).first->second;
+    for (; m_gridToggles > 0; --m_gridToggles)
+        shown = !shown;
+    return shown;
 }
 
 /// The office names a dialog before it reports the command that opened it carried out, and sends the description of

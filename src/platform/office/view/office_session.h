@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -74,6 +76,7 @@ private:
     /// Reads the states of a sheet's commands that the office does not report, once the cursor or a command may have
     /// changed them.
     void readSheetStates();
+    bool sheetShowsGrid(const QString& sheet);
     /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
     Workbook* protectedFormatting(const QString& command) const;
     qsizetype undoSteps() const;
@@ -95,6 +98,10 @@ private:
     int m_clicks = 1;
     bool m_readOnly = false;
     QTimer m_sheetStates;
+    /// Whether each sheet shows its grid lines, by its name, once read.
+    std::optional<std::map<QString, bool>> m_sheetGrids;
+    /// The toggles of the grid lines carried out and not yet counted into the sheet's state.
+    int m_gridToggles = 0;
 };
 
 /// Reads "x, y, width, height"; anything else is a null rectangle.
