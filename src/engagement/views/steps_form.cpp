@@ -98,6 +98,7 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
         [this](bool active) { SetTargetActive(active); });
     StoreChecked(acStepsWordWrap);
     StoreChecked(Description.acDescription);
+    StoreColumns(fraItems->Tree());
     // The papers' panel keeps its own two toggles under its name.
     for (auto [name, toggle] : {std::pair{"fraItems_ShowHidden", &fraItems->acHidden},
                                 std::pair{"fraItems_ShowDescription", &fraItems->Description.acDescription}})

@@ -51,6 +51,7 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
                 if (toggle->isChecked() != (text == "1"))
                     toggle->trigger();
             });
+    StoreColumns(fraSteps->Tree());
     const WaitCursor wait;
     setWindowTitle(FMethod.Caption());
     fraSteps->SetRootStep(true);

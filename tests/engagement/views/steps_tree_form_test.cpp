@@ -4,6 +4,7 @@
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_frame.h"
 #include "engagement/views/steps_tree_form.h"
+#include "engagement/views/steps_window.h"
 #include "methodology/model/item_kinds.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -338,6 +339,29 @@ TEST_F(StepsTreeForm, NewTaskTakesTheFocusedSectionOrPaper)
     frame.Tree().setCurrentItem(node(frame, "C1"));
     services.ui.trigger(frame, "acItemNewTask");
     EXPECT_EQ(TaskLog::tasks, QStringList({"0 papers 1 sections", "1 papers 0 sections"}));
+}
+
+// The papers' lists of both tree windows come back with the columns as the user left them: widths and order.
+TEST_F(StepsTreeForm, TheListsColumnsComeBackAsTheUserLeftThem)
+{
+    auditID = addBareEngagement(db, methodID);
+    const auto arrange = [](QTreeWidget& tree) {
+        tree.header()->resizeSection(TAuditDataStepsFrame::colType, 173);
+        tree.header()->moveSection(tree.header()->visualIndex(TAuditDataStepsFrame::colNo), 0);
+    };
+    const auto arrangement = [](QTreeWidget& tree) {
+        return QString("type %1, number at %2")
+            .arg(tree.header()->sectionSize(TAuditDataStepsFrame::colType))
+            .arg(tree.header()->visualIndex(TAuditDataStepsFrame::colNo));
+    };
+    arrange(open().Steps().Tree());
+    services.ui.trigger(*TFormUtils::FindForm<TAuditDataStepsTreeForm>(), "acClose");
+    EXPECT_EQ(arrangement(open().Steps().Tree()), "type 173, number at 0") << "the tree of sections and papers";
+
+    arrange(stepsWindow(engagement()).Items().Tree());
+    services.ui.trigger(*TFormUtils::FindForm<TAuditDataStepsForm>(), "acClose");
+    EXPECT_EQ(arrangement(stepsWindow(engagement()).Items().Tree()), "type 173, number at 0")
+        << "the papers beside the sections";
 }
 
 } // namespace

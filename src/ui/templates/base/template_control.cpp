@@ -9,6 +9,7 @@
 #include "ui/templates/customisation/customize_modules.h"
 #include "util/grid/grid_persistence.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -173,6 +174,14 @@ void TTemplateControl::StoreChecked(QAction& toggle)
     StoreValue(
         toggle.objectName() + "_Checked", [&toggle] { return QString::number(toggle.isChecked()); },
         [&toggle](const QString& text) { toggle.setChecked(text == "1"); });
+}
+
+void TTemplateControl::StoreColumns(QTreeView& tree)
+{
+    StoreValue(
+        tree.objectName() + "_Columns" + QString::number(tree.header()->count()),
+        [&tree] { return QString::fromLatin1(tree.header()->saveState().toBase64()); },
+        [&tree](const QString& text) { tree.header()->restoreState(QByteArray::fromBase64(text.toLatin1())); });
 }
 
 void TTemplateControl::ShowCustomisationForm()

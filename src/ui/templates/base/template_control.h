@@ -5,6 +5,7 @@
 #include "util/settings/app_storage.h"
 
 #include <QCoreApplication>
+#include <QTreeView>
 
 #include <typeinfo>
 
@@ -93,6 +94,9 @@ protected:
     /// Keeps a value with the settings. Call these before AfterConstruction.
     void StoreValue(const QString& name, std::function<QString()> read, std::function<void(const QString&)> write);
     void StoreChecked(QAction& toggle);
+    /// Keeps the widths and the order of a tree's columns as the user left them. A state stored while the tree had
+    /// another number of columns is not restored.
+    void StoreColumns(QTreeView& tree);
 
     /// Null in the templates without one.
     Ribbon* OwnRibbon() const { return FRibbon; }
