@@ -100,6 +100,13 @@ TAuditDataProjectPlanDM& TAuditDataProjectPlan::DM()
 bool TAuditDataProjectPlan::CheckProjectPlanExists()
 {
     const Value created = VelDM->fdtVel.scalar(kPlanCreated, {{"AUDIT_ID", FMethod.AuditID()}});
+    // The view lists only the engagements whose plan the user may read: a member denied the root section reads no
+    // row, whether the plan is there or not, and may not make one either.
+    if (created.isNull()) {
+        showWarning(tr("You may not see this engagement's plan: it is shown to the members with at least read "
+                       "access to the engagement's root section."));
+        return false;
+    }
     if (created.toInt() == 1)
         return true;
     if (!confirm(tr("Create the engagement plan?")))

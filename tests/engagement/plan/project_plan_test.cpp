@@ -391,6 +391,33 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
 
 // A task deleted from the plan's window leaves its template task without a task, so that creating the plan again
 // makes it anew, once, beside the tasks that are still there.
+TEST_F(ProjectPlan, AMemberDeniedTheRootIsToldThePlanIsNotHisAndNotOfferedToMakeOne)
+{
+    // Dora is on the team and may work on engagements, but the leader denied her the root section: the plan that
+    // the leader made is not hers to see, and she may not make one. The window said there was none and offered her
+    // to create it, which the server then refused.
+    const qint64 dora = services.addUser("DORA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", dora}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 0, 0, 1)", {{"ID", root}, {"A", auditID}, {"E", dora}});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const QStringList before = tasks(auditID);
+    ASSERT_FALSE(before.isEmpty());
+
+    services.restart("DORA");
+    ui.expectMessage("You may not see this engagement's plan: it is shown to the members with at least read access to "
+                     "the engagement's root section.");
+    plan().Edit();
+    EXPECT_TRUE(UiDriver::windows<TAuditDataProjectPlanForm>().isEmpty());
+    EXPECT_TRUE(UiDriver::windows<TAuditDataProjectPlanCreatePlanForm>().isEmpty());
+    EXPECT_EQ(tasks(auditID), before);
+
+    // The leader, who reads the root, still opens the plan she made.
+    auto* window = openPlan("ANNA");
+    ASSERT_NE(window, nullptr);
+    window->close();
+}
+
 TEST_F(ProjectPlan, TheLeaderChangesNoTaskOfAnothersAndADeletedTaskIsMadeAgainWithTheNextPlan)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
