@@ -8,7 +8,27 @@
 #include "services/reports/template_kinds.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QPainter>
+
 namespace quenley {
+
+namespace {
+
+// The mark of a template that is the default for both print and save: the printer, with the disk in its lower
+// right corner. Drawn when asked, so that it takes the palette in force.
+QIcon printAndSaveMark()
+{
+    constexpr int Size = 32;
+    QPixmap canvas(Size, Size);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawPixmap(0, 0, icon("print").pixmap(Size * 3 / 4));
+    painter.drawPixmap(Size / 2, Size / 2, icon("save").pixmap(Size / 2));
+    painter.end();
+    return QIcon(canvas);
+}
+
+} // namespace
 
 TVelReportTemplatesChooseReportForm::TVelReportTemplatesChooseReportForm(TReportTemplate& ATemplate)
     : TVelStoredItemsForm({.Caption = tr("Select template"), .Icon = "report", .HelpContext = 200, .Size = {100, 26}},
@@ -42,9 +62,12 @@ Layout TVelReportTemplatesChooseReportForm::BuildLayout()
     const auto MarkDefault = [this](const Row& Template, CellStyle& Style) {
         const TReportTemplateItem* Item = ItemAt(Template.id());
         const QString Key = Item ? Item->Key() : "?";
-        Style.icon = icon(Key == FTemplate.DefaultForPrint()  ? "print"
-                          : Key == FTemplate.DefaultForSave() ? "save"
-                                                              : "report");
+        const bool ForPrint = Key == FTemplate.DefaultForPrint();
+        const bool ForSave = Key == FTemplate.DefaultForSave();
+        Style.icon = ForPrint && ForSave ? printAndSaveMark()
+                     : ForPrint          ? icon("print")
+                     : ForSave           ? icon("save")
+                                         : icon("report");
     };
     return Column{ListGrid()
                       .columns({GridColumn{"REPORT_NAME"}.stretch().sorted().style(MarkDefault),

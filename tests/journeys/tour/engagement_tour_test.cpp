@@ -479,7 +479,9 @@ protected:
         GridDriver list(window);
         int marked = -1;
         for (int row = 0; row < list->model().rowCount(); ++row) {
-            if (list.style(row, "REPORT_NAME").icon.cacheKey() == icon("print").cacheKey())
+            // The printer's mark, or the one that says both print and save.
+            const qint64 mark = list.style(row, "REPORT_NAME").icon.cacheKey();
+            if (mark != icon("report").cacheKey() && mark != icon("save").cacheKey())
                 marked = row;
         }
         EXPECT_EQ(list->currentRow(), marked) << "The list stands on " << qPrintable(list.current("REPORT_NAME"));

@@ -1,5 +1,6 @@
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
+#include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "services/reports/banded_template.h"
 #include "services/reports/choose_report_form.h"
@@ -128,6 +129,44 @@ TEST_F(ReportChooser, SetsTheBuiltInTemplatesApartInEveryPalette)
             const QColor shade = list.style(list.rowOf("REPORT_NAME", "Invoice list"), "REPORT_NAME").background;
             EXPECT_GE(std::abs(shade.lightness() - ground.lightness()), 8)
                 << shade.name().toStdString() << " on " << ground.name().toStdString();
+        });
+    }
+}
+
+// A template's mark tells what it is the default for: print, save, or both.
+TEST_F(ReportChooser, MarksTheDefaultForPrintForSaveAndForBoth)
+{
+    TestServices services;
+    test::UiDriver& ui = services.ui;
+    const auto imageOf = [](const QIcon& mark) { return mark.pixmap(32).toImage(); };
+    const auto report = invoiceList();
+    report->Load();
+    const auto nameOf = [&](const QString& key) {
+        for (int i = 0; i < report->Count(); ++i)
+            if (report->GetItem(i).Key() == key)
+                return report->GetItem(i).Name();
+        return QString();
+    };
+    struct Case
+    {
+        const char* forPrint;
+        const char* forSave;
+    };
+    for (const Case& c : {Case{"report9001", "report9002"}, Case{"report9002", "report9002"}}) {
+        SCOPED_TRACE(std::string(c.forPrint) + " " + c.forSave);
+        report->SetDefaultForPrint(c.forPrint);
+        report->SetDefaultForSave(c.forSave);
+        choose(ui, *report, [&](Chooser&, GridDriver& list) {
+            const QImage print = imageOf(list.style(list.rowOf("REPORT_NAME", nameOf(c.forPrint)), "REPORT_NAME").icon);
+            const QImage save = imageOf(list.style(list.rowOf("REPORT_NAME", nameOf(c.forSave)), "REPORT_NAME").icon);
+            if (QString(c.forPrint) != c.forSave) {
+                EXPECT_TRUE(print == imageOf(icon("print")));
+                EXPECT_TRUE(save == imageOf(icon("save")));
+                return;
+            }
+            EXPECT_FALSE(print == imageOf(icon("print"))) << "the default for both shows the printer's mark only";
+            EXPECT_FALSE(print == imageOf(icon("save")));
+            EXPECT_FALSE(print == imageOf(icon("report")));
         });
     }
 }
