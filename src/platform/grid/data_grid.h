@@ -147,6 +147,8 @@ public:
     /// Stores what the open editor holds, and closes it.
     void commitEditor();
     void post();
+    /// Ends the current record's editing as moving off it does: a new record left untouched goes, another is posted.
+    void finishRecord();
     void cancel();
     /// Sets a cell of the current record as the user would, if the user could; text is read as typed text is.
     void writeCell(const GridColumn& column, const Value& value);

@@ -193,6 +193,14 @@ void DataGrid::post()
     m_cursorMoved = true;
 }
 
+void DataGrid::finishRecord()
+{
+    commitEditor();
+    if (m_model->isOpen() && dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified())
+        return cancel();
+    post();
+}
+
 void DataGrid::cancel()
 {
     m_view->cellEditor().discard();

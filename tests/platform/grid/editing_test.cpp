@@ -1,3 +1,4 @@
+#include "platform/grid/export/grid_table.h"
 #include "platform/grid/input/cell_editor.h"
 #include "platform/grid/model/grid_selection.h"
 #include "platform/grid/view/grid_view.h"
@@ -123,6 +124,26 @@ TEST_F(GridEditing, ANewRecordWaitsAtTheEndUntilPostedAndVanishesIfLeftBlank)
     grid.post();
     EXPECT_EQ(grid.rows({"CODE"}), (QStringList{"101", "151", "401"}));
     EXPECT_EQ(grid.current("NAME"), "Capital");
+}
+
+// A print or an export holds the posted records: a new record left blank is dropped first, as moving off it drops it,
+// and one with something typed into it is posted and printed.
+TEST_F(GridEditing, APrintDropsANewRecordLeftBlankAndPostsOneTypedInto)
+{
+    GridDriver grid = show(ledgerGrid());
+    press("Ctrl+End, Down");
+    ASSERT_EQ(ledger.state(), DataSet::State::Insert);
+    EXPECT_EQ(GridTable(*grid).records().size(), 6u);
+    EXPECT_EQ(ledger.state(), DataSet::State::Browse);
+    EXPECT_EQ(ledger.rowCount(), 6);
+
+    press("Ctrl+End, Down");
+    grid.type("NAME", "Capital");
+    grid.type("CODE", "101");
+    const GridTable table(*grid);
+    EXPECT_EQ(table.records().size(), 7u);
+    EXPECT_EQ(ledger.rowCount(), 7);
+    EXPECT_TRUE(account(101));
 }
 
 TEST_F(GridEditing, NothingEditsWhatIsReadOnly)
