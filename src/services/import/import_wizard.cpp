@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -143,9 +144,14 @@ QWizardPage* TImportWizard::SourcePage()
     chFixed = new QCheckBox(tr("Fields of fixed width"));
     chFixed->setObjectName("chFixed");
     Form->addRow(QString(), chFixed);
-    edWidths = new QLineEdit;
+    // A ledger's record has some thirty fields: the box wraps them onto a few lines, where one line cut them short.
+    edWidths = new QPlainTextEdit;
     edWidths->setObjectName("edWidths");
     edWidths->setPlaceholderText(tr("Widths in characters, such as 10, 40, 15"));
+    edWidths->setTabChangesFocus(true);
+    edWidths->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edWidths->setFixedHeight(edWidths->fontMetrics().lineSpacing() * 3 + 2 * edWidths->frameWidth() +
+                             int(edWidths->document()->documentMargin() * 2));
     Form->addRow(tr("Field widths"), edWidths);
     chTrim = new QCheckBox(tr("Trim spaces"));
     chTrim->setObjectName("chTrim");
@@ -287,7 +293,7 @@ void TImportWizard::ReadFrom(const TImportSpecification& Spec)
     QStringList Widths;
     for (const int Width : Spec.FixedWidths)
         Widths << QString::number(Width);
-    edWidths->setText(Widths.join(", "));
+    edWidths->setPlainText(Widths.join(", "));
     chTrim->setChecked(Spec.TrimSpaces);
     seFirstRow->setValue(Spec.FirstRow);
     seLastRow->setValue(Spec.LastRow);
@@ -323,7 +329,7 @@ TImportSpecification TImportWizard::Specification() const
     Spec.TextQualifier = edQualifier->text();
     Spec.Fixed = chFixed->isChecked();
     Spec.FixedWidths.clear();
-    for (const QString& Width : edWidths->text().split(',', Qt::SkipEmptyParts)) {
+    for (const QString& Width : edWidths->toPlainText().split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts)) {
         if (const int Value = Width.trimmed().toInt(); Value > 0)
             Spec.FixedWidths << Value;
     }

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 class QTableWidget;
 
@@ -73,7 +74,7 @@ private:
     QComboBox* cbDelimiter;
     QLineEdit* edQualifier;
     QCheckBox* chFixed;
-    QLineEdit* edWidths;
+    QPlainTextEdit* edWidths;
     QCheckBox* chTrim;
     QSpinBox* seFirstRow;
     QSpinBox* seLastRow;

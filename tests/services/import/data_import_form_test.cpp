@@ -16,6 +16,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -206,6 +209,35 @@ TEST_F(ImportListWindow, TheRowsPageShowsEachColumnsTextsWhole)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Cash at bank and in hand");
     EXPECT_GE(rows->columnWidth(1), rows->fontMetrics().horizontalAdvance(name->text()));
+}
+
+// A ledger file's record has some thirty fields, and a user's own layout may have more: their widths show whole in the
+// wizard's box and come back as given.
+TEST_F(ImportListWindow, TheSourcePageShowsAFixedWidthRecordsFieldWidthsWhole)
+{
+    TestServices services;
+    TImportSpecification spec;
+    spec.SourceFileName = csv("ledger.txt", "x\n");
+    spec.Fixed = true;
+    spec.FixedWidths = {15, 6, 4, 15, 2, 20, 10, 15, 50, 30};
+    for (int field = 0; field < 30; ++field)
+        spec.FixedWidths << 15;
+    TImportWizard wizard(spec, target, TAllowedImportOperation::aioAppend, TImportWizard::Edit);
+    wizard.resize(760, 540);
+    wizard.show();
+    test::UiDriver::settle();
+    const QWidget* box = wizard.findChild<QWidget*>("edWidths");
+    ASSERT_NE(box, nullptr);
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width())
+            << "the widths run past their one-line box";
+    } else {
+        const auto* text = qobject_cast<const QPlainTextEdit*>(box);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "the widths do not show whole";
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+    }
+    EXPECT_EQ(wizard.Specification().FixedWidths, spec.FixedWidths);
 }
 
 TEST_F(ImportListWindow, AnOwnerWithoutTheErrorLogIsToldTheFirstRefusedRowInAMessage)
