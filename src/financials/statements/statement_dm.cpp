@@ -15,9 +15,12 @@ const Sql kVersion{
     "as CURRENT_VARIANCE_P, "
     "P.PREVIOUS_VALUE - P.PREPREVIOUS_VALUE as PREVOIUS_VARIANCE_V, "
     "iif(P.PREVIOUS_VALUE = 0, 0, 100 * (P.PREVIOUS_VALUE - P.PREPREVIOUS_VALUE) / P.PREVIOUS_VALUE) "
-    "as PREVIOUS_VARIANCE_P, P.ITEM_LEVEL, P.PARENT_ID "
+    "as PREVIOUS_VARIANCE_P, P.ITEM_LEVEL, P.PARENT_ID, "
+    // A line that its parent adds to its own value is counted there; the statement's total counts the others.
+    "iif(S.ITEM_CALC_TYPE in (1, 3), 0, 1) as ITEM_COUNTED "
     "from GET_RD_&short(:AUDIT_ID, :RDTYPE) P "
     "join &lines L on L.ITEM_ID = P.ITEM_ID and L.AUDIT_ID = :AUDIT_ID "
+    "left join &lines S on S.ITEM_ID = P.PARENT_ID and S.AUDIT_ID = :AUDIT_ID "
     "order by P.ITEM_NO, L.ITEM_SHIF, L.ITEM_NAME",
     kStatementVariants};
 
@@ -37,7 +40,8 @@ void Define(DataSet& table, const TRDStatementKind& kind)
                   value("CURRENT_VARIANCE_P", TAuditReportDataStatementDM::tr("Period -1|Variance %")),
                   value("PREVOIUS_VARIANCE_V", TAuditReportDataStatementDM::tr("Period -2|Variance")),
                   value("PREVIOUS_VARIANCE_P", TAuditReportDataStatementDM::tr("Period -2|Variance %")),
-                  Field{"ITEM_LEVEL", FieldType::Integer}.hidden(), Field{"PARENT_ID", FieldType::BigInt}.hidden()});
+                  Field{"ITEM_LEVEL", FieldType::Integer}.hidden(), Field{"PARENT_ID", FieldType::BigInt}.hidden(),
+                  Field{"ITEM_COUNTED", FieldType::Integer}.hidden()});
 }
 
 } // namespace

@@ -73,7 +73,8 @@ TEST_F(BuiltInTemplates, ACaptionedValueHasRoomForItsText)
 
 // A statement's total counts each amount once. The lines of a section follow the section's own line, which already
 // sums them: the statement of financial position printed "Total 288" for assets of 72 held as 48 and 24, adding the
-// sections to their lines and assets to liabilities, and an income statement with a section counted it twice.
+// sections to their lines and assets to liabilities, and an income statement with a section counted it twice. A
+// heading that adds nothing leaves its lines to be counted: a total of the top level alone printed 0.
 TEST_F(BuiltInTemplates, AStatementsTotalCountsEachAmountOnce)
 {
     struct Line
@@ -81,6 +82,7 @@ TEST_F(BuiltInTemplates, AStatementsTotalCountsEachAmountOnce)
         const char* code;
         int level;
         qint64 current;
+        bool counted = true; // no parent adds it to its own value
     };
     const auto printed = [](const QString& type, const QList<Line>& lines) {
         DataSet initial;
@@ -89,14 +91,15 @@ TEST_F(BuiltInTemplates, AStatementsTotalCountsEachAmountOnce)
             version->createTable({Field{"ITEM_SHIF", FieldType::String, 10}, Field{"ITEM_NAME", FieldType::String, 40},
                                   Field{"CURRENT_VALUE", FieldType::BigInt}, Field{"PREVIOUS_VALUE", FieldType::BigInt},
                                   Field{"PREPREVIOUS_VALUE", FieldType::BigInt},
-                                  Field{"ITEM_LEVEL", FieldType::Integer}});
+                                  Field{"ITEM_LEVEL", FieldType::Integer}, Field{"ITEM_COUNTED", FieldType::Integer}});
             for (const Line& line : lines)
                 version->load({{"ITEM_SHIF", line.code},
                                {"ITEM_NAME", QString("Line %1").arg(line.code)},
                                {"CURRENT_VALUE", line.current},
                                {"PREVIOUS_VALUE", line.current - 1},
                                {"PREPREVIOUS_VALUE", 0},
-                               {"ITEM_LEVEL", line.level}});
+                               {"ITEM_LEVEL", line.level},
+                               {"ITEM_COUNTED", line.counted ? 1 : 0}});
             version->first();
         }
         report::Source initialSource{"mtInitial", initial};
@@ -111,8 +114,12 @@ TEST_F(BuiltInTemplates, AStatementsTotalCountsEachAmountOnce)
     };
     // A section of two lines, then two single lines: the profit is 413 - 236 - 170.
     EXPECT_THAT(printed("ReportData.IncomeStatementReport",
-                        {{"R", 0, 413}, {"R1", 1, 400}, {"R2", 1, 13}, {"K", 0, -236}, {"O", 0, -170}}),
+                        {{"R", 0, 413}, {"R1", 1, 400, false}, {"R2", 1, 13, false}, {"K", 0, -236}, {"O", 0, -170}}),
                 testing::ElementsAre("Total|7|4|0", "Total|7|4|0"));
+    // A heading that adds none of the lines under it: they are the statement's.
+    EXPECT_THAT(
+        printed("ReportData.IncomeStatementReport", {{"H", 0, 0}, {"R", 1, 413}, {"K", 1, -236}, {"O", 1, -170}}),
+        testing::ElementsAre("Total|7|3|0", "Total|7|3|0"));
     // Assets and liabilities balance; no one sum of the statement's lines means anything.
     EXPECT_THAT(printed("ReportData.StatementFPReport",
                         {{"A", 0, 72}, {"A1", 1, 48}, {"A2", 1, 24}, {"L", 0, 72}, {"L1", 1, 62}, {"L2", 1, 10}}),
