@@ -1,4 +1,5 @@
 #include "platform/data/value_format.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
 #include "ui/editors/html/html_dialog.h"
@@ -74,6 +75,21 @@ TEST_F(TextEditors, AConfirmedEditIsUtf16WithAMarkAndNothingOfTheOldText)
     });
     EXPECT_FALSE(editors.TextEditor().EditStream(kept, {}));
     EXPECT_EQ(kept, kUtf8Mark + "same");
+}
+
+// The text file editor has no frame: its text stands the window's margin in from the edge, as the other editors'.
+TEST_F(TextEditors, TheTextFileEditorsTextStandsAMarginInFromTheEdge)
+{
+    QByteArray stream = kUtf8Mark + "To Harlow & Finch LLP\nSigned on behalf of the board\n";
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& form) {
+        auto& memo = UiDriver::find<QPlainTextEdit>(form, "meEdit");
+        const QRect caret = memo.cursorRect(QTextCursor(memo.document()));
+        const QPoint start = memo.viewport()->mapTo(&form, caret.topLeft());
+        EXPECT_GE(start.x(), spacing::kWindowMargin) << "text starts " << start.x() << " px from the left edge";
+        UiDriver::screenshotInBothPalettes(form, "text_file_editor");
+        ui.trigger(form, "acClose");
+    });
+    editors.TextEditor().EditStream(stream, {});
 }
 
 TEST_F(TextEditors, AShownTextIsReadOnlyAndTheCodeEditorHighlightsAndKeepsACancelledString)
@@ -287,6 +303,57 @@ TEST_F(TextEditors, TheHtmlEditorOpensWithItsFormatBarReadingTheTextAtTheCaret)
         EXPECT_EQ(UiDriver::find<QComboBox>(form, "cbFontSize").currentText(), heading);
         EXPECT_TRUE(UiDriver::action(form, "acBold").isChecked());
         ui.trigger(form, "acCancel");
+    });
+    editors.HTML().EditStream(stream, {});
+}
+
+// Bold, Italic and the rest stand as the text at the caret shows them after the command and after its undo: with no
+// selection the word at the caret takes the effect, a heading's word as any other.
+TEST_F(TextEditors, TheHtmlEditorsEffectsStandAsTheTextAtTheCaretShowsThem)
+{
+    QByteArray stream = "<h1>Planning memorandum</h1><p>Materiality is set at 2% of revenue.</p>";
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        auto& text = UiDriver::find<QTextEdit>(form);
+        // The letter before the caret, or after it at the start of a paragraph.
+        const auto shown = [&](int position) {
+            QTextCursor at(text.document());
+            at.setPosition(position);
+            if (at.atBlockStart())
+                at.movePosition(QTextCursor::NextCharacter);
+            return at.charFormat();
+        };
+        struct Step
+        {
+            const char* keys;
+            const char* command;
+            const char* effect;
+            bool (*has)(const QTextCharFormat&);
+        };
+        const auto bold = [](const QTextCharFormat& format) { return format.font().bold(); };
+        const auto italic = [](const QTextCharFormat& format) { return format.fontItalic(); };
+        const Step steps[] = {
+            {"Right, Right", "acBold", "acBold", bold},   {nullptr, "acUndo", "acBold", bold},
+            {nullptr, "acBold", "acBold", bold},          {nullptr, "acBold", "acBold", bold},
+            {"Ctrl+End, Left", "acBold", "acBold", bold}, {nullptr, "acItalic", "acItalic", italic},
+            {nullptr, "acUndo", "acItalic", italic},      {"Ctrl+Home, Right", "acItalic", "acItalic", italic},
+        };
+        for (const Step& step : steps) {
+            if (step.keys)
+                ui.press(text, step.keys);
+            ui.trigger(form, step.command);
+            const int caret = text.textCursor().position();
+            const bool pressed = UiDriver::action(form, step.effect).isChecked();
+            EXPECT_EQ(pressed, step.has(shown(caret))) << (step.keys ? step.keys : "") << ' ' << step.command << ": "
+                                                       << step.effect << " pressed " << pressed << " at " << caret;
+        }
+        // Typed where the word was taken out of bold, the text is not bold.
+        ui.press(text, "Ctrl+Home, Right, Right");
+        ui.trigger(form, "acBold");
+        ASSERT_FALSE(UiDriver::action(form, "acBold").isChecked());
+        ui.press(text, "x");
+        EXPECT_FALSE(shown(3).font().bold());
+        UiDriver::screenshotInBothPalettes(form, "html_editor_heading_bold");
+        ui.trigger(form, "acSave");
     });
     editors.HTML().EditStream(stream, {});
 }

@@ -10,6 +10,8 @@
 #include <QFontComboBox>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextTable>
 
 namespace quenley {
@@ -218,6 +220,25 @@ Action* THtmlCommands::Effect(const QString& name, const QString& caption, const
     const auto run = [this, isOn, set] {
         QTextCharFormat format;
         set(format, !isOn());
+        // With no selection the word at the caret takes the effect, so that what the button shows is what the text
+        // shows: a heading's word stays bold otherwise while Bold goes up.
+        // The word is the run of letters and digits that touches the caret, the one it ends as well as the one it
+        // starts.
+        QTextCursor word = FEditor.textCursor();
+        if (!word.hasSelection()) {
+            const QString text = word.block().text();
+            int from = word.positionInBlock();
+            int to = from;
+            while (from > 0 && text.at(from - 1).isLetterOrNumber())
+                --from;
+            while (to < text.size() && text.at(to).isLetterOrNumber())
+                ++to;
+            if (from < to) {
+                word.setPosition(word.block().position() + from);
+                word.setPosition(word.block().position() + to, QTextCursor::KeepAnchor);
+                word.mergeCharFormat(format);
+            }
+        }
         FEditor.mergeCurrentCharFormat(format);
     };
     return &Command(name, caption, icon, run)->checkedWhen(isOn);

@@ -2,6 +2,7 @@
 
 #include "platform/system/code_pages.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/editors/text/text_lines.h"
 
 namespace quenley {
@@ -30,6 +31,8 @@ TVelEditorsTextForm::TVelEditorsTextForm(const TEditorDocument& document)
     meEdit.setObjectName("meEdit");
     meEdit.setFrameShape(QFrame::NoFrame);
     meEdit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Without a frame the text would stand against the window's edge.
+    meEdit.document()->setDocumentMargin(spacing::kWindowMargin);
     meEdit.setPlainText(decodeTextFile(document.Content));
     meEdit.setReadOnly(document.ReadOnly);
 }
