@@ -6,6 +6,7 @@
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/theme/contrast.h"
 
 namespace quenley {
 namespace {
@@ -218,10 +219,11 @@ TYearNavigator::DayLook THRWorkCalendarFormEditCalendar::Look(QDate date) const
     if (day == FDays.end())
         return {};
     switch (day->DayType) {
+    // Red and blue, in the shade of each that reads on the calendar's ground in either palette.
     case cdtHoliday:
-        return {.bold = true, .color = QColor(Qt::red)};
+        return {.bold = true, .color = readableShade(QColor(Qt::red), dnCalendar.palette().color(QPalette::Base))};
     case cdtWorkingOut:
-        return {.bold = false, .color = QColor(Qt::blue)};
+        return {.bold = false, .color = readableShade(QColor(Qt::blue), dnCalendar.palette().color(QPalette::Base))};
     case cdtNormal:
         break;
     }

@@ -165,7 +165,7 @@ void TYearNavigator::paintEvent(QPaintEvent*)
         }
         for (QDate date = start; date.month() == start.month(); date = date.addDays(1)) {
             const QRect box = dayRect(date);
-            const DayLook look = FLook ? FLook(date) : DayLook{};
+            const DayLook look = dayLook(date);
             if (FSelected.contains(date)) {
                 painter.fillRect(box.adjusted(1, 1, -1, -1), palette().highlight());
                 painter.setPen(palette().highlightedText().color());

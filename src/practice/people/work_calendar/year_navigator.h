@@ -34,6 +34,8 @@ public:
     /// The point size of the day numbers; the widget asks for the room they need.
     void setFontSize(int points);
     void setDayLook(std::function<DayLook(QDate)> look);
+    /// How a day not selected is drawn.
+    DayLook dayLook(QDate date) const { return FLook ? FLook(date) : DayLook{}; }
 
     /// In the visible period, in order.
     QList<QDate> selectedDates() const;

@@ -3,6 +3,8 @@
 #include "core/modules/people.h"
 #include "platform/data/errors.h"
 #include "platform/data/value_format.h"
+#include "platform/widgets/theme/contrast.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/people/work_calendar/calendar_form.h"
 #include "practice/people/work_calendar/work_calendars_form.h"
 #include "support/app/test_app.h"
@@ -82,6 +84,35 @@ TEST(WorkCalendar, AHolidayAndAWorkedSaturdayChangeTheWorkingDaysOnlyWhenSaved)
     app.ui.trigger(editor, "acClear");
     app.ui.click(editor, "Save");
     EXPECT_EQ(WorkedDays(app), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+// A holiday is red and a worked day off blue, each in a shade that reads on the calendar's ground: pure blue on
+// the dark palette's ground read at 2:1, pure red at 4.2:1.
+TEST(WorkCalendar, AHolidayAndAWorkedDayOffReadInEitherPalette)
+{
+    TestApp app;
+    for (const char* palette : {"Default", "Dark"}) {
+        SCOPED_TRACE(palette);
+        Theme::instance().setPaletteName(palette);
+        THRWorkCalendarFormEditCalendar& editor = OpenDefault(app);
+        Mark(app, editor, Monday().addDays(2), "acHoliday");
+        Mark(app, editor, Monday().addDays(5), "acWorkingDay");
+        editor.dnCalendar.select(Monday().addDays(10), Monday().addDays(10));
+        const QColor ground = editor.dnCalendar.palette().color(QPalette::Base);
+        for (const QDate& day : {Monday().addDays(2), Monday().addDays(5)}) {
+            const QColor text = editor.dnCalendar.dayLook(day).color;
+            ASSERT_TRUE(text.isValid());
+            EXPECT_GE(contrastRatio(text, ground), kReadableContrast)
+                << text.name().toStdString() << " on " << ground.name().toStdString();
+        }
+        EXPECT_GT(editor.dnCalendar.dayLook(Monday().addDays(2)).color.red(),
+                  editor.dnCalendar.dayLook(Monday().addDays(2)).color.blue());
+        EXPECT_GT(editor.dnCalendar.dayLook(Monday().addDays(5)).color.blue(),
+                  editor.dnCalendar.dayLook(Monday().addDays(5)).color.red());
+        app.ui.click(editor, "Cancel");
+        app.ui.settle();
+    }
+    Theme::instance().setPaletteName("Default");
 }
 
 // Both ends count, whatever day of the week each is; a range that ends before it starts counts no day.
