@@ -606,10 +606,11 @@ TEST_F(RightsSweepOnServer, APaperThatAColleagueCompletedIsDeletedOnlyByItsCompl
 }
 
 /// A paper's kind says which of its tables hold its work: one that keeps signed work keeps its kind, as another kind
-/// would show none of it. MEMBER, who may edit the approach at full access, changes the kind neither of the cash
-/// program B11 that NAIR completed, nor of C1 while its question bears the manager's mark, nor once C1 itself does;
-/// HARLOW, who controls B11, still may, and MEMBER may of the open link C3. Its section, place and name move as before.
-TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKind)
+/// would show none of it, and stays active, as an inactive one leaves its work out of the engagement's. MEMBER, who
+/// may edit the approach at full access, changes the kind or the activity neither of the cash program B11 that NAIR
+/// completed, nor of C1 while its question bears the manager's mark, nor once C1 itself does; HARLOW, who controls
+/// B11, still may, and MEMBER may of the open link C3. Its section, place and name move as before.
+TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKindAndStaysActive)
 {
     letEditTheApproach({"MEMBER", "HARLOW"});
     const qint64 question = questionsOf(engagement, "C1").front();
@@ -621,12 +622,18 @@ TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKind)
                     {"Q", question}};
     const QString kind =
         "update TM_AUDIT_STEP_ITEMS set ITEM_TYPE = 'sitDocument' where AUDIT_ID = :A and ITEM_ID = :%1";
-    const QString kinds = "select list(ITEM_SHIF || ':' || ITEM_TYPE, ' ') from (select ITEM_SHIF, ITEM_TYPE from "
-                          "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID in (:B11, :C1, :C3) order by ITEM_SHIF)";
+    const QString inactive = "update TM_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0 where AUDIT_ID = :A and ITEM_ID = :%1";
+    const QString kinds =
+        "select list(ITEM_SHIF || ':' || ITEM_TYPE || ':' || ITEM_ACTIVE, ' ') from (select ITEM_SHIF, ITEM_TYPE, "
+        "ITEM_ACTIVE from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID in (:B11, :C1, :C3) order by ITEM_SHIF)";
     const QString before = db.scalar(kinds, on).toString();
     sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager, kMarkedOn);
-    EXPECT_THAT(runAs("MEMBER", kind.arg("B11"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << "NAIR's program";
-    EXPECT_THAT(runAs("MEMBER", kind.arg("C1"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << "a checked question";
+    for (const QString& change : {kind, inactive}) {
+        EXPECT_THAT(runAs("MEMBER", change.arg("B11"), on), testing::HasSubstr("ERRNOPERMISSIONS"))
+            << "NAIR's program: " << change.toStdString();
+        EXPECT_THAT(runAs("MEMBER", change.arg("C1"), on), testing::HasSubstr("ERRNOPERMISSIONS"))
+            << "a checked question: " << change.toStdString();
+    }
     EXPECT_THAT(runAs("HARLOW", kind.arg("C1"), on), testing::HasSubstr("ERRNOPERMISSIONS"))
         << "for the controller too";
     db.execute("update AD_IT_CHECKLIST_ITEMS set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null where AUDIT_ID = "
@@ -634,6 +641,7 @@ TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKind)
                on);
     signPaper(engagement, "C1", "CHECKED", staff.manager, kMarkedOn);
     EXPECT_THAT(runAs("MEMBER", kind.arg("C1"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << "C1 checked";
+    EXPECT_THAT(runAs("MEMBER", inactive.arg("C1"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << "C1 checked";
     EXPECT_EQ(db.scalar(kinds, on).toString(), before);
     EXPECT_EQ(runAs("MEMBER",
                     "update TM_AUDIT_STEP_ITEMS set STEP_ID = :C, ITEM_NO = -1, ITEM_NAME = 'Cash' where AUDIT_ID = :A "
@@ -642,7 +650,8 @@ TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKind)
               "no error");
     EXPECT_EQ(runAs("HARLOW", kind.arg("B11"), on), "no error");
     EXPECT_EQ(runAs("MEMBER", kind.arg("C3"), on), "no error");
-    EXPECT_EQ(db.scalar(kinds, on).toString(), "B11:sitDocument C1:sitChecklist C3:sitDocument");
+    EXPECT_EQ(runAs("MEMBER", inactive.arg("C3"), on), "no error");
+    EXPECT_EQ(db.scalar(kinds, on).toString(), "B11:sitDocument:1 C1:sitChecklist:1 C3:sitDocument:0");
 }
 
 } // namespace
