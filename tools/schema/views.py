@@ -51,10 +51,13 @@ def write_trigger(view, tables):
 
 def _assignment(table, column, shown):
     """A column that the update left as it read it keeps what is stored when the row is written: another user may have
-    committed a change of it in between, which the value read would put back. Blobs are written as they come."""
+    committed a change of it in between, which the value read would put back. A blob that the update left alone is the
+    one read, which compares at once; one given is compared by its length first, then by its content, which also tells
+    a text that differs only by trailing blanks."""
+    changed = f"new.{shown} is distinct from old.{shown}"
     if table.is_blob(table.columns[column]):
-        return f"{column} = new.{shown}"
-    return f"{column} = iif(new.{shown} is distinct from old.{shown}, new.{shown}, {column})"
+        changed = f"octet_length(new.{shown}) is distinct from octet_length(old.{shown}) or {changed}"
+    return f"{column} = iif({changed}, new.{shown}, {column})"
 
 
 def _shown_columns(view, table):

@@ -107,17 +107,57 @@ ${NAME}_STREET, ${NAME}_STREET_NUMBER, ${NAME}_BLOCK, ${NAME}_ENTRANCE, ${NAME}_
 ${NAME}_GPS_LON, ${NAME}_GPS_LAT
 @end
 
+-- A column that an update left as the view read it keeps what is stored: another user may have committed a change of
+-- it since, which the value read would put back. A contact address of its own, new since the view read the client,
+-- takes the whole address given.
+@macro kept_unless_changed(COLUMN, SHOWN)
+${COLUMN} = iif(new.${SHOWN} is distinct from old.${SHOWN}, new.${SHOWN}, ${COLUMN})
+@end
+
+@macro kept_address_part(NAME, PART)
+@kept_unless_changed(ADDRESS_${PART}, ${NAME}_${PART})
+@end
+
+@macro kept_address_parts(NAME)
+@kept_address_part(${NAME}, COUNTRY_CODE), @kept_address_part(${NAME}, REGION_ID),
+@kept_address_part(${NAME}, REGION_NAME), @kept_address_part(${NAME}, MUNICIPALITY_ID),
+@kept_address_part(${NAME}, MUNICIPALITY), @kept_address_part(${NAME}, CITY_ID),
+@kept_address_part(${NAME}, CITY_NAME), @kept_address_part(${NAME}, POSTAL_CODE), @kept_address_part(${NAME}, AREA),
+@kept_address_part(${NAME}, LINE), @kept_address_part(${NAME}, HOUSING_ESTATE), @kept_address_part(${NAME}, STREET),
+@kept_address_part(${NAME}, STREET_NUMBER), @kept_address_part(${NAME}, BLOCK),
+@kept_address_part(${NAME}, ENTRANCE), @kept_address_part(${NAME}, FLOOR), @kept_address_part(${NAME}, APPARTMENT),
+@kept_address_part(${NAME}, GPS_LON), @kept_address_part(${NAME}, GPS_LAT)
+@end
+
 create trigger VIEW_CRM_CONTRACTORS_PARTS for VIEW_CRM_CONTRACTORS before insert or update position 110
 as
 begin
-    update or insert into CRM_CONTRACTORS_ANALYTIC
-        (CONTRACTOR_ID, SECTOR_ID, ACTIVITY_TYPE_ID, OWNERSHIP_ID, FINANCIAL_INFORMATION)
-    values (new.CONTRACTOR_ID, new.SECTOR_ID, new.ACTIVITY_TYPE_ID, new.OWNERSHIP_ID, new.FINANCIAL_INFORMATION);
+    if (updating) then
+        update CRM_CONTRACTORS_ANALYTIC set @kept_unless_changed(SECTOR_ID, SECTOR_ID),
+            @kept_unless_changed(ACTIVITY_TYPE_ID, ACTIVITY_TYPE_ID), @kept_unless_changed(OWNERSHIP_ID, OWNERSHIP_ID),
+            @kept_unless_changed(FINANCIAL_INFORMATION, FINANCIAL_INFORMATION)
+        where CONTRACTOR_ID = new.CONTRACTOR_ID;
+    if (inserting or row_count = 0) then
+        update or insert into CRM_CONTRACTORS_ANALYTIC
+            (CONTRACTOR_ID, SECTOR_ID, ACTIVITY_TYPE_ID, OWNERSHIP_ID, FINANCIAL_INFORMATION)
+        values (new.CONTRACTOR_ID, new.SECTOR_ID, new.ACTIVITY_TYPE_ID, new.OWNERSHIP_ID, new.FINANCIAL_INFORMATION);
 
-    update or insert into CRM_CONTRACTORS_EXT_ADDRESS (CONTRACTOR_ID, IS_REG_ADDRESS, @each_address_part(ADDRESS))
-    values (new.CONTRACTOR_ID, 1, @each_address_part(new.REG_ADDRESS));
+    if (updating) then
+        update CRM_CONTRACTORS_EXT_ADDRESS set @kept_address_parts(REG_ADDRESS)
+        where CONTRACTOR_ID = new.CONTRACTOR_ID and IS_REG_ADDRESS = 1;
+    if (inserting or row_count = 0) then
+        update or insert into CRM_CONTRACTORS_EXT_ADDRESS (CONTRACTOR_ID, IS_REG_ADDRESS, @each_address_part(ADDRESS))
+        values (new.CONTRACTOR_ID, 1, @each_address_part(new.REG_ADDRESS));
 
     if (new.CONTRACTOR_ADDRESS_SAME_AS_REG = 0) then
-        update or insert into CRM_CONTRACTORS_EXT_ADDRESS (CONTRACTOR_ID, IS_REG_ADDRESS, @each_address_part(ADDRESS))
-        values (new.CONTRACTOR_ID, 0, @each_address_part(new.ADDRESS));
+    begin
+        -- The view shows the contact address's own row only where the client had one when it was read.
+        if (updating and old.CONTRACTOR_ADDRESS_SAME_AS_REG = 0) then
+            update CRM_CONTRACTORS_EXT_ADDRESS set @kept_address_parts(ADDRESS)
+            where CONTRACTOR_ID = new.CONTRACTOR_ID and IS_REG_ADDRESS = 0;
+        if (not (updating and old.CONTRACTOR_ADDRESS_SAME_AS_REG = 0) or row_count = 0) then
+            update or insert into CRM_CONTRACTORS_EXT_ADDRESS
+                (CONTRACTOR_ID, IS_REG_ADDRESS, @each_address_part(ADDRESS))
+            values (new.CONTRACTOR_ID, 0, @each_address_part(new.ADDRESS));
+    end
 end
