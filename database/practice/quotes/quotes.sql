@@ -9,20 +9,31 @@ create domain DOM_DISCOUNT as smallint default 0 not null check (value between 0
 -- The amount of a line before its discount: the quantity, or the price's minimum when that is more, at the price for
 -- the quantity that the price is for (one when none is given). A product without a price in that version is refused:
 -- no line is stored at an amount that nobody set.
+-- A reader of committed rows may miss the newest version at the moment that another user's change of it is taken back,
+-- and find an older one: the version is looked up twice, and where the two looks differ the line is refused as a
+-- change at the same moment. Once taken back, the version is there to the second look.
+@macro newest_price_version(INTO)
+    select first 1 VERSION_ID from CRM_PRICELIST_VERSIONS
+    where PRICELIST_ID = coalesce(:PRICELIST_ID, 0)
+        and (VERSION_VALID_FROM <= coalesce(:PRICE_DATE, current_date) or VERSION_VALID_FROM is null)
+    order by VERSION_VALID_FROM desc nulls last
+    into ${INTO};
+@end
+
 @rights all
 create function FDOCS_LINE_SUM (PRICELIST_ID DOM_ID, PRICE_DATE date, PRODUCT_ID DOM_ID, PRODUCT_QTY DOM_QUANTITY)
 returns DOM_MONEY
 as
 declare variable VERSION_ID DOM_ID;
+declare variable SEEN_AGAIN DOM_ID;
 declare variable PRICE DOM_PRICE;
 declare variable PER numeric(18, 4);
 declare variable MIN_QTY DOM_QUANTITY;
 begin
-    select first 1 VERSION_ID from CRM_PRICELIST_VERSIONS
-    where PRICELIST_ID = coalesce(:PRICELIST_ID, 0)
-        and (VERSION_VALID_FROM <= coalesce(:PRICE_DATE, current_date) or VERSION_VALID_FROM is null)
-    order by VERSION_VALID_FROM desc nulls last
-    into :VERSION_ID;
+    @newest_price_version(:VERSION_ID)
+    @newest_price_version(:SEEN_AGAIN)
+    if (SEEN_AGAIN is distinct from VERSION_ID) then
+        exception ERRCHANGEDBYANOTHERUSER;
     select PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_MIN_QTY from CRM_PRODUCT_PRICES
     where PRODUCT_ID = :PRODUCT_ID and VERSION_ID = :VERSION_ID
     into :PRICE, :PER, :MIN_QTY;

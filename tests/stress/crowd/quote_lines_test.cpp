@@ -112,5 +112,102 @@ TEST(QuoteLines, AddedWhileColleaguesSaveTheQuoteArePricedOrRefused)
     EXPECT_GT(refusedSaves, 0) << "no save of the quote met another's";
 }
 
+// Lines added while colleagues save the newest version of the quote's price list, some of their saves taken back:
+// every line is priced from that version, or refused as a change at the same moment. A reader of committed rows that
+// missed the newest version as its save was taken back found the older one, and priced the line from that.
+TEST(QuoteLines, AddedWhileColleaguesSaveThePriceListArePricedFromItsNewestVersion)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const qint64 seller = app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.addUser("BEN", {{"Contractors", aclWrite}});
+    const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    const Value product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
+                                    "returning PRODUCT_ID");
+    // Last year's version at 30 a piece, this year's at 40.
+    Value newest;
+    for (const auto& [year, price] : {std::pair{2025, 30}, {2026, 40}}) {
+        newest = db.scalar("insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
+                           "values (0, :Y, :D) returning VERSION_ID",
+                           {{"Y", QString::number(year)}, {"D", QDate(year, 1, 1)}});
+        db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, :PRICE)",
+                   {{"P", product}, {"V", newest}, {"PRICE", price}});
+    }
+    const Value quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE, "
+                                  "PRICELIST_ID) values ('2026-03-02', :C, :E, 0, 0) returning QUOTE_ID",
+                                  {{"C", client}, {"E", seller}});
+    app.stop();
+    db.admin().close();
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> saves = 0, lines = 0, refusedLines = 0;
+    std::mutex told;
+    QStringList unexpected;
+    // The version's window stores its name, and now and then its user cancels, or the save fails and is taken back.
+    const auto saving = [&] {
+        Connection connection(db.options("ANNA"));
+        for (int number = 0; !stop; ++number) {
+            Transaction save(connection);
+            try {
+                save.execute(SqlText::dynamic("update VIEW_CRM_PRICELIST_VERSIONS set VERSION_NAME = :V where "
+                                              "VERSION_ID = :I"),
+                             {{"V", "2026 " + QString::number(number)}, {"I", newest}});
+                if (number % 2 == 0)
+                    save.rollback();
+                else
+                    save.commit();
+                ++saves;
+            } catch (const std::exception&) {
+                // A change at the same moment, told to its user.
+            }
+        }
+    };
+    const auto adding = [&] {
+        Connection connection(db.options("BEN"));
+        const qint64 end = QDateTime::currentMSecsSinceEpoch() + 30'000;
+        while (QDateTime::currentMSecsSinceEpoch() < end) {
+            Transaction save(connection);
+            try {
+                save.execute(
+                    SqlText::dynamic("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, "
+                                     "PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:Q, 1, :P, 2, 0, 'line')"),
+                    {{"Q", quote}, {"P", product}});
+                save.commit();
+                ++lines;
+            } catch (const std::exception& error) {
+                const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+                if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
+                                refusal->message().contains("ChangedByAnotherUser"))) {
+                    ++refusedLines;
+                } else {
+                    const std::lock_guard lock(told);
+                    unexpected << error.what();
+                }
+            }
+        }
+        stop = true;
+    };
+    std::vector<std::thread> users;
+    for (int user = 0; user < 3; ++user) {
+        users.emplace_back(saving);
+        users.emplace_back(adding);
+    }
+    for (std::thread& user : users)
+        user.join();
+
+    std::cout << saves << " saves of the version, " << lines << " lines stored and " << refusedLines << " refused"
+              << std::endl;
+    EXPECT_THAT(unexpected, testing::IsEmpty());
+    Connection check(db.options());
+    // Their amounts but this year's, 80 each, as "amount×lines".
+    EXPECT_EQ(check.defaultTransaction()
+                  .scalar(Sql{"select list(AMOUNT || '×' || LINES, ' ') from (select coalesce(cast(PRODUCT_SUM as "
+                              "varchar(20)), 'none') as AMOUNT, count(*) as LINES from FDOCS_QUOTE_ITEMS where "
+                              "PRODUCT_SUM is distinct from 80 group by 1)"})
+                  .toString(),
+              QString());
+    EXPECT_GT(lines, 0);
+}
+
 } // namespace
 } // namespace quenley::test::crowd
