@@ -198,6 +198,10 @@ begin
     select coalesce(:NEW_ASSIGNEE, T.ASSIGNEE_ID), T.CONTRACTOR_ID, iif(T.TASK_VISIBILITY = 2, 1, 0)
     from PM_TASKS T where T.TASK_ID = :TASK_ID
     into OWNER_ID, CLIENT_ID, IS_PRIVATE;
+    -- Missed as a colleague's save of the task was taken back, the event would be nobody's, public and without its
+    -- client.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
     select COLOR_VALUE from PM_EVENT_COLORS where COLOR_ID = :COLOR_ID into LABEL_COLOR;
     if (exists (select 1 from PM_EVENTS E where E.EVENT_ID = :EVENT_ID)) then
         update PM_EVENTS E set E.EMPLOYEE_ID = coalesce(:OWNER_ID, E.EMPLOYEE_ID), E.EVENT_CAPTION = :EVENT_CAPTION,
@@ -288,11 +292,17 @@ end
     (ACTIVITY_ID, QUOTE_ID),
     new.ACTIVITY_ID, new.QUOTE_ID)
 
--- The event's key is the stored one, whatever the caller sends; without a date the activity has no event.
+-- The event's key is the stored one, whatever the caller sends; without a date the activity has no event. A row that
+-- the view read with its event and that is missed now, as a colleague's save of it is taken back, is refused as a
+-- change at the same moment: the activity would get a second event and leave its first one behind.
 @macro stored_event(TABLE)
     new.EVENT_ID = null;
     if (updating) then
+    begin
         select EVENT_ID from ${TABLE} where ACTIVITY_ID = old.ACTIVITY_ID into new.EVENT_ID;
+        if (row_count = 0 and old.EVENT_ID is not null) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 @end
 
 @macro drop_event_without(DATE_COLUMN)
