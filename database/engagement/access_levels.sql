@@ -72,7 +72,12 @@ as
 declare CONTROLLER_ID DOM_ID;
 begin
     if (PARENT_ID is null) then
+    begin
         select AUDIT_TEAM_LEADER from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID into :CONTROLLER_ID;
+        -- Missed as a colleague's save of the engagement is taken back, the section would have no controller.
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     insert into AS_ACL_STEPS (STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE)
     select :STEP_ID, T.AUDIT_ID, T.EMPLOYEE_ID, iif(T.EMPLOYEE_ID = :CONTROLLER_ID, 4, 0), 1
     from AUDIT_TEAMS T
@@ -123,6 +128,9 @@ begin
     if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
         exit;
     select AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :ROOT_ID, :LEADER_ID;
+    -- Missed as a colleague's save of the engagement is taken back, the member would be added without his sections.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
     for select L.ID_FROM, L.DISTANCE from AS_AUDIT_STEP_LINKS L
         where L.AUDIT_ID = new.AUDIT_ID and L.ID_TO = :ROOT_ID
             and not exists (select 1 from AS_ACL_STEPS A

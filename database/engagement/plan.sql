@@ -273,6 +273,9 @@ begin
         AUDIT_PLANNED_END_DATE, CONTRACTOR_ID, AUDIT_TEAM_LEADER, AUDIT_MANAGER, AUDIT_PARTNER
     from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
     into :D_START, :D_FIELDWORK_START, :D_FIELDWORK_END, :D_PRELIMINARY, :D_END, :CLIENT, :LEADER, :MANAGER, :PARTNER;
+    -- Missed as a colleague's save of the engagement is taken back, the plan would be made without dates or people.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
     if (CLEAR_OLD = 1) then
     begin
         if (DELETE_TASKS = 1) then

@@ -147,6 +147,10 @@ begin
         select I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE from AS_AUDIT_STEP_ITEMS I
         where I.AUDIT_ID = new.AUDIT_ID and I.ITEM_ID = new.ITEM_ID
         into :ITEM_SHIF, :ITEM_NAME, :ITEM_TYPE;
+        -- The paper is there by its reference: missed as a colleague's save of it is taken back, the register would
+        -- list the finding under no paper.
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
         update or insert into ${NAME} (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, PROCESS_ID, PROCESS_CODE, PROCESS_NAME,
             RISK_ORDER, ITEM_SHIF, ITEM_NAME, ITEM_TYPE)
         values (new.ASCERTAINMENT_ID, new.AUDIT_ID, new.ITEM_ID, new.PROCESS_ID, :PROCESS_CODE, :PROCESS_NAME,

@@ -83,6 +83,9 @@ begin
         A.SMALL_TEAM
     from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID
     into :ROOT_ID, :LEADER_ID, :MANAGER_ID, :PARTNER_ID, :SMALL_TEAM;
+    -- Missed as a colleague's save of the engagement is taken back, the team's rights would be set from nobody's roles.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
     if (not exists (select 1 from AS_AUDIT_STEPS S where S.STEP_ID = :ROOT_ID and S.AUDIT_ID = :AUDIT_ID)) then
         ROOT_ID = null;
 

@@ -124,6 +124,10 @@ begin
             or A.AUDIT_TYPE_ID is distinct from :AUDIT_TYPE_ID or A.SECTOR_ID is distinct from :SECTOR_ID, 1, 0)
         from AUDIT_AUDITS A where A.AUDIT_ID = :OLD_AUDIT_ID
         into :REEVALUATE;
+    -- Missed as a colleague's save of the engagement is taken back, a new type or sector would leave what the rules
+    -- made active as it was.
+    if (coalesce(AUDIT_IS_PLANNED, 0) = 0 and row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 
     update AUDIT_AUDITS set ORGANISATION_ID = :ORGANISATION_ID, AUDIT_SHIF = :AUDIT_SHIF, AUDIT_NAME = :AUDIT_NAME,
         AUDIT_PERIOD = :AUDIT_PERIOD, AUDIT_PERIOD_FROM = :AUDIT_PERIOD_FROM, AUDIT_PERIOD_TO = :AUDIT_PERIOD_TO,

@@ -48,6 +48,9 @@ begin
     select iif(AUDIT_IS_PLANNED = 1, null, AUDIT_STEP_ID), AUDIT_TEAM_LEADER, AUDIT_MANAGER, AUDIT_PARTNER
     from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID
     into :ROOT_ID, :LEADER_ID, :MANAGER_ID, :PARTNER_ID;
+    -- Missed as a colleague's save of the engagement is taken back, the roles' rights would be given to nobody.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
     execute procedure UPDATE_AUDIT_MANAGER(AUDIT_ID, ROOT_ID, LEADER_ID, 3);
     if (MANAGER_ID is distinct from LEADER_ID) then
         execute procedure UPDATE_AUDIT_MANAGER(AUDIT_ID, ROOT_ID, MANAGER_ID, 2);

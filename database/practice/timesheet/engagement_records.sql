@@ -165,10 +165,16 @@ AUDIT_ID DOM_ID, RECORD_DATE date, START_TIME time, END_TIME time, DURATION_TIME
     where RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 @end
 
--- The engagement's client stands for the record's client when none is given.
+-- The engagement's client stands for the record's client when none is given. An engagement missed as a colleague's
+-- save of it is taken back is refused as a change at the same moment: the record would be stored without a client,
+-- and left out of the client's invoice.
 @macro engagement_client()
-    if (CONTRACTOR_ID is null) then
+    if (CONTRACTOR_ID is null and AUDIT_ID is not null) then
+    begin
         select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID into :CONTRACTOR_ID;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 @end
 
 @rights Timesheet
