@@ -268,6 +268,34 @@ protected:
         read.commit();
     }
 
+    /// A finding "N-1" made offline, and a detail of the finding `owner`, as the copy's "-i" and "-details-i" write
+    /// them.
+    void newFindingSections(qint64 finding, qint64 item, qint64 audit, qint64 detail, qint64 owner)
+    {
+        section("-i", QString("select cast(%1 as bigint) as ASCERTAINMENT_ID, cast(%2 as bigint) as ITEM_ID, "
+                              "cast(%3 as bigint) as AUDIT_ID, cast('Made offline' as varchar(50)) as ASCERTAINMENT, "
+                              "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
+                              "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
+                              "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
+                              "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
+                              "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
+                              "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
+                              "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
+                              "cast(null as date) as DEADLINE_DATE, cast('N-1' as varchar(40)) as ASCERTAINMENT_CODE, "
+                              "cast('New offline' as varchar(50)) as ASCERTAINMENT_TITLE, 2 as FINDING_STATE, "
+                              "cast('Count monthly' as varchar(50)) as CORRECTIVE_MEASURES from RDB$DATABASE")
+                          .arg(finding)
+                          .arg(item)
+                          .arg(audit));
+        section("-details-i", QString("select cast(%1 as bigint) as DATA_ID, cast(%2 as bigint) as ASCERTAINMENT_ID, "
+                                      "cast('New detail' as varchar(20)) as ASCERT_STATE, "
+                                      "cast(null as varchar(10)) as ASCERT_CRITERION, "
+                                      "cast(null as varchar(10)) as ASCERT_REASON, "
+                                      "cast(null as varchar(10)) as ASCERT_EFFECT from RDB$DATABASE")
+                                  .arg(detail)
+                                  .arg(owner));
+    }
+
     void merge()
     {
         Transaction back(VelDM->cnVel);
@@ -302,28 +330,7 @@ TEST_F(AscertainmentsReturn, NewChangedAndDeletedFindingsAndDetailsLandInTheMerg
                   {{"F", f4}})
             .toInt64();
     // Made offline under keys that the server may well have given to others.
-    section("-i", QString("select cast(%1 as bigint) as ASCERTAINMENT_ID, cast(%2 as bigint) as ITEM_ID, "
-                          "cast(%3 as bigint) as AUDIT_ID, cast('Made offline' as varchar(50)) as ASCERTAINMENT, "
-                          "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
-                          "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
-                          "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
-                          "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
-                          "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
-                          "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
-                          "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
-                          "cast(null as date) as DEADLINE_DATE, cast('N-1' as varchar(40)) as ASCERTAINMENT_CODE, "
-                          "cast('New offline' as varchar(50)) as ASCERTAINMENT_TITLE, 2 as FINDING_STATE, "
-                          "cast('Count monthly' as varchar(50)) as CORRECTIVE_MEASURES from RDB$DATABASE")
-                      .arg(f1)
-                      .arg(a1)
-                      .arg(other));
-    section("-details-i", QString("select cast(%1 as bigint) as DATA_ID, cast(%2 as bigint) as ASCERTAINMENT_ID, "
-                                  "cast('New detail' as varchar(20)) as ASCERT_STATE, "
-                                  "cast(null as varchar(10)) as ASCERT_CRITERION, "
-                                  "cast(null as varchar(10)) as ASCERT_REASON, "
-                                  "cast(null as varchar(10)) as ASCERT_EFFECT from RDB$DATABASE")
-                              .arg(f4Detail + 1000)
-                              .arg(f1));
+    newFindingSections(f1, a1, other, f4Detail + 1000, f1);
     // F-1 changed with the newer columns, reviewed offline five days ago; F-2 from an older file without them.
     section("-u", QString("select ASCERTAINMENT_ID, ITEM_ID, AUDIT_ID, 'Changed offline' as ASCERTAINMENT, "
                           "ASCERTAINMENT_IN_REPORT, ASCERTAINMENT_RISK_LEVEL, CONTROLLER_COMMENT, "
@@ -410,28 +417,7 @@ TEST_F(AscertainmentsReturn, AFindingOnAPaperThatTheCopyAddedLeavesAColleaguesPa
 TEST_F(AscertainmentsReturn, ANewFindingUnderAKeyThatTheServerGaveOutAgainLandsOnNoColleaguesFinding)
 {
     const qint64 offline = f4 + 500;
-    section("-i", QString("select cast(%1 as bigint) as ASCERTAINMENT_ID, cast(%2 as bigint) as ITEM_ID, "
-                          "cast(%3 as bigint) as AUDIT_ID, cast('Made offline' as varchar(50)) as ASCERTAINMENT, "
-                          "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
-                          "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
-                          "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
-                          "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
-                          "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
-                          "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
-                          "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
-                          "cast(null as date) as DEADLINE_DATE, cast('N-1' as varchar(40)) as ASCERTAINMENT_CODE, "
-                          "cast('New offline' as varchar(50)) as ASCERTAINMENT_TITLE, 2 as FINDING_STATE, "
-                          "cast('Count monthly' as varchar(50)) as CORRECTIVE_MEASURES from RDB$DATABASE")
-                      .arg(offline)
-                      .arg(itemID("A1"))
-                      .arg(auditID));
-    section("-details-i", QString("select cast(%1 as bigint) as DATA_ID, cast(%2 as bigint) as ASCERTAINMENT_ID, "
-                                  "cast('New detail' as varchar(20)) as ASCERT_STATE, "
-                                  "cast(null as varchar(10)) as ASCERT_CRITERION, "
-                                  "cast(null as varchar(10)) as ASCERT_REASON, "
-                                  "cast(null as varchar(10)) as ASCERT_EFFECT from RDB$DATABASE")
-                              .arg(offline + 7)
-                              .arg(offline));
+    newFindingSections(offline, itemID("A1"), auditID, offline + 7, offline);
     const QStringList before = stored();
     db.scalar(QString("select gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, %1 - 1 - gen_id(GEN_AD_DOCUMENT_ASCRTS_ID, 0)) "
                       "from RDB$DATABASE")

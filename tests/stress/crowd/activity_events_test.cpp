@@ -1,14 +1,8 @@
-#include "platform/data/errors.h"
+#include "stress/crowd/saves_race.h"
 #include "support/app/test_app.h"
 #include "support/sample/sample_rows.h"
 
-#include <QDateTime>
-
 #include <gmock/gmock.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 // Meetings added to a private task while its other windows save the task, some of the saves taken back: each meeting's
 // event in the calendar is the task's owner's, private and about the task's client, or the meeting is refused as a
@@ -31,69 +25,33 @@ TEST(TaskActivities, AddedWhileTheTaskIsSavedKeepTheirEventsPrivateToItsOwner)
     app.stop();
     db.admin().close();
 
-    std::atomic<bool> stop = false;
-    std::atomic<int> saves = 0, meetings = 0, refused = 0, deniedAtTheMoment = 0;
-    std::mutex told;
-    QStringList unexpected;
-    const auto saving = [&] {
-        Connection connection(db.options("BEN"));
-        for (int number = 0; !stop; ++number) {
-            Transaction save(connection);
-            try {
-                save.execute(SqlText::dynamic("update VIEW_USER_TASKS set TASK_TITLE = :V where TASK_ID = :T"),
-                             {{"V", "Call the client " + QString::number(number)}, {"T", task}});
-                if (number % 2 == 0)
-                    save.rollback();
-                else
-                    save.commit();
-                ++saves;
-            } catch (const std::exception&) {
-                // A change at the same moment.
-            }
-        }
-    };
-    const auto adding = [&] {
-        Connection connection(db.options("BEN"));
-        const qint64 end = QDateTime::currentMSecsSinceEpoch() + 30'000;
-        while (QDateTime::currentMSecsSinceEpoch() < end) {
-            Transaction save(connection);
-            try {
-                save.execute(SqlText::dynamic("insert into VIEW_PM_TASK_ACT_MEETING (TASK_ID, ACTIVITY_NOTE, "
-                                              "MEETING_DATE, MEETING_DURATION) values (:T, 'Walk the site', "
-                                              "'2026-03-02 10:00', 30)"),
-                             {{"T", task}});
+    // The check of her right to the task may miss it too, and refuse her: nothing is stored then.
+    SavesRace race;
+    raceSaves(
+        db, race, "BEN",
+        [&](Transaction& save, int number) {
+            save.execute(SqlText::dynamic("update VIEW_USER_TASKS set TASK_TITLE = :V where TASK_ID = :T"),
+                         {{"V", "Call the client " + QString::number(number)}, {"T", task}});
+            if (number % 2 == 0)
+                save.rollback();
+            else
                 save.commit();
-                ++meetings;
-            } catch (const std::exception& error) {
-                const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
-                if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
-                                refusal->message().contains("ChangedByAnotherUser"))) {
-                    ++refused;
-                } else if (refusal && refusal->message().contains("NoPermissions")) {
-                    // The check of her right to the task missed it too, and refused her: nothing was stored.
-                    ++deniedAtTheMoment;
-                } else {
-                    const std::lock_guard lock(told);
-                    unexpected << error.what();
-                }
-            }
-        }
-        stop = true;
-    };
-    std::vector<std::thread> users;
-    for (int user = 0; user < 3; ++user) {
-        users.emplace_back(saving);
-        users.emplace_back(adding);
-    }
-    for (std::thread& user : users)
-        user.join();
-
-    std::cout << saves << " saves of the task, " << meetings << " meetings stored, " << refused
-              << " refused as a change at the same moment and " << deniedAtTheMoment << " as not hers" << std::endl;
-    EXPECT_THAT(unexpected, testing::IsEmpty());
+        },
+        "BEN",
+        [&](Transaction& save) {
+            save.execute(SqlText::dynamic("insert into VIEW_PM_TASK_ACT_MEETING (TASK_ID, ACTIVITY_NOTE, "
+                                          "MEETING_DATE, MEETING_DURATION) values (:T, 'Walk the site', "
+                                          "'2026-03-02 10:00', 30)"),
+                         {{"T", task}});
+            save.commit();
+        },
+        {.savesTold = false, .deniedCounts = true});
+    std::cout << race.saves << " saves of the task, " << race.writes << " meetings stored, " << race.refusedWrites
+              << " refused as a change at the same moment and " << race.denied << " as not hers" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
     Connection check(db.options());
     Transaction& read = check.defaultTransaction();
-    EXPECT_EQ(read.scalar(Sql{"select count(*) from PM_EVENTS where IS_SYSTEM = 1"}).toInt(), int(meetings));
+    EXPECT_EQ(read.scalar(Sql{"select count(*) from PM_EVENTS where IS_SYSTEM = 1"}).toInt(), int(race.writes));
     // Each event as "owner|private|client×events" where it is not the task's.
     EXPECT_EQ(read.scalar(Sql{"select list(SEEN || '×' || EVENTS, ' ') from (select coalesce(EMPLOYEE_ID, 0) || '|' || "
                               "coalesce(EVENT_IS_PRIVATE, -1) || '|' || coalesce(CONTRACTOR_ID, 0) as SEEN, count(*) "
@@ -102,7 +60,7 @@ TEST(TaskActivities, AddedWhileTheTaskIsSavedKeepTheirEventsPrivateToItsOwner)
                           {{"E", owner}, {"C", client}})
                   .toString(),
               QString());
-    EXPECT_GT(meetings, 0);
+    EXPECT_GT(race.writes, 0);
 }
 
 } // namespace

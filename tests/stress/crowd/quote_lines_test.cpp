@@ -1,14 +1,8 @@
-#include "platform/data/errors.h"
+#include "stress/crowd/saves_race.h"
 #include "support/app/test_app.h"
 #include "support/sample/sample_rows.h"
 
-#include <QDateTime>
-
 #include <gmock/gmock.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 // Lines added to a quote while colleagues save the quote itself, some of their saves meeting each other's and taken
 // back: every line is stored at the server's price, or refused and told as a change at the same moment. A reader of
@@ -37,79 +31,38 @@ TEST(QuoteLines, AddedWhileColleaguesSaveTheQuoteArePricedOrRefused)
     app.stop();
     db.admin().close();
 
-    // Each on a connection of its own, as each user's program has, the quote's window and its lines' statements.
-    std::atomic<bool> stop = false;
-    std::atomic<int> saves = 0, refusedSaves = 0, lines = 0, refusedLines = 0;
-    std::mutex told;
-    QStringList unexpected;
-    const auto failed = [&](const char* what, const std::exception& error) {
-        const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
-        if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
-                        refusal->message().contains("ChangedByAnotherUser")))
-            return true;
-        const std::lock_guard lock(told);
-        unexpected << QString(what) + ": " + error.what();
-        return false;
-    };
-    const auto saving = [&] {
-        Connection connection(db.options("ANNA"));
-        for (int number = 0; !stop; ++number) {
-            Transaction save(connection);
-            try {
-                save.scalar(SqlText::dynamic("update VIEW_FDOCS_QUOTES set QUOTE_DATE = '2026-03-02', CONTRACTOR_ID = "
-                                             ":C, QUOTE_NOTES = :V, QUOTE_STATE = :STATE, PRICELIST_ID = 0 where "
-                                             "QUOTE_ID = :Q returning APPROVED_BY"),
-                            {{"C", client}, {"V", QString::number(number)}, {"Q", quote}, {"STATE", 1 + number % 2}});
-                save.commit();
-                ++saves;
-            } catch (const std::exception& error) {
-                if (failed("save", error))
-                    ++refusedSaves;
-            }
-        }
-    };
-    const auto adding = [&] {
-        Connection connection(db.options("BEN"));
-        // A caller's amount is never what is stored.
-        const qint64 end = QDateTime::currentMSecsSinceEpoch() + 30'000;
-        for (int number = 0; QDateTime::currentMSecsSinceEpoch() < end; ++number) {
-            Transaction save(connection);
-            try {
-                save.execute(
-                    SqlText::dynamic("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, "
-                                     "PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, PRODUCT_NOTE) values (:Q, 1, "
-                                     ":P, 2, 0, 1, 'line')"),
-                    {{"Q", quote}, {"P", product}});
-                save.commit();
-                ++lines;
-            } catch (const std::exception& error) {
-                if (failed("line", error))
-                    ++refusedLines;
-            }
-        }
-        stop = true;
-    };
-    std::vector<std::thread> users;
-    for (int user = 0; user < 3; ++user) {
-        users.emplace_back(saving);
-        users.emplace_back(adding);
-    }
-    for (std::thread& user : users)
-        user.join();
-
+    // The quote's window and its lines' statements. A caller's amount is never what is stored.
+    SavesRace race;
+    raceSaves(
+        db, race, "ANNA",
+        [&](Transaction& save, int number) {
+            save.scalar(SqlText::dynamic("update VIEW_FDOCS_QUOTES set QUOTE_DATE = '2026-03-02', CONTRACTOR_ID = :C, "
+                                         "QUOTE_NOTES = :V, QUOTE_STATE = :STATE, PRICELIST_ID = 0 where QUOTE_ID = :Q "
+                                         "returning APPROVED_BY"),
+                        {{"C", client}, {"V", QString::number(number)}, {"Q", quote}, {"STATE", 1 + number % 2}});
+            save.commit();
+        },
+        "BEN",
+        [&](Transaction& save) {
+            save.execute(SqlText::dynamic("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, "
+                                          "PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, PRODUCT_NOTE) values (:Q, 1, "
+                                          ":P, 2, 0, 1, 'line')"),
+                         {{"Q", quote}, {"P", product}});
+            save.commit();
+        });
     Connection check(db.options());
-    std::cout << saves << " saves of the quote stored and " << refusedSaves << " refused, " << lines
-              << " lines stored and " << refusedLines << " refused" << std::endl;
-    EXPECT_THAT(unexpected, testing::IsEmpty());
+    std::cout << race.saves << " saves of the quote stored and " << race.refusedSaves << " refused, " << race.writes
+              << " lines stored and " << race.refusedWrites << " refused" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
     Transaction& read = check.defaultTransaction();
-    EXPECT_EQ(read.scalar(Sql{"select count(*) from FDOCS_QUOTE_ITEMS"}).toInt(), int(lines));
+    EXPECT_EQ(read.scalar(Sql{"select count(*) from FDOCS_QUOTE_ITEMS"}).toInt(), int(race.writes));
     // Their amounts but the server's, 80 each, as "amount×lines".
     EXPECT_EQ(read.scalar(Sql{"select list(AMOUNT || '×' || LINES, ' ') from (select coalesce(cast(PRODUCT_SUM as "
                               "varchar(20)), 'none') as AMOUNT, count(*) as LINES from FDOCS_QUOTE_ITEMS where "
                               "PRODUCT_SUM is distinct from 80 group by 1)"})
                   .toString(),
               QString());
-    EXPECT_GT(refusedSaves, 0) << "no save of the quote met another's";
+    EXPECT_GT(race.refusedSaves, 0) << "no save of the quote met another's";
 }
 
 // Lines added while colleagues save the newest version of the quote's price list, some of their saves taken back:
@@ -139,65 +92,31 @@ TEST(QuoteLines, AddedWhileColleaguesSaveThePriceListArePricedFromItsNewestVersi
     app.stop();
     db.admin().close();
 
-    std::atomic<bool> stop = false;
-    std::atomic<int> saves = 0, lines = 0, refusedLines = 0;
-    std::mutex told;
-    QStringList unexpected;
     // The version's window stores its name, and now and then its user cancels, or the save fails and is taken back.
-    const auto saving = [&] {
-        Connection connection(db.options("ANNA"));
-        for (int number = 0; !stop; ++number) {
-            Transaction save(connection);
-            try {
-                save.execute(SqlText::dynamic("update VIEW_CRM_PRICELIST_VERSIONS set VERSION_NAME = :V where "
-                                              "VERSION_ID = :I"),
-                             {{"V", "2026 " + QString::number(number)}, {"I", newest}});
-                if (number % 2 == 0)
-                    save.rollback();
-                else
-                    save.commit();
-                ++saves;
-            } catch (const std::exception&) {
-                // A change at the same moment, told to its user.
-            }
-        }
-    };
-    const auto adding = [&] {
-        Connection connection(db.options("BEN"));
-        const qint64 end = QDateTime::currentMSecsSinceEpoch() + 30'000;
-        while (QDateTime::currentMSecsSinceEpoch() < end) {
-            Transaction save(connection);
-            try {
-                save.execute(
-                    SqlText::dynamic("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, "
-                                     "PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:Q, 1, :P, 2, 0, 'line')"),
-                    {{"Q", quote}, {"P", product}});
+    SavesRace race;
+    raceSaves(
+        db, race, "ANNA",
+        [&](Transaction& save, int number) {
+            save.execute(SqlText::dynamic("update VIEW_CRM_PRICELIST_VERSIONS set VERSION_NAME = :V where "
+                                          "VERSION_ID = :I"),
+                         {{"V", "2026 " + QString::number(number)}, {"I", newest}});
+            if (number % 2 == 0)
+                save.rollback();
+            else
                 save.commit();
-                ++lines;
-            } catch (const std::exception& error) {
-                const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
-                if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
-                                refusal->message().contains("ChangedByAnotherUser"))) {
-                    ++refusedLines;
-                } else {
-                    const std::lock_guard lock(told);
-                    unexpected << error.what();
-                }
-            }
-        }
-        stop = true;
-    };
-    std::vector<std::thread> users;
-    for (int user = 0; user < 3; ++user) {
-        users.emplace_back(saving);
-        users.emplace_back(adding);
-    }
-    for (std::thread& user : users)
-        user.join();
-
-    std::cout << saves << " saves of the version, " << lines << " lines stored and " << refusedLines << " refused"
-              << std::endl;
-    EXPECT_THAT(unexpected, testing::IsEmpty());
+        },
+        "BEN",
+        [&](Transaction& save) {
+            save.execute(SqlText::dynamic("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, "
+                                          "PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:Q, 1, :P, 2, 0, "
+                                          "'line')"),
+                         {{"Q", quote}, {"P", product}});
+            save.commit();
+        },
+        {.savesTold = false});
+    std::cout << race.saves << " saves of the version, " << race.writes << " lines stored and " << race.refusedWrites
+              << " refused" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
     Connection check(db.options());
     // Their amounts but this year's, 80 each, as "amount×lines".
     EXPECT_EQ(check.defaultTransaction()
@@ -206,7 +125,7 @@ TEST(QuoteLines, AddedWhileColleaguesSaveThePriceListArePricedFromItsNewestVersi
                               "PRODUCT_SUM is distinct from 80 group by 1)"})
                   .toString(),
               QString());
-    EXPECT_GT(lines, 0);
+    EXPECT_GT(race.writes, 0);
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/data/errors.h"
+#include "support/app/test_app.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quenley::test::crowd {
+
+/// What came of a race between the saves of one row and the writes that read it.
+struct SavesRace
+{
+    std::atomic<int> saves = 0, refusedSaves = 0, writes = 0, refusedWrites = 0, denied = 0;
+    std::mutex told;
+    QStringList unexpected;
+};
+
+/// How a race judges its errors: a save's that is not a change at the same moment is kept as unexpected, or counted
+/// as refused like any other where the saves only stand for a colleague's window; a write refused as not the user's
+/// counts apart where the check of the right may miss the row too.
+struct SavesRaceRules
+{
+    bool savesTold = true;
+    bool deniedCounts = false;
+};
+
+/// Three pairs of users at once, each on a connection of its own as each user's program has: one saves a row again
+/// and again (`save` is given the try's number and ends its transaction itself, committing or taking it back), the
+/// other for 30 seconds writes rows whose triggers read that row (`write` commits). A write or save refused as a
+/// change at the same moment is counted; any other error is kept, as the rules say.
+inline void raceSaves(TestDatabase& db, SavesRace& race, const QString& saver,
+                      const std::function<void(Transaction&, int)>& save, const QString& writer,
+                      const std::function<void(Transaction&)>& write, SavesRaceRules rules = {})
+{
+    const bool deniedCounts = rules.deniedCounts;
+    std::atomic<bool> stop = false;
+    const auto refused = [&](const char* what, const std::exception& error) {
+        const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+        if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
+                        refusal->message().contains("ChangedByAnotherUser")))
+            return true;
+        if (deniedCounts && refusal && refusal->message().contains("NoPermissions")) {
+            ++race.denied;
+            return false;
+        }
+        const std::lock_guard lock(race.told);
+        race.unexpected << QString(what) + ": " + error.what();
+        return false;
+    };
+    const auto saving = [&] {
+        Connection connection(db.options(saver));
+        for (int number = 0; !stop; ++number) {
+            Transaction transaction(connection);
+            try {
+                save(transaction, number);
+                ++race.saves;
+            } catch (const std::exception& error) {
+                if (!rules.savesTold || refused("save", error))
+                    ++race.refusedSaves;
+            }
+        }
+    };
+    const auto writing = [&] {
+        Connection connection(db.options(writer));
+        const qint64 end = QDateTime::currentMSecsSinceEpoch() + 30'000;
+        while (QDateTime::currentMSecsSinceEpoch() < end) {
+            Transaction transaction(connection);
+            try {
+                write(transaction);
+                ++race.writes;
+            } catch (const std::exception& error) {
+                if (refused("write", error))
+                    ++race.refusedWrites;
+            }
+        }
+        stop = true;
+    };
+    std::vector<std::thread> users;
+    for (int user = 0; user < 3; ++user) {
+        users.emplace_back(saving);
+        users.emplace_back(writing);
+    }
+    for (std::thread& user : users)
+        user.join();
+}
+
+} // namespace quenley::test::crowd
