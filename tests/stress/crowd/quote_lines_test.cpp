@@ -12,6 +12,19 @@
 namespace quenley::test::crowd {
 namespace {
 
+/// The client's quote on the firm's price list, the program then closed, so that only the racing users' connections
+/// stay on the server.
+Value quoteReadyForTheRace(TestApp& app, const Value& client, qint64 seller)
+{
+    TestDatabase& db = app.database();
+    const Value quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE, "
+                                  "PRICELIST_ID) values ('2026-03-02', :C, :E, 0, 0) returning QUOTE_ID",
+                                  {{"C", client}, {"E", seller}});
+    app.stop();
+    db.admin().close();
+    return quote;
+}
+
 TEST(QuoteLines, AddedWhileColleaguesSaveTheQuoteArePricedOrRefused)
 {
     TestApp app{TestApp::Server};
@@ -25,11 +38,7 @@ TEST(QuoteLines, AddedWhileColleaguesSaveTheQuoteArePricedOrRefused)
                                     "VERSION_VALID_FROM) values (0, '2026', '2026-01-01') returning VERSION_ID");
     db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, 40)",
                {{"P", product}, {"V", version}});
-    const Value quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE, "
-                                  "PRICELIST_ID) values ('2026-03-02', :C, :E, 0, 0) returning QUOTE_ID",
-                                  {{"C", client}, {"E", seller}});
-    app.stop();
-    db.admin().close();
+    const Value quote = quoteReadyForTheRace(app, client, seller);
 
     // The quote's window and its lines' statements. A caller's amount is never what is stored.
     SavesRace race;
@@ -86,11 +95,7 @@ TEST(QuoteLines, AddedWhileColleaguesSaveThePriceListArePricedFromItsNewestVersi
         db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, :PRICE)",
                    {{"P", product}, {"V", newest}, {"PRICE", price}});
     }
-    const Value quote = db.scalar("insert into FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE, "
-                                  "PRICELIST_ID) values ('2026-03-02', :C, :E, 0, 0) returning QUOTE_ID",
-                                  {{"C", client}, {"E", seller}});
-    app.stop();
-    db.admin().close();
+    const Value quote = quoteReadyForTheRace(app, client, seller);
 
     // The version's window stores its name, and now and then its user cancels, or the save fails and is taken back.
     SavesRace race;
