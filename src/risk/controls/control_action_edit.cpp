@@ -2,7 +2,7 @@
 #include "risk/controls/control_actions_dm.h"
 
 #include "core/modules/engagement.h"
-#include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "platform/grid/grid.h"
 #include "ui/resources/audit_resources.h"
 
@@ -62,14 +62,6 @@ const Sql kPrinciples{"select PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPL
 const Sql kFocusses{
     "select FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME from VIEW_CONTROL_FOCUS order by FOCUS_NAME"};
 
-std::vector<Choice> Numbered(const QStringList& captions)
-{
-    std::vector<Choice> choices;
-    for (int code = 0; code < captions.size(); ++code)
-        choices.push_back({code, captions[code]});
-    return choices;
-}
-
 } // namespace
 
 TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAuditDataMethod& engagement,
@@ -127,13 +119,10 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
          Field{"ACTION_NAME", tr("Control activity")}.required(),
          Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096},
          Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}
-             .choices(Numbered(TCaptions::Of(TControlComponent(0)).Captions))
+             .choices(PickList<TControlComponent>())
              .required()
              .initially(0),
-         Field{"ACTION_TYPE", tr("Control type")}
-             .choices(Numbered(TCaptions::Of(cotNone).Captions))
-             .required()
-             .initially(0),
+         Field{"ACTION_TYPE", tr("Control type")}.choices(PickList<TControlType>()).required().initially(0),
          Field{"AFFECT_STATEMENTS", tr("Affect statements")}.boolean().initially(0),
          Field{"AFFECTS_IMPACT", tr("Affects impact")}.boolean().initially(0),
          Field{"AFFECTS_LIKELIHOOD", tr("Affects likelihood")}.boolean().initially(0),

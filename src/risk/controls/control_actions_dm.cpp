@@ -2,7 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
-#include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "engagement/reports/audit_report_template.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/view/grid_geometry.h"
@@ -45,14 +45,6 @@ const Sql kControlTests{"select T.ACTION_ID, T.AUDIT_ID, T.ITEM_ID, T.ITEM_SHIF,
                         "where T.ACTION_ID = :ACTION_ID and T.AUDIT_ID = :AUDIT_ID order by T.ITEM_SHIF, T.ITEM_NAME"};
 const Sql kControlTestAdd{"execute procedure ADD_AD_CA_CONTROL_TESTS(:ACTION_ID, :ITEM_ID, :AUDIT_ID)"};
 const Sql kControlTestRemove{"execute procedure DELETE_AD_CA_CONTROL_TESTS(:ACTION_ID, :ITEM_ID, :AUDIT_ID)"};
-
-std::vector<Choice> Numbered(const QStringList& captions)
-{
-    std::vector<Choice> choices;
-    for (int code = 0; code < captions.size(); ++code)
-        choices.push_back({code, captions[code]});
-    return choices;
-}
 
 Field Flag(const char* name, const QString& label)
 {
@@ -102,8 +94,8 @@ TAuditDataControlActionsDM::TAuditDataControlActionsDM(IAuditDataMethod& engagem
         Field{"ACTION_NAME", tr("Control activity")},
         Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096},
         Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}.choices(
-            Numbered(TCaptions::Of(TControlComponent(0)).Captions)),
-        Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choices(Numbered(TCaptions::Of(cotNone).Captions)),
+            PickList<TControlComponent>()),
+        Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choices(PickList<TControlType>()),
         Flag("AFFECT_STATEMENTS", tr("Affect statements")),
         Flag("AFFECTS_IMPACT", tr("Affects impact")),
         Flag("AFFECTS_LIKELIHOOD", tr("Affects likelihood"))};

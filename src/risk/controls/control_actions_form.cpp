@@ -2,7 +2,7 @@
 
 #include "core/modules/engagement.h"
 #include "core/modules/risks.h"
-#include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "engagement/views/popup_menus.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
@@ -38,14 +38,6 @@ const Sql kIdentifiedIn{"select ACTION_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NA
                         "DOCUMENT_NUMBER, ACT_IS_ACTIVE from VIEW_USER_AUDIT_STEP_ITEMS_CA "
                         "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and ITEM_ACTIVE = 1 "
                         "order by ITEM_SHIF, ITEM_NAME"};
-
-std::vector<Choice> Numbered(const QStringList& captions)
-{
-    std::vector<Choice> choices;
-    for (int code = 0; code < captions.size(); ++code)
-        choices.push_back({code, captions[code]});
-    return choices;
-}
 
 } // namespace
 
@@ -93,9 +85,8 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                     {Field{"ACTION_ID", tr("Action ID")}.hidden(), Field{"AUDIT_ID", tr("Audit ID")}.hidden(),
                      Field{"ACTION_CODE", tr("Code")}, Field{"ACTION_NAME", tr("Control activity")},
                      Field{"ACTION_DESCRIPTION", tr("Description")}.hidden(),
-                     Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}.choices(
-                         Numbered(TCaptions::Of(TControlComponent(0)).Captions)),
-                     Field{"ACTION_TYPE", tr("Control type")}.choices(Numbered(TCaptions::Of(cotNone).Captions)),
+                     Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}.choices(PickList<TControlComponent>()),
+                     Field{"ACTION_TYPE", tr("Control type")}.choices(PickList<TControlType>()),
                      Field{"AFFECT_STATEMENTS", tr("Affect statements")}.boolean(),
                      Field{"AFFECTS_IMPACT", tr("Affects impact")}.boolean(),
                      Field{"AFFECTS_LIKELIHOOD", tr("Affects likelihood")}.boolean()});

@@ -4,7 +4,7 @@
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_elements.h"
 #include "core/modules/item_pages.h"
-#include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "engagement/reports/audit_report_template.h"
 #include "risk/controls/control_actions_frame.h"
 #include "ui/templates/base/form_utils.h"
@@ -24,14 +24,6 @@ const Sql kSFPItems{"select ACTION_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM
                     "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
 const Sql kISItems{"select ACTION_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_CA_ISITEMS "
                    "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
-
-std::vector<Choice> Numbered(const QStringList& captions)
-{
-    std::vector<Choice> choices;
-    for (int code = 0; code < captions.size(); ++code)
-        choices.push_back({code, captions[code]});
-    return choices;
-}
 
 /// The page "Control activities" of a working paper's window.
 class TControlActionsPage : public IAuditDataItemPage
@@ -97,9 +89,8 @@ TAuditDataRiskItemControlActionsDM::TAuditDataRiskItemControlActionsDM(IAuditDat
          Field{"ACTION_NAME", tr("Control activity")}.width(80).required(),
          Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.hidden(),
          Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}.choices(
-             Numbered(TCaptions::Of(TControlComponent(0)).Captions)),
-         Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choices(
-             Numbered(TCaptions::Of(cotNone).Captions)),
+             PickList<TControlComponent>()),
+         Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}.choices(PickList<TControlType>()),
          flag("AFFECT_STATEMENTS", tr("Affect statements")), flag("AFFECTS_IMPACT", tr("Affects impact")),
          flag("AFFECTS_LIKELIHOOD", tr("Affects likelihood"))});
     qryAssertions.define({.select = kAssertions},

@@ -1,6 +1,6 @@
 #include "methodology/reference_editors/control_actions/control_actions.h"
 
-#include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "methodology/reference_editors/risks/risks.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "methodology/xml/risks.h"
@@ -191,11 +191,9 @@ TAuditStructControlActionsDM::TAuditStructControlActionsDM(TMethodStore& store) 
         Field{"ACTION_ID", tr("ID")}.readOnly().hidden(),
         Field{"ACTION_CODE", tr("Code")},
         Field{"ACTION_NAME", tr("Control activity")}.required(),
-        Field{"ACTION_TYPE", tr("Activity type")}
-            .choices(NumberedChoices(TCaptions::Of(cotNone).Captions))
-            .initially(0),
+        Field{"ACTION_TYPE", tr("Activity type")}.choices(PickList<TControlType>(plsNumbered)).initially(0),
         Field{"ACTION_CONTROL_COMPONENT", tr("Control component")}
-            .choices(NumberedChoices(TCaptions::Of(TControlComponent(0)).Captions))
+            .choices(PickList<TControlComponent>(plsNumbered))
             .initially(0),
         Flag("AFFECT_STATEMENTS", tr("Affects statements")),
         Flag("AFFECTS_IMPACT", tr("Affects Impact")),

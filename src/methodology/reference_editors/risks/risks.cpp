@@ -1,6 +1,6 @@
 #include "methodology/reference_editors/risks/risks.h"
 
-#include "core/types/captions.h"
+#include "core/types/pick_lists.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "methodology/xml/risks.h"
 #include "platform/data/errors.h"
@@ -35,7 +35,7 @@ Value Optional(const std::optional<qint64>& value)
 
 Field Rating(const char* name, const QString& label, const TCaptionTable& scale)
 {
-    return Field{name, label}.choices(NumberedChoices(scale.Captions)).initially(0);
+    return Field{name, label}.choices(PickList(scale, plsNumbered)).initially(0);
 }
 
 Field Product(const char* name, const QString& label, const char* first, const char* second)
@@ -98,14 +98,6 @@ private:
 };
 
 } // namespace
-
-std::vector<Choice> NumberedChoices(const QStringList& captions)
-{
-    std::vector<Choice> choices;
-    for (int value = 0; value < captions.size(); ++value)
-        choices.push_back({value, QString::number(value) + " - " + captions[value]});
-    return choices;
-}
 
 TAuditStructRisksDM::TAuditStructRisksDM(TMethodStore& store) : TReferenceListDM(store)
 {

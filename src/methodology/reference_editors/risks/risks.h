@@ -8,9 +8,6 @@
 
 namespace quenley {
 
-/// "3 - Possible": a scale's value with its caption, for the pick lists of ratings and kinds.
-std::vector<Choice> NumberedChoices(const QStringList& captions);
-
 class TAuditStructRisksDM : public TReferenceListDM
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditStructRisksDM)
