@@ -311,6 +311,16 @@ bool NamesRowLeftOnCopy(const Record& row)
     return mark && !mark->isNull() && mark->toInt() == 1;
 }
 
+Record& LeaveClassMadeOnCopy(Transaction& write, Record& row, const QString& counted)
+{
+    const Value* mark = row.find(QString::fromLatin1(kClassLeftOnCopy));
+    if (!mark || mark->isNull())
+        return row.set(kClassLeftOnCopy, 0);
+    if (mark->toInt() == 1)
+        CountNotApplied(write, counted);
+    return row;
+}
+
 bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& counted)
 {
     if (!NamesRowLeftOnCopy(row))

@@ -113,6 +113,15 @@ bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& co
 /// The same, counting nothing: for a file read more than once, or a row that another one stands for.
 bool NamesRowLeftOnCopy(const Record& row);
 
+/// The column in which an offline copy marks, with 1, a returned row that it classed under an entry that it added to a
+/// catalogue, such as a risk category or a control component: the row is written without that class, and a change
+/// keeps the class that the server's row has, for under the copy's key the server may have a colleague's entry, or
+/// none. The update statements ask for it.
+inline constexpr char kClassLeftOnCopy[] = "CLASS_LEFT_ON_COPY";
+/// Counts a row so marked as not applied under `counted`; a row of a file without the mark is given 0, which marks
+/// nothing. Returns the row.
+Record& LeaveClassMadeOnCopy(Transaction& write, Record& row, const QString& counted);
+
 /// Where a family travels among the others when an engagement is taken offline and installed on the copy: the
 /// engagement's own rows come before all of them, the working papers after them, and the members' access to sections
 /// and papers last, once every paper's rows are there.

@@ -136,17 +136,11 @@ const Sql kLinkMadeByCaller{"select count(*) from &view where ACTION_ID = :ACTIO
 constexpr const char* kActionPairs = "AUDIT_CONTROL_ACTIONS";
 constexpr const char* kActionsView = "VIEW_USER_AUDIT_CA_S";
 
-/// An activity that the copy classed under a component, principle or focus that it added to the catalogue is written
-/// without that class, and a change keeps the class that the server's activity has: under the copy's key the server
-/// may have a colleague's entry, or none. Counted as not applied; a file without the mark marks nothing.
+/// An activity that the copy classed under a component, principle or focus that it added to the catalogue keeps the
+/// server's class (kClassLeftOnCopy).
 Record& LeaveClassMadeOnCopy(Transaction& write, Record& row)
 {
-    const Value* mark = row.find(u"CLASS_LEFT_ON_COPY");
-    if (!mark || mark->isNull())
-        return row.set("CLASS_LEFT_ON_COPY", 0);
-    if (mark->toInt() == 1)
-        CountNotApplied(write, "CONTROL_COMPONENTS");
-    return row;
+    return LeaveClassMadeOnCopy(write, row, "CONTROL_COMPONENTS");
 }
 
 /// The variant of kLinkVariants for a link table of kTables.

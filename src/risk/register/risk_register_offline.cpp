@@ -118,17 +118,11 @@ constexpr int kLinkTables = 5;
 constexpr const char* kRiskPairs = "AUDIT_RISK_REGISTER";
 constexpr const char* kRegisterView = "VIEW_USER_RISK_REGISTER_S";
 
-/// A risk that the copy classed under a category or type that it added to the catalogue is written without that class,
-/// and a change keeps the class that the server's risk has: under the copy's key the server may have a colleague's
-/// entry, or none. Counted as not applied; a file without the mark marks nothing.
+/// A risk that the copy classed under a category or type that it added to the catalogue keeps the server's class
+/// (kClassLeftOnCopy).
 Record& LeaveClassMadeOnCopy(Transaction& write, Record& row)
 {
-    const Value* mark = row.find(u"CLASS_LEFT_ON_COPY");
-    if (!mark || mark->isNull())
-        return row.set("CLASS_LEFT_ON_COPY", 0);
-    if (mark->toInt() == 1)
-        CountNotApplied(write, "RISK_CATEGORIES");
-    return row;
+    return LeaveClassMadeOnCopy(write, row, "RISK_CATEGORIES");
 }
 
 } // namespace
