@@ -1,9 +1,6 @@
 #include "financials/trial_balance/one_col_form.h"
 
-#include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
-#include "core/services/core_dialogs.h"
-#include "core/services/vel_services.h"
 #include "financials/trial_balance/trial_balance_dialogs.h"
 #include "financials/trial_balance/trial_balance_reports.h"
 #include "platform/widgets/busy.h"
@@ -12,11 +9,6 @@
 #include "ui/settings/vel_properties.h"
 
 namespace quenley {
-namespace {
-
-const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, null, :NOTES)"};
-
-} // namespace
 
 TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
     : TVelTemplateFormRibbon({.Caption = tr("Trial Balance"), .Icon = "account", .HelpContext = 204100}),
@@ -64,16 +56,8 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
           {.run =
                [this] {
                    const Value account = mtTB["ACCOUNT_ID"];
-                   QString text = mtTB["INITIAL_NOTES"].toString();
-                   if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
+                   if (!EditAccountNotes(FSettings, account, -1, mtTB["INITIAL_NOTES"].toString()))
                        return;
-                   Transaction write(VelDM->cnVel);
-                   {
-                       SaveScope save(write);
-                       write.execute(kSetNotes, {{"ACCOUNT_ID", account},
-                                                 {"AUDIT_ID", FSettings.AuditID},
-                                                 {"NOTES", Value::textOrNull(text)}});
-                   }
                    Refresh();
                    mtTB.locate("ACCOUNT_ID", account);
                },

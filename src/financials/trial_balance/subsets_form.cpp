@@ -2,8 +2,6 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/common_datasets.h"
-#include "core/services/core_dialogs.h"
-#include "core/services/vel_services.h"
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
 #include "engagement/reports/audit_report_template.h"
@@ -53,7 +51,6 @@ const Sql kEntries{
     "ADJUSTMENT_DR, ENTRY_CB_CR as ADJUSTMENT_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, FINANCIAL_RESULT, TAX_RESULT, "
     "EXTRAPOLATED_VALUES, ADJUSTMENT_TYPE from GET_TB_POSTED_ENTRIES(:AUDIT_ID, :REPORT_ID, :ACCOUNT_ID, null)"};
 const Sql kConsolidate{"execute procedure REPORTDATA_CONSOLIDATE_TB(:AUDIT_ID, :REPORT_ID, :USE_DATA)"};
-const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NOTES)"};
 
 Decimal Amount(const Row& row, const QString& name)
 {
@@ -179,17 +176,8 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
           this, "acEditNotes", tr("Edit notes"), "note",
           {.run =
                [this] {
-                   const Value account = fbdsTB["ACCOUNT_ID"];
-                   QString text = fbdsTB["NOTES"].toString();
-                   if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
-                       return;
-                   Transaction write(VelDM->cnVel);
-                   SaveScope save(write);
-                   write.execute(kSetNotes, {{"ACCOUNT_ID", account},
-                                             {"AUDIT_ID", FSettings.AuditID},
-                                             {"REPORT_ID", GroupID()},
-                                             {"NOTES", Value::textOrNull(text)}});
-                   Refresh();
+                   if (EditAccountNotes(FSettings, fbdsTB["ACCOUNT_ID"], GroupID(), fbdsTB["NOTES"].toString()))
+                       Refresh();
                },
            .enabled = [this] { return FSettings.CanChange() && fbdsTB.isOpen() && !fbdsTB["ACCOUNT_ID"].isNull(); }}),
       FEngagement(engagement),

@@ -1,9 +1,12 @@
 #include "financials/trial_balance/trial_balance.h"
 
 #include "core/database/raw_sections.h"
+#include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/data_import.h"
+#include "core/services/core_dialogs.h"
+#include "core/services/vel_services.h"
 #include "financials/trial_balance/adjustment_edit_form.h"
 #include "financials/trial_balance/mapped_form.h"
 #include "financials/trial_balance/one_col_form.h"
@@ -18,6 +21,13 @@
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley {
+namespace {
+
+// A group of -1 or none is the main trial balance.
+const Sql kSetNotes{"execute procedure UPDATE_AD_TB_NOTES(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NOTES)"};
+
+} // namespace
+
 TAuditReportDataTrialBalance::~TAuditReportDataTrialBalance()
 {
     // The windows refer to the engagement, which goes next.
@@ -103,6 +113,19 @@ bool CanEditEngagementLists(IAuditDataMethod& engagement)
 bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementReferenceList list)
 {
     return AuditApp->Get<IMethodLibrary>().EditAuditReferenceList(settings.AuditID, list);
+}
+
+bool EditAccountNotes(const TTrialBalanceSettings& settings, const Value& account, qint64 reportID, QString notes)
+{
+    if (!VelServices->GetDialogs().EditText(notes, {.Caption = TTrialBalanceSubsetsForm::tr("Notes")}))
+        return false;
+    Transaction write(VelDM->cnVel);
+    SaveScope save(write);
+    write.execute(kSetNotes, {{"ACCOUNT_ID", account},
+                              {"AUDIT_ID", settings.AuditID},
+                              {"REPORT_ID", reportID},
+                              {"NOTES", Value::textOrNull(notes)}});
+    return true;
 }
 
 void RegisterTrialBalance()

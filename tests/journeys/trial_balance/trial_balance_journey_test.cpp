@@ -30,6 +30,7 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QApplication>
@@ -1365,6 +1366,52 @@ TEST_F(TrialBalanceJourney, TheImportOptionsAreOfferedOnlyWhereTheyCanTakeEffect
 /// On the firm's server the assistant, whom the team leader lets edit the engagement's approach but to whom the firm
 /// gave no right to approaches, may tick what changes the chart, as the server lets her create accounts; the partner,
 /// on the team without that leave, may too, as the engagement's partner; a member with neither may not.
+// An account's notes show in the window as soon as they are stored, in the groups' window for the group and in the
+// one-column trial balance for the main one, each stored under its own group.
+TEST_F(TrialBalanceJourney, AnAccountsNotesShowOnceStoredInTheGroupsWindowAndTheOneColumnTrialBalance)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
+    const qint64 root = rootGroup();
+    const qint64 companies = group(root, 7, "Companies", sctSubset);
+    const Value cash =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'", a);
+    for (const qint64 node : {root, companies})
+        db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 500, 0)",
+                   {{"ACC", cash}, {"A", firm.engagement}, {"R", node}});
+    const auto notesTyped = [&](const QString& text) {
+        ui.expectDialog<TVelDialogEditText>([&, text](TVelDialogEditText& dialog) {
+            ui.type(dialog, "meContent", text);
+            ui.trigger(dialog, "acSave");
+        });
+    };
+    OpenEngagement(app, "Calder Mills Ltd");
+
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        window.mtReports.locate("REPORT_ID", companies);
+        ui.settle();
+        ASSERT_TRUE(window.fbdsTB.locate("ACCOUNT_ID", cash));
+        notesTyped("Counted at the branch");
+        ui.trigger(window, "acEditNotes");
+        EXPECT_EQ(window.fbdsTB["ACCOUNT_ID"], cash);
+        EXPECT_EQ(window.fbdsTB["NOTES"].toString().toStdString(), "Counted at the branch");
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+
+    auto& balance = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
+    ASSERT_TRUE(balance.mtTB.locate("ACCOUNT_ID", cash));
+    notesTyped("Confirmed by the bank");
+    ui.trigger(balance, "acEditNotes");
+    EXPECT_EQ(balance.mtTB["ACCOUNT_ID"], cash);
+    EXPECT_EQ(balance.mtTB["INITIAL_NOTES"].toString().toStdString(), "Confirmed by the bank");
+
+    EXPECT_THAT(
+        db.rows("select REPORT_ID, NOTES from AD_TB_START where AUDIT_ID = :A and ACCOUNT_ID = :C order by 1",
+                {{"A", firm.engagement}, {"C", cash}}),
+        ElementsAre(QString("%1|Confirmed by the bank").arg(root), QString("%1|Counted at the branch").arg(companies)));
+}
+
 TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChangeTheChart)
 {
     TestApp app{TestApp::Server};
