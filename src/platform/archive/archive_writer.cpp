@@ -1,8 +1,8 @@
 #include "platform/archive/archive.h"
+#include "platform/archive/libarchive_p.h"
 #include "platform/archive/utf8_names_p.h"
 #include "platform/system/c_pointer.h"
 #include "platform/system/files.h"
-#include "platform/system/on_demand_library.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,13 +16,6 @@
 namespace quenley {
 
 namespace {
-
-OnDemandLibrary& libarchive()
-{
-    static OnDemandLibrary library(QUENLEY_ARCHIVE_SONAME);
-    return library;
-}
-#define ARCHIVE_FUNCTION(name) QUENLEY_ON_DEMAND(libarchive(), name)
 
 void freeWriter(archive* handle)
 {
