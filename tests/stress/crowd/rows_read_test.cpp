@@ -1,0 +1,173 @@
+#include "stress/crowd/saves_race.h"
+#include "support/app/test_app.h"
+#include "support/sample/sample_methodology.h"
+#include "support/sample/sample_rows.h"
+
+#include <gmock/gmock.h>
+
+// Writes whose server side reads the engagement's row or a paper's, while a colleague's window saves that row and now
+// and then takes the save back. A reader of committed rows may miss the row just as a save of it is taken back; what
+// the server then took from it was nothing: a time record went without the engagement's client, which its table
+// refused with a bare validation error; an engagement's rules were judged on no type, which made a paper active that
+// its type leaves out; a finding was listed in the register under no paper. Each write stores what the row says, or
+// is refused as a change at the same moment.
+
+namespace quenley::test::crowd {
+namespace {
+
+/// An engagement of the sample methodology for the client, led by LEADER, with MEMBER on its team at full access.
+/// The program is then closed, so that only the racing users' connections stay on the server.
+class RowsRead : public testing::Test
+{
+protected:
+    RowsRead()
+    {
+        const std::map<QString, TACLType> auditor{
+            {"Audits", aclWrite}, {"AuditMethods", aclWrite}, {"Timesheet", aclWrite}};
+        leader = app.addUser("LEADER", auditor);
+        member = app.addUser("MEMBER", auditor);
+        client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+        auditID = addBareEngagement(db, addSampleMethodology(), {{"CONTRACTOR_ID", client}, {"AUDIT_TYPE", 1}});
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        for (const qint64 employee : {leader, member}) {
+            db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) matching "
+                       "(AUDIT_ID, EMPLOYEE_ID)",
+                       {{"A", auditID}, {"E", employee}});
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                       {{"ID", root}, {"A", auditID}, {"E", employee}});
+        }
+        // LEADER leads the team from now on.
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"E", leader}, {"A", auditID}});
+        paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B22'",
+                          {{"A", auditID}});
+    }
+
+    void closeProgram()
+    {
+        app.stop();
+        db.admin().close();
+    }
+
+    /// The engagement's window stores its name; every second save its user cancels, or it fails and is taken back.
+    std::function<void(Transaction&, int)> engagementSaves()
+    {
+        return [this](Transaction& save, int number) {
+            save.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_NAME = :V where AUDIT_ID = :A"),
+                         {{"V", "Year end " + QString::number(number)}, {"A", auditID}});
+            if (number % 2 == 0)
+                save.rollback();
+            else
+                save.commit();
+        };
+    }
+
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    qint64 leader = 0, member = 0;
+    Value client, auditID, paper;
+};
+
+TEST_F(RowsRead, TimeRecordsOnTheEngagementTakeItsClientWhileItIsSaved)
+{
+    const Value activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('FW', "
+                                     "'Fieldwork') returning ACTIVITY_ID");
+    closeProgram();
+    SavesRace race;
+    // A minute each, a thousand to a day, which keeps every day of hers below its 24 hours.
+    std::atomic<int> records = 0;
+    raceSaves(db, race, "SYSDBA", engagementSaves(), "MEMBER",
+              [&](Transaction& write) {
+                  write.scalar(SqlText::dynamic("select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :A, :D, "
+                                                "null, null, 1, null, :W, 'Stock count', null)"),
+                               {{"A", auditID}, {"D", QDate(2026, 1, 1).addDays(records++ / 1000)}, {"W", activity}});
+                  write.commit();
+              },
+              {.savesTold = false, .deniedCounts = true});
+    std::cout << race.writes << " records stored, " << race.refusedWrites << " refused as a change at the same "
+              << "moment and " << race.denied << " as not hers" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    Connection check(db.options());
+    EXPECT_EQ(
+        check.defaultTransaction()
+            .scalar(Sql{"select count(*) from TIMESHEET_WORKRECORDS R join AD_AUDIT_TIMESHEET_RECORDS L on "
+                        "L.RECORD_ID = R.RECORD_ID where L.AUDIT_ID = :A and R.CONTRACTOR_ID is distinct from :C"},
+                    {{"A", auditID}, {"C", client}})
+            .toInt(),
+        0)
+        << "records without the engagement's client";
+    EXPECT_GT(race.writes, 0);
+}
+
+// The engagement's type 1 is not among the types that the rule of B22 lets in: every evaluation leaves it inactive.
+TEST_F(RowsRead, TheEngagementsRulesAreJudgedOnItsTypeWhileItIsSaved)
+{
+    db.execute("update or insert into AS_AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, "
+               "ACTIVE_IN_ORDER_TYPE, IS_ACTIVE, IS_VISIBLE) values (:I, 2, :A, 1, 0, 1) matching (OBJECT_ID, "
+               "OBJECT_TYPE, AUDIT_ID)",
+               {{"I", paper}, {"A", auditID}});
+    closeProgram();
+    SavesRace race;
+    std::atomic<int> activeAfter = 0;
+    raceSaves(
+        db, race, "SYSDBA", engagementSaves(), "LEADER",
+        [&](Transaction& write) {
+            write.execute(SqlText::dynamic("execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(:A)"), {{"A", auditID}});
+            if (write
+                    .scalar(SqlText::dynamic("select ACT_IS_ACTIVE from VIEW_USER_AUDIT_STEP_ITEMS_NC "
+                                             "where ITEM_ID = :I and AUDIT_ID = :A"),
+                            {{"I", paper}, {"A", auditID}})
+                    .toInt() != 0)
+                ++activeAfter;
+            write.commit();
+        },
+        {.savesTold = false, .deniedCounts = true});
+    std::cout << race.writes << " evaluations stored, " << race.refusedWrites << " refused as a change at the same "
+              << "moment and " << race.denied << " as not his" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    EXPECT_EQ(activeAfter, 0) << "evaluations that made B22 active";
+    EXPECT_GT(race.writes, 0);
+}
+
+TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
+{
+    closeProgram();
+    SavesRace race;
+    raceSaves(
+        db, race, "SYSDBA",
+        [&](Transaction& save, int number) {
+            save.execute(SqlText::dynamic("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and "
+                                          "ITEM_ID = :I"),
+                         {{"V", "Count sheets " + QString::number(number)}, {"A", auditID}, {"I", paper}});
+            if (number % 2 == 0)
+                save.rollback();
+            else
+                save.commit();
+        },
+        "MEMBER",
+        [&](Transaction& write) {
+            write.scalar(SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F', "
+                                          "'Stock not counted', null, 1, null, 0, null, 0, null, 0, null, 0, null, "
+                                          "null, 2, 0, null, null, null, null, null, null, null, null, 1)"),
+                         {{"I", paper}, {"A", auditID}});
+            write.commit();
+        },
+        {.savesTold = false, .deniedCounts = true});
+    std::cout << race.writes << " findings stored, " << race.refusedWrites << " refused as a change at the same "
+              << "moment and " << race.denied << " as not hers" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    Connection check(db.options());
+    Transaction& read = check.defaultTransaction();
+    EXPECT_EQ(read.scalar(Sql{"select count(*) from AD_ASCRTS_ORDER where AUDIT_ID = :A and ITEM_SHIF is "
+                              "distinct from 'B22'"},
+                          {{"A", auditID}})
+                  .toInt(),
+              0)
+        << "findings listed under no paper";
+    EXPECT_EQ(read.scalar(Sql{"select count(*) from AD_ASCRTS_ORDER where AUDIT_ID = :A"}, {{"A", auditID}}).toInt(),
+              int(race.writes));
+    EXPECT_GT(race.writes, 0);
+}
+
+} // namespace
+} // namespace quenley::test::crowd
