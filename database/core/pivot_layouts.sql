@@ -38,13 +38,8 @@ begin
         suspend;
         exit;
     end
-    select first 1 TYPE_ID, TYPE_NAME from PIVOTGRID_TYPES where TYPE_NAME = :ITEM_NAME into :TYPE_ID, :TYPE_NAME;
-    if (TYPE_ID is null) then
-    begin
-        TYPE_ID = gen_id(GEN_PIVOTGRID_TYPE_ID, 1);
-        TYPE_NAME = ITEM_NAME;
-        insert into PIVOTGRID_TYPES (TYPE_ID, TYPE_NAME) values (:TYPE_ID, :TYPE_NAME);
-    end
+    TYPE_NAME = ITEM_NAME;
+    @find_or_add_named(PIVOTGRID_TYPES, TYPE_ID, TYPE_NAME, :ITEM_NAME, :TYPE_ID)
     suspend;
 end
 

@@ -140,6 +140,11 @@ begin
         where coalesce(trim(ACCOUNT_SHIF), '') <> '' group by trim(ACCOUNT_SHIF) having count(*) > 1)) then
         exception ERRDUPLICATEACCOUNTCODE;
 
+    -- Two imports at once that create the same new accounts would each miss the other's, and the chart would hold
+    -- the account twice, each import's amounts on its own copy. An import that creates or clears the accounts takes
+    -- the engagement's turn first, and then finds those that another has created.
+    if (UPDATE_ACCOUNTS = 1 or CLEAR_ACCOUNTS = 1) then
+        execute procedure CORE_TAKE_TURN('AS_AUDIT_ACCOUNTCHART', AUDIT_ID);
     if (CLEAR_ACCOUNTS = 1) then
         delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :AUDIT_ID;
 

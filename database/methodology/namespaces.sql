@@ -13,6 +13,13 @@ returns (NAMESPACE_ID DOM_ID)
 as
 begin
     select min(NAMESPACE_ID) from AUDIT_NAMESPACES where NAMESPACE = :NAMESPACE into :NAMESPACE_ID;
+    -- Two imports at once that bring the same new namespace would each miss the other's and add it: the one that is
+    -- about to add it takes the turn first and looks again.
+    if (NAMESPACE_ID is null) then
+    begin
+        execute procedure CORE_TAKE_TURN('AUDIT_NAMESPACES', hash(:NAMESPACE));
+        select min(NAMESPACE_ID) from AUDIT_NAMESPACES where NAMESPACE = :NAMESPACE into :NAMESPACE_ID;
+    end
     if (NAMESPACE_ID is null) then
     begin
         @free_key(NAMESPACE_ID, GEN_AUDIT_NAMESPACES_ID, AUDIT_NAMESPACES, NAMESPACE_ID)

@@ -38,18 +38,27 @@ create table CONTROL_FOCUS (
     FOCUS_NAME   varchar(255) not null
 );
 
+@macro find_entry(TABLE, PREFIX, IS_SIBLING)
+select min(${PREFIX}_ID) from ${TABLE}
+where ${IS_SIBLING} and iif(:${PREFIX}_CODE <> '', ${PREFIX}_CODE = :${PREFIX}_CODE, ${PREFIX}_NAME = :${PREFIX}_NAME)
+into :ID;
+@end
+
 -- For the import of a methodology: gives the entry with the code or, when no code is given, with the name, and
 -- adds it if there is none, under a key that no stored entry has (ROW names it as :ID). When neither is given, the
--- procedure ends.
+-- procedure ends. Two imports at once that bring the same new entry would each miss the other's and add it: the one
+-- that is about to add it takes the turn of its code or name first and looks again.
 @macro find_or_add_entry(TABLE, PREFIX, IS_SIBLING, ROW)
 ID = null;
 if (${PREFIX}_CODE <> '' or ${PREFIX}_NAME <> '') then
-    select min(${PREFIX}_ID) from ${TABLE}
-    where ${IS_SIBLING}
-        and iif(:${PREFIX}_CODE <> '', ${PREFIX}_CODE = :${PREFIX}_CODE, ${PREFIX}_NAME = :${PREFIX}_NAME)
-    into :ID;
+    @find_entry(${TABLE}, ${PREFIX}, ${IS_SIBLING})
 else
     exit;
+if (ID is null) then
+begin
+    execute procedure CORE_TAKE_TURN('${TABLE}', hash(iif(:${PREFIX}_CODE <> '', :${PREFIX}_CODE, :${PREFIX}_NAME)));
+    @find_entry(${TABLE}, ${PREFIX}, ${IS_SIBLING})
+end
 if (ID is null) then
 begin
     @free_key(ID, GEN_${TABLE}_ID, ${TABLE}, ${PREFIX}_ID)

@@ -22,8 +22,6 @@ create procedure SMI_GET_TYPE_ID (TYPE_NAME type of column SMI_TYPES.TYPE_NAME)
 returns (TYPE_ID DOM_ID)
 as
 begin
-    select TYPE_ID from SMI_TYPES where TYPE_NAME = :TYPE_NAME into :TYPE_ID;
-    if (TYPE_ID is null) then
-        insert into SMI_TYPES (TYPE_NAME) values (:TYPE_NAME) returning TYPE_ID into :TYPE_ID;
+    @find_or_add_named(SMI_TYPES, TYPE_ID, TYPE_NAME, :TYPE_NAME, :TYPE_ID)
     suspend;
 end

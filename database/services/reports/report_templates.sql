@@ -25,8 +25,6 @@ returns (REPTYPE_ID DOM_ID, REPTYPE_NAME type of column REPORT_TYPES.REPTYPE_NAM
 as
 begin
     REPTYPE_NAME = REPORT_NAME;
-    select REPTYPE_ID from REPORT_TYPES where REPTYPE_NAME = :REPORT_NAME into :REPTYPE_ID;
-    if (REPTYPE_ID is null) then
-        insert into REPORT_TYPES (REPTYPE_NAME) values (:REPORT_NAME) returning REPTYPE_ID into :REPTYPE_ID;
+    @find_or_add_named(REPORT_TYPES, REPTYPE_ID, REPTYPE_NAME, :REPORT_NAME, :REPTYPE_ID)
     suspend;
 end
