@@ -115,6 +115,34 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- Deleting an engagement takes along all the work in it. One who neither runs it (its team leader, manager or partner)
+-- nor manages engagements deletes it only while it holds no work that is signed off for him, as he could delete none of
+-- that work paper by paper: a section, paper, question or procedure that bears a review mark, or that another member
+-- completed where he is below its controller.
+@rights none
+create procedure CHECK_MAY_DELETE_AUDIT (AUDIT_ID DOM_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+begin
+    if (USER_PERMISSION('AuditEdit') = 'W') then
+        exit;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    if (exists (select 1 from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID
+        and :EMPLOYEE_ID in (A.AUDIT_TEAM_LEADER, A.AUDIT_MANAGER, A.AUDIT_PARTNER))) then
+        exit;
+    if (exists (select 1 from AD_AUDIT_STEPS D where D.AUDIT_ID = :AUDIT_ID
+            and @signed_off_for_caller(D, USER_STEP_LEVEL(D.AUDIT_ID, D.STEP_ID)))
+        or exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :AUDIT_ID
+            and @signed_off_for_caller(D, USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID)))
+        or exists (select 1 from AS_IT_CHECKLIST_ITEMS L join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = L.ITEM_ID
+            and D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :AUDIT_ID
+            and @signed_off_for_caller(D, USER_ITEM_LEVEL(L.AUDIT_ID, L.STEPITEM_ID)))
+        or exists (select 1 from AS_IT_PROGRAM_ITEMS L join AD_IT_PROGRAM_ITEMS D on D.ITEM_ID = L.ITEM_ID
+            and D.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :AUDIT_ID
+            and @signed_off_for_caller(D, USER_ITEM_LEVEL(L.AUDIT_ID, L.STEPITEM_ID)))) then
+        exception ERRNOPERMISSIONS;
+end
+
 -- CHECK_MAY_ACT_ON_AUDIT, and the engagement open unless LOCKED_TOO. A transaction that sees the database as it was
 -- when it started asks in a transaction of its own, so that one whose right, place on the team or access was taken
 -- away since neither completes, copies nor deletes the engagement.

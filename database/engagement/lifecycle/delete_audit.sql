@@ -1,11 +1,16 @@
 -- Deleting an engagement takes everything that hangs on it: its rows follow by their cascading keys, and while the
--- engagement stands in GTT_WHOLE_AUDITS no rule that guards single rows stands in the way.
+-- engagement stands in GTT_WHOLE_AUDITS no rule that guards single rows stands in the way. So the caller is asked
+-- first whether the work signed off in it may go with it (CHECK_MAY_DELETE_AUDIT).
 
 @rights Audits
 create procedure DELETE_AUDIT (AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_ACT_ON_AUDIT(AUDIT_ID);
+    if (USER_IS_DATABASE_ADMIN() = 0) then
+    begin
+        @execute_as_it_stands(CHECK_MAY_DELETE_AUDIT, AUDIT_ID)
+    end
     @begin_whole_audit(:AUDIT_ID)
     delete from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID;
     @end_whole_audit(:AUDIT_ID)

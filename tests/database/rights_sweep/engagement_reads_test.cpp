@@ -86,7 +86,11 @@ TEST_F(EngagementReads, NoOperationOnAnEngagementReadsMoreWhenTheFirmHoldsMore)
          "execute procedure COMPLETE_AUDIT(:A, 1, 1, 1, 1, 1, 1, null, 'ATTACHMENTS;')"},
         {"NAIR", "completing as a member", "execute procedure COMPLETE_AUDIT(:A, 0, 0, 1)"},
         {"", "deleting", "execute procedure DELETE_AUDIT(:A)"},
-        {"NAIR", "deleting as a member", "execute procedure DELETE_AUDIT(:A)"},
+        {"OKAFOR", "deleting as its manager", "execute procedure DELETE_AUDIT(:A)"},
+        // She is refused the work that others signed off in it; what the refusal reads must not grow either.
+        {"NAIR", "deleting as a member",
+         "execute block (A bigint = :A) as begin execute procedure DELETE_AUDIT(:A); "
+         "when exception ERRNOPERMISSIONS do begin end end"},
         {"", "activating its papers", "execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(:A)"},
         {"", "giving the team its levels", "execute procedure UPDATE_AUDIT_TEAM(:A)"},
         {"", "creating one on the same methodology",

@@ -435,6 +435,73 @@ TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers
     EXPECT_EQ(state(), before);
 }
 
+/// Deleting an engagement takes all the work in it along. NAIR, who works on it at full access but does not run it, is
+/// refused one that holds work signed off for her, through the window as below it: B11, which the administrator
+/// completed on its team, a paper or a section that bears a review mark. With none left she deletes it; its leader
+/// and the manager of all engagements delete it in spite of them.
+TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWorkSignedOffForHer)
+{
+    const Params B11{{"A", ours}, {"I", item("B11").ID()}};
+    const Params B{{"A", ours}, {"S", section("B").ID()}};
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where AUDIT_ID = :A and ITEM_ID = :I", B11);
+    ASSERT_EQ(runAs("LEAD",
+                    "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 1 where AUDIT_ID = :A and ITEM_ID = :I", B11),
+              "no error");
+    ASSERT_EQ(db.scalar("select COMPLETED_BY from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", B11),
+              lead);
+    const auto refused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QString before = state();
+        EXPECT_THAT(runAs("NAIR", "execute procedure DELETE_AUDIT(:A)", {{"A", ours}}), HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(state(), before);
+    };
+    refused("a paper that the leader completed");
+
+    // Through the window the refusal reaches her in the program's words, and the engagement stays.
+    services.restart("NAIR");
+    EXPECT_THAT(offered(ours), testing::Contains("acDeleteAudit"));
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    UiDriver& ui = services.ui;
+    const QString before = state();
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+        ui.check(dialog, "chDelete");
+        ui.expectMessage("Delete selected engagement?", "Yes");
+        ui.trigger(dialog, "acDelete");
+    });
+    ui.expectMessage("You don't have permission.");
+    ui.trigger(*form, "acDeleteAudit");
+    ui.verify();
+    setErrorHandler(driver);
+    EXPECT_EQ(state(), before);
+
+    db.execute(
+        "update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, CHECKED_BY_PARTNER = 1 where AUDIT_ID = :A and ITEM_ID = :I",
+        B11);
+    refused("a paper that bears a review mark");
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED_BY_PARTNER = 0 where AUDIT_ID = :A and ITEM_ID = :I", B11);
+    db.execute("update or insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, CHECKED) values (:S, :A, 1)", B);
+    refused("a section that bears a review mark");
+    for (const char* login : {"LEAD", "MANAGER"}) {
+        Connection connection(db.options(login));
+        Transaction& transaction = connection.defaultTransaction();
+        transaction.start();
+        transaction.execute(SqlText::dynamic("execute procedure DELETE_AUDIT(:A)"), {{"A", ours}});
+        EXPECT_EQ(
+            transaction.scalar(SqlText::dynamic("select count(*) from VIEW_AUDITS where AUDIT_ID = :A"), {{"A", ours}}),
+            0)
+            << login;
+        transaction.rollback();
+    }
+
+    db.execute("update AD_AUDIT_STEPS set CHECKED = 0 where AUDIT_ID = :A and STEP_ID = :S", B);
+    EXPECT_EQ(runAs("NAIR", "execute procedure DELETE_AUDIT(:A)", {{"A", ours}}), "no error");
+    EXPECT_EQ(rowsOf(ours), QStringList());
+}
+
 /// The team leader locks the engagement through the completion dialog, a member is offered no unlock, and the partner
 /// takes the lock away.
 TEST_F(LifecycleRights, TheLeaderLocksAndThePartnerUnlocksThroughTheWindows)
