@@ -71,6 +71,39 @@ TEST_F(BuiltInTemplates, ACaptionedValueHasRoomForItsText)
     EXPECT_THAT(narrow, testing::IsEmpty());
 }
 
+// A table's name or text column has room for a few words a line: beside the fixed columns of the risk register a
+// risk took three lines, and an account's name in the embedded summary of errors stood 14 mm wide.
+TEST_F(BuiltInTemplates, ATablesNameOrTextColumnHasRoomForItsWords)
+{
+    // Millimetres in the house style: "Calder Mills Ltd" on one line, and five words of a sentence.
+    constexpr double leastForAName = 28;
+    constexpr double leastForAText = 40;
+    static const QRegularExpression texts("^\\[([A-Z_]+_(TITLE|NOTE|DESCRIPTION|REASON|TEXT|COMMENT)|RISK_NAME)\\]$");
+    // A level's name is a word ("High"); the other names are of people, clients, accounts and papers.
+    static const QRegularExpression names("^\\[(?![A-Z_]*LEVEL_NAME\\])[A-Z_]+_NAME\\]$");
+    QStringList narrow;
+    for (const QFileInfo& file : QDir(resourcePath("reports")).entryInfoList({"*.xml"})) {
+        for (const char* language : {"EN", "BG", "ES"}) {
+            const TBuiltInTemplates templates(file.completeBaseName(), language);
+            for (const TBuiltInTemplates::TEntry& entry : templates.Index()) {
+                templates.Load(entry.Key).forEach([&](const report::Node& band) {
+                    if (band.kind != "data")
+                        return;
+                    for (const report::Node& cell : band.children) {
+                        const double least = texts.match(cell.text).hasMatch()   ? leastForAText
+                                             : names.match(cell.text).hasMatch() ? leastForAName
+                                                                                 : 0;
+                        if (cell.get("w").toDouble() < least)
+                            narrow << QString("%1 %2 %3 %4: %5 mm")
+                                          .arg(file.completeBaseName(), language, entry.Key, cell.text, cell.get("w"));
+                    }
+                });
+            }
+        }
+    }
+    EXPECT_THAT(narrow, testing::IsEmpty());
+}
+
 // A statement's total counts each amount once. The lines of a section follow the section's own line, which already
 // sums them: the statement of financial position printed "Total 288" for assets of 72 held as 48 and 24, adding the
 // sections to their lines and assets to liabilities, and an income statement with a section counted it twice. A
