@@ -1579,5 +1579,76 @@ TEST_F(OfficeEditors, ASheetsWrapTextGridLinesAndCopyFormatShowPressedAsSoonAsTh
     editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
+// Grid lines show pressed while the sheet shows them. The view's own, set through the document, stand over every
+// sheet's: with them put away, each sheet, and a sheet added then, showed none and the button pressed.
+TEST_F(OfficeEditors, GridLinesShowPressedWhileTheSheetShowsThemAlsoWhenTheViewPutsThemAway)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Code");
+    book.addSheet("Notes");
+    QByteArray stored = CompressStream(book.save());
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        OfficeSession& session = *form.Editor().session();
+        Workbook& document = dynamic_cast<Workbook&>(session.document());
+        // The grey of the grid lines, counted in the sheet's picture: a few pixels of a border show without them.
+        const auto linesShown = [&] {
+            const QImage picture = form.findChild<OfficeCanvas*>()->viewport()->grab().toImage();
+            int grey = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor colour = picture.pixelColor(x, y);
+                    grey += colour.lightness() > 150 && colour.lightness() < 235 && colour.saturation() < 30;
+                }
+            }
+            return grey > 5000;
+        };
+        const auto run = [&](const char* command, const QVariantMap& arguments = {}) {
+            return [&, command, arguments] {
+                if (QByteArray(command).startsWith("ac"))
+                    ui.trigger(form, command);
+                else
+                    session.execute(command, arguments);
+                EXPECT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
+                // The cursor moves: the session reads the sheet's states again.
+                session.execute("GoToCell", {{"ToPoint", "$B$2"}});
+            };
+        };
+        const auto viewLines = [&](bool shown) {
+            return [&, shown] {
+                document.setGridLinesShown(shown);
+                session.execute("GoToCell", {{"ToPoint", "$A$2"}});
+            };
+        };
+        struct Step
+        {
+            const char* what;
+            std::function<void()> act;
+            bool shown;
+        };
+        const QList<Step> steps{
+            {"opened", run("GoToCell", {{"ToPoint", "$A$1"}}), true},
+            {"view's lines put away", viewLines(false), false},
+            {"next sheet", run("JumpToNextTable"), false},
+            {"sheet added", run("Insert", {{"Name", "Added"}, {"Index", 3}}), false},
+            {"its own put away", run("acToggleSheetGrid"), false},
+            {"back to the first", run("JumpToPrevTable"), false},
+            {"view's lines shown again", viewLines(true), true},
+            {"first sheet's put away", run("acToggleSheetGrid"), false},
+            {"another sheet added", run("Insert", {{"Name", "Later"}, {"Index", 2}}), true},
+            {"its own put away", run("acToggleSheetGrid"), false},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_TRUE(ui.waitUntil([&] { return !session.isExecuting() && linesShown() == step.shown; }))
+                << step.what << ": the sheet's picture";
+            ui.settle();
+            EXPECT_EQ(UiDriver::action(form, "acToggleSheetGrid").isChecked(), step.shown) << step.what;
+        }
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
+}
+
 } // namespace
 } // namespace quenley::test

@@ -363,7 +363,7 @@ void OfficeSession::readSheetStates()
         const RemoteObject selection = controller.object("getSelection");
         vertical = selection.get("VertJustify").toInt();
         wrapped = selection.get("IsTextWrapped").toBool();
-        grid = sheetShowsGrid(controller.object("getActiveSheet").call("getName").toString());
+        grid = sheetShowsGrid(controller);
     } catch (const OfficeError&) {
     }
     const auto show = [this](const QString& command, bool on) {
@@ -379,8 +379,10 @@ void OfficeSession::readSheetStates()
 }
 
 /// The office keeps whether a sheet shows its grid lines with the view of each sheet, and reports it only as it
-/// stood when the document was opened: the session takes that and follows each toggle of the sheet since.
-bool OfficeSession::sheetShowsGrid(const QString& sheet)
+/// stood when the document was opened: the session takes that and follows each toggle of the sheet since. A sheet
+/// added later has them. The view's own grid lines, set through the document, stand over every sheet's: while they are
+/// off, no sheet shows any.
+bool OfficeSession::sheetShowsGrid(const RemoteObject& controller)
 {
     if (!m_sheetGrids) {
         m_sheetGrids.emplace();
@@ -397,10 +399,11 @@ bool OfficeSession::sheetShowsGrid(const QString& sheet)
             }
         }
     }
-    bool& shown = m_sheetGrids->try_emplace(sheet, true).first->second;
+    bool& shown =
+        m_sheetGrids->try_emplace(controller.object("getActiveSheet").call("getName").toString(), true).first->second;
     for (; m_gridToggles > 0; --m_gridToggles)
         shown = !shown;
-    return shown;
+    return shown && controller.get("ShowGrid").toBool();
 }
 
 /// The office names a dialog before it reports the command that opened it carried out, and sends the description of

@@ -19,6 +19,7 @@ namespace quenley {
 
 class OfficeDocument;
 class RemoteDocument;
+class RemoteObject;
 class Workbook;
 
 /// The conversation with the office about a document on the screen: the user's input goes there, and events and the
@@ -76,7 +77,7 @@ private:
     /// Reads the states of a sheet's commands that the office does not report, once the cursor or a command may have
     /// changed them.
     void readSheetStates();
-    bool sheetShowsGrid(const QString& sheet);
+    bool sheetShowsGrid(const RemoteObject& controller);
     /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
     Workbook* protectedFormatting(const QString& command) const;
     qsizetype undoSteps() const;
