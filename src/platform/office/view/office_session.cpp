@@ -132,8 +132,9 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
             receive(type, payload);
     });
     connect(&m_remote->host(), &OfficeHost::stopped, this, &OfficeSession::stopped);
-    // The office lays its dialogs out for the screen that it is told of.
-    call("show", {typedArguments({{".uno:ShowBorderShadow", true}, {".uno:SpellOnline", false}}),
+    // The office lays its dialogs out for the screen that it is told of. Its page shadow is drawn for a light ground:
+    // on a dark one it leaves grey squares at a page's corners.
+    call("show", {typedArguments({{".uno:ShowBorderShadow", !Theme::instance().isDark()}, {".uno:SpellOnline", false}}),
                   officeDialogColours(QGuiApplication::palette()),
                   QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize()});
     // A dialog takes the colours as the office opens it, before it is painted.
