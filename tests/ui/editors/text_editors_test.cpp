@@ -307,18 +307,22 @@ TEST_F(TextEditors, TheHtmlEditorOpensWithItsFormatBarReadingTheTextAtTheCaret)
     editors.HTML().EditStream(stream, {});
 }
 
-// Bold, Italic and the rest stand as the text at the caret shows them after the command and after its undo: with no
-// selection the word at the caret takes the effect, a heading's word as any other.
+// Bold, Italic and the rest stand as the text at the caret shows them, as it comes there, after the command and after
+// its undo: with no selection the word at the caret takes the effect, a heading's word as any other. Behind a blank
+// before a bold word the bar read the blank and showed Bold up, and Bold then left the word bold.
 TEST_F(TextEditors, TheHtmlEditorsEffectsStandAsTheTextAtTheCaretShowsThem)
 {
-    QByteArray stream = "<h1>Planning memorandum</h1><p>Materiality is set at 2% of revenue.</p>";
+    QByteArray stream = "<h1>Planning memorandum</h1><p>Materiality is <b>set</b> at 2% of revenue.</p>";
     ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
         auto& text = UiDriver::find<QTextEdit>(form);
-        // The letter before the caret, or after it at the start of a paragraph.
+        // The letter before the caret; after it at the start of a paragraph, or of a word behind a blank.
         const auto shown = [&](int position) {
             QTextCursor at(text.document());
             at.setPosition(position);
-            if (at.atBlockStart())
+            const QString line = at.block().text();
+            const int inLine = at.positionInBlock();
+            if (at.atBlockStart() ||
+                (inLine < line.size() && line.at(inLine - 1).isSpace() && line.at(inLine).isLetter()))
                 at.movePosition(QTextCursor::NextCharacter);
             return at.charFormat();
         };
@@ -332,19 +336,31 @@ TEST_F(TextEditors, TheHtmlEditorsEffectsStandAsTheTextAtTheCaretShowsThem)
         const auto bold = [](const QTextCharFormat& format) { return format.font().bold(); };
         const auto italic = [](const QTextCharFormat& format) { return format.fontItalic(); };
         const Step steps[] = {
-            {"Right, Right", "acBold", "acBold", bold},   {nullptr, "acUndo", "acBold", bold},
-            {nullptr, "acBold", "acBold", bold},          {nullptr, "acBold", "acBold", bold},
-            {"Ctrl+End, Left", "acBold", "acBold", bold}, {nullptr, "acItalic", "acItalic", italic},
-            {nullptr, "acUndo", "acItalic", italic},      {"Ctrl+Home, Right", "acItalic", "acItalic", italic},
+            {"Right, Right", "acBold", "acBold", bold},
+            {nullptr, "acUndo", "acBold", bold},
+            {nullptr, "acBold", "acBold", bold},
+            {nullptr, "acBold", "acBold", bold},
+            {"Ctrl+End, Left", "acBold", "acBold", bold},
+            {nullptr, "acItalic", "acItalic", italic},
+            {nullptr, "acUndo", "acItalic", italic},
+            {"Ctrl+Home, Right", "acItalic", "acItalic", italic},
+            // Behind the blank before "set", and behind the one after it.
+            {"Down, Home, Ctrl+Right, Ctrl+Right", nullptr, "acBold", bold},
+            {nullptr, "acBold", "acBold", bold},
+            {nullptr, "acUndo", "acBold", bold},
+            {"Ctrl+Right", nullptr, "acBold", bold},
+            {"Left", nullptr, "acBold", bold},
         };
         for (const Step& step : steps) {
             if (step.keys)
                 ui.press(text, step.keys);
-            ui.trigger(form, step.command);
+            if (step.command)
+                ui.trigger(form, step.command);
             const int caret = text.textCursor().position();
             const bool pressed = UiDriver::action(form, step.effect).isChecked();
-            EXPECT_EQ(pressed, step.has(shown(caret))) << (step.keys ? step.keys : "") << ' ' << step.command << ": "
-                                                       << step.effect << " pressed " << pressed << " at " << caret;
+            EXPECT_EQ(pressed, step.has(shown(caret)))
+                << (step.keys ? step.keys : "") << ' ' << (step.command ? step.command : "") << ": " << step.effect
+                << " pressed " << pressed << " at " << caret;
         }
         // Typed where the word was taken out of bold, the text is not bold.
         ui.press(text, "Ctrl+Home, Right, Right");

@@ -212,33 +212,50 @@ Action* THtmlCommands::WithKey(Action* action, const char* shortcut)
     return action;
 }
 
+QTextCursor THtmlCommands::WordAtCaret() const
+{
+    QTextCursor word = FEditor.textCursor();
+    if (word.hasSelection())
+        return word;
+    const QString text = word.block().text();
+    int from = word.positionInBlock();
+    int to = from;
+    while (from > 0 && text.at(from - 1).isLetterOrNumber())
+        --from;
+    while (to < text.size() && text.at(to).isLetterOrNumber())
+        ++to;
+    if (from < to) {
+        word.setPosition(word.block().position() + from);
+        word.setPosition(word.block().position() + to, QTextCursor::KeepAnchor);
+    }
+    return word;
+}
+
+QTextCharFormat THtmlCommands::FormatAtCaret() const
+{
+    const QTextCursor caret = FEditor.textCursor();
+    const QTextCursor word = WordAtCaret();
+    // Behind a blank the format before the caret is the blank's, while an effect goes to the word after it.
+    if (!caret.hasSelection() && word.hasSelection() && word.selectionStart() == caret.position()) {
+        QTextCursor letter(FEditor.document());
+        letter.setPosition(word.selectionStart() + 1);
+        return letter.charFormat();
+    }
+    return FEditor.currentCharFormat();
+}
+
 Action* THtmlCommands::Effect(const QString& name, const QString& caption, const QString& icon,
                               std::function<bool(const QTextCharFormat&)> has,
                               std::function<void(QTextCharFormat&, bool)> set)
 {
-    const Rule isOn = [this, has] { return has(FEditor.currentCharFormat()); };
+    const Rule isOn = [this, has] { return has(FormatAtCaret()); };
     const auto run = [this, isOn, set] {
         QTextCharFormat format;
         set(format, !isOn());
         // With no selection the word at the caret takes the effect, so that what the button shows is what the text
         // shows: a heading's word stays bold otherwise while Bold goes up.
-        // The word is the run of letters and digits that touches the caret, the one it ends as well as the one it
-        // starts.
-        QTextCursor word = FEditor.textCursor();
-        if (!word.hasSelection()) {
-            const QString text = word.block().text();
-            int from = word.positionInBlock();
-            int to = from;
-            while (from > 0 && text.at(from - 1).isLetterOrNumber())
-                --from;
-            while (to < text.size() && text.at(to).isLetterOrNumber())
-                ++to;
-            if (from < to) {
-                word.setPosition(word.block().position() + from);
-                word.setPosition(word.block().position() + to, QTextCursor::KeepAnchor);
-                word.mergeCharFormat(format);
-            }
-        }
+        if (QTextCursor word = WordAtCaret(); !FEditor.textCursor().hasSelection() && word.hasSelection())
+            word.mergeCharFormat(format);
         FEditor.mergeCurrentCharFormat(format);
     };
     return &Command(name, caption, icon, run)->checkedWhen(isOn);

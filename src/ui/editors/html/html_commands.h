@@ -29,6 +29,12 @@ private:
     /// Enabled while the editor is not read-only and the rule, if there is one, holds.
     Action* Command(const QString& name, const QString& caption, const QString& icon, Handler run, Rule enabled = {});
     Action* WithKey(Action* action, const char* shortcut);
+    /// With no selection, the run of letters and digits that touches the caret, the one it ends as well as the one it
+    /// starts; else the selection.
+    QTextCursor WordAtCaret() const;
+    /// What an effect's button shows: the word's letter after the caret where the caret starts the word, else the
+    /// format that typing takes.
+    QTextCharFormat FormatAtCaret() const;
     Action* Effect(const QString& name, const QString& caption, const QString& icon,
                    std::function<bool(const QTextCharFormat&)> has, std::function<void(QTextCharFormat&, bool)> set);
     Action* Position(const QString& name, const QString& caption, const QString& icon,
