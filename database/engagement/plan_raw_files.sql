@@ -201,9 +201,10 @@ end
 
 -- A plan task's section or paper; the task must be in this engagement's plan, the section or paper in the engagement.
 -- Every column of a link names it, so a change keeps them all: one that moved it would add a second link and leave the
--- first. COLUMNS is the statement that writes the link.
+-- first. COLUMNS is the statement that writes the link. MADE_BY_CALLER, read only, is 1 for a link that the caller's
+-- login made, which is how a return tells its own from a colleague's link of the same task and section or paper.
 @macro plan_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGETS, COLUMNS)
-@sync_view(${VIEW}, ${TABLE}, T.*)
+@sync_view(${VIEW}, ${TABLE}, T.*, iif(T.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER)
 
 @sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_PLAN,
     @plan_writer_deletes(${VIEW},

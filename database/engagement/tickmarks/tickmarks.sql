@@ -140,10 +140,11 @@ begin
 end
 
 -- The links of tickmarks to papers, of the tickmarks that the member may read, written as CHECK_CAN_CHANGE_TICKMARK
--- allows.
+-- allows. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is how an offline return tells
+-- its own from a colleague's link of the same tickmark and paper.
 @rights all write
 create view VIEW_USER_AD_TICKMARKS_ITEMS_S as
-select L.TICKMARK_ID, L.AUDIT_ID, L.ITEM_ID
+select L.TICKMARK_ID, L.AUDIT_ID, L.ITEM_ID, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
 from AD_TICKMARKS_ITEMS L
 where @tickmark_is_readable(L.TICKMARK_ID, L.AUDIT_ID);
 

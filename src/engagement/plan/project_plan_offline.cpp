@@ -122,6 +122,11 @@ const Sql kPaperPresent{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TIT_S "
                         "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID"};
 const Sql kPlanTaskPresent{
     "select count(*) from VIEW_USER_AD_AUDIT_SCH_TASK_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// Those of a task's links to a section or a paper that the login merging made, by their creation stamp.
+const Sql kSectionMadeByCaller{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TST_S where STEP_ID = :STEP_ID "
+                               "and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID and MADE_BY_CALLER = 1"};
+const Sql kPaperMadeByCaller{"select count(*) from VIEW_USER_AD_AUDIT_SCH_TIT_S where ITEM_ID = :ITEM_ID "
+                             "and AUDIT_ID = :AUDIT_ID and TASK_ID = :TASK_ID and MADE_BY_CALLER = 1"};
 
 constexpr const char* kTaskPairs = "PM_TASKS";
 constexpr const char* kTasksView = "VIEW_USER_AUDIT_PM_TASKS_S";
@@ -146,13 +151,24 @@ void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qi
 }
 
 /// A row of the plan without a key of its own (`table`: a task's row in the plan, its link to a section or a paper),
-/// named by its task and what it links, and counted under its view where it is not applied.
+/// named by its task and what it links, and counted under its view where it is not applied. A link that a return found
+/// on the server, a colleague's of the same task and section or paper, is told by its stamp, so that the copy's
+/// deletion of its own leaves it. A task's row in the plan needs none: the copy makes one only for a task that it made,
+/// which no colleague's row names, or for one that it took out of the plan first, whose removal then goes as that of
+/// a row that came with the engagement.
 TRowWithoutKey LinkOf(int table)
 {
-    const auto [present, view] = table == kPlanTasks  ? std::pair{&kPlanTaskPresent, "VIEW_USER_AD_AUDIT_SCH_TASK_S"}
-                                 : table == kSections ? std::pair{&kSectionPresent, "VIEW_USER_AD_AUDIT_SCH_TST_S"}
-                                                      : std::pair{&kPaperPresent, "VIEW_USER_AD_AUDIT_SCH_TIT_S"};
-    return {.Object = kTables[table].Table, .Key = kTables[table].Keys, .Present = *present, .Counted = view};
+    if (table == kPlanTasks)
+        return {.Object = kTables[table].Table,
+                .Key = kTables[table].Keys,
+                .Present = kPlanTaskPresent,
+                .Counted = "VIEW_USER_AD_AUDIT_SCH_TASK_S"};
+    const bool section = table == kSections;
+    return {.Object = kTables[table].Table,
+            .Key = kTables[table].Keys,
+            .Present = section ? kSectionPresent : kPaperPresent,
+            .Counted = section ? "VIEW_USER_AD_AUDIT_SCH_TST_S" : "VIEW_USER_AD_AUDIT_SCH_TIT_S",
+            .MadeByCaller = section ? kSectionMadeByCaller : kPaperMadeByCaller};
 }
 
 /// The same for the new rows of such a table: one that an earlier return brought stays deleted where a colleague

@@ -617,6 +617,30 @@ protected:
         back.commit();
     }
 
+    /// The copy's changes, as returnCopy writes and applies them, in a return `returnID` of the package `package` that
+    /// Anna took, merged as the merge does; the rows not applied are counted under the views of `counted`.
+    qint64 returnOfPackage(int package, const QString& returnID, const QStringList& counted = {})
+    {
+        {
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            read.start();
+            plan().ExportOfflineDataToRawFile(read, base);
+        }
+        Transaction back(VelDM->cnVel);
+        qint64 notApplied = 0;
+        mergeReturn(back, auditID, returnID, package, [&] {
+            plan().ImportOfflineDataFromRawFileNew(back, base);
+            plan().ImportOfflineDataFromRawFileUpdated(back, base);
+            plan().ImportOfflineDataFromRawFileDeleted(back, base);
+            for (const QString& view : counted)
+                notApplied += back.scalar(Sql{"select coalesce(cast(rdb$get_context('USER_TRANSACTION', :K) as "
+                                              "integer), 0) from RDB$DATABASE"},
+                                          {{"K", "SKIPPED:" + view}})
+                                  .toInt64();
+        });
+        return notApplied;
+    }
+
     /// "title|parent's title|reviewer|status|its sections with their reach|its papers" of the plan on the server.
     QStringList planOnServer()
     {
@@ -740,19 +764,6 @@ TEST_F(ProjectPlanOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeav
     // Each return of the one package that took the engagement, merged by Anna as the merge does.
     const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
     GivePackage(db, anna, package, auditID);
-    const auto returnOfPackage = [&](const QString& returnID) {
-        {
-            Transaction read(second.admin(), Transaction::ReadOnly);
-            read.start();
-            plan().ExportOfflineDataToRawFile(read, base);
-        }
-        Transaction back(VelDM->cnVel);
-        mergeReturn(back, auditID, returnID, package, [&] {
-            plan().ImportOfflineDataFromRawFileNew(back, base);
-            plan().ImportOfflineDataFromRawFileUpdated(back, base);
-            plan().ImportOfflineDataFromRawFileDeleted(back, base);
-        });
-    };
     // "task|section or paper" of every link of the plan on the server, and "task|-" of every task in it.
     const auto links = [&] {
         return db.rows("select T.TASK_TITLE || '|-' from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T "
@@ -767,13 +778,61 @@ TEST_F(ProjectPlanOfflineReturn, ALinkMadeAndDeletedOfflineBetweenTwoReturnsLeav
     };
     const QStringList kept{"Colleague's|-",     "Colleague's|B.2", "Colleague's|A11", "Fieldwork|-", "Fieldwork|A11",
                            "Inventory count|-", "Planning|-",      "Planning|B.2",    "Planning|B11"};
-    returnOfPackage("first");
+    returnOfPackage(package, "first");
     EXPECT_THAT(links(), testing::UnorderedElementsAreArray(kept + QStringList{"Fieldwork|B11"}));
 
     // The link that the first return brought, removed offline, goes with the second; the colleague's stay.
     unlink(fieldworkTask, "B11");
-    returnOfPackage("second");
+    returnOfPackage(package, "second");
     EXPECT_THAT(links(), testing::UnorderedElementsAreArray(kept));
+}
+
+// Anna links Fieldwork on her copy to section B.2 and to the papers A11 and B11, while Ben, who manages the engagement,
+// links it on the server to B.2 and A11 under his own login. Her first return finds his two links there and makes the
+// one to B11. When she removes all three offline, her second return takes away the link it made and leaves Ben's,
+// which it never made, telling them as not applied.
+TEST_F(ProjectPlanOfflineReturn, ALinkThatTheCopyMadeAndRemovedAgainLeavesAColleaguesLinkOfTheSameTask)
+{
+    const Value fieldworkTask = taskOf(second, "Fieldwork");
+    const Params section{{"S", sectionID("B.2")}, {"A", auditID}, {"T", fieldworkTask}};
+    const auto paper = [&](const char* shif) {
+        return Params{{"I", itemID(shif)}, {"A", auditID}, {"T", fieldworkTask}};
+    };
+    second.execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                   "values (:S, :A, :T, 0)",
+                   section);
+    for (const char* shif : {"A11", "B11"})
+        second.execute("insert into AD_AUDIT_SCHEDULE_TASK_ITEM (ITEM_ID, AUDIT_ID, TASK_ID) values (:I, :A, :T)",
+                       paper(shif));
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        work.execute(Sql{"execute procedure ADD_AD_AUDIT_SCHEDULE_TASK_STEP(:S, :A, :T, 0)"}, section);
+        work.execute(Sql{"execute procedure ADD_AD_AUDIT_SCHEDULE_TASK_ITEM(:I, :A, :T)"}, paper("A11"));
+        work.commit();
+    }
+    // "section or paper|who made the link" of Fieldwork's links on the server.
+    const auto links = [&] {
+        return db.rows(
+            "select St.STEP_SHIF, L.CREATEDBY from AD_AUDIT_SCHEDULE_TASK_STEP L join AS_AUDIT_STEPS St "
+            "on St.STEP_ID = L.STEP_ID and St.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A "
+            "and L.TASK_ID = :T union all select I.ITEM_SHIF, L.CREATEDBY from AD_AUDIT_SCHEDULE_TASK_ITEM L "
+            "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID "
+            "where L.AUDIT_ID = :A and L.TASK_ID = :T order by 1",
+            {{"A", auditID}, {"T", fieldworkTask}});
+    };
+    const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
+    GivePackage(db, anna, package, auditID);
+    returnOfPackage(package, "first");
+    ASSERT_EQ(links(), (QStringList{"A11|BEN", "B.2|BEN", "B11|ANNA"}));
+
+    second.execute("delete from AD_AUDIT_SCHEDULE_TASK_STEP where TASK_ID = :T", {{"T", fieldworkTask}});
+    second.execute("delete from AD_AUDIT_SCHEDULE_TASK_ITEM where TASK_ID = :T", {{"T", fieldworkTask}});
+    const qint64 notApplied =
+        returnOfPackage(package, "second", {"VIEW_USER_AD_AUDIT_SCH_TST_S", "VIEW_USER_AD_AUDIT_SCH_TIT_S"});
+    EXPECT_EQ(links(), (QStringList{"A11|BEN", "B.2|BEN"}));
+    EXPECT_EQ(notApplied, 2);
 }
 
 // A section and a paper that Anna adds to the engagement's approach on her copy stay there, and under their keys the

@@ -141,6 +141,9 @@ const Sql kMergeLink{"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:TICKMARK_ID
 // A link is recorded by the server's key of its tickmark and its paper, as OFFLINE_MERGE_TICKMARK_LINK records it.
 const Sql kLinkBroughtBefore{
     "select BROUGHT from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'AD_TICKMARKS_ITEMS', :ROW_KEY)"};
+// The server's link of that tickmark and paper where a login other than the one merging made it, by its stamp.
+const Sql kLinkOfAnother{"select count(*) from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :TICKMARK_ID "
+                         "and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID and MADE_BY_CALLER = 0"};
 const Sql kMergeFile{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:AUDIT_ID, :ITEM_ID, :TICKMARK_ID, :FILE_ID, "
                      ":FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED, :IS_UPDATE)"};
 const Sql kMergeMark{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
@@ -310,7 +313,8 @@ void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 
     }
     {
         // A link that the copy made goes only where an earlier return brought it: made and deleted between two
-        // returns, it never reached the server, whose link of the same tickmark and paper is a colleague's.
+        // returns, it never reached the server, whose link of the same tickmark and paper is a colleague's. Nor does
+        // it go where that return found the link there already, made by a colleague: the copy undoes only what it made.
         Query link(write, kMergeLink);
         const Record deleting = Record{audit}.set("IS_DELETE", 1);
         ForEachRow(write, base + "-tm-wp-d", {}, [&](const Record& row) {
@@ -320,6 +324,11 @@ void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 
                 const QString name = QString::number(tickmark) + '|' + row["ITEM_ID"].toString();
                 if (write.scalar(kLinkBroughtBefore, {{"AUDIT_ID", auditID}, {"ROW_KEY", name}}).toInt() != 1)
                     return;
+                const Params server{{"TICKMARK_ID", tickmark}, {"AUDIT_ID", auditID}, {"ITEM_ID", row["ITEM_ID"]}};
+                if (write.scalar(kLinkOfAnother, server).toInt64() > 0) {
+                    CountNotApplied(write, "AD_TICKMARKS_ITEMS");
+                    return;
+                }
             }
             Run(link, row, deleting);
         });

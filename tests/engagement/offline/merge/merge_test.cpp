@@ -480,6 +480,46 @@ TEST_F(OfflineMerge, ATickmarksLinkMadeAndDeletedOfflineBetweenTwoReturnsLeavesT
     EXPECT_EQ(links(), (QStringList{"Ben's|B21", "Old|B21"}));
 }
 
+// Anna links the old tickmark to B21 and B22 on her copy while Ben links it to B21 on the server. Her first return
+// finds his link there and makes the one to B22. When she removes both offline, her second return takes away the link
+// it made and leaves Ben's, which it never made, telling it as not applied.
+TEST_F(OfflineMerge, ATickmarksLinkThatTheCopyMadeAndRemovedAgainLeavesAColleaguesLinkOfTheSamePaper)
+{
+    const auto copyLink = [&](const char* sql, qint64 item) {
+        copy->execute(sql, {{"T", oldTickmark}, {"A", auditID}, {"I", item}});
+    };
+    for (const qint64 item : {b21, itemID("B22")})
+        copyLink("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                 item);
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        work.execute(
+            Sql{"insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)"},
+            {{"T", oldTickmark}, {"A", auditID}, {"I", b21}});
+        work.commit();
+    }
+    const auto links = [&] {
+        return db.rows("select I.ITEM_SHIF, L.CREATEDBY from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I "
+                       "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A "
+                       "and L.TICKMARK_ID = :T order by 1",
+                       {{"A", auditID}, {"T", oldTickmark}});
+    };
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    ASSERT_EQ(links(), (QStringList{"B21|BEN", "B22|ANNA"}));
+
+    for (const qint64 item : {b21, itemID("B22")})
+        copyLink("delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :I",
+                 item);
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(links(), QStringList{"B21|BEN"});
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}));
+}
+
 // The engagement was locked on the server while the laptop was away.
 TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
 {
