@@ -48,7 +48,11 @@ const Sql kChangedFiles{
     combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}, {"left", QUESTION_LEFT_ON_COPY("D")}},
              {{"table", "AD_IT_PROGRAM_ITEMS"}, {"left", PROCEDURE_LEFT_ON_COPY("D")}}},
             {{{"made", "CREATEDON is not null"}}, {{"made", "CREATEDON is null and F.MODIFIEDON is not null"}}})};
+// A cell's tickmark names its tickmark by the copy's key; TICKMARK_MADE_OFFLINE says that the copy made it, so that the
+// server looks for the tickmark that the return made of it.
 const Sql kNewCellTickmarks{"/* owner */ select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE, "
+                            "iif(exists (select 1 from AD_TICKMARKS K where K.TICKMARK_ID = T.TICKMARK_ID "
+                            "and K.AUDIT_ID = T.AUDIT_ID and K.CREATEDON is not null), 1, 0) as TICKMARK_MADE_OFFLINE, "
                             "" PAPER_LEFT_ON_COPY("T") " from AD_IT_LEADSCHEDULE_TICKMARKS T "
                                                        "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null"};
 
@@ -77,6 +81,8 @@ const Sql kPutFileDocument{"update VIEW_USER_AD_IT_FILE_DETAILS_S set FILE_DATA 
                            "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kPutCellTickmark{"insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
                            "ACCOUNT_VALUE) values (:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, :ACCOUNT_ID, :ACCOUNT_VALUE)"};
+const Sql kKnownTickmark{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', null)"};
+constexpr const char* kCellTickmarksView = "VIEW_USER_AD_IT_LS_TICKMARKS_S";
 const Sql kPutElement{
     "update or insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values) "
     "matching (ITEM_ID, AUDIT_ID)",
@@ -116,6 +122,25 @@ SqlText Changed(int kind)
 Params Engagement(IAuditDataMethod& engagement)
 {
     return {{"AUDIT_ID", engagement.AuditID()}};
+}
+
+/// The tickmarks put offline on the cells of lead schedules. A tickmark that the copy made goes on its cell as the
+/// tickmark that this return or an earlier one made of it; one that the server did not make (a symbol that only the
+/// copy has) stays on the copy with its cell, which is counted: under the copy's key the server may have a colleague's
+/// tickmark on the same schedule.
+void PutCellTickmarks(Transaction& write, const QString& fileName, qint64 auditID)
+{
+    Query put(write, kPutCellTickmark);
+    for (Record row : ReadRawSection(fileName)) {
+        if (NamesRowLeftOnCopy(write, row, kCellTickmarksView))
+            continue;
+        const Value* made = row.find(u"TICKMARK_MADE_OFFLINE");
+        if (made && made->toInt() == 1 && write.scalar(kKnownTickmark, row).isNull()) {
+            CountNotApplied(write, kCellTickmarksView);
+            continue;
+        }
+        put.execute(row.set("AUDIT_ID", auditID));
+    }
 }
 
 /// The kinds with a question's or a procedure's rows, which have folders and files of their own.
@@ -169,8 +194,7 @@ TRawFileFamily DetailChanges(const char* kind, int table, int put)
                                     kDetailViews[put]);
                     // A tickmark put offline on a cell of a schedule that was there before comes too.
                     if (table == kLeadSchedule)
-                        ApplyRawSection(write, kPutCellTickmark, base + "-tm-i", Engagement(engagement),
-                                        "VIEW_USER_AD_IT_LS_TICKMARKS_S");
+                        PutCellTickmarks(write, base + "-tm-i", engagement.AuditID());
                 },
             .ImportUpdated =
                 [put](IAuditDataMethod& engagement, Transaction& write, const QString& base) {

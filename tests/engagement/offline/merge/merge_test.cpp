@@ -822,5 +822,45 @@ TEST_F(OfflineMerge, TheLinksAndFilesOfATickmarkThatTheServerDidNotMakeLeaveACol
               (std::map<QString, qint64>{{"Attached files", 1}, {"Links of tickmarks", 1}, {"Tickmarks", 1}}));
 }
 
+// Anna puts a tickmark of her copy's own symbol on a cell of the lead schedule B12, which came with the engagement, and
+// a tickmark of a symbol that the server knows on another. The server makes no tickmark of the first, and under the key
+// that the copy drew it has Ben's tickmark on B12, made there meanwhile without a cell: Anna's cell is told as not
+// applied rather than given to Ben's tickmark. The other cell comes back on the tickmark that the return made.
+TEST_F(OfflineMerge, ACellOfALeadScheduleNamingATickmarkThatTheServerDidNotMakeLeavesAColleaguesOfTheSameKeyAlone)
+{
+    RegisterWorkingPaperChanges();
+    for (TestDatabase* in : {copy.get(), &db})
+        in->execute("update AS_AUDIT_STEP_ITEMS set ITEM_TYPE = 'sitLeadSchedule' where ITEM_ID = :I and AUDIT_ID = :A",
+                    {{"I", b12}, {"A", auditID}});
+    db.execute("alter sequence GEN_AD_TICKMARKS_ID restart with 900000");
+    copy->execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+                  "values ('★', 'Starred', 'Starred')");
+    const qint64 annas =
+        copy->scalar("select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, 4711, 2, '★', 'Anna''s')",
+                     {{"I", b12}, {"A", auditID}})
+            .toInt64();
+    copy->execute("select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, 4712, 1, '✓', 'Footed')",
+                  {{"I", b12}, {"A", auditID}});
+    Connection ben(db.options("BEN"));
+    const qint64 bens = ben.defaultTransaction()
+                            .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', "
+                                        "'Ben''s')"},
+                                    {{"I", b12}, {"A", auditID}})
+                            .toInt64();
+    ben.defaultTransaction().commit();
+    ASSERT_EQ(bens, annas);
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(db.rows("select T.TICKMARK_TEXT, C.ACCOUNT_ID, C.ACCOUNT_VALUE from AD_IT_LEADSCHEDULE_TICKMARKS C "
+                      "join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID "
+                      "where C.AUDIT_ID = :A and C.ITEM_ID = :I",
+                      {{"A", auditID}, {"I", b12}}),
+              QStringList{"Footed|4712|1"});
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Contents of working papers", 1}, {"Tickmarks", 1}}));
+}
+
 } // namespace
 } // namespace quenley::test
