@@ -2,6 +2,8 @@
 
 #include "core/database/raw_sections.h"
 #include "engagement/offline/raw/working_papers.h"
+#include "engagement/reports/errors/errors_report.h"
+#include "engagement/reports/registry/report_items.h"
 #include "platform/data/errors.h"
 
 #include "methodology/xml/offline_engagements.h"
@@ -860,6 +862,102 @@ TEST_F(OfflineMerge, ACellOfALeadScheduleNamingATickmarkThatTheServerDidNotMakeL
     ASSERT_EQ(summary.Engagements.size(), 1u);
     EXPECT_EQ(summary.Engagements[0].NotApplied,
               (std::map<QString, qint64>{{"Contents of working papers", 1}, {"Tickmarks", 1}}));
+}
+
+// Anna adds to the engagement's approach on her copy a workbook, an HTML paper, a questionnaire and a lead schedule in
+// B.1 and a procedure of B11, and works on them; under their keys the server has Ben's, added and worked on meanwhile.
+// Each row is one section of the return that names such a paper or procedure, with the same work on both sides: none of
+// Anna's lands on Ben's, and each is told as not applied. The old tickmark, which came with the engagement, linked by
+// Anna to her workbook, is not linked to Ben's.
+TEST_F(OfflineMerge, EverySectionThatNamesAPaperOrProcedureThatTheCopyAddedLeavesAColleaguesOfTheSameKeyAlone)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterErrorsReport();
+    constexpr qint64 kProcedure = 990302;
+    const Params keys{{"A", auditID}, {"S", sectionID("B.1")}, {"B11", b11}, {"R", kProcedure}};
+    const std::tuple<qint64, const char*, const char*> papers[] = {{990111, "sitSpreadSheet", "B31"},
+                                                                   {990112, "sitHTML", "B32"},
+                                                                   {990113, "sitQuestionnaire", "B33"},
+                                                                   {990114, "sitLeadSchedule", "B34"}};
+    // The procedure's folder first on both sides, so that its key on the copy is that of Ben's on the server.
+    db.execute("alter sequence GEN_AD_ATTACHMENT_FOLDERS_ID restart with 900000");
+    for (TestDatabase* in : {copy.get(), &db}) {
+        in->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                    "values (:R, :A, :B11, 98, 'Added')",
+                    keys);
+        for (const auto& [paper, kind, code] : papers)
+            in->execute("insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                        "ITEM_NAME) values (:I, :A, :S, 90, :K, :C, 'Added')",
+                        Params{keys}.set("I", paper).set("K", kind).set("C", code));
+    }
+    ASSERT_EQ(copy->scalar("select FOLDER_ID from GET_FOLDER_ID_PROGRAM_ITEM(:R, :A)", keys),
+              db.scalar("select FOLDER_ID from GET_FOLDER_ID_PROGRAM_ITEM(:R, :A)", keys));
+
+    struct TSection
+    {
+        const char* File;
+        /// Run on the copy as Anna's work and, where `BothSides`, on the server as Ben's; :W is whose, :N a figure of
+        /// it.
+        const char* Work;
+        /// What the server holds of it afterwards.
+        const char* Held;
+        QString Expected;
+        bool BothSides = true;
+    };
+    const TSection sections[] = {
+        {"WorkingPapers-sitProgram-files-i",
+         "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+         "select FOLDER_ID, :W, 'step' from GET_FOLDER_ID_PROGRAM_ITEM(:R, :A)",
+         "select F.FILE_NAME from AD_IT_PROGRAM_ITEMS P join AD_ATTACHMENT_FILES F on F.FOLDER_ID = P.FOLDER_ID "
+         "where P.ITEM_ID = :R and P.AUDIT_ID = :A",
+         "Ben's"},
+        {"WorkingPapers-sitSpreadSheet-i",
+         "insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE) "
+         "values (990111, :A, :W, :N)",
+         "select SPREADSHEET_DATA, SPREADSHEET_SIZE from AD_IT_SPREADSHEET_DETAILS where ITEM_ID = 990111 "
+         "and AUDIT_ID = :A",
+         "Ben's|5"},
+        {"WorkingPapers-sitHTML-i",
+         "insert into AD_IT_HTML_DETAILS (ITEM_ID, AUDIT_ID, HTML_DATA) values (990112, :A, :W)",
+         "select HTML_DATA from AD_IT_HTML_DETAILS where ITEM_ID = 990112 and AUDIT_ID = :A", "Ben's"},
+        {"WorkingPapers-sitQuestionnaire-i",
+         "insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE) "
+         "values (990113, :A, :W, :N)",
+         "select QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE from AD_IT_QUESTIONNAIRE_DETAILS where ITEM_ID = 990113 "
+         "and AUDIT_ID = :A",
+         "Ben's|5"},
+        {"WorkingPapers-sitLeadSchedule-i",
+         "insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL) "
+         "values (990114, :A, :W, 1, :N)",
+         "select LS_DATA, LS_TYPE, LS_REPORT_LEVEL from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = 990114 "
+         "and AUDIT_ID = :A",
+         "Ben's|1|5"},
+        {"Adjustments-sfp-i",
+         "insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ERROR_VALUE, ERROR_NOTE) values (990111, :A, :N, :W)",
+         "select ERROR_NOTE, ERROR_VALUE from AD_ACCOUNTITEM_ERRORS where ITEM_ID = 990111 and AUDIT_ID = :A",
+         "Ben's|5"},
+        {"WorkingPapers-tm-wp-i",
+         "insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+         "values ((select TICKMARK_ID from AD_TICKMARKS where AUDIT_ID = :A and TICKMARK_TEXT = 'Old'), :A, 990111)",
+         "select count(*) from AD_TICKMARKS_ITEMS where ITEM_ID = 990111 and AUDIT_ID = :A", "0", false},
+    };
+    for (const TSection& section : sections) {
+        copy->execute(section.Work, Params{keys}.set("W", "Anna's").set("N", 6));
+        if (section.BothSides)
+            db.execute(section.Work, Params{keys}.set("W", "Ben's").set("N", 5));
+    }
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    for (const TSection& section : sections)
+        EXPECT_EQ(db.rows(section.Held, keys).join(','), section.Expected) << section.File;
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    // The four papers' contents and the procedure's row, which its folder made.
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Adjustments and misstatements", 1},
+                                                                            {"Attached files", 1},
+                                                                            {"Contents of working papers", 5},
+                                                                            {"Links of tickmarks", 1}}));
 }
 
 } // namespace
