@@ -236,8 +236,14 @@ begin
         STEP_REV = iif(bin_and(:TAKE, 32) = 0, STEP_REV, :STEP_REV)
     where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID);
     if (row_count = 0) then
+    begin
         execute procedure ADD_STEP({audit: AUDIT_ID,} STEP_ID, STEP_SHIF, STEP_NAME, STEP_NO, PARENT_ID, STEP_VISIBLE,
             STEP_ACTIVE, STEP_DESC, NAMESPACE_ID, STEP_UID, STEP_REV);
+        -- The section is there under its key after all: the update missed it as a colleague's save of it was taken
+        -- back, and the save is refused as a change at the same moment rather than as a value that is not unique.
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     else
         execute procedure UPDATE_STEP_PARENT({audit: AUDIT_ID,} STEP_ID, PARENT_ID);
 end
