@@ -8,6 +8,7 @@
 #include "services/reports/template_kinds.h"
 #include "util/templates/mustache_objects.h"
 
+#include <QIconEngine>
 #include <QPainter>
 
 namespace quenley {
@@ -15,17 +16,35 @@ namespace quenley {
 namespace {
 
 // The mark of a template that is the default for both print and save: the printer, with the disk in its lower
-// right corner. Drawn when asked, so that it takes the palette in force.
+// right corner. Each part is drawn at the size the mark is shown, so that both stand as sharp as the single marks
+// beside them (a drawing made at one size and shrunk came out pale and blurred), and in the palette in force.
+class PrintAndSaveMark : public QIconEngine
+{
+public:
+    QIconEngine* clone() const override { return new PrintAndSaveMark; }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int extent = std::min(rect.width(), rect.height());
+        const QPoint corner = rect.topLeft() + QPoint(rect.width() - extent, rect.height() - extent) / 2;
+        icon("print").paint(painter, QRect(corner, QSize(extent, extent) * 3 / 4), Qt::AlignCenter, mode, state);
+        icon("save").paint(painter, QRect(corner + QPoint(extent, extent) / 2, QSize(extent, extent) / 2),
+                           Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap canvas(size);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return canvas;
+    }
+};
+
 QIcon printAndSaveMark()
 {
-    constexpr int Size = 32;
-    QPixmap canvas(Size, Size);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.drawPixmap(0, 0, icon("print").pixmap(Size * 3 / 4));
-    painter.drawPixmap(Size / 2, Size / 2, icon("save").pixmap(Size / 2));
-    painter.end();
-    return QIcon(canvas);
+    return QIcon(new PrintAndSaveMark);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/grid/view/grid_geometry.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
 #include "platform/widgets/theme/icons.h"
@@ -10,6 +11,8 @@
 #include "support/report/designer_driver.h"
 #include "support/services/quiet_messaging.h"
 #include "util/templates/mustache_objects.h"
+
+#include <QPainter>
 
 namespace quenley {
 namespace {
@@ -139,6 +142,13 @@ TEST_F(ReportChooser, MarksTheDefaultForPrintForSaveAndForBoth)
     TestServices services;
     test::UiDriver& ui = services.ui;
     const auto imageOf = [](const QIcon& mark) { return mark.pixmap(32).toImage(); };
+    const auto paintedAt = [](const QIcon& mark, int extent) {
+        QImage image(extent, extent, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        mark.paint(&painter, image.rect());
+        return image;
+    };
     const auto report = invoiceList();
     report->Load();
     const auto nameOf = [&](const QString& key) {
@@ -167,6 +177,13 @@ TEST_F(ReportChooser, MarksTheDefaultForPrintForSaveAndForBoth)
             EXPECT_FALSE(print == imageOf(icon("print"))) << "the default for both shows the printer's mark only";
             EXPECT_FALSE(print == imageOf(icon("save")));
             EXPECT_FALSE(print == imageOf(icon("report")));
+            // At the size the list shows it, the printer is drawn at its own size, as sharp as the single marks.
+            const QIcon both = list.style(list.rowOf("REPORT_NAME", nameOf(c.forPrint)), "REPORT_NAME").icon;
+            const QImage shown = paintedAt(both, grid_metrics::kIcon);
+            const QImage printer = paintedAt(icon("print"), grid_metrics::kIcon * 3 / 4);
+            const QRect above(0, 0, printer.width(), grid_metrics::kIcon / 2); // above the disk in the corner
+            EXPECT_TRUE(shown.copy(above) == printer.copy(above))
+                << "the printer of the mark for both is a larger drawing shrunk, pale and blurred";
         });
     }
 }
