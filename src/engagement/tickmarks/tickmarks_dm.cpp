@@ -86,11 +86,9 @@ void TAuditDataTickmarksTemplateDM::RefreshData()
     mtTickmarks.close();
     mtNomTickmarks.close();
     ReadTransaction.rollback();
-    if (FMethod && HasSource()) {
+    if (FMethod && FItem) {
         mtNomTickmarks.open();
-        Params params = ListParams();
-        params.set("AUDIT_ID", FMethod->AuditID());
-        mtTickmarks.open(params);
+        mtTickmarks.open({{"AUDIT_ID", FMethod->AuditID()}, {"ITEM_ID", FItem->ID()}});
     }
     // The links and files of the tickmark that stays current are read again too: others may have changed them.
     if (FRefItemsDM->TickmarkID() == CurrentTickmarkID())
@@ -111,9 +109,20 @@ Value TAuditDataTickmarksTemplateDM::CurrentTickmarkID() const
     return mtTickmarks.isOpen() ? mtTickmarks["TICKMARK_ID"] : Value();
 }
 
+void TAuditDataTickmarksTemplateDM::SetItem(IAuditDataItem* item)
+{
+    if (item == FItem)
+        return;
+    FItem = item;
+    if (item && Method() != &item->Method())
+        SetMethod(&item->Method());
+    else
+        RefreshData();
+}
+
 bool TAuditDataTickmarksTemplateDM::CanAddTickmarks()
 {
-    return FMethod && !FMethod->Completed();
+    return FMethod && !FMethod->Completed() && FItem && !FItem->ReadOnly() && !FItem->Completed() && !FItem->Checked();
 }
 
 void TAuditDataTickmarksTemplateDM::DeleteTickmarks(const std::vector<qint64>& tickmarkIDs)
@@ -159,33 +168,11 @@ TAuditDataTickmarksStepItemDM::TAuditDataTickmarksStepItemDM() : TAuditDataTickm
     mtTickmarks.setReadOnly(true);
 }
 
-void TAuditDataTickmarksStepItemDM::SetItem(IAuditDataItem* item)
-{
-    if (item == FItem)
-        return;
-    FItem = item;
-    if (item && Method() != &item->Method())
-        SetMethod(&item->Method());
-    else
-        RefreshData();
-}
-
-Params TAuditDataTickmarksStepItemDM::ListParams() const
-{
-    return {{"ITEM_ID", FItem ? FItem->ID() : -1}};
-}
-
-bool TAuditDataTickmarksStepItemDM::CanAddTickmarks()
-{
-    return TAuditDataTickmarksTemplateDM::CanAddTickmarks() && FItem && !FItem->ReadOnly() && !FItem->Completed() &&
-           !FItem->Checked();
-}
-
 Value TAuditDataTickmarksStepItemDM::NewTickmark()
 {
     Method()->CheckEditCompleted();
     TInstance<TAuditDataTickmarksEditForm> form(
-        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), FItem->ID(), -1), false);
+        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), Item()->ID(), -1), false);
     return form.AddTickmark();
 }
 
@@ -193,14 +180,14 @@ bool TAuditDataTickmarksStepItemDM::EditTickmark(qint64 tickmarkID)
 {
     Method()->CheckEditCompleted();
     TInstance<TAuditDataTickmarksEditForm> form(
-        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), FItem->ID(), tickmarkID), false);
+        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), Item()->ID(), tickmarkID), false);
     return form.ShowModal() == mrOk;
 }
 
 void TAuditDataTickmarksStepItemDM::TickmarkDetails(qint64 tickmarkID)
 {
     TInstance<TAuditDataTickmarksEditForm> form(
-        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), FItem->ID(), tickmarkID), true);
+        std::make_unique<TAuditDataTickmarksEditStepItemDM>(*Method(), Item()->ID(), tickmarkID), true);
     form.ShowModal();
 }
 
@@ -210,7 +197,7 @@ qint64 TAuditDataTickmarksStepItemDM::AddNewTickmark(const QString& symbols, con
     const WaitCursor wait;
     Transaction write(VelDM->cnVel);
     const Value id = write.scalar(kAddStepItemTickmark, {{"TICKMARK_ID", Value()},
-                                                         {"ITEM_ID", FItem->ID()},
+                                                         {"ITEM_ID", Item()->ID()},
                                                          {"AUDIT_ID", Method()->AuditID()},
                                                          {"TICKMARK_SYMBOLS", symbols},
                                                          {"TICKMARK_TEXT", Value::textOrNull(text.left(4096))}});
@@ -242,17 +229,6 @@ TAuditDataTickmarksLeadScheduleDM::TAuditDataTickmarksLeadScheduleDM()
     });
 }
 
-void TAuditDataTickmarksLeadScheduleDM::SetItem(IAuditDataItem* item)
-{
-    if (item == FItem)
-        return;
-    FItem = item;
-    if (item && Method() != &item->Method())
-        SetMethod(&item->Method());
-    else
-        RefreshData();
-}
-
 void TAuditDataTickmarksLeadScheduleDM::SetFilter(qint64 accountID, int accountValue)
 {
     if (accountID == FAccountID && accountValue == FAccountValue)
@@ -264,15 +240,9 @@ void TAuditDataTickmarksLeadScheduleDM::SetFilter(qint64 accountID, int accountV
     });
 }
 
-Params TAuditDataTickmarksLeadScheduleDM::ListParams() const
-{
-    return {{"ITEM_ID", FItem ? FItem->ID() : -1}};
-}
-
 bool TAuditDataTickmarksLeadScheduleDM::CanAddTickmarks()
 {
-    return FAccountID > 0 && FAccountValue > 0 && TAuditDataTickmarksTemplateDM::CanAddTickmarks() && FItem &&
-           !FItem->ReadOnly() && !FItem->Completed() && !FItem->Checked();
+    return FAccountID > 0 && FAccountValue > 0 && TAuditDataTickmarksTemplateDM::CanAddTickmarks();
 }
 
 Value TAuditDataTickmarksLeadScheduleDM::NewTickmark()
@@ -281,7 +251,7 @@ Value TAuditDataTickmarksLeadScheduleDM::NewTickmark()
     if (!CanAddTickmarks())
         return {};
     TInstance<TAuditDataTickmarksEditForm> form(
-        std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(*Method(), FItem->ID(), FAccountID, FAccountValue, -1),
+        std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(*Method(), Item()->ID(), FAccountID, FAccountValue, -1),
         false);
     const Value id = form.AddTickmark();
     if (!id.isNull() && OnTickmarksChange)
@@ -293,7 +263,7 @@ bool TAuditDataTickmarksLeadScheduleDM::EditTickmark(qint64 tickmarkID)
 {
     Method()->CheckEditCompleted();
     TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(
-                                                    *Method(), FItem->ID(), FAccountID, FAccountValue, tickmarkID),
+                                                    *Method(), Item()->ID(), FAccountID, FAccountValue, tickmarkID),
                                                 false);
     const bool stored = form.ShowModal() == mrOk;
     if (stored && OnTickmarksChange)
@@ -304,7 +274,7 @@ bool TAuditDataTickmarksLeadScheduleDM::EditTickmark(qint64 tickmarkID)
 void TAuditDataTickmarksLeadScheduleDM::TickmarkDetails(qint64 tickmarkID)
 {
     TInstance<TAuditDataTickmarksEditForm> form(std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(
-                                                    *Method(), FItem->ID(), FAccountID, FAccountValue, tickmarkID),
+                                                    *Method(), Item()->ID(), FAccountID, FAccountValue, tickmarkID),
                                                 true);
     form.ShowModal();
 }

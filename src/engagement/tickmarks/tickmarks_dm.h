@@ -12,20 +12,22 @@ namespace quenley {
 
 class IAuditDataItem;
 
-/// The tickmarks of one place of an engagement, with the papers the current one refers to and its attached files.
+/// The tickmarks of one place of a working paper, with the papers the current one refers to and its attached files.
 /// Tickmarks are never edited in the list: the edit dialog stores them, and the list reads them again afterwards.
 class TAuditDataTickmarksTemplateDM : public TTemplateDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataTickmarksTemplateDM)
 
 public:
-    /// `list` selects the tickmarks with the columns of VIEW_USER_AUDIT_TICKMARKS, by AUDIT_ID and what ListParams
-    /// adds.
+    /// `list` selects the tickmarks with the columns of VIEW_USER_AUDIT_TICKMARKS, by AUDIT_ID and the paper's ITEM_ID.
     explicit TAuditDataTickmarksTemplateDM(const Sql& list);
     ~TAuditDataTickmarksTemplateDM() override;
 
     IAuditDataMethod* Method() const { return FMethod; }
     void SetMethod(IAuditDataMethod* method);
+    IAuditDataItem* Item() const { return FItem; }
+    /// Another paper takes its engagement and reads the list.
+    void SetItem(IAuditDataItem* item);
     TAuditDataStepItemsTickmarksItemsDM& RefItemsDM() { return *FRefItemsDM; }
     TAuditDataAttachmentsTemplateDM& AttachmentsDM() { return *FAttachmentsDM; }
     /// Told after a tickmark was stored or deleted through the list.
@@ -39,6 +41,8 @@ public:
     /// Null for no current tickmark.
     Value CurrentTickmarkID() const;
 
+    /// While the engagement and the paper are open to change: not completed, the paper neither read-only, completed
+    /// nor checked.
     virtual bool CanAddTickmarks();
     /// The new tickmark's ID, or null when none was added.
     virtual Value NewTickmark() { return {}; }
@@ -67,16 +71,13 @@ public:
     DataSet mtNomTickmarks;
 
 protected:
-    /// The list's parameters beyond AUDIT_ID.
-    virtual Params ListParams() const { return {}; }
-    virtual bool HasSource() const { return FMethod != nullptr; }
-
     QStringList FFailedRows;
 
 private:
     void FollowCurrent();
 
     IAuditDataMethod* FMethod = nullptr;
+    IAuditDataItem* FItem = nullptr;
     std::unique_ptr<TAuditDataStepItemsTickmarksItemsDM> FRefItemsDM;
     std::unique_ptr<TAuditDataAttachmentsTemplateDM> FAttachmentsDM;
 };
@@ -89,22 +90,10 @@ class TAuditDataTickmarksStepItemDM : public TAuditDataTickmarksTemplateDM
 public:
     TAuditDataTickmarksStepItemDM();
 
-    IAuditDataItem* Item() const { return FItem; }
-    /// Another paper takes its engagement and reads the list.
-    void SetItem(IAuditDataItem* item);
-
-    bool CanAddTickmarks() override;
     Value NewTickmark() override;
     bool EditTickmark(qint64 tickmarkID) override;
     void TickmarkDetails(qint64 tickmarkID) override;
     qint64 AddNewTickmark(const QString& symbols, const QString& text) override;
-
-protected:
-    Params ListParams() const override;
-    bool HasSource() const override { return FItem != nullptr; }
-
-private:
-    IAuditDataItem* FItem = nullptr;
 };
 
 /// The tickmarks on the cells of one lead schedule, all read at once and shown one cell at a time: the window tells
@@ -117,8 +106,6 @@ class TAuditDataTickmarksLeadScheduleDM : public TAuditDataTickmarksTemplateDM
 public:
     TAuditDataTickmarksLeadScheduleDM();
 
-    IAuditDataItem* Item() const { return FItem; }
-    void SetItem(IAuditDataItem* item);
     qint64 AccountID() const { return FAccountID; }
     int AccountValue() const { return FAccountValue; }
     /// The cell in focus: the row's account (0 or below for a heading or total row) and the value column's code (0
@@ -130,12 +117,7 @@ public:
     bool EditTickmark(qint64 tickmarkID) override;
     void TickmarkDetails(qint64 tickmarkID) override;
 
-protected:
-    Params ListParams() const override;
-    bool HasSource() const override { return FItem != nullptr; }
-
 private:
-    IAuditDataItem* FItem = nullptr;
     qint64 FAccountID = 0;
     int FAccountValue = 0;
 };
