@@ -102,9 +102,7 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
         {.select = kActivity,
          .write =
              [this](const Change& change) {
-                 Params values = change.row.record();
-                 values.set("ACTION_ID", FActionID);
-                 values.set("AUDIT_ID", FAuditID);
+                 Params values = Written(change);
                  if (change.kind == ChangeKind::Insert) {
                      // Written before its links, which take the key that the server returns.
                      values.set("ITEM_ID", FItemID);
@@ -150,9 +148,7 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
                               [this](const Change& change) {
                                   if (change.kind != ChangeKind::Update)
                                       return;
-                                  Params values = change.row.record();
-                                  values.set("ACTION_ID", FActionID);
-                                  values.set("AUDIT_ID", FAuditID);
+                                  Params values = Written(change);
                                   IBTransaction.execute(kStoreAssertion, values);
                               },
                           .cached = true},
@@ -166,9 +162,7 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
         {.select = kRiskLinks,
          .write =
              [this](const Change& change) {
-                 Params values = change.row.record();
-                 values.set("ACTION_ID", FActionID);
-                 values.set("AUDIT_ID", FAuditID);
+                 Params values = Written(change);
                  if (change.kind == ChangeKind::Insert) {
                      IBTransaction.execute(kAddRiskLink, values);
                  } else if (change.kind == ChangeKind::Update) {
@@ -212,6 +206,14 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
             edited->setReadOnly(true);
 }
 
+Params TAuditDataRiskControlActionsEditForm::Written(const Change& change) const
+{
+    Params values = change.row.record();
+    values.set("ACTION_ID", FActionID);
+    values.set("AUDIT_ID", FAuditID);
+    return values;
+}
+
 void TAuditDataRiskControlActionsEditForm::DefineLines(DataSet& lines, const Sql& select, const Sql& store)
 {
     lines.define({.select = select,
@@ -219,9 +221,7 @@ void TAuditDataRiskControlActionsEditForm::DefineLines(DataSet& lines, const Sql
                       [this, &store](const Change& change) {
                           if (change.kind != ChangeKind::Update)
                               return;
-                          Params values = change.row.record();
-                          values.set("ACTION_ID", FActionID);
-                          values.set("AUDIT_ID", FAuditID);
+                          Params values = Written(change);
                           IBTransaction.execute(store, values);
                       },
                   .cached = true},

@@ -42,6 +42,9 @@ protected:
 
 private:
     void DefineLines(DataSet& lines, const Sql& select, const Sql& store);
+    /// The changed row as the statements take it, under the activity's key, which a new activity has only once it is
+    /// written, and the engagement's.
+    Params Written(const Change& change) const;
     std::vector<GridColumn> RiskColumns();
     /// A new activity as the window began it, its lists as they came.
     bool IsUntouched() const;
