@@ -15,13 +15,6 @@ const Sql kIdentifiedRisks{"select ITEM_ID, AUDIT_ID, RISK_ID, RISK_CODE, RISK_N
                            "RISK_DESCRIPTION, IS_FRAUD_RISK, AFFECT_STATEMENTS, AFFECT_MATERIALITY, IS_SIGNIFICANT "
                            "from VIEW_USER_AUDIT_STEPITEM_RISKS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
                            "order by RISK_NAME"};
-const Sql kAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME "
-                      "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
-                      "order by ASSERTION_CODE, ASSERTION_NAME"};
-const Sql kSFPItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
-                    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
-const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
-                   "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
 // The product of two small integers averages as a whole number.
 const Sql kRiskScores{"select round(avg(RISK_LIKELIHOOD * RISK_IMPACT)) as RISK_SCORE, "
                       "max(RISK_LIKELIHOOD * RISK_IMPACT) as MAX_RISK_SCORE "
@@ -32,14 +25,6 @@ const Sql kEngagementRiskScores{
     "max(R.RISK_LIKELIHOOD * R.RISK_IMPACT) as MAX_RISK_SCORE from VIEW_USER_AUDIT_STEP_ITEMS_NC P "
     "left join VIEW_USER_AUDIT_STEPITEM_RISKS R on R.ITEM_ID = P.ITEM_ID and R.AUDIT_ID = P.AUDIT_ID "
     "where P.AUDIT_ID = :AUDIT_ID group by P.ITEM_ID"};
-
-std::vector<Field> LineFields()
-{
-    return {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-            Field{"ACCOUNTITEM_ID", FieldType::BigInt}.hidden(),
-            Field{"ITEM_SHIF", TAuditDataRiskItemIdentifiedDM::tr("Code")},
-            Field{"ITEM_NAME", TAuditDataRiskItemIdentifiedDM::tr("Name")}};
-}
 
 } // namespace
 
@@ -66,12 +51,9 @@ TAuditDataRiskItemIdentifiedDM::TAuditDataRiskItemIdentifiedDM(IAuditDataItem& i
          Field{"IS_SIGNIFICANT", tr("Significant"), FieldType::Integer}.boolean(),
          TRiskFields::Score("RISK_SCORE", tr("Score"), "RISK_LIKELIHOOD", "RISK_IMPACT"),
          TRiskFields::Level("RISK_SCORE_LEVEL", tr("Risk level"), "RISK_LIKELIHOOD", "RISK_IMPACT", risks)});
-    qryAssertions.define({.select = kAssertions},
-                         {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-                          Field{"ASSERTION_ID", FieldType::BigInt}.hidden(), Field{"ASSERTION_CODE", tr("Code")},
-                          Field{"ASSERTION_NAME", tr("Name")}});
-    qrySFPItems.define({.select = kSFPItems}, LineFields());
-    qryISItems.define({.select = kISItems}, LineFields());
+    qryAssertions.define({.select = kRiskAssertions}, TRiskFields::Assertions());
+    qrySFPItems.define({.select = kRiskSFPItems}, TRiskFields::StatementLines());
+    qryISItems.define({.select = kRiskISItems}, TRiskFields::StatementLines());
     for (DataSet* detail : {&qryAssertions, &qrySFPItems, &qryISItems})
         detail->setMaster(&qryIdentifiedRisks, "RISK_ID;AUDIT_ID");
     qryRiskScores.define({.select = kRiskScores}, {Field{"RISK_SCORE", tr("Score"), FieldType::Integer},

@@ -7,6 +7,16 @@
 #include "ui/resources/audit_resources.h"
 
 namespace quenley {
+
+const Sql kRiskSFPItems{
+    "select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
+    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+const Sql kRiskISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
+                       "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+const Sql kRiskAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME "
+                          "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
+                          "order by ASSERTION_CODE, ASSERTION_NAME"};
+
 namespace {
 
 std::optional<int> Rating(const Row& row, const QString& name)
@@ -15,6 +25,20 @@ std::optional<int> Rating(const Row& row, const QString& name)
 }
 
 } // namespace
+
+std::vector<Field> TRiskFields::StatementLines()
+{
+    return {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+            Field{"ACCOUNTITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
+            Field{"ITEM_NAME", tr("Name")}};
+}
+
+std::vector<Field> TRiskFields::Assertions()
+{
+    return {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+            Field{"ASSERTION_ID", FieldType::BigInt}.hidden(), Field{"ASSERTION_CODE", tr("Code")},
+            Field{"ASSERTION_NAME", tr("Name")}};
+}
 
 Field TRiskFields::Likelihood(const QString& name, const QString& label)
 {

@@ -12,6 +12,12 @@
 
 namespace quenley {
 
+/// A risk's lines of the statement of financial position and of the income statement, and its assertions, by RISK_ID
+/// and AUDIT_ID: what the register's windows list under a risk.
+extern const Sql kRiskSFPItems;
+extern const Sql kRiskISItems;
+extern const Sql kRiskAssertions;
+
 /// The columns that every list of risks shares: the ratings with their names, the score and its level by the
 /// engagement's table, and how score and significance cells are coloured.
 class TRiskFields
@@ -32,6 +38,9 @@ public:
     /// The columns of a list of risks: code, name, the inherent likelihood and impact, the score and its level, the
     /// significant mark and the three flags; the key is there but never offered to the user.
     static std::vector<GridColumn> RegisterColumns(IAuditDataRisks& risks);
+    /// The fields of kRiskSFPItems and kRiskISItems, and of kRiskAssertions: the keys hidden, code and name shown.
+    static std::vector<Field> StatementLines();
+    static std::vector<Field> Assertions();
     /// The papers a risk was identified in: code, name and kind, with the document's number where the list has one;
     /// a paper that is no longer active is greyed. A right click opens the paper's own menu, taken from `cache`.
     static Grid IdentifiedIn(DataSet& papers, bool withDocumentNumber, IAuditDataMethod& engagement,

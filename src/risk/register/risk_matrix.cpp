@@ -32,10 +32,6 @@ const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME
                         "DOCUMENT_NUMBER, ACT_IS_ACTIVE from VIEW_USER_AUDIT_STEP_ITEMS_RI "
                         "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID and ITEM_ACTIVE = 1 "
                         "order by ITEM_SHIF, ITEM_NAME"};
-const Sql kSFPItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
-                    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
-const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
-                   "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
 const Sql kControlActions{
     "select RISK_ID, ACTION_ID, AUDIT_ID, ACTION_NAME, ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT, ACTION_TYPE, "
     "AFFECT_STATEMENTS, AFFECTS_IMPACT, AFFECTS_LIKELIHOOD, IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE, IS_EMBEDDED, "
@@ -48,13 +44,6 @@ const Sql kControlActions{
     "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ACTION_NAME"};
 const Sql kAddProcedure{"execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)"};
 const Sql kRemoveProcedure{"execute procedure DELETE_AD_CA_RISK_SUBSTANTPROC(:RISK_ID, :ITEM_ID, :AUDIT_ID)"};
-
-std::vector<Field> LineFields()
-{
-    return {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-            Field{"ACCOUNTITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", TAuditDataRiskMatrixDM::tr("Code")},
-            Field{"ITEM_NAME", TAuditDataRiskMatrixDM::tr("Name")}};
-}
 
 Field LevelName(const QString& name, const QString& label, const QString& score, IAuditDataRisks& risks)
 {
@@ -169,8 +158,8 @@ TAuditDataRiskMatrixDM::TAuditDataRiskMatrixDM(IAuditDataMethod& engagement, qin
                            Field{"ITEM_TYPE", tr("Type")}.choices(StepItemKindChoices()),
                            Field{"DOCUMENT_NUMBER", tr("Number")},
                            Field{"ACT_IS_ACTIVE", FieldType::Integer}.hidden()});
-    mtSFPItems.define({.select = kSFPItems}, LineFields());
-    mtISItems.define({.select = kISItems}, LineFields());
+    mtSFPItems.define({.select = kRiskSFPItems}, TRiskFields::StatementLines());
+    mtISItems.define({.select = kRiskISItems}, TRiskFields::StatementLines());
     // The risk's control activities with their assessment as the assessment window labels it.
     std::vector<Field> controls{
         Field{"RISK_ID", FieldType::BigInt}.hidden(),

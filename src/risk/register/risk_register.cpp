@@ -40,13 +40,6 @@ const Sql kIdentifiedIn{"select RISK_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME
 const Sql kControlActions{"select RISK_ID, AUDIT_ID, ACTION_ID, ACTION_NAME, ACTION_DESCRIPTION, "
                           "ACTION_CONTROL_COMPONENT, ACTION_TYPE, AFFECT_STATEMENTS from VIEW_USER_RISK_CA_ASSESSMENTS "
                           "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ACTION_NAME"};
-const Sql kSFPItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_SFPITEMS "
-                    "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
-const Sql kISItems{"select RISK_ID, AUDIT_ID, ACCOUNTITEM_ID, ITEM_SHIF, ITEM_NAME from VIEW_USER_RD_RISK_ISITEMS "
-                   "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
-const Sql kAssertions{"select RISK_ID, AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME "
-                      "from VIEW_USER_RISK_ASSERTIONS where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID "
-                      "order by ASSERTION_CODE, ASSERTION_NAME"};
 const Sql kDelete{"execute procedure DELETE_AUDIT_RISK_REGISTER(:RISK_ID)"};
 
 #define RISK_COLUMNS                                                                                                   \
@@ -151,12 +144,9 @@ TAuditDataRiskRegisterDM::TAuditDataRiskRegisterDM(IAuditDataMethod& engagement,
              TCaptions::Of(TControlType{}).Captions),
          Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean()});
     QObject::connect(&qryRiskRegister, &DataSet::currentChanged, &qryRiskRegister, [this] { FollowCurrentRisk(); });
-    qrySFPItems.define({.select = kSFPItems}, LinkFields("ACCOUNTITEM_ID"));
-    qryISItems.define({.select = kISItems}, LinkFields("ACCOUNTITEM_ID"));
-    qryAssertions.define({.select = kAssertions},
-                         {Field{"RISK_ID", FieldType::BigInt}.hidden(), Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-                          Field{"ASSERTION_ID", FieldType::BigInt}.hidden(), Field{"ASSERTION_CODE", tr("Code")},
-                          Field{"ASSERTION_NAME", tr("Name")}});
+    qrySFPItems.define({.select = kRiskSFPItems}, TRiskFields::StatementLines());
+    qryISItems.define({.select = kRiskISItems}, TRiskFields::StatementLines());
+    qryAssertions.define({.select = kRiskAssertions}, TRiskFields::Assertions());
     for (DataSet* detail : {&qryIdentifiedIn, &qrySFPItems, &qryISItems, &qryAssertions, &qryControlActions}) {
         detail->setReadOnly(true);
         detail->setMaster(&qryRiskRegister, "RISK_ID;AUDIT_ID");
