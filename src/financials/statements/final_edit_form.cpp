@@ -35,13 +35,7 @@ TAuditReportDataStatementEdit::TAuditReportDataStatementEdit(TAuditReportDataSta
       WriteTransaction(VelDM->cnVel),
       qryStatement(WriteTransaction, WriteTransaction),
       acImport(this, "acImport", tr("Import data"), "import",
-               {.run =
-                    [this] {
-                        auto import = AuditApp->Get<IDataImportTypes>().GetDataImport(
-                            "Data", QString(FStatement.Kind().ImportType).section('.', 1), qryStatement,
-                            TAllowedImportOperation::aioUpdate);
-                        import->ShowImports();
-                    },
+               {.run = [this] { ImportIntoStatement(FStatement, qryStatement); },
                 .visible = [] { return HasModule<IDataImportTypes>(); }}),
       acCopyFromInitialReport(this, "acCopyFromInitialReport", tr("Calculate"), "calculate",
                               {.run =
@@ -141,6 +135,14 @@ void TAuditReportDataStatementEdit::Calculate(TSource source, bool copyCurrent, 
 void EditFinalStatement(TAuditReportDataStatement& statement, TRDType version)
 {
     TInstance<TAuditReportDataStatementEdit>(statement, version).ShowModal();
+}
+
+void ImportIntoStatement(const TAuditReportDataStatement& statement, DataSet& rows)
+{
+    AuditApp->Get<IDataImportTypes>()
+        .GetDataImport("Data", QString(statement.Kind().ImportType).section('.', 1), rows,
+                       TAllowedImportOperation::aioUpdate)
+        ->ShowImports();
 }
 
 } // namespace quenley

@@ -87,10 +87,7 @@ TAuditReportDataStatementEditInitial::TAuditReportDataStatementEditInitial(TAudi
       acImport(this, "acImport", tr("Import data"), "import",
                {.run =
                     [this] {
-                        auto import = AuditApp->Get<IDataImportTypes>().GetDataImport(
-                            "Data", QString(FStatement.Kind().ImportType).section('.', 1), qryStatement,
-                            TAllowedImportOperation::aioUpdate);
-                        import->ShowImports();
+                        ImportIntoStatement(FStatement, qryStatement);
                         BuildSheet();
                     },
                 .visible = [] { return HasModule<IDataImportTypes>(); }}),
