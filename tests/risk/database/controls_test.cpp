@@ -1,3 +1,4 @@
+#include "risk/database/engagement_lines.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
@@ -21,16 +22,7 @@ protected:
         for (const QString& item :
              db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID", {{"A", audit}}))
             papers.push_back(item.toLongLong());
-        for (const auto& [id, code] : {std::pair{9101, "E"}, {9102, "C"}})
-            db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
-                       "values (:A, :ID, :C, :C)",
-                       {{"A", audit}, {"ID", id}, {"C", code}});
-        for (const char* table : {"AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ISITEMS"})
-            for (const auto& [id, code] : {std::pair{9201, "L1"}, {9202, "L2"}})
-                db.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                   "values (:ID, :A, 1, :C, :C)")
-                               .arg(table),
-                           {{"ID", id}, {"A", audit}, {"C", code}});
+        addAssertionsAndStatementLines(db, audit);
         risk = addRisk("Revenue cut-off", 4, 5);
         control = addControl("Monthly reconciliation");
         for (const char* link : {"UPDATE_AD_CA_ASSERTS(:C, :A, 9101, 1)", "UPDATE_AD_CA_ASSERTS(:C, :A, 9102, 1)",

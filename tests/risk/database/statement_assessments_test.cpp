@@ -1,3 +1,4 @@
+#include "risk/database/engagement_lines.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
@@ -16,16 +17,7 @@ class StatementAssessments : public testing::Test
 protected:
     StatementAssessments()
     {
-        for (const auto& [id, code] : {std::pair{9101, "E"}, {9102, "C"}})
-            db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
-                       "values (:A, :ID, :C, :C)",
-                       {{"A", audit}, {"ID", id}, {"C", code}});
-        for (const char* table : {"AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ISITEMS"})
-            for (const auto& [id, code] : {std::pair{9201, "L1"}, {9202, "L2"}})
-                db.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                   "values (:ID, :A, 1, :C, :C)")
-                               .arg(table),
-                           {{"ID", id}, {"A", audit}, {"C", code}});
+        addAssertionsAndStatementLines(db, audit);
         for (const char* table : {"AD_AUDIT_RISK_ASSERT_SFP", "AD_AUDIT_RISK_ASSERT_IS"})
             for (const int assertion : {9101, 9102})
                 db.execute(QString("insert into %1 (ITEM_ID, ASSERTION_ID, AUDIT_ID, DO_ANALYTICAL_PROCEDURE, "

@@ -1,10 +1,10 @@
-#include "engagement/files/files_fixture.h"
 #include "engagement/files/item_edit_form.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
 #include "risk/register/identified_risks_frame.h"
+#include "risk/register/register_fixture.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register.h"
 #include "support/grid/grid_driver.h"
@@ -36,13 +36,11 @@ QSet<QString> untickedBoxes(DataGrid& grid, const QString& column)
 }
 
 /// Anna, with full access to the whole engagement, names the risks identified in B11 on the server.
-class IdentifiedRisks : public FilesFixture
+class IdentifiedRisks : public RegisterFixture
 {
 protected:
     IdentifiedRisks()
     {
-        RegisterRisks();
-        RegisterRiskRegister();
         for (const auto& [id, code, name] : {std::tuple{990001, "E", "Existence"}, {990002, "V", "Valuation"}})
             db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
                        "values (:A, :S, :C, :N)",
@@ -53,19 +51,6 @@ protected:
     TAuditDataItemIdentifiedRisks& risksOf(TAuditDataItem& item)
     {
         return static_cast<TAuditDataItemIdentifiedRisks&>(item.Part<IAuditDataItemIdentifiedRisks>());
-    }
-
-    /// A risk of the register as another client writes it, identified in the papers given.
-    qint64 addRisk(const QString& name, int likelihood, int impact, const std::vector<qint64>& papers)
-    {
-        const qint64 risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, :N, null, :L, :I, "
-                                      "0, 0, 0, 0, null, 0, 0, 0, null, null)",
-                                      {{"A", auditID}, {"N", name}, {"L", likelihood}, {"I", impact}})
-                                .toInt64();
-        for (const qint64 paper : papers)
-            db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
-                       {{"R", risk}, {"I", paper}, {"A", auditID}});
-        return risk;
     }
 
     QStringList identifiedIn(qint64 paper)

@@ -1,9 +1,9 @@
 #include "core/database/vel_dm.h"
-#include "engagement/files/files_fixture.h"
 #include "engagement/views/popup_menus.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_view.h"
 #include "risk/container/risks.h"
+#include "risk/register/register_fixture.h"
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
@@ -22,13 +22,11 @@ namespace {
 
 /// Anna looks at the risks of the engagement on the server: an assertion X, two lines of the statement of financial
 /// position, and an effective control activity that covers X in the first line.
-class RiskMatrix : public FilesFixture
+class RiskMatrix : public RegisterFixture
 {
 protected:
     RiskMatrix()
     {
-        RegisterRisks();
-        RegisterRiskRegister();
         db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
                    "values (:A, :S, 'X', 'Existence')",
                    {{"A", auditID}, {"S", assertion}});
@@ -48,18 +46,6 @@ protected:
                    "values (:C, :A, 1, 1, 0, 0, 0, 0)",
                    {{"A", auditID}, {"C", control}});
         services.restart("ANNA");
-    }
-
-    qint64 addRisk(const QString& name, int likelihood, int impact, const std::vector<qint64>& papers = {})
-    {
-        const qint64 risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, :N, null, :L, :I, "
-                                      "0, 0, 0, 0, null, 0, 0, 0, null, null)",
-                                      {{"A", auditID}, {"N", name}, {"L", likelihood}, {"I", impact}})
-                                .toInt64();
-        for (const qint64 paper : papers)
-            db.execute("insert into AD_DOCUMENT_RISK_IDENTIFIED (RISK_ID, ITEM_ID, AUDIT_ID) values (:R, :I, :A)",
-                       {{"R", risk}, {"I", paper}, {"A", auditID}});
-        return risk;
     }
 
     /// How many risks of the engagement stood in each cell before the test added its own.
