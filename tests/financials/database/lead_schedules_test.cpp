@@ -12,9 +12,7 @@ class LeadSchedules : public TrialBalanceFixture
 protected:
     LeadSchedules()
     {
-        db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
-        db.execute("delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A", {{"A", audit}});
-        db.execute("delete from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A", {{"A", audit}});
+        clearChartAndLines();
         assets = addLine({}, 1, "A", "Assets");
         cashLine = addLine(assets, 1, "A1", "Cash");
         addLine(assets, 2, "A2", "Receivables");

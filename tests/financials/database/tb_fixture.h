@@ -23,6 +23,13 @@ protected:
                     .toInt64();
     }
 
+    /// The engagement's chart of accounts and the lines of both statements emptied, for a test to build its own.
+    void clearChartAndLines()
+    {
+        for (const char* table : {"AS_AUDIT_ACCOUNTCHART", "AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ISITEMS"})
+            db.execute(QString("delete from %1 where AUDIT_ID = :A").arg(table), {{"A", audit}});
+    }
+
     /// An account, mapped to a line of the statement of financial position (and so to its financial-statement item).
     qint64 addAccount(const QString& code, const QString& name = {}, const Value& line = {})
     {
