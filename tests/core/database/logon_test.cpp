@@ -2,6 +2,7 @@
 #include "core/rights/acl.h"
 #include "core/services/process_state.h"
 #include "platform/system/files.h"
+#include "support/services/offline_logon.h"
 #include "support/services/test_services.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
@@ -105,18 +106,10 @@ TEST(Logon, ARetiredOfflineCopyIsSetAsideAndANewOneOpensWithChecksOn)
 {
     TestServices services(TestServices::Embedded, TestServices::NotStarted);
     QString copyFolder;
-    services.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-        TDatabaseItem& entry = DatabaseList->Add();
-        entry.Name = "Firm";
-        entry.DatabaseID = "firm";
-        entry.LocalConnection = false;
-        entry.OfflineID = 7;
-        entry.OfflineName = "May";
+    ExpectLogonToOfflineCopy(services.ui, 7, "May", "anna", [&](TDatabaseItem& entry) {
         copyFolder = makeFolder(entry.BaseOfflineFolder() + "7");
         replaceFile(copyFolder + "/Quenley.fdb", "returned");
         replaceFile(copyFolder + "/disable_database", "");
-        services.ui.type(dialog, "edUser", "anna");
-        dialog.accept();
     });
 
     ASSERT_TRUE(services.startWith({}));

@@ -11,7 +11,7 @@
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include "core/database/logon.h"
-#include "util/databases/dialogs/logon_dialog.h"
+#include "support/services/offline_logon.h"
 
 #include <gmock/gmock.h>
 
@@ -436,16 +436,7 @@ TEST(FindingsRegisterOrder, FollowsRenamedPapersAndProcessesChangedRisksAndTheAr
 TEST(FindingsRegisterOnOfflineCopy, EveryBatchIsRefusedBeforeTheDatabaseIsTouched)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
-    app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-        TDatabaseItem& entry = DatabaseList->Add();
-        entry.Name = "Firm";
-        entry.DatabaseID = "firm";
-        entry.LocalConnection = false;
-        entry.OfflineID = 3;
-        entry.OfflineName = "Site visit";
-        app.ui.type(dialog, "edUser", "anna");
-        dialog.accept();
-    });
+    ExpectLogonToOfflineCopy(app.ui, 3, "Site visit");
     ASSERT_TRUE(app.startWith({}));
     using Ops = TAuditCommonReportsFindingsOperations;
     const std::vector<std::function<void()>> batches{[] { Ops::Archive({1}); },

@@ -18,7 +18,7 @@
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
-#include "util/databases/dialogs/logon_dialog.h"
+#include "support/services/offline_logon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -518,16 +518,7 @@ TEST(MainWindowOnOfflineCopy, InstallsWaitingEngagementsByARestartAndAsksNothing
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
     FakeOfflineData::Register();
     const auto logOnToTheCopy = [&] {
-        app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-            TDatabaseItem& entry = DatabaseList->Add();
-            entry.Name = "Firm";
-            entry.DatabaseID = "firm";
-            entry.LocalConnection = false;
-            entry.OfflineID = 7;
-            entry.OfflineName = "May";
-            app.ui.type(dialog, "edUser", "anna");
-            dialog.accept();
-        });
+        ExpectLogonToOfflineCopy(app.ui, 7, "May");
         return app.startWith({});
     };
 

@@ -9,9 +9,9 @@
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/offline_logon.h"
 #include "ui/options/settings_form.h"
 #include "ui/settings/vel_properties.h"
-#include "util/databases/dialogs/logon_dialog.h"
 #include "util/grid/dialogs/grid_settings_dialog.h"
 
 #include <gmock/gmock.h>
@@ -254,16 +254,7 @@ TEST(Settings, TheChangeLogStaysAsItIsOnAnOfflineCopy)
 {
     // Switching it off would lose the changes that the return of the copy needs.
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
-    app.ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-        TDatabaseItem& entry = DatabaseList->Add();
-        entry.Name = "Firm";
-        entry.DatabaseID = "firm";
-        entry.LocalConnection = false;
-        entry.OfflineID = 3;
-        entry.OfflineName = "Site visit";
-        app.ui.type(dialog, "edUser", "anna");
-        dialog.accept();
-    });
+    ExpectLogonToOfflineCopy(app.ui, 3, "Site visit");
     ASSERT_TRUE(app.startWith({}));
     ASSERT_TRUE(OfflineDatabase);
 
