@@ -83,6 +83,22 @@ protected:
         write.commit();
     }
 
+    /// Every version written here and read on the copy, as an engagement's transfer does.
+    void transferEveryVersion()
+    {
+        constexpr TTrialBalanceReport kVersions[] = {tbrInitial, tbrControl, tbrPrevious};
+        {
+            Transaction read(db.admin(), Transaction::ReadOnly);
+            for (const TTrialBalanceReport version : kVersions)
+                TTrialBalanceRawFiles::ExportVersion(read, version, audit, file(QString::number(version)));
+        }
+        Transaction write(second.admin());
+        write.start();
+        for (const TTrialBalanceReport version : kVersions)
+            TTrialBalanceRawFiles::ImportVersion(write, version, file(QString::number(version)));
+        write.commit();
+    }
+
     /// From here on the copy logs what is done on it, as an installed copy does.
     void startLogging()
     {
@@ -107,16 +123,7 @@ protected:
 
 TEST_F(TrialBalanceRawFiles, AnEngagementTransferCarriesEveryVersionWithItsNotesAndKeys)
 {
-    {
-        Transaction read(db.admin(), Transaction::ReadOnly);
-        for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
-            TTrialBalanceRawFiles::ExportVersion(read, version, audit, file(QString::number(version)));
-    }
-    Transaction write(second.admin());
-    write.start();
-    for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
-        TTrialBalanceRawFiles::ImportVersion(write, version, file(QString::number(version)));
-    write.commit();
+    transferEveryVersion();
     EXPECT_EQ(versions(second, audit), versions(db, audit));
     EXPECT_THAT(versions(second, audit), testing::Contains("S|501|Trial balance|5.00|6.00|Counted"));
 }
@@ -124,18 +131,7 @@ TEST_F(TrialBalanceRawFiles, AnEngagementTransferCarriesEveryVersionWithItsNotes
 TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOwnGroupAndDeletesAccountsLast)
 {
     // The copy's rows as they came, then what was done offline with the change log on.
-    {
-        Transaction read(db.admin(), Transaction::ReadOnly);
-        for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
-            TTrialBalanceRawFiles::ExportVersion(read, version, audit, file(QString::number(version)));
-    }
-    {
-        Transaction write(second.admin());
-        write.start();
-        for (const TTrialBalanceReport version : {tbrInitial, tbrControl, tbrPrevious})
-            TTrialBalanceRawFiles::ImportVersion(write, version, file(QString::number(version)));
-        write.commit();
-    }
+    transferEveryVersion();
     startLogging();
     const qint64 month =
         second

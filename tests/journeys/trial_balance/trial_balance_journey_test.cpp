@@ -148,6 +148,18 @@ protected:
         EXPECT_TRUE(shown);
     }
 
+    /// The account 9999 "Suspense", of no statement line, with a closing credit of 650 in the main trial balance.
+    void addSuspenseAccount()
+    {
+        const Params a{{"A", firm.engagement}};
+        db.execute("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                   "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9999', 'Suspense')",
+                   a);
+        db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
+                   "where AUDIT_ID = :A and ACCOUNT_SHIF = '9999'), :A, null, 0, 0, 0, 0, 0, 650)",
+                   a);
+    }
+
     /// The engagement's whole trial balance, under which its groups stand.
     qint64 rootGroup()
     {
@@ -774,12 +786,7 @@ TEST_F(TrialBalanceJourney, AOneColumnEngagementShowsOneBalancePerVersionAndItsM
                    "where AUDIT_ID = :A and ACCOUNT_SHIF = :C), :A, null, 0, 0, 0, 0, :D, :K)",
                    {{"A", firm.engagement}, {"C", code}, {"D", debit}, {"K", credit}});
     // An account of no statement line.
-    db.execute("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-               "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9999', 'Suspense')",
-               a);
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
-               "where AUDIT_ID = :A and ACCOUNT_SHIF = '9999'), :A, null, 0, 0, 0, 0, 0, 650)",
-               a);
+    addSuspenseAccount();
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
     EXPECT_THAT(GridDriver(window.dgTB).rows({"ACCOUNT_CODE", "INITIAL_VALUE", "FINAL_VALUE"}),
@@ -1011,12 +1018,7 @@ TEST_F(TrialBalanceJourney, TheMappedLinesServeReportScriptsForTheEngagementAPap
 {
     const Params a{{"A", firm.engagement}};
     db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
-    db.execute("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-               "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9999', 'Suspense')",
-               a);
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART "
-               "where AUDIT_ID = :A and ACCOUNT_SHIF = '9999'), :A, null, 0, 0, 0, 0, 0, 650)",
-               a);
+    addSuspenseAccount();
     OpenEngagement(app, "Calder Mills Ltd");
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
     const auto printed = [](const TScriptObjectPtr& object) {
