@@ -1651,47 +1651,52 @@ TEST_F(OfficeEditors, GridLinesShowPressedWhileTheSheetShowsThemAlsoWhenTheViewP
 }
 
 // A page on the dark ground looks like a page: the office's shadow is drawn for a light ground, and in the dark
-// palette it left grey squares at the page's top corners.
+// palette it left grey squares at the page's top corners, also once another document had been opened meanwhile.
 TEST_F(OfficeEditors, ALettersPageStandsOnTheDarkGroundWithoutShadowCorners)
 {
     Theme::instance().setPaletteName("Dark");
-    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) {
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
         QWidget& view = *form.findChild<OfficeCanvas*>()->viewport();
-        QImage picture;
-        const auto white = [&](int x, int y) { return picture.pixelColor(x, y).lightness() > 245; };
-        // The page's top left corner, found along the middle of the view and the middle of the page.
-        int left = 0;
-        int top = 0;
-        ASSERT_TRUE(ui.waitUntil([&] {
+        const auto strayPixels = [&](const char* when) {
+            SCOPED_TRACE(when);
+            QImage picture;
+            const auto white = [&](int x, int y) { return picture.pixelColor(x, y).lightness() > 245; };
+            // The page's top left corner, found along the middle of the view and the middle of the page.
+            int left = 0;
+            int top = 0;
+            EXPECT_TRUE(ui.waitUntil([&] {
+                picture = view.grab().toImage();
+                for (left = 0; left < picture.width() && !white(left, picture.height() / 2); ++left) {
+                }
+                const int middle = picture.width() / 2;
+                for (top = 0; top < picture.height() && !white(middle, top); ++top) {
+                }
+                return left > 10 && left < picture.width() / 2 && top > 2 && top < picture.height() / 2;
+            })) << "no page in the view";
+            int right = picture.width() - 1;
+            while (right > left && !white(right, picture.height() / 2))
+                --right;
+            UiDriver::settle();
             picture = view.grab().toImage();
-            for (left = 0; left < picture.width() && !white(left, picture.height() / 2); ++left) {
-            }
-            const int middle = picture.width() / 2;
-            for (top = 0; top < picture.height() && !white(middle, top); ++top) {
-            }
-            return left > 10 && left < picture.width() / 2 && top > 2 && top < picture.height() / 2;
-        })) << "no page in the view";
-        int right = picture.width() - 1;
-        while (right > left && !white(right, picture.height() / 2))
-            --right;
-        UiDriver::settle();
-        picture = view.grab().toImage();
-        const QColor ground = picture.pixelColor(left / 2, top / 2);
-        // Around each top corner every pixel is the page's white or the ground.
-        QStringList stray;
-        for (const int cornerX : {left, right}) {
-            for (int y = std::max(0, top - 6); y < top + 12; ++y) {
-                for (int x = cornerX - 10; x <= cornerX + 10; ++x) {
-                    const QColor colour = picture.pixelColor(x, y);
-                    const bool isGround = std::abs(colour.lightness() - ground.lightness()) < 12;
-                    if (!white(x, y) && !isGround)
-                        stray << QString("%1,%2 %3").arg(x).arg(y).arg(colour.name());
+            const QColor ground = picture.pixelColor(left / 2, top / 2);
+            // Around each top corner every pixel is the page's white or the ground.
+            QStringList stray;
+            for (const int cornerX : {left, right}) {
+                for (int y = std::max(0, top - 6); y < top + 12; ++y) {
+                    for (int x = cornerX - 10; x <= cornerX + 10; ++x) {
+                        const QColor colour = picture.pixelColor(x, y);
+                        if (!white(x, y) && std::abs(colour.lightness() - ground.lightness()) >= 12)
+                            stray << QString("%1,%2 %3").arg(x).arg(y).arg(colour.name());
+                    }
                 }
             }
-        }
-        EXPECT_THAT(stray.mid(0, 6), testing::IsEmpty())
-            << stray.size() << " pixels at the corners of the page, which stands at " << left << "," << top << " to "
-            << right << " on " << ground.name().toStdString();
+            return stray.mid(0, 6).join(' ').toStdString();
+        };
+        EXPECT_EQ(strayPixels("opened"), "");
+        // Field shadings are kept with the office's colours, which it reads again as they change.
+        ui.trigger(form, "acMarks");
+        EXPECT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); }));
+        EXPECT_EQ(strayPixels("field shadings"), "");
     });
     Theme::instance().setPaletteName("Default");
 }

@@ -4,6 +4,7 @@
 #include "platform/office/host/channel.h"
 #include "platform/office/host/dialog_colours.h"
 #include "platform/office/host/dialog_room.h"
+#include "platform/office/host/page_shadow.h"
 
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -11,6 +12,9 @@
 #include <com/sun/star/frame/XModel.hpp>
 
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QRect>
 
 #include <cstring>
@@ -143,6 +147,8 @@ QVariant HostedDocument::release(Arguments arguments)
 QVariant HostedDocument::show(Arguments arguments)
 {
     m_document->initializeForRendering(arguments[0].toByteArray());
+    showPageShadow(QJsonDocument::fromJson(arguments[0].toByteArray())[".uno:ShowBorderShadow"]["value"].toString() !=
+                   "false");
     m_document->registerCallback(
         [](int type, const char* payload, void* data) {
             auto* self = static_cast<HostedDocument*>(data);
