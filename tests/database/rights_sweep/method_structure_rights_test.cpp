@@ -652,6 +652,19 @@ TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKindAndStaysActive)
     EXPECT_EQ(runAs("MEMBER", kind.arg("C3"), on), "no error");
     EXPECT_EQ(runAs("MEMBER", inactive.arg("C3"), on), "no error");
     EXPECT_EQ(db.scalar(kinds, on).toString(), "B11:sitDocument:1 C1:sitChecklist:1 C3:sitDocument:0");
+
+    // The team leader sets the checked C1 inactive also in the one change that renames it, as a paper's editor saves
+    // its settings; its kind stays his to keep as anybody's.
+    letEditTheApproach({"OKAFOR"});
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               Params(on).set("E", employeeOf("OKAFOR")));
+    EXPECT_THAT(runAs("OKAFOR", kind.arg("C1"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << "the leader's kind";
+    EXPECT_EQ(runAs("OKAFOR",
+                    "update TM_AUDIT_STEP_ITEMS set ITEM_ACTIVE = 0, ITEM_NAME = 'Completion' where AUDIT_ID = :A "
+                    "and ITEM_ID = :C1",
+                    on),
+              "no error");
+    EXPECT_EQ(db.scalar(kinds, on).toString(), "B11:sitDocument:1 C1:sitChecklist:0 C3:sitDocument:0");
 }
 
 } // namespace
