@@ -494,6 +494,81 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItIsNotOfferedForDe
               (QStringList{"A1", "A2", "B11", "B12", "B21", "B22", "C1", "C2", "C3"}));
 }
 
+/// Whether a paper is active is offered in its editor where the server stores it. The partner leads the team here:
+/// the manager, with full access to the completion review C1 but no control of it, finds its Active box greyed once
+/// NAIR completed one of its questions, in the editor that the approach opens and in that of the engagement's "Edit
+/// structure", while its name and Visible box stay his and his renames are stored. Made the team's leader, he unticks
+/// it and renames it in one save, and the server stores both.
+TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItStaysActiveBelowTheTeamLeader)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    setManagersLevel(db, firm, "C1", 3);
+    const auto lead = [&](qint64 leader) {
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"E", leader}, {"A", firm.engagement}});
+    };
+    lead(firm.staff.partner);
+    db.execute(
+        "update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+        "values ((select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and PARENT_ID is not "
+        "null and STEPITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = "
+        "'C1') order by ITEM_NO), :A, 1, :ON, :E) matching (ITEM_ID, AUDIT_ID)",
+        {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}});
+    const auto stored = [&] {
+        return db
+            .scalar("select ITEM_NAME || ' active:' || ITEM_ACTIVE from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
+                    "and ITEM_SHIF = 'C1'",
+                    {{"A", firm.engagement}})
+            .toString();
+    };
+    QStringList offered;
+    // Renames C1 and, where the box is offered, sets it inactive.
+    const auto edit = [&](const QString& from, const QString& name) {
+        app.ui.expectDialog<TAuditStructChecklistForm>([&, from, name](TAuditStructChecklistForm& form) {
+            const bool active = UiDriver::find<QWidget>(form, "chActive").isEnabled();
+            offered << QString("%1 active:%2 visible:%3")
+                           .arg(from)
+                           .arg(active)
+                           .arg(UiDriver::find<QWidget>(form, "chVisible").isEnabled());
+            app.ui.type(form, "edName", name);
+            if (active)
+                app.ui.check(form, "chActive", false);
+            app.ui.trigger(form, "acSave");
+        });
+    };
+
+    app.restart("OKAFOR");
+    TAuditDataStepsForm& engagement = OpenEngagement(app, "Calder Mills Ltd");
+    edit("Edit structure", "Completion review (draft)");
+    app.ui.trigger(FocusPaper(engagement, "C", "C1"), "acItemStructure");
+    app.ui.verify();
+    EXPECT_EQ(stored(), "Completion review (draft) active:1");
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        GridDriver tree(form.vst);
+        tree.click(tree.rowOf("Name", "C Completion"));
+        GridDriver items(form.ilv);
+        items.click(items.rowOf("Name", "C1. Completion review (draft)"));
+        edit("approach", "Completion review");
+        app.ui.trigger(form, "acItemOpen");
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    app.ui.verify();
+    EXPECT_EQ(stored(), "Completion review active:1");
+
+    lead(firm.staff.manager);
+    app.restart("OKAFOR");
+    edit("leader", "Completion review (scoped out)");
+    app.ui.trigger(FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"), "acItemStructure");
+    app.ui.verify();
+    EXPECT_EQ(offered, (QStringList{"Edit structure active:0 visible:1", "approach active:0 visible:1",
+                                    "leader active:1 visible:1"}));
+    EXPECT_EQ(stored(), "Completion review (scoped out) active:0");
+}
+
 /// An item editor's Import adds lines after the root's and takes the root's settings, and changes no line that is
 /// there: the manager, with full access to the completion review C1 but no control of it, imports its own workbook
 /// into it while NAIR's completed question stands in it, and the save stores the added lines beside her question,

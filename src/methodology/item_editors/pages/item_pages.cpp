@@ -41,6 +41,7 @@ void TAuditMethodFrameStepItemGeneral::Load(TBasicStepItem& item)
     chTBC.setValue(item.TBC());
     meDescription.setValue(item.Description());
     chActive.setValue(item.Active());
+    chActive.setEnabled(item.MaySetActive());
     chVisibleForClient.setValue(item.VisibleForClient());
 
     std::vector<Choice> choices;

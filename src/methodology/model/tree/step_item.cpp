@@ -100,6 +100,16 @@ bool TBasicStepItem::MayChange() const
            !SignedOffFor(level, marks, CurrentEmployeeID());
 }
 
+bool TBasicStepItem::MaySetActive() const
+{
+    if (!FPersist || !Store().IsEngagement())
+        return true;
+    if (TAuditMethod* method = Method())
+        return method->StepAccess().LeadsTeam() || !method->StepAccess().ItemKeepsSignedWork(FID);
+    TStepAccess access(Store());
+    return access.LeadsTeam() || !access.ItemKeepsSignedWork(FID);
+}
+
 TMethodStore& TBasicStepItem::Store() const
 {
     return FOwner ? FOwner->Store() : *FOwnStore;

@@ -92,6 +92,9 @@ public:
     /// Whether the server stores a change of the item: of an engagement's copy, that takes full access to the paper and
     /// to its section. An item on its own, such as the engagement window's copy of a paper, asks the server once.
     bool MayChange() const;
+    /// Whether the server stores a change of whether the paper is active, beside MayChange: the team leader sets it on
+    /// any paper, anyone else not on one that keeps signed work, whose work it would take out of the engagement's.
+    bool MaySetActive() const;
     bool VisibleForClient() const { return FDetails.VisibleForClient; }
     bool CopyInNextAudit() const { return FDetails.CopyOnNextAudit; }
     /// To be completed, and to be checked.
