@@ -17,7 +17,7 @@ TAuditDataGlobalParametersFinancialIndicatorsForm::TAuditDataGlobalParametersFin
     FreeOnClose = true;
 }
 
-void TAuditDataGlobalParametersFinancialIndicatorsForm::AfterShowHook()
+void TAuditDataGlobalParametersFinancialIndicatorsForm::LoadAfterShow()
 {
     // Computing both sets runs every indicator's program for six periods: the window stands first.
     const DataGrid::Loading initial(dgInitialIndicators), final(dgFinalIndicators);

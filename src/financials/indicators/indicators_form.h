@@ -23,7 +23,7 @@ public:
 protected:
     Layout BuildLayout() override;
     void DoClose(TCloseAction& action) override;
-    void AfterShowHook() override;
+    void LoadAfterShow() override;
 
 private:
     Layout SetLayout(const QString& title, DataGrid& grid, DataSet& indicators);

@@ -379,5 +379,39 @@ TEST_F(ParametersJourney, AnIndicatorInAlertIsColouredAndABrokenFormulaNamesItsL
     EXPECT_FALSE(broken.dgFinalIndicators.dataSet()->isOpen());
 }
 
+/// A member whom the leader denied the engagement's root may not read its statements: the financial indicators, which
+/// the window computes once it stands, are refused, and the window goes with the message rather than stand empty. The
+/// next opening, once she may read them, computes them.
+TEST_F(ParametersJourney, TheIndicatorsOfAMemberRefusedTheStatementsCloseWithTheRefusal)
+{
+    const Value nair = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
+    const Value root =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const auto giveNair = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, 0, 1)",
+                   {{"ID", root}, {"A", firm.engagement}, {"E", nair}, {"L", level}});
+    };
+    const auto shown = [] {
+        int windows = 0;
+        for (const auto* window : UiDriver::windows<TAuditDataGlobalParametersFinancialIndicatorsForm>())
+            windows += window->isVisible() ? 1 : 0;
+        return windows;
+    };
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    giveNair(1);
+    ui.expectError("ERRNOPERMISSIONS");
+    app.trigger("acAuditGlobalParametersFinancialIndicators");
+    UiDriver::settle();
+    ui.verify();
+    EXPECT_EQ(shown(), 0);
+
+    giveNair(3);
+    auto& window =
+        app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators");
+    EXPECT_TRUE(window.dgInitialIndicators.dataSet()->isOpen());
+    EXPECT_EQ(shown(), 1);
+}
+
 } // namespace
 } // namespace quenley::test

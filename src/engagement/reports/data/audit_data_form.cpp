@@ -211,9 +211,8 @@ void TAuditReportAuditDataForm::DoCreate()
         connect(tabs, &QTabWidget::currentChanged, this, [this] { guard([this] { OpenShownTabs(); }); });
 }
 
-void TAuditReportAuditDataForm::AfterShowHook()
+void TAuditReportAuditDataForm::LoadAfterShow()
 {
-    TVelTemplateFormRibbon::AfterShowHook();
     OpenShownTabs();
 }
 

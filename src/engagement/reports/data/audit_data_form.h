@@ -39,7 +39,7 @@ protected:
     Layout BuildLayout() override;
     void BuildRibbon(Ribbon& ribbon) override;
     void DoCreate() override;
-    void AfterShowHook() override;
+    void LoadAfterShow() override;
 
 private:
     MenuItems TimesheetMenu();

@@ -216,7 +216,7 @@ void TPMEventsForm::BuildRibbon(Ribbon& ribbon)
                    "rcEvents"});
 }
 
-void TPMEventsForm::AfterShowHook()
+void TPMEventsForm::LoadAfterShow()
 {
     Reload();
 }

@@ -46,7 +46,7 @@ public:
 protected:
     Layout BuildLayout() override;
     void BuildRibbon(Ribbon& ribbon) override;
-    void AfterShowHook() override;
+    void LoadAfterShow() override;
 
 private:
     Action& Add(const QString& name, const QString& caption, const QString& icon, ActionOptions options);

@@ -318,7 +318,11 @@ void TVelTemplateBaseForm::showEvent(QShowEvent* event)
         FPlacedAt = geometry().topLeft();
     FPlaced = FPlaced || isWindow();
     if (!std::exchange(FAlreadyActivated, true))
-        QTimer::singleShot(0, this, [this] { guard([this] { AfterShowHook(); }); });
+        QTimer::singleShot(0, this, [this] {
+            guard([this] { AfterShowHook(); });
+            if (!guard([this] { LoadAfterShow(); }))
+                guard([this] { Close(); });
+        });
 }
 
 TVelTemplateStoredBaseForm::TVelTemplateStoredBaseForm(const TWindowInfo& info, bool hasRibbon)

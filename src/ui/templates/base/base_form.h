@@ -59,6 +59,10 @@ protected:
     virtual void DoClose(TCloseAction& action);
     /// Runs once, when the window is on the screen for the first time.
     virtual void AfterShowHook() {}
+    /// Opens what the window shows, once, after AfterShowHook: data that takes a while to read, so that the window
+    /// stands first. When that fails, the error is shown and the window closes: it would stand empty, with nothing to
+    /// show for what it was opened for.
+    virtual void LoadAfterShow() {}
     /// Esc that no control has used closes a window that stands alone.
     virtual void EscapePressed();
 

@@ -54,6 +54,13 @@ class TSpecialListForm : public TListForm
 {
 };
 
+/// A list whose rows the server refuses as it reads them once the window stands.
+class TRefusedListForm : public TListForm
+{
+protected:
+    void LoadAfterShow() override { throw Error("You don't have permission."); }
+};
+
 class THostForm : public TVelTemplateRibbonForm
 {
 public:
@@ -101,6 +108,22 @@ TEST_F(WindowTemplates, AListOpensOnceAsATabWithItsRibbonMergedAndGoesWhenClosed
     ui.settle();
     EXPECT_FALSE(list);
     EXPECT_EQ(host.Tabs.windows(), QList<QWidget*>{&special});
+}
+
+/// A window whose data is refused once it stands goes with the refusal rather than stay empty: inside the main window
+/// its tab closes and the tab before it comes back.
+TEST_F(WindowTemplates, AWindowWhoseDataIsRefusedOnceItStandsGoesWithTheRefusal)
+{
+    THostForm& host = ShowHost();
+    auto& list = TFormUtils::ShowForm<TListForm>();
+    ui.settle();
+    ui.expectError("You don't have permission.");
+    const QPointer refused = &TFormUtils::ShowForm<TRefusedListForm>();
+    ui.settle();
+    ui.verify();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(host.Tabs.windows(), QList<QWidget*>{&list});
+    EXPECT_EQ(host.Tabs.currentWidget(), &list);
 }
 
 TEST_F(WindowTemplates, AChildThatIsNotFreedIsPutAwayAndComesBack)
