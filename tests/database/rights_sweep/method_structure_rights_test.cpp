@@ -605,6 +605,40 @@ TEST_F(RightsSweepOnServer, APaperThatAColleagueCompletedIsDeletedOnlyByItsCompl
     EXPECT_EQ(db.rows(kept, on), QStringList{"<null>|0|0|<null>|0"});
 }
 
+/// The approach's editors read the marks of an engagement's questions and procedures at once, to grey what the server
+/// refuses for signed work: each login gets those of the papers that it may read and none of the others. MEMBER, who
+/// is denied section A, gets the marked procedures of B11 and B21 but not A1's checked question; READER gets all
+/// three; DENIED, OUTSIDER off the team and MEMBER on Brightwater Foods get none; NEWCOMER may not ask.
+TEST_F(RightsSweepOnServer, TheMarksOfTheLinesGoOnlyToWhoMayReadTheirPaper)
+{
+    const auto marked = [&](const QString& login, qint64 audit) {
+        QStringList papers;
+        for (const QString& row : rowsAs(login,
+                                         "select PAPER_ID, COMPLETED, COMPLETED_BY, CHECKED from "
+                                         "GET_USER_MARKED_LINES(:A)",
+                                         {{"A", audit}})) {
+            const QStringList values = row.split('|');
+            papers << db.scalar("select ITEM_SHIF from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+                                {{"A", audit}, {"I", values[0]}})
+                              .toString() +
+                          QString(" completed:%1 by:%2 checked:%3").arg(values[1], values[2], values[3]);
+        }
+        papers.sort();
+        return papers;
+    };
+    const QString nair = QString::number(employeeOf("NAIR"));
+    const QString okafor = QString::number(employeeOf("OKAFOR"));
+    const QStringList all{"A1 completed:1 by:" + nair + " checked:1", "B11 completed:1 by:" + nair + " checked:0",
+                          "B21 completed:1 by:" + okafor + " checked:1"};
+    EXPECT_EQ(marked("READER", engagement), all);
+    EXPECT_EQ(marked("MEMBER", engagement), all.mid(1));
+    for (const char* login : {"DENIED", "OUTSIDER"})
+        EXPECT_EQ(marked(login, engagement), QStringList()) << login;
+    EXPECT_EQ(marked("MEMBER", other), QStringList());
+    EXPECT_THAT(runAs("NEWCOMER", "select * from GET_USER_MARKED_LINES(:A)", {{"A", engagement}}),
+                testing::HasSubstr("no permission"));
+}
+
 /// A paper's kind says which of its tables hold its work: one that keeps signed work keeps its kind, as another kind
 /// would show none of it, and stays active, as an inactive one leaves its work out of the engagement's. MEMBER, who
 /// may edit the approach at full access, changes the kind or the activity neither of the cash program B11 that NAIR

@@ -134,7 +134,10 @@ const QStringList kDeniedMember{
     // The engagement's list of findings covers the whole engagement for its team.
     "VIEW_ENGAGEMENT_ASCERTAINMENTS select",
     // Messages about a paper go to the team.
-    "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q"};
+    "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q",
+    // The marks of the questions and procedures of the whole engagement, for the approach's editors: only those of the
+    // papers that he may read, which the sweep cannot tell apart (RightsSweepOnServer.TheMarksOfTheLines...).
+    "GET_USER_MARKED_LINES"};
 
 /// What a member reads of the papers that he may read: the team's views of their content and of the engagement's copy
 /// of its methodology, and the procedures that return them. The tables stay closed.

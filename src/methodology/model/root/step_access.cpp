@@ -15,17 +15,8 @@ const Sql kItemAccess{"select ITEM_ID, STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, 
                       " where AUDIT_ID = :AUDIT_ID"};
 
 // The marks of the questions and procedures that bear any, with their paper, in the papers that the member reads.
-const Sql kMarkedLines{"select Q.STEPITEM_ID as PAPER_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED,"
-                       " D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER from VIEW_USER_AD_IT_CHECKLIST_ITEMS D"
-                       " join TM_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID"
-                       " where D.AUDIT_ID = :AUDIT_ID and (D.COMPLETED = 1 or D.CHECKED = 1"
-                       " or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"
-                       " union all"
-                       " select P.STEPITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED,"
-                       " D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER from VIEW_USER_AD_IT_PROGRAM_ITEMS D"
-                       " join TM_IT_PROGRAM_ITEMS P on P.ITEM_ID = D.ITEM_ID and P.AUDIT_ID = D.AUDIT_ID"
-                       " where D.AUDIT_ID = :AUDIT_ID and (D.COMPLETED = 1 or D.CHECKED = 1"
-                       " or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)"};
+const Sql kMarkedLines{"select PAPER_ID, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER"
+                       " from GET_USER_MARKED_LINES(:AUDIT_ID)"};
 
 const Sql kLeadsTeam{"select IS_TEAM_LEADER from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
