@@ -16,28 +16,50 @@ namespace quenley {
 namespace {
 
 // The mark of a template that is the default for both print and save: the printer, with the disk in its lower
-// right corner. Each part is drawn at the size the mark is shown, so that both stand as sharp as the single marks
-// beside them (a drawing made at one size and shrunk came out pale and blurred), and in the palette in force.
+// right corner. Each is drawn at the size the mark is shown, from its own drawing for that size and in the palette
+// in force, so that the printer reads as sharp as the Print command's and the disk stands apart from it.
 class PrintAndSaveMark : public QIconEngine
 {
 public:
     QIconEngine* clone() const override { return new PrintAndSaveMark; }
+    bool isNull() override { return false; }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const int extent = std::min(rect.width(), rect.height());
         const QPoint corner = rect.topLeft() + QPoint(rect.width() - extent, rect.height() - extent) / 2;
-        icon("print").paint(painter, QRect(corner, QSize(extent, extent) * 3 / 4), Qt::AlignCenter, mode, state);
-        icon("save").paint(painter, QRect(corner + QPoint(extent, extent) / 2, QSize(extent, extent) / 2),
-                           Qt::AlignCenter, mode, state);
+        painter->drawPixmap(QRect(corner, QSize(extent, extent)),
+                            drawn(extent, painter->device()->devicePixelRatioF(), mode));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        QPixmap canvas(size);
+        return scaledPixmap(size, mode, state, 1);
+    }
+
+    // Qt 6.4 passes the size in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        return drawn(qRound(std::min(size.width(), size.height()) / scale), scale, mode);
+    }
+
+private:
+    static QPixmap drawn(int extent, qreal scale, QIcon::Mode mode)
+    {
+        if (extent <= 0)
+            return {};
+        const int disk = (extent + 2) / 2;
+        QPixmap canvas(qRound(extent * scale), qRound(extent * scale));
+        canvas.setDevicePixelRatio(scale);
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        paint(&painter, QRect(QPoint(), size), mode, state);
+        painter.drawPixmap(0, 0, icon("print").pixmap(QSize(extent, extent), scale, mode));
+        const int at = extent - disk;
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(at - 1, at - 1, disk + 1, disk + 1, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawPixmap(at, at, icon("save").pixmap(QSize(disk, disk), scale, mode));
+        painter.end();
         return canvas;
     }
 };

@@ -177,13 +177,21 @@ TEST_F(ReportChooser, MarksTheDefaultForPrintForSaveAndForBoth)
             EXPECT_FALSE(print == imageOf(icon("print"))) << "the default for both shows the printer's mark only";
             EXPECT_FALSE(print == imageOf(icon("save")));
             EXPECT_FALSE(print == imageOf(icon("report")));
-            // At the size the list shows it, the printer is drawn at its own size, as sharp as the single marks.
+            // At the size the list shows it, painted or taken as a picture, the printer is the Print command's own
+            // drawing for that size, as sharp as the single marks; only the corner holds the disk.
             const QIcon both = list.style(list.rowOf("REPORT_NAME", nameOf(c.forPrint)), "REPORT_NAME").icon;
-            const QImage shown = paintedAt(both, grid_metrics::kIcon);
-            const QImage printer = paintedAt(icon("print"), grid_metrics::kIcon * 3 / 4);
-            const QRect above(0, 0, printer.width(), grid_metrics::kIcon / 2); // above the disk in the corner
-            EXPECT_TRUE(shown.copy(above) == printer.copy(above))
-                << "the printer of the mark for both is a larger drawing shrunk, pale and blurred";
+            for (const int extent : {grid_metrics::kIcon, 14, 22}) {
+                const QImage printer = paintedAt(icon("print"), extent);
+                for (const QImage& shown : {paintedAt(both, extent), both.pixmap(extent).toImage()}) {
+                    ASSERT_EQ(shown.size(), printer.size());
+                    int unlike = 0;
+                    for (int y = 0; y < extent; ++y)
+                        for (int x = 0; x < extent; ++x)
+                            if ((x < extent / 2 - 2 || y < extent / 2 - 2) && shown.pixel(x, y) != printer.pixel(x, y))
+                                ++unlike;
+                    EXPECT_EQ(unlike, 0) << "pixels of the printer unlike the Print command's at " << extent;
+                }
+            }
         });
     }
 }
