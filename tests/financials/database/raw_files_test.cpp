@@ -1,5 +1,6 @@
 #include "core/database/raw_sections.h"
 #include "financials/trial_balance/tb_raw_files.h"
+#include "support/database/copy_engagement.h"
 #include "tb_fixture.h"
 
 namespace quenley::test {
@@ -24,12 +25,7 @@ protected:
         // The copy has the engagement, its team and its lists with their keys, as they came to it: unstamped.
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
         const Params a{{"A", audit}};
-        second.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
-                       "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
-                       a);
-        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
-                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
-                       a);
+        addCopysEngagement(second, audit);
         for (const QString& group :
              db.rows("select ITEM_ID, coalesce(PARENT_ID, 0), ITEM_NAME from AS_AUDIT_TB_REPORTS "
                      "where AUDIT_ID = :A order by ITEM_ID",

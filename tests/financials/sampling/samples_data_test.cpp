@@ -2,6 +2,7 @@
 #include "financials/sampling/samples_raw_files.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
+#include "support/database/copy_engagement.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
@@ -159,12 +160,7 @@ protected:
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 0)");
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
         const Params a{{"A", audit}};
-        second.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
-                       "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
-                       a);
-        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
-                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
-                       a);
+        addCopysEngagement(second, audit);
         // The copy holds the engagement's ledger rows under their keys, as the ledgers' own transfer leaves them.
         for (const qint64 line : journal)
             second.execute("insert into AD_DOC_DIARY (DIARY_ID, AUDIT_ID, DOC_NUMBER) values (:R, :A, 'J')",

@@ -3,6 +3,7 @@
 #include "financials/statements/statement.h"
 #include "financials/statements/statement_kind.h"
 #include "platform/data/query.h"
+#include "support/database/copy_engagement.h"
 #include "support/database/test_database.h"
 
 #include <QTemporaryDir>
@@ -34,12 +35,7 @@ protected:
                        {{"ID", root}, {"A", auditID}, {"E", employee}});
         }
         copy.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-        copy.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
-                     "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
-                     a);
-        copy.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
-                     "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
-                     a);
+        addCopysEngagement(copy, auditID);
         for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement}) {
             db.execute("delete from " + lines(*kind) + " where AUDIT_ID = :A", a);
             for (const int line : {1, 2, 3}) {

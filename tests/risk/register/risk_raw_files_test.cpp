@@ -3,6 +3,7 @@
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
 #include "risk/register/risk_register.h"
+#include "support/database/copy_engagement.h"
 #include "support/error_text.h"
 
 #include <QDir>
@@ -157,12 +158,7 @@ protected:
 
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 0)");
         second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-        second.execute("insert into AUDIT_AUDITS (AUDIT_ID, AUDIT_NAME, AUDIT_TYPE, AUDIT_TEAM_LEADER) "
-                       "values (:A, 'Copy', 0, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT))",
-                       a);
-        second.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) "
-                       "values (:A, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
-                       a);
+        addCopysEngagement(second, auditID);
         for (const auto& [id, code] : {std::pair{990001, "X"}, {990002, "C"}})
             second.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, "
                            "ASSERTION_NAME) values (:A, :ID, :C, 'Assertion')",
