@@ -54,9 +54,25 @@ else
 @sync_writer(AD_AUDIT_PLAN_SYNC, VIEW_USER_AD_AUDIT_PLAN_S, USER_MAY_CHANGE_PLAN,
     @plan_writer_deletes(VIEW_USER_AD_AUDIT_PLAN_S, delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;),
     (inserting or new.AUDIT_ID = old.AUDIT_ID),
-    update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
-    values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY)
-    matching (AUDIT_ID);)
+    begin
+        -- A plan created already keeps who created it and when from the very row that this write changes: the read
+        -- of AD_AUDIT_PLAN_SYNC_STAMPS may miss the row as a colleague's save of it is taken back, and a plan and a
+        -- new one look alike there. One that this write misses too is inserted, and its key refuses it as a change at
+        -- the same moment.
+        update AD_AUDIT_PLAN P set P.PLAN_CREATED = coalesce(new.PLAN_CREATED, 0),
+            P.PLAN_CREATED_ON = iif(P.PLAN_CREATED = 1 and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0,
+                P.PLAN_CREATED_ON, new.PLAN_CREATED_ON),
+            P.PLAN_CREATED_BY = iif(P.PLAN_CREATED = 1 and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0,
+                P.PLAN_CREATED_BY, new.PLAN_CREATED_BY)
+        where P.AUDIT_ID = new.AUDIT_ID;
+        if (row_count = 0) then
+        begin
+            insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY)
+            values (new.AUDIT_ID, coalesce(new.PLAN_CREATED, 0), new.PLAN_CREATED_ON, new.PLAN_CREATED_BY);
+            when gdscode unique_key_violation do
+                exception ERRCHANGEDBYANOTHERUSER;
+        end
+    end)
 
 -- Who created the plan is the server's, as CREATE_AUDIT_PLAN stamps it: a plan that a return creates names the caller,
 -- on the date it came with, and one created already keeps who created it and when. A copy of a whole engagement keeps
@@ -119,6 +135,11 @@ begin
         exit;
     select 1, T.CREATOR_ID, T.COMPLETED_BY, T.TASK_STATUS from PM_TASKS T where T.TASK_ID = new.TASK_ID
     into :STORED, :CREATOR, :COMPLETER, :STATUS;
+    -- A task changed under its key is there: missed as a colleague's save of it is taken back, it would be stamped as
+    -- the caller's (a change of the key is skipped by AUDIT_PM_TASKS_SYNC). A new one is new: in a merge its key is
+    -- one drawn for it, and one already stored is refused (AUDIT_PM_TASKS_SYNC_TAKEN).
+    if (STORED = 0 and updating and new.TASK_ID = old.TASK_ID) then
+        exception ERRCHANGEDBYANOTHERUSER;
     new.CREATOR_ID = iif(STORED = 1, CREATOR, CURRENT_EMPLOYEE_ID());
     if (coalesce(new.TASK_STATUS, 0) not in (3, 6)) then
         new.COMPLETED_BY = null;
@@ -166,13 +187,19 @@ end
             and T.PARENT_TASK_ID = new.PARENT_TASK_ID),
         exists (select 1 from AD_AUDIT_SCHEDULE_TASK P where P.TASK_ID = new.PARENT_TASK_ID
             and P.AUDIT_ID = new.AUDIT_ID)),
-    update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
-        ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
-        CONTRACTOR_ID, TASK_PRIORITY)
-    values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
-        new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
-        coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
-    matching (TASK_ID);)
+    begin
+        update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
+            ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
+            CONTRACTOR_ID, TASK_PRIORITY)
+        values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
+            new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
+            coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
+        matching (TASK_ID);
+        -- A stored task that the write misses as a colleague's save of it is taken back is inserted, and its key
+        -- refuses it.
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end)
 
 -- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as
 -- one that the return made, so that nobody takes another's task into his plan to read and change it there, and its

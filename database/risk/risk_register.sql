@@ -114,15 +114,23 @@ begin
     suspend;
 end
 
--- The risk's own engagement is checked, whatever AUDIT_ID the caller gives.
+-- The risk's own engagement is checked, whatever AUDIT_ID the caller gives. A risk named but not found, deleted
+-- meanwhile or missed as a colleague's save of it is taken back, is refused as a change at the same moment to one who
+-- may change the risks of the engagement he names, as is a write that finds no row: the caller's window would
+-- otherwise say that it saved what nobody stored.
 @rights Audits
 create procedure UPDATE_AUDIT_RISK_REGISTER (@risk_arguments())
 as
 declare OWNER_ID DOM_ID;
 begin
-    select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
-    if (OWNER_ID is null) then
+    if (RISK_ID is null) then
         exit;
+    select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
+    if (row_count = 0) then
+    begin
+        execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
+        exception ERRCHANGEDBYANOTHERUSER;
+    end
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
     execute procedure CHECK_RISK_RATINGS(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI,
         RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT);
@@ -134,25 +142,32 @@ begin
         IS_FRAUD_RISK = coalesce(:IS_FRAUD_RISK, 0), AFFECT_STATEMENTS = coalesce(:AFFECT_STATEMENTS, 0),
         AFFECT_MATERIALITY = coalesce(:AFFECT_MATERIALITY, 0), RISK_CATEGORY = :RISK_CATEGORY, RISK_TYPE = :RISK_TYPE
     where RISK_ID = :RISK_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 -- Its links go with it. That takes it out of every paper it was identified in, which is writing in each of them: a
--- paper that the caller may not change, by its sign-off or his access, keeps the risk in the register.
+-- paper that the caller may not change, by its sign-off or his access, keeps the risk in the register. A risk named but
+-- not found, or not deleted, is refused as a change at the same moment, as in UPDATE_AUDIT_RISK_REGISTER.
 @rights Audits
 create procedure DELETE_AUDIT_RISK_REGISTER (RISK_ID DOM_ID)
 as
 declare OWNER_ID DOM_ID;
 declare PAPER_ID DOM_ID;
 begin
-    select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
-    if (OWNER_ID is null) then
+    if (RISK_ID is null) then
         exit;
+    select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
     for select ITEM_ID from AD_DOCUMENT_RISK_IDENTIFIED where RISK_ID = :RISK_ID and AUDIT_ID = :OWNER_ID
         into :PAPER_ID
     do
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(OWNER_ID, PAPER_ID);
     delete from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 -- A link of a risk to an assertion or a statement line: SELECTED 1 makes it, 0 removes it. The risk and the target

@@ -52,14 +52,16 @@ begin
         execute procedure CHECK_CAN_CHANGE_FOLDER(FOLDER_ID);
 end
 
--- A second taker of a free object fails on the key.
+-- A second taker of a free object fails on the key. The holder is the login's employee as its account names him, read
+-- without his employee's record: a colleague's save of that record, taken back as the lock is taken, would otherwise
+-- hide him, and the lock would stand for nobody, and not be renewed or released by him.
 @rights all
 create procedure CORE_LOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
 as
 declare EMPLOYEE_ID DOM_ID;
 begin
     execute procedure CHECK_CAN_LOCK_OBJECT(OBJECT_ID);
-    select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
     insert into CORE_LOCKED_OBJECTS (OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE)
     values (:OBJECT_ID, current_timestamp, :EMPLOYEE_ID, 0);
 end
@@ -71,7 +73,7 @@ as
 declare EMPLOYEE_ID DOM_ID;
 begin
     execute procedure CHECK_CAN_LOCK_OBJECT(OBJECT_ID);
-    select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
     update CORE_LOCKED_OBJECTS set LOCK_UPDATED = current_timestamp, LOCKED_BY = :EMPLOYEE_ID, IS_CLIENT_EMPLOYEE = 0
     where OBJECT_ID = :OBJECT_ID
         and (LOCKED_BY = :EMPLOYEE_ID and IS_CLIENT_EMPLOYEE = 0
@@ -83,7 +85,7 @@ create procedure CORE_UNLOCK_OBJECT (OBJECT_ID DOM_OBJECT_ID)
 as
 declare EMPLOYEE_ID DOM_ID;
 begin
-    select first 1 EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE into :EMPLOYEE_ID;
+    EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
     delete from CORE_LOCKED_OBJECTS
     where OBJECT_ID = :OBJECT_ID and LOCKED_BY = :EMPLOYEE_ID and IS_CLIENT_EMPLOYEE = 0;
 end

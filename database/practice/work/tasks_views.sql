@@ -106,14 +106,28 @@ PM_TASK_VISIBLE_BY(${TASK_ID}, @permission_once('PMTasks'), @permission_once('PM
 @end
 
 -- 1 when the current employee created the task or is assigned it, as it stands now: one whose transaction reads the
--- database as it was when it started, and who was assigned the task then but is no longer, is not its assignee.
+-- database as it was when it started, and who was assigned the task then but is no longer, is not its assignee. A task
+-- named but not found, deleted meanwhile or missed as a colleague's save of it is taken back, is refused as a change at
+-- the same moment: the caller is told no denial that the task's row did not give.
 @rights none
 create function USER_MAY_CHANGE_PM_TASK (TASK_ID DOM_ID) returns smallint
 as
-declare MAY smallint;
+declare FOUND smallint = 0;
+declare CREATOR DOM_ID;
+declare ASSIGNEE DOM_ID;
 begin
-    @return_as_it_stands(MAY, iif(exists (select 1 from PM_TASKS T where T.TASK_ID = :TASK_ID
-        and CURRENT_EMPLOYEE_ID() in (T.CREATOR_ID, T.ASSIGNEE_ID)), 1, 0))
+    if (TASK_ID is null) then
+        return 0;
+    if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+        select 1, T.CREATOR_ID, T.ASSIGNEE_ID from PM_TASKS T where T.TASK_ID = :TASK_ID
+        into :FOUND, :CREATOR, :ASSIGNEE;
+    else
+        in autonomous transaction do
+            select 1, T.CREATOR_ID, T.ASSIGNEE_ID from PM_TASKS T where T.TASK_ID = :TASK_ID
+            into :FOUND, :CREATOR, :ASSIGNEE;
+    if (FOUND = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
+    return iif(CURRENT_EMPLOYEE_ID() in (CREATOR, ASSIGNEE), 1, 0);
 end
 
 -- Raises ERRPMTASKSCANNOTCHANGEPERSTASK unless the current employee created the task or is assigned it.

@@ -23,22 +23,32 @@ begin
 end
 
 -- A completed task makes its client active, unless it is so already or has been discontinued; a cancelled one makes
--- the client one that refused, unless it is active, refused or discontinued.
+-- the client one that refused, unless it is active, refused or discontinued. The task or its client missed as a
+-- colleague's save of it is taken back is refused as a change at the same moment: the task would be completed with
+-- its client's status left as it was.
 @rights none
 create procedure CP_S_UPDATE_CONTRACTOR_STATUS (TASK_ID DOM_ID)
 as
     declare variable STATUS smallint;
     declare variable CONTRACTOR_ID DOM_ID;
+    declare variable CONTRACTOR_STATUS smallint;
 begin
     select TASK_STATUS, CONTRACTOR_ID from PM_TASKS where TASK_ID = :TASK_ID into :STATUS, :CONTRACTOR_ID;
-    if (CONTRACTOR_ID is null) then
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
+    if (CONTRACTOR_ID is null or STATUS is distinct from 3 and STATUS is distinct from 6) then
         exit;
-    if (STATUS = 3) then
-        update CRM_CONTRACTORS set CONTRACTOR_STATUS = 4
-        where CONTRACTOR_ID = :CONTRACTOR_ID and CONTRACTOR_STATUS not in (4, 6);
-    else if (STATUS = 6) then
-        update CRM_CONTRACTORS set CONTRACTOR_STATUS = 3
-        where CONTRACTOR_ID = :CONTRACTOR_ID and CONTRACTOR_STATUS not in (3, 4, 6);
+    select CONTRACTOR_STATUS from CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID into :CONTRACTOR_STATUS;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
+    if (STATUS = 3 and CONTRACTOR_STATUS not in (4, 6) or STATUS = 6 and CONTRACTOR_STATUS not in (3, 4, 6)) then
+    begin
+        update CRM_CONTRACTORS set CONTRACTOR_STATUS = iif(:STATUS = 3, 4, 3)
+        where CONTRACTOR_ID = :CONTRACTOR_ID
+            and (:STATUS = 3 and CONTRACTOR_STATUS not in (4, 6) or CONTRACTOR_STATUS not in (3, 4, 6));
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 
 insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_IS_SYSTEM, PROCEDURE_TYPE)

@@ -16,6 +16,7 @@
 #include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "ui/resources/audit_resources.h"
@@ -308,6 +309,33 @@ TEST_F(RiskRegisterJourney, ARefusedSaveStoresNothingAndKeepsTheWindowWithItsEdi
     EXPECT_EQ(risks(), QStringList{"Revenue cut-off|3|3|9|1"});
     const qint64 risk = window.DM.qryRiskRegister["RISK_ID"].toInt64();
     EXPECT_EQ(links(risk), QStringList{"A|" + assertions[0]});
+}
+
+// A risk that a colleague deleted while its dialog was open is neither saved nor deleted as if it stood: both are told
+// as a change by another user at the same moment, and the dialog keeps its edits. They were told that they had saved.
+TEST_F(RiskRegisterJourney, ARiskAColleagueDeletedMeanwhileIsNeitherSavedNorDeletedWithoutAWord)
+{
+    db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Going concern', null, 3, 3, 0, 0, 0, 0, 0, "
+               "0, 0, 0, null, null)",
+               {{"A", firm.engagement}});
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Going concern"));
+    const qint64 risk = window.DM.qryRiskRegister["RISK_ID"].toInt64();
+    ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+        dialog.mtRisk.set("RISK_NAME", "Going concern doubted");
+        db.execute("delete from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}});
+        ui.expectError("ChangedByAnotherUser");
+        ui.trigger(dialog, "acSave");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.mtRisk["RISK_NAME"].toString(), "Going concern doubted");
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_TRUE(risks().isEmpty());
+    auto& owner =
+        dynamic_cast<TAuditDataRiskRegister&>(AuditApp->Audits().CurrentAudit()->Part<IAuditDataRiskRegister>());
+    EXPECT_THAT(errorOf([&] { owner.DeleteRisks({risk}); }), testing::HasSubstr("ChangedByAnotherUser"));
 }
 
 TEST_F(RiskRegisterJourney, RatingsOutsideZeroToFiveAreRefusedWithAClearMessageAndARiskNotYetRatedIsStored)

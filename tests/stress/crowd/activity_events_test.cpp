@@ -7,7 +7,8 @@
 // Meetings added to a private task while its other windows save the task, some of the saves taken back: each meeting's
 // event in the calendar is the task's owner's, private and about the task's client, or the meeting is refused as a
 // change at the same moment. A reader of committed rows may miss the task's row just as a save of it is taken back,
-// and the event was then made for nobody, public, and without its client.
+// and the event was then made for nobody, public, and without its client; the check of her right to the task, which
+// may miss it too, then told her that the task was not hers.
 
 namespace quenley::test::crowd {
 namespace {
@@ -25,7 +26,6 @@ TEST(TaskActivities, AddedWhileTheTaskIsSavedKeepTheirEventsPrivateToItsOwner)
     app.stop();
     db.admin().close();
 
-    // The check of her right to the task may miss it too, and refuse her: nothing is stored then.
     SavesRace race;
     raceSaves(
         db, race, "BEN",
@@ -45,9 +45,9 @@ TEST(TaskActivities, AddedWhileTheTaskIsSavedKeepTheirEventsPrivateToItsOwner)
                          {{"T", task}});
             save.commit();
         },
-        {.savesTold = false, .deniedCounts = true});
-    std::cout << race.saves << " saves of the task, " << race.writes << " meetings stored, " << race.refusedWrites
-              << " refused as a change at the same moment and " << race.denied << " as not hers" << std::endl;
+        {.savesTold = false});
+    std::cout << race.saves << " saves of the task, " << race.writes << " meetings stored and " << race.refusedWrites
+              << " refused as a change at the same moment" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
     Connection check(db.options());
     Transaction& read = check.defaultTransaction();
