@@ -11,9 +11,9 @@ create table CORE_TURNS (
 
 -- Takes the turn, which the caller keeps until his transaction ends. A caller who meets another's turn is refused as a
 -- change at the same moment: at once, as the program's transactions do not wait for rows that others change, and the
--- user tries again. A transaction that waits is refused by the engine once the other's has committed; the next try
--- then takes the turn, after which the caller's statements see what the other added. One that reads the database as
--- it was when it began cannot take a turn that another has had since, and is refused.
+-- user tries again. A transaction that waits takes the turn once the other's has ended (a try that the engine refuses
+-- at the other's commit is made again), and its statements then see what the other added. One that reads the
+-- database as it was when it began cannot take a turn that another has had since, and is refused.
 @rights none
 create procedure CORE_TAKE_TURN (TURN_NAME DOM_OBJECT_NAME, TURN_KEY bigint)
 as

@@ -183,9 +183,17 @@ begin
     select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID and PARENT_ID is null order by ITEM_NO,
         ITEM_ID
     into :REPORT_ID;
+    -- Two members who open the trial balance at once would each add a root group, and the amounts that one of them
+    -- stores would stand in a group that no window after them reads: the one who is about to add it takes the turn
+    -- first and looks again.
     if (REPORT_ID is null) then
     begin
         execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
+        execute procedure CORE_TAKE_TURN('AS_AUDIT_TB_REPORTS', AUDIT_ID);
+        REPORT_ID = TB_ROOT_REPORT(AUDIT_ID);
+    end
+    if (REPORT_ID is null) then
+    begin
         REPORT_ID = gen_id(GEN_AUDIT_TB_REPORTS_ID, 1);
         insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE)
         values (:REPORT_ID, :AUDIT_ID, null, 0, coalesce(:REPORT_NAME, ''), 0);

@@ -21,6 +21,9 @@ begin
     if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
         exit;
     }
+    -- Another's new root is seen only once he has committed: two roots added at the same moment take turns first.
+    if (new.PARENT_ID is null and (inserting or old.PARENT_ID is not null)) then
+        execute procedure CORE_TAKE_TURN({method: 'AUDIT_TB_REPORTS'}{audit: 'AS_AUDIT_TB_REPORTS'}, new.@list_owner());
     if (new.PARENT_ID is null and exists (
         select 1 from AUDIT_TB_REPORTS
         where @list_owner() = new.@list_owner() and PARENT_ID is null and ITEM_ID <> new.ITEM_ID)) then

@@ -110,6 +110,71 @@ TEST(AddedAtOnce, TwoImportsOfATrialBalanceCreateEachNewAccountOnce)
               QString());
 }
 
+// Each round, two members open the trial balance of an engagement that has none yet, and the administrator then takes
+// the group away again. Each is to be given the one group: a second one held the amounts that its member stored
+// into it, which every window after them, reading the first, left out.
+TEST(AddedAtOnce, TwoMembersWhoOpenATrialBalanceAtOnceAreGivenOneGroup)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}};
+    const qint64 anna = app.addUser("ANNA", auditor), ben = app.addUser("BEN", auditor);
+    const Value auditID = addBareEngagement(db, addSampleMethodology());
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 employee : {anna, ben}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", employee}});
+    }
+    app.stop();
+    db.admin().close();
+
+    std::barrier together(3);
+    std::atomic<int> refused = 0;
+    std::mutex told;
+    QStringList unexpected;
+    const auto member = [&](const QString& login) {
+        Connection connection(db.options(login));
+        for (int round = 0; round < kRounds; ++round) {
+            together.arrive_and_wait();
+            Transaction open(connection);
+            try {
+                open.execute(SqlText::dynamic("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')"),
+                             {{"A", auditID}});
+                open.commit();
+            } catch (const std::exception& error) {
+                const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+                if (refusal && refusal->message().contains("ChangedByAnotherUser")) {
+                    ++refused;
+                } else {
+                    const std::lock_guard lock(told);
+                    unexpected << login + ": " + error.what();
+                }
+            }
+            together.arrive_and_wait();
+        }
+    };
+    std::thread annas(member, "ANNA"), bens(member, "BEN");
+    Connection administrator(db.options());
+    int twice = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        together.arrive_and_wait();
+        together.arrive_and_wait();
+        Transaction count(administrator);
+        if (count.scalar(Sql{"select count(*) from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A"}, {{"A", auditID}})
+                .toInt() > 1)
+            ++twice;
+        count.execute(Sql{"delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A"}, {{"A", auditID}});
+        count.commit();
+    }
+    annas.join();
+    bens.join();
+    std::cout << refused << " opened refused as a change at the same moment" << std::endl;
+    EXPECT_THAT(unexpected, testing::IsEmpty());
+    EXPECT_EQ(twice, 0) << "rounds that gave the engagement two trial balances";
+}
+
 struct Lookup
 {
     const char* what;
