@@ -32,6 +32,17 @@ create global temporary table GTT_PLACED_STEPS (
     AUDIT_ID DOM_ID primary key
 ) on commit delete rows;
 
+-- A section of an engagement's copy, or a section below it, bears a mark signed off for the caller, or one of their
+-- papers keeps such work in it.
+@macro section_has_signed_work(AUDIT_ID, STEP_ID)
+exists (select 1 from AS_AUDIT_STEP_LINKS K join AD_AUDIT_STEPS D on D.STEP_ID = K.ID_FROM and D.AUDIT_ID = K.AUDIT_ID
+        where K.AUDIT_ID = ${AUDIT_ID} and K.ID_TO = ${STEP_ID}
+        and @signed_off_for_caller(D, USER_STEP_LEVEL(D.AUDIT_ID, D.STEP_ID)))
+    or exists (select 1 from AS_AUDIT_STEP_LINKS K join AS_AUDIT_STEP_ITEMS I on I.STEP_ID = K.ID_FROM
+        and I.AUDIT_ID = K.AUDIT_ID where K.AUDIT_ID = ${AUDIT_ID} and K.ID_TO = ${STEP_ID}
+        and (@paper_has_signed_lines(I.AUDIT_ID, I.ITEM_ID, USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID))))
+@end
+
 -- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
 -- Its place among its siblings is its parent's (PLACE_HOLDER_ID), to which he needs full access instead. Its team
 -- leader also sets whether it is visible and active. A new section under a parent is checked where it is linked to it
@@ -40,6 +51,7 @@ create global temporary table GTT_PLACED_STEPS (
 create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
 as
 declare PLACE_HOLDER_ID DOM_ID;
+declare SIGNED_SINCE smallint = 0;
 begin
     @structure_guard_head(new.AUDIT_ID is distinct from old.AUDIT_ID)
     if (updating and USER_LEADS_AUDIT(new.AUDIT_ID) = 1
@@ -62,6 +74,22 @@ begin
             where ID_FROM = old.STEP_ID and AUDIT_ID = old.AUDIT_ID and DISTANCE = 1);
     if (not inserting and USER_STEP_LEVEL_NOW(old.AUDIT_ID, coalesce(PLACE_HOLDER_ID, old.STEP_ID)) < 3) then
         exception ERRNOPERMISSIONS;
+    -- Below the team leader a section stays active while it, a section below it or one of their papers keeps work
+    -- signed off for the member: setting it inactive would take that work out of the engagement's, as setting such a
+    -- paper inactive would. A transaction that sees the database as it was when it started also finds the marks that
+    -- others have committed since.
+    if (updating and new.STEP_ACTIVE is distinct from old.STEP_ACTIVE and USER_LEADS_AUDIT(old.AUDIT_ID) = 0
+        and USER_IS_ADMIN_LOGIN() = 0) then
+    begin
+        if (@section_has_signed_work(old.AUDIT_ID, old.STEP_ID)) then
+            exception ERRNOPERMISSIONS;
+        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+            in autonomous transaction do
+                if (@section_has_signed_work(old.AUDIT_ID, old.STEP_ID)) then
+                    SIGNED_SINCE = 1;
+        if (SIGNED_SINCE = 1) then
+            exception ERRNOPERMISSIONS;
+    end
     if (inserting and not exists (select 1 from GTT_PLACED_STEPS P where P.AUDIT_ID = new.AUDIT_ID)) then
         execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(new.AUDIT_ID);
 end

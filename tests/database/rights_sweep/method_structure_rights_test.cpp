@@ -701,5 +701,44 @@ TEST_F(RightsSweepOnServer, APaperThatKeepsSignedWorkKeepsItsKindAndStaysActive)
     EXPECT_EQ(db.scalar(kinds, on).toString(), "B11:sitDocument:1 C1:sitChecklist:0 C3:sitDocument:0");
 }
 
+// A section that holds a paper with a colleague's completed or a reviewed line is kept active below the team leader,
+// as the paper itself is: setting the section inactive takes the work in it out of the engagement's.
+TEST_F(RightsSweepOnServer, ASectionThatHoldsSignedWorkStaysActiveBelowTheTeamLeader)
+{
+    letEditTheApproach({"MEMBER"});
+    const qint64 question = questionsOf(engagement, "C1").front();
+    const Params on{{"A", engagement}, {"B", section(engagement, "B")}, {"C", section(engagement, "C")}};
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager, kMarkedOn);
+    const QString active = "select list(STEP_SHIF || ':' || STEP_ACTIVE, ' ') from (select STEP_SHIF, STEP_ACTIVE "
+                           "from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID in (:B, :C) order by STEP_SHIF)";
+    const QString before = db.scalar(active, on).toString();
+    for (const char* key : {"B", "C"}) {
+        EXPECT_THAT(runAs("MEMBER",
+                          QStringLiteral("update TM_AUDIT_STEPS set STEP_ACTIVE = 0 where AUDIT_ID = :A "
+                                         "and STEP_ID = :%1")
+                              .arg(QLatin1StringView(key)),
+                          on),
+                    testing::HasSubstr("ERRNOPERMISSIONS"))
+            << key;
+    }
+    EXPECT_EQ(db.scalar(active, on).toString(), before);
+
+    // The member sets it inactive once nothing in it is signed off; the team leader whatever it holds.
+    for (const char* table : {"AD_AUDIT_STEPS", "AD_AUDIT_STEP_ITEMS", "AD_IT_CHECKLIST_ITEMS", "AD_IT_PROGRAM_ITEMS"})
+        db.execute(QStringLiteral("update %1 set COMPLETED = 0, CHECKED = 0, CHECKED_BY_MANAGER = 0, "
+                                  "CHECKED_BY_PARTNER = 0 where AUDIT_ID = :A")
+                       .arg(QLatin1StringView(table)),
+                   on);
+    EXPECT_EQ(runAs("MEMBER", "update TM_AUDIT_STEPS set STEP_ACTIVE = 0 where AUDIT_ID = :A and STEP_ID = :C", on),
+              "no error");
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager, kMarkedOn);
+    letEditTheApproach({"OKAFOR"});
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               Params(on).set("E", employeeOf("OKAFOR")));
+    EXPECT_EQ(runAs("OKAFOR", "update TM_AUDIT_STEPS set STEP_ACTIVE = 0 where AUDIT_ID = :A and STEP_ID = :B", on),
+              "no error");
+    EXPECT_EQ(db.scalar(active, on).toString(), "B:0 C:0");
+}
+
 } // namespace
 } // namespace quenley::test
