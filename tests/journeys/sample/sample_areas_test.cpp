@@ -503,14 +503,28 @@ TEST(SampleStaffWork, TheAssistantRunsFromTheListOfAllEngagementsWhatTheServerLe
               QStringList{"4|<null>"});
     EXPECT_EQ(engagements(), before + 2) << "the following engagement is made";
 
-    ASSERT_EQ(offered(copy), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
-    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
-        ui.check(dialog, "chDelete");
-        ui.expectMessage("Delete selected engagement?", "Yes");
-        ui.trigger(dialog, "acDelete");
-    });
-    ui.trigger(all, "acDeleteAudit");
-    ui.verify();
+    // Her copy carries the partner's and the manager's sign-off of the sample's work, which she may not delete; once
+    // it holds no more of that, she deletes it.
+    const auto deleteCopy = [&] {
+        ASSERT_EQ(offered(copy), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+        ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+            ui.check(dialog, "chDelete");
+            ui.expectMessage("Delete selected engagement?", "Yes");
+            ui.trigger(dialog, "acDelete");
+        });
+        ui.trigger(all, "acDeleteAudit");
+        ui.verify();
+    };
+    ui.expectError("ERRNOPERMISSIONS");
+    deleteCopy();
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", copy}}).toInt(), 1);
+    for (const char* table : {"AD_AUDIT_STEPS", "AD_AUDIT_STEP_ITEMS", "AD_IT_CHECKLIST_ITEMS", "AD_IT_PROGRAM_ITEMS"})
+        db.execute(QStringLiteral("update %1 set COMPLETED = 0, CHECKED = 0, CHECKED_BY_MANAGER = 0,"
+                                  " CHECKED_BY_PARTNER = 0 where AUDIT_ID = :A")
+                       .arg(QLatin1StringView(table)),
+                   {{"A", copy}});
+    ui.trigger(all, "acRefresh");
+    deleteCopy();
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", copy}}).toInt(), 0);
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
