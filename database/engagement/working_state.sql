@@ -585,6 +585,21 @@ left join AD_IT_QUESTIONNAIRE_DETAILS Q on Q.ITEM_ID = I.ITEM_ID and Q.AUDIT_ID 
 left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID
 left join VIEW_ACTIVATABLE_STEP_ITEMS A on A.ITEM_ID = I.ITEM_ID and A.AUDIT_ID = I.AUDIT_ID;
 
+-- Returns the marked lines of one kind, WORK the lines' work and LINES their places in the papers, in the papers that
+-- EMPLOYEE_ID may read unless access goes unchecked (UNCHECKED).
+@macro marked_lines_of(WORK, LINES)
+for select Q.STEPITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED, D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER
+    from ${WORK} D
+    join ${LINES} Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
+        and L.EMPLOYEE_ID = :EMPLOYEE_ID
+    where D.AUDIT_ID = :AUDIT_ID
+        and (D.COMPLETED = 1 or D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)
+        and (:UNCHECKED = 1 or coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1)
+    into :PAPER_ID, :COMPLETED, :COMPLETED_BY, :CHECKED, :CHECKED_BY_MANAGER, :CHECKED_BY_PARTNER do
+    suspend;
+@end
+
 -- The marks of the questions and the procedures of an engagement that bear any, each with its paper, in the papers
 -- that the current employee may read: what keeps a paper's approach as it was signed. Nothing for one who is not on
 -- the team. His level on each paper is that of USER_ITEM_LEVEL, joined by the paper rather than asked line by line as
@@ -601,24 +616,6 @@ begin
     if (EMPLOYEE_ID is null) then
         exit;
     UNCHECKED = ACCESS_UNCHECKED();
-    for select Q.STEPITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED, D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER
-        from AD_IT_CHECKLIST_ITEMS D
-        join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
-        left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
-            and L.EMPLOYEE_ID = :EMPLOYEE_ID
-        where D.AUDIT_ID = :AUDIT_ID
-            and (D.COMPLETED = 1 or D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)
-            and (:UNCHECKED = 1 or coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1)
-        into :PAPER_ID, :COMPLETED, :COMPLETED_BY, :CHECKED, :CHECKED_BY_MANAGER, :CHECKED_BY_PARTNER do
-        suspend;
-    for select Q.STEPITEM_ID, D.COMPLETED, D.COMPLETED_BY, D.CHECKED, D.CHECKED_BY_MANAGER, D.CHECKED_BY_PARTNER
-        from AD_IT_PROGRAM_ITEMS D
-        join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
-        left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
-            and L.EMPLOYEE_ID = :EMPLOYEE_ID
-        where D.AUDIT_ID = :AUDIT_ID
-            and (D.COMPLETED = 1 or D.CHECKED = 1 or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)
-            and (:UNCHECKED = 1 or coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1)
-        into :PAPER_ID, :COMPLETED, :COMPLETED_BY, :CHECKED, :CHECKED_BY_MANAGER, :CHECKED_BY_PARTNER do
-        suspend;
+    @marked_lines_of(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS)
+    @marked_lines_of(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS)
 end
