@@ -32,10 +32,7 @@ TEST(TaskActivities, AddedWhileTheTaskIsSavedKeepTheirEventsPrivateToItsOwner)
         [&](Transaction& save, int number) {
             save.execute(SqlText::dynamic("update VIEW_USER_TASKS set TASK_TITLE = :V where TASK_ID = :T"),
                          {{"V", "Call the client " + QString::number(number)}, {"T", task}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         },
         "BEN",
         [&](Transaction& save) {

@@ -30,6 +30,29 @@ struct AddedAtOnce
     QStringList unexpected;
 };
 
+/// ANNA and BEN with "Audits" at write, both on the team of a new engagement with full access to all of it.
+struct TwoAuditors
+{
+    qint64 anna, ben;
+    Value auditID;
+};
+
+TwoAuditors twoAuditors(TestApp& app)
+{
+    TestDatabase& db = app.database();
+    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}};
+    TwoAuditors two{app.addUser("ANNA", auditor), app.addUser("BEN", auditor), {}};
+    two.auditID = addBareEngagement(db, addSampleMethodology());
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", two.auditID}});
+    for (const qint64 employee : {two.anna, two.ben}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", two.auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", two.auditID}, {"E", employee}});
+    }
+    return two;
+}
+
 /// ANNA and BEN, each on a connection of their own, add at once in each of kRounds rounds (`add` is given the round's
 /// number and commits).
 void addAtOnce(TestDatabase& db, AddedAtOnce& outcome, const std::function<void(Transaction&, int)>& add)
@@ -64,16 +87,7 @@ TEST(AddedAtOnce, TwoImportsOfATrialBalanceCreateEachNewAccountOnce)
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
     // ANNA leads the engagement and BEN manages it: both may create its accounts.
-    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}};
-    const qint64 anna = app.addUser("ANNA", auditor), ben = app.addUser("BEN", auditor);
-    const Value auditID = addBareEngagement(db, addSampleMethodology());
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {anna, ben}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", auditID}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", employee}});
-    }
+    const auto [anna, ben, auditID] = twoAuditors(app);
     db.execute("execute procedure REPORTDATA_GET_REPORT_ID(:A, 'Trial balance')", {{"A", auditID}});
     db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :L, AUDIT_MANAGER = :M where AUDIT_ID = :A",
                {{"L", anna}, {"M", ben}, {"A", auditID}});
@@ -117,16 +131,7 @@ TEST(AddedAtOnce, TwoMembersWhoOpenATrialBalanceAtOnceAreGivenOneGroup)
 {
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
-    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}};
-    const qint64 anna = app.addUser("ANNA", auditor), ben = app.addUser("BEN", auditor);
-    const Value auditID = addBareEngagement(db, addSampleMethodology());
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {anna, ben}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", auditID}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", employee}});
-    }
+    const auto [anna, ben, auditID] = twoAuditors(app);
     app.stop();
     db.admin().close();
 

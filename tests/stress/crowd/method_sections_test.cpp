@@ -39,10 +39,7 @@ TEST(MethodSections, SavedWhileColleaguesSaveTheSectionAreStoredOrRefused)
                                                           {"NAME", "Completion " + QString::number(number)},
                                                           {"DESCRIPTION", "About"},
                                                           {"CHANGED", 2}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         },
         "BEN",
         [&](Transaction& save) {

@@ -31,10 +31,7 @@ TEST(OwnLocks, TakenAndReleasedWhileTheHoldersRecordIsSavedLeaveNoLockBehind)
         [&](Transaction& save, int number) {
             save.execute(SqlText::dynamic("update VIEW_EMPLOYEE set EMPLOYEE_PHONE = :V where EMPLOYEE_ID = :E"),
                          {{"V", QString::number(number)}, {"E", holder}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         },
         "ANNA",
         [&](Transaction& write) {
@@ -127,10 +124,7 @@ TEST(PlanReturn, WrittenWhileTheManagerReturnsThePlanKeepsWhoMadeThePlanAndItsTa
             [&](Transaction& save, int number) {
                 save.execute(SqlText::dynamic(test.save),
                              {{"A", engagement}, {"T", task}, {"V", QString::number(number)}});
-                if (number % 2 == 0)
-                    save.rollback();
-                else
-                    save.commit();
+                takeBackEveryOther(save, number);
             },
             "ANNA",
             [&](Transaction& write) {
@@ -193,10 +187,7 @@ TEST(WorkflowTasks, CompletedWhileColleaguesSaveTheirClientsMakeThemActiveOrAreR
                                                   "where CONTRACTOR_ID in (%1)")
                                               .arg(clients.join(','))),
                          {{"V", QString::number(number)}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         },
         "BEN",
         [&](Transaction& write) {

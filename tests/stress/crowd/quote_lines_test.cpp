@@ -105,10 +105,7 @@ TEST(QuoteLines, AddedWhileColleaguesSaveThePriceListArePricedFromItsNewestVersi
             save.execute(SqlText::dynamic("update VIEW_CRM_PRICELIST_VERSIONS set VERSION_NAME = :V where "
                                           "VERSION_ID = :I"),
                          {{"V", "2026 " + QString::number(number)}, {"I", newest}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         },
         "BEN",
         [&](Transaction& save) {

@@ -55,10 +55,7 @@ protected:
         return [this](Transaction& save, int number) {
             save.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_NAME = :V where AUDIT_ID = :A"),
                          {{"V", "Year end " + QString::number(number)}, {"A", auditID}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         };
     }
 
@@ -139,10 +136,7 @@ TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
             save.execute(SqlText::dynamic("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and "
                                           "ITEM_ID = :I"),
                          {{"V", "Count sheets " + QString::number(number)}, {"A", auditID}, {"I", paper}});
-            if (number % 2 == 0)
-                save.rollback();
-            else
-                save.commit();
+            takeBackEveryOther(save, number);
         },
         "MEMBER",
         [&](Transaction& write) {

@@ -31,6 +31,15 @@ struct SavesRaceRules
     bool deniedCounts = false;
 };
 
+/// Ends a save as a colleague's window does now and then: every other one is taken back, the rest committed.
+inline void takeBackEveryOther(Transaction& save, int number)
+{
+    if (number % 2 == 0)
+        save.rollback();
+    else
+        save.commit();
+}
+
 /// Three pairs of users at once, each on a connection of its own as each user's program has: one saves a row again
 /// and again (`save` is given the try's number and ends its transaction itself, committing or taking it back), the
 /// other for 30 seconds writes rows whose triggers read that row (`write` commits). A write or save refused as a

@@ -59,6 +59,19 @@ protected:
         services.restart("ANNA");
     }
 
+    /// Ben's tickmark "Ben's" on PAPER, made on the server meanwhile under the key that the server draws next.
+    qint64 bensTickmarkOn(qint64 paper)
+    {
+        Connection ben(db.options("BEN"));
+        const qint64 tickmark =
+            ben.defaultTransaction()
+                .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Ben''s')"},
+                        {{"I", paper}, {"A", auditID}})
+                .toInt64();
+        ben.defaultTransaction().commit();
+        return tickmark;
+    }
+
     /// Restores the server's database into a file of its own and makes it the offline copy.
     void makeCopy()
     {

@@ -806,13 +806,7 @@ TEST_F(OfflineMerge, TheLinksAndFilesOfATickmarkThatTheServerDidNotMakeLeaveACol
     copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
                   "select FOLDER_ID, 'starred.txt', :D from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
                   {{"T", annas}, {"A", auditID}, {"D", CompressStream("starred")}});
-    Connection ben(db.options("BEN"));
-    const qint64 bens = ben.defaultTransaction()
-                            .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', "
-                                        "'Ben''s')"},
-                                    {{"I", b12}, {"A", auditID}})
-                            .toInt64();
-    ben.defaultTransaction().commit();
+    const qint64 bens = bensTickmarkOn(b12);
     ASSERT_EQ(bens, annas);
 
     prepare();
@@ -843,13 +837,7 @@ TEST_F(OfflineMerge, ACellOfALeadScheduleNamingATickmarkThatTheServerDidNotMakeL
             .toInt64();
     copy->execute("select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, 4712, 1, '✓', 'Footed')",
                   {{"I", b12}, {"A", auditID}});
-    Connection ben(db.options("BEN"));
-    const qint64 bens = ben.defaultTransaction()
-                            .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', "
-                                        "'Ben''s')"},
-                                    {{"I", b12}, {"A", auditID}})
-                            .toInt64();
-    ben.defaultTransaction().commit();
+    const qint64 bens = bensTickmarkOn(b12);
     ASSERT_EQ(bens, annas);
 
     prepare();
