@@ -45,6 +45,17 @@ void setManagersLevel(TestDatabase& db, const SampleFirm& firm, const char* pape
                {{"L", level}, {"A", firm.engagement}, {"E", firm.staff.manager}, {"CODE", paper}});
 }
 
+/// The assistant completes the first question under a heading of the checklist C1 of the sample engagement.
+void assistantCompletesC1sFirstQuestion(TestDatabase& db, const SampleFirm& firm)
+{
+    db.execute(
+        "update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+        "values ((select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and PARENT_ID is not "
+        "null and STEPITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = "
+        "'C1') order by ITEM_NO), :A, 1, :ON, :E) matching (ITEM_ID, AUDIT_ID)",
+        {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}});
+}
+
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
@@ -438,12 +449,7 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItIsNotOfferedForDe
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     for (const char* paper : {"A1", "A2", "A11", "B11", "B21", "B22", "C1"})
         setManagersLevel(db, firm, paper, 3);
-    db.execute(
-        "update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
-        "values ((select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and PARENT_ID is not "
-        "null and STEPITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = "
-        "'C1') order by ITEM_NO), :A, 1, :ON, :E) matching (ITEM_ID, AUDIT_ID)",
-        {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}});
+    assistantCompletesC1sFirstQuestion(db, firm);
     const struct
     {
         const char* section;
@@ -510,12 +516,7 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItStaysActiveBelowT
                    {{"E", leader}, {"A", firm.engagement}});
     };
     lead(firm.staff.partner);
-    db.execute(
-        "update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
-        "values ((select first 1 ITEM_ID from AS_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and PARENT_ID is not "
-        "null and STEPITEM_ID = (select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = "
-        "'C1') order by ITEM_NO), :A, 1, :ON, :E) matching (ITEM_ID, AUDIT_ID)",
-        {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}});
+    assistantCompletesC1sFirstQuestion(db, firm);
     const auto stored = [&] {
         return db
             .scalar("select ITEM_NAME || ' active:' || ITEM_ACTIVE from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "

@@ -1534,15 +1534,21 @@ TEST_F(OfficeEditors, TheSheetsUprightAlignmentShowsPressedAsTheChosenCellHasIt)
     editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
+/// A stored workbook of two sheets, the first with a heading in A1, the other named Notes.
+QByteArray twoSheetBook()
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Code");
+    book.addSheet("Notes");
+    return CompressStream(book.save());
+}
+
 // The office tells late, or never, that a sheet's cell wraps its text, that the sheet shows its grid lines and that the
 // format brush is taken up: Wrap text, Grid lines and Copy format show pressed as the sheet has them as soon as each
 // command is carried out, the grid lines sheet by sheet. They stood unpressed in every picture taken after them.
 TEST_F(OfficeEditors, ASheetsWrapTextGridLinesAndCopyFormatShowPressedAsSoonAsTheirCommandsAreDone)
 {
-    Workbook book;
-    book.sheet(1).cell(1, 1).setValue("Code");
-    book.addSheet("Notes");
-    QByteArray stored = CompressStream(book.save());
+    QByteArray stored = twoSheetBook();
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
         ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
         OfficeSession& session = *form.Editor().session();
@@ -1583,10 +1589,7 @@ TEST_F(OfficeEditors, ASheetsWrapTextGridLinesAndCopyFormatShowPressedAsSoonAsTh
 // sheet's: with them put away, each sheet, and a sheet added then, showed none and the button pressed.
 TEST_F(OfficeEditors, GridLinesShowPressedWhileTheSheetShowsThemAlsoWhenTheViewPutsThemAway)
 {
-    Workbook book;
-    book.sheet(1).cell(1, 1).setValue("Code");
-    book.addSheet("Notes");
-    QByteArray stored = CompressStream(book.save());
+    QByteArray stored = twoSheetBook();
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
         ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
         OfficeSession& session = *form.Editor().session();
