@@ -12,6 +12,24 @@
 namespace quenley::test::crowd {
 namespace {
 
+/// ANNA the seller and BEN, both writing clients and quotes, a client and a product to sell it.
+struct Sale
+{
+    qint64 seller;
+    Value client, product;
+};
+
+Sale sellersOfAProduct(TestApp& app)
+{
+    TestDatabase& db = app.database();
+    Sale sale{app.addUser("ANNA", {{"Contractors", aclWrite}}), {}, {}};
+    app.addUser("BEN", {{"Contractors", aclWrite}});
+    sale.client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    sale.product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
+                             "returning PRODUCT_ID");
+    return sale;
+}
+
 /// The client's quote on the firm's price list, the program then closed, so that only the racing users' connections
 /// stay on the server.
 Value quoteReadyForTheRace(TestApp& app, const Value& client, qint64 seller)
@@ -29,11 +47,7 @@ TEST(QuoteLines, AddedWhileColleaguesSaveTheQuoteArePricedOrRefused)
 {
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
-    const qint64 seller = app.addUser("ANNA", {{"Contractors", aclWrite}});
-    app.addUser("BEN", {{"Contractors", aclWrite}});
-    const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
-    const Value product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
-                                    "returning PRODUCT_ID");
+    const auto [seller, client, product] = sellersOfAProduct(app);
     const Value version = db.scalar("insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME, "
                                     "VERSION_VALID_FROM) values (0, '2026', '2026-01-01') returning VERSION_ID");
     db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (:P, :V, 40)",
@@ -81,11 +95,7 @@ TEST(QuoteLines, AddedWhileColleaguesSaveThePriceListArePricedFromItsNewestVersi
 {
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
-    const qint64 seller = app.addUser("ANNA", {{"Contractors", aclWrite}});
-    app.addUser("BEN", {{"Contractors", aclWrite}});
-    const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
-    const Value product = db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Stock count', 1) "
-                                    "returning PRODUCT_ID");
+    const auto [seller, client, product] = sellersOfAProduct(app);
     // Last year's version at 30 a piece, this year's at 40.
     Value newest;
     for (const auto& [year, price] : {std::pair{2025, 30}, {2026, 40}}) {
