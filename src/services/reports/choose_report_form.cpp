@@ -8,7 +8,6 @@
 #include "services/reports/template_kinds.h"
 #include "util/templates/mustache_objects.h"
 
-#include <QIconEngine>
 #include <QPainter>
 
 namespace quenley {
@@ -18,36 +17,9 @@ namespace {
 // The mark of a template that is the default for both print and save: the printer, with the disk in its lower
 // right corner. Each is drawn at the size the mark is shown, from its own drawing for that size and in the palette
 // in force, so that the printer reads as sharp as the Print command's and the disk stands apart from it.
-class PrintAndSaveMark : public QIconEngine
+QIcon printAndSaveMark()
 {
-public:
-    QIconEngine* clone() const override { return new PrintAndSaveMark; }
-    bool isNull() override { return false; }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const int extent = std::min(rect.width(), rect.height());
-        const QPoint corner = rect.topLeft() + QPoint(rect.width() - extent, rect.height() - extent) / 2;
-        painter->drawPixmap(QRect(corner, QSize(extent, extent)),
-                            drawn(extent, painter->device()->devicePixelRatioF(), mode));
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1);
-    }
-
-    // Qt 6.4 passes the size in device pixels.
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
-    {
-        return drawn(qRound(std::min(size.width(), size.height()) / scale), scale, mode);
-    }
-
-private:
-    static QPixmap drawn(int extent, qreal scale, QIcon::Mode mode)
-    {
-        if (extent <= 0)
-            return {};
+    return drawnIcon([](int extent, qreal scale, QIcon::Mode mode) {
         const int disk = (extent + 2) / 2;
         QPixmap canvas(qRound(extent * scale), qRound(extent * scale));
         canvas.setDevicePixelRatio(scale);
@@ -61,12 +33,7 @@ private:
         painter.drawPixmap(at, at, icon("save").pixmap(QSize(disk, disk), scale, mode));
         painter.end();
         return canvas;
-    }
-};
-
-QIcon printAndSaveMark()
-{
-    return QIcon(new PrintAndSaveMark);
+    });
 }
 
 } // namespace

@@ -61,22 +61,18 @@ QString drawingPath(const QString& themeName, int extent)
     return {};
 }
 
-/// Paints a Breeze drawing with the colours of its style sheet replaced by the palette's.
-class GlyphEngine : public QIconEngine
+/// A square icon drawn afresh at the size and scale it is shown, centred in the rectangle it is painted into.
+class SquareIconEngine : public QIconEngine
 {
 public:
-    explicit GlyphEngine(Glyph glyph) : m_glyph(std::move(glyph)) {}
-
-    QIconEngine* clone() const override { return new GlyphEngine(m_glyph); }
     bool isNull() override { return false; }
-    QString iconName() override { return m_glyph.themeName; }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const int extent = std::min(rect.width(), rect.height());
         const QPoint corner = rect.topLeft() + QPoint(rect.width() - extent, rect.height() - extent) / 2;
         painter->drawPixmap(QRect(corner, QSize(extent, extent)),
-                            cached(extent, painter->device()->devicePixelRatioF(), mode));
+                            drawn(extent, painter->device()->devicePixelRatioF(), mode));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -87,11 +83,43 @@ public:
     // Qt 6.4 passes the size in device pixels.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        return cached(qRound(std::min(size.width(), size.height()) / scale), scale, mode);
+        return drawn(qRound(std::min(size.width(), size.height()) / scale), scale, mode);
+    }
+
+protected:
+    /// The picture of `extent` logical pixels a side at `scale` device pixels each.
+    virtual QPixmap drawn(int extent, qreal scale, QIcon::Mode mode) const = 0;
+};
+
+/// A square icon whose picture a function draws.
+class DrawnIconEngine : public SquareIconEngine
+{
+public:
+    explicit DrawnIconEngine(SquareDrawing draw) : m_draw(std::move(draw)) {}
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
+
+protected:
+    QPixmap drawn(int extent, qreal scale, QIcon::Mode mode) const override
+    {
+        return extent > 0 ? m_draw(extent, scale, mode) : QPixmap();
     }
 
 private:
-    QPixmap cached(int extent, qreal scale, QIcon::Mode mode) const
+    SquareDrawing m_draw;
+};
+
+/// Paints a Breeze drawing with the colours of its style sheet replaced by the palette's.
+class GlyphEngine : public SquareIconEngine
+{
+public:
+    explicit GlyphEngine(Glyph glyph) : m_glyph(std::move(glyph)) {}
+
+    QIconEngine* clone() const override { return new GlyphEngine(m_glyph); }
+    QString iconName() override { return m_glyph.themeName; }
+
+protected:
+    QPixmap drawn(int extent, qreal scale, QIcon::Mode mode) const override
     {
         const bool disabled = mode == QIcon::Disabled;
         const QColor color = themeColor(disabled ? Tone::Text : m_glyph.tone);
@@ -106,6 +134,7 @@ private:
         return pixmap;
     }
 
+private:
     QImage render(int extent, qreal scale, const QColor& color) const
     {
         QFile file(drawingPath(m_glyph.themeName, extent));
@@ -155,6 +184,11 @@ QIcon icon(const QString& name, Tone tone)
     if (found.isNull())
         qWarning() << "No icon named" << name << "in resources/icons/icons.txt";
     return found;
+}
+
+QIcon drawnIcon(SquareDrawing draw)
+{
+    return QIcon(new DrawnIconEngine(std::move(draw)));
 }
 
 QIcon colorSwatch(const QColor& color)

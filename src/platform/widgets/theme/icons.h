@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <functional>
+
 namespace quenley {
 
 enum class Tone;
@@ -13,6 +15,12 @@ QIcon icon(const QString& name);
 
 /// The same icon in another colour.
 QIcon icon(const QString& name, Tone tone);
+
+/// Draws a square picture `extent` logical pixels a side at `scale` device pixels each, for an icon in `mode`.
+using SquareDrawing = std::function<QPixmap(int extent, qreal scale, QIcon::Mode mode)>;
+
+/// A square icon that `draw` paints afresh at each size and scale it is shown, centred where it is painted.
+QIcon drawnIcon(SquareDrawing draw);
 
 /// A rounded square filled with `color`.
 QIcon colorSwatch(const QColor& color);
