@@ -21,6 +21,19 @@ namespace {
 
 using testing::HasSubstr;
 
+/// Deletes the engagement selected in the list through the command and its confirmed dialog, and is told `refusal`.
+void deleteAndBeTold(UiDriver& ui, TAuditDataMethodsAllAudits& form, const QString& refusal)
+{
+    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+        ui.check(dialog, "chDelete");
+        ui.expectMessage("Delete selected engagement?", "Yes");
+        ui.trigger(dialog, "acDelete");
+    });
+    ui.expectMessage(refusal);
+    ui.trigger(form, "acDeleteAudit");
+    ui.verify();
+}
+
 /// On the server, three engagements of one client. NAIR, who may work on engagements, stands on the team of "Ours",
 /// which LEAD leads with PARTNER as its partner, and is denied its section A there; READER reads all of it. She is not
 /// on "Theirs". She leads the planned "Next year" and is a member of the locked "Closed". MANAGER manages engagements
@@ -408,14 +421,7 @@ TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers
 
     ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
     UiDriver::settle();
-    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
-        ui.check(dialog, "chDelete");
-        ui.expectMessage("Delete selected engagement?", "Yes");
-        ui.trigger(dialog, "acDelete");
-    });
-    ui.expectMessage("The user is not a team member");
-    ui.trigger(*form, "acDeleteAudit");
-    ui.verify();
+    deleteAndBeTold(ui, *form, "The user is not a team member");
 
     ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
     UiDriver::settle();
@@ -467,14 +473,7 @@ TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWork
     TServerMessages::RegisterCoreExceptions();
     const ErrorHandler driver =
         setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
-        ui.check(dialog, "chDelete");
-        ui.expectMessage("Delete selected engagement?", "Yes");
-        ui.trigger(dialog, "acDelete");
-    });
-    ui.expectMessage("You don't have permission.");
-    ui.trigger(*form, "acDeleteAudit");
-    ui.verify();
+    deleteAndBeTold(ui, *form, "You don't have permission.");
     setErrorHandler(driver);
     EXPECT_EQ(state(), before);
 

@@ -247,6 +247,19 @@ TEST_F(AscertainmentsReport, TheEngagementFileHoldsItsPdfAndEveryBuiltInTemplate
 
 /// The return of an offline copy, as its sections come back: one finding made there with a detail, one changed with
 /// every column, and F-4 with its detail deleted; a file of an older version without the newer columns.
+
+/// The columns of a finding in an offline return's raw file that the tests' findings leave as a new one has them: in
+/// the report, of medium risk, without the other texts, its process, structure, subsidiary, owner or deadline.
+const QString kFindingLeftEmpty =
+    "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
+    "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
+    "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
+    "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
+    "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
+    "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
+    "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
+    "cast(null as date) as DEADLINE_DATE, ";
+
 class AscertainmentsReturn : public AscertainmentsReport
 {
 protected:
@@ -272,21 +285,16 @@ protected:
     /// them.
     void newFindingSections(qint64 finding, qint64 item, qint64 audit, qint64 detail, qint64 owner)
     {
-        section("-i", QString("select cast(%1 as bigint) as ASCERTAINMENT_ID, cast(%2 as bigint) as ITEM_ID, "
-                              "cast(%3 as bigint) as AUDIT_ID, cast('Made offline' as varchar(50)) as ASCERTAINMENT, "
-                              "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
-                              "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
-                              "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
-                              "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
-                              "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
-                              "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
-                              "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
-                              "cast(null as date) as DEADLINE_DATE, cast('N-1' as varchar(40)) as ASCERTAINMENT_CODE, "
-                              "cast('New offline' as varchar(50)) as ASCERTAINMENT_TITLE, 2 as FINDING_STATE, "
-                              "cast('Count monthly' as varchar(50)) as CORRECTIVE_MEASURES from RDB$DATABASE")
-                          .arg(finding)
-                          .arg(item)
-                          .arg(audit));
+        section("-i",
+                (QString("select cast(%1 as bigint) as ASCERTAINMENT_ID, cast(%2 as bigint) as ITEM_ID, "
+                         "cast(%3 as bigint) as AUDIT_ID, cast('Made offline' as varchar(50)) as ASCERTAINMENT, ") +
+                 kFindingLeftEmpty +
+                 "cast('N-1' as varchar(40)) as ASCERTAINMENT_CODE, "
+                 "cast('New offline' as varchar(50)) as ASCERTAINMENT_TITLE, 2 as FINDING_STATE, "
+                 "cast('Count monthly' as varchar(50)) as CORRECTIVE_MEASURES from RDB$DATABASE")
+                    .arg(finding)
+                    .arg(item)
+                    .arg(audit));
         section("-details-i", QString("select cast(%1 as bigint) as DATA_ID, cast(%2 as bigint) as ASCERTAINMENT_ID, "
                                       "cast('New detail' as varchar(20)) as ASCERT_STATE, "
                                       "cast(null as varchar(10)) as ASCERT_CRITERION, "
@@ -378,16 +386,9 @@ TEST_F(AscertainmentsReturn, NewChangedAndDeletedFindingsAndDetailsLandInTheMerg
 TEST_F(AscertainmentsReturn, AFindingOnAPaperThatTheCopyAddedLeavesAColleaguesPaperOfTheSameKeyAlone)
 {
     section("-i",
-            QString("select cast(900001 as bigint) as ASCERTAINMENT_ID, cast(%1 as bigint) as ITEM_ID, "
-                    "cast(%2 as bigint) as AUDIT_ID, cast('On the copy''s paper' as varchar(50)) as ASCERTAINMENT, "
-                    "1 as ASCERTAINMENT_IN_REPORT, 2 as ASCERTAINMENT_RISK_LEVEL, "
-                    "cast(null as varchar(10)) as CONTROLLER_COMMENT, 0 as CONTROLLER_COMMENT_IN_REPORT, "
-                    "cast(null as varchar(10)) as CONCLUSION, 0 as CONCLUSION_IN_REPORT, "
-                    "cast(null as varchar(10)) as RECOMMENDATIONS, 0 as RECOMMENDATIONS_IN_REPORT, "
-                    "cast(null as varchar(10)) as AUDITEE_COMMENT, 0 as AUDITEE_COMMENT_IN_REPORT, "
-                    "cast(null as bigint) as PROCESS_ID, cast(null as bigint) as AUDITEE_STRUCTURE_ID, "
-                    "cast(null as bigint) as SUBSIDARY_ID, cast(null as bigint) as RESPONSIBLE_PERSON_ID, "
-                    "cast(null as date) as DEADLINE_DATE, 1 as NAMES_ROW_LEFT_ON_COPY from RDB$DATABASE")
+            (QString("select cast(900001 as bigint) as ASCERTAINMENT_ID, cast(%1 as bigint) as ITEM_ID, "
+                     "cast(%2 as bigint) as AUDIT_ID, cast('On the copy''s paper' as varchar(50)) as ASCERTAINMENT, ") +
+             kFindingLeftEmpty + "1 as NAMES_ROW_LEFT_ON_COPY from RDB$DATABASE")
                 .arg(itemID("A1"))
                 .arg(auditID));
     section("-details-i", QString("select cast(900002 as bigint) as DATA_ID, cast(%1 as bigint) as ASCERTAINMENT_ID, "
