@@ -1,4 +1,7 @@
+#include "core/rights/acl.h"
+#include "core/rights/acl_dm.h"
 #include "engagement/offline/package/package_fixture.h"
+#include "methodology/model/packages/package_format.h"
 #include "platform/archive/archive.h"
 #include "platform/system/process.h"
 #include "support/error_text.h"
@@ -8,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -183,6 +188,105 @@ TEST_F(TakingOffline, TheServerGivesPackagesOnlyToWhoMayTakeThemAndOnlyOfHisOwnT
     EXPECT_THAT(run("STRANGER", add, {{"D", own}, {"A", his["Planned"]}}), testing::HasSubstr("ERRINCORRECTOPERATION"));
     EXPECT_EQ(run("STRANGER", add, {{"D", own}, {"A", his["Open"]}}), "no error");
     EXPECT_EQ(db.rows("select AUDIT_ID from CORE_OFFLINE_DATA_AUDITS"), QStringList{QString::number(his["Open"])});
+}
+
+/// The files of the engagement's methodology copy in the package that `login` takes, as the independent 7-Zip program
+/// unpacks them into a folder of that name below `into`: each by its name.
+std::map<QString, QByteArray> MethodPackageOf(TestApp& app, const QString& login, qint64 engagement,
+                                              const QString& into)
+{
+    app.restart(login);
+    if (!TOfflinePackageWriter::GetOfflineData("Fieldwork", {engagement}, {}))
+        return {};
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const QString package =
+        read.scalar(SqlText::dynamic("select max(DATA_ID) from VIEW_USER_CORE_OFFLINE_DATA")).toString();
+    const QString file = VelServices->GetDBConnection().BaseOfflineFolder() + package + "/Inbox/" +
+                         QString::number(engagement) + "/method.brm";
+    const QString folder = into + '/' + login;
+    const ProcessResult unpacked = runProcess({"7zz", {"x", "-y", "-o" + folder, file}});
+    EXPECT_EQ(unpacked.exitCode, 0) << unpacked.output.toStdString();
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile content(entry.filePath());
+        EXPECT_TRUE(content.open(QIODevice::ReadOnly));
+        // The rest, made at another moment, differs only in when the manifest was made.
+        files[entry.fileName()] =
+            QString::fromUtf8(content.readAll()).remove(QRegularExpression(R"( DateCreated="[^"]*")")).toUtf8();
+    }
+    return files;
+}
+
+/// The texts of a paper's document below its own heading: its lines, questions and their notes.
+QStringList TextsBelowTheHeading(const QByteArray& document)
+{
+    static const QRegularExpression texts(R"re(<!\[CDATA\[(.+?)\]\]>|\bName="([^"]+)")re",
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList found;
+    for (const QRegularExpressionMatch& match : texts.globalMatch(QString::fromUtf8(document)))
+        found << (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+    // The paper's name and description are the heading, which the server shows the whole team in the list of papers;
+    // a checklist names its first line after the paper.
+    const QStringList heading = found.mid(0, 2);
+    QStringList below;
+    for (const QString& text : found.mid(2))
+        if (!heading.contains(text))
+            below << text;
+    return below;
+}
+
+// The package carries the engagement's copy of its methodology as a method package, read on the server under the
+// member's own login: of the papers of a section that he may not read it holds only their headings, as the list of
+// papers on the server shows them to him, and none of their lines, questions or documents; every other paper goes
+// whole, as it goes to a colleague who reads them all.
+TEST_F(TakingOffline, TheMethodologyCopyOfAMemberDeniedASectionCarriesNothingOfItsPapersButTheirHeadings)
+{
+    const qint64 assistant = firm.staff.assistant;
+    const Params ofHer{{"A", firm.engagement}, {"R", firm.method}, {"E", assistant}};
+    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 3 where AUDIT_ID = :A and STEP_ID = :R and EMPLOYEE_ID = :E",
+               ofHer);
+    db.execute("execute procedure SET_ACL_STEP((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and "
+               "STEP_SHIF = 'A'), :A, :E, 1, 0, 1)",
+               ofHer);
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E", ofHer);
+    for (const qint64 member : {assistant, firm.staff.partner})
+        TVelACLDM(db.admin()).SaveLevels(member, {{"OfflineData", aclWrite}});
+    const QStringList denied =
+        db.rows("select I.ITEM_ID from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID "
+                "and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and S.STEP_SHIF starting 'A' order by I.ITEM_SHIF",
+                ofHer);
+    ASSERT_EQ(denied.size(), 3) << "A1, A2 and A11";
+
+    QTemporaryDir unpacked;
+    std::map<QString, QByteArray> hers = MethodPackageOf(app, "NAIR", firm.engagement, unpacked.path());
+    std::map<QString, QByteArray> whole = MethodPackageOf(app, "HARLOW", firm.engagement, unpacked.path());
+    ASSERT_TRUE(whole.contains("manifest.xml") && hers.contains("manifest.xml"));
+    QByteArray everythingOfHers;
+    for (const auto& [name, content] : hers)
+        everythingOfHers += content;
+
+    QStringList carried;
+    int deniedTexts = 0;
+    const qint64 letter =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A2'", ofHer).toInt64();
+    EXPECT_TRUE(whole.contains(package_format::DataEntry(letter))) << "A2's letter";
+    for (const QString& paper : denied) {
+        const QString document = package_format::DocumentEntry(paper.toLongLong());
+        const QString data = package_format::DataEntry(paper.toLongLong());
+        EXPECT_FALSE(hers.contains(data)) << data.toStdString();
+        ASSERT_TRUE(whole.contains(document) && hers.contains(document)) << document.toStdString();
+        for (const QString& text : TextsBelowTheHeading(whole[document])) {
+            ++deniedTexts;
+            if (everythingOfHers.contains(text.toUtf8()))
+                carried << text;
+        }
+        whole.erase(document);
+        whole.erase(data);
+        hers.erase(document);
+    }
+    EXPECT_EQ(carried, QStringList{});
+    EXPECT_GT(deniedTexts, 10) << "A1's lines and A11's questions";
+    EXPECT_EQ(hers, whole);
 }
 
 } // namespace
