@@ -47,7 +47,71 @@ void NameAfterKind(TMainCommands& commands, Ribbon& ribbon, TEngagementKind kind
                                                         : TMainCommands::tr("%1 documents").arg(name));
 }
 
+bool OnOfflineCopy()
+{
+    return VelServices->GetDBConnection().IsOffline();
+}
+
+// On an offline copy the member works under the copy's administrator login, which holds every permission code. What
+// these windows change is the firm's own (its settings, lists, library, staff, clients, quotes, plans, calendars, time
+// and mail) and no return carries it back to the server, so on the copy they are greyed rather than let her work that
+// would stay there unseen. The tickmarks' window says itself that it is not for an offline copy.
+const QStringList kFirmWindows{"acNomOrganisations",
+                               "acNomCountries",
+                               "acNomCurrencies",
+                               "acNomTags",
+                               "acTimesheetActivities",
+                               "acTaskActivityObjectives",
+                               "acPMWorkflowsEdit",
+                               "acNomAuditees",
+                               "acNomAuditUniverses",
+                               "acNomProcesses",
+                               "acNomRiskCategories",
+                               "acNomControlComponents",
+                               "acHREmployees",
+                               "acHRJobPositions",
+                               "acHRWorkCalendar",
+                               "acHRLeaveTypes",
+                               "acAuditStructures",
+                               "acNomCRMActivityTypes",
+                               "acNomCRMMarketTypes",
+                               "acNomCRMSectorsOfEconomy",
+                               "acNomCRMOwnershipTypes",
+                               "acNomCRMOfficeTypes",
+                               "acNomCRMProducts",
+                               "acNomCRMPricelists",
+                               "acNomUnits",
+                               "acCRMProductCharacteristics",
+                               "acNomCustomers",
+                               "acCRMQuotes",
+                               "acCRMOrders",
+                               "acWMEventsEdit",
+                               "acTimesheetAllRecords",
+                               "acTimesheetCurrentDaySheet",
+                               "acTimesheetSelectedDaySheet",
+                               "acNomPMResources",
+                               "acPlanningRiskHourTable",
+                               "acRARiskAssessments",
+                               "acRAStrategicPlans",
+                               "acSPlanYearPlans",
+                               "acRARisks",
+                               "acMessagingNewMessage",
+                               "acMessagingShowQueue",
+                               "acMessagingSwitchConnectedMode",
+                               "acMessagingSwitchToOffline",
+                               "acMessagingSwitchToOnline"};
+
+// Of the engagement's own settings, its firm's and client's records, its auditees and its timesheet stay on the copy
+// too.
+const QStringList kEngagementWindowsOfTheFirm{"acAuditEditOrganisation", "acAuditEditContractor", "acAuditAuditees",
+                                              "acAuditTimesheet"};
+
 } // namespace
+
+bool MayRecordTimeHere()
+{
+    return Granted("Timesheet") && !OnOfflineCopy();
+}
 
 void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
 {
@@ -76,15 +140,17 @@ void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
     commands.Offer({"acMessagingShowQueue", "acMessagingSwitchToOffline", "acMessagingSwitchToOnline",
                     "acMessagingSwitchConnectedMode", "acMessagingNewMessage"},
                    Granted("Messaging"));
-    ribbon.setPartVisible("rtPlanning", Granted("Planning"));
     // On an offline copy the fetch command prepares the return, which is for the server to merge.
-    const bool offline = VelServices->GetDBConnection().IsOffline();
+    const bool offline = OnOfflineCopy();
+    ribbon.setPartVisible("rtPlanning", Granted("Planning") && !offline);
     const bool returns = HasModule<IAuditDataOfflineReturn>();
     commands.Offer({"acExportOfflineData"}, Granted("OfflineData") && (!offline || returns));
     commands.Offer({"acImportOfflineData"}, Granted("OfflineData") && !offline && returns);
     // The File menu's entry holds only these two: without them it would open nothing.
     commands.Offer({"acOfflineData"},
                    HasModule<IAuditDataMethodsOfflineData>() && Granted("OfflineData") && (!offline || returns));
+    if (offline)
+        commands.Enable(kFirmWindows, false);
 }
 
 void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMethod* engagement)
@@ -111,6 +177,8 @@ void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMet
     commands.Enable({"acAuditEditOrganisation"}, work && Granted("Organisation"));
     commands.Enable({"acAuditEditContractor"}, work && Granted("Contractors"));
     commands.Enable({"acAEditMethod"}, work && MayEditMethod(*engagement));
+    if (OnOfflineCopy())
+        commands.Enable(kEngagementWindowsOfTheFirm, false);
 
     commands.Offer({"acAuditPlan", "acAuditRiskRegister", "acAuditControlActions", "acAuditControlActionsAssessment",
                     "acAuditRiskMatrix", "acReportNotes", "acReportUncheckedDocuments", "acReportCheckedDocuments",

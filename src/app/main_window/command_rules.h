@@ -6,6 +6,9 @@ class IAuditDataMethod;
 class Ribbon;
 class TMainCommands;
 
+/// Whether the user records time in this database: an offline copy keeps no time that would come back.
+bool MayRecordTimeHere();
+
 /// Enables and shows what the user's permission codes allow.
 void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon);
 

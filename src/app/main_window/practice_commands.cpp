@@ -1,3 +1,4 @@
+#include "app/main_window/command_rules.h"
 #include "app/main_window/operations.h"
 #include "core/modules/contractors.h"
 #include "core/modules/method_library.h"
@@ -40,7 +41,7 @@ void TMainCommands::AddHomeCommands()
     Add("acTimesheetAllRecords", tr("All timesheets"), "timesheet", OfModule(&IAuditTimesheet::AllRecords));
     Add("acTimesheetCurrentDaySheet", tr("Timesheet for today"), "today",
         {[] { AuditApp->Timesheet().TimesheetForDate(QDate::currentDate()); }, HasModule<IAuditTimesheet>()},
-        {.enabled = [] { return Granted("Timesheet"); }});
+        {.enabled = MayRecordTimeHere});
 
     const auto across = [](void (IAuditsReports::*show)(), TAuditsReport report) {
         TOperation operation = OfModule(show);

@@ -16,6 +16,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "platform/data/errors.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
@@ -511,6 +512,117 @@ TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServer
     });
     EXPECT_EQ(told, QStringList{});
     EXPECT_EQ(onTheServer(), before);
+}
+
+// On her copy the assistant works under its administrator's login, which holds every permission code, so the main
+// window would offer her every window of the firm. What those change (the firm's settings, lists and library, its
+// staff, clients, quotes, plans, calendars, time and mail, and the engagement's firm, client, auditees and timesheet)
+// no return carries back, so there they are greyed; the planning, which the server does not give her at all, is not
+// shown. What the return brings back, and what stays on the copy as its own (the statements, logs, materiality and
+// the assessments), stays open to her; the engagement's own settings and the tickmarks say that they are not for an
+// offline copy, and nothing is renamed.
+TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGreyed)
+{
+    letTheAssistantWorkOffline();
+    const QStringList firmsWindows{"acNomOrganisations",
+                                   "acNomCountries",
+                                   "acNomCurrencies",
+                                   "acNomTags",
+                                   "acTaskActivityObjectives",
+                                   "acPMWorkflowsEdit",
+                                   "acNomAuditees",
+                                   "acNomAuditUniverses",
+                                   "acNomProcesses",
+                                   "acNomRiskCategories",
+                                   "acNomControlComponents",
+                                   "acHREmployees",
+                                   "acHRJobPositions",
+                                   "acHRWorkCalendar",
+                                   "acHRLeaveTypes",
+                                   "acAuditStructures",
+                                   "acNomCRMActivityTypes",
+                                   "acNomCRMMarketTypes",
+                                   "acNomCRMSectorsOfEconomy",
+                                   "acNomCRMOwnershipTypes",
+                                   "acNomCRMOfficeTypes",
+                                   "acNomCRMProducts",
+                                   "acNomCRMPricelists",
+                                   "acNomUnits",
+                                   "acCRMProductCharacteristics",
+                                   "acNomCustomers",
+                                   "acCRMQuotes",
+                                   "acCRMOrders",
+                                   "acNomPMResources",
+                                   "acAuditEditOrganisation",
+                                   "acAuditEditContractor",
+                                   "acAuditAuditees",
+                                   "acAuditTimesheet"};
+    // What the server does not give her, and the copy's administrator's login would.
+    const QStringList givenByTheCopyAlone{"acWMEventsEdit",
+                                          "acTimesheetAllRecords",
+                                          "acTimesheetCurrentDaySheet",
+                                          "acTimesheetSelectedDaySheet",
+                                          "acTimesheetActivities",
+                                          "acPlanningRiskHourTable",
+                                          "acRARiskAssessments",
+                                          "acRAStrategicPlans",
+                                          "acSPlanYearPlans",
+                                          "acRARisks",
+                                          "acMessagingNewMessage",
+                                          "acMessagingShowQueue"};
+    const QStringList engagementsWork{"acWorkOnAudit",
+                                      "acAuditPlan",
+                                      "acAuditRiskRegister",
+                                      "acAuditControlActions",
+                                      "acAuditControlActionsAssessment",
+                                      "acAuditRiskSAIncomeStatement",
+                                      "acAuditRiskSAStatementFP",
+                                      "acAuditGlobalParametersMateriality",
+                                      "acRDTrialBalance",
+                                      "acRDSubTrialBalance",
+                                      "acRDIncomeStatement",
+                                      "acRDStatementFP",
+                                      "acRDOperationsLog",
+                                      "acCommonReportsFindings",
+                                      "acAllAudits",
+                                      "acExportOfflineData",
+                                      "acNomTickmarks",
+                                      "acAuditEditCurrent"};
+    const auto enabled = [&](const QStringList& commands) {
+        AuditApp->Audits().OpenAudit(firm.engagement);
+        UiDriver::settle();
+        QStringList offered;
+        for (const QString& command : commands)
+            if (UiDriver::action(app.mainWindow(), command).isEnabled())
+                offered << command;
+        return offered;
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(enabled(firmsWindows), firmsWindows) << "on the server she reads them";
+    ASSERT_EQ(enabled(givenByTheCopyAlone), QStringList{});
+
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(enabled(firmsWindows), QStringList{});
+    EXPECT_EQ(enabled(givenByTheCopyAlone), QStringList{});
+    EXPECT_EQ(enabled(engagementsWork), engagementsWork);
+    Ribbon& ribbon = *app.mainWindow().findChild<Ribbon*>();
+    EXPECT_FALSE(ribbon.isPartVisible("rtPlanning"));
+    EXPECT_TRUE(ribbon.isPartVisible("rtSettings"));
+
+    const QString name =
+        db.scalar("select AUDIT_NAME from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}}).toString();
+    for (const char* command : {"acAuditEditCurrent", "acNomTickmarks"}) {
+        ui.expectError("The function is not available in offline mode.");
+        app.trigger(command);
+    }
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select AUDIT_NAME from AUDIT_AUDITS where AUDIT_ID = :A"),
+                          {{"A", firm.engagement}})
+                  .toString(),
+              name);
+    ribbon.setActiveTab("rtSettings");
+    app.ui.screenshot(app.mainWindow(), "offline_copy_settings");
 }
 
 } // namespace
