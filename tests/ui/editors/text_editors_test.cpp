@@ -672,5 +672,37 @@ TEST_F(TextEditors, ALineWiderThanTheEditorIsReachedByItsScrollBar)
     EXPECT_GE(bar.maximum() + area->viewport()->width(), lineWidth) << bar.maximum();
 }
 
+// A printed table's blank record is a line of bars and blanks between lines of text: each of its bars joins the bars
+// of the lines above and below, so that the table's columns run unbroken down the page.
+TEST_F(TextEditors, ALineOfOnlyBarsAndBlanksDrawsEachBarBetweenLinesOfText)
+{
+    QWidget window;
+    auto* editor = new CodeEditor("edText");
+    (new QVBoxLayout(&window))->addWidget(editor);
+    const QString bar(QChar(0x2502));
+    const QString text = bar + "GB193847562      " + bar + "2";
+    editor->setText(QStringList{text, bar + QString(17, ' ') + bar + ' ', text}.join('\n') + '\n');
+    window.resize(400, 200);
+    window.show();
+    UiDriver::settle();
+    auto* area = editor->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    // Painted twice, as the editor is whenever it is uncovered.
+    area->viewport()->grab();
+    const QImage shown = area->viewport()->grab().toImage();
+    const QColor ground = shown.pixelColor(shown.width() - 2, shown.height() - 2);
+    // A column of the three lines' bars is dark for three lines' height, a column of letters far less.
+    const int lines = QFontMetrics(editor->options().font).height();
+    std::vector<int> barColumns;
+    for (int x = 0; x < shown.width(); ++x) {
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            dark += std::abs(qGray(shown.pixel(x, y)) - qGray(ground.rgb())) > 100;
+        if (dark >= 3 * lines - 3 && (barColumns.empty() || barColumns.back() < x - 1))
+            barColumns.push_back(x);
+    }
+    EXPECT_EQ(barColumns.size(), 2u) << "columns of bars three lines high at " << testing::PrintToString(barColumns);
+}
+
 } // namespace
 } // namespace quenley::test
