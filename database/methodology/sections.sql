@@ -74,12 +74,13 @@ begin
             where ID_FROM = old.STEP_ID and AUDIT_ID = old.AUDIT_ID and DISTANCE = 1);
     if (not inserting and USER_STEP_LEVEL_NOW(old.AUDIT_ID, coalesce(PLACE_HOLDER_ID, old.STEP_ID)) < 3) then
         exception ERRNOPERMISSIONS;
-    -- Below the team leader a section stays active while it, a section below it or one of their papers keeps work
-    -- signed off for the member: setting it inactive would take that work out of the engagement's, as setting such a
-    -- paper inactive would. A transaction that sees the database as it was when it started also finds the marks that
-    -- others have committed since.
-    if (updating and new.STEP_ACTIVE is distinct from old.STEP_ACTIVE and USER_LEADS_AUDIT(old.AUDIT_ID) = 0
-        and USER_IS_ADMIN_LOGIN() = 0) then
+    -- A section that keeps work signed off for the member, its own marks, a section's below it or one of their papers,
+    -- is not deleted: the review, or the work that another prepared, would go with it, as with such a paper. Below the
+    -- team leader it also stays active: setting it inactive would take that work out of the engagement's, as setting
+    -- such a paper inactive would. A transaction that sees the database as it was when it started also finds the marks
+    -- that others have committed since.
+    if ((deleting or updating and new.STEP_ACTIVE is distinct from old.STEP_ACTIVE
+        and USER_LEADS_AUDIT(old.AUDIT_ID) = 0) and USER_IS_ADMIN_LOGIN() = 0) then
     begin
         if (@section_has_signed_work(old.AUDIT_ID, old.STEP_ID)) then
             exception ERRNOPERMISSIONS;

@@ -740,5 +740,69 @@ TEST_F(RightsSweepOnServer, ASectionThatHoldsSignedWorkStaysActiveBelowTheTeamLe
     EXPECT_EQ(db.scalar(active, on).toString(), "B:0 C:0");
 }
 
+/// A section is not deleted with the signed work in it, its own marks or those of a section below it, as a paper is
+/// not: MEMBER, who may edit the approach and has full access to B, deletes neither a section the manager checked, nor
+/// one that holds such a section, nor one that OKAFOR completed, also in a snapshot that began before the mark; HARLOW,
+/// who controls them, deletes the completed one and not the checked one. B.1 keeps NAIR's completed B11 by the papers'
+/// own rule. Once nothing in it is signed, MEMBER deletes it.
+TEST_F(RightsSweepOnServer, ASectionIsNotDeletedWithTheSignedWorkInIt)
+{
+    letEditTheApproach({"MEMBER", "HARLOW"});
+    const auto add = [&](const char* code, const QString& parent) {
+        db.execute("execute procedure ADD_AS_STEP(:A, null, :CODE, 'Signed alone', -1, :P, 1, 1, null)",
+                   {{"A", engagement}, {"CODE", code}, {"P", section(engagement, parent)}});
+        return section(engagement, code).toInt64();
+    };
+    for (const char* code : {"ZR", "ZP", "ZC", "ZS"})
+        add(code, "B");
+    add("ZQ", "ZP");
+    for (const char* code : {"ZR", "ZQ"})
+        sign("AD_AUDIT_STEPS", "STEP_ID", section(engagement, code).toInt64(), engagement, "CHECKED", staff.manager,
+             kMarkedOn);
+    sign("AD_AUDIT_STEPS", "STEP_ID", section(engagement, "ZC").toInt64(), engagement, "COMPLETED", staff.manager,
+         kMarkedOn);
+    const QString deletion = "delete from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :S";
+    const struct
+    {
+        const char* login;
+        const char* section;
+        bool deleted;
+    } attempts[] = {
+        {"MEMBER", "ZR", false}, {"HARLOW", "ZR", false},  {"MEMBER", "ZP", false},
+        {"MEMBER", "ZC", false}, {"MEMBER", "B.1", false}, {"HARLOW", "ZC", true},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(std::string(attempt.login) + " deleting " + attempt.section);
+        const Params on{{"A", engagement}, {"S", section(engagement, attempt.section)}};
+        EXPECT_THAT(runAs(attempt.login, deletion, on),
+                    testing::HasSubstr(attempt.deleted ? "no error" : "ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :S", on).toInt(),
+                  attempt.deleted ? 0 : 1);
+    }
+    {
+        SCOPED_TRACE("a snapshot that began before the section was checked");
+        const Params on{{"A", engagement}, {"S", section(engagement, "ZS")}};
+        Connection member(db.options("MEMBER"));
+        Transaction work(member, {.snapshot = true});
+        EXPECT_EQ(work.scalar(SqlText::dynamic("select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID "
+                                               "= :S"),
+                              on)
+                      .toInt(),
+                  1);
+        sign("AD_AUDIT_STEPS", "STEP_ID", on["S"].toInt64(), engagement, "CHECKED", staff.manager, kMarkedOn);
+        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(deletion), on); }),
+                    testing::HasSubstr("ERRNOPERMISSIONS"));
+        work.rollback();
+    }
+    db.execute("update AD_AUDIT_STEPS set CHECKED = 0, CHECKED_ON = null, CHECKED_BY = null where AUDIT_ID = :A",
+               {{"A", engagement}});
+    EXPECT_EQ(runAs("MEMBER", deletion, {{"A", engagement}, {"S", section(engagement, "ZP")}}), "no error");
+    EXPECT_EQ(db.scalar("select list(STEP_SHIF, ' ') from (select STEP_SHIF from AS_AUDIT_STEPS where AUDIT_ID = :A "
+                        "and STEP_SHIF starting with 'Z' order by STEP_SHIF)",
+                        {{"A", engagement}})
+                  .toString(),
+              "ZR ZS");
+}
+
 } // namespace
 } // namespace quenley::test
