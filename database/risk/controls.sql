@@ -146,22 +146,29 @@ begin
     suspend;
 end
 
+-- An activity named but not found, deleted meanwhile or missed as a colleague's save of it is taken back, is refused
+-- as a change at the same moment, as is a write that finds no row: the editor would otherwise say that it saved what
+-- nobody stored.
 @rights Audits
 create procedure UPDATE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID, @control_arguments())
 as
 declare AUDIT_ID DOM_ID;
 begin
-    for select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID do
-    begin
-        execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
-        update AUDIT_CONTROL_ACTIONS set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME,
-            ACTION_DESCRIPTION = :ACTION_DESCRIPTION,
-            ACTION_CONTROL_COMPONENT = coalesce(:ACTION_CONTROL_COMPONENT, 0), ACTION_TYPE = coalesce(:ACTION_TYPE, 0),
-            AFFECT_STATEMENTS = coalesce(:AFFECT_STATEMENTS, 0), AFFECTS_IMPACT = coalesce(:AFFECTS_IMPACT, 0),
-            AFFECTS_LIKELIHOOD = coalesce(:AFFECTS_LIKELIHOOD, 0), ACTION_COMPONENT = :ACTION_COMPONENT,
-            ACTION_PRINCIPLE = :ACTION_PRINCIPLE, ACTION_FOCUS = :ACTION_FOCUS
-        where ACTION_ID = :ACTION_ID;
-    end
+    if (ACTION_ID is null) then
+        exit;
+    select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
+    execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    update AUDIT_CONTROL_ACTIONS set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME,
+        ACTION_DESCRIPTION = :ACTION_DESCRIPTION,
+        ACTION_CONTROL_COMPONENT = coalesce(:ACTION_CONTROL_COMPONENT, 0), ACTION_TYPE = coalesce(:ACTION_TYPE, 0),
+        AFFECT_STATEMENTS = coalesce(:AFFECT_STATEMENTS, 0), AFFECTS_IMPACT = coalesce(:AFFECTS_IMPACT, 0),
+        AFFECTS_LIKELIHOOD = coalesce(:AFFECTS_LIKELIHOOD, 0), ACTION_COMPONENT = :ACTION_COMPONENT,
+        ACTION_PRINCIPLE = :ACTION_PRINCIPLE, ACTION_FOCUS = :ACTION_FOCUS
+    where ACTION_ID = :ACTION_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 -- An activity found in a paper: it is stored with everything entered for it, its code and framework included, and

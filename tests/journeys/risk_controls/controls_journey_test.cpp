@@ -287,6 +287,32 @@ TEST_F(ControlActivitiesJourney, ASaveThatTheServerRefusesStoresNothingAndKeepsT
     EXPECT_THAT(stored("Access review"), ElementsAre("Access review|CA-7|1|1|Inventory count"));
 }
 
+// An activity that a colleague deleted while its editor was open is not saved as if it stood: the save is told as a
+// change by another user at the same moment, and the editor keeps its edits. It closed as saved, with nothing stored.
+TEST_F(ControlActivitiesJourney, AnActivityAColleagueDeletedMeanwhileIsNotSavedWithoutAWord)
+{
+    ASSERT_NE(list, nullptr);
+    const qint64 activity = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa credit control')",
+                                      {{"A", firm.engagement}})
+                                .toInt64();
+    list->RefreshList();
+    GridDriver(list->dgMainGrid).select("ACTION_NAME", "Aaa credit control");
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        editor.qryControlActivity.edit();
+        editor.qryControlActivity.set("ACTION_NAME", "Aaa credit control, monthly");
+        editor.qryControlActivity.post();
+        db.execute("delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", activity}});
+        ui.expectError("ChangedByAnotherUser");
+        ui.trigger(editor, "acSave");
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.qryControlActivity["ACTION_NAME"].toString(), "Aaa credit control, monthly");
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(*list, "acEditCA");
+    ui.verify();
+    EXPECT_THAT(stored("Aaa credit control, monthly"), IsEmpty());
+}
+
 TEST_F(ControlActivitiesJourney, TheCurrentActivitysDescriptionShowsWholeUnderTheList)
 {
     // It stood in a one-line field, cut at the pane's edge.
