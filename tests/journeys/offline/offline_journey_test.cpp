@@ -17,6 +17,7 @@
 #include "engagement/views/steps_form.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
@@ -623,6 +624,30 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
               name);
     ribbon.setActiveTab("rtSettings");
     app.ui.screenshot(app.mainWindow(), "offline_copy_settings");
+}
+
+// The firm's print templates are the firm's, and no return carries them back: a member who designs them on the
+// server only chooses one on her copy.
+TEST_F(OfflineJourney, OnTheCopyTheFirmsPrintTemplatesAreForChoosingOnly)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"ReportTemplates", aclWrite}});
+    const auto editable = [&] {
+        AuditApp->Audits().SetCurrentAuditID(firm.engagement);
+        std::optional<bool> offered;
+        ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+            UiDriver::settle();
+            offered = UiDriver::action(chooser, "acEditMode").isVisible();
+            ui.trigger(chooser, "acClose");
+        });
+        app.trigger("acAuditPrintTemplates");
+        return offered;
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(editable(), std::optional(true)) << "on the server";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(editable(), std::optional(false));
 }
 
 } // namespace

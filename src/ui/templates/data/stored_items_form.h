@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/db_connection.h"
+#include "core/services/vel_services.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid.h"
 #include "platform/system/error.h"
@@ -48,7 +50,8 @@ struct StoredItemsWording
 
 /// Lists the named items of one type that are kept in the database, each of a kind and with the bytes that the kind
 /// reads, to use one and, in edit mode, to change them. Built-in items are shown darker and cannot be changed, only
-/// copied. The list is edited in memory: Save stores it, Cancel reads it again.
+/// copied. The list is edited in memory: Save stores it, Cancel reads it again. The lists are the firm's, and no return
+/// of an offline copy carries them back: there they are for choosing only.
 template <class Item>
 class TVelStoredItemsForm : public TVelTemplateFormSDIRibbon
 {
@@ -63,7 +66,7 @@ protected:
         : TVelTemplateFormSDIRibbon(info),
           FWording(std::move(wording)),
           FMembers(members),
-          FMayEdit(mayEdit),
+          FMayEdit(mayEdit && !VelServices->GetDBConnection().IsOffline()),
           grList(FWording.grid)
     {
         setFocusProxy(&grList);
