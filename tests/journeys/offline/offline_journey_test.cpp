@@ -17,6 +17,8 @@
 #include "engagement/views/steps_form.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "practice/work/events/events_calendar.h"
+#include "practice/work/events/events_edit_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
@@ -648,6 +650,33 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsPrintTemplatesAreForChoosingOnly)
     WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
     EXPECT_EQ(editable(), std::optional(false));
+}
+
+// The firm's calendar does not come back either: on her copy the dashboard shows her events to read, and a new one is
+// not begun, where on the server it opens the event's editor.
+TEST_F(OfflineJourney, OnTheCopyTheDashboardsCalendarIsForReadingOnly)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"PMEvents", aclWrite}});
+    const auto begun = [&] {
+        UiDriver::settle();
+        auto* calendar = app.mainWindow().findChild<TPMEventsCalendar*>("fraUserEvents");
+        if (!calendar)
+            return std::optional<bool>();
+        bool opened = false;
+        ui.onOtherDialog([&](QWidget& dialog) {
+            opened = dynamic_cast<TEventsEditForm*>(&dialog);
+            dialog.close();
+        });
+        calendar->NewEvent();
+        ui.onOtherDialog({});
+        return std::optional(opened);
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(begun(), std::optional(true)) << "on the server";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(begun(), std::optional(false));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "practice/work/events/events_store.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -120,7 +121,8 @@ bool TPMEventsStore::IsOwn(const CalendarEvent& event)
 
 bool TPMEventsStore::MayWrite()
 {
-    return User().GetACL("PMEvents") == aclWrite;
+    // The calendar is the firm's, and no return of an offline copy carries it back: there it is for reading only.
+    return User().GetACL("PMEvents") == aclWrite && !VelServices->GetDBConnection().IsOffline();
 }
 
 void TPMEventsStore::Load(const QDate& from, const QDate& to)

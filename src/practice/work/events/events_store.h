@@ -65,7 +65,7 @@ public:
 
     /// Whether the current user may change the event: his own.
     static bool IsOwn(const calendar::CalendarEvent& event);
-    /// Whether the current user may add and change events at all, rather than only read them.
+    /// Whether the current user may add and change events at all, rather than only read them; never on an offline copy.
     static bool MayWrite();
 
 private:
