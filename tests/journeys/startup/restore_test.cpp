@@ -1,10 +1,15 @@
 #include "core/rights/acl.h"
 #include "support/app/database_tools.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 #include "util/databases/backup/backup_dialogs.h"
+#include "util/databases/backup/log_window.h"
+#include "util/databases/dialogs/credential_prompt.h"
 #include "util/databases/dialogs/database_edit_dialog.h"
 #include "util/databases/dialogs/database_list_dialog.h"
 #include "util/databases/dialogs/logon_dialog.h"
+
+#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -54,6 +59,67 @@ TEST(MovingADatabase, AnOrdinaryUserLogsOnToTheRestoredBackupWithTheSameRights)
     EXPECT_EQ(VelDM->cnVel.options().database, folder.filePath("restored.fdb"));
     EXPECT_EQ(VelServices->GetUser().GetACL("Contractors"), aclRead);
     EXPECT_EQ(VelServices->GetUser().GetACL("Administration"), aclNone);
+    app.stop();
+}
+
+TEST(MovingADatabase, ASecondAdministratorBacksTheServerDatabaseUpAndRestoresItBeside)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    app.addUser("BORIS", {{"Administration", aclWrite}});
+    app.database().admin().defaultTransaction().executeVerbatim("alter user BORIS grant admin role");
+    app.database().admin().defaultTransaction().executeVerbatim("grant RDB$ADMIN to BORIS");
+    app.stop();
+    const QTemporaryDir folder;
+    const QString backup = folder.filePath("firm.fbk");
+
+    QString log;
+    const auto runToolAsBoris = [&](const QString& command) {
+        return [&, command](QWidget& dialog) {
+            ui.type(dialog, "edFileName", backup);
+            ui.expectDialog<TFDLogonLTDlg>([&](QWidget& prompt) {
+                ui.type(prompt, "edUser", "BORIS");
+                ui.type(prompt, "edPassword", TestServer::passwordOf("BORIS"));
+                ui.trigger(prompt, "acLogin");
+            });
+            ui.expectDialog<TFDLogResult>([&](TFDLogResult& shown) {
+                log += shown.Text();
+                ui.trigger(shown, "acClose");
+            });
+            ui.trigger(dialog, command);
+        };
+    };
+    const auto moveDatabase = [&](QWidget& entry) {
+        ui.type(entry, "icbConnection", "Network (connect to a database server)");
+        ui.type(entry, "edServer", app.server().host());
+        ui.type(entry, "edPort", QString::number(app.server().port()));
+        ui.type(entry, "edDatabase", app.database().fileName());
+        ui.expectDialog<TFDBackupDialog>(runToolAsBoris("acBackup"));
+        ui.trigger(entry, "acBackup");
+        EXPECT_TRUE(QFile::exists(backup)) << qPrintable(log);
+
+        ui.type(entry, "edName", "Restored");
+        ui.type(entry, "edDatabase", folder.filePath("restored.fdb"));
+        ui.expectDialog<TFDRestoreDialog>(runToolAsBoris("acRestore"));
+        ui.trigger(entry, "acRestore");
+        ui.trigger(entry, "acSave");
+    };
+    ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
+        ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
+            ui.expectDialog<TFDDatabaseEditDialog>(moveDatabase);
+            ui.trigger(list, "acNew");
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(logon, "acDatabase");
+        ui.type(logon, "edUser", "BORIS");
+        ui.type(logon, "edPassword", TestServer::passwordOf("BORIS"));
+        ui.trigger(logon, "acLogin");
+    });
+    ASSERT_TRUE(app.startWith({"--config=" + folder.filePath("Databases.xml")})) << qPrintable(log);
+
+    EXPECT_THAT(log.toStdString(), testing::Not(testing::HasSubstr("SYSDBA or owner")));
+    EXPECT_EQ(VelDM->cnVel.options().database, folder.filePath("restored.fdb"));
+    EXPECT_TRUE(VelServices->GetUser().IsDBOwner());
     app.stop();
 }
 

@@ -392,11 +392,12 @@ TEST_F(Backup, TheArgumentsHoldTheOptionsButNeitherTheLoginNorForeignSwitches)
 {
     const TDatabaseItem& item =
         entryFor({.database = "/my data/q.fdb", .host = "srv", .port = 3051, .user = "ana", .password = "secret"});
-    EXPECT_EQ(BackupArguments(item, "/b.fbk", {}, false, true).join(u'|'), "-b|-T|srv/3051:/my data/q.fdb|/b.fbk");
+    EXPECT_EQ(BackupArguments(item, "/b.fbk", {}, false, true).join(u'|'),
+              "-b|-T|-role|RDB$ADMIN|srv/3051:/my data/q.fdb|/b.fbk");
     EXPECT_EQ(BackupArguments(item, "b.fbk", {boNonTransportable, boMetadataOnly}, true, false).join(u'|'),
-              "-b|-M|-V|-service|srv/3051:service_mgr|/my data/q.fdb|b.fbk");
+              "-b|-M|-V|-role|RDB$ADMIN|-service|srv/3051:service_mgr|/my data/q.fdb|b.fbk");
     EXPECT_EQ(RestoreArguments(item, "/b.fbk", {roReplace, roNoValidityCheck}, false, true).join(u'|'),
-              "-r|o|-n|-p|16384|/b.fbk|srv/3051:/my data/q.fdb");
+              "-r|o|-n|-p|16384|-role|RDB$ADMIN|/b.fbk|srv/3051:/my data/q.fdb");
     EXPECT_THROW(RestoreArguments(item, "-rep", {}, false, false), Error);
 }
 

@@ -58,6 +58,7 @@ QString Operand(const QString& name)
 /// How the tool reaches the database and the backup file: by itself, or through the server's service manager.
 struct TRoute
 {
+    QStringList Role;
     QStringList Service;
     QString Database;
     QString File;
@@ -65,10 +66,16 @@ struct TRoute
 
 TRoute RouteFor(const TDatabaseItem& database, const QString& fileName, bool localBackup)
 {
-    // A standalone database has no server to ask. An absolute path cannot be taken for "stdout" or "stdin".
+    // An administrator's powers come with this role, as at logon, so that a second administrator backs up and
+    // restores too; the server ignores it for everybody else. A standalone database has no server to ask.
+    const QStringList role = database.LocalConnection ? QStringList() : QStringList{"-role", "RDB$ADMIN"};
+    // An absolute path cannot be taken for "stdout" or "stdin".
     if (localBackup || database.LocalConnection)
-        return {{}, Operand(database.DatabaseString()), QFileInfo(Operand(fileName)).absoluteFilePath()};
-    return {{"-service", database.ServerAndPort() + ":service_mgr"}, Operand(database.DatabaseName), Operand(fileName)};
+        return {role, {}, Operand(database.DatabaseString()), QFileInfo(Operand(fileName)).absoluteFilePath()};
+    return {role,
+            {"-service", database.ServerAndPort() + ":service_mgr"},
+            Operand(database.DatabaseName),
+            Operand(fileName)};
 }
 
 /// Accounts keep their letter case, as at logon, which takes quotes. The administrator is known in any case.
@@ -245,7 +252,7 @@ QStringList BackupArguments(const TDatabaseItem& database, const QString& fileNa
                                                             {boConvertExternalTables, "-CO"}});
     if (verbose)
         arguments << "-V";
-    return arguments << route.Service << route.Database << route.File;
+    return arguments << route.Role << route.Service << route.Database << route.File;
 }
 
 QStringList RestoreArguments(const TDatabaseItem& database, const QString& fileName, TRestoreOptions options,
@@ -260,7 +267,7 @@ QStringList RestoreArguments(const TDatabaseItem& database, const QString& fileN
                                        {roMetadataOnly, "-m"}});
     if (verbose)
         arguments << "-V";
-    return arguments << QStringList{"-p", kPageSize} << route.Service << route.File << route.Database;
+    return arguments << QStringList{"-p", kPageSize} << route.Role << route.Service << route.File << route.Database;
 }
 
 bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbose, bool localBackup) const
