@@ -679,5 +679,24 @@ TEST_F(OfflineJourney, OnTheCopyTheDashboardsCalendarIsForReadingOnly)
     EXPECT_EQ(begun(), std::optional(false));
 }
 
+// No return carries a timesheet back, so on the copy a paper offers no Timesheet page nor command, where the copy's
+// administrator login offered them also to a member who keeps no timesheet on the server: the time she recorded there
+// stayed on the copy.
+TEST_F(OfflineJourney, OnTheCopyAPaperOffersNoTimesheet)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Timesheet", aclWrite}});
+    const auto offered = [&] {
+        TAuditDataFrameItems& items = completionReview();
+        UiDriver::settle();
+        return UiDriver::action(items, "acItemTimesheet").isVisible();
+    };
+    app.restart("NAIR");
+    ASSERT_TRUE(offered()) << "on the server";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_FALSE(offered());
+}
+
 } // namespace
 } // namespace quenley::test

@@ -1,5 +1,6 @@
 #include "practice/timesheet/engagement/item_timesheet.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
@@ -43,12 +44,13 @@ const Sql kDeleteRecord{"execute procedure TIMESHEET_DELETE_RECORD(:OLD_RECORD_I
 const Sql kActivityList{"select ACTIVITY_ID, ACTIVITY_CODE, ACTIVITY_NAME from VIEW_DEF_TIMESHEET_ACTIVITIES "
                         "order by ACTIVITY_NAME"};
 
-/// Whether the user may read his timesheet, which the page and the dialog show.
+/// Whether the user may read his timesheet, which the page and the dialog show. On an offline copy no return carries
+/// a timesheet back to the server, so the time recorded there would stay on the copy unseen.
 bool KeepsTimesheet()
 {
     if (!VelServices || !HasService<IVelACL>() || !VelServices->GetACL().GetEnabled())
         return true;
-    return VelServices->GetUser().GetACL("Timesheet") != aclNone;
+    return VelServices->GetUser().GetACL("Timesheet") != aclNone && !VelServices->GetDBConnection().IsOffline();
 }
 
 /// The page "Timesheet" of a working paper's window.
