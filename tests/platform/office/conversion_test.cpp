@@ -109,4 +109,24 @@ TEST(OfficeHost, ACrashOrAHangIsAnErrorAndTheNextDocumentOpens)
     EXPECT_THROW(first.save(), OfficeStopped);
 }
 
+#ifdef __SANITIZE_ADDRESS__
+// Under the sanitizers the host ends by itself and checks itself for leaks, and what the checker finds ends the
+// program with its report, as a leak of the program's own would. The office's own leak of the text with which it
+// tells that a command has run, which the checks otherwise pass over, stands for one.
+TEST(OfficeHostDeathTest, UnderTheSanitizersALeakInTheHostEndsTheProgramWithTheReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("LSAN_OPTIONS", "");
+            const std::shared_ptr<OfficeHost> host = OfficeHost::startAnother();
+            host->call("open", 1, {"private:factory/swriter", QString()});
+            host->post("command", 1, {".uno:Bold", QByteArray()});
+            host->call("close", 1, {});
+        },
+        testing::ExitedWithCode(EXIT_FAILURE),
+        testing::AllOf(HasSubstr("The office component's sanitizers report"), HasSubstr("detected memory leaks")));
+}
+#endif
+
 } // namespace quenley::test

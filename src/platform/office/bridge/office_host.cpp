@@ -7,9 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quenley {
 
@@ -57,6 +59,31 @@ constexpr Setting kMetricMeasures[] = {
     {"Office.Calc/Layout/Other/MeasureUnit", "NonMetric", "1"},
 };
 
+#ifdef __SANITIZE_ADDRESS__
+/// Under the sanitizers the host checks itself for leaks once its input has ended, which takes a few seconds of a
+/// process as large as the office, and writes what the checkers find into its folder rather than onto an error
+/// output that nobody may read.
+constexpr int kLeakCheckPatience = 60'000;
+constexpr char kSanitizerReports[] = "sanitizer";
+/// The office keeps no frame pointers, so the quick unwinder ends each stack that it records at the office's first
+/// frame, often a function that the office does not name. The host records a few frames the slow way instead, enough
+/// to name the office's function that allocated what leaks, and few enough to keep the office quick.
+constexpr char kHostStacks[] = "fast_unwind_on_malloc=0:malloc_context_size=6";
+
+/// A report of the checkers in the host is one of the program's own: it ends the program, as theirs would.
+void passOnSanitizerReports(const QTemporaryDir& folder)
+{
+    const QStringList reports = QDir(folder.path()).entryList({kSanitizerReports + QString(".*")}, QDir::Files);
+    if (reports.isEmpty())
+        return;
+    for (const QString& report : reports)
+        std::fprintf(stderr, "The office component's sanitizers report:\n%s\n",
+                     readFile(folder.filePath(report)).constData());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+#endif
+
 } // namespace
 
 std::shared_ptr<OfficeHost> OfficeHost::running()
@@ -91,6 +118,11 @@ OfficeHost::OfficeHost() : m_folder(privateTempFolder() + "/office-XXXXXX")
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", m_folder.path());
     environment.insert("LOK_ALLOWLIST_LANGUAGES", "en_US " + QLocale().name()); // For the spelling check.
+#ifdef __SANITIZE_ADDRESS__
+    const QString reports = "log_path=" + m_folder.filePath(kSanitizerReports);
+    environment.insert("ASAN_OPTIONS", QStringList{environment.value("ASAN_OPTIONS"), reports, kHostStacks}.join(':'));
+    environment.insert("UBSAN_OPTIONS", QStringList{environment.value("UBSAN_OPTIONS"), reports}.join(':'));
+#endif
     m_process.setProcessEnvironment(environment);
     if (environment.contains("QUENLEY_OFFICE_LOG"))
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -101,12 +133,22 @@ OfficeHost::OfficeHost() : m_folder(privateTempFolder() + "/office-XXXXXX")
         throw OfficeError(tr("The office component could not be started: %1").arg(m_process.errorString()));
 }
 
-/// The host works on copies only, so there is nothing that it would have to finish.
+/// The host works on copies only, so there is nothing that it would have to finish. Under the sanitizers it ends by
+/// itself when its input closes, so that its leaks are checked.
 OfficeHost::~OfficeHost()
 {
     m_process.disconnect(this);
+#ifdef __SANITIZE_ADDRESS__
+    if (!isStopped()) {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(kLeakCheckPatience);
+    }
+#endif
     m_process.kill();
     m_process.waitForFinished();
+#ifdef __SANITIZE_ADDRESS__
+    passOnSanitizerReports(m_folder);
+#endif
 }
 
 QVariant OfficeHost::call(const QString& operation, int document, const QVariantList& arguments)

@@ -9,6 +9,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace quenley::office {
 
 namespace {
@@ -38,7 +42,7 @@ std::optional<QVariantList> Channel::receive(int timeoutMicroseconds)
         if (count > 0)
             m_received.append(chunk.data(), count);
         else if (count == 0 || errno != EINTR)
-            _exit(EXIT_SUCCESS);
+            endHost();
     }
 }
 
@@ -56,13 +60,21 @@ void Channel::send(const QVariantList& message)
         if (count >= 0)
             sent += count;
         else if (errno != EINTR)
-            _exit(EXIT_SUCCESS);
+            endHost();
     }
 }
 
 void Channel::wake()
 {
     eventfd_write(m_wakeUp, 1);
+}
+
+void endHost()
+{
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+    _exit(EXIT_SUCCESS);
 }
 
 bool Channel::waitForInput(int input, int timeoutMicroseconds)

@@ -32,4 +32,8 @@ private:
     std::mutex m_sending;
 };
 
+/// Ends the host at once: the office's own shutdown would take seconds, and the host works on copies only. Under the
+/// sanitizers the leak checker looks at the host first, and a leak ends it with the checker's report and exit code.
+[[noreturn]] void endHost();
+
 } // namespace quenley::office

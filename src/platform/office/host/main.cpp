@@ -20,5 +20,5 @@ int main(int argc, char* argv[])
     if (!office)
         return EXIT_FAILURE;
     Server(*office, channel).run();
-    std::_Exit(EXIT_SUCCESS);
+    endHost();
 }
