@@ -1241,6 +1241,25 @@ TEST_F(Crash, AKilledProgramLeavesEachOperationWholeOrUndone)
     reportKills(kOperations < kFullRun);
 }
 
+// The kills never let a worker end, so what one leaked, or broke in a way that only the sanitizers see, went unseen:
+// one left to its end runs every kind of operation and ends by itself with nothing to report.
+TEST_F(Crash, AWorkerLeftToItsEndRunsEveryKindOfOperationAndEndsCleanly)
+{
+    const int first = nextOperation();
+    std::set<Operation> kinds;
+    int last = first - 1;
+    while (kinds.size() < std::size(kOperationNames))
+        kinds.insert(operationOf(seed, ++last));
+    QProcess& process = startWorker(1, first, last);
+    ASSERT_TRUE(process.waitForFinished((last - first + 1) * kLongestWaitMs));
+    const std::string output = QString::fromLocal8Bit(process.readAll()).toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(process.exitCode(), 0) << output;
+    std::cout << "operations " << first << " to " << last << " ran to their end" << std::endl;
+    checkAfter(QString("a run left to its end, operations %1 to %2").arg(first).arg(last), false);
+    EXPECT_EQ(nextOperation(), last + 1);
+}
+
 TEST_F(Crash, AKilledServerLeavesEachOperationWholeOrUndone)
 {
     // The kills aimed at what no kill had met come first, and as many kills as a run has besides.
