@@ -27,11 +27,23 @@ where A.EMPLOYEE_ACCOUNT = current_user and A.ACCOUNT_TYPE < 2;
 
 -- Null for a login without an employee. Not deterministic: the server would keep the first answer for as long as
 -- the connection lives, and the answer changes when the administrator's employee is made.
+-- A login of the firm stands for an employee: where the caller's transaction does not find his account, as a reader of
+-- committed rows may miss it just as the administrator's save of it is taken back, or as one that reads the database as
+-- it was when it started misses an account made since, it is looked for again as it stands now, so that what he does is
+-- neither stamped as nobody's nor refused as not his. The administrator's own login and the embedded engine's, which
+-- mostly have no employee, are not asked again: each call would cost them a transaction.
 @rights all
 create function CURRENT_EMPLOYEE_ID returns DOM_ID
 as
+declare EMPLOYEE_ID DOM_ID;
 begin
-    return (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+    EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+    if (EMPLOYEE_ID is null and current_user <> 'SYSDBA' and current_role is distinct from 'RDB$ADMIN'
+        and rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null) then
+        in autonomous transaction do
+            EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS
+                where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+    return EMPLOYEE_ID;
 end
 
 -- An employee with a login of the database goes only by an administrator's hand, and his logins lose their privileges

@@ -165,7 +165,26 @@ begin
         exception ERRAUDITISCOMPLETED;
 end
 
--- An engagement that is gone passes, so that its rows can follow it.
+-- The engagements whose row this transaction deleted, entered by the row's own deletion whichever way it comes, so that
+-- the rows that follow it find it gone. A login has no right on this table.
+@rights none @stamps none @log none
+create global temporary table GTT_DELETED_AUDITS (
+    AUDIT_ID DOM_ID primary key
+) on commit delete rows;
+
+-- First of the deletion's triggers, so that every row that goes with the engagement finds it entered; a deletion
+-- refused after it takes the entry back with it.
+create trigger AUDIT_AUDITS_DELETED for AUDIT_AUDITS before delete position 0
+as
+begin
+    update or insert into GTT_DELETED_AUDITS (AUDIT_ID) values (old.AUDIT_ID) matching (AUDIT_ID);
+end
+
+-- An engagement that is gone passes, so that its rows can follow it: one that this transaction deleted, or one that
+-- stands nowhere. One that this transaction does not see but that stands, as a reader of committed rows may miss it
+-- just as a colleague's save of it is taken back, or as one that reads the database as it was when it started misses
+-- it when it was made since, is judged as it stands, and then refused as a change at the same moment: passed, it would
+-- let anybody off its team write into it, or into it completed.
 -- In a transaction that reads as of its start and writes, only a member with full access to the engagement's root
 -- holds his place (HOLD_AUDIT_MEMBERSHIP). Any member may call this, and one with less, who never writes the whole
 -- engagement's rows, would otherwise keep the partner from completing it, denying him or taking him off the team for as
@@ -173,9 +192,11 @@ end
 @rights all
 create procedure CHECK_IS_AUDIT_EDITABLE (AUDIT_ID DOM_ID)
 as
+declare FOUND smallint = 0;
 begin
     for select AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID as cursor A do
     begin
+        FOUND = 1;
         execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
         if (A.AUDIT_FINISHED is not null) then
             exception ERRAUDITISCOMPLETED;
@@ -193,6 +214,14 @@ begin
                 @check_on_team_of_open_audit(:AUDIT_ID)
             end
     end
+    if (FOUND = 0 and AUDIT_ID is not null and AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0
+        and not exists (select 1 from GTT_DELETED_AUDITS D where D.AUDIT_ID = :AUDIT_ID)) then
+        in autonomous transaction do
+            if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+            begin
+                @check_on_team_of_open_audit(:AUDIT_ID)
+                exception ERRCHANGEDBYANOTHERUSER;
+            end
 end
 
 -- What CHECK_IS_AUDIT_EDITABLE says, without refusing: IS_EDITABLE 1 when the caller is on the engagement's team and

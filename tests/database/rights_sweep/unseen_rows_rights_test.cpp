@@ -1,0 +1,113 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+#include "support/sample/sample_methodology.h"
+
+// Rows that a caller's transaction does not see though they stand: a transaction that reads the database as it was
+// when it started does not see what was made since, and a reader of committed rows may miss a row just as a
+// colleague's save of it is taken back. The first is held open here at that moment, so that what the server makes of
+// a row it does not see is tried every time.
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+class UnseenRowsOnServer : public RightsSweepOnServer
+{
+protected:
+    /// A transaction of `login` that sees the database as it is now, and nothing made after.
+    Transaction& snapshotOf(const QString& login)
+    {
+        connections.push_back(std::make_unique<Connection>(db.options(login)));
+        snapshots.push_back(std::make_unique<Transaction>(*connections.back(), TransactionOptions{.snapshot = true}));
+        // Its snapshot begins with its first statement.
+        snapshots.back()->scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+        return *snapshots.back();
+    }
+
+    std::vector<std::unique_ptr<Connection>> connections;
+    std::vector<std::unique_ptr<Transaction>> snapshots;
+};
+
+// An engagement made after the caller's transaction began is judged as it stands, not passed as one that is gone:
+// passed, one off its team went on to mark an auditee as covered by it, and a member did so in it completed, and
+// only the reference of the row to an engagement that the transaction does not see stopped the write.
+TEST_F(UnseenRowsOnServer, AnEngagementMadeSinceTheTransactionBeganIsJudgedAsItStands)
+{
+    const Value structure = db.scalar("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME) "
+                                      "values ('G', 'Group') returning STRUCTURE_ID");
+    const Value auditee = db.scalar("insert into NOM_AUDITEES (AUDITEE_CODE, AUDITEE_NAME, STRUCTURE_ID) "
+                                    "values ('MILL', 'The mill', :S) returning AUDITEE_ID",
+                                    {{"S", structure}});
+    const QString cover = "execute procedure UPDATE_AUDIT_AUDITEE(:A, :U, 1)";
+    const auto covered = [&](qint64 audit) {
+        return db.scalar("select count(*) from AUDIT_AUDITEES where AUDIT_ID = :A", {{"A", audit}}).toInt();
+    };
+    const struct
+    {
+        const char* who;
+        bool onTeam;
+        bool completed;
+        const char* refusal;
+    } cases[] = {
+        {"OUTSIDER", false, false, "ERRNOTATEAMMEMBER"},
+        {"MEMBER", true, true, "ERRAUDITISCOMPLETED"},
+        {"MEMBER", true, false, "ERRCHANGEDBYANOTHERUSER"},
+    };
+    qint64 made = -1;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.who) + (test.completed ? " completed" : ""));
+        Transaction& work = snapshotOf(test.who);
+        made = addBareEngagement(db, method);
+        if (test.onTeam) {
+            const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", made}});
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", made}, {"E", employeeOf(test.who)}});
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                       {{"ID", root}, {"A", made}, {"E", employeeOf(test.who)}});
+        }
+        if (test.completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", made}});
+        EXPECT_THAT(errorOf([&] {
+                        work.execute(SqlText::dynamic("execute procedure CHECK_IS_AUDIT_EDITABLE(:A)"), {{"A", made}});
+                    }),
+                    HasSubstr(test.refusal));
+        EXPECT_THAT(errorOf([&] {
+                        work.execute(SqlText::dynamic(cover), {{"A", made}, {"U", auditee}});
+                        work.commit();
+                    }),
+                    HasSubstr(test.refusal));
+        EXPECT_EQ(covered(made), 0);
+    }
+    // Seen, the member marks it; an engagement that stands nowhere still passes the check, as its rows follow it.
+    EXPECT_EQ(runAs("MEMBER", cover, {{"A", made}, {"U", auditee}}), "no error");
+    EXPECT_EQ(covered(made), 1);
+    EXPECT_EQ(runAs("OUTSIDER", "execute procedure CHECK_IS_AUDIT_EDITABLE(:A)", {{"A", made + 1000}}), "no error");
+    // Deleted in one transaction by whatever way, it takes its rows with it.
+    EXPECT_EQ(errorOf([&] { db.execute("delete from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", made}}); }), "no error");
+    EXPECT_EQ(covered(made), 0);
+}
+
+// A login's account made after its transaction began: what it does is stamped with its employee, not with nobody.
+TEST_F(UnseenRowsOnServer, ALoginsAccountMadeSinceTheTransactionBeganStampsItsEmployee)
+{
+    const qint64 nair = employeeOf("NAIR");
+    db.execute("delete from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
+    Transaction& work = snapshotOf("NAIR");
+    db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) values ('NAIR', :E, 0)",
+               {{"E", nair}});
+    work.execute(SqlText::dynamic("execute procedure CORE_LOCK_OBJECT('QUENLEY-UNSEEN')"));
+    work.commit();
+    EXPECT_EQ(db.scalar("select coalesce(cast(LOCKED_BY as varchar(20)), 'nobody') from CORE_LOCKED_OBJECTS "
+                        "where OBJECT_ID = 'QUENLEY-UNSEEN'")
+                  .toString(),
+              QString::number(nair));
+    // Her release, in a transaction that sees it, takes the lock away.
+    EXPECT_EQ(runAs("NAIR", "execute procedure CORE_UNLOCK_OBJECT('QUENLEY-UNSEEN')"), "no error");
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS where OBJECT_ID = 'QUENLEY-UNSEEN'").toInt(), 0);
+}
+
+} // namespace
+} // namespace quenley::test
