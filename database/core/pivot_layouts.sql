@@ -46,9 +46,12 @@ end
 @rights all
 create procedure PIVOTGRID_ADD_TYPE (TYPE_NAME varchar(255))
 as
+declare TYPE_ID DOM_ID;
 begin
-    if (TYPE_NAME is not null and not exists (select 1 from PIVOTGRID_TYPES T where T.TYPE_NAME = :TYPE_NAME)) then
-        insert into PIVOTGRID_TYPES (TYPE_NAME) values (:TYPE_NAME);
+    if (TYPE_NAME is not null) then
+    begin
+        @find_or_add_named(PIVOTGRID_TYPES, TYPE_ID, TYPE_NAME, :TYPE_NAME, :TYPE_ID)
+    end
 end
 
 -- Renaming or deleting a type concerns the layouts of every user.

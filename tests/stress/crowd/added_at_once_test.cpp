@@ -187,6 +187,55 @@ struct Lookup
     const char* twice; ///< counts the names stored more than once
 };
 
+// The layout types' own add gives nothing back: the name's key is read after it.
+constexpr const char* kAddLayoutType =
+    "execute block (N varchar(255) = :N) returns (ID bigint) as begin "
+    "execute procedure PIVOTGRID_ADD_TYPE(:N); "
+    "select TYPE_ID from PIVOTGRID_TYPES where TYPE_NAME = :N into :ID; suspend; end";
+
+// One holds the new name that he added, not yet committed, while the other adds it too: the other is told of a change
+// at the same moment, not the bare violation of the name's key, and finds the name once it is committed.
+TEST(AddedAtOnce, ANameAddedAndNotYetCommittedIsRefusedToTheOtherAsAChangeAndFoundOnceCommitted)
+{
+    const struct
+    {
+        const char* what;
+        const char* add;
+    } lookups[] = {
+        {"import type", "select TYPE_ID from SMI_GET_TYPE_ID(:N)"},
+        {"report type", "select REPTYPE_ID from REPORT_GET_TYPE(:N)"},
+        {"layout type", "select TYPE_ID from PIVOTGRID_GET_TYPE(:N)"},
+        {"layout type added", kAddLayoutType},
+    };
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const std::map<QString, TACLType> rights{{"SMISpecifications", aclWrite}, {"ReportTemplates", aclWrite}};
+    app.addUser("ANNA", rights);
+    app.addUser("BEN", rights);
+    app.stop();
+    db.admin().close();
+    Connection anna(db.options("ANNA")), ben(db.options("BEN"));
+    for (const auto& lookup : lookups) {
+        SCOPED_TRACE(lookup.what);
+        const Params name{{"N", QString("Held ") + lookup.what}};
+        Transaction held(anna);
+        const Value hers = held.scalar(SqlText::dynamic(lookup.add), name);
+        std::string told = "no error";
+        try {
+            Transaction other(ben);
+            other.scalar(SqlText::dynamic(lookup.add), name);
+            other.commit();
+        } catch (const std::exception& error) {
+            told = error.what();
+        }
+        EXPECT_THAT(told, testing::HasSubstr("ChangedByAnotherUser"));
+        held.commit();
+        Transaction after(ben);
+        EXPECT_EQ(after.scalar(SqlText::dynamic(lookup.add), name), hers);
+        after.commit();
+    }
+}
+
 // Each round a new name, looked up and added by both at once.
 TEST(AddedAtOnce, NamesLookedUpByTwoAtOnceAreStoredOnce)
 {
@@ -206,6 +255,8 @@ TEST(AddedAtOnce, NamesLookedUpByTwoAtOnceAreStoredOnce)
         {"report type", "select REPTYPE_ID from REPORT_GET_TYPE(:N)",
          "select count(*) from (select REPTYPE_NAME from REPORT_TYPES group by 1 having count(*) > 1)"},
         {"layout type", "select TYPE_ID from PIVOTGRID_GET_TYPE(:N)",
+         "select count(*) from (select TYPE_NAME from PIVOTGRID_TYPES group by 1 having count(*) > 1)"},
+        {"layout type added", kAddLayoutType,
          "select count(*) from (select TYPE_NAME from PIVOTGRID_TYPES group by 1 having count(*) > 1)"},
     };
     TestApp app{TestApp::Server};
