@@ -27,7 +27,8 @@ protected:
         leader = app.addUser("LEADER", auditor);
         member = app.addUser("MEMBER", auditor);
         client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
-        auditID = addBareEngagement(db, addSampleMethodology(), {{"CONTRACTOR_ID", client}, {"AUDIT_TYPE", 1}});
+        method = addSampleMethodology();
+        auditID = addBareEngagement(db, method, {{"CONTRACTOR_ID", client}, {"AUDIT_TYPE", 1}});
         const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
         for (const qint64 employee : {leader, member}) {
             db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) matching "
@@ -61,7 +62,7 @@ protected:
 
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
-    qint64 leader = 0, member = 0;
+    qint64 method = 0, leader = 0, member = 0;
     Value client, auditID, paper;
 };
 
@@ -94,6 +95,30 @@ TEST_F(RowsRead, TimeRecordsOnTheEngagementTakeItsClientWhileItIsSaved)
         0)
         << "records without the engagement's client";
     EXPECT_GT(race.writes, 0);
+}
+
+// The same miss held open: an engagement made after MEMBER's transaction began, which reads the database as it was
+// then and so never sees it, while its record is added to it.
+TEST_F(RowsRead, ATimeRecordOnAnEngagementItsTransactionDoesNotSeeIsRefusedAsAChange)
+{
+    const Value activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) values ('FW', "
+                                     "'Fieldwork') returning ACTIVITY_ID");
+    Connection connection(db.options("MEMBER"));
+    Transaction work(connection, {.snapshot = true});
+    work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+    const qint64 made = addBareEngagement(db, method, {{"CONTRACTOR_ID", client}});
+    std::string told = "no error";
+    try {
+        work.scalar(SqlText::dynamic("select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :A, '2026-01-05', "
+                                     "null, null, 1, null, :W, 'Stock count', null)"),
+                    {{"A", made}, {"W", activity}});
+        work.commit();
+    } catch (const std::exception& error) {
+        told = error.what();
+    }
+    EXPECT_THAT(told, testing::HasSubstr("ChangedByAnotherUser"));
+    EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_TIMESHEET_RECORDS where AUDIT_ID = :A", {{"A", made}}).toInt(),
+              0);
 }
 
 // The engagement's type 1 is not among the types that the rule of B22 lets in: every evaluation leaves it inactive.
