@@ -163,7 +163,7 @@ begin
         where P.AUDIT_ID = :AUDIT_ID and P.ID_TO = :ABOVE_ID and P.DISTANCE = :DISTANCE
             and (coalesce(:ONLY_VISIBLE, 0) = 0 or S.STEP_VISIBLE = 1)
             and (coalesce(:ONLY_ACTIVE, 0) = 0 or S.STEP_ACTIVE = 1)
-        order by S.STEP_NO
+        order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_ID
         into @grid_row_targets()
     do
     begin
@@ -189,7 +189,7 @@ begin
                 where I.STEP_ID = :SECTION_ID and I.AUDIT_ID = :AUDIT_ID
                     and (coalesce(:ONLY_VISIBLE, 0) = 0 or I.ITEM_VISIBLE = 1)
                     and (coalesce(:ONLY_ACTIVE, 0) = 0 or I.ITEM_ACTIVE = 1)
-                order by I.ITEM_NO
+                order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_ID
                 into @grid_row_targets()
             do
             begin

@@ -62,7 +62,7 @@ create table AD_AUDIT_SCHEDULE_TASK_ITEM (
         from AS_AUDIT_STEP_ITEMS I
         @grid_item_joins()
         where I.STEP_ID = :${SECTION} and I.AUDIT_ID = :AUDIT_ID and I.ITEM_ACTIVE = 1
-        order by I.ITEM_NO
+        order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_ID
         into @grid_row_targets(), :VISIBLE_FOR_CLIENT
     do
     begin
@@ -108,7 +108,7 @@ begin
             and ((:PAR is null and T.TASK_ID is not null)
                 or exists (select 1 from AS_AUDIT_STEP_LINKS P where P.AUDIT_ID = S.AUDIT_ID
                     and P.ID_FROM = S.STEP_ID and P.ID_TO = :PAR and P.DISTANCE = 1))
-        order by S.STEP_NO
+        order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_ID
         into @grid_row_targets(), :IMPACT
     do
     begin

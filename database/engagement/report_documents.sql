@@ -18,7 +18,7 @@ begin
         from AS_AUDIT_STEP_LINKS L
         join AS_AUDIT_STEPS S on S.STEP_ID = L.ID_FROM and S.AUDIT_ID = L.AUDIT_ID
         where L.AUDIT_ID = :AUDIT_ID and L.ID_TO = :PARENT_STEP_ID and L.DISTANCE = 1
-        order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME
+        order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_ID
         into :STEP_ID, :STEP_NO, :STEP_SHIF, :STEP_NAME, :STEP_VISIBLE, :STEP_ACTIVE, :STEP_UID do
     begin
         CHILD = STEP_ID;

@@ -28,7 +28,7 @@ const Sql kRefItems{"select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, 
                     "ITEM_EXPECTED_DURATION, ITEM_ACTIVE, ITEM_ACTIVATED_ON, COMPLETED, COMPLETED_ON, COMPLETED_BY, "
                     "COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, "
                     "CHECKED_BY_INITIALS, COMMENT, IS_SWITCHED_ON from VIEW_REP_CHECKLIST_REFS "
-                    "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID order by ITEM_NO"};
+                    "where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID order by ITEM_NO, STEPITEM_ID"};
 // Those of every checklist, for a run that writes them all.
 const Sql kEngagementChecklists{
     "select AUDIT_ID, ITEM_ID, CHECKLIST_ITEM, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_VISIBLE, "
@@ -39,7 +39,7 @@ const Sql kEngagementRefItems{
     "select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_VISIBLE, ITEM_EXPECTED_DURATION, "
     "ITEM_ACTIVE, ITEM_ACTIVATED_ON, COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, COMPLETED_BY_INITIALS, "
     "CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, COMMENT, IS_SWITCHED_ON "
-    "from VIEW_REP_CHECKLIST_REFS where AUDIT_ID = :AUDIT_ID order by ITEM_NO"};
+    "from VIEW_REP_CHECKLIST_REFS where AUDIT_ID = :AUDIT_ID order by ITEM_NO, ITEM_ID, STEPITEM_ID"};
 
 /// A mark with its date, the employee and his name and initials.
 void AddMarkFields(std::vector<Field>& fields, const char* mark, const QString& label, const QString& dateFormat)

@@ -32,7 +32,8 @@ const Sql kStepRow{"select " QUENLEY_STEP_COLUMNS "from &steps S where S.STEP_ID
 const Macros kAllChildren{{"steps", "VIEW_USER_AUDIT_CHILD_STEPS"}};
 const Macros kActivatedChildren{{"steps", "VIEW_USER_AUDIT_CHILD_STEPS_ACT"}};
 const Sql kChildren{"select " QUENLEY_STEP_COLUMNS
-                    "from &steps S where S.PARENT_ID = :STEP_ID and S.AUDIT_ID = :AUDIT_ID order by S.STEP_NO",
+                    "from &steps S where S.PARENT_ID = :STEP_ID and S.AUDIT_ID = :AUDIT_ID "
+                    "order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_ID",
                     {kAllChildren, kActivatedChildren}};
 #undef QUENLEY_STEP_COLUMNS
 
@@ -43,7 +44,7 @@ const Sql kItems{
     "CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_BY, ACTUAL_ACCESS_LEVEL, CAN_SAVE, "
     "HAS_COMMENT, FOLDER_ID, ATTACHMENTS_COUNT, DOCUMENT_NUMBER, DOCUMENT_SCORE, ACT_IS_ACTIVE, "
     "ACT_IS_VISIBLE, ITEM_EXPECTED_DURATION from VIEW_USER_AUDIT_STEP_ITEMS_NC where STEP_ID = :STEP_ID and AUDIT_ID = :AUDIT_ID "
-    "order by ITEM_NO"};
+    "order by ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_ID"};
 
 const Sql kStoreMark{"update or insert into VIEW_USER_AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, %mark%, %mark%_ON) "
                      "values (:STEP_ID, :AUDIT_ID, :FLAG, :MARKED_ON) matching (STEP_ID, AUDIT_ID)",

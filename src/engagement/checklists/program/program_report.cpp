@@ -25,7 +25,7 @@ const Sql kRefItems{"select AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_SHIF, 
                     "ITEM_EXPECTED_DURATION, ITEM_ACTIVE, COMPLETED, COMPLETED_ON, COMPLETED_BY, COMPLETED_BY_NAME, "
                     "COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, "
                     "COMMENT, IS_ACTIVE from VIEW_REP_PROGRAM_REFS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID "
-                    "order by ITEM_NO"};
+                    "order by ITEM_NO, STEPITEM_ID"};
 const Sql kAttachments{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED, FOLDER_ID "
                        "from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
 
