@@ -649,8 +649,13 @@ end
 -- it: it bears a review mark, which leaves it read-only for everybody, controllers included, until the mark is taken
 -- back; or another member completed it, which leaves it to the controllers.
 @macro signed_off_for_caller(D, LEVEL)
+@signed_off_for(${D}, ${LEVEL}, CURRENT_EMPLOYEE_ID())
+@end
+
+-- The same for the employee EMPLOYEE_ID, where a statement over many rows has read the caller's employee once.
+@macro signed_off_for(D, LEVEL, EMPLOYEE_ID)
 (${D}.CHECKED = 1 or ${D}.CHECKED_BY_MANAGER = 1 or ${D}.CHECKED_BY_PARTNER = 1
-    or ${LEVEL} < 4 and ${D}.COMPLETED = 1 and ${D}.COMPLETED_BY is distinct from CURRENT_EMPLOYEE_ID())
+    or ${LEVEL} < 4 and ${D}.COMPLETED = 1 and ${D}.COMPLETED_BY is distinct from ${EMPLOYEE_ID})
 @end
 
 -- 1 when the current employee may change what is written in the paper ITEM_ID: the engagement is open, he is on its

@@ -95,6 +95,64 @@ begin
         execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(new.AUDIT_ID);
 end
 
+-- The level of the current employee in a row L of his access to a section or a paper, as USER_STEP_LEVEL and
+-- USER_ITEM_LEVEL read it for a member, UNCHECKED being ACCESS_UNCHECKED().
+@macro member_level(L, UNCHECKED)
+iif(${UNCHECKED} = 1, 4, coalesce(${L}.ACTUAL_ACCESS_LEVEL, 1))
+@end
+
+-- The sections of an engagement's copy that hold work signed off for the current employee, as AS_AUDIT_STEPS_GUARD
+-- judges it before it lets one go or, below the team leader, be set inactive (@section_has_signed_work): the section or
+-- one below it bears such a mark, or one of their papers keeps such work in it or in its questions and procedures. The
+-- structure editor greys by it what the guard would refuse. Nothing for one who is not on the team, and only the
+-- sections to which he has full access, as he changes no other. His access is joined once by section and by paper
+-- rather than asked row by row: an engagement may hold 20,000 questions.
+@rights Audits read
+create procedure GET_USER_SIGNED_SECTIONS (AUDIT_ID DOM_ID)
+returns (STEP_ID DOM_ID)
+as
+declare EMPLOYEE_ID DOM_ID;
+declare UNCHECKED smallint;
+begin
+    EMPLOYEE_ID = (select T.EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE_TEAMS T where T.AUDIT_ID = :AUDIT_ID);
+    if (EMPLOYEE_ID is null) then
+        exit;
+    UNCHECKED = ACCESS_UNCHECKED();
+    for select distinct K.ID_TO
+        from (select D.STEP_ID as HOLDER_ID
+              from AD_AUDIT_STEPS D
+              left join AS_ACL_STEPS L on L.STEP_ID = D.STEP_ID and L.AUDIT_ID = D.AUDIT_ID
+                  and L.EMPLOYEE_ID = :EMPLOYEE_ID
+              where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+              union
+              select I.STEP_ID
+              from (select D.ITEM_ID as PAPER_ID
+                    from AD_AUDIT_STEP_ITEMS D
+                    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = D.ITEM_ID and L.AUDIT_ID = D.AUDIT_ID
+                        and L.EMPLOYEE_ID = :EMPLOYEE_ID
+                    where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+                    union
+                    select Q.STEPITEM_ID
+                    from AD_IT_CHECKLIST_ITEMS D
+                    join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+                    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
+                        and L.EMPLOYEE_ID = :EMPLOYEE_ID
+                    where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+                    union
+                    select Q.STEPITEM_ID
+                    from AD_IT_PROGRAM_ITEMS D
+                    join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+                    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
+                        and L.EMPLOYEE_ID = :EMPLOYEE_ID
+                    where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)) P
+              join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = P.PAPER_ID and I.AUDIT_ID = :AUDIT_ID) H
+        join AS_AUDIT_STEP_LINKS K on K.ID_FROM = H.HOLDER_ID and K.AUDIT_ID = :AUDIT_ID
+        left join AS_ACL_STEPS S on S.STEP_ID = K.ID_TO and S.AUDIT_ID = K.AUDIT_ID and S.EMPLOYEE_ID = :EMPLOYEE_ID
+        where @member_level(S, :UNCHECKED) >= 3
+        into :STEP_ID do
+        suspend;
+end
+
 -- Every section with itself and with each of its ancestors. Only the link to the parent is ever inserted from outside.
 @rights {method: Methods read}{audit: none} @index (ID_TO, DISTANCE) @stamps none @twin
 create table AUDIT_STEP_LINKS (

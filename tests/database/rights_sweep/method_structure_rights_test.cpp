@@ -8,6 +8,11 @@ namespace {
 
 const QDateTime kMarkedOn(QDate(2026, 3, 2), QTime(9, 0));
 
+/// The codes of the sections that hold work signed off for the caller; the root's is FA.
+const QString kSignedSections = "select list(S.STEP_SHIF, ' ') from (select S.STEP_SHIF from "
+                                "GET_USER_SIGNED_SECTIONS(:A) G join TM_AUDIT_STEPS S on S.STEP_ID = G.STEP_ID "
+                                "and S.AUDIT_ID = :A order by S.STEP_SHIF) S";
+
 /// What the structure editor of an engagement writes when a member who may edit its approach changes papers where he
 /// has full access: each change in one transaction of his own, as the editor saves it. MEMBER has full access to
 /// sections B and C; B11 is open here, as a paper that another completed keeps its approach. The team leader needs no
@@ -802,6 +807,106 @@ TEST_F(RightsSweepOnServer, ASectionIsNotDeletedWithTheSignedWorkInIt)
                         {{"A", engagement}})
                   .toString(),
               "ZR ZS");
+}
+
+/// The structure editor greys what the section guard refuses for signed work by the server's own list of the sections
+/// that hold such work for the caller, with those above them, among the sections he has full access to. On the
+/// fixture (its root FA) A1 is checked, B21 in B.2 has a checked procedure, and B11 in B.1 is NAIR's completion: A
+/// for all but MEMBER, who is denied it, B.1 for all but NAIR, B.2 for all. READER, at read, gets none, and so do
+/// DENIED, OUTSIDER off the team and NAIR on Brightwater Foods, which she is not on; NEWCOMER may not ask.
+TEST_F(RightsSweepOnServer, TheSectionsThatHoldSignedWorkAreListedForTheirMemberAlone)
+{
+    const struct
+    {
+        const char* login;
+        qint64 audit;
+        const char* sections;
+    } cases[] = {{"NAIR", engagement, "A B B.2 FA"},
+                 {"MEMBER", engagement, "B B.1 B.2 FA"},
+                 {"OKAFOR", engagement, "A B B.1 B.2 FA"},
+                 {"HARLOW", engagement, "A B B.2 FA"},
+                 {"READER", engagement, ""},
+                 {"DENIED", engagement, ""},
+                 {"OUTSIDER", engagement, ""},
+                 {"NAIR", other, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scalarAs(c.login, kSignedSections, {{"A", c.audit}}), c.sections) << c.login << " " << c.audit;
+    EXPECT_THAT(runAs("NEWCOMER", "select * from GET_USER_SIGNED_SECTIONS(:A)", {{"A", engagement}}),
+                testing::HasSubstr("no permission for EXECUTE"));
+}
+
+/// A section goes with its papers, whose own guard keeps the signed work in them: NAIR, who holds only "Work on
+/// engagements" and may edit the approach, with full access everywhere, deletes C neither while C1 or its question
+/// bears a review mark nor while C1 bears a colleague's completion, nor B while B21 in B.2 below it bears OKAFOR's;
+/// each time the server's list for the structure editor names the section. The team leader at full access is refused
+/// the same; READER and DENIED change no section, and OUTSIDER reaches none. NAIR deletes C once nothing in it is
+/// signed, and the list no longer names it.
+TEST_F(RightsSweepOnServer, ASectionGoesOnlyWithoutThePapersSignedWorkAndItsListSaysSo)
+{
+    letEditTheApproach({"NAIR", "READER", "DENIED", "OKAFOR"});
+    const qint64 question = questionsOf(engagement, "C1").front();
+    const qint64 c1 = paper(engagement, "C1").toInt64();
+    const Params on{{"A", engagement},
+                    {"B", section(engagement, "B")},
+                    {"C", section(engagement, "C")},
+                    {"B2", section(engagement, "B.2")},
+                    {"B11", paper(engagement, "B11")}};
+    const QString deletion = "delete from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :%1";
+    const QString kept = "select list(STEP_SHIF, ' ') from (select STEP_SHIF from AS_AUDIT_STEPS "
+                         "where AUDIT_ID = :A order by STEP_SHIF)";
+    const auto clear = [&](const QString& table, const Value& id) {
+        db.execute(
+            QStringLiteral("update %1 set COMPLETED = 0, COMPLETED_BY = null, CHECKED = 0, "
+                           "CHECKED_BY_MANAGER = 0, CHECKED_BY_PARTNER = 0 where AUDIT_ID = :A and ITEM_ID = :ID")
+                .arg(table),
+            {{"A", engagement}, {"ID", id}});
+    };
+    const auto signedSections = [&] { return scalarAs("NAIR", kSignedSections, on).split(' '); };
+    // A1's checked questions refer to B11: a signed reference keeps its paper by a rule of its own. B.2's own
+    // completion is taken back, so that B21 alone keeps B.
+    db.execute("delete from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11", on);
+    db.execute("update AD_AUDIT_STEPS set COMPLETED = 0 where AUDIT_ID = :A and STEP_ID = :B2", on);
+    const QString before = db.scalar(kept, on).toString();
+    EXPECT_EQ(before, "A A.1 B B.1 B.2 C FA");
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> sign, unsign;
+        const char* key;
+    } cases[] = {
+        {"C1's question checked",
+         [&] { sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "CHECKED", staff.manager, kMarkedOn); },
+         [&] { clear("AD_IT_CHECKLIST_ITEMS", question); }, "C"},
+        {"C1 checked", [&] { signPaper(engagement, "C1", "CHECKED", staff.manager, kMarkedOn); },
+         [&] { clear("AD_AUDIT_STEP_ITEMS", c1); }, "C"},
+        {"C1 completed by OKAFOR", [&] { signPaper(engagement, "C1", "COMPLETED", staff.manager, kMarkedOn); },
+         [&] { clear("AD_AUDIT_STEP_ITEMS", c1); }, "C"},
+        {"B21 below B completed by OKAFOR", [] {}, [] {}, "B"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.sign();
+        EXPECT_THAT(signedSections(), testing::Contains(QString(each.key)));
+        EXPECT_THAT(runAs("NAIR", deletion.arg(QLatin1StringView(each.key)), on),
+                    testing::HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_EQ(db.scalar(kept, on).toString(), before);
+        each.unsign();
+    }
+
+    signPaper(engagement, "C1", "CHECKED", staff.manager, kMarkedOn);
+    for (const char* login : {"READER", "DENIED"})
+        EXPECT_THAT(runAs(login, deletion.arg("C"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
+    EXPECT_EQ(runAs("OUTSIDER", deletion.arg("C"), on), "no error") << "a statement that finds no section";
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               Params(on).set("E", employeeOf("OKAFOR")));
+    EXPECT_THAT(runAs("OKAFOR", deletion.arg("C"), on), testing::HasSubstr("ERRNOPERMISSIONS")) << "the leader";
+    EXPECT_EQ(db.scalar(kept, on).toString(), before);
+
+    clear("AD_AUDIT_STEP_ITEMS", c1);
+    EXPECT_THAT(signedSections(), testing::Not(testing::Contains(QString("C"))));
+    EXPECT_EQ(runAs("NAIR", deletion.arg("C"), on), "no error");
+    EXPECT_EQ(db.scalar(kept, on).toString(), "A A.1 B B.1 B.2 FA");
 }
 
 } // namespace

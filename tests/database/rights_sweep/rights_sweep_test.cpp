@@ -137,7 +137,11 @@ const QStringList kDeniedMember{
     "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q",
     // The marks of the questions and procedures of the whole engagement, for the approach's editors: only those of the
     // papers that he may read, which the sweep cannot tell apart (RightsSweepOnServer.TheMarksOfTheLines...).
-    "GET_USER_MARKED_LINES"};
+    "GET_USER_MARKED_LINES",
+    // The sections that hold work signed off for him, for the approach's editor: only those that he has full access
+    // to, which tells of a denied section no more than his deletion of the section above it would be told
+    // (RightsSweepOnServer.TheSectionsThatHoldSignedWork...).
+    "GET_USER_SIGNED_SECTIONS"};
 
 /// What a member reads of the papers that he may read: the team's views of their content and of the engagement's copy
 /// of its methodology, and the procedures that return them. The tables stay closed.

@@ -59,9 +59,9 @@ void assistantCompletesC1sFirstQuestion(TestDatabase& db, const SampleFirm& firm
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
-/// still rename or remove C itself. In B.2 he only reads B21 and is denied B22: neither is his to delete, and B22 does
-/// not open, and the New drop-down is greyed wherever none of its papers may be added. As the team's leader he still
-/// sets whether B.1 is visible and active.
+/// still rename C itself; the mark keeps C from being removed. In B.2 he only reads B21 and is denied B22: neither is
+/// his to delete, and B22 does not open, and the New drop-down is greyed wherever none of its papers may be added. As
+/// the team's leader he still sets whether B.1 is visible and active.
 TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsThere)
 {
     TestApp app{TestApp::Server};
@@ -111,7 +111,7 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
         {"B.2 Receivables", "B22. Ageing analysis", without({"acStepRemove", "acItemOpen", "acItemsDelete"})},
         {"C Completion",
          "C1. Completion review",
-         {"acStepEdit", "acStepRemove", "acStepSaveToFile", "acItemOpen", "acItemsDelete", "chStepVisible"}},
+         {"acStepEdit", "acStepSaveToFile", "acItemOpen", "acItemsDelete", "chStepVisible"}},
     };
 
     app.restart("OKAFOR");
@@ -568,6 +568,80 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItStaysActiveBelowT
     EXPECT_EQ(offered, (QStringList{"Edit structure active:0 visible:1", "approach active:0 visible:1",
                                     "leader active:1 visible:1"}));
     EXPECT_EQ(stored(), "Completion review (scoped out) active:0");
+}
+
+/// Whether a section is active is offered in the approach's editor where the server stores it. The partner leads the
+/// team here: the manager, with full access to the control environment A11 but no control of it, finds the Active box
+/// of A.1 and of A above it greyed once the partner checked A11, and Remove greyed with it, while Visible stays his;
+/// so are those of C, which bears the partner's own mark; a section without signed work (B.2) keeps both. Made the
+/// team's leader, he sets A.1 inactive and the server stores it, while A.1 and C are still not his to remove.
+TEST(ApproachAccessJourney, ASectionHoldingSignedWorkStaysActiveBelowTheTeamLeader)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    setManagersLevel(db, firm, "A11", 3);
+    const auto lead = [&](qint64 leader) {
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"E", leader}, {"A", firm.engagement}});
+    };
+    lead(firm.staff.partner);
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+               "values ((select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A11'), :A, 1, "
+               ":ON, :E) matching (ITEM_ID, AUDIT_ID)",
+               {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.partner}});
+    db.execute("update or insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON, "
+               "CHECKED_BY_PARTNER_BY) values ((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = "
+               "'C'), :A, 1, :ON, :E) matching (STEP_ID, AUDIT_ID)",
+               {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.partner}});
+    const auto stored = [&] {
+        return db
+            .scalar("select list(STEP_SHIF || ':' || STEP_ACTIVE, ' ') from (select STEP_SHIF, STEP_ACTIVE from "
+                    "AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF in ('A', 'A.1', 'B.2') order by STEP_SHIF)",
+                    {{"A", firm.engagement}})
+            .toString();
+    };
+    QStringList offered;
+    // Looks at each section and, where the box is offered at A.1, sets it inactive.
+    const auto look = [&](const QString& who) {
+        app.ui.expectMessage("Edit engagement's method?", "Yes");
+        app.ui.expectDialog<TAuditStructStepsForm>([&, who](TAuditStructStepsForm& form) {
+            GridDriver tree(form.vst);
+            tree.clickExpander(tree.rowOf("Name", "A Acceptance and planning"));
+            tree.clickExpander(tree.rowOf("Name", "B Fieldwork"));
+            for (const char* section :
+                 {"A Acceptance and planning", "A.1 Understanding the entity", "B.2 Receivables", "C Completion"}) {
+                tree.click(tree.rowOf("Name", section));
+                UiDriver::settle();
+                Action::updateAll();
+                offered << QString("%1 %2 active:%3 visible:%4 remove:%5")
+                               .arg(who, QString(section).section(' ', 0, 0))
+                               .arg(form.chStepActive.isEnabled())
+                               .arg(form.chStepVisible.isEnabled())
+                               .arg(UiDriver::isEnabled(form, "acStepRemove"));
+            }
+            tree.click(tree.rowOf("Name", "A.1 Understanding the entity"));
+            if (form.chStepActive.isEnabled())
+                app.ui.check(form, "chStepActive", false);
+            app.ui.trigger(form, "acClose");
+        });
+        app.trigger("acAEditMethod");
+        app.ui.verify();
+    };
+
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    look("member");
+    EXPECT_EQ(stored(), "A:1 A.1:1 B.2:1");
+    lead(firm.staff.manager);
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    look("leader");
+    EXPECT_EQ(offered, (QStringList{"member A active:0 visible:1 remove:0", "member A.1 active:0 visible:1 remove:0",
+                                    "member B.2 active:1 visible:1 remove:1", "member C active:0 visible:1 remove:0",
+                                    "leader A active:1 visible:1 remove:0", "leader A.1 active:1 visible:1 remove:0",
+                                    "leader B.2 active:1 visible:1 remove:1", "leader C active:1 visible:1 remove:0"}));
+    EXPECT_EQ(stored(), "A:1 A.1:0 B.2:1");
 }
 
 /// An item editor's Import adds lines after the root's and takes the root's settings, and changes no line that is

@@ -18,6 +18,10 @@ const Sql kItemAccess{"select ITEM_ID, STEP_ID, ACTUAL_ACCESS_LEVEL, COMPLETED, 
 const Sql kMarkedLines{"select PAPER_ID, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER"
                        " from GET_USER_MARKED_LINES(:AUDIT_ID)"};
 
+// The sections that hold work signed off for the member, at any depth, among those he has full access to: what the
+// server keeps from being deleted and, below the team leader, from being set inactive.
+const Sql kSignedSections{"select STEP_ID from GET_USER_SIGNED_SECTIONS(:AUDIT_ID)"};
+
 const Sql kLeadsTeam{"select IS_TEAM_LEADER from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 
 TReviewMark MarkOf(const Query& row, const char* column, const char* by = nullptr)
@@ -67,8 +71,13 @@ bool TStepAccess::StepHoldsSignedWork(qint64 stepID)
 {
     if (!FStore.IsEngagement() || !EngagementAccessChecked())
         return false;
-    ReadSignedWork();
-    return FStepsHoldingWork.contains(stepID);
+    if (!FStepsHoldingWork) {
+        std::set<qint64> steps;
+        for (const Query& row : FStore.Work().query(kSignedSections, {{"AUDIT_ID", FStore.AuditID()}}))
+            steps.insert(row["STEP_ID"].toInt64());
+        FStepsHoldingWork = std::move(steps);
+    }
+    return FStepsHoldingWork->contains(stepID);
 }
 
 void TStepAccess::ReadSignedWork()
@@ -90,11 +99,6 @@ void TStepAccess::ReadSignedWork()
         if (SignedOffFor(ItemEntry(paper).Level, marks, CurrentEmployeeID()))
             papers.insert(paper);
     }
-    for (const qint64 paper : papers)
-        for (qint64 step = ItemEntry(paper).StepID; step != -1 && FStepsHoldingWork.insert(step).second;) {
-            const auto found = FSteps.find(step);
-            step = found == FSteps.end() ? -1 : found->second.ParentID;
-        }
     FPapersKeepingWork = std::move(papers);
 }
 

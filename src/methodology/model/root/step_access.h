@@ -34,7 +34,9 @@ public:
     /// Whether deleting the paper would take signed work with it, which the server refuses: it, or one of its questions
     /// or procedures, is signed off for him.
     bool ItemKeepsSignedWork(qint64 itemID);
-    /// Whether a paper that keeps signed work stands in the section or below it, so that the section is not deleted.
+    /// Whether the section, a section below it or one of their papers keeps work signed off for him, as the server
+    /// judges it, which keeps the section from being deleted and, below the team leader, from being set inactive. The
+    /// server answers for the sections he has full access to, once.
     bool StepHoldsSignedWork(qint64 stepID);
     /// Whether he leads the engagement's team, who sets whether each section is visible and active at any level.
     bool LeadsTeam();
@@ -51,7 +53,7 @@ private:
     const TEntry& Entry(qint64 stepID);
     void Read();
     void ReadItems();
-    /// The papers that keep signed work, and the sections that hold them, read once.
+    /// The papers that keep signed work, read once.
     void ReadSignedWork();
 
     TMethodStore& FStore;
@@ -67,7 +69,7 @@ private:
     std::map<qint64, TItemEntry> FItems;
     std::optional<bool> FLeadsTeam;
     std::optional<std::set<qint64>> FPapersKeepingWork;
-    std::set<qint64> FStepsHoldingWork;
+    std::optional<std::set<qint64>> FStepsHoldingWork;
 };
 
 } // namespace quenley

@@ -246,6 +246,12 @@ bool TAuditStructStepsForm::MaySetShown(const TStepNode* step) const
     return step && (MayChange(step) || FMethod.StepAccess().LeadsTeam());
 }
 
+bool TAuditStructStepsForm::MaySetActive(const TStepNode* step) const
+{
+    TStepAccess& access = FMethod.StepAccess();
+    return step && (access.LeadsTeam() || (MayChange(step) && !access.StepHoldsSignedWork(step->ID())));
+}
+
 bool TAuditStructStepsForm::MayChangeSelection() const
 {
     const std::vector<TBasicStepItem*> items = SelectedItems();
@@ -309,7 +315,7 @@ void TAuditStructStepsForm::FocusChanged()
     chStepActive.setValue(step ? step->Active() : false);
     FLoading = false;
     chStepVisible.setEnabled(MaySetShown(step));
-    chStepActive.setEnabled(MaySetShown(step));
+    chStepActive.setEnabled(MaySetActive(step));
     if (FShownStep != step) {
         FShownStep = step;
         RefillItems();

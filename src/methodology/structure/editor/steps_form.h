@@ -69,12 +69,15 @@ private:
     bool MayDescribe() const;
     /// Whether the section is shown and active is also set by the engagement's team leader, whatever his level.
     bool MaySetShown(const TStepNode* step) const;
+    /// As MaySetShown; below the team leader, not while the section holds work signed off for the member, which the
+    /// server keeps active.
+    bool MaySetActive(const TStepNode* step) const;
     /// The focused section and every selected item may change.
     bool MayChangeSelection() const;
     /// As MayChangeSelection, and no selected paper keeps signed work, which its deletion would take with it: a paper,
     /// question or procedure that bears a review mark, or that another completed where the member does not control it.
     bool MayDeleteSelection() const;
-    /// The focused section may change and holds no such paper, at any depth.
+    /// The focused section may change and holds no signed work, at any depth (TStepAccess::StepHoldsSignedWork).
     bool MayRemoveStep() const;
     TStepNode* PasteTarget() const { return FocusedStep() ? FocusedStep() : &FMethod; }
     void FocusChanged();
