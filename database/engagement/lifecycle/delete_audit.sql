@@ -2,8 +2,9 @@
 -- engagement stands in GTT_WHOLE_AUDITS no rule that guards single rows stands in the way. So the caller is asked
 -- first whether the work signed off in it may go with it (CHECK_MAY_DELETE_AUDIT).
 
-@rights Audits
-create procedure DELETE_AUDIT (AUDIT_ID DOM_ID)
+-- What DELETE_AUDIT asks of its caller before it deletes, and the list of all engagements before it offers Delete.
+@rights none
+create procedure CHECK_CAN_DELETE_AUDIT (AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_ACT_ON_AUDIT(AUDIT_ID);
@@ -11,6 +12,30 @@ begin
     begin
         @execute_as_it_stands(CHECK_MAY_DELETE_AUDIT, AUDIT_ID)
     end
+end
+
+-- A row with the engagement's key when the caller may delete it, as DELETE_AUDIT judges him now, and none when he may
+-- not. The list of all engagements asks it for the selected engagement alone, as it offers Delete: the work signed off
+-- in an engagement is not read for every row of the list.
+@rights Audits
+create procedure GET_MAY_DELETE_AUDIT (AUDIT_ID DOM_ID)
+returns (MAY_DELETE_ID DOM_ID)
+as
+begin
+    begin
+        execute procedure CHECK_CAN_DELETE_AUDIT(AUDIT_ID);
+        when exception ERRNOPERMISSIONS, exception ERRNOTATEAMMEMBER, exception ERRAUDITISCOMPLETED do
+            exit;
+    end
+    MAY_DELETE_ID = AUDIT_ID;
+    suspend;
+end
+
+@rights Audits
+create procedure DELETE_AUDIT (AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_DELETE_AUDIT(AUDIT_ID);
     @begin_whole_audit(:AUDIT_ID)
     delete from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID;
     @end_whole_audit(:AUDIT_ID)

@@ -27,6 +27,8 @@ const Sql kAudits{
     "CAN_READ_ALL "
     "from VIEW_AUDITS where CONTRACTOR_ID = :CONTRACTOR_ID "
     "order by AUDIT_PERIOD desc, AUDIT_SHIF, AUDIT_NAME"};
+// A row when the user may delete the engagement, as the deletion judges him now.
+const Sql kMayDelete{"select MAY_DELETE_ID from GET_MAY_DELETE_AUDIT(:AUDIT_ID)"};
 const Sql kClientOfAudit{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
 const Sql kFirstClientWithAudits{"select first 1 C.CONTRACTOR_ID from VIEW_AUDIT_CLIENTS C "
                                  "where exists (select 1 from VIEW_AUDITS A where A.CONTRACTOR_ID = C.CONTRACTOR_ID) "
@@ -80,7 +82,7 @@ TAuditDataMethodsAllAudits::TAuditDataMethodsAllAudits(qint64 contractorID)
                                  ReopenKeepingSelection();
                              }
                          },
-                     .enabled = [this] { return HasAudit() && !Completed() && !Offline() && MayChange(); }}),
+                     .enabled = [this] { return HasAudit() && !Completed() && !Offline() && MayDelete(); }}),
       acCopyAudit(this, "acCopyAudit", tr("Copy"), "copy",
                   {.run =
                        [this] {
@@ -218,6 +220,7 @@ Layout TAuditDataMethodsAllAudits::BuildLayout()
                    .remember({})
                    .style(rowColour)
                    .onActivate(acSelectAudit)
+                   .onCurrentChanged([this] { FMayDelete.reset(); })
                    .contextMenu({acSelectAudit, Separator{}, acNewAudit, acEditAudit, acDeleteAudit, acCopyAudit,
                                  Separator{}, acCompleteAudit, acUncompleteAudit})
                    .stretch(2),
@@ -236,6 +239,16 @@ bool TAuditDataMethodsAllAudits::MayAct() const
 bool TAuditDataMethodsAllAudits::MayChange() const
 {
     return MayAct() && fbdsAudits["CAN_CHANGE"].toInt() == 1;
+}
+
+bool TAuditDataMethodsAllAudits::MayDelete()
+{
+    if (!MayChange())
+        return false;
+    const qint64 audit = AuditID();
+    if (!FMayDelete || FMayDelete->first != audit)
+        FMayDelete = {audit, !IBTransaction.scalar(kMayDelete, {{"AUDIT_ID", audit}}).isNull()};
+    return FMayDelete->second;
 }
 
 bool TAuditDataMethodsAllAudits::MayComplete() const
@@ -279,6 +292,7 @@ void TAuditDataMethodsAllAudits::AfterCommand()
 void TAuditDataMethodsAllAudits::ReloadKeepingSelection()
 {
     const WaitCursor waiting;
+    FMayDelete.reset();
     const qint64 audit = AuditID();
     const qint64 member = fbdsTeam["EMPLOYEE_ID"].toId();
     fbdsTeam.close();

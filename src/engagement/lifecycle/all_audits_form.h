@@ -3,6 +3,8 @@
 #include "platform/grid/data_grid.h"
 #include "ui/templates/data/db_form.h"
 
+#include <optional>
+
 namespace quenley {
 
 /// "All engagements": the clients, the chosen client's engagements with their details and team, and the commands that
@@ -30,6 +32,8 @@ protected:
 
     Layout BuildLayout() override;
     void AfterConstruction() override;
+    /// Whatever is read afresh is asked afresh.
+    void BeforeOpenDatasets() override { FMayDelete.reset(); }
 
 private:
     /// At the current engagement, or else at the first client that has engagements, rather than at a client with none.
@@ -43,6 +47,9 @@ private:
     bool MayAct() const;
     /// Complete and Delete, which a member denied the whole engagement may not run.
     bool MayChange() const;
+    /// Delete: as MayChange, and the server's answer whether the deletion would take work signed off for the user,
+    /// asked for the selected engagement once it is selected.
+    bool MayDelete();
     bool MayReadAll() const { return fbdsAudits["CAN_READ_ALL"].toInt() == 1; }
     bool MayComplete() const;
     bool MayUnlock() const;
@@ -55,6 +62,8 @@ private:
     void SelectAudit();
 
     qint64 FContractorID;
+    /// The engagement that MayDelete last asked about, and the answer.
+    std::optional<std::pair<qint64, bool>> FMayDelete;
 
     Action acNewAudit;
     Action acEditAudit;

@@ -21,15 +21,14 @@ namespace {
 
 using testing::HasSubstr;
 
-/// Deletes the engagement selected in the list through the command and its confirmed dialog, and is told `refusal`.
-void deleteAndBeTold(UiDriver& ui, TAuditDataMethodsAllAudits& form, const QString& refusal)
+/// Deletes the engagement selected in the list through the command and its confirmed dialog.
+void deleteConfirmed(UiDriver& ui, TAuditDataMethodsAllAudits& form)
 {
     ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
         ui.check(dialog, "chDelete");
         ui.expectMessage("Delete selected engagement?", "Yes");
         ui.trigger(dialog, "acDelete");
     });
-    ui.expectMessage(refusal);
     ui.trigger(form, "acDeleteAudit");
     ui.verify();
 }
@@ -335,18 +334,19 @@ TEST_F(LifecycleRights, ThoseWhoRunAnEngagementOrManageThemAllStillDo)
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", planned}}), 0);
 }
 
-/// The window offers a command where the server lets it run.
+/// The window offers a command where the server lets it run. Neither NAIR nor READER, who do not run "Ours", is offered
+/// its Delete: B11 in it is the administrator's completion, which the deletion would take along.
 TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
 {
     services.restart("NAIR");
     EXPECT_EQ(offered(theirs, "engagement-all-of-another-team"), QStringList());
-    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(ours), QStringList({"acCompleteAudit"}));
     EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
 
     // She who reads all of it copies it too; he who is denied all of it may do nothing with it.
     addDeniedMember();
     services.restart("READER");
-    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(ours), QStringList({"acCopyAudit", "acCompleteAudit"}));
     services.restart("DENIED");
     EXPECT_EQ(offered(ours), QStringList());
 
@@ -391,9 +391,11 @@ TEST_F(LifecycleRights, AllEngagementsOpensWithTheClientsOfTheEngagementsForWhoS
 }
 
 /// NAIR finds only her own engagements to work on. What the window offered her before she left the team, the server
-/// refuses, and the window says so in the server's words.
+/// refuses, and the window says so in the server's words; Delete, asked again as the engagement is selected again, is
+/// no longer offered, and the server refuses it too.
 TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers)
 {
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where AUDIT_ID = :A", {{"A", ours}});
     services.restart("NAIR");
     AuditApp->Audits().Load();
     AuditApp->Audits().ChooseAudit(false);
@@ -421,7 +423,8 @@ TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers
 
     ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
     UiDriver::settle();
-    deleteAndBeTold(ui, *form, "The user is not a team member");
+    EXPECT_FALSE(UiDriver::isEnabled(*form, "acDeleteAudit"));
+    EXPECT_THAT(runAs("NAIR", "execute procedure DELETE_AUDIT(:A)", {{"A", ours}}), HasSubstr("ERRNOTATEAMMEMBER"));
 
     ASSERT_TRUE(form->fbdsAudits.locate("AUDIT_ID", ours));
     UiDriver::settle();
@@ -442,9 +445,9 @@ TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers
 }
 
 /// Deleting an engagement takes all the work in it along. NAIR, who works on it at full access but does not run it, is
-/// refused one that holds work signed off for her, through the window as below it: B11, which the administrator
-/// completed on its team, a paper or a section that bears a review mark. With none left she deletes it; its leader
-/// and the manager of all engagements delete it in spite of them.
+/// refused one that holds work signed off for her, and the window does not offer it her: B11, which the leader
+/// completed, a paper or a section that bears a review mark. With none left the window offers it and she deletes it
+/// there; its leader and the manager of all engagements delete it in spite of them.
 TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWorkSignedOffForHer)
 {
     const Params B11{{"A", ours}, {"I", item("B11").ID()}};
@@ -455,27 +458,21 @@ TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWork
               "no error");
     ASSERT_EQ(db.scalar("select COMPLETED_BY from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", B11),
               lead);
+    // What the list asks before it offers Delete: a row where the deletion would go through.
+    const auto mayDelete = [&](const char* login) {
+        return scalarAs(login, "select count(*) from GET_MAY_DELETE_AUDIT(:A)", {{"A", ours}}).toInt();
+    };
     const auto refused = [&](const char* what) {
         SCOPED_TRACE(what);
         const QString before = state();
+        EXPECT_EQ(mayDelete("NAIR"), 0);
         EXPECT_THAT(runAs("NAIR", "execute procedure DELETE_AUDIT(:A)", {{"A", ours}}), HasSubstr("ERRNOPERMISSIONS"));
         EXPECT_EQ(state(), before);
     };
     refused("a paper that the leader completed");
 
-    // Through the window the refusal reaches her in the program's words, and the engagement stays.
     services.restart("NAIR");
-    EXPECT_THAT(offered(ours), testing::Contains("acDeleteAudit"));
-    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
-    ASSERT_TRUE(form);
-    UiDriver& ui = services.ui;
-    const QString before = state();
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    deleteAndBeTold(ui, *form, "You don't have permission.");
-    setErrorHandler(driver);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(offered(ours), QStringList({"acCompleteAudit"}));
 
     db.execute(
         "update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, CHECKED_BY_PARTNER = 1 where AUDIT_ID = :A and ITEM_ID = :I",
@@ -484,7 +481,10 @@ TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWork
     db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED_BY_PARTNER = 0 where AUDIT_ID = :A and ITEM_ID = :I", B11);
     db.execute("update or insert into AD_AUDIT_STEPS (STEP_ID, AUDIT_ID, CHECKED) values (:S, :A, 1)", B);
     refused("a section that bears a review mark");
+    EXPECT_EQ(mayDelete("WORKER"), 0) << "who only reads engagements";
+    EXPECT_THAT(errorOf([&] { mayDelete("VIEWER"); }), HasSubstr("no permission for EXECUTE"));
     for (const char* login : {"LEAD", "MANAGER"}) {
+        EXPECT_EQ(mayDelete(login), 1) << login;
         Connection connection(db.options(login));
         Transaction& transaction = connection.defaultTransaction();
         transaction.start();
@@ -497,7 +497,13 @@ TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWork
     }
 
     db.execute("update AD_AUDIT_STEPS set CHECKED = 0 where AUDIT_ID = :A and STEP_ID = :S", B);
-    EXPECT_EQ(runAs("NAIR", "execute procedure DELETE_AUDIT(:A)", {{"A", ours}}), "no error");
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(mayDelete("NAIR"), 1);
+    EXPECT_EQ(mayDelete("READER"), 1);
+    services.ui.trigger(*form, "acRefresh");
+    ASSERT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
+    deleteConfirmed(services.ui, *form);
     EXPECT_EQ(rowsOf(ours), QStringList());
 }
 

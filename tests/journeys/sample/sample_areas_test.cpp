@@ -457,7 +457,8 @@ TEST(SampleStaffWork, TheManagersCompletionRefusedForNowAndCancelledLeavesHisWin
 }
 
 // The assistant works on engagements and stands on the team of Calder Mills: from the list of all engagements she
-// copies, completes and deletes it, as the server lets her, and creates and changes none. She may not lock it, so the
+// copies and completes it, as the server lets her, and creates and changes none. It holds the partner's and the
+// manager's sign-off, which she may not take along, so Delete is not offered her. She may not lock it, so the
 // completion dialog leaves the lock off and the server stores none; a locked engagement she may only copy.
 TEST(SampleStaffWork, TheAssistantRunsFromTheListOfAllEngagementsWhatTheServerLetsHer)
 {
@@ -484,14 +485,14 @@ TEST(SampleStaffWork, TheAssistantRunsFromTheListOfAllEngagementsWhatTheServerLe
     const auto engagements = [&] { return db.scalar("select count(*) from AUDIT_AUDITS").toInt(); };
     const int before = engagements();
 
-    ASSERT_EQ(offered(audit), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    ASSERT_EQ(offered(audit), QStringList({"acCopyAudit", "acCompleteAudit"}));
     ui.expectDialog<TAuditDataMethodsCopyAudit>([&](auto& dialog) { ui.trigger(dialog, "acCopy"); });
     ui.trigger(all, "acCopyAudit");
     ui.verify();
     EXPECT_EQ(engagements(), before + 1);
     const qint64 copy = db.scalar("select max(AUDIT_ID) from AUDIT_AUDITS").toId();
 
-    ASSERT_EQ(offered(audit), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    ASSERT_EQ(offered(audit), QStringList({"acCopyAudit", "acCompleteAudit"}));
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
         EXPECT_FALSE(dialog.chLockAudit.isChecked());
         EXPECT_FALSE(dialog.chLockAudit.isEnabled());
@@ -503,28 +504,30 @@ TEST(SampleStaffWork, TheAssistantRunsFromTheListOfAllEngagementsWhatTheServerLe
               QStringList{"4|<null>"});
     EXPECT_EQ(engagements(), before + 2) << "the following engagement is made";
 
-    // Her copy carries the partner's and the manager's sign-off of the sample's work, which she may not delete; once
-    // it holds no more of that, she deletes it.
-    const auto deleteCopy = [&] {
-        ASSERT_EQ(offered(copy), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
-        ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
-            ui.check(dialog, "chDelete");
-            ui.expectMessage("Delete selected engagement?", "Yes");
-            ui.trigger(dialog, "acDelete");
-        });
-        ui.trigger(all, "acDeleteAudit");
-        ui.verify();
-    };
-    ui.expectError("ERRNOPERMISSIONS");
-    deleteCopy();
+    // Her copy carries the partner's and the manager's sign-off of the sample's work, which she may not delete, and
+    // the list does not offer it her, while the server keeps refusing it; once it holds no more of that, she deletes
+    // it. The list asks again for the engagement selected anew, without a refresh.
+    EXPECT_EQ(offered(copy), QStringList({"acCopyAudit", "acCompleteAudit"}));
+    Connection nair(db.options("NAIR"));
+    EXPECT_THAT(errorOf([&] {
+                    Transaction(nair).execute(SqlText::dynamic("execute procedure DELETE_AUDIT(:A)"), {{"A", copy}});
+                }),
+                testing::HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", copy}}).toInt(), 1);
     for (const char* table : {"AD_AUDIT_STEPS", "AD_AUDIT_STEP_ITEMS", "AD_IT_CHECKLIST_ITEMS", "AD_IT_PROGRAM_ITEMS"})
         db.execute(QStringLiteral("update %1 set COMPLETED = 0, CHECKED = 0, CHECKED_BY_MANAGER = 0,"
                                   " CHECKED_BY_PARTNER = 0 where AUDIT_ID = :A")
                        .arg(QLatin1StringView(table)),
                    {{"A", copy}});
-    ui.trigger(all, "acRefresh");
-    deleteCopy();
+    offered(audit);
+    ASSERT_EQ(offered(copy), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
+    ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+        ui.check(dialog, "chDelete");
+        ui.expectMessage("Delete selected engagement?", "Yes");
+        ui.trigger(dialog, "acDelete");
+    });
+    ui.trigger(all, "acDeleteAudit");
+    ui.verify();
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", copy}}).toInt(), 0);
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
