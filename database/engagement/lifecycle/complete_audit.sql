@@ -32,6 +32,39 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- 1 when the caller may complete every paper of the engagement that is not completed yet, as COMPLETE_AUDIT does
+-- with "Complete documents". The papers are completed in his name, which only one who may change each of them signs;
+-- and as the sign-off has it, a paper's completion stays while a review mark stands on it, also for its controller.
+@rights none
+create function USER_MAY_COMPLETE_PAPERS (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(USER_IS_DATABASE_ADMIN() = 1 or not exists (select 1 from AS_AUDIT_STEP_ITEMS I
+            left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
+            where I.AUDIT_ID = :AUDIT_ID and coalesce(D.COMPLETED, 0) = 0
+                and (USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0 or D.CHECKED = 1
+                    or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1)), 1, 0);
+end
+
+-- What the caller may choose in completing the engagement, as COMPLETE_AUDIT judges him now: a row when he may
+-- complete it at all, saying whether he may also complete its papers (PAPERS) and give its work to a planned
+-- engagement (INTO_PLANNED), which takes read access to every paper of it; none when he may not complete it. The
+-- completion dialog greys by it what the completion would refuse.
+@rights Audits
+create procedure GET_MAY_COMPLETE_AUDIT (AUDIT_ID DOM_ID)
+returns (PAPERS smallint, INTO_PLANNED smallint)
+as
+begin
+    begin
+        execute procedure CHECK_CAN_ACT_ON_AUDIT(AUDIT_ID);
+        when exception ERRNOPERMISSIONS, exception ERRNOTATEAMMEMBER, exception ERRAUDITISCOMPLETED do
+            exit;
+    end
+    PAPERS = USER_MAY_COMPLETE_PAPERS(AUDIT_ID);
+    INTO_PLANNED = USER_READS_WHOLE_AUDIT(AUDIT_ID);
+    suspend;
+end
+
 @rights Audits
 create procedure COMPLETE_AUDIT (OLD_AUDIT_ID DOM_ID, LOCK_AUDIT DOM_BOOLEAN, COMPLETE_DOCUMENTS DOM_BOOLEAN = 0,
     CREATE_NEW DOM_BOOLEAN = 1, NAME_FROM_ORG DOM_BOOLEAN = 1, COPY_TEAM DOM_BOOLEAN = 1, AUDIT_TYPE smallint = 1,
@@ -57,13 +90,7 @@ begin
         if (USER_READS_WHOLE_AUDIT(OLD_AUDIT_ID) = 0) then
             exception ERRNOPERMISSIONS;
     end
-    -- The papers are completed in the caller's name, which only one who may change each of them signs; and as the
-    -- sign-off has it, a paper's completion stays while a review mark stands on it, also for its controller.
-    if (COMPLETE_DOCUMENTS = 1 and USER_IS_DATABASE_ADMIN() = 0 and exists (select 1 from AS_AUDIT_STEP_ITEMS I
-            left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
-            where I.AUDIT_ID = :OLD_AUDIT_ID and coalesce(D.COMPLETED, 0) = 0
-                and (USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0 or D.CHECKED = 1
-                    or D.CHECKED_BY_MANAGER = 1 or D.CHECKED_BY_PARTNER = 1))) then
+    if (COMPLETE_DOCUMENTS = 1 and USER_MAY_COMPLETE_PAPERS(OLD_AUDIT_ID) = 0) then
         exception ERRNOPERMISSIONS;
 
     update AUDIT_AUDITS

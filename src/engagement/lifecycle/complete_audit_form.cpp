@@ -12,6 +12,8 @@ namespace {
 
 const Sql kAuditContractor{"select CONTRACTOR_ID from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
 const Sql kMayLock{"select CAN_LOCK from VIEW_AUDITS where AUDIT_ID = :AUDIT_ID"};
+// What the server would refuse of the completion's choices; no row where it refuses the completion itself.
+const Sql kMayComplete{"select PAPERS, INTO_PLANNED from GET_MAY_COMPLETE_AUDIT(:AUDIT_ID)"};
 
 } // namespace
 
@@ -22,6 +24,10 @@ TAuditDataMethodsCompleteAudit::TAuditDataMethodsCompleteAudit(qint64 auditID)
       FMayLock(VelDM->fdtVel.scalar(kMayLock, {{"AUDIT_ID", auditID}}).toInt() == 1),
       fraOptions(new TAuditDataMethodsCopyOptionsFrame)
 {
+    for (const Query& row : VelDM->fdtVel.query(kMayComplete, {{"AUDIT_ID", auditID}})) {
+        FMayCompletePapers = row["PAPERS"].toInt() == 1;
+        FMayUsePlannedAudit = row["INTO_PLANNED"].toInt() == 1;
+    }
     TPlannedAudits::Define(fbdsPlannedAudits);
     fraOptions->setObjectName("fraOptions");
     chLockAudit.setValue(FMayLock);
@@ -42,7 +48,8 @@ Layout TAuditDataMethodsCompleteAudit::BuildLayout()
     const auto creating = [this] { return chCreateNewAudit.isChecked(); };
     const auto findings = [] { return HasItemPart<IAuditDataAscertainments>(); };
     return Column{
-        Tabs{Page{tr("General"), Item{chLockAudit}.enabledWhen([this] { return FMayLock; }), chCompleteDocuments,
+        Tabs{Page{tr("General"), Item{chLockAudit}.enabledWhen([this] { return FMayLock; }),
+                  Item{chCompleteDocuments}.enabledWhen([this] { return FMayCompletePapers; }),
                   Label{tr("All uncompleted documents will be set as Complete. The active user will be set as their "
                            "creator. Creation date will be set to current date."),
                         Label::Muted},
@@ -59,7 +66,8 @@ Layout TAuditDataMethodsCompleteAudit::BuildLayout()
                   Item{chFindingNotification}.visibleWhen(findings), Item{chOpenFindings}.visibleWhen(findings),
                   edFinalReportNumber, Stretch{}}
                  .named("lgGeneral"),
-             Page{tr("Planned engagements"), chUsePlannedAudit,
+             Page{tr("Planned engagements"),
+                  Item{chUsePlannedAudit}.enabledWhen([this] { return FMayUsePlannedAudit; }),
                   TPlannedAudits::List(grPlannedAudits, fbdsPlannedAudits)
                       .enabledWhen([this] { return chUsePlannedAudit.isChecked(); })
                       .stretch(1)}

@@ -54,6 +54,10 @@ private:
     qint64 FAuditID;
     /// Only the team leader, the manager and the partner lock the engagement, as the database has it.
     bool FMayLock;
+    /// Whether the server lets the user complete every open paper in his name, and give the work to a planned
+    /// engagement, which takes read access to all of it.
+    bool FMayCompletePapers = false;
+    bool FMayUsePlannedAudit = false;
     TAuditDataMethodsCopyOptionsFrame* fraOptions;
     Action acComplete{this, "acComplete", tr("Complete"), "complete", [this] { Close(mrOk); }};
     Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }};

@@ -109,7 +109,7 @@ const QStringList kEngagementManager{
     "VIEW_AUDIT_AUDITS_OPTS select", "AUDIT_TEAMS", "VIEW_AUDIT_TEAM select", "GET_AUDIT_TEAM", "AUDIT_CONTRACT_*",
     "VIEW_AUDIT_CONTRACT_*", "ADD_AUDIT", "UPDATE_AUDIT", "UPDATE_AUDIT_AUDITS_OPTIONS", "UPDATE_AUDIT_TEAM",
     "UPDATE_AUDIT_TEAMMEMBER", "NEW_ENGAGEMENT_FOLDER", "ORGANISATIONS_COPY", "COPY_AUDIT", "COPY_METHOD",
-    "COMPLETE_AUDIT", "DELETE_AUDIT", "GET_MAY_DELETE_AUDIT"};
+    "COMPLETE_AUDIT", "DELETE_AUDIT", "GET_MAY_DELETE_AUDIT", "GET_MAY_COMPLETE_AUDIT"};
 
 /// What a member reaches of a section that he is denied.
 const QStringList kDeniedMember{
@@ -178,8 +178,10 @@ const QStringList kWholeTrialBalance{
     "VIEW_USER_AD_IS_MATERIALITY select"};
 
 /// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
-/// his level on its papers, unless he is denied all of them: he completes and deletes it.
-const QStringList kTeamEngagementCommands{"COMPLETE_AUDIT", "DELETE_AUDIT"};
+/// his level on its papers, unless he is denied all of them: he completes and deletes it, and asks what of that the
+/// server would let him do.
+const QStringList kTeamEngagementCommands{"COMPLETE_AUDIT", "DELETE_AUDIT", "GET_MAY_COMPLETE_AUDIT",
+                                          "GET_MAY_DELETE_AUDIT"};
 
 /// And copies it, with its notes and answers, where he may read every paper.
 const QStringList kCopyOfAReadableEngagement{"COPY_AUDIT"};

@@ -12,6 +12,7 @@
 #include "engagement/views/steps_form.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
 #include "ui/templates/base/form_utils.h"
@@ -269,17 +270,24 @@ TEST_F(AuditLists, OnlyTheFilesPinnedThroughThePanelGoToTheFollowingEngagement)
     EXPECT_EQ(paperFiles(next, "C1"), QStringList{"confirmation.pdf|1"});
 }
 
-TEST_F(AuditLists, ACompletionThatTheServerRefusesChangesNothingAndIsReported)
+// A member who may open none of the papers would complete them all in her name: the completion dialog does not offer
+// it her, and the server refuses it.
+TEST_F(AuditLists, ACompletionOfPapersThatTheServerRefusesIsNotOfferedAndChangesNothing)
 {
-    // A member who may open none of the papers would complete them all in her name.
     services.restart("MARIA");
     TAuditDataMethodsAllAudits& form = allAudits(auditID);
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) {
-        ui.check(dialog, "chCompleteDocuments");
-        ui.trigger(dialog, "acComplete");
+        EXPECT_FALSE(dialog.chCompleteDocuments.isEnabled());
+        ui.trigger(dialog, "acCancel");
     });
-    ui.expectError("ERRNOPERMISSIONS");
     ui.trigger(form, "acCompleteAudit");
+    ui.verify();
+    Connection maria(db.options("MARIA"));
+    EXPECT_THAT(errorOf([&] {
+                    maria.defaultTransaction().execute(
+                        SqlText::dynamic("execute procedure COMPLETE_AUDIT(:ID, 0, 1, 0)"), {{"ID", auditID}});
+                }),
+                testing::HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(db.rows("select AUDIT_STAGE, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}),
               QStringList{"0|<null>"});
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :ID", {{"ID", auditID}}), 0);

@@ -669,7 +669,8 @@ TEST_F(LifecycleRights, AMemberCompletesThroughTheWindowWithoutTheLockSheMayNotS
     EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
 }
 
-/// The planned engagements offered to take the work are those on which the server lets her act.
+/// The planned engagements offered to take the work are those on which the server lets her act, and they are offered
+/// only once she may read all of the work.
 TEST_F(LifecycleRights, ThePlannedEngagementsOfferedAreThoseSheMayFill)
 {
     insertRow(db, "AUDIT_AUDITS",
@@ -683,6 +684,14 @@ TEST_F(LifecycleRights, ThePlannedEngagementsOfferedAreThoseSheMayFill)
         return names;
     };
     TAuditLifecycle lifecycle;
+    // Denied section A, she may not give its work to a planned engagement.
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+        EXPECT_FALSE(dialog.chUsePlannedAudit.isEnabled());
+        ui.trigger(dialog, "acCancel");
+    });
+    EXPECT_FALSE(lifecycle.CompleteAudit(ours));
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)",
+               {{"S", section("A").ID()}, {"A", ours}, {"E", nair}});
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
         ui.check(dialog, "chUsePlannedAudit");
         EXPECT_EQ(offeredPlans(dialog.fbdsPlannedAudits), QStringList({"Next year"}));
@@ -712,11 +721,17 @@ TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotComplete
         "select COMPLETED, COMPLETED_BY from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A";
     const Params ofPaper{{"I", item("B12").ID()}, {"A", ours}};
 
+    // What the completion dialog asks before it offers "Complete documents" and a planned engagement.
+    const QString choices = "select PAPERS || ' ' || INTO_PLANNED from GET_MAY_COMPLETE_AUDIT(:A)";
     for (const char* login : {"NAIR", "LEAD"}) {
+        EXPECT_EQ(scalarAs(login, choices, {{"A", ours}}), "0 1") << login;
         EXPECT_THAT(runAs(login, kCompleteAll, completeOurs), HasSubstr("ERRNOPERMISSIONS")) << login;
         EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"0|<null>"})) << login;
     }
+    EXPECT_TRUE(scalarAs("WORKER", choices, {{"A", ours}}).isNull()) << "who may not complete it";
+    EXPECT_THAT(errorOf([&] { scalarAs("VIEWER", choices, {{"A", ours}}); }), HasSubstr("no permission for EXECUTE"));
     db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0 where ITEM_ID = :I and AUDIT_ID = :A", ofPaper);
+    EXPECT_EQ(scalarAs("LEAD", choices, {{"A", ours}}), "1 1");
     EXPECT_EQ(runAs("LEAD", kCompleteAll, completeOurs), "no error");
     EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"1|" + QString::number(lead)}));
 }
