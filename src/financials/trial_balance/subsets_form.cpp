@@ -19,7 +19,8 @@ namespace {
 
 const Sql kGroups{
     "select ITEM_ID as REPORT_ID, PARENT_ID, ITEM_NO as REPORT_NO, ITEM_NAME as REPORT_NAME, CHILD_TYPE "
-    "from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID order by PARENT_ID nulls first, ITEM_NO"};
+    "from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :AUDIT_ID order by PARENT_ID nulls first, ITEM_NO, ITEM_NAME, "
+    "ITEM_ID"};
 const Sql kAccounts{
     "select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_NAME, ACCOUNTISITEM_NAME, ACCOUNTFSITEM_NAME, HAS_TB, "
     "NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES, SUM_NS_DT, SUM_NS_KT, SUM_OB_DT, SUM_OB_KT, SUM_KS_DT, "
@@ -27,7 +28,7 @@ const Sql kAccounts{
     "DIFF_ACCUMULATIVE from GET_TB_SUBSETS(:AUDIT_ID, :REPORT_ID)"};
 const Sql kChildren{"select REPORT_ID, REPORT_NO, REPORT_NAME, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT "
                     "from VIEW_AD_TB_START where AUDIT_ID = :AUDIT_ID and PARENT_REPORT_ID = :REPORT_ID "
-                    "and ACCOUNT_ID = :ACCOUNT_ID order by REPORT_NO, REPORT_NAME"};
+                    "and ACCOUNT_ID = :ACCOUNT_ID order by REPORT_NO, REPORT_NAME, REPORT_ID"};
 // One column: the group's balances of every version beside its rows and its children's sums, and each child's
 // balances of the account where it has any.
 const Sql kAccountsOneCol{
@@ -45,7 +46,7 @@ const Sql kChildrenOneCol{
     "O.RECLASSIFICATIONS_VALUE, O.FINAL_VALUE, O.PREVIOUS_VALUE "
     "from VIEW_USER_AS_AUDIT_TB_REPORTS R cross join GET_AD_TB_ONECOL(R.AUDIT_ID, R.ITEM_ID) O "
     "where R.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID and O.ACCOUNT_ID = :ACCOUNT_ID and O.HAS_VALUE = 1 "
-    "order by R.ITEM_NO, R.ITEM_NAME"};
+    "order by R.ITEM_NO, R.ITEM_NAME, R.ITEM_ID"};
 const Sql kEntries{
     "select ADJUSTMENT_ID, ITEM_ID, ITEM_NAME, ADJUSTED_DATE, ACCOUNT_SHIF, ACCOUNT_NAME, ENTRY_CB_DR as "
     "ADJUSTMENT_DR, ENTRY_CB_CR as ADJUSTMENT_CR, ADJUSTMENT_VALUE, ADJUSTMENT_NOTE, FINANCIAL_RESULT, TAX_RESULT, "

@@ -93,6 +93,26 @@ TEST_F(TrialBalanceGroups, ADeletedGroupTakesItsBranchAndAGroupWithoutDependency
     EXPECT_EQ(stored(methodID), (QStringList{"0 Trial balance 0 -", "0 Kept 0 Trial balance", "0 Kept member 0 Kept"}));
 }
 
+// Two who add a group below one parent at once may give both the same number: the editor then shows such groups by
+// name, then key, as the trial balance's subsets read them, and not in whatever order the server gives for the number.
+TEST_F(TrialBalanceGroups, GroupsAtOneNumberStandByName)
+{
+    EXPECT_TRUE(edit(TBReports, [&](TReferenceListEditor& editor) { ui.trigger(editor, "acSave"); }));
+    const Value root =
+        db.scalar("select ITEM_ID from AUDIT_TB_REPORTS where STEP_ID = :M and PARENT_ID is null", {{"M", methodID}});
+    for (const char* name : {"Branch d", "Branch a", "Branch f", "Branch c", "Branch e", "Branch b"})
+        db.execute("insert into AUDIT_TB_REPORTS (ITEM_ID, PARENT_ID, STEP_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                   "values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :P, :M, 5, :N, 0)",
+                   {{"P", root}, {"M", methodID}, {"N", name}});
+    method = reopened();
+    edit(TBReports, [&](TReferenceListEditor& editor) {
+        EXPECT_EQ(GridDriver(editor, "tvGroups").rows({"ITEM_NAME"}),
+                  QStringList({"Trial balance", "  Branch a", "  Branch b", "  Branch c", "  Branch d", "  Branch e",
+                               "  Branch f"}));
+        ui.trigger(editor, "acCancel");
+    });
+}
+
 TEST_F(TrialBalanceGroups, CancelLeavesTheTreeAndAPackageCarriesItUnderNewIDs)
 {
     auto& groups = list<TAuditTBReports>(TBReports);

@@ -18,7 +18,7 @@ const Macros kInAudit{{"view", "VIEW_USER_AS_AUDIT_TB_REPORTS"},
                       {"delete", "DELETE_AS_AUDIT_TB_REPORTS"},
                       {"idparam", ", :ROOT_ID"}};
 const Sql kGroups{"select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE from %view% where %root% = :ROOT_ID "
-                  "order by ITEM_NO",
+                  "order by ITEM_NO, ITEM_NAME, ITEM_ID",
                   BothModes(kInMethod, kInAudit)};
 const Sql kUpdateGroup{"execute procedure %update% (:ITEM_ID, :PARENT_ID, :ROOT_ID, :ITEM_NO, :ITEM_NAME, :CHILD_TYPE)",
                        BothModes(kInMethod, kInAudit)};
