@@ -60,9 +60,15 @@ void TAuditDataRefItem::SetDocumentScore(int score)
     TakeWorkingState(*FItem);
 }
 
+void TAuditDataRefItem::SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node)
+{
+    if (AccessLevel() > aalDenied)
+        Item().SaveToAuditArchive(settings, node);
+}
+
 void TAuditDataRefItem::SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node)
 {
-    if (!settings.SavedItems().Contains(FID))
+    if (AccessLevel() > aalDenied && !settings.SavedItems().Contains(FID))
         Item().SaveArchiveFile(settings, node);
 }
 

@@ -56,11 +56,11 @@ public:
     void SaveToFile(const QString& fileName) override { Item().SaveToFile(fileName); }
     void LoadFromFile(const QString& fileName) override { Item().LoadFromFile(fileName); }
     void SaveToXML(const QString& fileName) override { Item().SaveToXML(fileName); }
-    void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node) override
-    {
-        Item().SaveToAuditArchive(settings, node);
-    }
-    /// Resolves nothing when the run has written the paper already.
+    /// The paper's page and files go into the engagement file only for a member who may read the paper, as a
+    /// section writes only such papers: one referred to from a paper that he reads may stand in a section denied to
+    /// him, and the server gives him none of its work, so its page would show it empty.
+    void SaveToAuditArchive(TAuditDataArchiveSettings& settings, const xml::Element& node) override;
+    /// Resolves nothing when the run has written the paper already, or when the member may not read it.
     void SaveArchiveFile(TAuditDataArchiveSettings& settings, const xml::Element& node) override;
     bool CanSendEmails() override { return Item().CanSendEmails(); }
     void SendByEmail() override { Item().SendByEmail(); }

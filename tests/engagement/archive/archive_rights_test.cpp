@@ -84,6 +84,29 @@ TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessA
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
+// A question of a paper she reads that refers to a paper of a section she is denied leaves that paper out too: no page
+// of it, and none of its findings, adjustments or files, as the section's own list leaves it out.
+TEST_F(EngagementFileOnServer, AReferenceToADeniedPaperWritesNoPageOfIt)
+{
+    TestDatabase& db = app.database();
+    const Params on{{"A", firm.engagement}};
+    const QString b11 =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'", on).toString();
+    for (const QString& question :
+         db.rows("select Q.ITEM_ID from AS_IT_CHECKLIST_ITEMS Q join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = "
+                 "Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID where Q.AUDIT_ID = :A and I.ITEM_SHIF = 'C1' and "
+                 "Q.PARENT_ID is not null",
+                 on))
+        db.execute("insert into AS_IT_CHKLIST_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO) "
+                   "values (:Q, :A, :P, 0)",
+                   Params(on).set("Q", question).set("P", b11));
+    giveAssistant("B.1", 1);
+    asAssistant();
+    const WrittenFile file = write({});
+    EXPECT_FALSE(file.has("items/Item_" + b11 + ".html"));
+    EXPECT_THAT(file.listedFiles().join(' ').toStdString(), Not(HasSubstr("Item_" + b11.toStdString())));
+}
+
 // The manager writes the file, the assistant answers a question of an open checklist and notes it, and the manager
 // writes the file again in the same session: the second file has her answer and her note, and the questionnaire's score
 // she stored, though his program had read those papers for the first.
