@@ -86,13 +86,16 @@ begin
         execute procedure CHECK_CAN_CHANGE_PAPER_METHOD(old.AUDIT_ID, old.ITEM_ID);
     -- A paper that is signed off for the member, or holds a question or procedure that is, is not deleted: the signed
     -- answers and marks, and the work that another prepared, would go with it. Nor does it change its kind, which says
-    -- where that work is kept: another kind would show none of it; nor is it set inactive below the team leader, which
-    -- would take that work out of the engagement's. The leader sets it active or not whatever else the same change
-    -- holds, as he does alone. A review mark keeps it for everybody; another
+    -- where that work is kept: another kind would show none of it; nor is it set inactive below the team leader, or
+    -- moved into an inactive section, which would take that work out of the engagement's. The leader sets it active
+    -- or not whatever else the same change holds, as he does alone. A review mark keeps it for everybody; another
     -- member's completion for all but the paper's controllers, as its windows keep that work. A transaction that sees
     -- the database as it was when it started also finds the marks that others have committed since.
     if ((deleting or updating and (new.ITEM_TYPE is distinct from old.ITEM_TYPE
-        or new.ITEM_ACTIVE is distinct from old.ITEM_ACTIVE and USER_LEADS_AUDIT(old.AUDIT_ID) = 0))
+        or (new.ITEM_ACTIVE is distinct from old.ITEM_ACTIVE
+            or new.STEP_ID is distinct from old.STEP_ID and @section_is_inactive(new.AUDIT_ID, new.STEP_ID)
+            and not @section_is_inactive(old.AUDIT_ID, old.STEP_ID))
+        and USER_LEADS_AUDIT(old.AUDIT_ID) = 0))
         and USER_IS_ADMIN_LOGIN() = 0) then
     begin
         LEVEL = USER_ITEM_LEVEL_NOW(old.AUDIT_ID, old.ITEM_ID);

@@ -35,12 +35,19 @@ create global temporary table GTT_PLACED_STEPS (
 -- A section of an engagement's copy, or a section below it, bears a mark signed off for the caller, or one of their
 -- papers keeps such work in it.
 @macro section_has_signed_work(AUDIT_ID, STEP_ID)
-exists (select 1 from AS_AUDIT_STEP_LINKS K join AD_AUDIT_STEPS D on D.STEP_ID = K.ID_FROM and D.AUDIT_ID = K.AUDIT_ID
+(exists (select 1 from AS_AUDIT_STEP_LINKS K join AD_AUDIT_STEPS D on D.STEP_ID = K.ID_FROM and D.AUDIT_ID = K.AUDIT_ID
         where K.AUDIT_ID = ${AUDIT_ID} and K.ID_TO = ${STEP_ID}
         and @signed_off_for_caller(D, USER_STEP_LEVEL(D.AUDIT_ID, D.STEP_ID)))
     or exists (select 1 from AS_AUDIT_STEP_LINKS K join AS_AUDIT_STEP_ITEMS I on I.STEP_ID = K.ID_FROM
         and I.AUDIT_ID = K.AUDIT_ID where K.AUDIT_ID = ${AUDIT_ID} and K.ID_TO = ${STEP_ID}
-        and (@paper_has_signed_lines(I.AUDIT_ID, I.ITEM_ID, USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID))))
+        and (@paper_has_signed_lines(I.AUDIT_ID, I.ITEM_ID, USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID)))))
+@end
+
+-- A section of an engagement's copy, or a section above it, is inactive: what stands in it is out of the engagement's
+-- work.
+@macro section_is_inactive(AUDIT_ID, STEP_ID)
+exists (select 1 from AS_AUDIT_STEP_LINKS K join AS_AUDIT_STEPS S on S.STEP_ID = K.ID_TO and S.AUDIT_ID = K.AUDIT_ID
+        where K.AUDIT_ID = ${AUDIT_ID} and K.ID_FROM = ${STEP_ID} and S.STEP_ACTIVE = 0)
 @end
 
 -- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
@@ -285,7 +292,12 @@ begin
     execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
     if (USER_STEP_LEVEL_NOW(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL_NOW(AUDIT_ID, OLD_PARENT_ID) < 3) then
         exception ERRNOPERMISSIONS;
-    execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);}
+    execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);
+    -- Below the team leader a section that keeps work signed off for the member goes under no inactive section, which
+    -- would take that work out of the engagement's as setting it inactive would.
+    if (USER_LEADS_AUDIT(AUDIT_ID) = 0 and USER_IS_ADMIN_LOGIN() = 0 and @section_is_inactive(:AUDIT_ID, :PARENT_ID)
+        and not @section_is_inactive(:AUDIT_ID, :STEP_ID) and @section_has_signed_work(:AUDIT_ID, :STEP_ID)) then
+        exception ERRNOPERMISSIONS;}
     if (exists (select 1 from AUDIT_STEP_LINKS where ID_FROM = :PARENT_ID and ID_TO = :STEP_ID @and_audit(:AUDIT_ID))) then
         exception ERRINCORRECTOPERATION;
 

@@ -909,5 +909,46 @@ TEST_F(RightsSweepOnServer, ASectionGoesOnlyWithoutThePapersSignedWorkAndItsList
     EXPECT_EQ(db.scalar(kept, on).toString(), "A A.1 B B.1 B.2 FA");
 }
 
+/// An inactive section holds nothing of the engagement's work, so below the team leader a paper or a section that
+/// keeps work signed off for the member goes into none, as it is set inactive by none: MEMBER, who may edit the
+/// approach and has full access to B and C, moves neither NAIR's completed B11 nor B.1, which holds it, into an
+/// inactive section of B, nor C1 with its checked question; he moves the open C3 there, and the team leader B11.
+TEST_F(RightsSweepOnServer, WorkSignedOffGoesIntoNoInactiveSectionBelowTheTeamLeader)
+{
+    letEditTheApproach({"MEMBER"});
+    sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", questionsOf(engagement, "C1").front(), engagement, "CHECKED",
+         staff.manager, kMarkedOn);
+    db.execute("execute procedure ADD_AS_STEP(:A, null, 'ZI', 'Set aside', -1, :P, 1, 0, null)",
+               {{"A", engagement}, {"P", section(engagement, "B")}});
+    const Params on{{"A", engagement},
+                    {"ZI", section(engagement, "ZI")},
+                    {"B1", section(engagement, "B.1")},
+                    {"B11", paper(engagement, "B11")},
+                    {"C1", paper(engagement, "C1")},
+                    {"C3", paper(engagement, "C3")}};
+    const QString paperMoved = "update TM_AUDIT_STEP_ITEMS set STEP_ID = :ZI, ITEM_NO = -1 where AUDIT_ID = :A and "
+                               "ITEM_ID = :%1";
+    const QString where = "select list(I.ITEM_SHIF || '@' || S.STEP_SHIF, ' ') from (select ITEM_SHIF, STEP_ID from "
+                          "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID in (:B11, :C1, :C3) order by ITEM_SHIF) "
+                          "I join AS_AUDIT_STEPS S on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = :A";
+    for (const char* signedPaper : {"B11", "C1"})
+        EXPECT_THAT(runAs("MEMBER", paperMoved.arg(QLatin1StringView(signedPaper)), on),
+                    testing::HasSubstr("ERRNOPERMISSIONS"))
+            << signedPaper;
+    EXPECT_THAT(runAs("MEMBER", "execute procedure UPDATE_AS_STEP_PARENT(:A, :B1, :ZI)", on),
+                testing::HasSubstr("ERRNOPERMISSIONS"))
+        << "B.1, which holds B11";
+    EXPECT_EQ(db.scalar("select count(*) from VIEW_AS_AUDIT_STEPS where AUDIT_ID = :A and PARENT_ID = :ZI", on).toInt(),
+              0);
+    EXPECT_EQ(runAs("MEMBER", paperMoved.arg("C3"), on), "no error");
+    EXPECT_EQ(db.scalar(where, on).toString(), "B11@B.1 C1@C C3@ZI");
+
+    letEditTheApproach({"OKAFOR"});
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               Params(on).set("E", employeeOf("OKAFOR")));
+    EXPECT_EQ(runAs("OKAFOR", paperMoved.arg("B11"), on), "no error");
+    EXPECT_EQ(db.scalar(where, on).toString(), "B11@ZI C1@C C3@ZI");
+}
+
 } // namespace
 } // namespace quenley::test
