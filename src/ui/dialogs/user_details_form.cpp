@@ -18,7 +18,10 @@ TVelACLFormUserDetails::TVelACLFormUserDetails()
     edFirstName.setValue(user.GetFirstName());
     edMiddleName.setValue(user.GetMiddleName());
     edLastName.setValue(user.GetLastName());
-    acChangePassword.setEnabled(VelServices->GetDBConnection().AccountType() == acltFirebird);
+    // On an offline copy the member works under the copy's administrator login, which is not hers: its password is
+    // the local engine's, for every database it opens, and hers on the server would stay as it was.
+    const IVelDBConnection& connection = VelServices->GetDBConnection();
+    acChangePassword.setEnabled(connection.AccountType() == acltFirebird && !connection.IsOffline());
 }
 
 Layout TVelACLFormUserDetails::BuildLayout()

@@ -698,5 +698,28 @@ TEST_F(OfflineJourney, OnTheCopyAPaperOffersNoTimesheet)
     EXPECT_FALSE(offered());
 }
 
+// On her copy she is logged on under its administrator's login, not her own: a new password there would be that
+// login's in the laptop's own database engine, for every database it opens, and hers on the server would stay as it
+// was. So she changes no password on the copy; on the server she changes her own.
+TEST_F(OfflineJourney, OnTheCopyTheMemberChangesNoPassword)
+{
+    letTheAssistantWorkOffline();
+    const auto changeable = [&] {
+        std::optional<bool> offered;
+        ui.onOtherDialog([&](QWidget& dialog) {
+            offered = UiDriver::action(dialog, "acChangePassword").isEnabled();
+            dialog.close();
+        });
+        app.trigger("acServiceUserDetails");
+        ui.onOtherDialog({});
+        return offered;
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(changeable(), std::optional(true)) << "on the server";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(changeable(), std::optional(false));
+}
+
 } // namespace
 } // namespace quenley::test
