@@ -12,6 +12,7 @@
 #include "financials/lead_schedule/lead_schedule_form.h"
 #include "financials/ledgers/ledger_form.h"
 #include "financials/materiality/materiality_form.h"
+#include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/samples_pane.h"
 #include "financials/statements/final_edit_form.h"
@@ -51,6 +52,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -284,6 +286,41 @@ TEST_F(SampleAreas, TheJournalHoldsTheYearsSalesAndAMonetarySampleOverThem)
         ui.trigger(window, "acCancel");
     });
     ui.trigger(frame, "acSample");
+}
+
+// A new monetary sample has no precision yet, and its amount shows nothing. Clicked into as a user does, the box takes
+// the amount typed as it stands: the click puts the caret wherever it falls, and no hidden "0.00" waits there to turn
+// 90000 into 900000.00, a sampling interval ten times too wide.
+TEST_F(SampleAreas, ANewMonetarySamplesPrecisionTypedAfterAClickIsTheAmountTyped)
+{
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    GridDriver samples(frame.dgSamples);
+    samples.append({{"SAMPLE_NAME", "Sales MUS 2026"}, {"SAMPLE_TYPE", "Monetary sample"}});
+    samples.post();
+
+    ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+        ui.type(dialog, "FIELD_NAME", "Sum");
+        auto* precision = dialog.findChild<QLineEdit*>("PRECISION");
+        ASSERT_TRUE(precision);
+        ASSERT_EQ(precision->text(), "");
+        QTest::mouseClick(precision, Qt::LeftButton, {}, precision->rect().center());
+        UiDriver::settle();
+        ui.typeKeys(dialog, "90000");
+        ui.press(dialog, "Tab");
+        EXPECT_EQ(dialog.mtParams["PRECISION"].toDecimal(), Decimal(90000));
+        EXPECT_EQ(UiDriver::text(dialog, "lbInterval"), "30,000.00");
+        ui.type(dialog, "START_VALUE", "10000");
+        ui.trigger(dialog, "acOK");
+    });
+    ui.trigger(frame, "acParameters");
+    ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+        EXPECT_EQ(dialog.mtParams["PRECISION"].toDecimal(), Decimal(90000)) << "as stored with the sample";
+        ui.trigger(dialog, "acCancel");
+    });
+    ui.trigger(frame, "acParameters");
 }
 
 // The calendar of whoever opens the file: the briefing of every working day, which any week shows, the Friday check

@@ -167,12 +167,19 @@ void LineEditor::showValue(const Value& value)
 
 void LineEditor::focusInEvent(QFocusEvent* event)
 {
+    // A number that its format shows as nothing, such as a nil amount, edits as "0.00", aligned right: the click that
+    // brings the focus would leave the caret before it, and 90000 typed there would be stored as 900000.00. So what the
+    // click shows is selected, and typing replaces it.
+    const bool showedNothing = text().isEmpty();
     guard([this] { redisplay(); });
+    m_selectOnRelease = event->reason() == Qt::MouseFocusReason && showedNothing && !text().isEmpty() &&
+                        isNumeric(field().type()) && !isReadOnly();
     QLineEdit::focusInEvent(event);
 }
 
 void LineEditor::focusOutEvent(QFocusEvent* event)
 {
+    m_selectOnRelease = false;
     QLineEdit::focusOutEvent(event);
     guard([this] { redisplay(); });
 }
@@ -217,6 +224,8 @@ void LineEditor::mouseReleaseEvent(QMouseEvent* event)
     if (pastesSelection && !guardOr(false, [this] { return pasteFits(QClipboard::Selection); }))
         return;
     QLineEdit::mouseReleaseEvent(event);
+    if (std::exchange(m_selectOnRelease, false) && event->button() == Qt::LeftButton && !hasSelectedText())
+        selectAll();
 }
 
 bool LineEditor::pasteFits(QClipboard::Mode mode) const

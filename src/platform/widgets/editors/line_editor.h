@@ -45,6 +45,8 @@ private:
 
     QStringList m_suggestions;
     QAction* m_dropDown = nullptr;
+    /// A click brought the focus to a number that showed as nothing: its edit text is selected once the click ends.
+    bool m_selectOnRelease = false;
     QList<QAction*> m_changingButtons;
 };
 
