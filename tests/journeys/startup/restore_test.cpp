@@ -16,6 +16,48 @@
 namespace quenley::test {
 namespace {
 
+/// At the next logon, opens the list of databases and adds one by moving the server's database: backs it up into
+/// `folder`'s firm.fbk and restores it there as restored.fdb, each through `runTool(command)`, then logs on to it as
+/// `user`. `backedUp` runs between the backup and the restore; `pictures` saves the list and the logon as they stand.
+void MoveTheDatabaseAtLogon(TestApp& app, const QTemporaryDir& folder,
+                            const std::function<std::function<void(QWidget&)>(const QString&)>& runTool,
+                            const QString& user, bool pictures, const std::function<void()>& backedUp = {})
+{
+    // The dialogs open once the program starts, after this returns: what they use is kept by value.
+    UiDriver& ui = app.ui;
+    const auto moveDatabase = [&app, &ui, &folder, runTool, backedUp](QWidget& entry) {
+        ui.type(entry, "icbConnection", "Network (connect to a database server)");
+        ui.type(entry, "edServer", app.server().host());
+        ui.type(entry, "edPort", QString::number(app.server().port()));
+        ui.type(entry, "edDatabase", app.database().fileName());
+        ui.expectDialog<TFDBackupDialog>(runTool("acBackup"));
+        ui.trigger(entry, "acBackup");
+        if (backedUp)
+            backedUp();
+
+        ui.type(entry, "edName", "Restored");
+        ui.type(entry, "edDatabase", folder.filePath("restored.fdb"));
+        ui.expectDialog<TFDRestoreDialog>(runTool("acRestore"));
+        ui.trigger(entry, "acRestore");
+        ui.trigger(entry, "acSave");
+    };
+    ui.expectDialog<TFDLogonDialog>([&ui, moveDatabase, user, pictures](QWidget& logon) {
+        ui.expectDialog<TFDDatabaseListDialog>([&ui, moveDatabase, pictures](QWidget& list) {
+            ui.expectDialog<TFDDatabaseEditDialog>(moveDatabase);
+            ui.trigger(list, "acNew");
+            if (pictures)
+                ui.screenshot(list, "database_list_restored");
+            ui.trigger(list, "acClose");
+        });
+        ui.trigger(logon, "acDatabase");
+        ui.type(logon, "edUser", user);
+        ui.type(logon, "edPassword", TestServer::passwordOf(user));
+        if (pictures)
+            ui.screenshot(logon, "logon_restored");
+        ui.trigger(logon, "acLogin");
+    });
+}
+
 TEST(MovingADatabase, AnOrdinaryUserLogsOnToTheRestoredBackupWithTheSameRights)
 {
     TestApp app(TestApp::Server);
@@ -27,33 +69,7 @@ TEST(MovingADatabase, AnOrdinaryUserLogsOnToTheRestoredBackupWithTheSameRights)
     const auto runTool = [&](const QString& command) {
         return RunDatabaseTool(ui, folder.filePath("firm.fbk"), command, true);
     };
-    const auto moveDatabase = [&](QWidget& entry) {
-        ui.type(entry, "icbConnection", "Network (connect to a database server)");
-        ui.type(entry, "edServer", app.server().host());
-        ui.type(entry, "edPort", QString::number(app.server().port()));
-        ui.type(entry, "edDatabase", app.database().fileName());
-        ui.expectDialog<TFDBackupDialog>(runTool("acBackup"));
-        ui.trigger(entry, "acBackup");
-
-        ui.type(entry, "edName", "Restored");
-        ui.type(entry, "edDatabase", folder.filePath("restored.fdb"));
-        ui.expectDialog<TFDRestoreDialog>(runTool("acRestore"));
-        ui.trigger(entry, "acRestore");
-        ui.trigger(entry, "acSave");
-    };
-    ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
-        ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
-            ui.expectDialog<TFDDatabaseEditDialog>(moveDatabase);
-            ui.trigger(list, "acNew");
-            ui.screenshot(list, "database_list_restored");
-            ui.trigger(list, "acClose");
-        });
-        ui.trigger(logon, "acDatabase");
-        ui.type(logon, "edUser", "ANNA");
-        ui.type(logon, "edPassword", TestServer::passwordOf("ANNA"));
-        ui.screenshot(logon, "logon_restored");
-        ui.trigger(logon, "acLogin");
-    });
+    MoveTheDatabaseAtLogon(app, folder, runTool, "ANNA", true);
     ASSERT_TRUE(app.startWith({"--config=" + folder.filePath("Databases.xml")}));
 
     EXPECT_EQ(VelDM->cnVel.options().database, folder.filePath("restored.fdb"));
@@ -89,32 +105,8 @@ TEST(MovingADatabase, ASecondAdministratorBacksTheServerDatabaseUpAndRestoresItB
             ui.trigger(dialog, command);
         };
     };
-    const auto moveDatabase = [&](QWidget& entry) {
-        ui.type(entry, "icbConnection", "Network (connect to a database server)");
-        ui.type(entry, "edServer", app.server().host());
-        ui.type(entry, "edPort", QString::number(app.server().port()));
-        ui.type(entry, "edDatabase", app.database().fileName());
-        ui.expectDialog<TFDBackupDialog>(runToolAsBoris("acBackup"));
-        ui.trigger(entry, "acBackup");
-        EXPECT_TRUE(QFile::exists(backup)) << qPrintable(log);
-
-        ui.type(entry, "edName", "Restored");
-        ui.type(entry, "edDatabase", folder.filePath("restored.fdb"));
-        ui.expectDialog<TFDRestoreDialog>(runToolAsBoris("acRestore"));
-        ui.trigger(entry, "acRestore");
-        ui.trigger(entry, "acSave");
-    };
-    ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) {
-        ui.expectDialog<TFDDatabaseListDialog>([&](QWidget& list) {
-            ui.expectDialog<TFDDatabaseEditDialog>(moveDatabase);
-            ui.trigger(list, "acNew");
-            ui.trigger(list, "acClose");
-        });
-        ui.trigger(logon, "acDatabase");
-        ui.type(logon, "edUser", "BORIS");
-        ui.type(logon, "edPassword", TestServer::passwordOf("BORIS"));
-        ui.trigger(logon, "acLogin");
-    });
+    MoveTheDatabaseAtLogon(app, folder, runToolAsBoris, "BORIS", false,
+                           [&] { EXPECT_TRUE(QFile::exists(backup)) << qPrintable(log); });
     ASSERT_TRUE(app.startWith({"--config=" + folder.filePath("Databases.xml")})) << qPrintable(log);
 
     EXPECT_THAT(log.toStdString(), testing::Not(testing::HasSubstr("SYSDBA or owner")));
