@@ -108,6 +108,17 @@ end
 iif(${UNCHECKED} = 1, 4, coalesce(${L}.ACTUAL_ACCESS_LEVEL, 1))
 @end
 
+-- The papers of the engagement AUDIT_ID that keep lines of one kind signed off for EMPLOYEE_ID, WORK the lines' work
+-- and LINES their places in the papers; his level on each paper is @member_level's.
+@macro papers_with_signed_lines(WORK, LINES)
+select Q.STEPITEM_ID
+from ${WORK} D
+join ${LINES} Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
+    and L.EMPLOYEE_ID = :EMPLOYEE_ID
+where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+@end
+
 -- The sections of an engagement's copy that hold work signed off for the current employee, as AS_AUDIT_STEPS_GUARD
 -- judges it before it lets one go or, below the team leader, be set inactive (@section_has_signed_work): the section or
 -- one below it bears such a mark, or one of their papers keeps such work in it or in its questions and procedures. The
@@ -139,19 +150,9 @@ begin
                         and L.EMPLOYEE_ID = :EMPLOYEE_ID
                     where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
                     union
-                    select Q.STEPITEM_ID
-                    from AD_IT_CHECKLIST_ITEMS D
-                    join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
-                    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
-                        and L.EMPLOYEE_ID = :EMPLOYEE_ID
-                    where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+                    @papers_with_signed_lines(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS)
                     union
-                    select Q.STEPITEM_ID
-                    from AD_IT_PROGRAM_ITEMS D
-                    join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
-                    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = Q.STEPITEM_ID and L.AUDIT_ID = Q.AUDIT_ID
-                        and L.EMPLOYEE_ID = :EMPLOYEE_ID
-                    where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)) P
+                    @papers_with_signed_lines(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS)) P
               join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = P.PAPER_ID and I.AUDIT_ID = :AUDIT_ID) H
         join AS_AUDIT_STEP_LINKS K on K.ID_FROM = H.HOLDER_ID and K.AUDIT_ID = :AUDIT_ID
         left join AS_ACL_STEPS S on S.STEP_ID = K.ID_TO and S.AUDIT_ID = K.AUDIT_ID and S.EMPLOYEE_ID = :EMPLOYEE_ID
