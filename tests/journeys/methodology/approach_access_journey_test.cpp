@@ -45,6 +45,13 @@ void setManagersLevel(TestDatabase& db, const SampleFirm& firm, const char* pape
                {{"L", level}, {"A", firm.engagement}, {"E", firm.staff.manager}, {"CODE", paper}});
 }
 
+/// Makes `leader` the leader of the sample engagement's team.
+void leadTheTeam(TestDatabase& db, const SampleFirm& firm, qint64 leader)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               {{"E", leader}, {"A", firm.engagement}});
+}
+
 /// The assistant completes the first question under a heading of the checklist C1 of the sample engagement.
 void assistantCompletesC1sFirstQuestion(TestDatabase& db, const SampleFirm& firm)
 {
@@ -511,11 +518,7 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItStaysActiveBelowT
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     setManagersLevel(db, firm, "C1", 3);
-    const auto lead = [&](qint64 leader) {
-        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
-                   {{"E", leader}, {"A", firm.engagement}});
-    };
-    lead(firm.staff.partner);
+    leadTheTeam(db, firm, firm.staff.partner);
     assistantCompletesC1sFirstQuestion(db, firm);
     const auto stored = [&] {
         return db
@@ -560,7 +563,7 @@ TEST(ApproachAccessJourney, APaperWithAColleaguesSignedWorkInItStaysActiveBelowT
     app.ui.verify();
     EXPECT_EQ(stored(), "Completion review active:1");
 
-    lead(firm.staff.manager);
+    leadTheTeam(db, firm, firm.staff.manager);
     app.restart("OKAFOR");
     edit("leader", "Completion review (scoped out)");
     app.ui.trigger(FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"), "acItemStructure");
@@ -581,11 +584,7 @@ TEST(ApproachAccessJourney, ASectionHoldingSignedWorkStaysActiveBelowTheTeamLead
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     setManagersLevel(db, firm, "A11", 3);
-    const auto lead = [&](qint64 leader) {
-        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
-                   {{"E", leader}, {"A", firm.engagement}});
-    };
-    lead(firm.staff.partner);
+    leadTheTeam(db, firm, firm.staff.partner);
     db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
                "values ((select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A11'), :A, 1, "
                ":ON, :E) matching (ITEM_ID, AUDIT_ID)",
@@ -633,7 +632,7 @@ TEST(ApproachAccessJourney, ASectionHoldingSignedWorkStaysActiveBelowTheTeamLead
     OpenEngagement(app, "Calder Mills Ltd");
     look("member");
     EXPECT_EQ(stored(), "A:1 A.1:1 B.2:1");
-    lead(firm.staff.manager);
+    leadTheTeam(db, firm, firm.staff.manager);
     app.restart("OKAFOR");
     OpenEngagement(app, "Calder Mills Ltd");
     look("leader");
