@@ -57,6 +57,17 @@ QString PurchasesLine(int number, const QString& client, const QString& base, co
     return line + "  ";
 }
 
+/// The text of `item` printed to a PDF, in its layout, as pdftotext reads it.
+QString printedText(TReportTemplateItem& item)
+{
+    QTemporaryDir pdfFolder;
+    QFile pdf(pdfFolder.filePath("sample.pdf"));
+    pdf.open(QIODevice::WriteOnly);
+    item.SaveToStream(pdf);
+    pdf.close();
+    return runProcess({"pdftotext", {"-layout", pdf.fileName(), "-"}}).output;
+}
+
 class LedgersJourney : public testing::Test
 {
 protected:
@@ -548,12 +559,7 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
         const std::unique_ptr<TReportTemplate> report = window.Report();
         QStringList printed;
         for (TReportTemplateItem* item : report->LoadItems()) {
-            QTemporaryDir pdfFolder;
-            QFile pdf(pdfFolder.filePath("sample.pdf"));
-            pdf.open(QIODevice::WriteOnly);
-            item->SaveToStream(pdf);
-            pdf.close();
-            printed << runProcess({"pdftotext", {"-layout", pdf.fileName(), "-"}}).output.simplified();
+            printed << printedText(*item).simplified();
         }
         ASSERT_EQ(printed.size(), 2);
         for (const char* row : {"INV-1", "INV-3", "INV-5"})
@@ -635,12 +641,7 @@ TEST_F(LedgersJourney, TheSamplesOfEachVatLogPrintThroughTheirShippedTemplates)
         const std::unique_ptr<TReportTemplate> report = window.Report();
         ASSERT_EQ(report->LoadItems().size(), 2);
         for (TReportTemplateItem* item : report->LoadItems()) {
-            QTemporaryDir pdfFolder;
-            QFile pdf(pdfFolder.filePath("sample.pdf"));
-            pdf.open(QIODevice::WriteOnly);
-            item->SaveToStream(pdf);
-            pdf.close();
-            const QString text = runProcess({"pdftotext", {"-layout", pdf.fileName(), "-"}}).output;
+            const QString text = printedText(*item);
             EXPECT_THAT(text.toStdString(), HasSubstr("0000000042"));
             EXPECT_THAT(text.toStdString(), HasSubstr("Вега ООД"));
         }
