@@ -123,6 +123,15 @@ protected:
     }
 
     /// An adjusting entry not yet posted, raised in the paper of that code, without lines.
+    /// Stores the six amounts of the account `code` in the main trial balance, written as SQL numbers.
+    void storeStart(const char* code, const char* amounts)
+    {
+        db.execute(QString("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where "
+                           "AUDIT_ID = :A and ACCOUNT_SHIF = :C), :A, null, %1)")
+                       .arg(amounts),
+                   {{"A", firm.engagement}, {"C", code}});
+    }
+
     void addAdjustment(const QString& paperCode, const QString& note)
     {
         const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
@@ -649,9 +658,7 @@ TEST_F(TrialBalanceJourney, TheMappedTrialBalanceKeepsItsViewItsFontsAndItsFolde
 TEST_F(TrialBalanceJourney, ReportScriptsReadEachVersionAsXml)
 {
     OpenEngagement(app, "Calder Mills Ltd");
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
-               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 100, 0)",
-               {{"A", firm.engagement}});
+    storeStart("1100", "0, 0, 0, 0, 100, 0");
     auto* engagement = dynamic_cast<IScriptObject*>(&AuditApp->Audits().OpenAudit(firm.engagement));
     const auto xmlOf = [&](const QString& name) {
         const TScriptObjectPtr object = ScriptObjects().GetObject(engagement, name);
@@ -761,9 +768,7 @@ TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTota
     ui.trigger(balance, "acEditChartOfAccounts");
 
     // The mapped trial balance lists the main trial balance's accounts under their lines, with a total per line.
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
-               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 80, 0)",
-               a);
+    storeStart("1100", "0, 0, 0, 0, 80, 0");
     auto& mapped = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
     ui.expectDialog<QWidget>([&](QWidget& editor) {
         EXPECT_EQ(editor.windowTitle(), "Chart of accounts");
@@ -848,9 +853,7 @@ TEST_F(TrialBalanceJourney, TheMappedTrialBalanceAndTheFSLinesCloseFromTheirRibb
 
 TEST_F(TrialBalanceJourney, PrintsThroughItsShippedTemplatesAndWritesItsPartOfTheEngagementFile)
 {
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
-               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 1234.50, 0)",
-               {{"A", firm.engagement}});
+    storeStart("1100", "0, 0, 0, 0, 1234.50, 0");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
@@ -911,9 +914,7 @@ TEST_F(TrialBalanceJourney, PrintsThroughItsShippedTemplatesAndWritesItsPartOfTh
 
 TEST_F(TrialBalanceJourney, TheMappedTrialBalanceAndTheFSLinesPrintThroughShippedTemplatesInBothAccountingTypes)
 {
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
-               "and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 1234.50, 0)",
-               {{"A", firm.engagement}});
+    storeStart("1100", "0, 0, 0, 0, 1234.50, 0");
     OpenEngagement(app, "Calder Mills Ltd");
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(firm.engagement);
     // Print never offers an empty chooser: each window of either kind finds templates of its own, and each of them
@@ -1177,9 +1178,7 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
 
 TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccountsOfTheChart)
 {
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
-               "and ACCOUNT_SHIF = '1100'), :A, null, 7, 0, 3, 0, 10, 0)",
-               {{"A", firm.engagement}});
+    storeStart("1100", "7, 0, 3, 0, 10, 0");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     const QString csv = folder.filePath("closing.csv");
@@ -1211,9 +1210,7 @@ TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccoun
 TEST_F(TrialBalanceJourney, OneColumnEditsTheClosingBalanceAloneAndClearingStoresNothingUntilSaved)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", firm.engagement}});
-    db.execute("execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
-               "and ACCOUNT_SHIF = '1100'), :A, null, 7, 0, 3, 0, 10, 0)",
-               {{"A", firm.engagement}});
+    storeStart("1100", "7, 0, 3, 0, 10, 0");
     const auto stored = [&] {
         return db.rows("select C.ACCOUNT_SHIF, T.NS_DT, T.OB_DT, T.KS_DT, T.KS_KT from AD_TB_START T "
                        "join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
