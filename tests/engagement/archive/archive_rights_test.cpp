@@ -49,25 +49,45 @@ protected:
     }
 };
 
-// A member denied a section writes a file without it: its element, its papers' pages and its papers in the reports
-// are absent. A member who may only read the engagement's root is refused, and nothing is written.
+// A member denied a section, or one paper of a section he reads, writes a file without them: their elements, their
+// papers' pages, their files in the search list and their papers in the reports are absent. A member who may only
+// read the engagement's root is refused, and nothing is written.
 TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessAtTheRoot)
 {
-    const QStringList denied = app.database().rows(
+    QStringList denied = app.database().rows(
         "select I.ITEM_ID || ' ' || I.ITEM_NAME from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S on S.STEP_ID = "
         "I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and S.STEP_SHIF = 'B.1'",
         {{"A", firm.engagement}});
     ASSERT_FALSE(denied.isEmpty());
     giveAssistant("B.1", 1);
+    const QStringList deniedAlone = app.database().rows(
+        "select first 1 I.ITEM_ID || ' ' || I.ITEM_NAME, I.STEP_ID from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S "
+        "on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and S.STEP_SHIF = 'A.1' "
+        "and I.ITEM_ACTIVE = 1 and I.ITEM_VISIBLE = 1 order by I.ITEM_ID",
+        {{"A", firm.engagement}});
+    ASSERT_EQ(deniedAlone.size(), 1);
+    const QString alone = deniedAlone[0].section('|', 0, 0);
+    app.database().execute(
+        "update or insert into AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, "
+        "CAN_SAVE) values (:I, :A, :E, 1, 0) matching (ITEM_ID, AUDIT_ID, EMPLOYEE_ID)",
+        {{"I", alone.section(' ', 0, 0).toLongLong()}, {"A", firm.engagement}, {"E", firm.staff.assistant}});
+    denied << alone;
     asAssistant();
 
     const WrittenFile file = write({});
     EXPECT_THAT(file.sectionIDs(), Not(testing::Contains(QString::number(sectionID("B.1")))));
     EXPECT_THAT(file.sectionIDs(), testing::Contains(QString::number(sectionID("A"))));
+    EXPECT_THAT(file.sectionIDs(), testing::Contains(deniedAlone[0].section('|', 1, 1)));
+    QStringList written;
+    for (const QJsonObject& paper : file.papers())
+        written << paper["ID"].toString();
+    const QString listed = file.listedFiles().join(' ');
     const QString report = pdfText(readFile(target + "/items/reports/R_UncompletedDocuments.pdf"));
     for (const QString& paper : denied) {
         const QString id = paper.section(' ', 0, 0), name = paper.section(' ', 1);
         EXPECT_FALSE(file.has("items/Item_" + id + ".html")) << name.toStdString();
+        EXPECT_FALSE(written.contains(id)) << name.toStdString();
+        EXPECT_THAT(listed.toStdString(), Not(HasSubstr("Item_" + id.toStdString() + "."))) << name.toStdString();
         EXPECT_THAT(report.toStdString(), Not(HasSubstr(name.toStdString())));
     }
     EXPECT_THAT(report.toStdString(), HasSubstr("Completion review"));
