@@ -120,15 +120,16 @@ end
     USER_LEADS_AUDIT(:AUDIT_ID) = 1)
 
 -- What a copy takes of the free texts: "DOCCONCL;" the conclusions, "DOCINF;" the other single texts, "DOCQTNS;" the
--- issue lists with their marks. The engagement that follows instead finds the notes left for it among the issues
+-- issue lists with their marks. The engagement that follows a completed one takes none of them, as its year's
+-- conclusions, comments and notes are still to be written: it only finds the notes left for it among the issues
 -- brought over from the previous engagement, not yet discussed.
 @rights none
 create procedure COPY_AUDIT_INFO_TEXTS (@copy_step_arguments())
 as
 begin
-    if (HAS_COPY_OPTION(OPTIONS, 'DOCCONCL') = 1) then
+    if (HAS_COPY_OPTION(OPTIONS, 'DOCCONCL') = 1 and FOLLOWING = 0) then
         @copy_audit_rows(AD_DOCUMENT_CONCLUSIONS, ITEM_ID, DOCUMENT_CONCLUSION)
-    if (HAS_COPY_OPTION(OPTIONS, 'DOCINF') = 1) then
+    if (HAS_COPY_OPTION(OPTIONS, 'DOCINF') = 1 and FOLLOWING = 0) then
     begin
         @copy_audit_rows(AD_DOCUMENT_CONTROLLER_COMMENTS, ITEM_ID, CONTROLLER_COMMENT)
         @copy_audit_rows(AD_DOCUMENT_NEXTAUDIT_NOTES, ITEM_ID, NEXTAUDIT_NOTE)

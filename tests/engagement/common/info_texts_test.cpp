@@ -209,11 +209,14 @@ TEST_F(InfoTexts, ACopyTakesTheTextsItsOptionsNameAndTheNextYearFindsTheNotesLef
 
     AuditApp->Audits().UnloadCurrent();
     item.reset();
-    const qint64 next =
-        db.scalar("execute procedure COMPLETE_AUDIT(:A, 1, 0, 1, 1, 1, 2, null, 'DOCQTNS;')", {{"A", auditID}})
-            .toInt64();
+    // The completion's dialog has every option ticked until the user unticks it.
+    const qint64 next = db.scalar("execute procedure COMPLETE_AUDIT(:A, 1, 0, 1, 1, 1, 2, null, "
+                                  "'DOCCONCL;DOCINF;DOCQTNS;')",
+                                  {{"A", auditID}})
+                            .toInt64();
     const QStringList following = textsOf(next);
-    EXPECT_EQ(following[3], "TEAM_QUESTIONS:") << "the next year starts its issues afresh";
+    EXPECT_EQ(following.mid(0, 4).join(' '), "CONCLUSIONS: NOTES: NEXTAUDIT_NOTES: TEAM_QUESTIONS:")
+        << "the next year writes its own texts and starts its issues afresh";
     EXPECT_TRUE(following[4].contains("|Look at the leases|0")) << following[4].toStdString();
 }
 
