@@ -612,10 +612,7 @@ as
 declare EMPLOYEE_ID DOM_ID;
 declare UNCHECKED smallint;
 begin
-    EMPLOYEE_ID = (select T.EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE_TEAMS T where T.AUDIT_ID = :AUDIT_ID);
-    if (EMPLOYEE_ID is null) then
-        exit;
-    UNCHECKED = ACCESS_UNCHECKED();
+    @team_member_or_exit()
     @marked_lines_of(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS)
     @marked_lines_of(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS)
 end

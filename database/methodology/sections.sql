@@ -108,6 +108,15 @@ end
 iif(${UNCHECKED} = 1, 4, coalesce(${L}.ACTUAL_ACCESS_LEVEL, 1))
 @end
 
+-- In a procedure of the engagement AUDIT_ID that reads for the current employee: sets EMPLOYEE_ID to his employee on
+-- its team, and UNCHECKED to whether access goes unchecked, or ends the procedure with nothing when he is not on it.
+@macro team_member_or_exit()
+EMPLOYEE_ID = (select T.EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE_TEAMS T where T.AUDIT_ID = :AUDIT_ID);
+if (EMPLOYEE_ID is null) then
+    exit;
+UNCHECKED = ACCESS_UNCHECKED();
+@end
+
 -- The papers of the engagement AUDIT_ID that keep lines of one kind signed off for EMPLOYEE_ID, WORK the lines' work
 -- and LINES their places in the papers; his level on each paper is @member_level's.
 @macro papers_with_signed_lines(WORK, LINES)
@@ -132,10 +141,7 @@ as
 declare EMPLOYEE_ID DOM_ID;
 declare UNCHECKED smallint;
 begin
-    EMPLOYEE_ID = (select T.EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE_TEAMS T where T.AUDIT_ID = :AUDIT_ID);
-    if (EMPLOYEE_ID is null) then
-        exit;
-    UNCHECKED = ACCESS_UNCHECKED();
+    @team_member_or_exit()
     for select distinct K.ID_TO
         from (select D.STEP_ID as HOLDER_ID
               from AD_AUDIT_STEPS D
