@@ -82,7 +82,6 @@ const QStringList kFirmWindows{"acNomOrganisations",
                                "acNomCRMPricelists",
                                "acNomUnits",
                                "acCRMProductCharacteristics",
-                               "acNomCustomers",
                                "acCRMQuotes",
                                "acCRMOrders",
                                "acWMEventsEdit",
@@ -101,10 +100,9 @@ const QStringList kFirmWindows{"acNomOrganisations",
                                "acMessagingSwitchToOffline",
                                "acMessagingSwitchToOnline"};
 
-// Of the engagement's own settings, its firm's and client's records, its auditees and its timesheet stay on the copy
-// too.
-const QStringList kEngagementWindowsOfTheFirm{"acAuditEditOrganisation", "acAuditEditContractor", "acAuditAuditees",
-                                              "acAuditTimesheet"};
+// Of the engagement's own settings, its firm's records, its auditees and its timesheet stay on the copy too.
+// The clients' windows open there for reading only (their engagements are the member's way into her work).
+const QStringList kEngagementWindowsOfTheFirm{"acAuditEditOrganisation", "acAuditAuditees", "acAuditTimesheet"};
 
 } // namespace
 

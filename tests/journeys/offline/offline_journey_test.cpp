@@ -17,9 +17,14 @@
 #include "engagement/views/steps_form.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "practice/crm/client_work/engagements_tab.h"
+#include "practice/crm/client_work/task_tabs.h"
+#include "practice/crm/clients/client_form.h"
+#include "practice/crm/clients/clients_form.h"
 #include "practice/work/events/events_calendar.h"
 #include "practice/work/events/events_edit_form.h"
 #include "services/reports/choose_report_form.h"
+#include "support/app/client_tabs.h"
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
@@ -552,12 +557,10 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
                                    "acNomCRMPricelists",
                                    "acNomUnits",
                                    "acCRMProductCharacteristics",
-                                   "acNomCustomers",
                                    "acCRMQuotes",
                                    "acCRMOrders",
                                    "acNomPMResources",
                                    "acAuditEditOrganisation",
-                                   "acAuditEditContractor",
                                    "acAuditAuditees",
                                    "acAuditTimesheet"};
     // What the server does not give her, and the copy's administrator's login would.
@@ -590,7 +593,9 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
                                       "acAllAudits",
                                       "acExportOfflineData",
                                       "acNomTickmarks",
-                                      "acAuditEditCurrent"};
+                                      "acAuditEditCurrent",
+                                      "acNomCustomers",
+                                      "acAuditEditContractor"};
     const auto enabled = [&](const QStringList& commands) {
         AuditApp->Audits().OpenAudit(firm.engagement);
         UiDriver::settle();
@@ -626,6 +631,55 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
               name);
     ribbon.setActiveTab("rtSettings");
     app.ui.screenshot(app.mainWindow(), "offline_copy_settings");
+}
+
+// The clients are the firm's too, and no return carries a change of theirs back; but the client's window is the
+// member's way to the engagements she took. On her copy it opens to read: its record takes nothing typed and offers no
+// save, its engagements open, and a task for the client, which would stay on the copy, is refused with the offline
+// message.
+TEST_F(OfflineJourney, OnTheCopyTheClientsWindowsOpenForReadingAndTheirEngagementsOpen)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Contractors", aclWrite}});
+    app.restart("NAIR");
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    const QString phone =
+        db.scalar("select CONTRACTOR_TEL from CRM_CONTRACTORS where CONTRACTOR_ID = :C", {{"C", firm.client}})
+            .toString();
+    const auto readOnly = [&](TCRMContractorsFormContractor& editor) {
+        EXPECT_FALSE(UiDriver::isEnabled(editor, "acSave"));
+        EXPECT_FALSE(UiDriver::isEnabled(editor, "acCheckVat"));
+        EXPECT_THROW(ui.type(editor, "CONTRACTOR_TEL", "+44 1422 000000"), Error);
+        ui.trigger(editor, "acClose");
+    };
+
+    auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+    for (const char* command : {"acAdd", "acDelete"})
+        EXPECT_FALSE(UiDriver::isEnabled(clients, command)) << command;
+    GridDriver(clients.dgMainGrid).select("CONTRACTOR_NAME", "Calder Mills Ltd");
+    ui.expectDialog<TCRMContractorsFormContractor>(readOnly);
+    ui.trigger(clients, "acEdit");
+    clients.close();
+
+    auto& tasks = OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, firm.client);
+    ui.expectError("The function is not available in offline mode.");
+    ui.trigger(tasks, "acNewTask");
+
+    AuditApp->Audits().CloseCurrent();
+    auto& engagements = OpenClientTab<TAuditCRMContractorsFrameDetailsEngagements>(app, firm.client);
+    GridDriver(engagements.tvEngagements).select("AUDIT_ID", QString::number(firm.engagement));
+    ui.trigger(engagements, "acOpen");
+    UiDriver::settle();
+    EXPECT_EQ(AuditApp->Audits().CurrentAuditID(), firm.engagement);
+
+    ui.expectDialog<TCRMContractorsFormContractor>(readOnly);
+    app.trigger("acAuditEditContractor");
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select CONTRACTOR_TEL from CRM_CONTRACTORS where CONTRACTOR_ID = :C"),
+                          {{"C", firm.client}})
+                  .toString(),
+              phone);
 }
 
 // The firm's print templates are the firm's, and no return carries them back: a member who designs them on the

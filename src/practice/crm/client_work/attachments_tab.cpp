@@ -1,5 +1,6 @@
 #include "practice/crm/client_work/attachments_tab.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -44,7 +45,9 @@ void TAuditCRMContractorsFrameDetailsAttachments::OpenDataSets()
         FFiles.SetFolderID(FFolderID);
     // Files go into a folder that the client's rights govern, which only a client that exists can have.
     FFiles.EnabledWithoutFolder = FClientFound;
-    FFiles.SetReadOnly(VelServices->GetUser().GetACL("Contractors") != aclWrite);
+    // An offline copy's return carries no client's files back.
+    FFiles.SetReadOnly(VelServices->GetUser().GetACL("Contractors") != aclWrite ||
+                       VelServices->GetDBConnection().IsOffline());
 }
 
 void TAuditCRMContractorsFrameDetailsAttachments::CloseDataSets()

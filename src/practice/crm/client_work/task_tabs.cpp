@@ -1,5 +1,6 @@
 #include "practice/crm/client_work/task_tabs.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
@@ -243,6 +244,8 @@ void TCRMContractorsFrameDetailsTaskList::New()
 {
     if (ContractorID().isNull())
         return;
+    // A client's task is no engagement's: the return of an offline copy would not carry it back.
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
     ITasks& tasks = AuditApp->Get<ITasks>();
     const qint64 client = ContractorID().toInt64();
     const std::optional<qint64> saved =

@@ -1,5 +1,7 @@
 #include "practice/crm/clients/client_form.h"
 
+#include "core/database/db_connection.h"
+#include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
@@ -123,7 +125,9 @@ TCRMContractorsFormContractor::TCRMContractorsFormContractor(qint64 contractorID
       FAddressEditor(*this, DM.Address)
 {
     UseDataModule(DM);
-    // A user who may only read the clients sees the client as it is stored; nothing he types could be saved.
+    // A user who may only read the clients sees the client as it is stored; nothing he types could be saved. So does
+    // the member on an offline copy: no return carries a client's changes back to the server.
+    ReadOnly = ReadOnly || VelServices->GetDBConnection().IsOffline();
     DM.SetReadOnly(ReadOnly);
     DM.OnDuplicatesChanged = [this] { ShowDuplicates(); };
 }

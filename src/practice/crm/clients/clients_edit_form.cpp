@@ -1,6 +1,8 @@
 #include "practice/crm/clients/clients_edit_form.h"
 
+#include "core/database/db_connection.h"
 #include "core/modules/contractors.h"
+#include "core/services/vel_services.h"
 #include "practice/crm/clients/client_fields.h"
 
 namespace quenley {
@@ -37,6 +39,8 @@ TCRMContractorsFormEdit::TCRMContractorsFormEdit(Transaction* transaction)
                               .Permission = "Contractors"},
                              transaction)
 {
+    // No return carries a client's changes back from an offline copy: there the list is for reading.
+    ReadOnly = ReadOnly || VelServices->GetDBConnection().IsOffline();
     std::vector<Field> fields = TContractorFields::Except(kLeftOut);
     for (Field& field : fields) {
         if (field.name().endsWith("_ID") && field.name() != "CONTRACTOR_ID")

@@ -1,5 +1,6 @@
 #include "practice/crm/clients/clients_form.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/contractors.h"
 #include "core/modules/messaging.h"
@@ -95,6 +96,8 @@ TCRMContractorsFormList::TCRMContractorsFormList(bool standalone)
       acFetchAll(this, "acFetchAll", tr("Fetch all"), "download",
                  {.run = [this] { acRefreshExecute(); }, .visible = [] { return false; }, .toggle = true})
 {
+    // No return carries a client's changes back from an offline copy: there the clients are for reading.
+    ReadOnly = ReadOnly || VelServices->GetDBConnection().IsOffline();
     CommitAtOnce();
     ibdsMain.define({.select = kContractors.variant(1), .key = {"CONTRACTOR_ID"}},
                     TContractorFields::Named({"CONTRACTOR_ID",
