@@ -309,12 +309,15 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
 @end
 
 -- The first rules of a guard on the engagement's copy of its structure: a copy or deletion of the whole engagement
--- passes, and so do the rows that follow an engagement already gone, whichever of its lists the server takes first; a
--- row never moves to another engagement or key (KEY_MOVED), and a completed engagement keeps its copy.
+-- passes, and so do the rows that follow an engagement this transaction deleted, whichever of its lists the server
+-- takes first; a row never moves to another engagement or key (KEY_MOVED), and a completed engagement keeps its copy.
+-- An engagement that the transaction does not find but did not delete is CHECK_IS_AUDIT_EDITABLE's to judge: a reader
+-- of committed rows may miss it just as a colleague's save of it is taken back, and passing it then would skip every
+-- check of the guard.
 @macro structure_guard_head(KEY_MOVED)
     if (AUDIT_IS_COPIED_OR_DELETED(iif(deleting, old.AUDIT_ID, new.AUDIT_ID)) = 1) then
         exit;
-    if (deleting and not exists (select 1 from AUDIT_AUDITS G where G.AUDIT_ID = old.AUDIT_ID)) then
+    if (deleting and exists (select 1 from GTT_DELETED_AUDITS D where D.AUDIT_ID = old.AUDIT_ID)) then
         exit;
     if (updating and (${KEY_MOVED})) then
         exception ERRINCORRECTOPERATION;

@@ -188,5 +188,42 @@ TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
     EXPECT_GT(race.writes, 0);
 }
 
+// MEMBER may not change the engagement's copy of its methodology: his team row does not allow it and he does not lead
+// the team. Deleting a paper while the engagement's row is saved, he is refused every time, as not his or as a change
+// at the same moment; missing the row, the guard let the deletion through unchecked. The paper holds nothing of its
+// own, whose rows' checks would stop the deletion first.
+TEST_F(RowsRead, APaperDeletedWhileTheEngagementIsSavedIsRefusedToOneWhoMayNotEditTheMethod)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 0 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", auditID}, {"E", member}});
+    const Value bare = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                                 "ITEM_NAME) select AUDIT_ID, STEP_ID, 99, 'sitLink', 'L9', 'Link' from "
+                                 "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
+                                 {{"A", auditID}, {"I", paper}});
+    closeProgram();
+    SavesRace race;
+    std::atomic<int> passed = 0;
+    raceSaves(db, race, "SYSDBA", engagementSaves(), "MEMBER",
+              [&](Transaction& write) {
+                  try {
+                      write.execute(
+                          SqlText::dynamic("delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"),
+                          {{"A", auditID}, {"I", bare}});
+                      ++passed;
+                  } catch (const DatabaseError& error) {
+                      if (!error.message().contains("NoPermissions"))
+                          throw;
+                      ++race.denied;
+                  }
+                  write.rollback();
+              },
+              {.savesTold = false});
+    std::cout << race.denied << " deletions refused as not his, " << race.refusedWrites << " as a change at the same "
+              << "moment, " << race.saves << " saves of the engagement" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    EXPECT_EQ(passed, 0) << "deletions let through";
+    EXPECT_GT(race.denied, 0);
+}
+
 } // namespace
 } // namespace quenley::test::crowd
