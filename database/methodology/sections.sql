@@ -117,6 +117,17 @@ if (EMPLOYEE_ID is null) then
 UNCHECKED = ACCESS_UNCHECKED();
 @end
 
+-- The sections or papers (WORK, with the caller's access rows in ACL, both keyed by KEY) that bear a mark signed off
+-- for the caller at his level on each, as AS_AUDIT_STEPS_GUARD and AS_AUDIT_STEP_ITEMS_GUARD judge them; their keys
+-- under the name AS.
+@macro holders_with_signed_work(WORK, ACL, KEY, AS)
+select D.${KEY} as ${AS}
+from ${WORK} D
+left join ${ACL} L on L.${KEY} = D.${KEY} and L.AUDIT_ID = D.AUDIT_ID
+    and L.EMPLOYEE_ID = :EMPLOYEE_ID
+where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+@end
+
 -- The papers of the engagement AUDIT_ID that keep lines of one kind signed off for EMPLOYEE_ID, WORK the lines' work
 -- and LINES their places in the papers; his level on each paper is @member_level's.
 @macro papers_with_signed_lines(WORK, LINES)
@@ -143,18 +154,10 @@ declare UNCHECKED smallint;
 begin
     @team_member_or_exit()
     for select distinct K.ID_TO
-        from (select D.STEP_ID as HOLDER_ID
-              from AD_AUDIT_STEPS D
-              left join AS_ACL_STEPS L on L.STEP_ID = D.STEP_ID and L.AUDIT_ID = D.AUDIT_ID
-                  and L.EMPLOYEE_ID = :EMPLOYEE_ID
-              where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+        from (@holders_with_signed_work(AD_AUDIT_STEPS, AS_ACL_STEPS, STEP_ID, HOLDER_ID)
               union
               select I.STEP_ID
-              from (select D.ITEM_ID as PAPER_ID
-                    from AD_AUDIT_STEP_ITEMS D
-                    left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = D.ITEM_ID and L.AUDIT_ID = D.AUDIT_ID
-                        and L.EMPLOYEE_ID = :EMPLOYEE_ID
-                    where D.AUDIT_ID = :AUDIT_ID and @signed_off_for(D, @member_level(L, :UNCHECKED), :EMPLOYEE_ID)
+              from (@holders_with_signed_work(AD_AUDIT_STEP_ITEMS, AS_ACL_STEP_ITEMS, ITEM_ID, PAPER_ID)
                     union
                     @papers_with_signed_lines(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS)
                     union
