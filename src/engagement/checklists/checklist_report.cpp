@@ -16,9 +16,10 @@ const Sql kChecklist{
     "COMPLETED_BY_INITIALS, CHECKED, CHECKED_ON, CHECKED_BY, CHECKED_BY_NAME, CHECKED_BY_INITIALS, COMMENT, FOLDER_ID "
     "from VIEW_REP_CHECKLIST_DETAILS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kItems{
-    "select g.AUDIT_ID, g.ITEM_ID, g.ITEM_NO, g.ITEM_SHIF, g.ITEM_NAME, g.ITEM_DESCRIPTION, g.ITEM_INFO_CAPTION, "
-    "g.ITEM_ORDER_TYPE, g.ITEM_NUMBERING, g.ITEM_BULLET, g.ITEM_REF_TYPE, g.ITEM_ACTIVATION_ON, g.ITEM_WEIGHT_ON_Y, "
-    "g.ITEM_WEIGHT_ON_N, g.ITEM_DEFAULT_VALUE, g.ITEM_ACTIVE, g.DISTANCE, g.IS_SWITCHED_ON, d.COMPLETED, d.COMPLETED_ON, "
+    "select g.AUDIT_ID, g.ITEM_ID, g.PARENT_ID, g.ITEM_NO, g.ITEM_SHIF, g.ITEM_NAME, g.ITEM_DESCRIPTION, "
+    "g.ITEM_INFO_CAPTION, g.ITEM_ORDER_TYPE, g.ITEM_NUMBERING, g.ITEM_BULLET, g.ITEM_REF_TYPE, g.ITEM_ACTIVATION_ON, "
+    "g.ITEM_WEIGHT_ON_Y, g.ITEM_WEIGHT_ON_N, g.ITEM_DEFAULT_VALUE, g.ITEM_ACTIVE, g.DISTANCE, g.IS_SWITCHED_ON, "
+    "d.COMPLETED, d.COMPLETED_ON, "
     "d.COMPLETED_BY, "
     "d.CHECKED, d.CHECKED_ON, d.CHECKED_BY, "
     "iif(g.ITEM_INFO_CAPTION = 1, null, coalesce(d.ITEM_VALUE, g.ITEM_DEFAULT_VALUE)) as ITEM_VALUE, d.ITEM_NOTE, "
@@ -90,6 +91,7 @@ TAuditDataItemChecklistDM::TAuditDataItemChecklistDM(TAuditDataItemChecklist& it
         {.select = kItems},
         {Field{"AUDIT_ID"}.hidden(),
          Field{"ITEM_ID"}.hidden(),
+         Field{"PARENT_ID"}.hidden(),
          Field{"ITEM_NO", tr("Number"), FieldType::Integer},
          Field{"ITEM_NUMBER", tr("Numbering"), FieldType::String}.calculated(number),
          Field{"ITEM_SHIF", tr("Code")},
@@ -147,6 +149,12 @@ TAuditDataItemChecklistDM::TAuditDataItemChecklistDM(TAuditDataItemChecklist& it
         data->setReadOnly(true);
         data->open();
     }
+    // The score of the answers printed: a colleague may have answered since the item was read.
+    std::vector<Record> questions;
+    for (const Row& row : fbdsItems.allRows())
+        questions.push_back(row.record());
+    const auto printed = BuildChecklistTree(questions, item.Method().DisabledActivators());
+    FScore = printed ? printed->Weight() : 0;
 }
 
 TAuditDataItemChecklistDM::~TAuditDataItemChecklistDM()
@@ -171,8 +179,8 @@ std::unique_ptr<TReportTemplate> TAuditDataItemChecklistDM::GetReportTemplate()
     report->DatasetList.AddDataSet(FPaper->mtSFPErrors, tr("SFP Items"), "ErrorsInSFP");
     report->DatasetList.AddDataSet(FPaper->mtISErrors, tr("IS Items"), "ErrorsInIS");
     report->DatasetList.AddDataSet(FPaper->mtInfoError, tr("Diff in Disclosure"), "DiffInDisclosure");
-    report->Params.AddParam("Score", FItem.Score());
-    report->Params.AddParam("Conclusion", FItem.Conclusion());
+    report->Params.AddParam("Score", FScore);
+    report->Params.AddParam("Conclusion", FItem.Conclusions().GetConclusion(FScore));
     return report;
 }
 

@@ -18,7 +18,7 @@ class TReportTemplate;
 /// What a checklist's report prints: the paper with who completed and checked it, its questions in reading order as
 /// they stand now (without those that the answers switch off or that are inactive), their references and attachments,
 /// and what every paper's report has: its free texts, findings and errors. Made anew for each print, so that a print
-/// shows the latest answers.
+/// shows the latest answers, and scores them.
 class TAuditDataItemChecklistDM : public TTemplateDataModule
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataItemChecklistDM)
@@ -44,6 +44,8 @@ private:
     std::unique_ptr<TAuditDataItemTemplateDM> FPaper;
     /// The numbering of each question, by ID.
     std::map<qint64, QString> FNumbers;
+    /// The score of the answers as the report reads them.
+    int FScore = 0;
 };
 
 /// Has the engagement file read the checklists and their references for its reports by one statement each.

@@ -375,6 +375,31 @@ TEST_F(ChecklistWindowOnServer, AColleaguesNoteStoredWhileTheWindowIsOpenIsShown
     window.close();
 }
 
+// A colleague answers while the member has the checklist open: the member's printout, which reads the answers as
+// they are stored, scores those answers, not the ones the window read when it opened.
+TEST_F(ChecklistWindowOnServer, APrintoutScoresTheAnswersItPrintsThoughAColleagueGaveThemAfterTheWindowOpened)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    services.restart("MEMBER");
+    QTemporaryDir folder;
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    {
+        Connection other(db.options("COLLEAGUE"));
+        other.defaultTransaction().execute(
+            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
+                             "values (:ID, :AUDIT_ID, 1) matching (ITEM_ID, AUDIT_ID)"),
+            {{"ID", known}, {"AUDIT_ID", auditID}});
+        other.defaultTransaction().commit();
+    }
+    const std::string printed = PrintedFromWindow(ui, window, folder.filePath("checklist.pdf")).toStdString();
+    EXPECT_THAT(printed, HasSubstr("a) Why known?")) << "switched on by the colleague's Yes";
+    EXPECT_THAT(printed, HasSubstr("High (5)"));
+    EXPECT_THAT(printed, Not(HasSubstr("Low (0)")));
+    window.close();
+}
+
 TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingAReferenceReloadsThePaper)
 {
     services.restart("MEMBER");
