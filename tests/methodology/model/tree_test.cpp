@@ -294,6 +294,50 @@ TEST_P(SectionTree, AnItemsEditorStoresOnlyWhatItChangesOfAnItemThatAColleagueCh
     EXPECT_EQ(stored.toString(), QString("B19|Cash and bank|Confirmations from every bank|0"));
 }
 
+// A stored item's save that finds no row writes nothing and is refused as a change at the same moment: writing the
+// item anew added again a paper that a colleague had deleted, failed on its own key where the row stood after all, or
+// put every value of the item over those that a colleague had just stored.
+TEST_P(SectionTree, AStoredItemsSaveThatFindsNoRowWritesNothingAndIsRefusedAsAChange)
+{
+    const auto stored = [&](qint64 id) {
+        return db
+            .scalar("select list(ITEM_NAME) from " + table("AUDIT_STEP_ITEMS") + " where ITEM_ID = :I", {{"I", id}})
+            .toString();
+    };
+
+    // A colleague deletes B11 while its editor is open here; its name is saved, then its visibility, which is written
+    // at once.
+    const auto colleague = reopened();
+    TBasicStepItem& mine = item("B11");
+    const qint64 deleted = mine.ID();
+    sectionWithCode(*colleague, "B.1").Items().Remove(itemWithCode(*colleague, "B11"));
+    mine.SetName("Cash");
+    EXPECT_THAT(errorOf([&] { mine.Save(); }), HasSubstr("ChangedByAnotherUser"));
+    EXPECT_THAT(errorOf([&] { mine.SetVisible(false); }), HasSubstr("ChangedByAnotherUser"));
+    EXPECT_EQ(stored(deleted), QString());
+
+    // A paper that a colleague adds after this editor's transaction began, which reads the database as it was then:
+    // its save misses the row as a save that reads what is committed does when a colleague's save of it ends just
+    // then.
+    Connection theirs(db.options());
+    Transaction adding(theirs);
+    const qint64 added =
+        adding
+            .scalar(SqlText::dynamic("insert into " + table("AUDIT_STEP_ITEMS") + " (" +
+                                     (GetParam() ? "AUDIT_ID, " : "") + "ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, " +
+                                     "ITEM_NAME) values (" + (GetParam() ? ":A, " : "") +
+                                     "gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :S, 9, :T, 'Theirs') returning ITEM_ID"),
+                    {{"A", auditID}, {"S", section("C").ID()}, {"T", sitLink}})
+            .toInt64();
+    const auto alone = StepItemsFactory().CreateStructItem({auditID, -1, added}, sitLink);
+    alone->Store().Work().setOptions({.autoCommit = true, .snapshot = true});
+    alone->Store().Work().start();
+    adding.commit();
+    alone->SetName("Mine");
+    EXPECT_THAT(errorOf([&] { alone->Save(); }), HasSubstr("ChangedByAnotherUser"));
+    EXPECT_EQ(stored(added), "Theirs");
+}
+
 TEST_P(SectionTree, GoesBackWithTheDatabaseWhenASaveFails)
 {
     const QPointer<TBasicStepItem> deleted = &item("B11");

@@ -21,9 +21,22 @@ const Sql kSaveItem{
     BothModes()};
 
 // A stored item takes of the values only those that this item changed since it was read or written: the rest of
-// what it holds may be older than what a colleague stored since. A flag of 1 takes the value.
+// what it holds may be older than what a colleague stored since. A flag of 1 takes the value. An item that the update
+// does not find, deleted by a colleague meanwhile or missed as a colleague's save of it ended, is refused as a change
+// at the same moment and nothing is written: writing it anew would add again a paper that the colleague deleted, fail
+// on its own key where the row stands after all, or put all its values over those that the colleague just stored.
 const Sql kUpdateItem{
-    "update %tm%AUDIT_STEP_ITEMS set STEP_ID = :STEP_ID,"
+    "execute block (AUDIT_ID bigint = :AUDIT_ID, ITEM_ID bigint = :ITEM_ID, STEP_ID bigint = :STEP_ID,"
+    " SHIF varchar(20) = :SHIF, C_SHIF smallint = :C_SHIF, NAME varchar(255) = :NAME, C_NAME smallint = :C_NAME,"
+    " DESCRIPTION varchar(4096) = :DESCRIPTION, C_DESCRIPTION smallint = :C_DESCRIPTION,"
+    " VISIBLE smallint = :VISIBLE, C_VISIBLE smallint = :C_VISIBLE, IS_ACTIVE smallint = :IS_ACTIVE,"
+    " C_IS_ACTIVE smallint = :C_IS_ACTIVE, HOURS numeric(18, 4) = :HOURS, C_HOURS smallint = :C_HOURS,"
+    " COPY_ON_NEXT smallint = :COPY_ON_NEXT, C_COPY_ON_NEXT smallint = :C_COPY_ON_NEXT, TBD smallint = :TBD,"
+    " C_TBD smallint = :C_TBD, TBC smallint = :TBC, C_TBC smallint = :C_TBC, HIDE_PARAMS bigint = :HIDE_PARAMS,"
+    " C_HIDE_PARAMS smallint = :C_HIDE_PARAMS, FOR_CLIENT smallint = :FOR_CLIENT, C_FOR_CLIENT smallint = :C_FOR_CLIENT,"
+    " NAMESPACE_ID bigint = :NAMESPACE_ID, C_NAMESPACE_ID smallint = :C_NAMESPACE_ID, UID bigint = :UID,"
+    " C_UID smallint = :C_UID, REVISION integer = :REVISION, C_REVISION smallint = :C_REVISION) as begin"
+    " update %tm%AUDIT_STEP_ITEMS set STEP_ID = :STEP_ID,"
     " ITEM_SHIF = iif(:C_SHIF = 1, :SHIF, ITEM_SHIF), ITEM_NAME = iif(:C_NAME = 1, :NAME, ITEM_NAME),"
     " ITEM_DESC = iif(:C_DESCRIPTION = 1, :DESCRIPTION, ITEM_DESC),"
     " ITEM_VISIBLE = iif(:C_VISIBLE = 1, :VISIBLE, ITEM_VISIBLE),"
@@ -35,7 +48,8 @@ const Sql kUpdateItem{
     " VISIBLE_FOR_CLIENT = iif(:C_FOR_CLIENT = 1, :FOR_CLIENT, VISIBLE_FOR_CLIENT),"
     " NAMESPACE_ID = iif(:C_NAMESPACE_ID = 1, :NAMESPACE_ID, NAMESPACE_ID),"
     " ITEM_UID = iif(:C_UID = 1, :UID, ITEM_UID), ITEM_REV = iif(:C_REVISION = 1, :REVISION, ITEM_REV)"
-    " where ITEM_ID = :ITEM_ID %and_audit%",
+    " where ITEM_ID = :ITEM_ID %and_audit%;"
+    " if (row_count = 0) then exception ERRCHANGEDBYANOTHERUSER; end",
     BothModes()};
 
 const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL,"
@@ -260,7 +274,9 @@ void TBasicStepItem::SaveRow()
                         {"NAMESPACE_ID", Value::idOrNull(FDetails.NamespaceID)},
                         {"UID", Value::idOrNull(FDetails.UID)},
                         {"REVISION", Value::idOrNull(FDetails.Revision)}};
-    if (!FPersist || Store().Execute(kUpdateItem, ChangedSince(values)) == 0)
+    if (FPersist)
+        Store().Execute(kUpdateItem, ChangedSince(values));
+    else
         Store().Execute(kSaveItem, values);
     Store().Work().onRollback(this, [this, was = std::exchange(FStored, {FName, FDetails})] { FStored = was; });
     FPersist = true;
