@@ -193,6 +193,12 @@ QString TOfflineMergeSummary::Text() const
                          .arg(engagement.Name, QLocale().toString(engagement.MergedBefore, QLocale::ShortFormat));
             continue;
         }
+        if (engagement.Refused) {
+            lines << tr("%1 is not in this database, or you are not on its team: nothing of it was merged. The offline "
+                        "copy keeps its changes.")
+                         .arg(engagement.Name);
+            continue;
+        }
         if (engagement.NotApplied.empty())
             continue;
         lines << (engagement.Locked ? tr("%1 takes no changes any more: nothing of its return was applied. The "
@@ -349,9 +355,6 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             const QString engagementFolder = folder + "Outbox/" + QString::number(id) + '/';
             if (!QDir(engagementFolder).exists())
                 continue;
-            audits.CloseCurrent();
-            progress.NewRootStep(item->Name());
-            IAuditDataMethod& method = audits.OpenAudit(id);
             TOfflineMergeSummary::TEngagement merged{.AuditID = id, .Name = item->Name()};
 
             Transaction write(VelDM->cnVel);
@@ -367,9 +370,17 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                                "its return: nothing of %1 was merged.")
                                 .arg(item->Name()));
             }
-            if (!start)
-                throw Error(tr("%1 is not in this database, or you are not on its team: nothing of it was merged.")
-                                .arg(item->Name()));
+            // Deleted on the server meanwhile, or its member taken off the team: nothing of it can be merged, now or
+            // at a later run, and it must not keep the package's other engagements out. It stays in the list, as
+            // one whose folder is missing, and the copy keeps its work.
+            if (!start) {
+                merged.Refused = true;
+                summary.Engagements.push_back(std::move(merged));
+                continue;
+            }
+            audits.CloseCurrent();
+            progress.NewRootStep(item->Name());
+            IAuditDataMethod& method = audits.OpenAudit(id);
             if (!(*start)["MERGED_ON"].isNull()) {
                 merged.MergedBefore = (*start)["MERGED_ON"].toDateTime();
             } else if ((*start)["MAY_CHANGE"].toInt64() == 0) {

@@ -28,6 +28,9 @@ public:
         QString Name;
         /// The engagement takes no changes any more (it is locked or was completed): nothing of it was applied.
         bool Locked = false;
+        /// The engagement is not in the database, or the one who merges is not on its team: nothing was merged,
+        /// and it stays in the package's list.
+        bool Refused = false;
         /// This return had been merged before: nothing was applied again.
         QDateTime MergedBefore;
         /// Rows not applied, by what they are.
@@ -73,7 +76,7 @@ public:
     static int Prepare(Connection& connection, const TOfflineCopy& copy, const std::vector<qint64>& auditIDs);
     /// The merge itself, on the main connection, with its summary; raises for a package without a prepared list, of
     /// another database than `databaseID` or of a newer program, changing nothing. An engagement whose folder is
-    /// missing stays in the list.
+    /// missing, or that the database or its team no longer has for the caller, stays in the list.
     static TOfflineMergeSummary Merge(const QString& baseOfflineFolder, int packageID, const QString& databaseID);
     /// Whether that folder's return list names a package with a prepared engagement.
     static bool HasReturningData(const QString& baseOfflineFolder);

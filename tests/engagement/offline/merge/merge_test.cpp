@@ -948,5 +948,50 @@ TEST_F(OfflineMerge, EverySectionThatNamesAPaperOrProcedureThatTheCopyAddedLeave
                                                                             {"Links of tickmarks", 1}}));
 }
 
+// Two engagements come back in Anna's package: hers, and one that was deleted on the server while she was away, which
+// the list names last and so is merged first. The deleted one is told and stays listed, and her work on the other is
+// merged all the same; once she is off that one's team too, it is told the same way and nothing of it is merged.
+TEST_F(OfflineMerge, AnEngagementGoneFromTheServerOrItsTeamIsToldAndKeepsNoOtherOutOfTheMerge)
+{
+    workOffline();
+    prepare();
+    const qint64 gone = 999001;
+    const xml::Document list = xml::Document::fromFile(listFile());
+    const TXMLOfflineEngagement deleted = GetOfflineEngagements(list).Add();
+    deleted.ID = gone;
+    deleted.Name = "Deleted meanwhile";
+    QFile::remove(listFile());
+    list.save(listFile());
+    ASSERT_TRUE(QDir().mkpath(offline.filePath(QString("%1/Outbox/%2").arg(kPackage).arg(gone))));
+    const QString returns = offline.filePath("return.xml");
+    QFile::copy(listFile(), copyFolder.filePath("kept.xml"));
+    QFile::copy(returns, copyFolder.filePath("kept-return.xml"));
+    const QStringList before = serverWork();
+    const auto listed = [&] {
+        QStringList ids;
+        for (const TXMLOfflineEngagement& item : LoadOfflineEngagements(listFile()).All())
+            ids << QString::number(item.ID());
+        return ids;
+    };
+
+    TOfflineMergeSummary summary;
+    ASSERT_EQ(errorOf([&] { summary = merge(); }), "no error");
+    EXPECT_EQ(summary.Text(), "Deleted meanwhile is not in this database, or you are not on its team: nothing of it "
+                              "was merged. The offline copy keeps its changes.");
+    EXPECT_THAT(serverWork(), testing::Contains("note B11|Counted twice|<null>"));
+    EXPECT_EQ(listed(), QStringList{QString::number(gone)});
+
+    QFile::remove(listFile());
+    QFile::remove(returns);
+    QFile::copy(copyFolder.filePath("kept.xml"), listFile());
+    QFile::copy(copyFolder.filePath("kept-return.xml"), returns);
+    db.execute("delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", {{"A", auditID}, {"E", anna}});
+    const QStringList merged = serverWork();
+    ASSERT_EQ(errorOf([&] { summary = merge(); }), "no error");
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr(" (0)  is not in this database, or you are not on its team"));
+    EXPECT_EQ(serverWork(), merged);
+    EXPECT_EQ(listed(), (QStringList{QString::number(auditID), QString::number(gone)}));
+}
+
 } // namespace
 } // namespace quenley::test
