@@ -16,6 +16,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "platform/data/errors.h"
+#include "platform/data/table_file.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "practice/crm/client_work/engagements_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
@@ -33,6 +34,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace quenley::test {
@@ -773,6 +775,33 @@ TEST_F(OfflineJourney, OnTheCopyTheMemberChangesNoPassword)
     WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
     EXPECT_EQ(changeable(), std::optional(false));
+}
+
+// The installation leaves what it brings unstamped and unlogged: a copy returned at once, with no work done on it,
+// brings nothing back, so that no row of the server, which colleagues change meanwhile, is written over with what it
+// held when the engagements were taken.
+TEST_F(OfflineJourney, AnUntouchedCopyReturnsNothing)
+{
+    app.restart("HARLOW");
+    const int package = WorkOffline(app, "HARLOW", {0, 1}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    PrepareReturn(app, {0, 1});
+    const QString outbox = VelServices->GetDBConnection().BaseOfflineFolder() + QString::number(package) + "/Outbox/";
+    QStringList carried;
+    int files = 0;
+    for (QDirIterator file(outbox, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+        QFile raw(file.next());
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        TableFileReader reader(raw);
+        int rows = 0;
+        while (reader.next())
+            ++rows;
+        if (rows > 0)
+            carried << QString("%1=%2").arg(QFileInfo(raw).fileName()).arg(rows);
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+    EXPECT_EQ(carried, QStringList{});
 }
 
 } // namespace
