@@ -80,9 +80,14 @@ std::vector<Record> ReadRawSection(const QString& fileName)
         return rows;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    TableFileReader reader(file);
-    while (reader.next())
-        rows.push_back(reader.record());
+    try {
+        TableFileReader reader(file);
+        while (reader.next())
+            rows.push_back(reader.record());
+    } catch (const DataError& error) {
+        throw Error(
+            Tr("%1 is damaged or not of this program: %2").arg(QFileInfo(fileName).fileName(), error.message()));
+    }
     return rows;
 }
 

@@ -7,11 +7,13 @@
 #include "platform/data/table_file.h"
 #include "risk/container/risks.h"
 #include "risk/register/risk_register.h"
+#include "support/error_text.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -166,6 +168,26 @@ protected:
     qint64 carl = -1, client = -1, tickmark = -1;
     TestDatabase copy;
 };
+
+/// A return's sections that read their rows whole before they write them (the register, the activities, findings,
+/// misstatements, the plan) name a damaged file as the others do, so that the one who merges knows which.
+TEST(RawSections, AFileReadWholeThatIsDamagedIsNamed)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("RiskRegister-i");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        TableFileWriter writer(file, {{.name = "RISK_ID", .type = FieldType::BigInt}});
+        writer.write({Value(qint64(1))});
+        writer.finish();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(3));
+    file.close();
+    EXPECT_THAT(errorOf([&] { ReadRawSection(path); }), testing::HasSubstr("RiskRegister-i is damaged"));
+}
 
 /// The engagement's working rows, by what they hold, so that both databases can be compared.
 const QStringList kWorkingRows{
