@@ -15,6 +15,7 @@
 #include "engagement/plan/project_plan.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "methodology/xml/offline_engagements.h"
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -802,6 +803,70 @@ TEST_F(OfflineJourney, AnUntouchedCopyReturnsNothing)
     }
     EXPECT_GT(files, 20);
     EXPECT_EQ(carried, QStringList{});
+}
+
+// She returns both engagements, with a note on each one's engagement letter. The later one is merged first, and
+// leaves her note out, for the manager checked that letter meanwhile; then a damaged file of the other ends the merge.
+// The first stays merged and has left the package's list, so what it left out is told now or never: it is told.
+TEST_F(OfflineJourney, WhatAnEngagementMergedBeforeAnErrorLeftOutIsToldAllTheSame)
+{
+    db.execute(
+        "execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, 3, "
+        "1, 1)",
+        {{"A", interim}, {"E", firm.staff.partner}});
+    app.restart("HARLOW");
+    const int package = WorkOffline(app, "HARLOW", {0, 1}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    const auto reviewOf = [&](qint64 audit) {
+        return Params{
+            {"A", audit},
+            {"P", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A2'",
+                            {{"A", audit}})}};
+    };
+    {
+        Transaction write(VelDM->cnVel);
+        for (const qint64 audit : {firm.engagement, interim})
+            write.execute(SqlText::dynamic("insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
+                                           "values (:P, :A, 'Seen on site')"),
+                          reviewOf(audit));
+        write.commit();
+    }
+    PrepareReturn(app, {0, 1});
+
+    const qint64 first = std::max(firm.engagement, interim);
+    const qint64 second = std::min(firm.engagement, interim);
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+               "values (:P, :A, 1, current_timestamp, :E) matching (ITEM_ID, AUDIT_ID)",
+               Params(reviewOf(first)).set("E", firm.staff.manager));
+    const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
+    {
+        QFile notes(base + QString("%1/Outbox/%2/WorkingPapers-notes-i").arg(package).arg(second));
+        ASSERT_TRUE(notes.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(notes.resize(3));
+    }
+
+    app.offlineCopy = 0;
+    app.restart("HARLOW", [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            ui.expectMessage("not applied, as you may no longer change them:\n    Texts of working papers: 1 row(s)");
+            ui.expectError("WorkingPapers-notes-i is damaged");
+            ui.trigger(window, "acReturn");
+            ui.trigger(window, "acClose");
+        });
+    });
+    const auto notes = [&](qint64 audit) {
+        return db.rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and ITEM_ID = :P",
+                       reviewOf(audit));
+    };
+    EXPECT_EQ(notes(first), QStringList{});
+    EXPECT_EQ(notes(second), QStringList{});
+    QStringList listed;
+    for (const TXMLOfflineEngagement& item :
+         LoadOfflineEngagements(base + QString::number(package) + '/' + kReturnEngagementsFile).All())
+        listed << QString::number(item.ID());
+    EXPECT_EQ(listed, QStringList{QString::number(second)});
 }
 
 } // namespace

@@ -324,7 +324,7 @@ bool TAuditDataOfflineReturn::CheckForReturningData()
 }
 
 TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFolder, int packageID,
-                                                    const QString& databaseID)
+                                                    const QString& databaseID, TOfflineMergeSummary* merged)
 {
     const QString folder = PackageFolder(baseOfflineFolder, packageID);
     const QString listFile = folder + kEngagementListFile;
@@ -342,7 +342,8 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
     if (returnID.isEmpty())
         throw Error(tr("The prepared offline data are incomplete."));
 
-    TOfflineMergeSummary summary;
+    TOfflineMergeSummary own;
+    TOfflineMergeSummary& summary = merged ? *merged : own;
     IAuditDataMethods& audits = AuditApp->Audits();
     const qint64 current = audits.CurrentAuditID();
     {
@@ -355,7 +356,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             const QString engagementFolder = folder + "Outbox/" + QString::number(id) + '/';
             if (!QDir(engagementFolder).exists())
                 continue;
-            TOfflineMergeSummary::TEngagement merged{.AuditID = id, .Name = item->Name()};
+            TOfflineMergeSummary::TEngagement engagement{.AuditID = id, .Name = item->Name()};
 
             Transaction write(VelDM->cnVel);
             write.start();
@@ -374,18 +375,18 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             // at a later run, and it must not keep the package's other engagements out. It stays in the list, as
             // one whose folder is missing, and the copy keeps its work.
             if (!start) {
-                merged.Refused = true;
-                summary.Engagements.push_back(std::move(merged));
+                engagement.Refused = true;
+                summary.Engagements.push_back(std::move(engagement));
                 continue;
             }
             audits.CloseCurrent();
             progress.NewRootStep(item->Name());
             IAuditDataMethod& method = audits.OpenAudit(id);
             if (!(*start)["MERGED_ON"].isNull()) {
-                merged.MergedBefore = (*start)["MERGED_ON"].toDateTime();
+                engagement.MergedBefore = (*start)["MERGED_ON"].toDateTime();
             } else if ((*start)["MAY_CHANGE"].toInt64() == 0) {
-                merged.Locked = true;
-                merged.NotApplied = RowsOfReturn(engagementFolder);
+                engagement.Locked = true;
+                engagement.NotApplied = RowsOfReturn(engagementFolder);
             } else {
                 const std::vector<const TRawFileFamily*> families = RawFileReturnFamilies();
                 const auto step = [&](const QString& caption, TRawFileFamily::TStep TRawFileFamily::*operation) {
@@ -400,13 +401,13 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 ImportOfflineWorkingPaperDataFromRawFileState(write, id, engagementFolder + kWorkingPapers);
                 // The package's next return brings the same rows to the keys they got now.
                 write.execute(kMergeFinish, merging);
-                merged.NotApplied = SkippedRows(write);
+                engagement.NotApplied = SkippedRows(write);
             }
             write.commit();
             item->Element().remove();
             list.save(listFile);
             progress.CompleteStepLeaf();
-            summary.Engagements.push_back(std::move(merged));
+            summary.Engagements.push_back(std::move(engagement));
         }
     }
     if (current > 0)
@@ -431,7 +432,16 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
 void TAuditDataOfflineReturn::ImportPreparedOfflineData(int packageID)
 {
     const IVelDBConnection& connection = VelServices->GetDBConnection();
-    const TOfflineMergeSummary summary = Merge(connection.BaseOfflineFolder(), packageID, connection.ID());
+    TOfflineMergeSummary summary;
+    try {
+        Merge(connection.BaseOfflineFolder(), packageID, connection.ID(), &summary);
+    } catch (...) {
+        // The engagements merged before the error stay merged and have left the list: what they left out is told now
+        // or never.
+        if (const QString text = summary.Text(); !text.isEmpty())
+            showInformation(text);
+        throw;
+    }
     if (const QString text = summary.Text(); !text.isEmpty())
         showInformation(text);
 }

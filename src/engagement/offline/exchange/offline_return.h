@@ -76,8 +76,10 @@ public:
     static int Prepare(Connection& connection, const TOfflineCopy& copy, const std::vector<qint64>& auditIDs);
     /// The merge itself, on the main connection, with its summary; raises for a package without a prepared list, of
     /// another database than `databaseID` or of a newer program, changing nothing. An engagement whose folder is
-    /// missing, or that the database or its team no longer has for the caller, stays in the list.
-    static TOfflineMergeSummary Merge(const QString& baseOfflineFolder, int packageID, const QString& databaseID);
+    /// missing, or that the database or its team no longer has for the caller, stays in the list. `merged`, when
+    /// given, holds the summary as it grows, so that what the engagements merged before an error left out is known.
+    static TOfflineMergeSummary Merge(const QString& baseOfflineFolder, int packageID, const QString& databaseID,
+                                      TOfflineMergeSummary* merged = nullptr);
     /// Whether that folder's return list names a package with a prepared engagement.
     static bool HasReturningData(const QString& baseOfflineFolder);
 };
