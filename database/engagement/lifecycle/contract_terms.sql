@@ -93,23 +93,32 @@ from AUDIT_CONTRACT_STAGES;
 @guard_contract_rows(AUDIT_CONTRACT_PRODUCTS_GUARD, AUDIT_CONTRACT_PRODUCTS)
 @guard_contract_rows(AUDIT_CONTRACT_STAGES_GUARD, AUDIT_CONTRACT_STAGES)
 
--- The terms go with a copy and to the engagement that follows a completed one. A planned engagement that was saved in
--- its dialog has its parameters already, and may have premises: those are updated. The client's premises stay behind
--- when the engagement goes to another client.
+-- The terms go with a copy and to the engagement that follows a completed one. A planned engagement that takes them
+-- keeps what its own dialog agreed: its parameters once it sets any of them (the dialog gives every engagement a row,
+-- at first all unset), its premises, and its products and its stages as whole lists, since the old list beside the
+-- new would bill the fee and the payment stages twice over; what it leaves empty comes from the old engagement. The
+-- client's premises stay behind when the engagement goes to another client.
 @rights none
 create procedure COPY_AUDIT_CONTRACT (@copy_step_arguments())
 as
 declare SAME_CLIENT smallint;
+declare HAS_PRODUCTS smallint;
+declare HAS_STAGES smallint;
 begin
-    select iif(N.CONTRACTOR_ID is not distinct from O.CONTRACTOR_ID, 1, 0)
+    select iif(N.CONTRACTOR_ID is not distinct from O.CONTRACTOR_ID, 1, 0),
+        iif(exists (select 1 from AUDIT_CONTRACT_PRODUCTS P where P.AUDIT_ID = N.AUDIT_ID), 1, 0),
+        iif(exists (select 1 from AUDIT_CONTRACT_STAGES S where S.AUDIT_ID = N.AUDIT_ID), 1, 0)
     from AUDIT_AUDITS O, AUDIT_AUDITS N
     where O.AUDIT_ID = :OLD_AUDIT_ID and N.AUDIT_ID = :NEW_AUDIT_ID
-    into :SAME_CLIENT;
+    into :SAME_CLIENT, :HAS_PRODUCTS, :HAS_STAGES;
 
     merge into AUDIT_CONTRACT_PARAMS T
     using (select * from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :OLD_AUDIT_ID) S
     on T.AUDIT_ID = :NEW_AUDIT_ID
-    when matched then update set CONTRACT_PAYMENT_TYPE = S.CONTRACT_PAYMENT_TYPE,
+    when matched and coalesce(T.CONTRACT_PAYMENT_TYPE, 0) = 0 and coalesce(T.ADDITIONAL_SERVICES_PAYMENT, 0) = 0
+        and T.INVOICE_PAYMENT_DELAY is null and T.PRICELIST_ID is null and T.PRICELIST_VERSION_ID is null
+        and coalesce(T.LIMIT_TYPE, 0) = 0 and T.LIMIT_HOURS is null and T.LIMIT_AMOUNT is null then
+        update set CONTRACT_PAYMENT_TYPE = S.CONTRACT_PAYMENT_TYPE,
         ADDITIONAL_SERVICES_PAYMENT = S.ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY = S.INVOICE_PAYMENT_DELAY,
         PRICELIST_ID = S.PRICELIST_ID, PRICELIST_VERSION_ID = S.PRICELIST_VERSION_ID, LIMIT_TYPE = S.LIMIT_TYPE,
         LIMIT_HOURS = S.LIMIT_HOURS, LIMIT_AMOUNT = S.LIMIT_AMOUNT
@@ -122,8 +131,6 @@ begin
         merge into AUDIT_CONTRACT_CONTR_OFCS T
         using (select * from AUDIT_CONTRACT_CONTR_OFCS where AUDIT_ID = :OLD_AUDIT_ID) S
         on T.AUDIT_ID = :NEW_AUDIT_ID and T.CONTRACTOR_OFFICE_ID = S.CONTRACTOR_OFFICE_ID
-        when matched then update set OFFICE_ID = S.OFFICE_ID, NOTE = S.NOTE, PRICELIST_ID = S.PRICELIST_ID,
-            PRICELIST_VERSION_ID = S.PRICELIST_VERSION_ID
         when not matched then insert (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, PRICELIST_ID,
             PRICELIST_VERSION_ID)
             values (:NEW_AUDIT_ID, S.CONTRACTOR_OFFICE_ID, S.OFFICE_ID, S.NOTE, S.PRICELIST_ID,
@@ -133,13 +140,13 @@ begin
         OFFICE_ID, NOTE, HIDE_IN_REPORT, PRODUCT_PAYMENT_TYPE)
     select :NEW_AUDIT_ID, PRODUCT_ID, CONTRACTED_PRICE, INCLUDED_QTY, iif(:SAME_CLIENT = 1, CONTRACTOR_OFFICE_ID, null),
         OFFICE_ID, NOTE, HIDE_IN_REPORT, PRODUCT_PAYMENT_TYPE
-    from AUDIT_CONTRACT_PRODUCTS where AUDIT_ID = :OLD_AUDIT_ID
+    from AUDIT_CONTRACT_PRODUCTS where AUDIT_ID = :OLD_AUDIT_ID and :HAS_PRODUCTS = 0
     order by ITEM_ID;
 
     insert into AUDIT_CONTRACT_STAGES (AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT_VALUE,
         STAGE_ADVANCE_PAYMENT)
     select :NEW_AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT_VALUE, STAGE_ADVANCE_PAYMENT
-    from AUDIT_CONTRACT_STAGES where AUDIT_ID = :OLD_AUDIT_ID
+    from AUDIT_CONTRACT_STAGES where AUDIT_ID = :OLD_AUDIT_ID and :HAS_STAGES = 0
     order by STAGE_ID;
 
     insert into AUDIT_CONTRACT_WORKFLOWS (AUDIT_ID, WORKFLOW_ID)

@@ -175,12 +175,13 @@ end
 create procedure COPY_AUDIT_OPTIONS (@copy_step_arguments())
 as
 begin
-    -- A planned engagement that was saved in its dialog has its row already.
+    -- A planned engagement that was saved in its dialog may have its row already: an option it set stands.
     merge into AUDIT_AUDITS_OPTIONS T
     using (select DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from AUDIT_AUDITS_OPTIONS
         where AUDIT_ID = :OLD_AUDIT_ID) S
     on T.AUDIT_ID = :NEW_AUDIT_ID
-    when matched then update set DISABLE_DEPENDENCIES = S.DISABLE_DEPENDENCIES,
+    when matched and coalesce(T.DISABLE_DEPENDENCIES, 0) = 0 and coalesce(T.DISABLE_STATEMENT_CALCULATION, 0) = 0 then
+        update set DISABLE_DEPENDENCIES = S.DISABLE_DEPENDENCIES,
         DISABLE_STATEMENT_CALCULATION = S.DISABLE_STATEMENT_CALCULATION
     when not matched then insert (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION)
         values (:NEW_AUDIT_ID, S.DISABLE_DEPENDENCIES, S.DISABLE_STATEMENT_CALCULATION);

@@ -3,6 +3,7 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/products.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement_fixture.h"
@@ -10,6 +11,7 @@
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include <QAbstractButton>
@@ -310,6 +312,121 @@ TEST_F(NewAudit, CancelledLeavesNoRowBehindAndAPlannedOneSavesWithoutAMethodolog
                       "where A.AUDIT_ID = :ID",
                       {{"ID", planned}}),
               QStringList{"engagement-letter.txt"});
+}
+
+/// Last year's engagement fills this year's planned one, which its own dialog gave terms: what the plan agreed stands
+/// (its parameters, its premise's note, its products and its stages as whole lists), what it left empty comes from
+/// last year, the team and the workflows join, and nothing of either stands twice.
+TEST_F(NewAudit, APlannedEngagementFilledByACopyKeepsTheTermsItAgreedAndTakesOnlyWhatItLeftEmpty)
+{
+    const auto add = [&](const char* table, Record row, const char* key) { return insertRow(db, table, row, key); };
+    const Value fee = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Audit fee"}}, "PRODUCT_ID");
+    const Value travel = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Travel"}}, "PRODUCT_ID");
+    const Value firmOffice = add("ORGANISATION_OFFICES", {{"OFFICE_NAME", "Sofia"}}, "OFFICE_ID");
+    const Value plant =
+        add("CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Plant"}}, "OFFICE_ID");
+    const Value warehouse =
+        add("CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Warehouse"}}, "OFFICE_ID");
+    const Value review = add("PM_WORKFLOWS", {{"WORKFLOW_NAME", "File review"}}, "WORKFLOW_ID");
+    const Value stocktaking = add("PM_WORKFLOWS", {{"WORKFLOW_NAME", "Stocktaking"}}, "WORKFLOW_ID");
+    const qint64 colleague = addSampleEmployee(db, "Carl", "Colleague");
+
+    // Last year's engagement and what was agreed for it.
+    switchToEngagement(
+        {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Year 2025"}, {"AUDIT_PERIOD", 2025}, {"AUDIT_TEAM_LEADER", anna}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 0)",
+               {{"A", auditID}, {"E", colleague}});
+    db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", auditID}});
+    db.execute("insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES) values (:A, 1)", {{"A", auditID}});
+    db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, LIMIT_HOURS) values (:A, 3, 100)",
+               {{"A", auditID}});
+    for (const auto& [office, note] : {std::pair{plant, "Last year"}, std::pair{warehouse, "Stock"}})
+        db.execute("insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE) "
+                   "values (:A, :C, :O, :NOTE)",
+                   {{"A", auditID}, {"C", office}, {"O", firmOffice}, {"NOTE", note}});
+    for (const auto& [product, price] : {std::pair{fee, "10000"}, std::pair{travel, "500"}})
+        add("AUDIT_CONTRACT_PRODUCTS", {{"AUDIT_ID", auditID}, {"PRODUCT_ID", product}, {"CONTRACTED_PRICE", price}},
+            "ITEM_ID");
+    for (const auto& [name, amount] : {std::pair{"Advance", "3000"}, std::pair{"Final", "7000"}})
+        add("AUDIT_CONTRACT_STAGES", {{"AUDIT_ID", auditID}, {"STAGE_NAME", name}, {"STAGE_PAYMENT_VALUE", amount}},
+            "STAGE_ID");
+    db.execute("insert into AUDIT_CONTRACT_WORKFLOWS (AUDIT_ID, WORKFLOW_ID) values (:A, :W)",
+               {{"A", auditID}, {"W", review}});
+
+    // This year's, planned in its dialog with terms of its own.
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        TAuditDataMethodsNewAuditDM& dm = dialog.DM;
+        ui.type(dialog, "AUDIT_NAME", "Year 2026");
+        ui.check(dialog, "AUDIT_IS_PLANNED");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        dm.fbdsAudit.edit();
+        dm.fbdsAudit.set("AUDIT_PERIOD", 2026);
+        dm.fbdsAudit.set("AUDIT_PERIOD_FROM", QDate(2026, 1, 1));
+        dm.fbdsAudit.set("AUDIT_PERIOD_TO", QDate(2026, 12, 31));
+        dm.fbdsAudit.set("AUDIT_PLANNED_FIELDWORK_START", QDate(2027, 2, 1));
+        ui.click(dialog, "Contract parameters");
+        ui.type(dialog, "CONTRACT_PAYMENT_TYPE", "Monthly");
+        dm.fbdsPremises.append();
+        dm.fbdsPremises.set("CONTRACTOR_OFFICE_ID", plant);
+        dm.fbdsPremises.set("OFFICE_ID", firmOffice);
+        dm.fbdsPremises.set("NOTE", "Agreed 2026");
+        dm.fbdsPremises.post();
+        dm.fbdsProducts.append();
+        dm.fbdsProducts.set("PRODUCT_ID", fee);
+        dm.fbdsProducts.set("CONTRACTED_PRICE", Decimal("12000"));
+        dm.fbdsProducts.post();
+        dm.fbdsStages.append();
+        dm.fbdsStages.set("STAGE_NAME", "Deposit");
+        dm.fbdsStages.set("STAGE_PAYMENT_VALUE", Decimal("12000"));
+        dm.fbdsStages.post();
+        ui.click(dialog, "Use following workflows");
+        ASSERT_TRUE(dm.fbdsWorkflows.locate("WORKFLOW_ID", stocktaking));
+        dm.fbdsWorkflows.edit();
+        dm.fbdsWorkflows.set("AVAILABLE", 1);
+        dm.fbdsWorkflows.post();
+        ui.trigger(dialog, "acSave");
+    });
+    ASSERT_TRUE(lifecycle.New(client));
+    const qint64 planned = onlyAudit();
+    const auto terms = [&] {
+        return db.rows(
+            "select 'P', CONTRACT_PAYMENT_TYPE, coalesce(LIMIT_HOURS, '-') from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A "
+            "union all select 'O', O.OFFICE_NAME, T.NOTE from AUDIT_CONTRACT_CONTR_OFCS T "
+            "join CRM_CONTRACTOR_OFFICES O on O.OFFICE_ID = T.CONTRACTOR_OFFICE_ID where T.AUDIT_ID = :A "
+            "union all select 'R', P.PRODUCT_NAME, T.CONTRACTED_PRICE from AUDIT_CONTRACT_PRODUCTS T "
+            "join CRM_PRODUCTS P on P.PRODUCT_ID = T.PRODUCT_ID where T.AUDIT_ID = :A "
+            "union all select 'S', STAGE_NAME, STAGE_PAYMENT_VALUE from AUDIT_CONTRACT_STAGES where AUDIT_ID = :A "
+            "union all select 'W', W.WORKFLOW_NAME, '' from AUDIT_CONTRACT_WORKFLOWS T "
+            "join PM_WORKFLOWS W on W.WORKFLOW_ID = T.WORKFLOW_ID where T.AUDIT_ID = :A "
+            "union all select 'T', E.EMPLOYEE_FIRSTNAME, '' from AUDIT_TEAMS T "
+            "join EMPLOYEE E on E.EMPLOYEE_ID = T.EMPLOYEE_ID where T.AUDIT_ID = :A "
+            "order by 1, 2, 3",
+            {{"A", planned}});
+    };
+    const QString row = "select AUDIT_NAME, AUDIT_PERIOD, AUDIT_PERIOD_FROM, AUDIT_PERIOD_TO, "
+                        "AUDIT_PLANNED_FIELDWORK_START from AUDIT_AUDITS where AUDIT_ID = :A";
+    const QStringList plannedRow = db.rows(row, {{"A", planned}});
+    ASSERT_EQ(plannedRow, QStringList{"Year 2026|2026|2026-01-01|2026-12-31|2027-02-01"});
+    ASSERT_EQ(terms(), QStringList({"O|Plant|Agreed 2026", "P|2|-", "R|Audit fee|12000.0000", "S|Deposit|12000.00",
+                                    "T|ANNA|", "W|Stocktaking|"}));
+
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
+        ui.check(dialog, "chUsePlannedAudit");
+        GridDriver list(dialog.grPlannedAudits);
+        list.click(list.rowOf("AUDIT_NAME", "Year 2026"));
+        ui.trigger(dialog, "acCopy");
+    });
+    ASSERT_TRUE(lifecycle.CopyAudit(auditID));
+
+    EXPECT_EQ(terms(), QStringList({"O|Plant|Agreed 2026", "O|Warehouse|Stock", "P|2|-", "R|Audit fee|12000.0000",
+                                    "S|Deposit|12000.00", "T|ANNA|", "T|Carl|", "W|File review|", "W|Stocktaking|"}));
+    EXPECT_EQ(db.rows(row, {{"A", planned}}), plannedRow);
+    EXPECT_EQ(db.rows("select AUDIT_IS_PLANNED, AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", planned}}),
+              QStringList{QString("0|%1").arg(methodID)});
+    EXPECT_EQ(db.scalar("select DISABLE_DEPENDENCIES from AUDIT_AUDITS_OPTIONS where AUDIT_ID = :A", {{"A", planned}}),
+              1)
+        << "an option the plan left unset comes from last year";
 }
 
 /// Two dialogs opened on one planned engagement: the colleague's save gives it its copy, and the approach that the
