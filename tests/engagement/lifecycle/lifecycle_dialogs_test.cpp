@@ -7,6 +7,8 @@
 #include "platform/data/errors.h"
 #include "support/grid/grid_driver.h"
 
+#include <QListWidget>
+
 namespace quenley::test {
 namespace {
 
@@ -176,6 +178,116 @@ TEST_F(LifecycleDialogs, CompletesWithTheDefaultsAndOnlyTheLeaderUnlocks)
     EXPECT_TRUE(lifecycle.UnCompleteAudit(auditID));
     EXPECT_EQ(db.rows("select AUDIT_STAGE, AUDIT_FINISHED from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}}),
               QStringList{"4|<null>"});
+}
+
+/// Last year's trial balance, with entries of both kinds posted on it and one only proposed, completed through the
+/// dialog with the options as the user leaves them or unticks them: the following engagement's previous trial balance
+/// is last year's final one to the cent, whether the adjustments themselves travel or not; the control version when
+/// last year kept one; nothing without the trial balance's option.
+TEST_F(LifecycleDialogs, TheFollowingEngagementsPreviousTrialBalanceIsLastYearsFinalOneToTheCent)
+{
+    TAuditCopyOptions::RegisterOption("ERRORS", "TAuditCopyOptions", "Adjustments");
+    TAuditCopyOptions::RegisterOption("RDTB", "TAuditCopyOptions", "Statements: Trial balance");
+    manage(auditID, anna);
+    db.execute("delete from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A", {{"A", auditID}});
+    const qint64 root = insertRow(db, "AS_AUDIT_TB_REPORTS",
+                                  {{"AUDIT_ID", auditID}, {"ITEM_NO", 0}, {"ITEM_NAME", "Trial balance"}}, "ITEM_ID")
+                            .toInt64();
+    std::map<QString, qint64> accounts;
+    for (const char* code : {"9401", "9501", "9601", "9701"})
+        accounts[code] =
+            insertRow(db, "AS_AUDIT_ACCOUNTCHART", {{"AUDIT_ID", auditID}, {"ACCOUNT_SHIF", code}}, "ACCOUNT_ID")
+                .toInt64();
+    using Six = std::array<const char*, 6>;
+    const auto store = [&](const QString& version, const QString& code, const Six& a) {
+        db.execute("execute procedure UPDATE_AD_TB_" + version +
+                       "(:ACC, :A, :R, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, :KS_KT)",
+                   {{"ACC", accounts[code]},
+                    {"A", auditID},
+                    {"R", root},
+                    {"NS_DT", Decimal(a[0])},
+                    {"NS_KT", Decimal(a[1])},
+                    {"OB_DT", Decimal(a[2])},
+                    {"OB_KT", Decimal(a[3])},
+                    {"KS_DT", Decimal(a[4])},
+                    {"KS_KT", Decimal(a[5])}});
+    };
+    // Kind 0 misstates, kind 1 reclassifies; only a posted entry changes the final trial balance.
+    const auto entry = [&](int kind, bool posted, const std::vector<std::pair<QString, Six>>& lines) {
+        const Value adjustment =
+            db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :KIND, :POSTED, "
+                      "'Found', null, null, 0, null)",
+                      {{"A", auditID}, {"ITEM", item("A1").ID()}, {"KIND", kind}, {"POSTED", posted ? 1 : 0}});
+        int number = 0;
+        for (const auto& [code, a] : lines)
+            db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, :A0, :A1, :A2, :A3, "
+                       ":A4, :A5)",
+                       {{"A", auditID},
+                        {"ADJ", adjustment},
+                        {"ACC", accounts[code]},
+                        {"NO", number++},
+                        {"A0", Decimal(a[0])},
+                        {"A1", Decimal(a[1])},
+                        {"A2", Decimal(a[2])},
+                        {"A3", Decimal(a[3])},
+                        {"A4", Decimal(a[4])},
+                        {"A5", Decimal(a[5])}});
+    };
+    store("START", "9501", {"1000.10", "0", "12345.67", "11111.11", "2234.66", "0"});
+    store("START", "9401", {"0", "0", "0", "0", "0", "1500.25"});
+    store("START", "9701", {"0", "0", "0", "0", "0", "999.99"});
+    store("FINISH", "9501", {"1000.10", "0", "12345.67", "11111.11", "2234.66", "0"});
+    entry(0, true, {{"9501", {"0", "0", "0", "0", "0", "0.07"}}, {"9601", {"0", "0", "0", "0", "0.07", "0"}}});
+    entry(1, true, {{"9401", {"0", "0", "0", "0", "1600.30", "0"}}, {"9501", {"0", "0", "0", "0", "0", "1600.30"}}});
+    entry(0, false, {{"9701", {"0", "0", "0", "0", "0", "100.00"}}});
+
+    // Cash nets 2,234.66 against 0.07 and 1,600.30; the suppliers' 1,500.25 credit turns to a 100.05 debit; the
+    // expense has no initial row, only its entry; the proposed entry leaves the revenue as it was.
+    const QStringList final{"9401|0.00|0.00|0.00|0.00|100.05|0.00", "9501|1000.10|0.00|12345.67|11111.11|634.29|0.00",
+                            "9601|0.00|0.00|0.00|0.00|0.07|0.00", "9701|0.00|0.00|0.00|0.00|0.00|999.99"};
+    ASSERT_EQ(db.rows("select ACCOUNT_SHIF, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT from GET_AD_TB_FINAL(:A) "
+                      "order by 1",
+                      {{"A", auditID}}),
+              final)
+        << "last year's final trial balance as its windows show it";
+
+    struct Case
+    {
+        const char* name;
+        QStringList untick;
+        bool control;
+        QStringList previous;
+    };
+    const QList<Case> cases{
+        {"every option", {}, false, final},
+        {"without the adjustments", {"Adjustments"}, false, final},
+        {"without the trial balance", {"Statements: Trial balance"}, false, {}},
+        {"with the control version", {}, true, {"9501|1000.10|0.00|12345.67|11111.11|2234.66|0.00"}},
+    };
+    services.restart("ANNA");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("update AUDIT_AUDITS set AUDIT_ACC_USE_CONTROLTB = :C where AUDIT_ID = :A",
+                   {{"A", auditID}, {"C", c.control ? 1 : 0}});
+        ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+            ui.check(dialog, "chLockAudit", false);
+            ui.click(dialog, "Advanced");
+            auto& options = UiDriver::find<QListWidget>(dialog, "clbOptions");
+            for (const QString& caption : c.untick)
+                options.findItems(caption, Qt::MatchExactly).value(0)->setCheckState(Qt::Unchecked);
+            ui.trigger(dialog, "acComplete");
+        });
+        ASSERT_TRUE(lifecycle.CompleteAudit(auditID));
+        const Value next =
+            db.scalar("select max(AUDIT_ID) from AUDIT_AUDITS where AUDIT_PREVIOUS_ID = :A", {{"A", auditID}});
+        EXPECT_EQ(db.rows("select C.ACCOUNT_SHIF, P.NS_DT, P.NS_KT, P.OB_DT, P.OB_KT, P.KS_DT, P.KS_KT "
+                          "from AD_TB_PREVIOUS P join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = P.ACCOUNT_ID "
+                          "and C.AUDIT_ID = P.AUDIT_ID where P.AUDIT_ID = :N order by 1",
+                          {{"N", next}}),
+                  c.previous);
+        EXPECT_EQ(db.scalar("select count(*) from AD_ADJUSTMENTS where AUDIT_ID = :N", {{"N", next}}), 0)
+            << "the adjustments stay with the year they were found in";
+    }
 }
 
 } // namespace
