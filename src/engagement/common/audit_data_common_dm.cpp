@@ -793,7 +793,8 @@ void TAuditDataCommonDM::SaveToAuditArchive(TAuditDataArchiveSettings& settings)
 
 namespace {
 
-/// The rows of a data set as "<Employee>" elements with a child for each column, read when the text is asked for.
+/// The rows of a data set as "Row" elements with an attribute for each column, read afresh each time the text is asked
+/// for.
 class TContractorEmployeesXML : public IAuditDataXMLDataObject, public IScriptObject
 {
 public:

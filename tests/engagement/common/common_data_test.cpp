@@ -276,6 +276,44 @@ TEST_F(CommonData, ReportsGetTheDataSetsUnderTheirTemplateNamesWithTheContractTe
         << "only an engagement has a client";
 }
 
+/// The client's contact persons as the workbooks map them: a declared document whose rows follow the names, an empty
+/// root for a client without any, and each object asked for reads the rows afresh. The engagement's two options read
+/// off until it has a row of them.
+TEST_F(CommonData, TheContactPersonsAreADocumentOfTheirOwnAndTheOptionsAreOffWithoutARow)
+{
+    addEngagement();
+    auto& datasets =
+        dynamic_cast<TAuditDataCommonDatasets&>(AuditApp->Audits().OpenAudit(auditID).Part<IAuditDataCommonDatasets>());
+    const auto text = [](const TScriptObjectPtr& object) {
+        return dynamic_cast<IAuditDataXMLDataObject&>(*object).GetXMLData();
+    };
+    const TScriptObjectPtr none = datasets.GetContractorEmployees();
+    const QString empty = text(none);
+    EXPECT_TRUE(empty.startsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)")) << empty.toStdString();
+    EXPECT_EQ(xml::Document::fromText(empty).root().name(), "ContractorEmployees");
+    EXPECT_EQ(xml::Document::fromText(empty).root().evaluate("count(*)"), "0");
+
+    for (const char* name : {"Zora Hollin", "Ada Hollin"})
+        db.execute("insert into CRM_CONTRACTOR_EMPLOYEES (CONTRACTOR_ID, EMPLOYEE_NAME) values (:C, :N)",
+                   {{"C", clientID}, {"N", name}});
+    datasets.LoadContractor();
+    const TScriptObjectPtr first = datasets.GetContractorEmployees(), second = datasets.GetContractorEmployees();
+    EXPECT_NE(first.get(), second.get());
+    const QString once = text(first);
+    EXPECT_EQ(xml::Document::fromText(once).root().evaluate("concat(count(Row), ':', Row[1]/@Name, ',', Row[2]/@Name)"),
+              "2:Ada Hollin,Zora Hollin");
+    EXPECT_EQ(text(second), once) << "the other reads from the first row again";
+    EXPECT_EQ(text(first), once);
+
+    IAuditDataMethod& open = AuditApp->Audits().OpenAudit(auditID);
+    EXPECT_FALSE(open.DisabledActivators());
+    EXPECT_FALSE(dynamic_cast<TAuditDataMethod&>(open).DisabledStatementAutoCalculation());
+    EXPECT_EQ(db.rows("select DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from VIEW_USER_AUDIT_AUDITS_OPTS "
+                      "where AUDIT_ID = :A",
+                      {{"A", auditID}}),
+              QStringList{"0|0"});
+}
+
 /// The same on the server, where each member has an ordinary login.
 class CommonDataOnServer : public CommonData
 {

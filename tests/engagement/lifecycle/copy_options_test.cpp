@@ -2,8 +2,10 @@
 #include "engagement/lifecycle/copy_options_frame.h"
 #include "support/error_text.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <gmock/gmock.h>
 
@@ -63,6 +65,33 @@ TEST_F(CopyOptions, KeepsRegistrationOrderAndRefusesAnIndexOutsideTheList)
         EXPECT_THROW(TAuditCopyOptions::GetItem(index), Error);
         EXPECT_THROW(TAuditCopyOptions::GetValue(index), Error);
     }
+}
+
+/// A language whose only text is the chart of accounts' caption.
+class OneCaption : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QString(context) == "Options" && QString(source) == "Chart of accounts" ? "Сметкоплан" : QString();
+    }
+};
+
+TEST_F(CopyOptions, TheCaptionsFollowTheLanguageLoadedAndTheKeysDoNot)
+{
+    OneCaption language;
+    QCoreApplication::installTranslator(&language);
+    const QScopeGuard removed([&] { QCoreApplication::removeTranslator(&language); });
+    EXPECT_EQ(TAuditCopyOptions::GetValue(1), "Сметкоплан");
+    EXPECT_EQ(TAuditCopyOptions::GetItem(1), "ACCCHART");
+
+    TAuditDataMethodsCopyOptionsFrame translated;
+    const auto* list = translated.findChild<QListWidget*>("clbOptions");
+    QStringList captions;
+    for (int row = 0; row < list->count(); ++row)
+        captions << list->item(row)->text();
+    EXPECT_EQ(captions, QStringList({"Attached files", "Parameters: Materiality", "Сметкоплан"}));
+    EXPECT_EQ(translated.GetOptionsString(), "ATTACHMENTS;PARMAT;ACCCHART;") << "in the order shown";
 }
 
 } // namespace

@@ -429,6 +429,40 @@ TEST_F(NewAudit, APlannedEngagementFilledByACopyKeepsTheTermsItAgreedAndTakesOnl
         << "an option the plan left unset comes from last year";
 }
 
+/// Choosing a client's office again adds no second premise for it, served from the firm's first office when the grid
+/// names none; the products of an office may be added twice over.
+TEST_F(NewAudit, APremiseChosenTwiceIsAddedOnceAndAProductForItMayRepeat)
+{
+    const auto add = [&](const char* table, Record row, const char* key) { return insertRow(db, table, row, key); };
+    const Value fee = add("CRM_PRODUCTS", {{"PRODUCT_NAME", "Audit fee"}}, "PRODUCT_ID");
+    add("ORGANISATION_OFFICES", {{"OFFICE_NAME", "Varna"}}, "OFFICE_ID");
+    const Value sofia = add("ORGANISATION_OFFICES", {{"OFFICE_NAME", "Sofia"}}, "OFFICE_ID");
+    const Value plant =
+        add("CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Plant"}}, "OFFICE_ID");
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        TAuditDataMethodsNewAuditDM& dm = dialog.DM;
+        ui.type(dialog, "AUDIT_NAME", "Plant audit");
+        ui.check(dialog, "AUDIT_IS_PLANNED");
+        ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+        ui.click(dialog, "Contract parameters");
+        for (int time = 0; time < 2; ++time) {
+            dm.AddPremises({plant.toInt64()}, Value());
+            dm.AddProductsForOffices({plant.toInt64()}, fee);
+        }
+        ui.trigger(dialog, "acSave");
+    });
+    ASSERT_TRUE(lifecycle.New(client));
+    const Params audit{{"A", onlyAudit()}};
+    EXPECT_EQ(
+        db.rows("select CONTRACTOR_OFFICE_ID, OFFICE_ID from AUDIT_CONTRACT_CONTR_OFCS where AUDIT_ID = :A", audit),
+        QStringList{QString("%1|%2").arg(plant.toInt64()).arg(sofia.toInt64())})
+        << "the firm's offices by name, the first of them";
+    EXPECT_EQ(
+        db.rows("select PRODUCT_ID, CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_PRODUCTS where AUDIT_ID = :A", audit),
+        QStringList(2, QString("%1|%2").arg(fee.toInt64()).arg(plant.toInt64())));
+}
+
 /// Two dialogs opened on one planned engagement: the colleague's save gives it its copy, and the approach that the
 /// other dialog still offers is refused rather than left naming a tree the engagement does not hold.
 TEST_F(NewAudit, AnApproachChosenAfterAColleagueGaveTheEngagementItsCopyIsRefused)
