@@ -9,6 +9,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/findings_register/findings_register_form.h"
+#include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/offline/package/offline_package.h"
 #include "engagement/offline/windows/fetch_form.h"
 #include "engagement/offline/windows/return_form.h"
@@ -634,6 +635,38 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
               name);
     ribbon.setActiveTab("rtSettings");
     app.ui.screenshot(app.mainWindow(), "offline_copy_settings");
+}
+
+// The engagements' list on the copy offers what the server offers of them but the commands that would make, copy,
+// complete, unlock or delete an engagement there, where no return would carry it back; she still opens it.
+TEST_F(OfflineJourney, OnTheCopyTheListOfAllEngagementsOpensThemAndOffersNoLifecycleCommand)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"AuditEdit", aclWrite}});
+    const auto offered = [&] {
+        auto& all = app.open<TAuditDataMethodsAllAudits>("acAllAudits");
+        GridDriver(all, "grContractors").select("CONTRACTOR_NAME", "Calder Mills Ltd");
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(all.fbdsAudits.locate("AUDIT_ID", firm.engagement));
+            UiDriver::settle();
+        }
+        QStringList shown;
+        for (const char* name : {"acNewAudit", "acEditAudit", "acDeleteAudit", "acCopyAudit", "acCompleteAudit",
+                                 "acUncompleteAudit", "acSelectAudit"})
+            if (UiDriver::action(all, name).isVisible() && UiDriver::isEnabled(all, name))
+                shown << name;
+        all.close();
+        UiDriver::settle();
+        return shown;
+    };
+    app.restart("NAIR");
+    const QStringList onServer = offered();
+    ASSERT_TRUE(onServer.contains("acNewAudit") && onServer.contains("acCopyAudit"))
+        << onServer.join(' ').toStdString();
+
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(offered(), QStringList({"acEditAudit", "acSelectAudit"}));
 }
 
 // The clients are the firm's too, and no return carries a change of theirs back; but the client's window is the
