@@ -184,5 +184,30 @@ TEST_F(TeamAccess, AnotherUsersChangeReachesTheOpenEngagement)
     EXPECT_EQ(db.scalar("select count(*) from AS_ACL_STEPS where EMPLOYEE_ID = :E", {{"E", member}}), 0);
 }
 
+/// The engagement's window offers its approach's editing only to one who may edit approaches, besides his team row's
+/// right or his lead: not to a leader who only reads approaches, nor to a member whose team row lets him edit the
+/// method but who may not edit approaches.
+TEST_F(TeamAccess, OnlyWhoMayEditApproachesIsOfferedTheEngagementsApproach)
+{
+    const qint64 reading =
+        services.addUser("READING", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclRead}});
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", auditID}, {"E", member}});
+    services.restart("LEADER");
+    EXPECT_TRUE(engagement().CanEditMethod());
+    services.restart("MEMBER");
+    EXPECT_FALSE(engagement().CanEditMethod());
+
+    // Made the leader, he is given the team row's right too.
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", {{"A", auditID}, {"E", reading}});
+    db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", auditID}});
+    ASSERT_EQ(db.scalar("select EDIT_METHOD from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                        {{"A", auditID}, {"E", reading}}),
+              1);
+    services.restart("READING");
+    EXPECT_TRUE(engagement().IsTeamLeader());
+    EXPECT_FALSE(engagement().CanEditMethod());
+}
+
 } // namespace
 } // namespace quenley::test
