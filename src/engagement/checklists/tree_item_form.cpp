@@ -426,6 +426,8 @@ void TAuditDataTreeItemForm::LeaveSettings(bool save)
     Rebuild();
     if (TAuditDataTreeElement* root = FTreeItem.RootElement())
         Elements.select(root);
+    // The first question is shown also when it was focused already, as it is after Cancel, which sends no change.
+    FocusChanged();
     UpdateStatus();
 }
 

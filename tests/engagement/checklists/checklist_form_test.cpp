@@ -444,6 +444,25 @@ TEST_F(ChecklistWindowOnServer, OnlyTheLeaderHasSettingsWhereDeactivatingARefere
     window.close();
 }
 
+// In and out of settings mode, by Cancel or by Save: every question once in the tree, and the first one shown, its note
+// ready to be written.
+TEST_F(ChecklistWindowOnServer, LeavingSettingsModeEitherWayListsEachQuestionOnceAndShowsTheFirst)
+{
+    services.restart("LEADER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    const QStringList before = questions(window);
+    for (const char* leave : {"acPCancel", "acPSave", "acPCancel"}) {
+        ui.trigger(window, "acPPropMode");
+        EXPECT_EQ(questions(window).size(), 6) << "every question, the switched-off ones too";
+        ui.trigger(window, leave);
+        EXPECT_EQ(questions(window), before) << leave;
+        EXPECT_EQ(window.Shown(), checklist().RootElement()) << leave;
+        EXPECT_FALSE(window.fraIQMemo->Disabled()) << leave;
+    }
+    window.close();
+}
+
 TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAsItWas)
 {
     const auto readerOnLetter = [&] {
