@@ -113,12 +113,15 @@ end
 
 -- Raises unless the current employee may change what the folder holds: for each owner, the files of a paper change as
 -- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
--- its sign-off allows), those of an engagement's record without a paper by the members with full access at its root
--- while the engagement is open (the engagement's own also by whoever manages engagements), and those of a record
--- outside the engagements at the write level of its permission (ERRNOPERMISSIONS).
+-- its sign-off allows), those of its questions and procedures also as their own sign-off allows their notes to change
+-- (CHECK_CAN_CHANGE_LINE_CONTENT), those of an engagement's record without a paper by the members with full access at
+-- its root while the engagement is open (the engagement's own also by whoever manages engagements), and those of a
+-- record outside the engagements at the write level of its permission (ERRNOPERMISSIONS).
 @rights none
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
+declare AUDIT_ID DOM_ID;
+declare LINE_ID DOM_ID;
 begin
     for select O.AUDIT_ID, O.ITEM_ID, O.PERMISSION_CODE, O.EMPLOYEE_ID from VIEW_AD_FOLDER_OWNERS O
     where O.FOLDER_ID = :FOLDER_ID
@@ -140,7 +143,22 @@ begin
                 exception ERRNOPERMISSIONS;
         end
         else
+        begin
             execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(P.AUDIT_ID, P.ITEM_ID);
+            -- A question's or a procedure's files are a part of it, and keep to its own sign-off as its note does.
+            AUDIT_ID = P.AUDIT_ID;
+            if (AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0) then
+            begin
+                LINE_ID = (select first 1 ITEM_ID from AD_IT_CHECKLIST_ITEMS
+                    where FOLDER_ID = :FOLDER_ID and AUDIT_ID = :AUDIT_ID);
+                if (LINE_ID is not null) then
+                    execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(AUDIT_ID, 3, LINE_ID, 0);
+                LINE_ID = (select first 1 ITEM_ID from AD_IT_PROGRAM_ITEMS
+                    where FOLDER_ID = :FOLDER_ID and AUDIT_ID = :AUDIT_ID);
+                if (LINE_ID is not null) then
+                    execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(AUDIT_ID, 4, LINE_ID, 0);
+            end
+        end
     end
 end
 

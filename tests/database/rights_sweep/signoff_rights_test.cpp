@@ -565,6 +565,63 @@ TEST_F(SignOffOnServer, AFolderIsTakenOnceAndKeptWhateverAWriteSends)
     EXPECT_EQ(folderOf("AD_IT_PROGRAM_ITEMS", step), "0");
 }
 
+// The files of a question or a procedure are a part of it, as its note is: once it bears a review mark nobody adds or
+// deletes them, and once another member completed it only a controller does, whatever the paper allows.
+TEST_F(SignOffOnServer, TheFilesOfAQuestionOrProcedureChangeOnlyAsItsSignOffAllows)
+{
+    mark("AD_IT_PROGRAM_ITEMS", step, "COMPLETED", okafor);
+    const auto folderOf = [&](const QString& procedure, qint64 id) {
+        const QString folder =
+            rowsAs("REVIEWER", QString("select FOLDER_ID from %1(:ID, :AUDIT_ID)").arg(procedure), {{"ID", id}})
+                .join(',');
+        db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'evidence.txt', 'x')",
+                   {{"F", folder}});
+        return folder;
+    };
+    const QString markedQuestion = folderOf("GET_FOLDER_ID_CHECKLIST_ITEM", c1Marked);
+    const QString openQuestion = folderOf("GET_FOLDER_ID_CHECKLIST_ITEM", c1Question);
+    const QString markedStep = folderOf("GET_FOLDER_ID_PROGRAM_ITEM", stepMarked);
+    const QString completedStep = folderOf("GET_FOLDER_ID_PROGRAM_ITEM", step);
+    const auto files = [&](const QString& folder) {
+        return db.scalar("select count(*) from AD_ATTACHMENT_FILES where FOLDER_ID = :F", {{"F", folder}}).toInt();
+    };
+    struct Case
+    {
+        const char* login;
+        const QString& folder;
+        const char* outcome;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{"NAIR", markedQuestion, "NoPermissions", "a question with the manager's mark in her paper"},
+          {"REVIEWER", markedQuestion, "NoPermissions", "the same, a controller"},
+          {"NAIR", markedStep, "NoPermissions", "a checked procedure of an open program"},
+          {"REVIEWER", markedStep, "NoPermissions", "the same, a controller"},
+          {"OKAFOR", markedStep, "NoPermissions", "the same, by the manager who checked it"},
+          {"NAIR", completedStep, "NoPermissions", "a procedure the manager completed"},
+          {"OKAFOR", completedStep, "no error", "the same, by him"},
+          {"REVIEWER", completedStep, "no error", "the same, a controller"},
+          {"NAIR", openQuestion, "no error", "an open question of her paper"}}) {
+        const int before = files(c.folder);
+        EXPECT_THAT(as(c.login,
+                       "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                       "values (:F, 'more.txt', 'y')",
+                       {{"F", c.folder}}),
+                    HasSubstr(c.outcome))
+            << c.login << ": " << c.what;
+        EXPECT_THAT(as(c.login,
+                       "delete from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :F and FILE_NAME = 'evidence.txt'",
+                       {{"F", c.folder}}),
+                    HasSubstr(c.outcome))
+            << c.login << ": " << c.what;
+        if (std::string(c.outcome) != "no error") {
+            EXPECT_EQ(files(c.folder), before) << c.login << ": " << c.what;
+        }
+    }
+    EXPECT_EQ(files(markedQuestion), 1);
+    EXPECT_EQ(files(markedStep), 1);
+}
+
 // What an offline copy brings back of a question's or a procedure's note is judged as the member's own write: a
 // controller's return of an element that bears a review mark on the server is skipped, as is a reader's, while the
 // open elements take the controller's.
