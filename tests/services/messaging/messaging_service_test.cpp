@@ -661,6 +661,56 @@ QByteArray messageIdOf(const QByteArray& message)
     return header.match(QString::fromLatin1(message)).captured(1).toLatin1();
 }
 
+/// The queue's run in a program of its own, as the queue window's send goes, left to its end: it sends what is due,
+/// keeps each refusal with the server's reason and what is scheduled for later, and ends by itself, cleanly. Under the
+/// sanitizers its end is their leak check, which the tests' other runs of it, each killed, never reach.
+TEST_F(Messaging, ARunLeftToItsEndSendsTheDueMessagesKeepsTheRefusedOnesWithTheirReasonAndEndsCleanly)
+{
+    MailSink sink({.refuse = "refused."});
+    const qint64 account = addAccount({.port = sink.port()});
+    QStringList recipients;
+    for (int i = 1; i <= 12; ++i)
+        recipients << QString("%1client%2@example.com").arg(i % 4 == 0 ? "refused." : "").arg(i, 2, 10, QChar('0'));
+    VelMessaging().SendMessage("Body", "Confirmation", recipients, {pdf()}, false, {.AddToQueue = true});
+    Transaction later(VelDM->cnVel);
+    later.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, "
+                                   "ACCOUNT_ID, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR) values ('Later', "
+                                   "'later@example.com', 'Body', :A, 1, :WHEN)"),
+                  {{"A", account}, {"WHEN", QDateTime::currentDateTime().addDays(1)}});
+    later.commit();
+
+    const ConnectionOptions options = services.database().options("ANNA");
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::MergedChannels);
+    worker.start(QCoreApplication::applicationDirPath() + "/mail_send_worker",
+                 {options.host, QString::number(options.port), options.database, "ANNA",
+                  QSettings().value("Messaging/AccountPasswordKey").toString()});
+    ASSERT_TRUE(worker.waitForFinished(240'000)) << "the run did not end";
+    const std::string output = worker.readAll().toStdString();
+    ASSERT_EQ(worker.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(worker.exitCode(), 0) << output;
+    EXPECT_THAT(output, HasSubstr("9 sent"));
+
+    QStringList taken;
+    for (const QByteArray& message : sink.messages()) {
+        taken << QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+        EXPECT_TRUE(message.contains(QByteArray("%PDF-1.4 confirmation").toBase64()));
+    }
+    const QStringList due = recipients.filter(QRegularExpression("^client"));
+    EXPECT_EQ(taken, due);
+    EXPECT_EQ(sink.refused(), recipients.filter("refused."));
+    QStringList logged;
+    for (const QString& to : due)
+        logged << to + "|1";
+    EXPECT_EQ(rows("select S.EMAIL_TO, count(A.ATTACHMENT_ID) from MESSAGE_EMAIL_SENT S left join "
+                   "MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = S.EMAIL_ID group by S.EMAIL_TO order by 1"),
+              logged);
+    EXPECT_THAT(rows("select EMAIL_TO, iif(EMAIL_ERROR containing '550', 'refused', coalesce(EMAIL_ERROR, 'none')) "
+                     "from MESSAGE_EMAIL_QUEUE order by EMAIL_TO"),
+                ElementsAre("later@example.com|none", "refused.client04@example.com|refused",
+                            "refused.client08@example.com|refused", "refused.client12@example.com|refused"));
+}
+
 /// The server keeps the eleventh message but its answer never comes: that one stays queued, and the next run sends it
 /// again under the same Message-ID, with the ten that the killed run never reached.
 TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunSendsTheRestAndTheOneInDoubtAgain)
