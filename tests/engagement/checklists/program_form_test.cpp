@@ -3,6 +3,7 @@
 #include "engagement/checklists/program_fixture.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
+#include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "platform/widgets/theme/theme.h"
@@ -245,6 +246,35 @@ TEST_F(ProgramWindowOnServer, AMemberHasNoSettingsAndAReaderCannotChangeANote)
         EXPECT_EQ(window.fraIQMemo->acEdit.isEnabled(), noteEditable);
         window.close();
     }
+}
+
+// The server keeps a procedure that bears a review mark from everybody, and one that another member completed from all
+// but the program's controllers, its note and files as well: the window offers neither to be changed.
+TEST_F(ProgramWindowOnServer, ASignedProcedureOffersNoNoteOrFileToChangeAndAnOpenOneDoes)
+{
+    const qint64 reader = db.scalar("select EMPLOYEE_ID from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'READER'").toInt64();
+    for (const auto& [id, mark] : {std::pair{till, "CHECKED"}, {confirm, "COMPLETED"}})
+        db.execute(QString("update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, %1, %1_ON, %1_BY) "
+                           "values (:ID, :AUDIT_ID, 1, current_timestamp, :E) matching (ITEM_ID, AUDIT_ID)")
+                       .arg(mark),
+                   {{"ID", id}, {"AUDIT_ID", auditID}, {"E", reader}});
+    services.restart("MEMBER");
+    TInstance<TAuditDataItemsProgramsForm> window(program(), false);
+    services.ui.show(window);
+    QStringList rows = GridDriver(window.tlQuestions).rows({"Name"});
+    for (QString& caption : rows)
+        caption = caption.trimmed();
+    for (const auto& [caption, open] :
+         {std::pair{"1.1. T1 Count the till", false}, {"3. Confirm balances", false}, {"1. Counts", true}}) {
+        SCOPED_TRACE(caption);
+        const int row = int(rows.indexOf(caption));
+        ASSERT_GE(row, 0);
+        GridDriver(window.tlQuestions).click(row);
+        Action::updateAll();
+        EXPECT_EQ(window.fraIQMemo->acEdit.isEnabled(), open);
+        EXPECT_EQ(window.fraIQFiles->GetReadOnly(), !open);
+    }
+    window.close();
 }
 
 } // namespace

@@ -11,8 +11,7 @@ TAuditDataItemProgramItems::TAuditDataItemProgramItems(qint64 id, TAuditDataItem
 
 TAuditAccessLevel TAuditDataItemProgramItems::AccessPermissions() const
 {
-    TAuditDataTreeItem* owner = Owner();
-    return owner ? owner->AccessPermissions() : aalDenied;
+    return Owner() ? TAuditDataTreeElement::AccessPermissions() : aalDenied;
 }
 
 std::unique_ptr<TAuditDataItemProgramItems> BuildProgramTree(const std::vector<Record>& rows, bool disabledActivators)

@@ -30,7 +30,8 @@ public:
     /// A procedure's own visibility is not kept: it is always shown.
     bool Visible() const { return true; }
     bool CheckedBySomeone() const { return Marks.CheckedBySomeone(); }
-    /// The program paper's: a procedure has no rights or marks of its own that narrow them.
+    /// The program paper's, lowered by the procedure's own marks as the server keeps its note and files: read once
+    /// anyone reviewed it, and read when another member completed it, but for a controller.
     TAuditAccessLevel AccessPermissions() const override;
 
     bool InfoCaption = false;
