@@ -89,6 +89,9 @@ begin
         PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
         MATERIAL_MISSTATEMENTS)
     values (:AUDIT_ID, @materiality_values());
+    -- A colleague decided the engagement's materiality since the window read it as not decided.
+    when gdscode unique_key_violation do
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights Audits
@@ -102,6 +105,10 @@ begin
         MATERIALITY_BASE = :MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES = :SIGNIFFICANT_DISCLOSURES,
         MATERIAL_MISSTATEMENTS = coalesce(:MATERIAL_MISSTATEMENTS, 0)
     where AUDIT_ID = :AUDIT_ID;
+    -- Deleted by a colleague meanwhile, or missed as his save of it ended: nothing is stored, and the window is told so
+    -- rather than closing as saved.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights Audits

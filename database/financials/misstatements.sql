@@ -90,6 +90,9 @@ begin
         INFOERROR = null;
     update AD_DOCUMENT_INFOERRORS set INFOERROR = :INFOERROR, INFOERROR_FIXED = coalesce(:INFOERROR_FIXED, 0)
     where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+    -- Missed as a colleague's save of it ended: nothing is stored, and the window is told so rather than saved.
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 -- The triggers stamp a mark that is inserted set; the copy then takes the original's stamp back.

@@ -332,6 +332,10 @@ begin
         TEMPLATE_SUBJECT = :TEMPLATE_SUBJECT, TEMPLATE_TYPE = coalesce(:TEMPLATE_TYPE, 0),
         TEMPLATE_CLASS = :TEMPLATE_CLASS, TEMPLATE_IS_HTML = coalesce(:TEMPLATE_IS_HTML, 0)
     where TEMPLATE_ID = :TEMPLATE_ID;
+    -- Deleted by a colleague while its editor was open, or missed as his save of it ended: nothing is stored, and the
+    -- editor is told so rather than closing as saved with the text typed into it. A null key names none.
+    if (row_count = 0 and TEMPLATE_ID is not null) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights Messaging

@@ -234,6 +234,10 @@ begin
     execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
     update AD_TICKMARKS set TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS, TICKMARK_TEXT = :TICKMARK_TEXT
     where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
+    -- Deleted by a colleague meanwhile, whose links the check then no longer finds, or missed as his save of it ended:
+    -- nothing is stored, and the editor is told so rather than closing as saved. A null key names none.
+    if (row_count = 0 and TICKMARK_ID is not null) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights all

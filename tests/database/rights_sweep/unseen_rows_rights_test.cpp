@@ -109,5 +109,100 @@ TEST_F(UnseenRowsOnServer, ALoginsAccountMadeSinceTheTransactionBeganStampsItsEm
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS where OBJECT_ID = 'QUENLEY-UNSEEN'").toInt(), 0);
 }
 
+// A save of a row that a colleague deleted meanwhile, or that the caller's transaction does not see though it stands,
+// as one that reads what is committed misses a row just as a colleague's save of it ends, stores nothing and is refused
+// as a change at the same moment: the engagement's materiality, a tickmark, a paper's informational error, a message
+// template. Their updates found no row and said nothing, so that the window closed as saved with the figures and text
+// typed into it lost; materiality decided by two at once gave the second the bare key violation.
+TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefusedAsAChange)
+{
+    services.addUser("MAILER", {{"Messaging", aclWrite}});
+    const Value c1 = paper(engagement, "C1");
+    const Params at{{"A", engagement}, {"I", c1}};
+    const QString decide = "execute procedure %1_AD_AUDIT_MATERIALITY(:A, %2, 'Turnover', null, null, 75, 1.5, "
+                           "'Turnover', null, 0)";
+    const QString materiality = "select list(USED_MATERIALITY) from AD_AUDIT_MATERIALITY where AUDIT_ID = :A";
+    const QString infoError = "select list(INFOERROR) from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A and ITEM_ID = :I";
+    const auto madeTickmark = [&] {
+        return db.scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Theirs')", at);
+    };
+    const struct
+    {
+        const char* what;
+        const char* login;
+        /// The colleague's work: done and committed before the caller's save, or, with `unseen`, once the caller's
+        /// transaction has begun.
+        std::function<Params()> colleague;
+        bool unseen;
+        QString save;
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {"materiality deleted", "NAIR",
+         [&] {
+             db.execute(decide.arg("ADD").arg(6), at);
+             db.execute("execute procedure DELETE_AD_AUDIT_MATERIALITY(:A)", at);
+             return at;
+         },
+         false, decide.arg("UPDATE").arg(9), materiality, ""},
+        {"materiality decided since", "NAIR",
+         [&] {
+             db.execute(decide.arg("ADD").arg(6), at);
+             return at;
+         },
+         true, decide.arg("UPDATE").arg(9), materiality, "6"},
+        {"materiality decided by a colleague too", "NAIR",
+         [&] {
+             db.execute(decide.arg("ADD").arg(6), at);
+             return at;
+         },
+         false, decide.arg("ADD").arg(9), materiality, "6"},
+        {"tickmark deleted", "NAIR",
+         [&] {
+             const Value tickmark = madeTickmark();
+             db.execute("execute procedure DELETE_AD_TICKMARKS(:T, :A)", {{"T", tickmark}, {"A", engagement}});
+             return Params{{"A", engagement}, {"T", tickmark}};
+         },
+         false, "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'Mine')",
+         "select list(TICKMARK_TEXT) from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A", ""},
+        {"informational error written since", "NAIR",
+         [&] {
+             db.execute("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:I, :A, 'Theirs', 0)", at);
+             return at;
+         },
+         true, "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:I, :A, 'Mine', 0)", infoError, "Theirs"},
+        {"template deleted", "MAILER",
+         [&] {
+             const Value made = db.scalar("select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, 'Reminder', "
+                                          "'Theirs', 'Reminder', 0, 'CRM_CONTRACTORS', 0)");
+             db.execute("execute procedure DELETE_MESSAGE_TEMPLATES(:T)", {{"T", made}});
+             return Params{{"T", made}};
+         },
+         false,
+         "execute procedure UPDATE_MESSAGE_TEMPLATES(:T, 'Reminder', 'Mine', 'Reminder', 0, 'CRM_CONTRACTORS', 0)",
+         "select list(TEMPLATE_BODY) from MESSAGE_TEMPLATES where TEMPLATE_ID = :T", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.unseen) {
+            Transaction& work = snapshotOf(test.login);
+            const Params params = test.colleague();
+            EXPECT_THAT(errorOf([&] {
+                            work.execute(SqlText::dynamic(test.save), params);
+                            work.commit();
+                        }),
+                        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            work.rollback();
+            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
+        } else {
+            const Params params = test.colleague();
+            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
+        }
+        db.execute("delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", at);
+        db.execute("delete from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A and ITEM_ID = :I", at);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
