@@ -27,22 +27,33 @@ where A.EMPLOYEE_ACCOUNT = current_user and A.ACCOUNT_TYPE < 2;
 
 -- Null for a login without an employee. Not deterministic: the server would keep the first answer for as long as
 -- the connection lives, and the answer changes when the administrator's employee is made.
--- A login of the firm stands for an employee: where the caller's transaction does not find his account, as a reader of
--- committed rows may miss it just as the administrator's save of it is taken back, or as one that reads the database as
--- it was when it started misses an account made since, it is looked for again as it stands now, so that what he does is
--- neither stamped as nobody's nor refused as not his. The administrator's own login and the embedded engine's, which
--- mostly have no employee, are not asked again: each call would cost them a transaction.
+-- A login stands for the employee that its account names: where the caller's transaction does not find the account,
+-- as a reader of committed rows may miss it just as the administrator's save of it is taken back, or as one that reads
+-- the database as it was when it started misses an account made since, it is looked for again as it stands now, so
+-- that what he does is neither stamped as nobody's nor refused as not his, and a lock of his does not stand for nobody.
+-- The administrator's logins and the embedded engine's mostly have no account: found without one, they are not asked
+-- again while the attachment lasts, as each call would cost them a transaction, and an account made meanwhile is found
+-- by the first read of every later transaction that reads what is committed. Only those logins take that mark, which
+-- any login could set for its own attachment.
 @rights all
 create function CURRENT_EMPLOYEE_ID returns DOM_ID
 as
 declare EMPLOYEE_ID DOM_ID;
+declare ADMINISTRATIVE smallint;
+declare MARKED integer;
 begin
     EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
-    if (EMPLOYEE_ID is null and current_user <> 'SYSDBA' and current_role is distinct from 'RDB$ADMIN'
-        and rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null) then
-        in autonomous transaction do
-            EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS
-                where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+    if (EMPLOYEE_ID is not null) then
+        return EMPLOYEE_ID;
+    ADMINISTRATIVE = iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN'
+        or rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is null, 1, 0);
+    if (ADMINISTRATIVE = 1 and rdb$get_context('USER_SESSION', 'QUENLEY_NO_ACCOUNT') is not null) then
+        return null;
+    in autonomous transaction do
+        EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS
+            where EMPLOYEE_ACCOUNT = current_user and ACCOUNT_TYPE < 2);
+    if (EMPLOYEE_ID is null and ADMINISTRATIVE = 1) then
+        MARKED = rdb$set_context('USER_SESSION', 'QUENLEY_NO_ACCOUNT', '1');
     return EMPLOYEE_ID;
 end
 

@@ -90,23 +90,41 @@ TEST_F(UnseenRowsOnServer, AnEngagementMadeSinceTheTransactionBeganIsJudgedAsItS
     EXPECT_EQ(covered(made), 0);
 }
 
-// A login's account made after its transaction began: what it does is stamped with its employee, not with nobody.
+// A login's account made after its transaction began: what it does is stamped with its employee, not with nobody,
+// also for the administrator's own login, whose lock of a document stood for nobody.
 TEST_F(UnseenRowsOnServer, ALoginsAccountMadeSinceTheTransactionBeganStampsItsEmployee)
 {
-    const qint64 nair = employeeOf("NAIR");
-    db.execute("delete from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
-    Transaction& work = snapshotOf("NAIR");
-    db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) values ('NAIR', :E, 0)",
-               {{"E", nair}});
-    work.execute(SqlText::dynamic("execute procedure CORE_LOCK_OBJECT('QUENLEY-UNSEEN')"));
-    work.commit();
-    EXPECT_EQ(db.scalar("select coalesce(cast(LOCKED_BY as varchar(20)), 'nobody') from CORE_LOCKED_OBJECTS "
-                        "where OBJECT_ID = 'QUENLEY-UNSEEN'")
+    for (const QString login : {"NAIR", "SYSDBA"}) {
+        SCOPED_TRACE(login.toStdString());
+        const QString object = "QUENLEY-UNSEEN-" + login;
+        const qint64 employee = employeeOf(login);
+        ASSERT_GT(employee, 0);
+        db.execute("delete from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :L", {{"L", login}});
+        Transaction& work = snapshotOf(login);
+        db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) values (:L, :E, 0)",
+                   {{"L", login}, {"E", employee}});
+        work.execute(SqlText::dynamic("execute procedure CORE_LOCK_OBJECT(:O)"), {{"O", object}});
+        work.commit();
+        EXPECT_EQ(db.scalar("select coalesce(cast(LOCKED_BY as varchar(20)), 'nobody') from CORE_LOCKED_OBJECTS "
+                            "where OBJECT_ID = :O",
+                            {{"O", object}})
+                      .toString(),
+                  QString::number(employee));
+        // The release, in a transaction that sees the account, takes the lock away.
+        EXPECT_EQ(runAs(login, "execute procedure CORE_UNLOCK_OBJECT(:O)", {{"O", object}}), "no error");
+        EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS where OBJECT_ID = :O", {{"O", object}}).toInt(),
+                  0);
+    }
+    // An administrator's login without an account stamps nobody, asking again once in its attachment.
+    db.execute("delete from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'SYSDBA'");
+    Connection alone(db.options("SYSDBA"));
+    Transaction& read = alone.defaultTransaction();
+    for (int call = 0; call < 2; ++call)
+        EXPECT_TRUE(read.scalar(SqlText::dynamic("select CURRENT_EMPLOYEE_ID() from RDB$DATABASE")).isNull());
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select rdb$get_context('USER_SESSION', 'QUENLEY_NO_ACCOUNT') from "
+                                           "RDB$DATABASE"))
                   .toString(),
-              QString::number(nair));
-    // Her release, in a transaction that sees it, takes the lock away.
-    EXPECT_EQ(runAs("NAIR", "execute procedure CORE_UNLOCK_OBJECT('QUENLEY-UNSEEN')"), "no error");
-    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS where OBJECT_ID = 'QUENLEY-UNSEEN'").toInt(), 0);
+              QString("1"));
 }
 
 // A save of a row that a colleague deleted meanwhile, or that the caller's transaction does not see though it stands,
