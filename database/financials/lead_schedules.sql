@@ -65,7 +65,7 @@ begin
     REPORT_LEVEL = coalesce(REPORT_LEVEL, 0);
     for select R.ITEM_ID, R.ITEM_NAME from AS_AUDIT_TB_REPORTS R
         where R.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID
-        order by R.ITEM_NO, R.ITEM_ID
+        order by R.ITEM_NO, R.ITEM_NAME, R.ITEM_ID
         into :CHILD_ID, :CHILD_NAME
     do
     begin

@@ -1,6 +1,6 @@
 -- Sub-balances: each group of the trial-balance tree holds its own initial rows, and its child type says how its
 -- children make it up (0 no dependency, 1 series, 2 subset, 3 accumulative). "First" and "last" are the children with
--- the smallest and the largest number.
+-- the smallest and the largest number; children that share a number stand by name, then key, as the windows show them.
 --
 --                 opening           turnover              closing
 --   series        first child's     sum of the children   last child's
@@ -60,7 +60,7 @@ begin
             from AS_AUDIT_TB_REPORTS R
             left join AD_TB_START S on S.AUDIT_ID = R.AUDIT_ID and S.REPORT_ID = R.ITEM_ID and S.ACCOUNT_ID = :ACCOUNT_ID
             where R.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :AREPORT_ID
-            order by R.ITEM_NO, R.ITEM_ID
+            order by R.ITEM_NO, R.ITEM_NAME, R.ITEM_ID
             into :CHILD_NO, :HAS_ROW, @six(:CH_)
         do
         begin
@@ -131,7 +131,7 @@ begin
             from AS_AUDIT_TB_REPORTS R
             left join AD_TB_START S on S.AUDIT_ID = R.AUDIT_ID and S.REPORT_ID = R.ITEM_ID and S.ACCOUNT_ID = :ACCOUNT_ID
             where R.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID
-            order by R.ITEM_NO, R.ITEM_ID
+            order by R.ITEM_NO, R.ITEM_NAME, R.ITEM_ID
             into @six(:CH_)
         do
         begin
@@ -178,7 +178,7 @@ begin
             join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = A.REPORT_ID and R.AUDIT_ID = A.AUDIT_ID
             where A.AUDIT_ID = :AUDIT_ID and R.PARENT_ID = :REPORT_ID and A.ADJUSTMENT_FIXED = 1
                 and (:USE_DATA = 1 or A.ADJUSTMENT_TYPE = 1)
-            order by R.ITEM_NO, A.ADJUSTMENT_ID
+            order by R.ITEM_NO, R.ITEM_NAME, R.ITEM_ID, A.ADJUSTMENT_ID
             into :SOURCE_ID, :CHILD_NAME
         do
         begin

@@ -75,6 +75,28 @@ TEST_F(SubBalances, ASeriesCountsEachOpeningThatDiffersFromTheClosingBefore)
                 ElementsAre("1|0.00|15.00|29.00"));
 }
 
+// Two who add a group below one parent at once may give both the same number. The trial balance's windows show such
+// groups by name, so the series takes its opening from the first of them by name and its closing from the last, and
+// the lead schedule's breakdown lists them so; both went by number and key, and took the other's amounts.
+TEST_F(SubBalances, GroupsThatShareANumberAreFirstAndLastByNameAsTheWindowsShowThem)
+{
+    const qint64 year = addGroup(root, 1, "Year", 1);
+    const qint64 second = addGroup(year, 1, "Period b", 0);
+    const qint64 first = addGroup(year, 1, "Period a", 0);
+    store("START", cash, first, {10, 0, 5, 0, 15, 0});
+    store("START", cash, second, {15, 0, 6, 0, 21, 0});
+
+    EXPECT_THAT(db.rows("select FIRST_NS_DT, LAST_KS_DT from GET_TB_SUBSETS(:A, :R) where ACCOUNT_ID = :ACC",
+                        {{"A", audit}, {"R", year}, {"ACC", cash}}),
+                ElementsAre("10.00|21.00"));
+    consolidate(year, 0);
+    EXPECT_EQ(row(year, cash), "10.00|0.00|11.00|0.00|21.00|0.00");
+    EXPECT_THAT(db.rows("select TB_REPORT_NAME from GET_TB_REPORT_VALUES(:A, :ACC, :R, 0, 0, -1, null) "
+                        "where TB_REPORT_ID in (:F, :S) order by ITEM_NO",
+                        {{"A", audit}, {"ACC", cash}, {"R", year}, {"F", first}, {"S", second}}),
+                ElementsAre("Period a", "Period b"));
+}
+
 TEST_F(SubBalances, RepeatedConsolidationWithTheChildrensEntriesGivesTheSameTotalsAndOneCopyOfEach)
 {
     const qint64 group = addGroup(root, 1, "Companies", 2);
