@@ -148,7 +148,7 @@ begin
     @clear_totals_gathered()
 
     for select F.ITEM_ID from AS_AUDIT_ACCOUNT_FSITEMS F where F.AUDIT_ID = :AUDIT_ID and F.PARENT_ID = :LINE_ID
-        order by F.ITEM_NO, F.ITEM_ID
+        order by F.ITEM_NO, F.ITEM_CODE, F.ITEM_NAME, F.ITEM_ID
         into :SUB_ID
     do
         for select @ls_row(), NEXT_NO
@@ -296,7 +296,7 @@ begin
     NEXT_NO = coalesce(FIRST_NO, 0);
     REPORT_ID = coalesce(REPORT_ID, TB_ROOT_REPORT(AUDIT_ID));
     for select F.ITEM_ID from AS_AUDIT_ACCOUNT_FSITEMS F where F.AUDIT_ID = :AUDIT_ID and F.PARENT_ID = :LINE_ID
-        order by F.ITEM_NO, F.ITEM_ID
+        order by F.ITEM_NO, F.ITEM_CODE, F.ITEM_NAME, F.ITEM_ID
         into :SUB_ID
     do
 @end
@@ -328,7 +328,7 @@ end
     for select L.FSITEM_ID from AS_IT_LEADSCHEDULE_FSITEMS L
         join AS_AUDIT_ACCOUNT_FSITEMS F on F.ITEM_ID = L.FSITEM_ID and F.AUDIT_ID = L.AUDIT_ID
         where L.AUDIT_ID = :AUDIT_ID and L.ITEM_ID = :DOC_ID
-        order by F.ITEM_NO, F.ITEM_ID
+        order by F.ITEM_NO, F.ITEM_CODE, F.ITEM_NAME, F.ITEM_ID
         into :LINE_ID
 @end
 

@@ -167,7 +167,7 @@ begin
                     where L.FSITEM_ID = F.ITEM_ID and L.AUDIT_ID = F.AUDIT_ID
                         and (I.STEP_ID = :TOP_STEP_ID or exists (select 1 from AS_AUDIT_STEP_LINKS SL
                             where SL.ID_FROM = I.STEP_ID and SL.ID_TO = :TOP_STEP_ID and SL.AUDIT_ID = I.AUDIT_ID))))
-        order by F.ITEM_NO, F.ITEM_ID
+        order by F.ITEM_NO, F.ITEM_CODE, F.ITEM_NAME, F.ITEM_ID
         into :THIS_ID, :THIS_CODE, :THIS_NAME
     do
     begin

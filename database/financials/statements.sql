@@ -104,6 +104,17 @@ decode(:COLUMN_NO, 0, R.NS_DT, 1, R.NS_KT, 2, R.OB_DT, 3, R.OB_KT, 4, R.KS_DT, 5
 iif(${FILTER} = 1 and ${V} <= 0 or ${FILTER} = -1 and ${V} >= 0, 0, ${V})
 @end
 
+-- A line's place among its siblings as bytes that sort as the windows order the lines: by number (none first), code,
+-- name and key, each text padded with blanks as the server compares it, and a missing one first. Two lines that share
+-- a number, as two who add them at once or an import may give, so stand in one order in the statements, their editors
+-- and every window beside them. UTF-8 bytes sort as their characters do. A level takes 152 bytes of the path, at most
+-- 512, so the tree may be 23 levels deep at the least.
+@macro rd_sibling_key(L)
+cast(lpad(coalesce(${L}.ITEM_NO + 1000000001, 0), 11, '0') || iif(${L}.ITEM_SHIF is null, ' ', '!')
+    || rpad(coalesce(${L}.ITEM_SHIF, ''), 20) || iif(${L}.ITEM_NAME is null, ' ', '!')
+    || rpad(coalesce(${L}.ITEM_NAME, ''), 100) || lpad(${L}.ITEM_ID, 19, '0') as varchar(512) character set octets)
+@end
+
 -- The work of the statement procedures, for their callers, which check the user. SOURCE: 0 the stored final version;
 -- 1 the initial version from the initial trial balance; 2 the same from the final trial balance of REPORT_ID (the main
 -- one when null); 3 from the control trial balance; 4 the stored initial values with each line's own trial-balance
@@ -126,13 +137,12 @@ begin
         ENTERED, TB_VALUE, LINES_VALUE, CHILDREN_VALUE)
     with recursive TREE as (
         select L.ITEM_ID, L.PARENT_ID, 0 as ITEM_LEVEL, L.ITEM_SHIF, L.ITEM_CALC_TYPE, L.ITEM_VALUE_FILTER,
-            cast(lpad(coalesce(L.ITEM_NO, 0) + 1000000000, 11, '0') || lpad(L.ITEM_ID, 19, '0') as varchar(3000))
-                as PATH
+            cast(@rd_sibling_key(L) as varchar(12000) character set octets) as PATH
         from ${LINES} L
         where L.AUDIT_ID = :AUDIT_ID and L.PARENT_ID is null
         union all
         select L.ITEM_ID, L.PARENT_ID, T.ITEM_LEVEL + 1, L.ITEM_SHIF, L.ITEM_CALC_TYPE, L.ITEM_VALUE_FILTER,
-            T.PATH || lpad(coalesce(L.ITEM_NO, 0) + 1000000000, 11, '0') || lpad(L.ITEM_ID, 19, '0')
+            T.PATH || @rd_sibling_key(L)
         from ${LINES} L
         join TREE T on L.PARENT_ID = T.ITEM_ID
         where L.AUDIT_ID = :AUDIT_ID)

@@ -16,7 +16,7 @@ namespace quenley {
 namespace {
 
 const Sql kLines{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from &lines where AUDIT_ID = :AUDIT_ID "
-                 "order by ITEM_NO, ITEM_SHIF, ITEM_NAME",
+                 "order by ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_ID",
                  {{{"lines", "TM_AUDIT_ACCOUNT_ITEMS"}}, {{"lines", "TM_AUDIT_ACCOUNT_ISITEMS"}}}};
 const Sql kLineErrors{"select ERROR_ID, ITEM_ID, &line_id, AUDIT_ID, ERROR_FIXED, ERROR_FIXED_DATE, ERROR_FIXED_BY, "
                       "ERROR_FIXED_BY_NAME, ERROR_VALUE, ERROR_NOTE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, "

@@ -38,13 +38,13 @@ const Sql kSFPItems{"select S.ITEM_ID, S.ITEM_NO, S.ITEM_SHIF as ITEM_CODE, S.IT
                     "iif(L.ACCOUNTITEM_ID is null, 0, 1) as ITEM_SELECTED from VIEW_USER_AUDIT_SFP_ITEMS S "
                     "left join VIEW_USER_AD_CA_SFPITEMS L on L.AUDIT_ID = S.AUDIT_ID and L.ACCOUNTITEM_ID = S.ITEM_ID "
                     "and L.ACTION_ID = :ACTION_ID where S.AUDIT_ID = :AUDIT_ID order by S.ITEM_NO, S.ITEM_SHIF, "
-                    "S.ITEM_NAME"};
+                    "S.ITEM_NAME, S.ITEM_ID"};
 const Sql kStoreSFPItem{"execute procedure UPDATE_AD_CA_SFPITEM(:AUDIT_ID, :ACTION_ID, :ITEM_ID, :ITEM_SELECTED)"};
 const Sql kISItems{"select S.ITEM_ID, S.ITEM_NO, S.ITEM_SHIF as ITEM_CODE, S.ITEM_NAME, S.PARENT_ID, "
                    "iif(L.ACCOUNTISITEM_ID is null, 0, 1) as ITEM_SELECTED from VIEW_USER_AUDIT_IS_ITEMS S "
                    "left join VIEW_USER_AD_CA_ISITEMS L on L.AUDIT_ID = S.AUDIT_ID and L.ACCOUNTISITEM_ID = S.ITEM_ID "
                    "and L.ACTION_ID = :ACTION_ID where S.AUDIT_ID = :AUDIT_ID order by S.ITEM_NO, S.ITEM_SHIF, "
-                   "S.ITEM_NAME"};
+                   "S.ITEM_NAME, S.ITEM_ID"};
 const Sql kStoreISItem{"execute procedure UPDATE_AD_CA_ISITEM(:AUDIT_ID, :ACTION_ID, :ITEM_ID, :ITEM_SELECTED)"};
 const Sql kRiskLinks{"select RISK_ID, ACTION_ID, AUDIT_ID from VIEW_USER_RISK_CONTROL_ACTIONS "
                      "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};

@@ -43,13 +43,13 @@ const Sql kSFPItems{"select I.ITEM_ID, I.PARENT_ID, I.ITEM_NO, I.ITEM_SHIF, I.IT
                     "iif(exists (select 1 from VIEW_USER_RD_RISK_SFPITEMS L where L.AUDIT_ID = I.AUDIT_ID "
                     "and L.RISK_ID = :RISK_ID and L.ACCOUNTITEM_ID = I.ITEM_ID), 1, 0) as ITEM_SELECTED "
                     "from TM_AUDIT_ACCOUNT_ITEMS I where I.AUDIT_ID = :AUDIT_ID "
-                    "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME"};
+                    "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_ID"};
 const Sql kUpdateSFPItem{"execute procedure UPDATE_AD_RISK_SFPITEM(:RISK_ID, :AUDIT_ID, :ITEM_ID, :ITEM_SELECTED)"};
 const Sql kISItems{"select I.ITEM_ID, I.PARENT_ID, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, "
                    "iif(exists (select 1 from VIEW_USER_RD_RISK_ISITEMS L where L.AUDIT_ID = I.AUDIT_ID "
                    "and L.RISK_ID = :RISK_ID and L.ACCOUNTITEM_ID = I.ITEM_ID), 1, 0) as ITEM_SELECTED "
                    "from TM_AUDIT_ACCOUNT_ISITEMS I where I.AUDIT_ID = :AUDIT_ID "
-                   "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME"};
+                   "order by I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_ID"};
 const Sql kUpdateISItem{"execute procedure UPDATE_AD_RISK_ISITEM(:RISK_ID, :AUDIT_ID, :ITEM_ID, :ITEM_SELECTED)"};
 
 const Sql kCategories{"select CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME from VIEW_RISK_CATEGORIES "

@@ -6,6 +6,8 @@
 #include "financials/statements/final_edit_form.h"
 #include "financials/statements/initial_edit_form.h"
 #include "financials/statements/statement_form.h"
+#include "financials/trial_balance/mapped_form.h"
+#include "methodology/reference_editors/shape/reference_list_editor.h"
 #include "platform/office/view/office_canvas.h"
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/sheet_header.h"
@@ -436,6 +438,54 @@ TEST_F(StatementsJourney, OnlyTheStatementOfFinancialPositionsFinalVersionOpensS
     UiDriver::settle();
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
     EXPECT_EQ(sortedFinal(income), QString("ITEM_SHIF 0, ITEM_NAME 0"));
+}
+
+// Two who add a line at once, or an import, may give two lines one number. Such lines stand by code, then name and key,
+// in every window and in what is printed from them: here the receivables' line is moved to the cash line's number and
+// recoded A9, so that its key comes before the cash line's and its code after. The statement and the mapped trial
+// balance, which went by number and key, showed A9 first; the final editor, which goes by number and code, A2.
+TEST_F(StatementsJourney, LinesThatShareANumberStandByCodeInEveryWindowAndInTheLeadSchedule)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute(
+        "update AS_AUDIT_ACCOUNT_ITEMS set ITEM_NO = 3, ITEM_SHIF = 'A9' where AUDIT_ID = :A and ITEM_SHIF = 'A1'", a);
+    const Value schedule =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B12'", a);
+    db.execute("insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID) select AUDIT_ID, :I, ITEM_ID "
+               "from AS_AUDIT_ACCOUNT_FSITEMS where AUDIT_ID = :A and ITEM_CODE = 'A9'",
+               {{"A", firm.engagement}, {"I", schedule}});
+    const QStringList tied{"A2", "A9"};
+    const auto inOrder = [&](const QStringList& codes) {
+        QStringList found;
+        for (const QString& code : codes)
+            if (tied.contains(code.trimmed()))
+                found << code.trimmed();
+        return found;
+    };
+
+    auto& window = openStatementFP();
+    EXPECT_EQ(inOrder(GridDriver(window.dgInitial).rows({"ITEM_SHIF"})), tied) << "the statement, as printed";
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        EXPECT_EQ(inOrder(GridDriver(editor.dgStatement).rows({"ITEM_SHIF"})), tied) << "the final editor";
+        ui.trigger(editor, "acCancel");
+    });
+    ui.expectDialog<TReferenceListEditor>([&](TReferenceListEditor& editor) {
+        EXPECT_EQ(inOrder(GridDriver(editor, "dgItems").rows({"ITEM_SHIF"})), tied) << "the lines' editor";
+        ui.trigger(editor, "acCancel");
+    });
+    ui.trigger(window, "acEditNomenclature");
+
+    auto& mapped = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    QStringList lines;
+    for (const Row& row : mapped.mtLines.rows())
+        if (row["ACCOUNT_ID"].toInt64() < 0 && !row["IS_SUBTOTAL"].toBool())
+            lines << row["ITEM_CODE"].toString();
+    EXPECT_EQ(inOrder(lines), tied) << "the mapped trial balance";
+    EXPECT_EQ(inOrder(db.rows("select ITEM_CODE from GET_AD_LEADSCHEDULE(:A, :I, 1, 0) where ACCOUNT_ID < 0 "
+                              "and IS_SUBTOTAL = 0 order by ITEM_NO",
+                              {{"A", firm.engagement}, {"I", schedule}})),
+              tied)
+        << "the lead schedule";
 }
 
 TEST_F(StatementsJourney, TheIncomeStatementsEditorsStoreItsOwnRowsAndNotes)

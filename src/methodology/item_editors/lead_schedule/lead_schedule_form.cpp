@@ -21,7 +21,7 @@ const Sql kStatementLines{
     "select I.ITEM_ID as FSITEM_ID, I.ITEM_CODE as FSITEM_CODE, I.ITEM_NAME as FSITEM_NAME, I.ITEM_NO as FSITEM_NO,"
     " I.PARENT_ID, iif(FS.ITEM_ID is null, 0, 1) as IS_SELECTED"
     " from &lines I left join &chosen FS on FS.FSITEM_ID = I.ITEM_ID and FS.ITEM_ID = :ITEM_ID &and_same_audit"
-    " where I.&owner = :ID order by I.ITEM_NO",
+    " where I.&owner = :ID order by I.ITEM_NO, I.ITEM_CODE, I.ITEM_NAME, I.ITEM_ID",
     {{{"lines", "VIEW_AUDIT_ACCOUNT_FSITEMS"},
       {"chosen", "VIEW_IT_LS_FSITEMS"},
       {"and_same_audit", ""},

@@ -61,7 +61,7 @@ const Sql kSaveWorkingPaperData{
 const Sql kChosenLines{
     "select I.ITEM_ID, I.ITEM_CODE from &chosen FS"
     " join &lines I on I.ITEM_ID = FS.FSITEM_ID &and_same_audit"
-    " where FS.ITEM_ID = :ITEM_ID and I.%root% = :ROOT_ID order by I.ITEM_NO",
+    " where FS.ITEM_ID = :ITEM_ID and I.%root% = :ROOT_ID order by I.ITEM_NO, I.ITEM_CODE, I.ITEM_NAME, I.ITEM_ID",
     BothModes({{"chosen", "VIEW_IT_LS_FSITEMS"}, {"lines", "VIEW_AUDIT_ACCOUNT_FSITEMS"}, {"and_same_audit", ""}},
               {{"chosen", "VIEW_USER_AS_IT_LS_FSITEMS"},
                {"lines", "VIEW_USER_AUDIT_FS_ITEMS"},

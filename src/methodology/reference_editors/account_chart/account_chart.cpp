@@ -11,17 +11,17 @@ namespace {
 const Sql kSFPItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from (select null as ITEM_ID, null as ITEM_SHIF, "
                     "null as ITEM_NAME, 0 as LIST_PART, 0 as ITEM_NO from RDB$DATABASE union all "
                     "select ITEM_ID, ITEM_SHIF, ITEM_NAME, 1, ITEM_NO from %tm%AUDIT_ACCOUNT_ITEMS "
-                    "where %root% = :ROOT_ID) order by LIST_PART, ITEM_NO",
+                    "where %root% = :ROOT_ID) order by LIST_PART, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_ID",
                     BothModes()};
 const Sql kISItems{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from (select null as ITEM_ID, null as ITEM_SHIF, "
                    "null as ITEM_NAME, 0 as LIST_PART, 0 as ITEM_NO from RDB$DATABASE union all "
                    "select ITEM_ID, ITEM_SHIF, ITEM_NAME, 1, ITEM_NO from %tm%AUDIT_ACCOUNT_ISITEMS "
-                   "where %root% = :ROOT_ID) order by LIST_PART, ITEM_NO",
+                   "where %root% = :ROOT_ID) order by LIST_PART, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_ID",
                    BothModes()};
 const Sql kFSItems{"select ITEM_ID, ITEM_CODE, ITEM_NAME from (select null as ITEM_ID, null as ITEM_CODE, "
                    "null as ITEM_NAME, 0 as LIST_PART, 0 as ITEM_NO from RDB$DATABASE union all "
                    "select ITEM_ID, ITEM_CODE, ITEM_NAME, 1, ITEM_NO from %tm%AUDIT_ACCOUNT_FSITEMS "
-                   "where %root% = :ROOT_ID) order by LIST_PART, ITEM_NO",
+                   "where %root% = :ROOT_ID) order by LIST_PART, ITEM_NO, ITEM_CODE, ITEM_NAME, ITEM_ID",
                    BothModes()};
 const Sql kAccounts{
     "select ACCOUNT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTFSITEM_ID, "

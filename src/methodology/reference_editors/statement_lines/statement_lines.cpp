@@ -34,9 +34,10 @@ std::vector<Macros> BothLists()
     return variants;
 }
 
-const Sql kLines{"select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_GROUP, ITEM_CALC_TYPE, "
-                 "ITEM_VALUE_FILTER from %table% where %root% = :ROOT_ID order by ITEM_NO",
-                 BothLists()};
+const Sql kLines{
+    "select ITEM_ID, PARENT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_GROUP, ITEM_CALC_TYPE, "
+    "ITEM_VALUE_FILTER from %table% where %root% = :ROOT_ID order by ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_ID",
+    BothLists()};
 const Sql kFormulas{
     "select %line% as LINE_ID, ITEM_NO, ACCOUNT_VALUE, SUBSTRACT_VALUE, OPERATION_SIGN, ACCOUNT_FILTER, "
     "FILTER_TYPE, OPERAND_VALUE from %formulas% where %root% = :ROOT_ID order by %line%, ITEM_NO",

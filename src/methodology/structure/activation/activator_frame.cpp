@@ -34,7 +34,7 @@ const Sql kSectors{
     BothModes({{"view", "VIEW_AUDIT_METHOD_SECTOR_TYPE"}}, {{"view", "VIEW_AS_AUDIT_METHOD_SECT_TYPE"}})};
 const Sql kStatementLines{
     "select ITEM_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME from %tm%&table where %root% = :ROOT_ID"
-    " order by ITEM_NO",
+    " order by ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_ID",
     combine(BothModes(), {{{"table", "AUDIT_ACCOUNT_ITEMS"}}, {{"table", "AUDIT_ACCOUNT_ISITEMS"}}})};
 const Sql kAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from %tm%AUDIT_RISK_ASSERTIONS"
                       " where %root% = :ROOT_ID order by ASSERTION_CODE, ASSERTION_ID",
