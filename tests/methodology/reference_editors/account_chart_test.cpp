@@ -209,5 +209,29 @@ TEST_F(AccountCharts, LineDropDownsAreTitledOfferAnEmptyRowToUnmapAndPickByTheNa
     EXPECT_EQ(mappings(), (QStringList{"501 - - -", "701 - R1 R1", "999 - R1 R1"}));
 }
 
+// Two who add a line at once may give both one number. The chart offers such lines by code, then name and key, as the
+// lines' editor shows them: CA0, added after CA1 at its number and named after it, comes first in both and among the
+// FS lines.
+TEST_F(AccountCharts, LinesThatShareANumberAreOfferedByCodeAsTheLinesEditorShowsThem)
+{
+    insertRow(db, "AUDIT_ACCOUNT_ITEMS",
+              {{"STEP_ID", methodID}, {"ITEM_SHIF", "CA0"}, {"ITEM_NAME", "Petty cash"}, {"ITEM_NO", 1}}, "ITEM_ID");
+    EXPECT_FALSE(edit(AccountItems, [&](TReferenceListEditor& editor) {
+        EXPECT_EQ(GridDriver(editor, "dgItems").rows({"ITEM_SHIF"}), (QStringList{"CA0", "CA1", "E1"}));
+        ui.trigger(editor, "acCancel");
+    }));
+    EXPECT_FALSE(edit(AccountChart, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgAccounts");
+        grid.doubleClick(grid.rowOf("ACCOUNT_SHIF", "999"), "ACCOUNTITEM_ID");
+        EXPECT_EQ(DropDown(), (QStringList{"Code|Name", "|", "CA0|Petty cash", "CA1|Line CA1", "E1|Line E1"}));
+        ui.press(editor, "Escape");
+        grid.doubleClick(grid.rowOf("ACCOUNT_SHIF", "999"), "ACCOUNTFSITEM_ID");
+        EXPECT_EQ(DropDown(),
+                  (QStringList{"Code|Name", "|", "CA0|Petty cash", "CA1|Line CA1", "E1|Line E1", "R1|Line R1"}));
+        ui.press(editor, "Escape");
+        ui.trigger(editor, "acCancel");
+    }));
+}
+
 } // namespace
 } // namespace quenley::test
