@@ -281,11 +281,21 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
                 item.ID = id;
                 item.Name = method.Caption();
             }
-            Transaction read(connection, Transaction::ReadOnly);
-            for (const TRawFileFamily* family : RawFileReturnFamilies())
-                if (family->ExportOffline)
-                    family->ExportOffline(method, read, family->BaseIn(engagementFolder));
-            read.commit();
+            try {
+                Transaction read(connection, Transaction::ReadOnly);
+                for (const TRawFileFamily* family : RawFileReturnFamilies())
+                    if (family->ExportOffline)
+                        family->ExportOffline(method, read, family->BaseIn(engagementFolder));
+                read.commit();
+            } catch (...) {
+                // Half a return would be merged on the server as if it were whole: the engagement is listed again
+                // once a preparation of it runs to its end, which brings all its changes again.
+                for (const TXMLOfflineEngagement& item : engagements.All())
+                    if (item.ID() == id)
+                        item.Element().remove();
+                QDir(engagementFolder).removeRecursively();
+                throw;
+            }
             progress.CompleteStepLeaf();
             ++prepared;
         }

@@ -993,5 +993,29 @@ TEST_F(OfflineMerge, AnEngagementGoneFromTheServerOrItsTeamIsToldAndKeepsNoOther
     EXPECT_EQ(listed(), (QStringList{QString::number(auditID), QString::number(gone)}));
 }
 
+// A preparation that fails half-way, here as the register's file of new risks cannot be written, leaves the engagement
+// out of the return: a return of its papers without the rest would be merged on the server as if it were whole.
+TEST_F(OfflineMerge, AnEngagementWhosePreparationFailedIsNotOfferedHalfPrepared)
+{
+    workOffline();
+    ASSERT_TRUE(QDir().mkpath(offline.filePath(QString("%1/Outbox/%2/RiskRegister-i").arg(kPackage).arg(auditID))));
+    EXPECT_THAT(errorOf([&] { TAuditDataOfflineReturn::Prepare(copy->admin(), offlineCopy(), {auditID}); }),
+                HasSubstr("RiskRegister-i"));
+    // As a disk that was full and is freed leaves no file behind.
+    QDir(offline.filePath(QString("%1/Outbox/%2/RiskRegister-i").arg(kPackage).arg(auditID))).removeRecursively();
+    EXPECT_FALSE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
+    const QStringList before = serverWork();
+    EXPECT_THAT(errorOf([&] { merge(); }), testing::AnyOf("no error", HasSubstr("Can't find prepared offline data.")));
+    EXPECT_EQ(serverWork(), before) << "half a return was merged";
+
+    // Prepared once the file can be written, the whole return comes.
+    prepare();
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = 'R-9'",
+                        {{"A", auditID}})
+                  .toInt(),
+              1);
+}
+
 } // namespace
 } // namespace quenley::test
