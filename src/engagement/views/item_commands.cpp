@@ -5,6 +5,7 @@
 #include "core/modules/engagement_parts.h"
 #include "core/modules/messaging.h"
 #include "core/rights/acl.h"
+#include "core/rights/element_access.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/audit_data_item.h"
 #include "engagement/views/general_frame.h"
@@ -35,7 +36,8 @@ namespace quenley {
 
 bool TItemReviewRules::CanComplete(const IAuditDataItem& item)
 {
-    return CanEditAt(item.AccessLevel()) && !item.Checked();
+    // Beside the stored level, the marks as the server reads them, which is the rule of the paper's effective access.
+    return CanEditAt(item.AccessLevel()) && !SignedOffFor(item.AccessLevel(), item.Marks(), CurrentEmployeeID());
 }
 
 bool TItemReviewRules::CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement)

@@ -24,7 +24,9 @@ class TAuditDataFrameSettings;
 /// and the pop-up menus all follow these, judging the paper by its stored level.
 struct TItemReviewRules
 {
-    /// "Completed" and "Uncompleted": at least Full access, and nobody has checked it yet.
+    /// "Completed" and "Uncompleted": at least Full access, and the paper is not signed off for him: nobody has
+    /// reviewed it, and one that a colleague completed is that colleague's to take back, or a controller's. The server
+    /// refuses the mark otherwise.
     static bool CanComplete(const IAuditDataItem& item);
     /// "Checked": a controller, the manager or the partner, while the paper lacks the mark that this user would set.
     static bool CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement);

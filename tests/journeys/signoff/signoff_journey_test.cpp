@@ -41,6 +41,36 @@ protected:
                        {{"A", firm.engagement}});
     }
 
+    /// The paper's completion as stored: the flag and the completer's surname.
+    QString completion(const QString& code)
+    {
+        return db
+            .scalar("select D.COMPLETED || ' ' || coalesce((select EMPLOYEE_LASTNAME from EMPLOYEE where "
+                    "EMPLOYEE_ID = D.COMPLETED_BY), '-') from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on "
+                    "I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID where D.AUDIT_ID = :A and I.ITEM_SHIF = :C",
+                    {{"A", firm.engagement}, {"C", code}})
+            .toString();
+    }
+
+    qint64 paperOf(const QString& code)
+    {
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                    {{"A", firm.engagement}, {"C", code}})
+            .toInt64();
+    }
+
+    /// What the server says to a statement under the login, which it then takes back.
+    std::string tried(const QString& login, const char* sql, const Params& params)
+    {
+        Connection as(db.options(login));
+        return errorOf([&] {
+            Transaction write(as);
+            write.execute(SqlText::dynamic(sql), params);
+            write.rollback();
+        });
+    }
+
     TestApp app{TestApp::Server};
     UiDriver& ui = app.ui;
     TestDatabase& db = app.database();
@@ -119,6 +149,34 @@ TEST_F(SignOffJourney, AManagerWhoChecksAnUnreviewedPaperTakesHisWholeReviewBack
     app.restart("NAIR");
     ui.trigger(completionReview(), "acItemComplete");
     EXPECT_EQ(signOff(), QStringList{"0 - 0 - 0 -"});
+}
+
+/// Completion, or taking it back, is the server's to allow: to a member with full access, on a paper that nobody has
+/// reviewed, and of a paper that another completed only to its controllers. "Completed" is offered where it allows it
+/// and nowhere else: the assistant is not offered to take back the manager's completion of the letter, which the
+/// server would refuse her, and the manager, who controls her papers, takes back hers.
+TEST_F(SignOffJourney, CompletedIsOfferedWhereTheServerTakesItAndNowhereElse)
+{
+    const auto offered = [&](const QString& section, const QString& code) {
+        TAuditDataFrameItems& items = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), section, code);
+        return UiDriver::isEnabled(items, "acItemComplete");
+    };
+    const char* uncomplete =
+        "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where ITEM_ID = :PAPER and AUDIT_ID = :A";
+
+    app.restart("NAIR");
+    EXPECT_FALSE(offered("A", "A2")) << "the manager completed it";
+    EXPECT_TRUE(offered("B.1", "B11")) << "she completed it";
+    EXPECT_TRUE(offered("B.2", "B21")) << "nobody completed it";
+    EXPECT_THAT(tried("NAIR", uncomplete, {{"A", firm.engagement}, {"PAPER", paperOf("A2")}}),
+                testing::HasSubstr("NoPermissions"));
+    EXPECT_EQ(tried("NAIR", uncomplete, {{"A", firm.engagement}, {"PAPER", paperOf("B11")}}), "no error");
+
+    app.restart("OKAFOR");
+    ASSERT_TRUE(offered("B.2", "B22")) << "he controls the papers she completed";
+    ui.trigger(FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "B.2", "B22"), "acItemComplete");
+    EXPECT_EQ(completion("B22"), "0 -");
+    EXPECT_EQ(completion("A2"), "1 Okafor");
 }
 
 } // namespace
