@@ -170,8 +170,9 @@ void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMet
                      "acActiveAuditDocuments", "acAuditTimesheet", "acAuditAuditees", "acAuditPrintTemplates",
                      "acAuditSearch", "acAuditCloseCurrent"},
                     work);
-    // Changing the engagement's data is managing engagements, as the database has it.
-    commands.Enable({"acAuditEditCurrent"}, work && AuditCommandRights::MayManageAudits());
+    // Changing the engagement's data is managing engagements, as the database has it; a locked engagement takes no
+    // change, and the list of all engagements offers none there either.
+    commands.Enable({"acAuditEditCurrent"}, work && AuditCommandRights::MayManageAudits() && !engagement->Completed());
     commands.Enable({"acAuditEditOrganisation"}, work && Granted("Organisation"));
     commands.Enable({"acAuditEditContractor"}, work && Granted("Contractors"));
     commands.Enable({"acAEditMethod"}, work && MayEditMethod(*engagement));

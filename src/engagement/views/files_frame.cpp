@@ -1,5 +1,6 @@
 #include "engagement/views/files_frame.h"
 
+#include "core/modules/engagement.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/empty_text.h"
@@ -173,7 +174,10 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
 
 bool TAuditDataFrameFiles::GetReadOnly() const
 {
-    return FReadOnly || !FFileHolder || !CanEditAt(FFileHolder->GetAccessPermissions());
+    // A locked engagement keeps every file of its elements as it is, as the server does.
+    IAuditDataMethod* engagement = FFileHolder ? FFileHolder->GetMethod() : nullptr;
+    return FReadOnly || !FFileHolder || !CanEditAt(FFileHolder->GetAccessPermissions()) ||
+           (engagement && engagement->Completed());
 }
 
 void TAuditDataFrameFiles::FitNameColumn()

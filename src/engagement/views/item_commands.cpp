@@ -34,16 +34,17 @@
 
 namespace quenley {
 
-bool TItemReviewRules::CanComplete(const IAuditDataItem& item)
+bool TItemReviewRules::CanComplete(IAuditDataItem& item)
 {
     // Beside the stored level, the marks as the server reads them, which is the rule of the paper's effective access.
-    return CanEditAt(item.AccessLevel()) && !SignedOffFor(item.AccessLevel(), item.Marks(), CurrentEmployeeID());
+    return CanEditAt(item.AccessLevel()) && !SignedOffFor(item.AccessLevel(), item.Marks(), CurrentEmployeeID()) &&
+           !item.Method().Completed();
 }
 
 bool TItemReviewRules::CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement)
 {
     const bool reviewer = item.AccessLevel() == aalController || engagement.IsManager() || engagement.IsPartner();
-    if (!reviewer)
+    if (!reviewer || engagement.Completed())
         return false;
     return !item.Checked() || (!item.CheckedByPartner() && engagement.IsPartner()) ||
            (!item.CheckedByManager() && engagement.IsManager());
@@ -51,7 +52,7 @@ bool TItemReviewRules::CanCheck(const IAuditDataItem& item, IAuditDataMethod& en
 
 bool TItemReviewRules::CanUncheck(const IAuditDataItem& item, IAuditDataMethod& engagement)
 {
-    if (!item.CheckedBySomeone())
+    if (!item.CheckedBySomeone() || engagement.Completed())
         return false;
     return engagement.IsPartner() || (engagement.IsManager() && !item.CheckedByPartner()) ||
            (item.AccessLevel() == aalController && !item.CheckedByPartner() && !item.CheckedByManager());

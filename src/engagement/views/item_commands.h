@@ -21,13 +21,14 @@ namespace quenley {
 class TAuditDataFrameSettings;
 
 /// When the review commands of a working paper are open to the current user. The sections' tree, the papers' list
-/// and the pop-up menus all follow these, judging the paper by its stored level.
+/// and the pop-up menus all follow these, judging the paper by its stored level. None is offered on a locked
+/// engagement, whose marks the server keeps as they are.
 struct TItemReviewRules
 {
     /// "Completed" and "Uncompleted": at least Full access, and the paper is not signed off for him: nobody has
     /// reviewed it, and one that a colleague completed is that colleague's to take back, or a controller's. The server
     /// refuses the mark otherwise.
-    static bool CanComplete(const IAuditDataItem& item);
+    static bool CanComplete(IAuditDataItem& item);
     /// "Checked": a controller, the manager or the partner, while the paper lacks the mark that this user would set.
     static bool CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement);
     /// "Not checked": the partner always, the manager until the partner has checked, a controller until the manager

@@ -1,8 +1,12 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/rights/acl_dm.h"
 #include "engagement/checklists/checklist_form.h"
+#include "engagement/files/attachments_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
@@ -176,6 +180,74 @@ TEST_F(SignOffJourney, CompletedIsOfferedWhereTheServerTakesItAndNowhereElse)
     ASSERT_TRUE(offered("B.2", "B22")) << "he controls the papers she completed";
     ui.trigger(FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "B.2", "B22"), "acItemComplete");
     EXPECT_EQ(completion("B22"), "0 -");
+    EXPECT_EQ(completion("A2"), "1 Okafor");
+}
+
+/// A locked engagement keeps what its team did as it is, and the server refuses every change to it: its papers'
+/// marks, their files and the time spent on them, and the engagement's own files and time. The windows that show
+/// these offer none of those changes there, to the manager who may otherwise make all of them.
+TEST_F(SignOffJourney, ALockedEngagementsFilesTimeAndMarksAreOfferedForReadingOnly)
+{
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.manager, {{"Timesheet", aclWrite}});
+    db.execute("update AUDIT_AUDITS set AUDIT_STAGE = 4, AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+               {{"A", firm.engagement}});
+    app.restart("OKAFOR");
+    TAuditDataFrameItems& letter = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "A", "A2");
+    QStringList offered;
+    for (const char* command : {"acItemComplete", "acItemCheck", "acItemUncheck"})
+        if (UiDriver::isEnabled(letter, command))
+            offered << command;
+    EXPECT_EQ(offered, QStringList{}) << "the marks";
+
+    ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& window) {
+        ASSERT_EQ(window.Frame().Tree().topLevelItemCount(), 1);
+        QStringList changes;
+        for (const char* command : {"acFAddFile", "acFRemove", "acEdit", "acFRename", "acDescription", "acPinned"})
+            if (UiDriver::isEnabled(window, command))
+                changes << command;
+        EXPECT_EQ(changes, QStringList{}) << "the paper's files";
+        EXPECT_TRUE(UiDriver::isEnabled(window, "acFView"));
+        ui.trigger(window, "acClose");
+    });
+    ui.trigger(letter, "acItemAttachments");
+
+    ui.expectDialog([&](QWidget& window) {
+        EXPECT_FALSE(UiDriver::isEnabled(window, "acSave")) << "the paper's time";
+        window.close();
+    });
+    ui.trigger(letter, "acItemTimesheet");
+
+    app.trigger("acAuditTimesheet");
+    const QList<TAuditDataMethodsTimesheet*> timesheets = UiDriver::windows<TAuditDataMethodsTimesheet>();
+    ASSERT_EQ(timesheets.size(), 1);
+    QStringList records;
+    for (const char* command : {"acDSInsert", "acDSEdit", "acDSDelete", "acSave"})
+        if (UiDriver::isEnabled(*timesheets.front(), command))
+            records << command;
+    EXPECT_EQ(records, QStringList{}) << "the engagement's time";
+    timesheets.front()->close();
+    UiDriver::settle();
+
+    // The engagement's own data, its files among them, as the list of all engagements has it.
+    EXPECT_FALSE(UiDriver::isEnabled(app.mainWindow(), "acAuditEditCurrent")) << "the engagement's own files";
+
+    // From below, under his own login, the server refuses each.
+    const Value file = db.scalar("select F.FILE_ID from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on "
+                                 "D.FOLDER_ID = F.FOLDER_ID where D.AUDIT_ID = :A and D.ITEM_ID = :P",
+                                 {{"A", firm.engagement}, {"P", paperOf("A2")}});
+    EXPECT_THAT(tried("OKAFOR", "delete from VIEW_AD_ATTACHMENT_FILES where FILE_ID = :F", {{"F", file}}),
+                testing::HasSubstr("AuditIsCompleted"));
+    EXPECT_THAT(
+        tried("OKAFOR",
+              "select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :A, current_date, null, null, 60, "
+              "null, :ACTIVITY, 'Review', null, 0)",
+              {{"A", firm.engagement}, {"ACTIVITY", db.scalar("select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES")}}),
+        testing::HasSubstr("AuditIsCompleted"));
+    EXPECT_THAT(tried("OKAFOR",
+                      "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where ITEM_ID = :P and "
+                      "AUDIT_ID = :A",
+                      {{"A", firm.engagement}, {"P", paperOf("A2")}}),
+                testing::HasSubstr("AuditIsCompleted"));
     EXPECT_EQ(completion("A2"), "1 Okafor");
 }
 

@@ -80,6 +80,10 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
       FLastDate(QDate::currentDate())
 {
     IAuditDataMethod& engagement = timesheet.GetMethod();
+    // The server links no more time to a locked engagement, nor changes or removes what is linked: the window is
+    // for reading there, as for one who may not write timesheets.
+    if (engagement.Completed())
+        ReadOnly = true;
     qryActivities.define(
         {.select = kActivities},
         {Field{"ACTIVITY_ID"}.hidden(), Field{"ACTIVITY_TEXT", tr("Activity"), FieldType::String, 150}.calculated(

@@ -234,8 +234,9 @@ bool TAuditDataFrameTimesheet::GetReadOnly() const
 {
     if (FReadOnly || !FTimesheet)
         return true;
+    // The server links no more time to a locked engagement, nor changes what is linked.
     IAuditDataItem& item = FTimesheet->GetDataItem();
-    return item.ReadOnly() || item.AccessPermissions() < aalFull;
+    return item.ReadOnly() || item.AccessPermissions() < aalFull || item.Method().Completed();
 }
 
 void TAuditDataFrameTimesheet::SetReadOnly(bool readOnly)
