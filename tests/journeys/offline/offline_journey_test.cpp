@@ -20,6 +20,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "practice/crm/client_work/engagements_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
 #include "practice/crm/clients/client_form.h"
@@ -634,6 +635,15 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
                   .toString(),
               name);
     ribbon.setActiveTab("rtSettings");
+    UiDriver::settle();
+    // At this size the lists of the clients and of the products fold into drop-downs, greyed as all inside is.
+    for (const char* group : {"tbNomCRM", "tbCRMProducts"}) {
+        QStringList offered;
+        for (auto* button : app.mainWindow().findChild<QWidget*>(group)->findChildren<RibbonButton*>())
+            if (button->isVisible() && button->isEnabled())
+                offered << button->accessibleName();
+        EXPECT_EQ(offered, QStringList{}) << group;
+    }
     app.ui.screenshot(app.mainWindow(), "offline_copy_settings");
 }
 

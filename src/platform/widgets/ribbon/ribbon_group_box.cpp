@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace quenley {
 
 using namespace ribbon::look;
@@ -18,6 +20,22 @@ namespace {
 constexpr int kTop = 3;
 constexpr int kSide = 5;
 constexpr int kCaptionButton = 26;
+
+/// Whether the entry offers something now: a command that may run, or an editor that takes input.
+bool offersSomething(const RibbonItem& item)
+{
+    if (!item.isShown())
+        return false;
+    if (item.kind == RibbonItem::Kind::Row)
+        return std::ranges::any_of(item.children, offersSomething);
+    if (item.kind == RibbonItem::Kind::Editor)
+        return item.editor && item.editor->isEnabled() && (!item.action || item.action->isEnabled());
+    if (!item.action || !item.action->isEnabled())
+        return false;
+    return !item.menuOnly || std::ranges::any_of(item.menu, [](const QAction* entry) {
+        return entry && !entry->isSeparator() && entry->isVisible() && entry->isEnabled();
+    });
+}
 
 } // namespace
 
@@ -41,6 +59,21 @@ RibbonGroupBox::RibbonGroupBox(const RibbonGroup& group, QWidget* parent)
     m_popup->setBackgroundRole(QPalette::Base);
     m_dropDownButton->setPopupHandler([this] { openDropDown(); });
     connect(this, &RibbonGroupBox::commandChosen, m_popup, &QWidget::hide);
+    // Folded, the group is the drop-down alone, which is greyed as every drop-down of the program is while every entry
+    // it opens onto is. Its entries' rules run while it is on screen, as those of a closed menu do.
+    for (const RibbonItem& item : group.items) {
+        for (QAction* action : item.actions()) {
+            m_dropDownButton->addAction(action);
+            connect(action, &QAction::changed, this, &RibbonGroupBox::followEntries);
+        }
+    }
+    followEntries();
+}
+
+void RibbonGroupBox::followEntries()
+{
+    m_dropDownAction->setEnabled(
+        std::ranges::any_of(m_entries, [](const auto& entry) { return offersSomething(entry.first); }));
 }
 
 int RibbonGroupBox::heightFor(const QFontMetrics& metrics)
@@ -61,6 +94,7 @@ void RibbonGroupBox::refresh(const QString& caption)
     }
     if (m_captionButton)
         m_captionButton->setVisible(m_captionAction && m_captionAction->isVisible());
+    followEntries();
     update();
 }
 

@@ -33,6 +33,8 @@ protected:
 
 private:
     int arrangeItems(bool smallButtons);
+    /// Greys the drop-down while nothing in the group may be used.
+    void followEntries();
     int captionWidth() const;
     void openDropDown();
 

@@ -336,6 +336,43 @@ TEST_F(RibbonTest, ADropDownIsGreyedWhileEveryEntryItShowsIsGreyed)
     EXPECT_FALSE(state()) << "the command that lends the drop-down its caption is greyed";
 }
 
+// A group that wants for room folds into one drop-down, which is greyed while nothing inside may be used: the rules of
+// its commands run while it is folded, and it comes back when one of them may run again. A hidden command does not
+// count, nor does a sub-menu whose entries are all greyed.
+TEST_F(RibbonTest, AGroupFoldedIntoADropDownIsGreyedWhileEveryCommandInItIsGreyed)
+{
+    const auto may = std::make_shared<bool>(false);
+    const auto rule = [may] { return *may; };
+    auto* acPeople = new Action(&host, "acPeople", "People and their positions", "team", {.enabled = rule});
+    auto* acUnits = new Action(&host, "acUnits", "Units of measure and their symbols", "calculate", {.enabled = rule});
+    auto* acHidden = new Action(&host, "acHidden", "Hidden command", "delete");
+    acHidden->setVisible(false);
+    auto* acMore = new Action(&host, "acMore", "More lists", "list");
+    auto* acEntry = new Action(&host, "acEntry", "Entry", {}, {.enabled = rule});
+    ribbon.addTab({"rtLists",
+                   "Lists",
+                   {{"brLists",
+                     "Lists",
+                     {ribbon::large(*acPeople), *acUnits, *acHidden, ribbon::large(*acMore).withSubMenu({acEntry})}}}});
+    ribbon.setActiveTab("rtLists");
+    host.setFixedWidth(160);
+    ui.settle();
+    RibbonButton* folded = shownButton(host, "Lists");
+    ASSERT_TRUE(folded);
+    ASSERT_FALSE(shownButton(host, "People and their positions")) << "the group is folded";
+    const auto state = [&] {
+        ui.settle();
+        return folded->isEnabled();
+    };
+    EXPECT_FALSE(state()) << "nothing inside may run, but for a hidden command";
+    *may = true;
+    EXPECT_TRUE(state());
+    *may = false;
+    EXPECT_FALSE(state());
+    acHidden->setVisible(true);
+    EXPECT_TRUE(state()) << "the command that shows now may run";
+}
+
 TEST_F(RibbonTest, ADropDownsMenuOutlivesTheRibbonBuiltAnewWhileItsCommandRuns)
 {
     // A command may open a modal window, and in its event loop the ribbon may be built anew; the menu that ran the
