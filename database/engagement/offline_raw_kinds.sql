@@ -192,7 +192,8 @@ end
 -- The files of the questions' or the procedures' folders, with the row that owns each. A new file gets a key of the
 -- server's, recorded as the pair of the copy's key, and goes only into its row's own folder; a changed one stays in
 -- the folder it is in, and keeps what the server held as its earlier version, as every change of a file does. Either
--- names the member who returns it as the one who last changed it.
+-- names the member who returns it as the one who last changed it. The files are a part of their row, and a row that
+-- is signed off for the member on the server takes none of them, as it takes no answer or note.
 @macro element_files_sync(VIEW, TRIGGER, WORKING, STRUCTURE)
 @rights Audits
 create view ${VIEW} as
@@ -213,7 +214,9 @@ begin
     select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
     if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0
         or not exists (select 1 from ${WORKING} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
-            and FOLDER_ID = new.FOLDER_ID)) then
+            and FOLDER_ID = new.FOLDER_ID)
+        or exists (select 1 from ${WORKING} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID
+            and @signed_off_for_caller(D, USER_ITEM_LEVEL(new.AUDIT_ID, :PAPER_ID)))) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
         exit;

@@ -655,5 +655,64 @@ TEST_F(SignOffOnServer, AReturnedNoteChangesNoElementThatBearsAReviewMark)
     EXPECT_EQ(note("AD_IT_CHECKLIST_ITEMS", c1Question), "REVIEWER");
 }
 
+// What an offline copy brings back of a question's or a procedure's files is judged as its note is: a return adds or
+// changes no file of an element that bears a review mark, nor, below a controller, of one another member completed.
+TEST_F(SignOffOnServer, AReturnedFileChangesNoElementSignedOffForTheMember)
+{
+    mark("AD_IT_PROGRAM_ITEMS", step, "COMPLETED", okafor);
+    const auto folderOf = [&](const QString& procedure, qint64 id) {
+        return rowsAs("REVIEWER", QString("select FOLDER_ID from %1(:ID, :AUDIT_ID)").arg(procedure), {{"ID", id}})
+            .join(',');
+    };
+    const auto evidence = [&](const QString& folder) {
+        return insertRow(db, "AD_ATTACHMENT_FILES",
+                         Record{{"FOLDER_ID", folder}, {"FILE_NAME", "evidence.txt"}, {"FILE_DATA", "as reviewed"}},
+                         "FILE_ID")
+            .toInt64();
+    };
+    const auto stored = [&](const QString& folder) {
+        return db
+            .rows("select FILE_NAME || '=' || cast(FILE_DATA as varchar(20)) from AD_ATTACHMENT_FILES "
+                  "where FOLDER_ID = :F order by FILE_NAME",
+                  {{"F", folder}})
+            .join(',');
+    };
+    struct Case
+    {
+        const char* login;
+        const char* view;
+        const char* folderOfElement;
+        qint64 element;
+        const char* after;
+    };
+    qint64 offlineKey = 990001;
+    for (const Case& c :
+         {Case{"REVIEWER", "VIEW_USER_AD_ATT_FILES_CI_S", "GET_FOLDER_ID_CHECKLIST_ITEM", c1Marked,
+               "evidence.txt=as reviewed"},
+          {"NAIR", "VIEW_USER_AD_ATT_FILES_PI_S", "GET_FOLDER_ID_PROGRAM_ITEM", stepMarked, "evidence.txt=as reviewed"},
+          {"NAIR", "VIEW_USER_AD_ATT_FILES_PI_S", "GET_FOLDER_ID_PROGRAM_ITEM", step, "evidence.txt=as reviewed"},
+          {"REVIEWER", "VIEW_USER_AD_ATT_FILES_PI_S", "GET_FOLDER_ID_PROGRAM_ITEM", step,
+           "evidence.txt=from the copy,more.txt=more"},
+          {"NAIR", "VIEW_USER_AD_ATT_FILES_CI_S", "GET_FOLDER_ID_CHECKLIST_ITEM", c1Question,
+           "evidence.txt=from the copy,more.txt=more"}}) {
+        const QString folder = folderOf(c.folderOfElement, c.element);
+        db.execute("delete from AD_ATTACHMENT_FILES where FOLDER_ID = :F", {{"F", folder}});
+        const qint64 file = evidence(folder);
+        EXPECT_EQ(as(c.login, QString("update %1 set FILE_DATA = 'from the copy' where FILE_ID = :FILE").arg(c.view),
+                     {{"FILE", file}}),
+                  "no error")
+            << c.login << " " << c.view;
+        EXPECT_EQ(
+            as(c.login,
+               QString("insert into %1 (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA, FILE_PINNED) "
+                       "values (:ID, :AUDIT_ID, :FILE, :F, 'more.txt', 'more', 0)")
+                   .arg(c.view),
+               {{"ID", c.element}, {"FILE", offlineKey++}, {"F", folder}}),
+            "no error")
+            << c.login << " " << c.view;
+        EXPECT_EQ(stored(folder), QString(c.after)) << c.login << " " << c.view;
+    }
+}
+
 } // namespace
 } // namespace quenley::test
