@@ -105,8 +105,21 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                              mtReports, "ITEM_ID", "ITEM_NAME"),
                          // The key that the server gave a new entry, which its lines are written with.
                          Field{"NEW_ADJUSTMENT_ID", FieldType::BigInt}.hidden()});
-    mtAdjustment.beforeWrite.add([this](const Change&, Query& statement) {
+    mtAdjustment.beforeWrite.add([this](const Change& change, Query& statement) {
         statement.set({{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}, {"ITEM_ID", FItemID}});
+        if (change.kind != ChangeKind::Update)
+            return;
+        // A colleague may have posted the entry or changed its other fields since this window read it: a save writes
+        // only the fields changed here and passes the stored values of the others, so a posting made meanwhile is not
+        // taken back by a note typed here.
+        const std::optional<Record> stored =
+            WriteTransaction.row(kAdjustment, {{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}});
+        if (!stored)
+            return;
+        for (const char* name : {"ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE", "ADJUSTMENT_FIN_RESULT",
+                                 "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"})
+            if (change.row[name] == change.row.oldValue(name))
+                statement.set({{name, (*stored)[name]}});
     });
 
     std::vector<Field> entries{Field{"ENTRY_ID", FieldType::BigInt}.hidden(),

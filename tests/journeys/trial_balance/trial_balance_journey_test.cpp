@@ -506,6 +506,38 @@ TEST_F(TrialBalanceJourney, PostedEntriesMakeTheAdjustedAndFinalVersionsAndAnUnb
 
 /// The entries of an adjustment fill their grid across, in either kind of engagement: an amount of eight figures reads
 /// whole, the account's name takes the room that the amounts leave, and nothing scrolls sideways.
+// Two members at one entry: the later save writes the fields it changed and keeps the others as the colleague left
+// them, so a posting made meanwhile still counts in the adjusted trial balance, and the colleague's line stays.
+TEST_F(TrialBalanceJourney, ASaveOfAnEntryKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const TTrialBalanceSettings settings = window.DM().Settings();
+    addAdjustment("B21", "Cut-off");
+    const Params entry{
+        {"A", firm.engagement},
+        {"E", db.scalar("select max(ADJUSTMENT_ID) from AD_ADJUSTMENTS where AUDIT_ID = :A", {{"A", firm.engagement}})},
+        {"ACC", db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and "
+                          "ACCOUNT_SHIF = '1100'",
+                          {{"A", firm.engagement}})}};
+    ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        // The colleague posts it, gives its tax effect and note, and books a balanced line.
+        db.execute("update AD_ADJUSTMENTS set ADJUSTMENT_FIXED = 1, ADJUSTMENT_TAX_RESULT = 12.50, "
+                   "ADJUSTMENT_NOTE = 'Colleague' where ADJUSTMENT_ID = :E",
+                   entry);
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 0, 0, 0, 0, 0, 0, 0)", entry);
+        dialog.mtAdjustment.set("ADJUSTMENT_NOTE", "Mine");
+        dialog.mtAdjustment.set("ADJUSTMENT_FIN_RESULT", Decimal(-40));
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(TAdjustingEntriesForm::Edit(settings, openPaper(), entry["E"].toInt64()));
+    EXPECT_EQ(db.rows("select ADJUSTMENT_FIXED, ADJUSTMENT_FIXED_BY is not null, ADJUSTMENT_TAX_RESULT, "
+                      "ADJUSTMENT_FIN_RESULT, ADJUSTMENT_NOTE, (select count(*) from AD_ADJUSTMENT_ENTRIES L where "
+                      "L.ADJUSTMENT_ID = A.ADJUSTMENT_ID) from AD_ADJUSTMENTS A where ADJUSTMENT_ID = :E",
+                      entry),
+              QStringList{"1|1|12.50|-40.00|Mine|1"});
+}
+
 TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfEngagement)
 {
     OpenEngagement(app, "Calder Mills Ltd");
