@@ -5,6 +5,7 @@
 #include "core/modules/engagement_archive.h"
 #include "core/types/captions.h"
 #include "engagement/reports/adjustment_readings.h"
+#include "financials/trial_balance/others_fields.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
@@ -30,6 +31,11 @@ const Sql kAddError{"select NEW_ERROR_ID as ERROR_ID from &procedure(null, :ITEM
                     ":EXTRAPOLATED_VALUE)",
                     {{{"procedure", "ADD_AD_ACCOUNTITEM_ERRORS"}, {"line_id", "ACCOUNTITEM_ID"}},
                      {{"procedure", "ADD_AD_INCOMESTATEMENT_ERRORS"}, {"line_id", "ACCOUNTISITEM_ID"}}}};
+// One error as it is stored now, read in the writing transaction.
+const Sql kStoredError{"select ERROR_FIXED, ERROR_VALUE, ERROR_NOTE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, "
+                       "EXTRAPOLATED_VALUE, &line_id from &view where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID",
+                       {{{"line_id", "ACCOUNTITEM_ID"}, {"view", "VIEW_REP_ALL_AIERRORS"}},
+                        {{"line_id", "ACCOUNTISITEM_ID"}, {"view", "VIEW_REP_ALL_ISERRORS"}}}};
 const Sql kUpdateError{"execute procedure &procedure(:ERROR_ID, :ITEM_ID, :&line_id, :AUDIT_ID, :ERROR_FIXED, "
                        ":ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, :EXTRAPOLATED_VALUE)",
                        {{{"procedure", "UPDATE_AD_ACCOUNTITEM_ERRORS"}, {"line_id", "ACCOUNTITEM_ID"}},
@@ -127,6 +133,11 @@ TAuditDataErrorsDM::TAuditDataErrorsDM(IAuditDataItem& item)
          Field{"INFOERROR_FIXED_BY", FieldType::BigInt}.hidden(),
          Field{"INFOERROR_FIXED_BY_NAME", tr("Adjusted by")}.readOnly()});
     mtInfoError.setParams(paper);
+    mtInfoError.beforeWrite.add([this, paper](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            KeepOthersFields(change, statement, WriteTransaction.row(kInfoError.variant(0), paper),
+                             {"INFOERROR", "INFOERROR_FIXED"});
+    });
     mtInfoError.newRow.add([this] {
         mtInfoError.set("ITEM_ID", FItem.ID());
         mtInfoError.set("AUDIT_ID", FAuditID);
@@ -236,6 +247,14 @@ void TAuditDataErrorsDM::DefineLineErrors(DataSet& errors, DataSet& lines, const
                    }),
                    Field{"SUM_VALUE", FieldType::BigInt}.format(",0").aggregate(Aggregate::Sum, "ERROR_VALUE")});
     errors.setParams({{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FAuditID}});
+    errors.beforeWrite.add([this, variant, lineID](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            KeepOthersFields(change, statement,
+                             WriteTransaction.row(kStoredError.variant(variant),
+                                                  {{"ERROR_ID", change.row["ERROR_ID"]}, {"AUDIT_ID", FAuditID}}),
+                             {"ERROR_FIXED", "ERROR_VALUE", "ERROR_NOTE", "ERROR_FIN_RESULT", "ERROR_TAX_RESULT",
+                              "EXTRAPOLATED_VALUE", lineID});
+    });
     errors.newRow.add([this, &errors] {
         errors.set("ITEM_ID", FItem.ID());
         errors.set("AUDIT_ID", FAuditID);

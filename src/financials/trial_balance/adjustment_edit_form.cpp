@@ -4,6 +4,7 @@
 #include "core/modules/engagement_parts.h"
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
+#include "financials/trial_balance/others_fields.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -107,19 +108,14 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                          Field{"NEW_ADJUSTMENT_ID", FieldType::BigInt}.hidden()});
     mtAdjustment.beforeWrite.add([this](const Change& change, Query& statement) {
         statement.set({{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}, {"ITEM_ID", FItemID}});
-        if (change.kind != ChangeKind::Update)
-            return;
-        // A colleague may have posted the entry or changed its other fields since this window read it: a save writes
-        // only the fields changed here and passes the stored values of the others, so a posting made meanwhile is not
-        // taken back by a note typed here.
-        const std::optional<Record> stored =
-            WriteTransaction.row(kAdjustment, {{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}});
-        if (!stored)
-            return;
-        for (const char* name : {"ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE", "ADJUSTMENT_FIN_RESULT",
-                                 "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"})
-            if (change.row[name] == change.row.oldValue(name))
-                statement.set({{name, (*stored)[name]}});
+        // A colleague may have posted the entry or changed its other fields since this window read it: a note typed
+        // here does not take a posting made meanwhile back.
+        if (change.kind == ChangeKind::Update)
+            KeepOthersFields(
+                change, statement,
+                WriteTransaction.row(kAdjustment, {{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}}),
+                {"ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE", "ADJUSTMENT_FIN_RESULT",
+                 "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"});
     });
 
     std::vector<Field> entries{Field{"ENTRY_ID", FieldType::BigInt}.hidden(),

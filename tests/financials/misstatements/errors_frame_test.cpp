@@ -148,6 +148,40 @@ TEST_F(ErrorsFrame, RecordsLineErrorsAndTheInformationalErrorWithTheWarningColou
     }
 }
 
+// A colleague changes the rows while this window stands open: a row saved here writes what was changed here and keeps
+// his others, so an error he marked adjusted stays adjusted when a note is typed here, and his text of the
+// informational error stays when it is ticked here.
+TEST_F(ErrorsFrame, ARowSavedHereKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeaves)
+{
+    TAuditDataErrorsDM& dm = errorsOfB11().DM();
+    dm.mtSFPErrors.append({{"ACCOUNTITEM_ID", receivables}, {"ERROR_VALUE", 60}});
+    dm.mtSFPErrors.post();
+    dm.mtISErrors.append({{"ACCOUNTISITEM_ID", revenue}, {"ERROR_VALUE", 51}});
+    dm.mtISErrors.post();
+    dm.SetInfoErrorText("Draft");
+    const Params here{{"A", auditID}};
+    for (const char* table : {"AD_ACCOUNTITEM_ERRORS", "AD_INCOMESTATEMENT_ERRORS"})
+        db.execute(QString("update %1 set ERROR_FIXED = 1, ERROR_TAX_RESULT = 12.50 where AUDIT_ID = :A").arg(table),
+                   here);
+    db.execute("update AD_DOCUMENT_INFOERRORS set INFOERROR = 'Related parties are not disclosed' where AUDIT_ID = :A",
+               here);
+    for (DataSet* errors : {&dm.mtSFPErrors, &dm.mtISErrors}) {
+        errors->edit();
+        errors->set("ERROR_NOTE", "Mine");
+        errors->post();
+    }
+    dm.SetInfoErrorFixed(true);
+    for (const char* table : {"AD_ACCOUNTITEM_ERRORS", "AD_INCOMESTATEMENT_ERRORS"})
+        EXPECT_EQ(db.rows(QString("select ERROR_VALUE, ERROR_FIXED, ERROR_TAX_RESULT, ERROR_NOTE from %1 where "
+                                  "AUDIT_ID = :A")
+                              .arg(table),
+                          here),
+                  QStringList{table[3] == 'A' ? "60|1|12.50|Mine" : "51|1|12.50|Mine"})
+            << table;
+    EXPECT_EQ(db.rows("select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", here),
+              QStringList{"Related parties are not disclosed|1"});
+}
+
 TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngagementOnlyShows)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
