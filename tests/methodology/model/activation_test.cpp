@@ -165,6 +165,39 @@ TEST_F(EngagementCopy, IsEditedOnlyByItsTeamAndOnlyUntilCompletion)
     EXPECT_EQ(outlineOf(*reopened()), kSample);
 }
 
+// A section that a colleague deleted while this editor had it open is not put back, empty, by this editor's save: the
+// save writes nothing and is refused as a change at the same moment. A new section is still added. Both on a
+// methodology, under a login that may edit methodologies, and on an engagement's copy, under its team leader's.
+TEST_F(EngagementCopy, ASavedSectionThatAColleagueDeletedIsRefusedAndNotAddedAgain)
+{
+    services.addUser("BEN", {{"Methods", aclWrite}});
+    const qint64 engagementID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+    for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
+        SCOPED_TRACE(login);
+        auditID = audit;
+        services.restart(login);
+        const QString sections =
+            auditID < 0 ? "AUDIT_STEPS where STEP_ID = :S" : "AS_AUDIT_STEPS where STEP_ID = :S and AUDIT_ID = :A";
+        const auto stored = [&](qint64 id) {
+            return db.scalar("select list(STEP_NAME) from " + sections, {{"S", id}, {"A", auditID}}).toString();
+        };
+        method = reopened();
+        TStepNode& mine = section("C");
+        const qint64 deleted = mine.ID();
+        const auto colleague = reopened();
+        colleague->Remove(sectionWithCode(*colleague, "C"));
+
+        EXPECT_THAT(errorOf([&] { mine.SetName("Renamed"); }), HasSubstr("ChangedByAnotherUser"));
+        EXPECT_THAT(errorOf([&] { mine.SetVisible(false); }), HasSubstr("ChangedByAnotherUser"));
+        EXPECT_THAT(errorOf([&] { method->Save(); }), HasSubstr("ChangedByAnotherUser"));
+        EXPECT_EQ(stored(deleted), QString());
+
+        const qint64 added = method->Add({"N", "New"}).ID();
+        EXPECT_EQ(stored(added), "New");
+        method.reset();
+    }
+}
+
 /// Anna's levels, while the leader, who controls everything, adds and moves.
 TEST_F(EngagementCopy, PassesAccessDownToWhatIsAddedOrMoved)
 {

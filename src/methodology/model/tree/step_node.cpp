@@ -18,8 +18,10 @@ constexpr int kNameLength = 255;
 constexpr int kDescriptionLength = 4096;
 
 // CHANGED_COLUMNS: what a stored row takes of the values, null for all of them (bits as ChangedColumns gives them).
+// STORED: the section was read from the database or stored since, so a row that is not there any more is not added
+// again but refused as a change at the same moment.
 const Sql kSaveStep{"execute procedure UPDATE_%as%STEP_MD(%audit_value% :STEP_ID, :SHIF, :NAME, :STEP_NO, :PARENT_ID,"
-                    " :VISIBLE, :IS_ACTIVE, :DESCRIPTION, :NAMESPACE_ID, :UID, :REVISION, :CHANGED_COLUMNS)",
+                    " :VISIBLE, :IS_ACTIVE, :DESCRIPTION, :NAMESPACE_ID, :UID, :REVISION, :CHANGED_COLUMNS, :STORED)",
                     BothModes()};
 const Sql kPlaceStep{"update %tm%AUDIT_STEPS set STEP_NO = :STEP_NO"
                      " where STEP_ID = :STEP_ID and STEP_NO is distinct from :STEP_NO %and_audit%",
@@ -165,7 +167,9 @@ void TStepNode::SaveCurrent(std::optional<int> changedColumns)
                                 {"NAMESPACE_ID", Value::idOrNull(NameSpaceID())},
                                 {"UID", Value::idOrNull(UID())},
                                 {"REVISION", Value::idOrNull(Revision())},
-                                {"CHANGED_COLUMNS", changedColumns ? Value(*changedColumns) : Value()}});
+                                {"CHANGED_COLUMNS", changedColumns ? Value(*changedColumns) : Value()},
+                                {"STORED", FStored ? 1 : 0}});
+    Store().Work().onRollback(this, [this, stored = std::exchange(FStored, true)] { FStored = stored; });
 }
 
 void TStepNode::Save()
@@ -245,6 +249,7 @@ bool TStepNode::LoadRow()
 void TStepNode::ReadRow(TStoredSection&& row)
 {
     FRow = {std::move(row.Details), row.Visible, row.Active};
+    FStored = true;
 }
 
 TStepNode::TFetched TStepNode::Fetch(bool whole)

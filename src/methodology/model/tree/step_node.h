@@ -165,6 +165,8 @@ private:
     TStepItems FItems{*this};
     bool FLoaded = false;
     bool FChanged = false;
+    /// The section has a row that this tree read or wrote: a save that finds none is refused, not added again.
+    bool FStored = false;
 };
 
 } // namespace quenley
