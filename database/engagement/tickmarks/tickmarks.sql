@@ -73,22 +73,34 @@ create table AD_IT_LEADSCHEDULE_TICKMARKS (
 @guard_engagement_rows(AD_IT_LS_TICKMARKS_GUARD, AD_IT_LEADSCHEDULE_TICKMARKS)
 
 -- Raises unless the current employee may change the tickmark, its links and its files: its engagement is open, he is
--- on the team, and he may change what is written in the paper that it was made on.
+-- on the team, and he may change what is written in the paper that it was made on. A tickmark that stands on no paper
+-- any more (the paper was deleted, which takes only the link with it) belongs to the whole engagement, as its files
+-- do: it changes for the members with full access at the engagement's root. A null key names none.
 @rights none
 create procedure CHECK_CAN_CHANGE_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID)
 as
+declare ON_PAPER smallint = 0;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     for select S.ITEM_ID from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = :TICKMARK_ID and S.AUDIT_ID = :AUDIT_ID
         as cursor P do
+    begin
+        ON_PAPER = 1;
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, P.ITEM_ID);
+    end
+    if (ON_PAPER = 0 and TICKMARK_ID is not null and USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
+        exception ERRNOPERMISSIONS;
 end
 
--- A tickmark shows to the team, but not to a member who may not read the paper that it was made on.
+-- A tickmark shows to the team, but not to a member who may not read the paper that it was made on; one that stands on
+-- no paper any more, only to the members who may read the engagement's root, as its files.
 @macro tickmark_is_readable(TICKMARK_ID, AUDIT_ID)
 @is_team_member(${AUDIT_ID}) and not exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS ON_PAPER
     where ON_PAPER.TICKMARK_ID = ${TICKMARK_ID} and ON_PAPER.AUDIT_ID = ${AUDIT_ID}
         and USER_ITEM_LEVEL(ON_PAPER.AUDIT_ID, ON_PAPER.ITEM_ID) < 2)
+    and (exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS ANY_PAPER
+            where ANY_PAPER.TICKMARK_ID = ${TICKMARK_ID} and ANY_PAPER.AUDIT_ID = ${AUDIT_ID})
+        or USER_AUDIT_LEVEL(${AUDIT_ID}) > 1)
 @end
 
 @macro tickmark_columns(T)

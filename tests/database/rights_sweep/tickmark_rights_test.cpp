@@ -1,0 +1,77 @@
+#include "rights_sweep_fixture.h"
+
+#include "platform/data/connection.h"
+#include "support/error_text.h"
+
+namespace quenley::test {
+namespace {
+
+using testing::HasSubstr;
+
+// A tickmark outlives the paper it was made on: the paper's deletion takes its link with it, not the tickmark, which
+// the tickmarks report still lists without a paper. Such a tickmark belongs to the whole engagement, as its files do:
+// it shows to the members who may read the engagement's root and changes for those with full access there. The check
+// found no paper to judge it by and asked only that the engagement be open, so a member who may only read it, or one
+// denied the whole engagement, rewrote, linked and deleted it.
+TEST_F(RightsSweepOnServer, ATickmarkWhosePaperWasDeletedChangesOnlyAtFullAccessToTheEngagement)
+{
+    letEditTheApproach({"MEMBER"});
+    const Value c1 = paper(engagement, "C1");
+    const Value b22 = paper(engagement, "B22");
+    Value tickmark;
+    {
+        Connection nair(db.options("NAIR"));
+        tickmark = nair.defaultTransaction().scalar(
+            SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed')"),
+            {{"I", c1}, {"A", engagement}});
+        nair.defaultTransaction().commit();
+    }
+    const Params on{{"T", tickmark}, {"A", engagement}, {"I", b22}, {"C", c1}};
+    ASSERT_EQ(runAs("MEMBER", "delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C", on), "no error");
+    const auto stored = [&] {
+        return db.rows("select T.TICKMARK_TEXT, (select count(*) from AD_AUDIT_STEP_ITEMS_TICKMARKS S "
+                       "where S.TICKMARK_ID = T.TICKMARK_ID and S.AUDIT_ID = T.AUDIT_ID), "
+                       "(select count(*) from AD_TICKMARKS_ITEMS L "
+                       "where L.TICKMARK_ID = T.TICKMARK_ID and L.AUDIT_ID = T.AUDIT_ID) "
+                       "from AD_TICKMARKS T where T.TICKMARK_ID = :T and T.AUDIT_ID = :A",
+                       on);
+    };
+    ASSERT_EQ(stored(), QStringList{"Agreed|0|0"}) << "the tickmark went with its paper";
+
+    const char* const read =
+        "select TICKMARK_TEXT from VIEW_USER_AUDIT_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A";
+    EXPECT_EQ(rowsAs("READER", read, on), QStringList{"Agreed"});
+    EXPECT_EQ(rowsAs("DENIED", read, on), QStringList{});
+
+    const struct
+    {
+        const char* login;
+        const char* what;
+        const char* sql;
+        const char* expected;
+    } writes[] = {
+        {"DENIED", "rewrites it", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged')", "ERRNOPERMISSIONS"},
+        {"READER", "rewrites it", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged')", "ERRNOPERMISSIONS"},
+        {"READER", "rewrites it through the view",
+         "update VIEW_USER_AD_TICKMARKS_S set TICKMARK_TEXT = 'forged' where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "ERRNOPERMISSIONS"},
+        {"READER", "links it to a paper",
+         "insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+         "ERRNOPERMISSIONS"},
+        {"OUTSIDER", "deletes it", "execute procedure DELETE_AD_TICKMARKS(:T, :A)", "ERRNOTATEAMMEMBER"},
+        {"DENIED", "deletes it", "execute procedure DELETE_AD_TICKMARKS(:T, :A)", "ERRNOPERMISSIONS"},
+        {"READER", "deletes it", "execute procedure DELETE_AD_TICKMARKS(:T, :A)", "ERRNOPERMISSIONS"},
+    };
+    for (const auto& write : writes)
+        EXPECT_THAT(runAs(write.login, write.sql, on), HasSubstr(write.expected)) << write.login << " " << write.what;
+    EXPECT_EQ(stored(), QStringList{"Agreed|0|0"});
+
+    // NAIR, at full access to the engagement, still changes and deletes it.
+    EXPECT_EQ(runAs("NAIR", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'Agreed again')", on), "no error");
+    EXPECT_EQ(stored(), QStringList{"Agreed again|0|0"});
+    EXPECT_EQ(runAs("NAIR", "execute procedure DELETE_AD_TICKMARKS(:T, :A)", on), "no error");
+    EXPECT_EQ(stored(), QStringList{});
+}
+
+} // namespace
+} // namespace quenley::test
