@@ -1,6 +1,8 @@
 #include "services/messaging/messaging_service.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
+#include "core/services/vel_services.h"
 #include "core/settings/firm_key.h"
 #include "platform/data/data_set.h"
 #include "platform/data/errors.h"
@@ -145,6 +147,13 @@ std::optional<TSearchedTemplateItem> BuiltInTemplate(const QString& resourceName
     return std::nullopt;
 }
 
+// No mail account travels to an offline copy, and its return carries nothing of the queue back: a message composed
+// or queued there would wait on the laptop for good, so on a copy nothing is sent or queued at all.
+void RefuseOnOfflineCopy()
+{
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
+}
+
 } // namespace
 
 TSearchedTemplateItem ReadMessageTemplate(const QByteArray& document)
@@ -200,6 +209,7 @@ void TVelMessaging::SendEmails(const QString& templateClass, TMustacheObjectList
                                const std::vector<TOnDemandAttachment>& attachments,
                                std::function<qint64(const TComposedEmail&)> addToQueue)
 {
+    RefuseOnOfflineCopy();
     if (Windows().Compose)
         Windows().Compose(templateClass, objects, recipient, attachments, std::move(addToQueue));
 }
@@ -207,6 +217,7 @@ void TVelMessaging::SendEmails(const QString& templateClass, TMustacheObjectList
 void TVelMessaging::SendEmailsToRows(const QString& templateClass, TMustacheObjectList& objects,
                                      const TEmailRecipients& recipients)
 {
+    RefuseOnOfflineCopy();
     if (Windows().ComposeToRows)
         Windows().ComposeToRows(templateClass, objects, recipients);
 }
@@ -310,6 +321,7 @@ void TVelMessaging::SendMessage(const QString& body, const QString& subject, con
                                 const std::vector<TOnDemandAttachment>& attachments, bool isHTML,
                                 const TSendOptions& options)
 {
+    RefuseOnOfflineCopy();
     CheckHeader(subject);
     for (const QString& recipient : recipients)
         CheckAddress(recipient);
@@ -372,6 +384,7 @@ void TVelMessaging::SendMessagesFromTemplate(const QString& templateClass, const
                                              const std::vector<TOnDemandAttachment>& attachments,
                                              const TSendOptions& options)
 {
+    RefuseOnOfflineCopy();
     DataSet* master = nullptr;
     if (objects)
         if (auto* item = dynamic_cast<TMustacheDataSetItem*>(objects->GetItemByName(masterObject)))

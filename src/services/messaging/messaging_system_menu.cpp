@@ -1,5 +1,8 @@
 #include "services/messaging/messaging_service.h"
 
+#include "core/database/db_connection.h"
+#include "core/services/vel_services.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
 #include "util/templates/mustache_objects.h"
 
@@ -20,11 +23,13 @@ void TVelMessaging::CreateDefaultSystemMenu(QWidget& window, const QString& temp
     menu->setObjectName("pmMessagingSysMenu");
     QAction* templates = menu->addAction(icon("template"), tr("Message templates"));
     templates->setObjectName("miSysMenuTemplates");
-    QObject::connect(templates, &QAction::triggered, menu, [templateClass, objects] {
-        std::unique_ptr<TMustacheObjectList> list = objects ? objects() : nullptr;
-        if (Windows().SelectTemplate)
-            Windows().SelectTemplate(templateClass, list.get());
-    });
+    // The templates are the firm's, and so is the mail: an offline copy carries neither back.
+    QObject::connect(templates, &QAction::triggered, menu, guarded([templateClass, objects] {
+                         VelServices->GetDBConnection().PreventOfflineFunctionality();
+                         std::unique_ptr<TMustacheObjectList> list = objects ? objects() : nullptr;
+                         if (Windows().SelectTemplate)
+                             Windows().SelectTemplate(templateClass, list.get());
+                     }));
     auto* modes = new QActionGroup(menu);
     QAction* online = menu->addAction(icon("online"), tr("Message queue: online"));
     QAction* offline = menu->addAction(icon("offline"), tr("Message queue: offline"));

@@ -2,8 +2,10 @@
 #include "app/sample/sample_methodology.h"
 #include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/contractors.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/offline_data.h"
+#include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "core/rights/acl_dm.h"
 #include "core/services/vel_services.h"
@@ -19,14 +21,17 @@
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
+#include "platform/grid/grid_options.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
+#include "practice/crm/client_details/details_form.h"
 #include "practice/crm/client_work/engagements_tab.h"
 #include "practice/crm/client_work/task_tabs.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/clients_form.h"
 #include "practice/work/events/events_calendar.h"
 #include "practice/work/events/events_edit_form.h"
+#include "practice/work/task_details/task_details_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/client_tabs.h"
 #include "support/app/engagement_window.h"
@@ -39,6 +44,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMenu>
 
 namespace quenley::test {
 namespace {
@@ -910,6 +916,47 @@ TEST_F(OfflineJourney, WhatAnEngagementMergedBeforeAnErrorLeftOutIsToldAllTheSam
          LoadOfflineEngagements(base + QString::number(package) + '/' + kReturnEngagementsFile).All())
         listed << QString::number(item.ID());
     EXPECT_EQ(listed, QStringList{QString::number(second)});
+}
+
+// No mail account travels to the copy, and its return carries nothing of the mail queue back: a message written there
+// would wait on the laptop for good. So every way to mail from the copy says that it is not for an offline copy: the
+// report chooser's E-Mail and its messaging menu's templates, the client list's and the client's own Send email.
+TEST_F(OfflineJourney, OnTheCopyNoMailIsWrittenForNoneWouldLeaveIt)
+{
+    letTheAssistantWorkOffline();
+    app.restart("NAIR");
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    const QString refused = "The function is not available in offline mode.";
+
+    AuditApp->Audits().SetCurrentAuditID(firm.engagement);
+    ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+        UiDriver::settle();
+        ui.expectError(refused);
+        ui.trigger(chooser, "acSendEmail");
+        auto* menu = chooser.findChild<QMenu*>("pmMessagingSysMenu");
+        ASSERT_TRUE(menu);
+        ui.expectError(refused);
+        menu->findChild<QAction*>("miSysMenuTemplates")->trigger();
+        ui.trigger(chooser, "acClose");
+    });
+    app.trigger("acAuditPrintTemplates");
+
+    auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver(clients.dgMainGrid).select("CONTRACTOR_NAME", "Calder Mills Ltd");
+    ui.expectError(refused);
+    ui.trigger(clients, "acSendEmail");
+    clients.close();
+
+    AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(firm.client);
+    auto* details = TFormUtils::FindForm<TCRMContractorsFormDetails>();
+    ASSERT_TRUE(details);
+    ui.expectError(refused);
+    ui.trigger(*details, "acSendEmail");
+    details->Close();
+
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from MESSAGE_EMAIL_QUEUE")).toInt(), 0);
 }
 
 } // namespace

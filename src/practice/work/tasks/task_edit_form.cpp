@@ -1,6 +1,8 @@
 #include "practice/work/tasks/task_edit_form.h"
 
+#include "core/database/db_connection.h"
 #include "core/modules/messaging.h"
+#include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
@@ -55,8 +57,10 @@ std::optional<qint64> TTasksEditForm::RunModal()
 void TTasksEditForm::DoSaveData()
 {
     TTemplatePDBSDILayoutControlForm::DoSaveData();
-    // The task is stored by now: a message that cannot go is the messaging's to report, and the task stays.
-    if (HasModule<IVelMessaging>() && VelMessaging().Options().GetOption("Events.Tasks"))
+    // The task is stored by now: a message that cannot go is the messaging's to report, and the task stays. An offline
+    // copy sends no mail, and its return brings the task back without one.
+    if (HasModule<IVelMessaging>() && !VelServices->GetDBConnection().IsOffline() &&
+        VelMessaging().Options().GetOption("Events.Tasks"))
         DM.SendNotification();
 }
 
