@@ -169,6 +169,8 @@ QByteArray TVelDM::LoadAppSettings(const QString& name)
 
 void TVelDM::SaveAppStorage(const QString& name, const std::optional<QByteArray>& document)
 {
+    // These are the firm's, shared by all its users: a copy's would stay on the laptop, for no return carries them.
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
     const WaitCursor waiting;
     try {
         Cache().Write(ssCommon, name.left(kLongestName), document ? std::optional(gzip(*document)) : std::nullopt);

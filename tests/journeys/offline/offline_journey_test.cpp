@@ -959,5 +959,75 @@ TEST_F(OfflineJourney, OnTheCopyNoMailIsWrittenForNoneWouldLeaveIt)
     EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from MESSAGE_EMAIL_QUEUE")).toInt(), 0);
 }
 
+// The client's contact persons travel to the copy for reading, and its premises, products and markets are the firm's
+// to keep: no return carries a change of theirs back. On the server a member who may change clients is offered them
+// in the client's window; on her copy its lists take nothing and New premise is greyed. Nor does the
+// copy offer the arrangement of the window that all the firm's users share, which stays in the firm's database.
+TEST_F(OfflineJourney, OnTheCopyTheClientsListsTakeNothingAndItsWindowsArrangementIsNotOffered)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Contractors", aclWrite}});
+    const auto offered = [&] {
+        AuditApp->Get<ICRMContractorDetails>().ShowContractorDetails(firm.client);
+        auto* form = TFormUtils::FindForm<TCRMContractorsFormDetails>();
+        if (!form)
+            return QString("no window");
+        QStringList shown;
+        for (const GridOperation operation : {GridOperation::Insert, GridOperation::Update, GridOperation::Delete})
+            shown << QString::number(form->FDM.Employees.View.allows(operation));
+        for (const char* command : {"acOfficeNew", "acLayout"})
+            shown << QString::number(UiDriver::action(*form, command).isEnabled() &&
+                                     UiDriver::action(*form, command).isVisible());
+        form->Close();
+        return shown.join(' ');
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(offered(), "1 1 1 1 0") << "on the server, where she rearranges nothing";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(offered(), "0 0 0 0 0");
+    EXPECT_THROW(VelDM->SaveAppStorage("Probe", QByteArray("<x/>")), Error);
+}
+
+// The plan's tasks come back with the copy's return, but not their activities nor their files: on her copy the
+// assistant's own task of the plan opens to be read, and a new activity there says that it is not for an offline copy.
+TEST_F(OfflineJourney, OnTheCopyATasksActivitiesAndFilesAreForReading)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"PMTasks", aclWrite}});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A)", {{"A", firm.engagement}});
+    const qint64 task =
+        db.scalar("select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A order by TASK_ID",
+                  {{"A", firm.engagement}})
+            .toInt64();
+    ASSERT_GT(task, 0);
+    db.execute("update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :E, TASK_STATUS = 1 where AUDIT_ID = :A and "
+               "TASK_ID = :T",
+               {{"E", firm.staff.assistant}, {"A", firm.engagement}, {"T", task}});
+    const auto offered = [&](bool offline) {
+        QStringList shown;
+        ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+            UiDriver::settle();
+            shown << QString::number(UiDriver::action(details.fraAttachments, "acFAddFile").isEnabled());
+            if (offline) {
+                ui.expectError("The function is not available in offline mode.");
+                ui.trigger(details, "acActivityAdd");
+            } else {
+                shown << QString::number(UiDriver::action(details, "acActivityAdd").isEnabled());
+            }
+            details.Close();
+        });
+        AuditApp->Get<ITasks>().TaskDetails(task);
+        return shown.join(' ');
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(offered(false), "1 1") << "on the server";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(offered(true), "0");
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from PM_TASK_ACTIVITY")).toInt(), 0);
+}
+
 } // namespace
 } // namespace quenley::test

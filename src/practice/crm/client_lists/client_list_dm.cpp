@@ -1,7 +1,9 @@
 #include "practice/crm/client_lists/client_list_dm.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 
 #include <ranges>
 
@@ -14,8 +16,9 @@ TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName
       View(viewName)
 {
     List.newRow.add([this] { List.set("CONTRACTOR_ID", FContractorID); });
-    // The server takes a client's rows only from who may change clients.
-    if (!MayWrite("Contractors"))
+    // The server takes a client's rows only from who may change clients. An offline copy takes none either: the
+    // client's contacts and premises travel to it for reading, and no return carries a change of theirs back.
+    if (!MayWrite("Contractors") || VelServices->GetDBConnection().IsOffline())
         SetReadOnly(true);
 }
 

@@ -1,6 +1,8 @@
 #include "practice/work/activities/activities.h"
 
+#include "core/database/db_connection.h"
 #include "core/modules/work_management.h"
+#include "core/services/vel_services.h"
 #include "platform/widgets/messages.h"
 #include "practice/work/activities/activity_edit_form.h"
 #include "practice/work/activities/activity_kinds.h"
@@ -13,8 +15,10 @@ namespace {
 class TTaskActivities : public ITaskActivities
 {
 public:
+    // No return carries a task's activities back, so an offline copy takes none; reading one there stays open.
     std::optional<qint64> NewActivity(qint64 taskID) override
     {
+        VelServices->GetDBConnection().PreventOfflineFunctionality();
         TInstance<TPMTasksActivityEditForm> form(taskID, Value(), false);
         if (form.ShowModal() != mrOk || form.ActivityID().isNull())
             return std::nullopt;
@@ -23,6 +27,7 @@ public:
 
     bool EditActivity(qint64 activityID) override
     {
+        VelServices->GetDBConnection().PreventOfflineFunctionality();
         return TInstance<TPMTasksActivityEditForm>(-1, Value(activityID), false).ShowModal() == mrOk;
     }
 

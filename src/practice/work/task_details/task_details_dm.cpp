@@ -1,5 +1,6 @@
 #include "practice/work/task_details/task_details_dm.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/work_management.h"
 #include "core/rights/acl.h"
@@ -130,8 +131,10 @@ TTasksDetailsDM::TTasksDetailsDM(qint64 taskID) : TTemplateDBDataModule(Transact
                   Field{"OBJECT_CODE", tr("Code"), FieldType::String, 20},
                   Field{"OBJECT_NAME", tr("Name"), FieldType::String, 255}});
     Links.setReadOnly(true);
-    // The files of a task that has no folder yet get one as the first is attached.
+    // The files of a task that has no folder yet get one as the first is attached. An offline copy's return carries
+    // no task's files back, so there they are for reading.
     AttachmentsDM.EnabledWithoutFolder = true;
+    AttachmentsDM.SetReadOnly(VelServices->GetDBConnection().IsOffline());
     AttachmentsDM.OnBeforeAttach = [this](TAuditDataAttachmentsTemplateDM& attachments) {
         if (attachments.FolderID().isNull())
             attachments.SetFolderID(GetFolderID());

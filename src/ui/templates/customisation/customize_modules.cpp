@@ -1,5 +1,6 @@
 #include "ui/templates/customisation/customize_modules.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -35,7 +36,8 @@ QString OwnerSuffix(const LayoutView& view)
 
 bool CanCustomize()
 {
-    return VelServices->GetUser().GetACL("Administration") == aclWrite;
+    // An arrangement is kept for all users of the firm's database; an offline copy keeps none of its own.
+    return VelServices->GetUser().GetACL("Administration") == aclWrite && !VelServices->GetDBConnection().IsOffline();
 }
 
 void TVelDMCustomize::LoadLayout()
