@@ -70,4 +70,9 @@ public:
 /// Whether the login holds the permission at write, which every change needs; at read it only shows and opens.
 bool MayWrite(const QString& code);
 
+/// Whether the login may change the settings that all the firm's users share ("Administration" at write): its options,
+/// parameters, mail options and the windows' arrangement. Never on an offline copy, whose administrator's login holds
+/// every code: no return carries such a change back.
+bool MayAdministerFirm();
+
 } // namespace quenley

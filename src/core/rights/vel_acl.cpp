@@ -34,6 +34,11 @@ bool MayWrite(const QString& code)
     return VelServices->GetUser().GetACL(code) == aclWrite;
 }
 
+bool MayAdministerFirm()
+{
+    return MayWrite("Administration") && !VelServices->GetDBConnection().IsOffline();
+}
+
 QString ACLTypeToText(TACLType level)
 {
     return QChar("NRW"[level]);

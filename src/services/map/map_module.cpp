@@ -11,7 +11,7 @@ namespace {
 
 bool MayAdminister()
 {
-    return VelServices->GetUser().GetACL("Administration") == aclWrite;
+    return MayAdministerFirm();
 }
 
 /// "General" of the group "Map" in the settings window.

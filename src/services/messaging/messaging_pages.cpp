@@ -1,3 +1,4 @@
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -81,6 +82,8 @@ public:
                 throw ValidationError(
                     tr("This public account belongs to another employee: only he can change or delete it."), {});
         };
+        // No mail leaves an offline copy, and no account made there comes back: there they are for reading.
+        FAccounts.setReadOnly(VelServices->GetDBConnection().IsOffline());
         FAccounts.beforeEdit.add(ownOnly);
         FAccounts.beforeRemove.add(ownOnly);
         // The editor holds what the user typed; the server gets it only encrypted.
@@ -199,7 +202,7 @@ protected:
                           .caption(tr("Options"))};
     }
 
-    static bool MayWrite() { return VelServices->GetUser().GetACL("Administration") == aclWrite; }
+    static bool MayWrite() { return MayAdministerFirm(); }
 
     void LoadSettings() override
     {

@@ -39,6 +39,8 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "ui/options/properties_frame.h"
+#include "ui/options/settings_form.h"
 
 #include <gmock/gmock.h>
 
@@ -1027,6 +1029,48 @@ TEST_F(OfflineJourney, OnTheCopyATasksActivitiesAndFilesAreForReading)
     EXPECT_EQ(offered(true), "0");
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from PM_TASK_ACTIVITY")).toInt(), 0);
+}
+
+// The firm's own settings, which all its users share, do not come back either: its parameters, its mail options, the
+// map's settings and the workflows' procedures; nor does a mail account, through which nothing leaves a copy. On the
+// server the assistant, who administers the firm, changes them in Options; on her copy their pages take nothing.
+TEST_F(OfflineJourney, OnTheCopyTheFirmsSharedSettingsAndTheMailAccountsTakeNoChange)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Administration", aclWrite}, {"Messaging", aclWrite}});
+    const auto offered = [&] {
+        QStringList shown;
+        ui.expectDialog<TVelFormProperties>([&](TVelFormProperties& form) {
+            const auto open = [&](const QString& group, const QString& page) {
+                form.SelectPage(group, page);
+                UiDriver::settle();
+            };
+            const auto writable = [&](const char* grid) {
+                const DataGrid& shownGrid = *GridDriver(form, grid);
+                return QString::number(shownGrid.isEnabled() && (shownGrid.allows(GridOperation::Insert) ||
+                                                                 shownGrid.allows(GridOperation::Update)));
+            };
+            open("Parameters", "Custom");
+            shown << writable("grParams");
+            open("Messaging", "Accounts");
+            shown << writable("grAccounts");
+            open("Messaging", "Options");
+            shown << writable("grOptions");
+            open("Workflows", "General");
+            shown << writable("grProcedures");
+            open("Map", "General");
+            const QList<TTemplatePropertiesFrame*> pages = ui.windows<TTemplatePropertiesFrame>();
+            shown << QString::number(pages.size() == 1 && pages.front()->isEnabled());
+            ui.trigger(form, "acClose");
+        });
+        app.trigger("acServiceOptions");
+        return shown.join(' ');
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(offered(), "1 1 1 1 1") << "on the server";
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(offered(), "0 0 0 0 0");
 }
 
 } // namespace

@@ -31,7 +31,7 @@ QString tr(const char* text)
 
 bool IsAdministrator()
 {
-    return VelServices->GetUser().GetACL("Administration") == aclWrite;
+    return MayAdministerFirm();
 }
 
 class TCRMProducts : public ICRMProducts

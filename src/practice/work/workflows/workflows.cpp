@@ -104,7 +104,7 @@ public:
 
 bool IsAdministrator()
 {
-    return VelServices->GetUser().GetACL("Administration") == aclWrite;
+    return MayAdministerFirm();
 }
 
 /// The catalogue of procedures that template events may run, with their parameters. Only an administrator with

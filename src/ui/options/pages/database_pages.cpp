@@ -133,7 +133,7 @@ class TVelPropertiesFrameCustomParams : public TTemplatePropertiesFrame
                                                      .readOnly(!MayWrite())};
     }
 
-    static bool MayWrite() { return VelServices->GetUser().GetACL("Administration") == aclWrite; }
+    static bool MayWrite() { return MayAdministerFirm(); }
     static TVelCustomParams& Stored() { return VelServices->GetParameters().GetCustomParams(); }
 
     void LoadSettings() override

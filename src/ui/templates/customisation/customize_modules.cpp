@@ -1,6 +1,5 @@
 #include "ui/templates/customisation/customize_modules.h"
 
-#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -36,8 +35,7 @@ QString OwnerSuffix(const LayoutView& view)
 
 bool CanCustomize()
 {
-    // An arrangement is kept for all users of the firm's database; an offline copy keeps none of its own.
-    return VelServices->GetUser().GetACL("Administration") == aclWrite && !VelServices->GetDBConnection().IsOffline();
+    return MayAdministerFirm();
 }
 
 void TVelDMCustomize::LoadLayout()
