@@ -1073,5 +1073,23 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsSharedSettingsAndTheMailAccountsTakeNoCh
     EXPECT_EQ(offered(), "0 0 0 0 0");
 }
 
+// Of the tasks she makes on her copy only the plan's come back. The assistant, who neither leads nor manages the
+// engagement, places none in the plan, so on her copy a paper's New task says that it is not for an offline copy,
+// where it made a task that stayed on the laptop.
+TEST_F(OfflineJourney, OnTheCopyNoTaskIsMadeOutsideThePlan)
+{
+    letTheAssistantWorkOffline();
+    db.execute("update AUDIT_AUDITS set SMALL_TEAM = 0 where AUDIT_ID = :A", {{"A", firm.engagement}});
+    app.restart("NAIR");
+    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    TAuditDataFrameItems& items = completionReview();
+    UiDriver::settle();
+    ui.expectError("The function is not available in offline mode.");
+    ui.trigger(items, "acItemNewTask");
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from PM_TASKS where CREATEDON is not null")).toInt(), 0);
+}
+
 } // namespace
 } // namespace quenley::test

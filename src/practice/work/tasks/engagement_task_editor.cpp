@@ -1,7 +1,9 @@
 #include "practice/work/tasks/engagement_task_editor.h"
 
+#include "core/database/db_connection.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_parts.h"
+#include "core/services/vel_services.h"
 
 namespace quenley {
 namespace {
@@ -43,6 +45,14 @@ std::optional<qint64> TAuditTasksEditForm::NewPlanTask(IAuditDataProjectPlan& pl
     TAuditTasksEditDM dm(engagement->AuditID(), tetNew, {}, client > 0 ? Value(client) : Value());
     TInstance<TAuditTasksEditForm> form(plan, dm, client > 0);
     form.cbAddToPlan.setValue(addToPlan);
+    // Of the tasks an offline copy makes only the plan's come back, so there a new task goes into the plan, and one
+    // who may not place it there makes none: outside the plan it would stay on the laptop without a word.
+    if (const IVelDBConnection& connection = VelServices->GetDBConnection(); connection.IsOffline()) {
+        if (!form.MayPlan())
+            connection.PreventOfflineFunctionality();
+        form.cbAddToPlan.setValue(true);
+        form.cbAddToPlan.setEnabled(false);
+    }
     return form.NewTask(itemIDs, stepIDs);
 }
 
