@@ -265,6 +265,21 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- The right to change the engagement's structure: its sections and papers, their names, places and order, and the
+-- references of its questions and procedures to papers. Beside CHECK_CAN_UPDATE_METHOD_OF the member needs "AuditMethods"
+-- at write level, in both its cases, as the engagement's windows ask of him before they offer any of that: the
+-- team row's right, which every leader, manager and partner is given, does not do without it. The database's
+-- administrator holds every permission, as the windows treat him. What the windows let a member change without that
+-- permission (an import's new accounts, the statement lines' rules) keeps to CHECK_CAN_UPDATE_METHOD_OF alone.
+@rights none
+create procedure CHECK_CAN_UPDATE_STRUCTURE_OF (AUDIT_ID DOM_ID)
+as
+begin
+    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    if (USER_IS_ADMIN_LOGIN() = 0 and USER_PERMISSION('AuditMethods') <> 'W') then
+        exception ERRNOPERMISSIONS;
+end
+
 -- Lets a row of a paper be written or deleted only as CHECK_CAN_CHANGE_ITEM_CONTENT allows: by a member with full
 -- access while the engagement is open, and of a completed or checked paper only as its sign-off allows. A row goes with
 -- its paper, and with a whole engagement that is copied or deleted.
@@ -306,6 +321,12 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
 @macro check_can_update_method(AUDIT_ID)
     if (USER_IS_ADMIN_LOGIN() = 0) then
         execute procedure CHECK_CAN_UPDATE_METHOD_OF(${AUDIT_ID});
+@end
+
+-- The same for the engagement's structure (CHECK_CAN_UPDATE_STRUCTURE_OF).
+@macro check_can_update_structure(AUDIT_ID)
+    if (USER_IS_ADMIN_LOGIN() = 0) then
+        execute procedure CHECK_CAN_UPDATE_STRUCTURE_OF(${AUDIT_ID});
 @end
 
 -- The first rules of a guard on the engagement's copy of its structure: a copy or deletion of the whole engagement

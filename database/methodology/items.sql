@@ -37,12 +37,12 @@ exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = ${AUDIT_ID} and D
         and @signed_off_for_caller(D, ${LEVEL}))
 @end
 
--- A paper of an engagement's copy changes for a member who may edit the method and has full access to its section and,
--- once it is there, to the paper itself: renaming, moving or deleting it, also with its section, needs both. Its place
--- among the section's papers is the section's, so that one who arranges, deletes or takes away the papers he may change
--- also numbers anew those he only reads. A paper that comes into a section, new or moved, needs what
--- CHECK_CAN_ADD_TO_STEP asks of it. The team leader also sets whether it is visible and active and whether it must be
--- completed and checked.
+-- A paper of an engagement's copy changes for a member who may change its structure (@check_can_update_structure) and
+-- has full access to its section and, once it is there, to the paper itself: renaming, moving or deleting it, also with
+-- its section, needs both. Its place among the section's papers is the section's, so that one who arranges, deletes or
+-- takes away the papers he may change also numbers anew those he only reads. A paper that comes into a section, new or
+-- moved, needs what CHECK_CAN_ADD_TO_STEP asks of it. The team leader also sets whether it is visible and active and
+-- whether it must be completed and checked.
 @offline suspended
 create trigger AS_AUDIT_STEP_ITEMS_GUARD for AS_AUDIT_STEP_ITEMS before insert or update or delete position 5
 as
@@ -61,7 +61,7 @@ begin
         and new.NAMESPACE_ID is not distinct from old.NAMESPACE_ID and new.ITEM_UID is not distinct from old.ITEM_UID
         and new.ITEM_REV is not distinct from old.ITEM_REV) then
         exit;
-    @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
+    @check_can_update_structure(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     if (not inserting and USER_STEP_LEVEL_NOW(old.AUDIT_ID, old.STEP_ID) < 3
         and exists (select 1 from AS_AUDIT_STEPS where STEP_ID = old.STEP_ID and AUDIT_ID = old.AUDIT_ID)
         or not deleting and USER_STEP_LEVEL_NOW(new.AUDIT_ID, new.STEP_ID) < 3) then

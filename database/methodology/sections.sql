@@ -50,10 +50,11 @@ exists (select 1 from AS_AUDIT_STEP_LINKS K join AS_AUDIT_STEPS S on S.STEP_ID =
         where K.AUDIT_ID = ${AUDIT_ID} and K.ID_FROM = ${STEP_ID} and S.STEP_ACTIVE = 0)
 @end
 
--- A section of an engagement's copy changes for a member who may edit the method and has full access to the section.
--- Its place among its siblings is its parent's (PLACE_HOLDER_ID), to which he needs full access instead. Its team
--- leader also sets whether it is visible and active. A new section under a parent is checked where it is linked to it
--- (ADD_AS_STEP, as CHECK_CAN_ADD_TO_STEP asks); one that stands alone belongs to the whole engagement.
+-- A section of an engagement's copy changes for a member who may change its structure (@check_can_update_structure)
+-- and has full access to the section. Its place among its siblings is its parent's (PLACE_HOLDER_ID), to which he
+-- needs full access instead. Its team leader also sets whether it is visible and active. A new section under a parent
+-- is checked where it is linked to it (ADD_AS_STEP, as CHECK_CAN_ADD_TO_STEP asks); one that stands alone belongs to
+-- the whole engagement.
 @offline suspended
 create trigger AS_AUDIT_STEPS_GUARD for AS_AUDIT_STEPS before insert or update or delete position 5
 as
@@ -68,7 +69,7 @@ begin
         and new.STEP_UID is not distinct from old.STEP_UID and new.STEP_REV is not distinct from old.STEP_REV
         and new.METHOD_DESCRIPTION is not distinct from old.METHOD_DESCRIPTION) then
         exit;
-    @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
+    @check_can_update_structure(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     if (updating and new.STEP_NO is distinct from old.STEP_NO and new.STEP_NO is distinct from -1
         and new.STEP_ID = old.STEP_ID and new.STEP_SHIF is not distinct from old.STEP_SHIF
         and new.STEP_NAME = old.STEP_NAME and new.STEP_DESC is not distinct from old.STEP_DESC
@@ -299,7 +300,7 @@ begin
     if (OLD_PARENT_ID is not distinct from PARENT_ID {method: or OLD_PARENT_ID is null or PARENT_ID is null}) then
         exit;
     {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_STRUCTURE_OF(AUDIT_ID);
     if (USER_STEP_LEVEL_NOW(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL_NOW(AUDIT_ID, OLD_PARENT_ID) < 3) then
         exception ERRNOPERMISSIONS;
     execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);

@@ -148,11 +148,11 @@ where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 @end
 
 -- The checks before a change of the references of a line (ITEM_ID) of LINES: the engagement is open, the member may
--- change its approach and has full access to the line's paper, which bears no review mark. A line that does not exist
+-- change its structure and has full access to the line's paper, which bears no review mark. A line that does not exist
 -- is refused as one he may not change.
 @macro check_can_change_line_references(LINES)
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(AUDIT_ID);
+    execute procedure CHECK_CAN_UPDATE_STRUCTURE_OF(AUDIT_ID);
     execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(AUDIT_ID, coalesce((select L.STEPITEM_ID from ${LINES} L
         where L.ITEM_ID = :ITEM_ID and L.AUDIT_ID = :AUDIT_ID), -1));
 @end

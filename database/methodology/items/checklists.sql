@@ -49,6 +49,10 @@ create table IT_CHECKLIST_REF_ITEMS (
 @guard_signed_line_rows(AS_IT_CHKLIST_REF_ITEMS_SIGNED, AS_IT_CHKLIST_REF_ITEMS, 3, @reference_changed()
     or coalesce(new.ITEM_ACTIVATION_ON, 'ciaBoth') is distinct from coalesce(old.ITEM_ACTIVATION_ON, 'ciaBoth'))
 
+@guard_structure_references(AS_IT_CHKLIST_REF_ITEMS_PLACED, AS_IT_CHKLIST_REF_ITEMS, AS_IT_CHECKLIST_ITEMS,
+    @reference_changed() or new.ITEM_NO is distinct from old.ITEM_NO
+    or coalesce(new.ITEM_ACTIVATION_ON, 'ciaBoth') is distinct from coalesce(old.ITEM_ACTIVATION_ON, 'ciaBoth'))
+
 @rights {method: Methods}{audit: none} @twin AS_IT_CHKLIST_CONCLUSIONS
 create table IT_CHECKLIST_CONCLUSIONS (
     ITEM_ID           DOM_ID references AUDIT_STEP_ITEMS on delete cascade,

@@ -45,6 +45,24 @@ create domain DOM_LINE_TEXT as varchar(1024);
     or coalesce(new.ITEM_READONLY, 0) is distinct from coalesce(old.ITEM_READONLY, 0)
 @end
 
+-- The guard of a table of an engagement's references of lines to papers (LINES the lines' table), which are a part of
+-- its structure (@check_can_update_structure): a reference that comes or goes, or whose CHANGED, a condition on the old
+-- and new rows, holds. A row written again as it stands passes, and so does one that goes with its line or with the
+-- whole engagement, whose own guards were asked.
+@macro guard_structure_references(TRIGGER, TABLE, LINES, CHANGED)
+@offline suspended
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 7
+as
+begin
+    if (not inserting and (deleting or ${CHANGED}) and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0
+        and not exists (select 1 from GTT_DELETED_AUDITS D where D.AUDIT_ID = old.AUDIT_ID)
+        and exists (select 1 from ${LINES} L where L.ITEM_ID = old.ITEM_ID and L.AUDIT_ID = old.AUDIT_ID)) then
+        @check_can_update_structure(old.AUDIT_ID)
+    if (not deleting and (inserting or ${CHANGED}) and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+        @check_can_update_structure(new.AUDIT_ID)
+end
+@end
+
 -- A line's rules go with it.
 @macro line_rule_trigger(TABLE, OBJECT_TYPE)
 @twin

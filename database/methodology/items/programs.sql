@@ -57,6 +57,9 @@ create table IT_PROGRAM_REF_ITEMS (
 
 @guard_signed_line_rows(AS_IT_PROGRAM_REF_ITEMS_SIGNED, AS_IT_PROGRAM_REF_ITEMS, 4, @reference_changed())
 
+@guard_structure_references(AS_IT_PROGRAM_REF_ITEMS_PLACED, AS_IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_ITEMS,
+    @reference_changed() or new.ITEM_NO is distinct from old.ITEM_NO)
+
 -- The team's work on each procedure of an engagement's programs: a note, the attachment folder and the marks. A row
 -- is made by the first write.
 @rights none

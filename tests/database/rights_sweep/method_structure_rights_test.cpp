@@ -141,6 +141,131 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
               QStringList{"Led"});
 }
 
+/// The engagement's structure, its sections, papers and references with their names, places and order, changes only
+/// for a member whose login may edit approaches ("AuditMethods" at write), as the engagement's windows offer it to no
+/// other: the team row's right alone, which every leader, manager and partner is given, does not do. NAIR, whose login
+/// holds nothing but "Work on engagements", and READING, who leads the team with "AuditMethods" at read, both with the
+/// team row's right and full access, are refused each change; MEMBER, with the right and the permission, and OKAFOR,
+/// who leads the team with the permission and no team row's right, make each of them. Each change is tried in a
+/// transaction of its own, which is then taken back.
+TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditApproaches)
+{
+    const qint64 reading = services.addUser("READING", {{"Audits", aclWrite}, {"AuditMethods", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", engagement}, {"E", reading}});
+    const auto lead = [&](qint64 employee) {
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"A", engagement}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
+                   {{"ID", root}, {"A", engagement}, {"E", employee}});
+    };
+    lead(reading);
+    letEditTheApproach({"NAIR", "READING", "MEMBER"});
+    // B11 is open here: a paper that another completed keeps its approach, references included.
+    const Value b11 = paper(engagement, "B11");
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
+               "where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", b11}});
+    const Params on{{"A", engagement},
+                    {"B", section(engagement, "B")},
+                    {"C", section(engagement, "C")},
+                    {"C1", paper(engagement, "C1")},
+                    {"C3", paper(engagement, "C3")},
+                    {"A2", letter},
+                    {"Q", questionsOf(engagement, "C1").front()},
+                    {"P", proceduresOf(engagement, "B11").back()}};
+    ASSERT_EQ(db.scalar("select count(*) from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q "
+                        "and STEPITEM_ID = :A2",
+                        on)
+                  .toInt(),
+              1);
+
+    const struct
+    {
+        const char* what;
+        QString statement;
+        const char* stored; ///< a query that then gives 1 in the same transaction, through the team's views
+    } changes[] = {
+        {"a section renamed", "update TM_AUDIT_STEPS set STEP_NAME = 'Renamed' where AUDIT_ID = :A and STEP_ID = :C",
+         "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :C and STEP_NAME = 'Renamed'"},
+        {"a section put first", "update TM_AUDIT_STEPS set STEP_NO = 0 where AUDIT_ID = :A and STEP_ID = :C",
+         "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :C and STEP_NO = 0"},
+        {"a section added under another",
+         "execute procedure ADD_AS_STEP(:A, gen_id(GEN_AUDIT_STEPS_ID, 1), 'C.9', 'Added', -1, :C, 1, 1, null)",
+         "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_NAME = 'Added'"},
+        {"a section added alone",
+         "insert into TM_AUDIT_STEPS (AUDIT_ID, STEP_ID, STEP_NAME) values (:A, gen_id(GEN_AUDIT_STEPS_ID, 1), 'Added')",
+         "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_NAME = 'Added'"},
+        {"a section moved", "execute procedure UPDATE_AS_STEP_PARENT(:A, :C, :B)",
+         "select count(*) from TM_AUDIT_STEP_LINKS where AUDIT_ID = :A and ID_FROM = :C and ID_TO = :B "
+         "and DISTANCE = 1"},
+        {"a section deleted", "delete from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :C",
+         "select 1 - count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :C"},
+        {"a section renamed in the grid",
+         "execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :C, 0, 'C', 'Renamed', null, null)",
+         "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :C and STEP_NAME = 'Renamed'"},
+        {"a paper renamed",
+         "update TM_AUDIT_STEP_ITEMS set ITEM_NAME = 'Renamed' where AUDIT_ID = :A and ITEM_ID = :C1",
+         "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1 and ITEM_NAME = 'Renamed'"},
+        {"a paper put last", "update TM_AUDIT_STEP_ITEMS set ITEM_NO = 9 where AUDIT_ID = :A and ITEM_ID = :C1",
+         "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1 and ITEM_NO = 9"},
+        {"a paper moved", "update TM_AUDIT_STEP_ITEMS set STEP_ID = :B where AUDIT_ID = :A and ITEM_ID = :C3",
+         "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C3 and STEP_ID = :B"},
+        {"a paper added",
+         "insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_NAME) "
+         "values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :C, -1, 'sitLink', 'Added')",
+         "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_NAME = 'Added'"},
+        {"a paper deleted", "delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C3",
+         "select 1 - count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C3"},
+        {"a paper renamed in the grid",
+         "execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :C1, 1, 'C1', 'Renamed', null, null)",
+         "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C1 and ITEM_NAME = 'Renamed'"},
+        {"a question's reference added", "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :A, :C3, null)",
+         "select count(*) from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :C3"},
+        {"a question's reference written",
+         "insert into TM_IT_CHKLIST_REF_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO) values (:A, :Q, :C3, 5)",
+         "select count(*) from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :C3"},
+        {"a question's reference put last",
+         "update TM_IT_CHKLIST_REF_ITEMS set ITEM_NO = 9 where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :A2",
+         "select count(*) from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :A2 "
+         "and ITEM_NO = 9"},
+        {"a question's reference removed", "execute procedure REMOVE_AS_IT_CHECKLIST_REF(:Q, :A, :A2)",
+         "select 1 - count(*) from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :A2"},
+        {"a question's reference deleted",
+         "delete from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :A2",
+         "select 1 - count(*) from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and STEPITEM_ID = :A2"},
+        {"a procedure's reference added", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:P, :A, :C3)",
+         "select count(*) from TM_IT_PROGRAM_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :P and STEPITEM_ID = :C3"},
+        {"a procedure's reference written",
+         "insert into TM_IT_PROGRAM_REF_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO) values (:A, :P, :C3, 5)",
+         "select count(*) from TM_IT_PROGRAM_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :P and STEPITEM_ID = :C3"},
+    };
+    const auto tries = [&](const QString& login, const auto& change) {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            Transaction work(connection);
+            work.execute(SqlText::dynamic(change.statement), on);
+            if (work.scalar(SqlText::dynamic(change.stored), on).toInt() != 1)
+                throw Error("the change is not stored");
+            work.rollback();
+        });
+    };
+    const auto refused = testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission"));
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const char* login : {"NAIR", "READING"})
+            EXPECT_THAT(tries(login, change), refused) << login;
+        EXPECT_EQ(tries("MEMBER", change), "no error");
+    }
+    lead(employeeOf("OKAFOR"));
+    ASSERT_EQ(db.scalar("select coalesce(EDIT_METHOD, 0) from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                        {{"A", engagement}, {"E", employeeOf("OKAFOR")}})
+                  .toInt(),
+              0);
+    for (const auto& change : changes)
+        EXPECT_EQ(tries("OKAFOR", change), "no error") << change.what;
+}
+
 /// A section takes a new or moved section or paper only from a member who could add to it in the engagement's windows:
 /// full access as its marks leave it. Section C, checked by the manager, takes nothing, not even from HARLOW, its
 /// controller; B.2, which OKAFOR completed, takes more from him and from HARLOW, not from MEMBER; B.1, which holds the
@@ -835,15 +960,14 @@ TEST_F(RightsSweepOnServer, TheSectionsThatHoldSignedWorkAreListedForTheirMember
                 testing::HasSubstr("no permission for EXECUTE"));
 }
 
-/// A section goes with its papers, whose own guard keeps the signed work in them: NAIR, who holds only "Work on
-/// engagements" and may edit the approach, with full access everywhere, deletes C neither while C1 or its question
-/// bears a review mark nor while C1 bears a colleague's completion, nor B while B21 in B.2 below it bears OKAFOR's;
-/// each time the server's list for the structure editor names the section. The team leader at full access is refused
-/// the same; READER and DENIED change no section, and OUTSIDER reaches none. NAIR deletes C once nothing in it is
-/// signed, and the list no longer names it.
+/// A section goes with its papers, whose own guard keeps the signed work in them: MEMBER, who may edit the approach,
+/// with full access to B and C, deletes C neither while C1 or its question bears a review mark nor while C1 bears a
+/// colleague's completion, nor B while B21 in B.2 below it bears OKAFOR's; each time the server's list for the
+/// structure editor names the section. The team leader at full access is refused the same; READER and DENIED change no
+/// section, and OUTSIDER reaches none. MEMBER deletes C once nothing in it is signed, and the list no longer names it.
 TEST_F(RightsSweepOnServer, ASectionGoesOnlyWithoutThePapersSignedWorkAndItsListSaysSo)
 {
-    letEditTheApproach({"NAIR", "READER", "DENIED", "OKAFOR"});
+    letEditTheApproach({"MEMBER", "READER", "DENIED", "OKAFOR"});
     const qint64 question = questionsOf(engagement, "C1").front();
     const qint64 c1 = paper(engagement, "C1").toInt64();
     const Params on{{"A", engagement},
@@ -861,7 +985,7 @@ TEST_F(RightsSweepOnServer, ASectionGoesOnlyWithoutThePapersSignedWorkAndItsList
                 .arg(table),
             {{"A", engagement}, {"ID", id}});
     };
-    const auto signedSections = [&] { return scalarAs("NAIR", kSignedSections, on).split(' '); };
+    const auto signedSections = [&] { return scalarAs("MEMBER", kSignedSections, on).split(' '); };
     // A1's checked questions refer to B11: a signed reference keeps its paper by a rule of its own. B.2's own
     // completion is taken back, so that B21 alone keeps B.
     db.execute("delete from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11", on);
@@ -888,7 +1012,7 @@ TEST_F(RightsSweepOnServer, ASectionGoesOnlyWithoutThePapersSignedWorkAndItsList
         SCOPED_TRACE(each.what);
         each.sign();
         EXPECT_THAT(signedSections(), testing::Contains(QString(each.key)));
-        EXPECT_THAT(runAs("NAIR", deletion.arg(QLatin1StringView(each.key)), on),
+        EXPECT_THAT(runAs("MEMBER", deletion.arg(QLatin1StringView(each.key)), on),
                     testing::HasSubstr("ERRNOPERMISSIONS"));
         EXPECT_EQ(db.scalar(kept, on).toString(), before);
         each.unsign();
@@ -905,7 +1029,7 @@ TEST_F(RightsSweepOnServer, ASectionGoesOnlyWithoutThePapersSignedWorkAndItsList
 
     clear("AD_AUDIT_STEP_ITEMS", c1);
     EXPECT_THAT(signedSections(), testing::Not(testing::Contains(QString("C"))));
-    EXPECT_EQ(runAs("NAIR", deletion.arg("C"), on), "no error");
+    EXPECT_EQ(runAs("MEMBER", deletion.arg("C"), on), "no error");
     EXPECT_EQ(db.scalar(kept, on).toString(), "A A.1 B B.1 B.2 FA");
 }
 
