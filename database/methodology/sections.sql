@@ -354,7 +354,7 @@ begin
         begin
             -- Judged first as a change of the engagement's copy, so that none but who may make it learns of the key.
             {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-            @check_can_update_method(AUDIT_ID)}
+            @check_can_update_structure(AUDIT_ID)}
             exception ERRCHANGEDBYANOTHERUSER;
         end
         execute procedure ADD_STEP({audit: AUDIT_ID,} STEP_ID, STEP_SHIF, STEP_NAME, STEP_NO, PARENT_ID, STEP_VISIBLE,
