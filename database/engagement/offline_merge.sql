@@ -95,6 +95,16 @@ create table CORE_OFFLINE_RETURNED_ROWS (
     primary key (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
 );
 
+-- A row (R) stamped, made or changed, after the package was taken (TAKEN) under another login than the caller's.
+@macro changed_by_another(R)
+(${R}.CREATEDON > :TAKEN and ${R}.CREATEDBY is distinct from current_user
+    or ${R}.MODIFIEDON > :TAKEN and ${R}.MODIFIEDBY is distinct from current_user)
+@end
+
+@macro text_changed_by_another(TABLE)
+or exists (select 1 from ${TABLE} T where T.ITEM_ID = I.ITEM_ID and T.AUDIT_ID = I.AUDIT_ID and @changed_by_another(T))
+@end
+
 -- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
 -- engagement that this database does not hold, gets no row. Only the member who took the package offline, holding
 -- "Offline data" at write level, merges its returns, for the keys that they record steer his next ones: anyone else is
@@ -105,6 +115,7 @@ create table CORE_OFFLINE_RETURNED_ROWS (
 create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
 returns (MAY_CHANGE smallint, MERGED_ON timestamp)
 as
+declare TAKEN timestamp;
 begin
     if (coalesce(RETURN_ID, '') = '' or not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)
         or not @is_team_member(:AUDIT_ID)) then
@@ -131,6 +142,27 @@ begin
     insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN)
     values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction);
     insert into GTT_OFFLINE_MERGES (AUDIT_ID, RETURN_ID, PACKAGE_ID) values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID);
+    -- The papers that a colleague worked on since the package was taken, read before the merge writes anything: their
+    -- state row (a completion taken back, a mark, the comment), a text or a file of theirs stamped since then under
+    -- another login than the caller's. A completion or review mark from the copy signs what the copy saw, so it is not set on
+    -- them; once found, a paper stays so for the package's later returns.
+    select D.DATA_TAKEN from CORE_OFFLINE_DATA D where D.DATA_ID = :PACKAGE_ID into :TAKEN;
+    insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
+    select :AUDIT_ID, :PACKAGE_ID, 'AD_AUDIT_STEP_ITEMS_MARKS', cast(I.ITEM_ID as varchar(20))
+    from AS_AUDIT_STEP_ITEMS I
+    left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
+    where I.AUDIT_ID = :AUDIT_ID and :TAKEN is not null
+        and (@changed_by_another(D)
+            or exists (select 1 from AD_ATTACHMENT_FILES T where T.FOLDER_ID = D.FOLDER_ID and @changed_by_another(T))
+            @text_changed_by_another(AD_DOCUMENT_CONCLUSIONS) @text_changed_by_another(AD_DOCUMENT_CONTROLLER_COMMENTS)
+            @text_changed_by_another(AD_DOCUMENT_CUSTOMER_QUESTIONS) @text_changed_by_another(AD_DOCUMENT_MORE_INFO)
+            @text_changed_by_another(AD_DOCUMENT_NEXTAUDIT_NOTES) @text_changed_by_another(AD_DOCUMENT_NOTES)
+            @text_changed_by_another(AD_DOCUMENT_PREVAUDIT_QUESTIONS) @text_changed_by_another(AD_DOCUMENT_PROCEDURES)
+            @text_changed_by_another(AD_DOCUMENT_REFERENCES) @text_changed_by_another(AD_DOCUMENT_TEAM_QUESTIONS)
+            @text_changed_by_another(AD_DOCUMENT_TYPE_INFO))
+        and not exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID
+            and B.PACKAGE_ID = :PACKAGE_ID and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
+            and B.ROW_KEY = cast(I.ITEM_ID as varchar(20)));
     merge into GTT_ID_PAIRS G
     using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
         where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
@@ -295,7 +327,9 @@ begin
 end
 
 -- The completion and review marks that a return sets: a mark given as 1 is set in the name of the member who merges,
--- on the date it came with, as his own view sets it and by its rules; any other mark stays as stored.
+-- on the date it came with, as his own view sets it and by its rules; any other mark stays as stored. A paper that a
+-- colleague worked on since the package was taken (OFFLINE_MERGE_START) takes none: the mark would sign work that
+-- the copy never saw.
 @rights Audits
 create view VIEW_USER_AD_AUDIT_ITEM_MARKS_S as
 select D.ITEM_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY_MANAGER,
@@ -318,7 +352,10 @@ begin
     P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
     if (C + R + M + P = 0) then
         exit;
-    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
+    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0
+        or exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
+            and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
+            and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS_MARKS');
         exit;

@@ -256,17 +256,18 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
             EXPECT_EQ(GridDriver(window.tlOfflineData).rows({"OFFLINE_NAME"}), QStringList{"Calder Mills fieldwork"});
             ui.expectMessage("Return selected offline data?", "Yes");
-            // Her amounts of the account that the server no longer has are all that is left out, and she is told.
-            ui.expectMessage("Trial balance: 1 row(s)");
+            // Left out, and she is told: her completion of the review, to which the manager attached a file she never
+            // saw, and her amounts of the account that the server no longer has.
+            ui.expectMessage("Completion and review marks: 1 row(s)\n    Trial balance: 1 row(s)");
             ui.trigger(window, "acReturn");
         });
     });
 
-    // Both sides' work is there; the returned lists are gone, so nothing is offered again.
-    EXPECT_EQ(db.rows("select COMPLETED || ' ' || COMPLETED_BY from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
-                      "ITEM_ID = :P",
+    // Both sides' work is there but her completion; the returned lists are gone, so nothing is offered again.
+    EXPECT_EQ(db.rows("select coalesce(COMPLETED, 0) || ' ' || coalesce(COMPLETED_BY, '') from AD_AUDIT_STEP_ITEMS "
+                      "where AUDIT_ID = :A and ITEM_ID = :P",
                       {{"A", firm.engagement}, {"P", paper}}),
-              QStringList{"1 " + QString::number(firm.staff.partner)});
+              QStringList{"0 "});
     EXPECT_THAT(db.rows("select Q.ITEM_NAME || '|' || D.ITEM_VALUE from AS_IT_CHECKLIST_ITEMS Q "
                         "join AD_IT_CHECKLIST_ITEMS D on D.ITEM_ID = Q.ITEM_ID and D.AUDIT_ID = Q.AUDIT_ID "
                         "where Q.AUDIT_ID = :A and Q.STEPITEM_ID = :P",

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace quenley::test {
 namespace {
@@ -35,19 +36,22 @@ TEST_F(OfflineMerge, BringsBackTheCopysWorkUnderTheServersKeysBesideAColleaguesA
     EXPECT_TRUE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
 
     const TOfflineMergeSummary summary = merge();
-    EXPECT_EQ(summary.Text(), "");
+    // Anna completed B11 offline, but Ben has since attached a file to it: her completion would sign evidence she
+    // never saw, so it stays off and the summary says so.
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("Completion and review marks: 1 row(s)"));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied.size(), 1u);
     // C1's completion, which Anna cleared offline, stays Ben's; B22, completed and cleared again, comes back bare.
     const QString c1Completed =
         db.rows(
               "select cast(COMPLETED_ON as varchar(30)) from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
               {{"I", c1}, {"A", auditID}})
             .join("");
-    EXPECT_EQ(
-        serverWork(),
-        (QStringList{"B11|before.txt|<null>", "B11|meanwhile.txt|<null>", "B12|b12.txt|<null>", "B21|b21.txt|<null>",
-                     "note B11|Counted twice|<null>", "state B11|/|1 ANNA 2026-12-01 10:00:00.0000",
-                     "state B12|Bank letter missing/N-12|0  ", "state B21|/N-21|0  ", "state B22|/|0  ",
-                     "state C1|/|1 BEN " + c1Completed, "tickmark ◊ Seen|B12|count.txt"}));
+    EXPECT_EQ(serverWork(),
+              (QStringList{"B11|before.txt|<null>", "B11|meanwhile.txt|<null>", "B12|b12.txt|<null>",
+                           "B21|b21.txt|<null>", "note B11|Counted twice|<null>", "state B11|/|0  ",
+                           "state B12|Bank letter missing/N-12|0  ", "state B21|/N-21|0  ", "state B22|/|0  ",
+                           "state C1|/|1 BEN " + c1Completed, "tickmark ◊ Seen|B12|count.txt"}));
     EXPECT_EQ(db.rows("select R.RISK_NAME, C.ACTION_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R "
                       "on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID join AUDIT_CONTROL_ACTIONS C "
                       "on C.ACTION_ID = L.ACTION_ID and C.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A",
@@ -615,6 +619,62 @@ TEST_F(OfflineMerge, APaperCheckedMeanwhileTakesNothingOfTheReturnAndTheRestIsMe
     const auto& notApplied = summary.Engagements[0].NotApplied;
     EXPECT_GE(notApplied.count("Texts of working papers") ? notApplied.at("Texts of working papers") : 0, 1);
     EXPECT_GE(notApplied.count("Tickmarks") ? notApplied.at("Tickmarks") : 0, 1);
+}
+
+// Anna reviews three papers on her copy that Ben had completed before she took them. Meanwhile Ben takes back his
+// completion of C1 and writes a note on B21 on the server: her marks would sign work she never saw, so they stay off
+// those two, and the summary says so; B12, untouched on the server, is checked in her name as before.
+TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperReopenedOrChangedOnTheServerMeanwhile)
+{
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        for (const qint64 paper : {b12, b21})
+            work.execute(Sql{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
+                             "values (:I, :A, 1) matching (ITEM_ID, AUDIT_ID)"},
+                         {{"I", paper}, {"A", auditID}});
+        work.commit();
+    }
+    for (const qint64 paper : {b12, b21})
+        copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY) "
+                      "values (:I, :A, 1, :E) matching (ITEM_ID, AUDIT_ID)",
+                      {{"I", paper}, {"A", auditID}, {"E", ben}});
+    // The package is taken now, with the three papers completed on both sides.
+    QThread::msleep(20);
+    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+    QThread::msleep(20);
+    for (const qint64 paper : {c1, b12, b21})
+        copy->execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = '2026-12-02 09:00', CHECKED_BY = :E "
+                      "where ITEM_ID = :I and AUDIT_ID = :A",
+                      {{"I", paper}, {"A", auditID}, {"E", anna}});
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        work.execute(Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where ITEM_ID = :I and AUDIT_ID = :A"},
+                     {{"I", c1}, {"A", auditID}});
+        work.execute(Sql{"insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Recounted')"},
+                     {{"I", b21}, {"A", auditID}});
+        work.commit();
+    }
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(
+        db.rows("select I.ITEM_SHIF, coalesce(D.COMPLETED, 0), coalesce(D.CHECKED, 0), E.EMPLOYEE_FIRSTNAME "
+                "from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID "
+                "and I.AUDIT_ID = D.AUDIT_ID left join EMPLOYEE E on E.EMPLOYEE_ID = D.CHECKED_BY "
+                "where D.AUDIT_ID = :A and D.ITEM_ID in (:C, :B12, :B21) order by 1",
+                {{"A", auditID}, {"C", c1}, {"B12", b12}, {"B21", b21}}),
+        (QStringList{
+            "B12|1|1|" +
+                db.scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", anna}}).toString(),
+            "B21|1|0|<null>", "C1|0|0|<null>"}));
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    EXPECT_GE(notApplied.count("Completion and review marks") ? notApplied.at("Completion and review marks") : 0, 2);
 }
 
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
