@@ -268,9 +268,23 @@ void TAuditDataFrameFiles::RefreshNode(QTreeWidgetItem* node)
     node->setToolTip(colPinned, attachment->GetPinned() ? tr("For next audit") : QString());
     node->setText(colName, attachment->GetFileName());
     node->setText(colDescription, attachment->GetDescription());
-    // An attachment without stored data is grey.
+    // An attachment without stored data is grey; one with its data keeps no colour of its own, so that it follows the
+    // palette the user chooses later.
     for (int column = 0; column < ColumnCount; ++column)
-        node->setForeground(column, attachment->GetHasFile() ? palette().text() : palette().placeholderText());
+        node->setData(column, Qt::ForegroundRole,
+                      attachment->GetHasFile() ? QVariant() : QVariant(palette().placeholderText()));
+}
+
+// An attachment shown greyed keeps the greyed text of the palette in use, also of one chosen while it is listed.
+void TAuditDataFrameFiles::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    for (int i = 0; i < tlFiles->topLevelItemCount(); ++i)
+        for (int column = 0; column < ColumnCount; ++column)
+            if (QTreeWidgetItem* node = tlFiles->topLevelItem(i); node->data(column, Qt::ForegroundRole).isValid())
+                node->setData(column, Qt::ForegroundRole, palette().placeholderText());
 }
 
 void TAuditDataFrameFiles::Renumber()

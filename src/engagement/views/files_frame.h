@@ -58,6 +58,7 @@ private:
     /// In a narrow pane the file name gives up room so that the description's title still shows without scrolling.
     void FitNameColumn();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     /// The file name's width where there is room for it.
     static constexpr int NameWidth = 220;

@@ -1,5 +1,6 @@
 #include "engagement/views/files_frame.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/services/test_services.h"
 
 #include <QAction>
@@ -147,6 +148,25 @@ TEST_F(FilesFrame, AReaderViewsAndSavesButChangesNothingNotEvenTheName)
     frame.SetFileHolder(nullptr);
     frame.SetFileHolder(&holder);
     EXPECT_EQ(enabled(), "11111111");
+}
+
+// A file's row follows a palette chosen while it is listed, as the rest of the window does: it kept the text colour of
+// the palette it was listed in, dark on the dark ground; one without stored data keeps the greyed text of the palette
+// in use.
+TEST_F(FilesFrame, TheFilesFollowAPaletteChosenWhileTheyAreListed)
+{
+    holder.Files.push_back(std::make_unique<MemoryAttachment>("not yet stored.txt", false));
+    frame.SetFileHolder(&holder);
+    const auto drawn = [&](int row) {
+        const QVariant own = frame.Tree().topLevelItem(row)->data(TAuditDataFrameFiles::colName, Qt::ForegroundRole);
+        return (own.isValid() ? own.value<QBrush>() : frame.Tree().palette().text()).color().name();
+    };
+    for (const char* palette : {"Dark", "Default"}) {
+        Theme::instance().setPaletteName(palette);
+        UiDriver::settle();
+        EXPECT_EQ(drawn(0), frame.Tree().palette().text().color().name()) << palette;
+        EXPECT_EQ(drawn(2), frame.Tree().palette().placeholderText().color().name()) << palette;
+    }
 }
 
 // The list's menu offers the commands on the files first and, after a line, renaming, describing and pinning.
