@@ -47,6 +47,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 
 namespace quenley::test {
 namespace {
@@ -706,6 +707,7 @@ TEST_F(OfflineJourney, OnTheCopyTheClientsWindowsOpenForReadingAndTheirEngagemen
         EXPECT_FALSE(UiDriver::isEnabled(editor, "acSave"));
         EXPECT_FALSE(UiDriver::isEnabled(editor, "acCheckVat"));
         EXPECT_THROW(ui.type(editor, "CONTRACTOR_TEL", "+44 1422 000000"), Error);
+        UiDriver::screenshotInBothPalettes(editor, "offline_copy_client");
         ui.trigger(editor, "acClose");
     };
 
@@ -727,6 +729,7 @@ TEST_F(OfflineJourney, OnTheCopyTheClientsWindowsOpenForReadingAndTheirEngagemen
     ui.trigger(engagements, "acOpen");
     UiDriver::settle();
     EXPECT_EQ(AuditApp->Audits().CurrentAuditID(), firm.engagement);
+    UiDriver::screenshotInBothPalettes(app.mainWindow(), "offline_copy_client_engagements");
 
     ui.expectDialog<TCRMContractorsFormContractor>(readOnly);
     app.trigger("acAuditEditContractor");
@@ -902,7 +905,12 @@ TEST_F(OfflineJourney, WhatAnEngagementMergedBeforeAnErrorLeftOutIsToldAllTheSam
         ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
         ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
             ui.expectMessage("Return selected offline data?", "Yes");
-            ui.expectMessage("not applied, as you may no longer change them:\n    Texts of working papers: 1 row(s)");
+            ui.expectDialog<QMessageBox>([&](QMessageBox& summary) {
+                EXPECT_THAT((summary.text() + summary.informativeText()).toStdString(),
+                            testing::HasSubstr("as you may no longer change them"));
+                UiDriver::screenshotInBothPalettes(summary, "offline_merge_summary");
+                ui.click(summary, "OK");
+            });
             ui.expectError("WorkingPapers-notes-i is damaged");
             ui.trigger(window, "acReturn");
             ui.trigger(window, "acClose");

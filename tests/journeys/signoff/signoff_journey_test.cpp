@@ -198,6 +198,7 @@ TEST_F(SignOffJourney, ALockedEngagementsFilesTimeAndMarksAreOfferedForReadingOn
         if (UiDriver::isEnabled(letter, command))
             offered << command;
     EXPECT_EQ(offered, QStringList{}) << "the marks";
+    UiDriver::screenshotInBothPalettes(app.mainWindow(), "locked_engagement_papers");
 
     ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& window) {
         ASSERT_EQ(window.Frame().Tree().topLevelItemCount(), 1);
@@ -207,12 +208,14 @@ TEST_F(SignOffJourney, ALockedEngagementsFilesTimeAndMarksAreOfferedForReadingOn
                 changes << command;
         EXPECT_EQ(changes, QStringList{}) << "the paper's files";
         EXPECT_TRUE(UiDriver::isEnabled(window, "acFView"));
+        UiDriver::screenshotInBothPalettes(window, "locked_engagement_paper_files");
         ui.trigger(window, "acClose");
     });
     ui.trigger(letter, "acItemAttachments");
 
     ui.expectDialog([&](QWidget& window) {
         EXPECT_FALSE(UiDriver::isEnabled(window, "acSave")) << "the paper's time";
+        UiDriver::screenshotInBothPalettes(window, "locked_engagement_paper_time");
         window.close();
     });
     ui.trigger(letter, "acItemTimesheet");
@@ -225,6 +228,7 @@ TEST_F(SignOffJourney, ALockedEngagementsFilesTimeAndMarksAreOfferedForReadingOn
         if (UiDriver::isEnabled(*timesheets.front(), command))
             records << command;
     EXPECT_EQ(records, QStringList{}) << "the engagement's time";
+    UiDriver::screenshotInBothPalettes(app.mainWindow(), "locked_engagement_time");
     timesheets.front()->close();
     UiDriver::settle();
 
