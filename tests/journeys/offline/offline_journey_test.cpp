@@ -96,6 +96,13 @@ protected:
         return letter;
     }
 
+    /// NAIR takes the engagement offline and the program opens her copy, as she does before the fieldwork.
+    void workOnTheCopy()
+    {
+        WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+        ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    }
+
     TAuditDataFrameItems& completionReview() { return FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1"); }
 
     /// The paper's attached files by name, as the server holds them.
@@ -411,8 +418,7 @@ TEST_F(OfflineJourney, OnTheCopyTheMemberIsRefusedWhatTheServerRefusesHimAndDoes
         ASSERT_EQ(AnswersOf(asAssistant, trials, params), onTheServer);
     }
     app.restart("NAIR");
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     ASSERT_EQ(VelServices->GetUser().GetID(), assistant);
     EXPECT_EQ(AnswersOf(VelDM->cnVel, trials, params), onTheServer);
 
@@ -501,8 +507,7 @@ TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServer
                   .arg(firm.staff.manager));
 
     app.restart("NAIR");
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     {
         const Params params = paramsOn(VelDM->cnVel);
         Transaction work(VelDM->cnVel);
@@ -624,8 +629,7 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
     ASSERT_EQ(enabled(firmsWindows), firmsWindows) << "on the server she reads them";
     ASSERT_EQ(enabled(givenByTheCopyAlone), QStringList{});
 
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(enabled(firmsWindows), QStringList{});
     EXPECT_EQ(enabled(givenByTheCopyAlone), QStringList{});
     EXPECT_EQ(enabled(engagementsWork), engagementsWork);
@@ -684,8 +688,7 @@ TEST_F(OfflineJourney, OnTheCopyTheListOfAllEngagementsOpensThemAndOffersNoLifec
     ASSERT_TRUE(onServer.contains("acNewAudit") && onServer.contains("acCopyAudit"))
         << onServer.join(' ').toStdString();
 
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(offered(), QStringList({"acEditAudit", "acSelectAudit"}));
 }
 
@@ -698,8 +701,7 @@ TEST_F(OfflineJourney, OnTheCopyTheClientsWindowsOpenForReadingAndTheirEngagemen
     letTheAssistantWorkOffline();
     TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Contractors", aclWrite}});
     app.restart("NAIR");
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     const QString phone =
         db.scalar("select CONTRACTOR_TEL from CRM_CONTRACTORS where CONTRACTOR_ID = :C", {{"C", firm.client}})
             .toString();
@@ -759,8 +761,7 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsPrintTemplatesAreForChoosingOnly)
     };
     app.restart("NAIR");
     ASSERT_EQ(editable(), std::optional(true)) << "on the server";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(editable(), std::optional(false));
 }
 
@@ -786,8 +787,7 @@ TEST_F(OfflineJourney, OnTheCopyTheDashboardsCalendarIsForReadingOnly)
     };
     app.restart("NAIR");
     ASSERT_EQ(begun(), std::optional(true)) << "on the server";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(begun(), std::optional(false));
 }
 
@@ -805,8 +805,7 @@ TEST_F(OfflineJourney, OnTheCopyAPaperOffersNoTimesheet)
     };
     app.restart("NAIR");
     ASSERT_TRUE(offered()) << "on the server";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_FALSE(offered());
 }
 
@@ -828,8 +827,7 @@ TEST_F(OfflineJourney, OnTheCopyTheMemberChangesNoPassword)
     };
     app.restart("NAIR");
     ASSERT_EQ(changeable(), std::optional(true)) << "on the server";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(changeable(), std::optional(false));
 }
 
@@ -936,8 +934,7 @@ TEST_F(OfflineJourney, OnTheCopyNoMailIsWrittenForNoneWouldLeaveIt)
 {
     letTheAssistantWorkOffline();
     app.restart("NAIR");
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     const QString refused = "The function is not available in offline mode.";
 
     AuditApp->Audits().SetCurrentAuditID(firm.engagement);
@@ -994,8 +991,7 @@ TEST_F(OfflineJourney, OnTheCopyTheClientsListsTakeNothingAndItsWindowsArrangeme
     };
     app.restart("NAIR");
     ASSERT_EQ(offered(), "1 1 1 1 0") << "on the server, where she rearranges nothing";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(offered(), "0 0 0 0 0");
     EXPECT_THROW(VelDM->SaveAppStorage("Probe", QByteArray("<x/>")), Error);
 }
@@ -1033,8 +1029,7 @@ TEST_F(OfflineJourney, OnTheCopyATasksActivitiesAndFilesAreForReading)
     };
     app.restart("NAIR");
     ASSERT_EQ(offered(false), "1 1") << "on the server";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(offered(true), "0");
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from PM_TASK_ACTIVITY")).toInt(), 0);
@@ -1077,8 +1072,7 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsSharedSettingsAndTheMailAccountsTakeNoCh
     };
     app.restart("NAIR");
     ASSERT_EQ(offered(), "1 1 1 1 1") << "on the server";
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_EQ(offered(), "0 0 0 0 0");
 }
 
@@ -1090,8 +1084,7 @@ TEST_F(OfflineJourney, OnTheCopyNoTaskIsMadeOutsideThePlan)
     letTheAssistantWorkOffline();
     db.execute("update AUDIT_AUDITS set SMALL_TEAM = 0 where AUDIT_ID = :A", {{"A", firm.engagement}});
     app.restart("NAIR");
-    WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
-    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     TAuditDataFrameItems& items = completionReview();
     UiDriver::settle();
     ui.expectError("The function is not available in offline mode.");
