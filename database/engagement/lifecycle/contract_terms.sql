@@ -14,7 +14,8 @@ end
 
 -- 0 unassigned, 1 one time, 2 monthly, 3 yearly, 4 in stages; additional products: 0 unassigned, 1 immediately,
 -- 2 with the next invoice, 3 at the end of the month; limit: 0 none, 1 the entire contract, 2 yearly, 3 monthly,
--- 4 weekly.
+-- 4 weekly. TERMS_CHOSEN is 1 once the engagement's dialog has set any of them, so that "Unassigned" and "No limit"
+-- chosen there stand as agreed, where the same values in a row nobody touched mean that nothing was agreed yet.
 @rights AuditEdit
 create table AUDIT_CONTRACT_PARAMS (
     AUDIT_ID                    DOM_ID primary key references AUDIT_AUDITS on delete cascade,
@@ -25,13 +26,14 @@ create table AUDIT_CONTRACT_PARAMS (
     PRICELIST_VERSION_ID        DOM_ID references CRM_PRICELIST_VERSIONS on delete set null,
     LIMIT_TYPE                  smallint default 0,
     LIMIT_HOURS                 integer,
-    LIMIT_AMOUNT                DOM_MONEY
+    LIMIT_AMOUNT                DOM_MONEY,
+    TERMS_CHOSEN                DOM_BOOLEAN
 );
 
 @rights AuditEdit @writes AUDIT_CONTRACT_PARAMS
 create view VIEW_AUDIT_CONTRACT_PARAMS as
 select AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY, PRICELIST_ID,
-    PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT
+    PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT, TERMS_CHOSEN
 from AUDIT_CONTRACT_PARAMS;
 
 @rights AuditEdit
@@ -94,8 +96,8 @@ from AUDIT_CONTRACT_STAGES;
 @guard_contract_rows(AUDIT_CONTRACT_STAGES_GUARD, AUDIT_CONTRACT_STAGES)
 
 -- The terms go with a copy and to the engagement that follows a completed one. A planned engagement that takes them
--- keeps what its own dialog agreed: its parameters once it sets any of them (the dialog gives every engagement a row,
--- at first all unset), its premises, and its products and its stages as whole lists, since the old list beside the
+-- keeps what its own dialog agreed: its parameters once it sets any of them or its dialog chose them, "Unassigned"
+-- and "No limit" included (the dialog gives every engagement a row, at first all unset), its premises, and its products and its stages as whole lists, since the old list beside the
 -- new would bill the fee and the payment stages twice over; what it leaves empty comes from the old engagement. The
 -- client's premises stay behind when the engagement goes to another client.
 @rights none
@@ -115,17 +117,18 @@ begin
     merge into AUDIT_CONTRACT_PARAMS T
     using (select * from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :OLD_AUDIT_ID) S
     on T.AUDIT_ID = :NEW_AUDIT_ID
-    when matched and coalesce(T.CONTRACT_PAYMENT_TYPE, 0) = 0 and coalesce(T.ADDITIONAL_SERVICES_PAYMENT, 0) = 0
-        and T.INVOICE_PAYMENT_DELAY is null and T.PRICELIST_ID is null and T.PRICELIST_VERSION_ID is null
-        and coalesce(T.LIMIT_TYPE, 0) = 0 and T.LIMIT_HOURS is null and T.LIMIT_AMOUNT is null then
+    when matched and coalesce(T.TERMS_CHOSEN, 0) = 0 and coalesce(T.CONTRACT_PAYMENT_TYPE, 0) = 0
+        and coalesce(T.ADDITIONAL_SERVICES_PAYMENT, 0) = 0 and T.INVOICE_PAYMENT_DELAY is null
+        and T.PRICELIST_ID is null and T.PRICELIST_VERSION_ID is null and coalesce(T.LIMIT_TYPE, 0) = 0
+        and T.LIMIT_HOURS is null and T.LIMIT_AMOUNT is null then
         update set CONTRACT_PAYMENT_TYPE = S.CONTRACT_PAYMENT_TYPE,
         ADDITIONAL_SERVICES_PAYMENT = S.ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY = S.INVOICE_PAYMENT_DELAY,
         PRICELIST_ID = S.PRICELIST_ID, PRICELIST_VERSION_ID = S.PRICELIST_VERSION_ID, LIMIT_TYPE = S.LIMIT_TYPE,
-        LIMIT_HOURS = S.LIMIT_HOURS, LIMIT_AMOUNT = S.LIMIT_AMOUNT
+        LIMIT_HOURS = S.LIMIT_HOURS, LIMIT_AMOUNT = S.LIMIT_AMOUNT, TERMS_CHOSEN = S.TERMS_CHOSEN
     when not matched then insert (AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY,
-        PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT)
+        PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT, TERMS_CHOSEN)
         values (:NEW_AUDIT_ID, S.CONTRACT_PAYMENT_TYPE, S.ADDITIONAL_SERVICES_PAYMENT, S.INVOICE_PAYMENT_DELAY,
-            S.PRICELIST_ID, S.PRICELIST_VERSION_ID, S.LIMIT_TYPE, S.LIMIT_HOURS, S.LIMIT_AMOUNT);
+            S.PRICELIST_ID, S.PRICELIST_VERSION_ID, S.LIMIT_TYPE, S.LIMIT_HOURS, S.LIMIT_AMOUNT, S.TERMS_CHOSEN);
 
     if (SAME_CLIENT = 1) then
         merge into AUDIT_CONTRACT_CONTR_OFCS T

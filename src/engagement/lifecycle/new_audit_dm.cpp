@@ -5,6 +5,7 @@
 #include "platform/data/errors.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 namespace quenley {
 namespace {
@@ -104,7 +105,7 @@ const Sql kUpdateTeamMember{
     "execute procedure UPDATE_AUDIT_TEAMMEMBER(:AUDIT_ID, :EMPLOYEE_ID, :TEAM_MEMBER, :EDIT_METHOD)"};
 const Sql kPositions{"select POSITION_ID, POSITION_NAME from VIEW_HR_POSITIONS"};
 const Sql kContractParams{"select AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY, "
-                          "PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT "
+                          "PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT, TERMS_CHOSEN "
                           "from VIEW_AUDIT_CONTRACT_PARAMS where AUDIT_ID = :AUDIT_ID"};
 const Sql kPremises{"select AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, PRICELIST_ID, PRICELIST_VERSION_ID "
                     "from VIEW_AUDIT_CONTRACT_CONTR_OFCS where AUDIT_ID = :AUDIT_ID"};
@@ -336,8 +337,14 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
          Field{"PRICELIST_VERSION_ID", tr("Pricelist version"), FieldType::BigInt}.lookup(fbqPricelistVersions,
                                                                                           "VERSION_ID", "VERSION_NAME"),
          Field{"LIMIT_TYPE", tr("Limit type"), FieldType::Integer}.choices(PickList<TLimitKind>()),
-         Field{"LIMIT_HOURS", tr("Hours limit"), FieldType::Integer},
-         Field{"LIMIT_AMOUNT", tr("Amount limit")}.money()});
+         Field{"LIMIT_HOURS", tr("Hours limit"), FieldType::Integer}, Field{"LIMIT_AMOUNT", tr("Amount limit")}.money(),
+         Field{"TERMS_CHOSEN", FieldType::Integer}.hidden()});
+    // A term set here is agreed, even when it is set back to "Unassigned" or "No limit": a planned engagement keeps
+    // it when another engagement fills it, where a row that nobody touched takes the other's terms.
+    fbdsContractParams.afterSet.add([this](const Field& field) {
+        if (!FAppendingTerms && field.name() != "TERMS_CHOSEN" && field.name() != "AUDIT_ID")
+            fbdsContractParams.set("TERMS_CHOSEN", 1);
+    });
 
     fbdsPremises.define(
         {.select = kPremises,
@@ -456,11 +463,15 @@ void TAuditDataMethodsNewAuditDM::OpenDetails()
     fbdsOptions.open(audit);
     fbdsTeam.open(audit);
     fbdsContractParams.open(audit);
-    if (fbdsContractParams.isEmpty())
+    if (fbdsContractParams.isEmpty()) {
+        FAppendingTerms = true;
+        const auto appended = qScopeGuard([this] { FAppendingTerms = false; });
         fbdsContractParams.append({{"AUDIT_ID", FAuditID},
                                    {"CONTRACT_PAYMENT_TYPE", 0},
                                    {"ADDITIONAL_SERVICES_PAYMENT", 0},
-                                   {"LIMIT_TYPE", 0}});
+                                   {"LIMIT_TYPE", 0},
+                                   {"TERMS_CHOSEN", 0}});
+    }
     fbdsPremises.open(audit);
     fbdsProducts.open(audit);
     fbdsStages.open(audit);

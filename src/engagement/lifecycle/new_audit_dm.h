@@ -107,6 +107,8 @@ private:
     bool FIsNew;
     qint64 FMethodID = -1;
     bool FHasMethod = false;
+    /// While the dialog gives the engagement its first, unset terms.
+    bool FAppendingTerms = false;
 };
 
 } // namespace quenley

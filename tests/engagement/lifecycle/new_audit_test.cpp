@@ -3,6 +3,7 @@
 #include "core/modules/engagement_manager.h"
 #include "core/modules/products.h"
 #include "engagement/lifecycle/audit_lifecycle.h"
+#include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/lifecycle/copy_audit_form.h"
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/model/audit_data_methods.h"
@@ -427,6 +428,70 @@ TEST_F(NewAudit, APlannedEngagementFilledByACopyKeepsTheTermsItAgreedAndTakesOnl
     EXPECT_EQ(db.scalar("select DISABLE_DEPENDENCIES from AUDIT_AUDITS_OPTIONS where AUDIT_ID = :A", {{"A", planned}}),
               1)
         << "an option the plan left unset comes from last year";
+}
+
+/// A plan that set its payment back to "Unassigned" and its limit back to "No limit" in its dialog agreed to them:
+/// a copy into it keeps them, while a plan whose terms nobody touched takes last year's at the completion.
+TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogChose)
+{
+    switchToEngagement(
+        {{"CONTRACTOR_ID", client}, {"AUDIT_NAME", "Year 2025"}, {"AUDIT_PERIOD", 2025}, {"AUDIT_TEAM_LEADER", anna}});
+    db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", auditID}});
+    db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, "
+               "LIMIT_TYPE, LIMIT_HOURS) values (:A, 3, 2, 2, 100)",
+               {{"A", auditID}});
+
+    services.restart("ANNA");
+    const auto plan = [&](const char* name, bool chooseTerms) {
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            ui.type(dialog, "AUDIT_NAME", name);
+            ui.check(dialog, "AUDIT_IS_PLANNED");
+            ui.type(dialog, "AUDIT_TEAM_LEADER", "ANNA");
+            ui.click(dialog, "Contract parameters");
+            if (chooseTerms) {
+                // First as the old engagement had them, then the plan settles on none.
+                for (const char* type : {"Yearly", "Unassigned"})
+                    ui.type(dialog, "CONTRACT_PAYMENT_TYPE", type);
+                for (const char* type : {"With next invoice", "Unassigned"})
+                    ui.type(dialog, "ADDITIONAL_SERVICES_PAYMENT", type);
+                for (const char* type : {"Yearly", "No limit"})
+                    ui.type(dialog, "LIMIT_TYPE", type);
+            }
+            ui.trigger(dialog, "acSave");
+        });
+        EXPECT_TRUE(lifecycle.New(client));
+        return db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_NAME = :N", {{"N", name}}).toInt64();
+    };
+    const qint64 chosen = plan("Chosen 2026", true);
+    const qint64 untouched = plan("Untouched 2026", false);
+    const auto terms = [&](qint64 audit) {
+        return db.rows("select CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, LIMIT_TYPE, "
+                       "coalesce(LIMIT_HOURS, '-') from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A",
+                       {{"A", audit}});
+    };
+    ASSERT_EQ(terms(chosen), QStringList{"0|0|0|-"});
+    ASSERT_EQ(terms(untouched), QStringList{"0|0|0|-"});
+
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
+        ui.check(dialog, "chUsePlannedAudit");
+        GridDriver list(dialog.grPlannedAudits);
+        list.click(list.rowOf("AUDIT_NAME", "Chosen 2026"));
+        ui.trigger(dialog, "acCopy");
+    });
+    ASSERT_TRUE(lifecycle.CopyAudit(auditID));
+    EXPECT_EQ(terms(chosen), QStringList{"0|0|0|-"}) << "what the plan chose stands";
+
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
+        ui.check(dialog, "chLockAudit", false);
+        ui.click(dialog, "Planned engagements");
+        ui.check(dialog, "chUsePlannedAudit");
+        GridDriver list(dialog.grPlannedAudits);
+        list.click(list.rowOf("AUDIT_NAME", "Untouched 2026"));
+        ui.trigger(dialog, "acComplete");
+    });
+    ASSERT_TRUE(lifecycle.CompleteAudit(auditID));
+    EXPECT_EQ(terms(untouched), QStringList{"3|2|2|100"}) << "terms nobody set come from last year";
+    EXPECT_EQ(db.scalar("select AUDIT_IS_PLANNED from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", untouched}}), 0);
 }
 
 /// Choosing a client's office again adds no second premise for it, served from the firm's first office when the grid
