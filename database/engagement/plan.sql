@@ -614,7 +614,9 @@ begin
 end
 
 -- With "PMTASKS;" a copy of the same period takes the plan along: each task becomes a new task of the practice for
--- the new engagement's client, with its plan row and links, and the template's tasks point to the new ones.
+-- the new engagement's client, with its plan row and links, and the template's tasks point to the new ones. The new
+-- keys are drawn in the plan's order, by number and then key, so that tasks sharing a number stand in the copy as in
+-- the old plan.
 @rights none
 create procedure COPY_AUDIT_PLAN_TASKS (OLD_AUDIT_ID DOM_ID, NEW_AUDIT_ID DOM_ID, FOLLOWING smallint,
     OPTIONS DOM_OPTIONS_STRING)
@@ -630,6 +632,7 @@ begin
             T.VISIBLE_FOR_CLIENT, S.REVIEWER_ID, S.TASK_NO
         from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = S.TASK_ID
         where S.AUDIT_ID = :OLD_AUDIT_ID
+        order by S.TASK_NO, S.TASK_ID
         as cursor T do
     begin
         insert into PM_TASKS (ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY,

@@ -250,6 +250,39 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
     EXPECT_LT(countAt, fieldworkAt) << printed.toStdString();
 }
 
+// Two tasks of the practice joined the plan at the same number, the later made first. Each plan shows them by number,
+// then by key; the copy's new keys must come in that order, or the copy's plan shows them the other way round.
+TEST_F(ProjectPlan, TasksThatShareANumberStandInTheCopiesPlanAsInTheOriginals)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const auto practiceTask = [&](const char* title) {
+        return insertRow(db, "PM_TASKS",
+                         {{"TASK_TITLE", title}, {"TASK_STATUS", 0}, {"CREATOR_ID", anna}, {"ASSIGNEE_ID", anna}},
+                         "TASK_ID")
+            .toInt64();
+    };
+    const qint64 bank = practiceTask("Bank letters");
+    const qint64 debtors = practiceTask("Debtors' letters");
+    services.restart("ANNA");
+    for (const qint64 task : {debtors, bank})
+        plan().AddTaskToPlan(task, {}, {});
+    const auto shown = [&] {
+        TAuditDataProjectPlanForm* window = openPlan("ANNA");
+        if (window == nullptr)
+            return QStringList{"no window"};
+        const QStringList titles = GridDriver(window->dgTasks).rows({"TASK_TITLE"});
+        window->close();
+        plan().Unload();
+        return titles;
+    };
+    const QStringList original = shown();
+    ASSERT_EQ(original,
+              QStringList({"Planning", "Fieldwork", "  Inventory count", "Bank letters", "Debtors' letters"}));
+
+    auditID = db.scalar("execute procedure COPY_AUDIT(:OLD, null, null, 'PMTASKS;')", {{"OLD", auditID}}).toInt64();
+    EXPECT_EQ(shown(), original);
+}
+
 // A section and a paper chosen together are unlinked together, each by its own procedure.
 TEST_F(ProjectPlan, ASectionAndAPaperRemovedTogetherAreBothUnlinked)
 {
