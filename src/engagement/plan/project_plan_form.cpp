@@ -13,7 +13,7 @@ namespace {
 
 const Sql kTemplate{"select TASK_ID, AUDIT_ID, PARENT_TASK_ID, TASK_TITLE, TASK_DESCRIPTION, TASK_NO, TASK_ENABLED "
                     "from VIEW_USER_AS_AUDIT_CREATE_PLAN where AUDIT_ID = :AUDIT_ID "
-                    "order by PARENT_TASK_ID nulls first, TASK_NO"};
+                    "order by PARENT_TASK_ID nulls first, TASK_NO, TASK_ID"};
 const Sql kSkip{"execute procedure SKIP_AUDIT_PLAN_TASK(:AUDIT_ID, :TASK_ID, :SKIP)"};
 const Sql kCreate{"execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID, :CLEAR_OLD, :DELETE_TASKS)"};
 

@@ -283,6 +283,30 @@ TEST_F(ProjectPlan, TasksThatShareANumberStandInTheCopiesPlanAsInTheOriginals)
     EXPECT_EQ(shown(), original);
 }
 
+// Two lines of the plan's template at one number, as two colleagues adding at once leave them: each drew his line's
+// key as he added it, and the one who drew the later key saved first. The dialog that makes the plan offers them in
+// the order in which the plan then shows the tasks made from them.
+TEST_F(ProjectPlan, TemplateLinesThatShareANumberAreOfferedInTheOrderThePlanShowsThem)
+{
+    const qint64 first = db.scalar("select gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 2) from RDB$DATABASE").toInt64() - 1;
+    for (const auto& [key, title] : {std::pair{first + 1, "Cut-off"}, std::pair{first, "Confirmations"}})
+        db.execute("insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO, TASK_TITLE) values (:K, :A, 4, :T)",
+                   {{"K", key}, {"A", auditID}, {"T", title}});
+    services.restart("ANNA");
+    QStringList offered;
+    ui.expectMessage("Create the engagement plan?", "Yes");
+    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>([&](TAuditDataProjectPlanCreatePlanForm& dialog) {
+        offered = GridDriver(dialog, "grTasks").rows({"TASK_TITLE"});
+        ui.trigger(dialog, "acCreate");
+    });
+    plan().Edit();
+    TAuditDataProjectPlanForm* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(offered, QStringList({"Planning", "Fieldwork", "  Inventory count", "Confirmations", "Cut-off"}));
+    EXPECT_EQ(GridDriver(window->dgTasks).rows({"TASK_TITLE"}), offered);
+    window->close();
+}
+
 // A section and a paper chosen together are unlinked together, each by its own procedure.
 TEST_F(ProjectPlan, ASectionAndAPaperRemovedTogetherAreBothUnlinked)
 {

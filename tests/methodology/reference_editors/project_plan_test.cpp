@@ -290,6 +290,30 @@ TEST_F(ProjectPlan, ATaskAddedAfterOneOfTheHighestNumberComesAfterIt)
     EXPECT_EQ(tasks(), (QStringList{"1 Fieldwork -", "2 Close-out -"}));
 }
 
+// Two who add a task at once leave two at one number, each under the key he drew as he added it; the one with the
+// later key saved first. The methodology's editor and the engagement's copy of the plan show them by key, as the
+// plan made from them has its tasks.
+TEST_F(ProjectPlan, TasksThatShareANumberStandByKeyInTheMethodologyAndInTheEngagementsCopy)
+{
+    const qint64 first = db.scalar("select gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 2) from RDB$DATABASE").toInt64() - 1;
+    for (const auto& [key, title] : {std::pair{first + 1, "Cut-off"}, std::pair{first, "Confirmations"}})
+        db.execute("insert into AUDIT_SCHEDULE_TASK (TASK_ID, STEP_ID, TASK_NO, TASK_TITLE) values (:K, :M, 1, :T)",
+                   {{"K", key}, {"M", methodID}, {"T", title}});
+    const auto shown = [&] {
+        QStringList titles;
+        edit(TReferenceList::ProjectPlan, [&](TReferenceListEditor& editor) {
+            titles = GridDriver(editor, "dgPlan").rows({"TASK_TITLE"});
+            ui.trigger(editor, "acCancel");
+        });
+        return titles;
+    };
+    method->LoadMethod();
+    EXPECT_EQ(shown(), (QStringList{"Confirmations", "Cut-off"}));
+    switchToEngagement();
+    method->LoadMethod();
+    EXPECT_EQ(shown(), (QStringList{"Confirmations", "Cut-off"}));
+}
+
 TEST_F(ProjectPlan, AnEngagementEditsItsOwnCopyAndTheMethodologyStaysAsItWas)
 {
     TAuditProjectPlan& list = plan();

@@ -223,7 +223,7 @@ const Sql kPlan{"select X.AUDIT_ID, X.TASK_ID, X.PARENT_TASK_ID, X.TASK_TITLE, X
                 "X.START_DATE_OFFSET, X.END_DATE_OFFSET, X.PM_TASK_ID, X.TASK_NO, X.TASK_PRIORITY, M.TASK_STATUS, "
                 "M.START_DATE, M.DUE_DATE, M.ASSIGNEE_NAME, M.REVIEWER_NAME from VIEW_USER_AS_AUDIT_SCHEDTASKS X "
                 "left join VIEW_REP_AUDIT_PLAN M on M.AUDIT_ID = X.AUDIT_ID and M.TASK_ID = X.PM_TASK_ID "
-                "&limit &scope where &audits order by X.AUDIT_ID, X.TASK_NO",
+                "&limit &scope where &audits order by X.AUDIT_ID, X.TASK_NO, X.TASK_ID",
                 DetailVariants(TLimit::None)};
 
 // Of the engagement, whatever the section, as the errors report has them.

@@ -51,7 +51,7 @@ std::vector<Macros> BothPlans()
 const Sql kTasks{"select TASK_ID, PARENT_TASK_ID, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, SET_REVIEWER, "
                  "SET_ASSIGNEE, SET_START_DATE_MILESTONE, SET_DUE_DATE_MILESTONE, START_DATE_OFFSET, END_DATE_OFFSET, "
                  "%pm_column%, TASK_NO, TASK_PRIORITY, VISIBLE_FOR_CLIENT, COMPLETE_ON_WP_COMPLETED, TASK_CODE "
-                 "from %view% where %root% = :ROOT_ID order by TASK_NO",
+                 "from %view% where %root% = :ROOT_ID order by TASK_NO, TASK_ID",
                  BothPlans()};
 const Sql kAddTask{"execute procedure %add%(:TASK_ID, :ROOT_ID, :PARENT_TASK_ID, :TASK_TITLE, :TASK_DESCRIPTION, "
                    ":TASK_DURATION, :SET_REVIEWER, :SET_ASSIGNEE, :SET_START_DATE_MILESTONE, :SET_DUE_DATE_MILESTONE, "
@@ -144,7 +144,8 @@ TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TRef
          Field{"PM_TASK_ID", tr("Created Task ID")}.readOnly().hidden()});
     Plan.setTree("TASK_ID", "PARENT_TASK_ID");
     RemoveBranches(Plan);
-    Plan.setSort("TASK_NO");
+    // Lines that share a number, as two who add at once leave them, stand by key as the engagement's plan has them.
+    Plan.setSort("TASK_NO;TASK_ID");
     // After the others; a plan file may have brought the highest number there is, and the save numbers the tasks anew.
     Plan.newRow.add([this] {
         const qint64 highest = Plan.aggregate(Aggregate::Max, "TASK_NO").orElse(0).toInt64();
