@@ -331,7 +331,8 @@ begin
         and not exists (select 1 from PM_TASK_LINK_PRODUCT L where L.TASK_ID = T.TASK_ID and L.PRODUCT_ID = P.PRODUCT_ID);
 end
 
--- The task's files go to the next task below the same parent of the same run, but for those of a name it has.
+-- The task's files go to the next task below the same parent of the same run, but for those of a name it has. Tasks
+-- that share a number follow each other by key, as the template's editor shows them and as the run made them.
 @rights none
 create procedure CP_S_COPY_FILES_TO_NEXT_TASK (TASK_ID DOM_ID)
 as
@@ -345,8 +346,8 @@ begin
         join PM_TASK_LINK_WORKFLOW NL on NL.INSTANCE_ID = L.INSTANCE_ID and NL.TASK_ID <> T.TASK_ID
         join PM_TASKS N on N.TASK_ID = NL.TASK_ID
         where T.TASK_ID = :TASK_ID and N.PARENT_TASK_ID is not distinct from T.PARENT_TASK_ID
-            and N.TASK_NO > T.TASK_NO
-        order by N.TASK_NO);
+            and (N.TASK_NO > T.TASK_NO or N.TASK_NO = T.TASK_NO and N.TASK_ID > T.TASK_ID)
+        order by N.TASK_NO, N.TASK_ID);
     if (FROM_FOLDER is null or TO_FOLDER is null) then
         exit;
     insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_MIME_TYPE, FILE_SIZE,

@@ -381,6 +381,44 @@ TEST(WorkflowEditor, TheFilesOfATaskGoWithTheTasksMadeFromItAndCancelKeepsNone)
 
 /// The database refuses a template whose tasks would wait on each other in a circle, a task under another template's
 /// task, and an event procedure that is not a stored procedure, with messages of their own; it changes nothing.
+// Two tasks of a template that two people numbered alike, the later key stored first: the editor shows them by number
+// and then key, as a run makes its tasks, and a task's files go on to the one the editor shows after it.
+TEST(WorkflowEditor, TasksThatShareANumberStandByKeyAndPassTheirFilesOnInThatOrder)
+{
+    EditorFixture fixture;
+    TestDatabase& db = fixture.app.database();
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE) "
+               "values (10, 1, 1, 'Onboard client')");
+    for (const auto& [id, number, title] :
+         {std::tuple{12, 2, "Identity"}, std::tuple{11, 2, "Contract"}, std::tuple{13, 3, "Archive"}})
+        db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, PARENT_TASK_ID, TASK_NO, TASK_TITLE) "
+                   "values (:ID, 1, 10, :N, :T)",
+                   {{"ID", id}, {"N", number}, {"T", title}});
+    QStringList shown;
+    fixture.Edit([&](TPMWorkflowsEditForm& editor) {
+        shown = GridDriver(editor.tlTasks).rows({"TASK_TITLE"});
+        fixture.app.ui.click(editor, "Cancel");
+    });
+    EXPECT_EQ(shown, QStringList({"Onboard client", "  Contract", "  Identity", "  Archive"}));
+
+    db.scalar("select ROOT_TASK_ID from WF_GENERATE(1, null, null, null, null, null, null)");
+    const auto task = [&](const char* title) {
+        return db.scalar("select TASK_ID from PM_TASKS where TASK_TITLE = :T", {{"T", title}});
+    };
+    for (const char* title : {"Contract", "Identity", "Archive"}) {
+        const Value folder =
+            db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('Task') returning FOLDER_ID");
+        db.execute("update PM_TASKS set FOLDER_ID = :F where TASK_ID = :T", {{"F", folder}, {"T", task(title)}});
+    }
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+               "select FOLDER_ID, 'engagement-letter.pdf', 'x' from PM_TASKS where TASK_ID = :T",
+               {{"T", task("Contract")}});
+    db.execute("execute procedure CP_S_COPY_FILES_TO_NEXT_TASK(:T)", {{"T", task("Contract")}});
+    EXPECT_EQ(db.rows("select T.TASK_TITLE, F.FILE_NAME from AD_ATTACHMENT_FILES F "
+                      "join PM_TASKS T on T.FOLDER_ID = F.FOLDER_ID order by 1"),
+              QStringList({"Contract|engagement-letter.pdf", "Identity|engagement-letter.pdf"}));
+}
+
 TEST(WorkflowTemplates, RefuseCirclesForeignParentsAndUnknownProcedures)
 {
     TestApp app;
