@@ -275,10 +275,16 @@ void TAuditDataItemsLeadScheduleForm::ReadScheduleAgain()
     DataSet& rows = FDM.mtLeadSchedule;
     if (!rows.isOpen())
         return;
-    const Value item = rows["TREE_ITEM_ID"];
+    // The row's number, and with it the tree key of an account or a total, moves when an account above it gains or
+    // loses its figures; the account (a heading's or total's is its line's, negated), the kind of row and the group of
+    // a breakdown row do not.
+    const bool any = !rows.isEmpty();
+    const Record row{{"ACCOUNT_ID", any ? rows["ACCOUNT_ID"] : Value()},
+                     {"IS_SUBTOTAL", any ? rows["IS_SUBTOTAL"] : Value()},
+                     {"TB_REPORT_NAME", any ? rows["TB_REPORT_NAME"] : Value()}};
     FDM.OpenDatasets();
-    if (!item.isNull())
-        rows.locate("TREE_ITEM_ID", item);
+    if (any && !row["ACCOUNT_ID"].isNull())
+        rows.locate(row);
     FDM.OpenEntries();
     UpdateTickmarkFilter();
 }

@@ -104,6 +104,38 @@ TEST_F(LeadScheduleWindows, AnEntryPostedOnThePapersAdjustmentsPageMovesTheSched
     ui.verify();
 }
 
+// An entry posted meanwhile on an account that had no figures brings it into the schedule above the row in focus,
+// which moves every row below one down: coming back to the schedule, the focus is on the account or total it was on,
+// and so are the cell's tickmarks, not on its new neighbour.
+TEST_F(LeadScheduleWindows, ComingBackToTheScheduleKeepsTheFocusOnItsAccountThoughAnAccountAppearedAbove)
+{
+    RegisterMisstatements();
+    const qint64 petty = addAccount("500", "Petty cash", cashLine);
+    const qint64 till = addAccount("499", "Till", cashLine);
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        GridDriver rows(form.dgLeadSchedule);
+        QTabWidget& pages = form.Pages();
+        const int schedule = pages.indexOf(pages.findChild<QWidget*>("lgLeadSchedule"));
+        for (const auto& [column, focused, appearing] :
+             {std::tuple{"ITEM_CODE", "501", petty}, std::tuple{"ITEM_NAME", "Total: Cash", till}}) {
+            SCOPED_TRACE(focused);
+            rows.select(column, focused);
+            ASSERT_EQ(rows.current(column), focused);
+            const int row = rows.rowOf(column, focused);
+            // Posted on the paper's Adjustments page, or by a colleague: the schedule reads it on coming back.
+            addEntry(0, true, {{appearing, 3, 0}, {sales, 0, 3}});
+            pages.setCurrentIndex(schedule == 0 ? 1 : 0);
+            pages.setCurrentIndex(schedule);
+            ASSERT_EQ(rows.rowOf(column, focused), row + 1) << "no account appeared above";
+            EXPECT_EQ(rows.current(column), focused);
+            EXPECT_EQ(form.DM().mtLeadSchedule[column].toString(), focused);
+        }
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
 // The total of a long heading is longer than the column of names: its row grows to show it whole rather than end it
 // in "...".
 TEST_F(LeadScheduleWindows, AHeadingsTotalTooLongForItsColumnTakesASecondLine)
