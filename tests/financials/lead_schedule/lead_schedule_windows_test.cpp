@@ -359,3 +359,129 @@ TEST_F(LeadScheduleWindows, ThePercentagesAgainstThePreviousYearRoundAsTheirDoub
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// Beside the cash line, last year's figures in cents, a line of liabilities with a credit balance, and a posted
+/// reclassification of 10.25 from the bank to the payables. The figures worked by hand from the trial balance:
+///   501  previous  80.10, initial 100.00, final 100.00, control 100.00
+///   503  previous  -7.35, initial 0, misstatement Dr 20.00, reclassification -10.25, final 9.75, control 5.00
+///   401  previous -200.00, initial -250.55, reclassification 10.25, final -240.30, control -240.30
+class LeadScheduleFigures : public LeadScheduleFixture
+{
+protected:
+    explicit LeadScheduleFigures(int accountingType = 1) : LeadScheduleFixture(accountingType)
+    {
+        const qint64 liabilities = addLine({}, 3, "L", "Liabilities");
+        const qint64 payables = addAccount("401", "Payables", liabilities);
+        const auto closing = [&](const char* table, qint64 account, const char* debit, const char* credit) {
+            db.execute(QString("update or insert into %1 (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, "
+                               "KS_DT, KS_KT) values (:ACC, :A, :R, 0, 0, 0, 0, :DT, :KT) "
+                               "matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID)")
+                           .arg(table),
+                       {{"ACC", account}, {"A", auditID}, {"R", root}, {"DT", debit}, {"KT", credit}});
+        };
+        closing("AD_TB_PREVIOUS", cash, "80.10", "0");
+        closing("AD_TB_PREVIOUS", bank, "0", "7.35");
+        closing("AD_TB_PREVIOUS", payables, "0", "200");
+        closing("AD_TB_START", payables, "0", "250.55");
+        closing("AD_TB_FINISH", payables, "0", "240.30");
+        const qint64 entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, 1, 1, 'Reclassify', "
+                                       "null, null, 0, null)",
+                                       {{"A", auditID}, {"ITEM", paperID}})
+                                 .toInt64();
+        int number = 0;
+        for (const auto& [account, debit, credit] :
+             {std::tuple{payables, "10.25", "0"}, std::tuple{bank, "0", "10.25"}})
+            db.execute(
+                "execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :ADJ, :ACC, :NO, 0, 0, 0, 0, :DT, :KT)",
+                {{"A", auditID}, {"ADJ", entry}, {"ACC", account}, {"NO", number++}, {"DT", debit}, {"KT", credit}});
+        db.execute("insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID) values (:A, :I, :F)",
+                   {{"A", auditID}, {"I", scheduleID}, {"F", liabilities}});
+        services.restart("ANNA");
+    }
+
+    /// The paper's printout as text.
+    QString printed()
+    {
+        RegisterReports();
+        RegisterEngagementCommonData();
+        const std::unique_ptr<TReportTemplate> report =
+            dynamic_cast<TAuditDataItemLeadSchedule&>(b12()).GetReportTemplate();
+        const QString pdf = folder.filePath("schedule.pdf");
+        EXPECT_TRUE(report->SaveDefaultReport(pdf));
+        return pdfText(readFile(pdf)).simplified();
+    }
+};
+
+// Every version of the one-column schedule, the change against last year in money and in percent, and the counts, as
+// worked by hand; the printout shows the window's figures.
+TEST_F(LeadScheduleFigures, EveryColumnOfOneColumnIsTheTrialBalanceWorkedByHandInTheWindowAndThePrintout)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        form.acTreeView.trigger();
+        GridDriver rows(form.dgLeadSchedule);
+        EXPECT_THAT(
+            rows.rows({"ITEM_CODE", "PREVIOUS_VALUE", "INITIAL_VALUE", "ADJUSTMENTS_DR", "ADJUSTED_VALUE",
+                       "RECLASSIFICATIONS_VALUE", "FINAL_VALUE", "CONTROL_VALUE", "DiffPYInitial", "DiffPYInitialPerc",
+                       "DiffPYFinal", "DiffPYFinalPerc", "ADJUSTMENTS_COUNT", "RECLASSIFICATIONS_COUNT"}),
+            ElementsAre("A|||||||||||||", "A1|||||||||||||",
+                        "501|80.10|100.00||100.00||100.00|100.00|19.90|25|19.90|25||",
+                        "503|-7.35||20.00|20.00|-10.25|9.75|5.00|7.35|-100|17.10|-233|1|1",
+                        "A1|72.75|100.00|20.00|120.00|-10.25|109.75|105.00|27.25|37|37.00|51|1|1",
+                        "A|72.75|100.00|20.00|120.00|-10.25|109.75|105.00|27.25|37|37.00|51|1|1", "L|||||||||||||",
+                        "401|-200.00|-250.55||-250.55|10.25|-240.30|-240.30|-50.55|25|-40.30|20||1",
+                        "L|-200.00|-250.55||-250.55|10.25|-240.30|-240.30|-50.55|25|-40.30|20||1"));
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    const QString text = printed();
+    for (const char* shown : {"501 Cash in hand 80.10 100.00 0.00 0.00 100.00 0.00 100.00 100.00",
+                              "503 Bank -7.35 0.00 20.00 0.00 20.00 -10.25 9.75 5.00",
+                              "A Total: Assets 72.75 100.00 20.00 0.00 120.00 -10.25 109.75 105.00",
+                              "401 Payables -200.00 -250.55 0.00 0.00 -250.55 10.25 -240.30 -240.30",
+                              "L Total: Liabilities -200.00 -250.55 0.00 0.00 -250.55 10.25 -240.30 -240.30"})
+        EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
+}
+
+class SixColumnLeadScheduleFigures : public LeadScheduleFigures
+{
+protected:
+    SixColumnLeadScheduleFigures() : LeadScheduleFigures(0) {}
+};
+
+// Six columns keep each side: the previous year on its side, the reclassification beside the balance it moves, the
+// warning where the control differs from the adjusted side; the printout shows the final version's sides.
+TEST_F(SixColumnLeadScheduleFigures, EachVersionKeepsItsSidesInTheWindowAndThePrintout)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        QStringList shown;
+        for (const Row& row : form.DM().mtLeadSchedule.rows()) {
+            if (row["IsItem"].toBool() && !row["IS_SUBTOTAL"].toBool())
+                continue;
+            QStringList line{row["ITEM_CODE"].toString(), row["Warning"].toBool() ? "W" : "-"};
+            for (const char* version : {"PREVIOUS", "INITIAL", "RECLASSIFICATIONS", "FINAL", "CONTROL"})
+                line << row[QString(version) + "_CB_DR"].toString() + "/" + row[QString(version) + "_CB_CR"].toString();
+            shown << line.join("|");
+        }
+        EXPECT_THAT(shown, ElementsAre("501|-|80.10/0.00|100.00/0.00|0.00/0.00|100.00/0.00|100.00/0.00",
+                                       "503|W|0.00/7.35|300.00/300.00|0.00/10.25|320.00/310.25|5.00/0.00",
+                                       "A1|W|80.10/7.35|400.00/300.00|0.00/10.25|420.00/310.25|105.00/0.00",
+                                       "A|W|80.10/7.35|400.00/300.00|0.00/10.25|420.00/310.25|105.00/0.00",
+                                       "401|W|0.00/200.00|0.00/250.55|10.25/0.00|10.25/250.55|0.00/240.30",
+                                       "L|W|0.00/200.00|0.00/250.55|10.25/0.00|10.25/250.55|0.00/240.30"));
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    const QString text = printed();
+    for (const char* line :
+         {"503 Bank 0.00 0.00 0.00 0.00 320.00 310.25", "401 Payables 0.00 0.00 0.00 0.00 10.25 250.55",
+          "L Total: Liabilities 0.00 0.00 0.00 0.00 10.25 250.55"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+}
+
+} // namespace
+} // namespace quenley::test
