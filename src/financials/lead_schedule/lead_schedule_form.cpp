@@ -180,6 +180,9 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                     .readOnly()
                     .expanded()
                     .unsortable()
+                    // Only the columns are the user's to keep: a filter left from the last time would open the
+                    // schedule without some of its accounts and totals.
+                    .remember({})
                     .searchPanel()
                     .filterRow()
                     .multiSelect()

@@ -136,6 +136,32 @@ TEST_F(LeadScheduleWindows, ComingBackToTheScheduleKeepsTheFocusOnItsAccountThou
     ui.verify();
 }
 
+// A filter typed into the schedule's filter row is for that look: opened again, the schedule shows every account and
+// total, not only those the last filter let through.
+TEST_F(LeadScheduleWindows, AFilterOfTheScheduleIsNotKeptForItsNextOpening)
+{
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+            GridDriver rows(form.dgLeadSchedule);
+            const auto codes = [&] {
+                QStringList shown = rows.rows({"ITEM_CODE"});
+                for (QString& code : shown)
+                    code = code.trimmed();
+                return shown;
+            };
+            EXPECT_EQ(codes(), (QStringList{"A", "A1", "501", "503", "A1", "A"}));
+            if (!again) {
+                rows.filter("ITEM_CODE", "501");
+                ASSERT_EQ(codes(), (QStringList{"A", "A1", "501"}));
+            }
+            ui.trigger(form, "acClose");
+        });
+        choose("miItemEdit");
+        ui.verify();
+    }
+}
+
 // The total of a long heading is longer than the column of names: its row grows to show it whole rather than end it
 // in "...".
 TEST_F(LeadScheduleWindows, AHeadingsTotalTooLongForItsColumnTakesASecondLine)
