@@ -179,9 +179,8 @@ Layout TAuditDataItemsLeadScheduleForm::BuildLayout()
                     .columns(Columns())
                     .readOnly()
                     .expanded()
-                    .unsortable()
                     // Only the columns are the user's to keep: a filter left from the last time would open the
-                    // schedule without some of its accounts and totals.
+                    // schedule without some of its accounts and totals, an order with totals away from their lines.
                     .remember({})
                     .searchPanel()
                     .filterRow()

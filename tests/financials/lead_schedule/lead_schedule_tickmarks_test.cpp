@@ -183,3 +183,49 @@ TEST_F(LeadScheduleTickmarks, AnAccountWithATickmarkOnItsCellStaysUntilTheEngage
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// A click on a column's title sorts the schedule by it, as a tree (within each line) or flat; a tickmark added on the
+// sorted schedule is on the account in focus, and its mark stays on that account's cell as the order changes again.
+TEST_F(LeadScheduleTickmarks, ASortedScheduleMarksTheCellOfTheAccountInFocus)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        GridDriver rows(form.dgLeadSchedule);
+        const auto codes = [&] {
+            QStringList shown = rows.rows({"ITEM_CODE"});
+            for (QString& code : shown)
+                code = code.trimmed();
+            return shown;
+        };
+        ASSERT_TRUE(form.acTreeView.isChecked());
+        ASSERT_EQ(codes(), (QStringList{"A", "A1", "501", "503", "A1", "A"}));
+        rows.clickTitle("FINAL_VALUE");
+        rows.clickTitle("FINAL_VALUE");
+        ASSERT_EQ(codes(), (QStringList{"A", "A", "A1", "A1", "501", "503"})) << "sorted down by the final value";
+        focus(form, "503", "FINAL_VALUE");
+        ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+            ui.type(dialog, "TICKMARK_SYMBOLS", "✓");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(form, "acAddTickmark");
+        for (const bool tree : {true, false}) {
+            SCOPED_TRACE(tree);
+            EXPECT_EQ(rows.style(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE").cornerMark, QColor(Qt::red));
+            EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "501"), "FINAL_VALUE").cornerMark.isValid());
+            focus(form, "501", "FINAL_VALUE");
+            EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 0);
+            focus(form, "503", "FINAL_VALUE");
+            EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 1);
+            form.acTreeView.trigger();
+        }
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(storedCells(), QStringList{"503|35|✓|<null>|<null>|0"});
+}
+
+} // namespace
+} // namespace quenley::test
