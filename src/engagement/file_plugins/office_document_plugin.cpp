@@ -310,11 +310,12 @@ void TAuditDataItemFileOfficeDocument::SaveArchiveDocument(IAuditDataArchiveSett
     Helper.AddArchiveFile(opts, fileName);
     if (node && *node)
         node->setAttribute("Link", fileName);
-    // Opened only when there is something to fill that the package alone cannot take, or to print.
+    // Opened only when there is something to fill that the package alone cannot take, or to print. A completed or
+    // checked paper goes into the file as it was signed off: only its completion fields are filled again.
     std::unique_ptr<OfficeDocument> document;
     if (Owner().IsTemplate() && !FillPackage(path)) {
         document = OfficeDocument::openFile(path);
-        FillOpenDocument(*document, path, false);
+        FillOpenDocument(*document, path, Helper.ReviewFlag());
     }
     if (!opts.SaveFileAsPDF())
         return;

@@ -423,6 +423,43 @@ TEST_F(LeadScheduleWorkbook, ACopySavedOfACompletedOrCheckedPaperKeepsTheFigures
     }
 }
 
+// The engagement file is the record of what was signed off: a completed or checked paper's workbook goes into it with
+// the figures it had, as its view and its saved copy show them, though the trial balance moved since.
+TEST_F(LeadScheduleWorkbook, TheEngagementFileHasACompletedOrCheckedPapersWorkbookWithTheFiguresItWasSignedOffWith)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "completed");
+        db.execute("delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", scheduleID}, {"A", auditID}});
+        db.execute("delete from AD_IT_LEADSCHEDULE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", scheduleID}, {"A", auditID}});
+        store("AD_TB_START", cash, {0, 0, 0, 0, 100, 0});
+        services.restart("ANNA");
+        editWorkbook([&](Worksheet) {});
+        ASSERT_EQ(storedRows(4).last(), "501|Cash in hand|100|");
+        if (checked)
+            db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON) "
+                       "values (:I, :A, 1, current_timestamp) matching (ITEM_ID, AUDIT_ID)",
+                       {{"I", scheduleID}, {"A", auditID}});
+        else
+            b12().DoComplete(true, QDateTime::currentDateTime());
+        store("AD_TB_START", cash, {0, 0, 0, 0, 150, 0});
+        services.restart("ANNA");
+        const QString target = folder.filePath(checked ? "checked" : "completed");
+        TAuditDataArchiveSettings settings;
+        settings.SetDestFolder(target);
+        settings.SetCreateHTMLFiles(false);
+        makeFolder(target + "/items");
+        const xml::Element section = xml::Document().ensureRoot("Step");
+        b12().SaveToAuditArchive(settings, section);
+        Workbook written(readFile(target + "/items/files/Item_" + QString::number(scheduleID) + ".xlsx"),
+                         OfficeFormat::Xlsx);
+        EXPECT_THAT(rowsOf(written.sheet(1), 7),
+                    ElementsAre("A|Assets||", "A1|Cash||", "501|Cash in hand|100|", "503|Bank|20|",
+                                "A1|Total: Cash|120|", "A|Total: Assets|120|"));
+    }
+}
+
 } // namespace
 } // namespace quenley::test
 
