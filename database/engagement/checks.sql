@@ -265,12 +265,14 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- The right to change the engagement's structure: its sections and papers, their names, places and order, and the
--- references of its questions and procedures to papers. Beside CHECK_CAN_UPDATE_METHOD_OF the member needs "AuditMethods"
--- at write level, in both its cases, as the engagement's windows ask of him before they offer any of that: the
--- team row's right, which every leader, manager and partner is given, does not do without it. The database's
--- administrator holds every permission, as the windows treat him. What the windows let a member change without that
--- permission (an import's new accounts, the statement lines' rules) keeps to CHECK_CAN_UPDATE_METHOD_OF alone.
+-- The right to change the engagement's structure: its sections and papers, their names, places and order, the
+-- references of its questions and procedures to papers, and what a paper holds of the approach (its questions,
+-- procedures, objectives, conclusions, details and the settings of its kind), which only the paper's editor changes.
+-- Beside CHECK_CAN_UPDATE_METHOD_OF the member needs "AuditMethods" at write level, in both its cases, as the
+-- engagement's windows ask of him before they offer any of that: the team row's right, which every leader, manager and
+-- partner is given, does not do without it. The database's administrator holds every permission, as the windows treat
+-- him. What the windows let a member change without that permission (an import's new accounts, the statement lines'
+-- rules) keeps to CHECK_CAN_UPDATE_METHOD_OF alone, and so does the work on a paper, which is no part of its approach.
 @rights none
 create procedure CHECK_CAN_UPDATE_STRUCTURE_OF (AUDIT_ID DOM_ID)
 as
@@ -351,6 +353,14 @@ create view ${VIEW} as select C.* from ${TABLE} C where @is_team_member(C.AUDIT_
     begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
         @check_can_update_method(${AUDIT_ID})
+    end
+@end
+
+-- The same for what only the structure editor and a paper's editor change (@check_can_update_structure).
+@macro check_structure_is_editable(AUDIT_ID)
+    begin
+        execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
+        @check_can_update_structure(${AUDIT_ID})
     end
 @end
 
@@ -601,9 +611,10 @@ end
 create view ${VIEW} as select C.* from ${TABLE} C where USER_ITEM_LEVEL(C.AUDIT_ID, ${PAPER}) > 1;
 @end
 
--- @guard_method_rows for a table of a paper's content, whose paper is OLD_PAPER of the old row, NEW_PAPER of the new
--- one and PAPER of a row of its team view (C): a member reads it only where he may read the paper and changes it only
--- where he has full access to the paper. A new row must name a paper that exists.
+-- The guard of a table of a paper's content, whose paper is OLD_PAPER of the old row, NEW_PAPER of the new one and
+-- PAPER of a row of its team view (C): a member reads it only where he may read the paper, and changes it only where
+-- he may change the engagement's structure (@check_structure_is_editable), as the paper's editor asks, and has full
+-- access to the paper. A new row must name a paper that exists.
 @macro guard_paper_method_rows_by(TRIGGER, TABLE, VIEW, OLD_PAPER, NEW_PAPER, PAPER)
 @paper_team_copy(${VIEW}, ${TABLE}, ${PAPER})
 
@@ -613,13 +624,13 @@ as
 begin
     if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
     begin
-        @check_method_is_editable(old.AUDIT_ID)
+        @check_structure_is_editable(old.AUDIT_ID)
         execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(old.AUDIT_ID, ${OLD_PAPER});
     end
     if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
     begin
         if (new.AUDIT_ID is distinct from old.AUDIT_ID) then
-            @check_method_is_editable(new.AUDIT_ID)
+            @check_structure_is_editable(new.AUDIT_ID)
         execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(new.AUDIT_ID, coalesce(${NEW_PAPER}, -1));
     end
 end

@@ -28,8 +28,9 @@ select C.* from AS_IT_FILE_DETAILS C where USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID
 
 -- The document of a file item is also the engagement's work on the paper, which a member with full access to the paper
 -- stores: a change of the document alone, or a new row that carries nothing else, is his, as the paper's sign-off
--- allows (CHECK_CAN_CHANGE_ITEM_CONTENT). Everything else of the row is the method's; a write that changes both needs
--- both rights, so that the document of a checked paper does not change along with its settings.
+-- allows (CHECK_CAN_CHANGE_ITEM_CONTENT). Everything else of the row is the paper's approach, which its editor changes
+-- (@check_can_update_structure); a write that changes both needs both rights, so that the document of a checked paper
+-- does not change along with its settings.
 @offline suspended
 create trigger AS_IT_FILE_DETAILS_GUARD for AS_IT_FILE_DETAILS before insert or update or delete position 5
 as
@@ -50,7 +51,7 @@ begin
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
         exit;
     end
-    @check_can_update_method(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
+    @check_can_update_structure(iif(deleting, old.AUDIT_ID, new.AUDIT_ID))
     execute procedure CHECK_CAN_CHANGE_PAPER_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID),
         iif(deleting, old.ITEM_ID, coalesce(new.ITEM_ID, -1)));
     if (updating and new.FILE_DATA is distinct from old.FILE_DATA or inserting and new.FILE_DATA is not null) then

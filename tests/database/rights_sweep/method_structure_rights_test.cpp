@@ -266,6 +266,188 @@ TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditAp
         EXPECT_EQ(tries("OKAFOR", change), "no error") << change.what;
 }
 
+/// What a paper holds of the approach, its questions, procedures, objectives, conclusions, details and the settings of
+/// its kind, changes only through the paper's editor, which the engagement's windows open only for a member whose login
+/// may edit approaches ("AuditMethods" at write): NAIR, who holds nothing but "Work on engagements", and READING, who
+/// leads the team with "AuditMethods" at read, both with the team row's right and full access, are refused each change;
+/// MEMBER, with the right and the permission, and OKAFOR, who leads the team with the permission and no team row's
+/// right, make each of them. The work on the papers stays with every member at full access, and the settings of what a
+/// checklist refers to with the team leader: NAIR answers, notes, completes and stores a file paper's document, READING
+/// sets what the team sees of a paper referred to. Each change is tried in a transaction of its own, then taken back.
+TEST_F(RightsSweepOnServer, APapersContentChangesOnlyForAMemberWhoseLoginMayEditApproaches)
+{
+    const qint64 reading = services.addUser("READING", {{"Audits", aclWrite}, {"AuditMethods", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", engagement}, {"E", reading}});
+    const auto lead = [&](qint64 employee) {
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"A", engagement}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
+                   {{"ID", root}, {"A", engagement}, {"E", employee}});
+    };
+    lead(reading);
+    letEditTheApproach({"NAIR", "READING", "MEMBER"});
+    // B11 is open here, as a paper that another completed keeps its approach; MEMBER, denied section A, has full
+    // access to the questionnaire A11 in it.
+    const Value b11 = paper(engagement, "B11"), a11 = paper(engagement, "A11");
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
+               "where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", b11}});
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 3, 1, 0)",
+               {{"I", a11}, {"A", engagement}, {"E", employeeOf("MEMBER")}});
+    const Params on{{"A", engagement},
+                    {"B11", b11},
+                    {"A11", a11},
+                    {"A2", letter},
+                    {"B12", paper(engagement, "B12")},
+                    {"B22", paper(engagement, "B22")},
+                    {"C1", paper(engagement, "C1")},
+                    {"C2", paper(engagement, "C2")},
+                    {"C3", paper(engagement, "C3")},
+                    {"Q", questionsOf(engagement, "C1").back()},
+                    {"P", proceduresOf(engagement, "B11").back()}};
+    ASSERT_EQ(
+        db.scalar("select count(*) from AS_IT_LEADSCHEDULE_FSITEMS where AUDIT_ID = :A and ITEM_ID = :B12", on).toInt(),
+        1);
+    const QString inProgram = "from TM_IT_PROGRAM_TARGETS where AUDIT_ID = :A and ITEM_ID = :B11";
+
+    const struct
+    {
+        const char* what;
+        QString statement;
+        QString stored; ///< a query that then gives 1 in the same transaction, through the team's views
+    } changes[] = {
+        {"a question reworded",
+         "update TM_IT_CHECKLIST_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :Q",
+         "select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and ITEM_NAME = 'Reworded'"},
+        {"a question weighed anew",
+         "update TM_IT_CHECKLIST_ITEMS set ITEM_WEIGHT_ON_Y = 7 where AUDIT_ID = :A and ITEM_ID = :Q",
+         "select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and ITEM_WEIGHT_ON_Y = 7"},
+        {"a question added",
+         "insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
+         "select :A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), :C1, PARENT_ID, 99, 'Added' from TM_IT_CHECKLIST_ITEMS "
+         "where AUDIT_ID = :A and ITEM_ID = :Q",
+         "select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :C1 and ITEM_NAME = 'Added'"},
+        {"a question deleted", "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q",
+         "select 1 - count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"a conclusion added",
+         "insert into TM_IT_CHKLIST_CONCLUSIONS (AUDIT_ID, ITEM_ID, CONCLUSION_POINTS, CONCLUSION_DESC) "
+         "values (:A, :C1, 77, 'Added')",
+         "select count(*) from TM_IT_CHKLIST_CONCLUSIONS where AUDIT_ID = :A and ITEM_ID = :C1 "
+         "and CONCLUSION_POINTS = 77"},
+        {"a checklist's settings",
+         "update TM_IT_CHECKLIST_DETAILS set IS_HTML = 1 where AUDIT_ID = :A and ITEM_ID = :C1",
+         "select count(*) from TM_IT_CHECKLIST_DETAILS where AUDIT_ID = :A and ITEM_ID = :C1 and IS_HTML = 1"},
+        {"a procedure reworded",
+         "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P",
+         "select count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P and ITEM_NAME = 'Reworded'"},
+        {"a procedure added",
+         "insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
+         "select :A, gen_id(GEN_IT_PROGRAM_ITEMS_ID, 1), :B11, PARENT_ID, 99, 'Added' from TM_IT_PROGRAM_ITEMS "
+         "where AUDIT_ID = :A and ITEM_ID = :P",
+         "select count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11 and ITEM_NAME = 'Added'"},
+        {"a procedure deleted", "delete from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P",
+         "select 1 - count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"an objective added",
+         "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
+         "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Added')",
+         "select count(*) " + inProgram + " and TARGET_DESC = 'Added'"},
+        {"an objective reworded",
+         "update TM_IT_PROGRAM_TARGETS set TARGET_DESC = 'Reworded' where AUDIT_ID = :A and "
+         "TARGET_ID = (select min(TARGET_ID) " +
+             inProgram + ")",
+         "select count(*) " + inProgram + " and TARGET_DESC = 'Reworded'"},
+        {"an objective taken from a procedure",
+         "delete from TM_IT_PROGRAM_ITEM_TARGETS where AUDIT_ID = :A and ITEM_ID = :P",
+         "select 1 - sign(count(*)) from TM_IT_PROGRAM_ITEM_TARGETS where AUDIT_ID = :A and ITEM_ID = :P"},
+        {"an objective given to a procedure",
+         "insert into TM_IT_PROGRAM_ITEM_TARGETS (AUDIT_ID, ITEM_ID, TARGET_ID) select :A, :P, max(TARGET_ID) " +
+             inProgram,
+         "select count(*) from TM_IT_PROGRAM_ITEM_TARGETS where AUDIT_ID = :A and ITEM_ID = :P and TARGET_ID = "
+         "(select max(TARGET_ID) " +
+             inProgram + ")"},
+        {"a lead schedule's line taken away",
+         "execute procedure UPDATE_AS_IT_LS_FSITEMS(:B12, :A, (select FSITEM_ID from TM_IT_LEADSCHEDULE_FSITEMS "
+         "where AUDIT_ID = :A and ITEM_ID = :B12), 0)",
+         "select 1 - count(*) from TM_IT_LEADSCHEDULE_FSITEMS where AUDIT_ID = :A and ITEM_ID = :B12"},
+        {"a lead schedule's settings",
+         "update TM_IT_LEADSCHEDULE_DETAILS set LS_REPORT_LEVEL = -1 where AUDIT_ID = :A and ITEM_ID = :B12",
+         "select count(*) from TM_IT_LEADSCHEDULE_DETAILS where AUDIT_ID = :A and ITEM_ID = :B12 "
+         "and LS_REPORT_LEVEL = -1"},
+        {"a questionnaire's border value",
+         "update TM_IT_QUESTIONNAIRE_DETAILS set BORDER_VALUE = 9 where AUDIT_ID = :A and ITEM_ID = :A11",
+         "select count(*) from TM_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A and ITEM_ID = :A11 "
+         "and BORDER_VALUE = 9"},
+        {"a workbook made read-only",
+         "update TM_IT_SPREADSHEET_DETAILS set SPREADSHEET_READONLY = 1 where AUDIT_ID = :A and ITEM_ID = :B22",
+         "select count(*) from TM_IT_SPREADSHEET_DETAILS where AUDIT_ID = :A and ITEM_ID = :B22 "
+         "and SPREADSHEET_READONLY = 1"},
+        {"a link's address",
+         "update TM_IT_LINK_DETAILS set LINK_URL = 'https://example.test/' where AUDIT_ID = :A and ITEM_ID = :C3",
+         "select count(*) from TM_IT_LINK_DETAILS where AUDIT_ID = :A and ITEM_ID = :C3 "
+         "and LINK_URL = 'https://example.test/'"},
+        {"a file paper's file renamed",
+         "update TM_IT_FILE_DETAILS set FILE_NAME = 'Renamed.txt' where AUDIT_ID = :A and ITEM_ID = :C2",
+         "select count(*) from TM_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :C2 and FILE_NAME = 'Renamed.txt'"},
+    };
+    const auto tries = [&](const QString& login, const QString& statement, const QString& stored) {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            Transaction work(connection);
+            work.execute(SqlText::dynamic(statement), on);
+            if (work.scalar(SqlText::dynamic(stored), on).toInt() != 1)
+                throw Error("the change is not stored");
+            work.rollback();
+        });
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const char* login : {"NAIR", "READING"})
+            EXPECT_THAT(tries(login, change.statement, change.stored), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
+        EXPECT_EQ(tries("MEMBER", change.statement, change.stored), "no error");
+    }
+
+    const struct
+    {
+        const char* login;
+        const char* what;
+        QString statement;
+        QString stored;
+    } work[] = {
+        {"NAIR", "an answer",
+         "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) values (:Q, :A, 0) "
+         "matching (ITEM_ID, AUDIT_ID)",
+         "select count(*) from VIEW_USER_AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and ITEM_VALUE = 0"},
+        {"NAIR", "a procedure's note",
+         "update or insert into VIEW_USER_AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) values (:P, :A, 'Seen') "
+         "matching (ITEM_ID, AUDIT_ID)",
+         "select count(*) from VIEW_USER_AD_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P "
+         "and ITEM_NOTE = 'Seen'"},
+        {"NAIR", "a question completed",
+         "update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) values (:Q, :A, 1) "
+         "matching (ITEM_ID, AUDIT_ID)",
+         "select count(*) from VIEW_USER_AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and COMPLETED = 1"},
+        {"NAIR", "a file paper's document",
+         "update VIEW_USER_FILE_DETAILS set FILE_DATA = 'signed' where AUDIT_ID = :A and ITEM_ID = :C2",
+         "select count(*) from VIEW_USER_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :C2 "
+         "and cast(FILE_DATA as varchar(10)) = 'signed'"},
+        {"READING", "what the team sees of a paper referred to",
+         "execute procedure SET_AS_CHECKLIST_REF_ACTIVE(:A2, :A, 1, 1, 1, 1)",
+         "select count(*) from VIEW_USER_AS_IT_CHK_REF_IT_SET where AUDIT_ID = :A and ITEM_ID = :Q "
+         "and STEPITEM_ID = :A2 and ITEM_TBD = 1 and ITEM_TBC = 1"},
+    };
+    for (const auto& each : work)
+        EXPECT_EQ(tries(each.login, each.statement, each.stored), "no error") << each.login << ": " << each.what;
+
+    lead(employeeOf("OKAFOR"));
+    ASSERT_EQ(db.scalar("select coalesce(EDIT_METHOD, 0) from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                        {{"A", engagement}, {"E", employeeOf("OKAFOR")}})
+                  .toInt(),
+              0);
+    for (const auto& change : changes)
+        EXPECT_EQ(tries("OKAFOR", change.statement, change.stored), "no error") << change.what;
+}
+
 /// A section takes a new or moved section or paper only from a member who could add to it in the engagement's windows:
 /// full access as its marks leave it. Section C, checked by the manager, takes nothing, not even from HARLOW, its
 /// controller; B.2, which OKAFOR completed, takes more from him and from HARLOW, not from MEMBER; B.1, which holds the
