@@ -229,3 +229,91 @@ TEST_F(LeadScheduleTickmarks, ASortedScheduleMarksTheCellOfTheAccountInFocus)
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// Anna's tickmark on the bank's final value, seen by a member who only reads the schedule, by its controller once it is
+// checked, and by a member with full access once Anna completed it: the window shows the tickmark and offers only its
+// details, and the server changes nothing of it for any of them, under their own logins.
+TEST_F(LeadScheduleTickmarks, AReaderOrASignedOffScheduleShowsItsTickmarksAndTheServerChangesNone)
+{
+    Connection own(db.options("ANNA"));
+    const qint64 tickmark = own.defaultTransaction()
+                                .scalar(Sql{"select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, "
+                                            "35, '✓', 'Agreed')"},
+                                        {{"I", scheduleID}, {"A", auditID}, {"ACC", bank}})
+                                .toInt64();
+    own.defaultTransaction().commit();
+    const auto level = [&](qint64 employee, int access) {
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, :L, 1, 1)",
+                   {{"ID", scheduleID}, {"A", auditID}, {"E", employee}, {"L", access}});
+    };
+    const auto mark = [&](const QString& marks) {
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, " + marks +
+                       ") values (:I, :A, 1, current_timestamp, :E) matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", scheduleID}, {"A", auditID}, {"E", anna}});
+    };
+    const struct
+    {
+        const char* who;
+        const char* login;
+        std::function<void()> arrange;
+    } cases[] = {{"a reader", "BEN", [&] { level(ben, 2); }},
+                 {"the controller of a checked schedule", "ANNA",
+                  [&] {
+                      level(anna, 4);
+                      mark("CHECKED, CHECKED_ON, CHECKED_BY");
+                  }},
+                 {"a member with full access after Anna completed it", "BEN", [&] {
+                      db.execute("delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                                 {{"I", scheduleID}, {"A", auditID}});
+                      level(anna, 3);
+                      level(ben, 3);
+                      mark("COMPLETED, COMPLETED_ON, COMPLETED_BY");
+                  }}};
+    const QStringList writes{"execute procedure UPDATE_AD_TICKMARKS(:T, :A, '◊', 'forged')",
+                             "execute procedure DELETE_AD_TICKMARKS(:T, :A)",
+                             "select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 15, '◊', 'x')",
+                             "insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                             "values (:T, :A, :P)"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        c.arrange();
+        services.restart(c.login);
+        ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+            EXPECT_TRUE(form.IsReadOnly());
+            focus(form, "503", "FINAL_VALUE");
+            form.findChild<QTabWidget*>("lgDetails")->setCurrentWidget(form.findChild<QWidget*>("tsTickmarks"));
+            UiDriver::settle();
+            EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 1);
+            EXPECT_FALSE(UiDriver::isEnabled(form, "acAddTickmark"));
+            TAuditDataTickmarksFrameTemplate& list = form.fraTickmarksLS;
+            for (Action* command :
+                 {&list.acAddTickmark, &list.acEditTickmark, &list.acDeleteTickmark, &list.acAddRef}) {
+                command->update();
+                EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+            }
+            list.acTickmarkDetails.update();
+            EXPECT_TRUE(list.acTickmarkDetails.isEnabled());
+            ui.trigger(form, "acClose");
+        });
+        UiDriver::action(*b12().PopupMenu(), "miItemBuildInForm").trigger();
+        ui.verify();
+        for (const QString& write : writes) {
+            Connection member(db.options(c.login));
+            try {
+                member.defaultTransaction().execute(
+                    SqlText::dynamic(write),
+                    {{"T", tickmark}, {"A", auditID}, {"I", scheduleID}, {"ACC", bank}, {"P", paperID}});
+                ADD_FAILURE() << "stored: " << write.toStdString();
+            } catch (const DatabaseError& error) {
+                EXPECT_EQ(error.exceptionKey(), "NoPermissions") << write.toStdString();
+            }
+        }
+        EXPECT_EQ(storedCells(), QStringList{"503|35|✓|Agreed|<null>|0"});
+    }
+}
+
+} // namespace
+} // namespace quenley::test
