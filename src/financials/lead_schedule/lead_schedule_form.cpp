@@ -288,6 +288,8 @@ void TAuditDataItemsLeadScheduleForm::ReadScheduleAgain()
     if (any && !row["ACCOUNT_ID"].isNull())
         rows.locate(row);
     FDM.OpenEntries();
+    // The paper's own Tickmarks page changes and deletes the cells' tickmarks too.
+    FTickmarks.RefreshData();
     UpdateTickmarkFilter();
 }
 

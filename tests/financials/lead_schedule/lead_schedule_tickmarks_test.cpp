@@ -317,3 +317,50 @@ TEST_F(LeadScheduleTickmarks, AReaderOrASignedOffScheduleShowsItsTickmarksAndThe
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// The paper's own Tickmarks page lists the cells' tickmarks with the paper's: one deleted there is gone from its cell's
+// list, mark and hint on coming back to the schedule, and is not offered to edit or delete again.
+TEST_F(LeadScheduleTickmarks, ATickmarkDeletedOnThePapersTickmarksPageIsGoneFromItsCellOnComingBack)
+{
+    Connection own(db.options("ANNA"));
+    own.defaultTransaction().execute(
+        Sql{"select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 35, '✓', 'Agreed')"},
+        {{"I", scheduleID}, {"A", auditID}, {"ACC", bank}});
+    own.defaultTransaction().commit();
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        GridDriver rows(form.dgLeadSchedule);
+        focus(form, "503", "FINAL_VALUE");
+        form.findChild<QTabWidget*>("lgDetails")->setCurrentWidget(form.findChild<QWidget*>("tsTickmarks"));
+        UiDriver::settle();
+        ASSERT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 1);
+        QTabWidget& pages = form.Pages();
+        auto* paperPage = pages.findChild<TAuditDataTickmarksFrameTemplate*>("fraTickmarks");
+        ASSERT_TRUE(paperPage);
+        for (int page = 0; page < pages.count(); ++page)
+            if (pages.widget(page)->isAncestorOf(paperPage))
+                pages.setCurrentIndex(page);
+        UiDriver::settle();
+        ASSERT_EQ(paperPage->DM().mtTickmarks.rowCount(), 1);
+        ui.expectMessage("Delete selected tickmark?", "Yes");
+        ui.trigger(*paperPage, "acDeleteTickmark");
+        pages.setCurrentIndex(pages.indexOf(pages.findChild<QWidget*>("lgLeadSchedule")));
+        UiDriver::settle();
+        EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 0);
+        EXPECT_FALSE(rows.style(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE").cornerMark.isValid());
+        EXPECT_EQ(rows.hint(rows.rowOf("ITEM_CODE", "503"), "FINAL_VALUE"), "");
+        for (Action* command : {&form.fraTickmarksLS.acEditTickmark, &form.fraTickmarksLS.acDeleteTickmark}) {
+            command->update();
+            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+        }
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_THAT(storedCells(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test
