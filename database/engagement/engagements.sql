@@ -100,11 +100,14 @@ begin
         exception ERRCONTRACTORISUSEDINAUDIT;
 end
 
+-- OPTIONS_CHOSEN is 1 once the engagement's dialog has written the options, so that an option set off there stands
+-- as chosen, where a row nobody wrote in the dialog, such as every row stored before the mark, says nothing yet.
 @rights AuditEdit
 create table AUDIT_AUDITS_OPTIONS (
     AUDIT_ID                      DOM_ID primary key references AUDIT_AUDITS on delete cascade,
     DISABLE_DEPENDENCIES          integer default 0,
-    DISABLE_STATEMENT_CALCULATION integer default 0
+    DISABLE_STATEMENT_CALCULATION integer default 0,
+    OPTIONS_CHOSEN                DOM_BOOLEAN
 );
 
 create trigger AUDIT_AUDITS_OPTIONS_ANNOUNCE for AUDIT_AUDITS_OPTIONS after insert or update

@@ -175,16 +175,18 @@ end
 create procedure COPY_AUDIT_OPTIONS (@copy_step_arguments())
 as
 begin
-    -- A planned engagement that was saved in its dialog may have its row already: an option it set stands.
+    -- A planned engagement that was saved in its dialog may have its row already: an option it set stands, and so do
+    -- both when its dialog wrote them, "Disable dependencies" set off again included.
     merge into AUDIT_AUDITS_OPTIONS T
-    using (select DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from AUDIT_AUDITS_OPTIONS
+    using (select DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION, OPTIONS_CHOSEN from AUDIT_AUDITS_OPTIONS
         where AUDIT_ID = :OLD_AUDIT_ID) S
     on T.AUDIT_ID = :NEW_AUDIT_ID
-    when matched and coalesce(T.DISABLE_DEPENDENCIES, 0) = 0 and coalesce(T.DISABLE_STATEMENT_CALCULATION, 0) = 0 then
+    when matched and coalesce(T.OPTIONS_CHOSEN, 0) = 0 and coalesce(T.DISABLE_DEPENDENCIES, 0) = 0
+        and coalesce(T.DISABLE_STATEMENT_CALCULATION, 0) = 0 then
         update set DISABLE_DEPENDENCIES = S.DISABLE_DEPENDENCIES,
-        DISABLE_STATEMENT_CALCULATION = S.DISABLE_STATEMENT_CALCULATION
-    when not matched then insert (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION)
-        values (:NEW_AUDIT_ID, S.DISABLE_DEPENDENCIES, S.DISABLE_STATEMENT_CALCULATION);
+        DISABLE_STATEMENT_CALCULATION = S.DISABLE_STATEMENT_CALCULATION, OPTIONS_CHOSEN = S.OPTIONS_CHOSEN
+    when not matched then insert (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION, OPTIONS_CHOSEN)
+        values (:NEW_AUDIT_ID, S.DISABLE_DEPENDENCIES, S.DISABLE_STATEMENT_CALCULATION, S.OPTIONS_CHOSEN);
     @copy_audit_rows(AS_AUDIT_METHOD_AUDIT_TYPE, TYPE_ID, TYPE_CODE, TYPE_NAME, TYPE_DESCRIPTION)
     @copy_audit_rows(AS_AUDIT_METHOD_SECTOR_TYPE, SECTOR_ID, SECTOR_CODE, SECTOR_NAME, SECTOR_DESCRIPTION)
 end

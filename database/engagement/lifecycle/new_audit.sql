@@ -158,7 +158,8 @@ end
 @rights AuditEdit read
 create view VIEW_AUDIT_AUDITS_OPTS as
 select A.AUDIT_ID, coalesce(O.DISABLE_DEPENDENCIES, 0) as DISABLE_DEPENDENCIES,
-    coalesce(O.DISABLE_STATEMENT_CALCULATION, 0) as DISABLE_STATEMENT_CALCULATION
+    coalesce(O.DISABLE_STATEMENT_CALCULATION, 0) as DISABLE_STATEMENT_CALCULATION,
+    coalesce(O.OPTIONS_CHOSEN, 0) as OPTIONS_CHOSEN
 from AUDIT_AUDITS A
 left join AUDIT_AUDITS_OPTIONS O on O.AUDIT_ID = A.AUDIT_ID;
 
@@ -169,8 +170,10 @@ as
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
-    update or insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION)
-    values (:AUDIT_ID, coalesce(:DISABLE_DEPENDENCIES, 0), coalesce(:DISABLE_STATEMENT_CALCULATION, 0))
+    -- The dialog writes the options only when its user set them, even back to what they were.
+    update or insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION,
+        OPTIONS_CHOSEN)
+    values (:AUDIT_ID, coalesce(:DISABLE_DEPENDENCIES, 0), coalesce(:DISABLE_STATEMENT_CALCULATION, 0), 1)
     matching (AUDIT_ID);
 end
 

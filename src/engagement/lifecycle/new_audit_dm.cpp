@@ -95,7 +95,8 @@ const Sql kPreviousAudits{"select AUDIT_ID, trim(coalesce(AUDIT_SHIF || ' ', '')
 const Sql kContractorOffices{"select OFFICE_ID, OFFICE_NAME from VIEW_CRM_CONTRACTOR_OFFICES "
                              "where CONTRACTOR_ID = :CONTRACTOR_ID order by OFFICE_NAME"};
 
-const Sql kOptions{"select AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from VIEW_AUDIT_AUDITS_OPTS "
+const Sql kOptions{"select AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION, OPTIONS_CHOSEN "
+                   "from VIEW_AUDIT_AUDITS_OPTS "
                    "where AUDIT_ID = :AUDIT_ID"};
 const Sql kUpdateOptions{"execute procedure UPDATE_AUDIT_AUDITS_OPTIONS(:AUDIT_ID, :DISABLE_DEPENDENCIES, "
                          ":DISABLE_STATEMENT_CALCULATION)"};
@@ -309,7 +310,14 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
         fbdsContractParams.onChange(column, [this] { RefreshProductPrices(); });
 
     fbdsOptions.define({.select = kOptions, .key = {"AUDIT_ID"}, .update = kUpdateOptions},
-                       {Field{"DISABLE_DEPENDENCIES", tr("Disable dependencies"), FieldType::Integer}.boolean()});
+                       {Field{"DISABLE_DEPENDENCIES", tr("Disable dependencies"), FieldType::Integer}.boolean(),
+                        Field{"OPTIONS_CHOSEN", FieldType::Integer}.hidden()});
+    // An option set here is written, even when it is set back as it was, and the server marks the options as chosen:
+    // a planned engagement keeps them when another engagement fills it.
+    fbdsOptions.afterSet.add([this](const Field& field) {
+        if (field.name() != "OPTIONS_CHOSEN")
+            fbdsOptions.set("OPTIONS_CHOSEN", 1);
+    });
 
     fbdsTeam.define({.select = kTeam, .key = {"EMPLOYEE_ID"}, .update = kUpdateTeamMember},
                     {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_CODE", tr("Code")}.readOnly(),

@@ -430,8 +430,9 @@ TEST_F(NewAudit, APlannedEngagementFilledByACopyKeepsTheTermsItAgreedAndTakesOnl
         << "an option the plan left unset comes from last year";
 }
 
-/// A plan that set its payment back to "Unassigned" and its limit back to "No limit" in its dialog agreed to them:
-/// a copy into it keeps them, while a plan whose terms nobody touched takes last year's at the completion.
+/// A plan that set its payment back to "Unassigned", its limit back to "No limit" and "Disable dependencies" off again
+/// in its dialog agreed to them: a copy into it keeps them, while a plan whose terms nobody touched takes last year's
+/// at the completion.
 TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogChose)
 {
     switchToEngagement(
@@ -440,6 +441,7 @@ TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogC
     db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, "
                "LIMIT_TYPE, LIMIT_HOURS) values (:A, 3, 2, 2, 100)",
                {{"A", auditID}});
+    db.execute("insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES) values (:A, 1)", {{"A", auditID}});
 
     services.restart("ANNA");
     const auto plan = [&](const char* name, bool chooseTerms) {
@@ -456,6 +458,9 @@ TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogC
                     ui.type(dialog, "ADDITIONAL_SERVICES_PAYMENT", type);
                 for (const char* type : {"Yearly", "No limit"})
                     ui.type(dialog, "LIMIT_TYPE", type);
+                ui.click(dialog, "Other options");
+                for (const bool disabled : {true, false})
+                    ui.check(dialog, "DISABLE_DEPENDENCIES", disabled);
             }
             ui.trigger(dialog, "acSave");
         });
@@ -466,11 +471,13 @@ TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogC
     const qint64 untouched = plan("Untouched 2026", false);
     const auto terms = [&](qint64 audit) {
         return db.rows("select CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, LIMIT_TYPE, "
-                       "coalesce(LIMIT_HOURS, '-') from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A",
+                       "coalesce(LIMIT_HOURS, '-'), (select coalesce(max(DISABLE_DEPENDENCIES), 0) "
+                       "from AUDIT_AUDITS_OPTIONS O where O.AUDIT_ID = P.AUDIT_ID) "
+                       "from AUDIT_CONTRACT_PARAMS P where P.AUDIT_ID = :A",
                        {{"A", audit}});
     };
-    ASSERT_EQ(terms(chosen), QStringList{"0|0|0|-"});
-    ASSERT_EQ(terms(untouched), QStringList{"0|0|0|-"});
+    ASSERT_EQ(terms(chosen), QStringList{"0|0|0|-|0"});
+    ASSERT_EQ(terms(untouched), QStringList{"0|0|0|-|0"});
 
     ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
         ui.check(dialog, "chUsePlannedAudit");
@@ -479,7 +486,7 @@ TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogC
         ui.trigger(dialog, "acCopy");
     });
     ASSERT_TRUE(lifecycle.CopyAudit(auditID));
-    EXPECT_EQ(terms(chosen), QStringList{"0|0|0|-"}) << "what the plan chose stands";
+    EXPECT_EQ(terms(chosen), QStringList{"0|0|0|-|0"}) << "what the plan chose stands";
 
     ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](TAuditDataMethodsCompleteAudit& dialog) {
         ui.check(dialog, "chLockAudit", false);
@@ -490,7 +497,7 @@ TEST_F(NewAudit, APlannedEngagementKeepsTheUnassignedPaymentAndNoLimitItsDialogC
         ui.trigger(dialog, "acComplete");
     });
     ASSERT_TRUE(lifecycle.CompleteAudit(auditID));
-    EXPECT_EQ(terms(untouched), QStringList{"3|2|2|100"}) << "terms nobody set come from last year";
+    EXPECT_EQ(terms(untouched), QStringList{"3|2|2|100|1"}) << "terms nobody set come from last year";
     EXPECT_EQ(db.scalar("select AUDIT_IS_PLANNED from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", untouched}}), 0);
 }
 
