@@ -278,6 +278,32 @@ TEST_F(ErrorsReport, TheEngagementFileAndEveryTemplatePrintTheSummary)
     printAll("Reports.Errors_1C", {{"EN", 5}, {"BG", 5}, {"ES", 5}}, "Cut-off of sales");
 }
 
+// The printout that splits the differences into adjusted and not adjusted totals each part by the absolute values of
+// its own errors alone: 50 and -7 adjusted, 100, -100 and 3 not, as worked by hand.
+TEST_F(ErrorsReport, EachPartOfTheSplitSummaryTotalsItsOwnErrors)
+{
+    db.execute("execute procedure ADD_AD_ACCOUNTITEM_ERRORS(null, :I, :L, :A, 1, -7, 'Recount', 0.25, 0, 0)",
+               {{"I", paperID}, {"L", receivables}, {"A", auditID}});
+    const TBuiltInTemplates builtIn("Reports.Errors", "EN");
+    const std::unique_ptr<TReportTemplate> templates = report().GetReportTemplate();
+    TReportTemplateItem item(*templates);
+    item.SetTemplateData(report::writeTemplate(builtIn.Load("report0014")));
+    item.SetTemplateType("FastReport");
+    QBuffer printed;
+    printed.open(QIODevice::WriteOnly);
+    item.SaveToStream(printed, "pdf");
+    const QString text = pdfText(printed.data()).simplified();
+    const auto total = [&](const QString& heading) {
+        const qsizetype at = text.indexOf(heading + " No.");
+        const qsizetype sum = text.indexOf("Total of absolute values ", at);
+        return at < 0 || sum < 0 ? std::string() : text.mid(sum).section(' ', 4, 5).toStdString();
+    };
+    EXPECT_EQ(total("Errors in the statement of financial position, adjusted"), "57 1.75");
+    EXPECT_EQ(total("Errors in the statement of financial position, not adjusted"), "203 4.50");
+    EXPECT_EQ(total("Errors in the income statement, adjusted"), "0 0.00");
+    EXPECT_EQ(total("Errors in the income statement, not adjusted"), "20 0.00");
+}
+
 /// Writes a raw-file section by hand, as an offline copy's return would hold it.
 void writeSection(const QString& fileName, const std::vector<ColumnInfo>& columns,
                   const std::vector<std::vector<Value>>& rows)
