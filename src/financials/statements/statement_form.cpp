@@ -38,7 +38,13 @@ TAuditReportDataStatementForm::TAuditReportDataStatementForm(TAuditReportDataSta
                           FStatement.EditData(TRDType(ActiveVersion()));
                           Refresh();
                       },
-                  .enabled = [this] { return !FStatement.Method().Completed(); }}),
+                  // Both versions change under the server's rule for the trial balance: an open engagement and full
+                  // access at its root. Below it an editor would take figures and calculations only to refuse them.
+                  .enabled =
+                      [this] {
+                          IAuditDataMethod& engagement = FStatement.Method();
+                          return !engagement.Completed() && engagement.RootStep().AccessPermissions() >= aalFull;
+                      }}),
       acEditNomenclature(
           this, "acEditNomenclature", tr("Edit items"), "list-numbered",
           {.run =

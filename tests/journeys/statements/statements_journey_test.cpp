@@ -727,7 +727,8 @@ TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependent
 }
 
 /// On the firm's server under the staff's own logins: the assistant, who may only read the engagement, sees its
-/// statements and has the server refuse her figures and her calculations; the manager's are kept.
+/// statements, is offered no editor of either version, and has the server refuse her figures and her calculations;
+/// the manager's are kept.
 TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEngagement)
 {
     TestApp app(TestApp::Server);
@@ -760,19 +761,33 @@ TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEn
         window.close();
     };
 
-    editFinal("NAIR", [&](TAuditReportDataStatementEdit& editor) {
-        ui.expectError("NoPermissions");
-        ui.trigger(editor, "acSave");
-        ui.verify();
-        ui.expectDialog<TAuditReportDataStatementsCopyFromInitialDialog>(
-            [&](TAuditReportDataStatementsCopyFromInitialDialog& dialog) {
-                dialog.mtChoice.set("SOURCE", int(TAuditReportDataStatementEdit::FromFinalTB));
-                ui.expectError("NoPermissions");
-                ui.trigger(dialog, "Copy");
-            });
-        ui.trigger(editor, "acCopyFromInitialReport");
-        ui.trigger(editor, "acCancel");
-    });
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    for (const char* command : {"acRDStatementFP", "acRDIncomeStatement"}) {
+        auto& window = app.open<TAuditReportDataStatementForm>(command);
+        for (const int version : {0, 1}) {
+            UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(version);
+            EXPECT_FALSE(UiDriver::isEnabled(window, "acEditData")) << command << " version " << version;
+        }
+        window.close();
+    }
+    {
+        Connection assistant(db.options("NAIR"));
+        for (const char* refused : {"execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 5, null, null)",
+                                    "execute procedure CALC_RD_STATEMENTFP_TB(:A, 0)",
+                                    "execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 1, 1)"}) {
+            Transaction write(assistant);
+            EXPECT_THAT(errorOf([&] {
+                            write.execute(SqlText::dynamic(refused),
+                                          {{"A", firm.engagement},
+                                           {"L", db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID "
+                                                           "= :A and ITEM_SHIF = 'A1'",
+                                                           {{"A", firm.engagement}})}});
+                        }),
+                        HasSubstr("ERRNOPERMISSIONS"))
+                << refused;
+        }
+    }
     EXPECT_TRUE(stored().isEmpty());
 
     editFinal("OKAFOR", [&](TAuditReportDataStatementEdit& editor) { ui.trigger(editor, "acSave"); });
