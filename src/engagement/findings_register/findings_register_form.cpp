@@ -3,6 +3,7 @@
 #include "core/database/db_connection.h"
 #include "core/rights/acl.h"
 #include "core/services/core_dialogs.h"
+#include "core/services/reports.h"
 #include "core/services/vel_services.h"
 #include "core/types/captions.h"
 #include "engagement/findings/finding_fields.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "util/grid/grid_selection.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace quenley {
@@ -59,6 +61,11 @@ const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITE
                    "from &DETAILS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID",
                    {{{"DETAILS", "VIEW_FINDINGS_REGISTER_DATA"}}, {{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA_OLD"}}}};
 
+const Sql kPrintedDetails{
+    "select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, "
+    "ASCERT_EFFECT from &DETAILS order by ASCERTAINMENT_ID, DATA_ID",
+    {{{"DETAILS", "VIEW_FINDINGS_REGISTER_DATA"}}, {{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA_OLD"}}}};
+
 const Sql kContactPersons{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION from VIEW_USER_AUDIT_CONTR_EMPLOYEES "
                           "where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};
 
@@ -100,14 +107,18 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
     ibdsMain.define({.select = kRegister.with(kLive), .key = {"ASCERTAINMENT_ID"}}, RegisterFields());
     ibdsMain.setReadOnly(true);
     ibdsMain.setFirstRows(kFirstRows);
-    fbdsDetails.define(
-        {.select = kDetails.variant(0), .key = {"DATA_ID"}},
-        {Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(), Field{"ASCERTAINMENT_ID", FieldType::BigInt}.hidden(),
-         Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
-         Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
-         Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo}, Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}});
+    const std::vector<Field> details{Field{"DATA_ID", tr("ID"), FieldType::BigInt}.hidden(),
+                                     Field{"ASCERTAINMENT_ID", FieldType::BigInt}.hidden(),
+                                     Field{"ASCERT_STATE", tr("State"), FieldType::Memo},
+                                     Field{"ASCERT_CRITERION", tr("Criterion"), FieldType::Memo},
+                                     Field{"ASCERT_REASON", tr("Cause"), FieldType::Memo},
+                                     Field{"ASCERT_EFFECT", tr("Effect"), FieldType::Memo}};
+    fbdsDetails.define({.select = kDetails.variant(0), .key = {"DATA_ID"}}, details);
     fbdsDetails.setMaster(&ibdsMain, "ASCERTAINMENT_ID");
     fbdsDetails.setReadOnly(true);
+    qryPrintedDetails.define({.select = kPrintedDetails.variant(0), .key = {"DATA_ID"}}, details);
+    qryPrintedDetails.setMaster(&ibdsMain, "ASCERTAINMENT_ID");
+    qryPrintedDetails.setReadOnly(true);
     qryContactPersons.define({.select = kContactPersons, .key = {"EMPLOYEE_ID"}},
                              {Field{"EMPLOYEE_ID", FieldType::BigInt}.hidden(), Field{"EMPLOYEE_NAME", tr("Name")},
                               Field{"EMPLOYEE_POSITION", tr("Position")}});
@@ -149,6 +160,18 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
         "acRestore", tr("Restore"), "restore",
         [this] { Confirmed(tr("Restore the selected findings from the archive?"), &Ops::Restore, true); },
         [this] { return FShowArchived && IsOwner(); }, ownerCurrent);
+    // The templates know the findings as "Findings" and the details of each as "Details", which follow the finding
+    // that the report comes to; they are read in one go, rather than once for each finding.
+    acPrintTemplate.onRun([this] {
+        dgMainGrid.finishRecord();
+        FetchAll();
+        qryPrintedDetails.close();
+        qryPrintedDetails.setSource({.select = kPrintedDetails.variant(FShowArchived ? 1 : 0), .key = {"DATA_ID"}});
+        const auto closed = qScopeGuard([this] { qryPrintedDetails.close(); });
+        VelServices->Get<IVelReports>().ShowReports(
+            "CommonReports.Findings",
+            {{ibdsMain, tr("Findings"), "Findings"}, {qryPrintedDetails, tr("Details"), "Details"}});
+    });
     FFindingItems = {ribbon::large(archived), quick, ribbon::separator(), acPrintTemplate, archive, restore, acRefresh};
     // The register stays open until its window is closed; the ribbon offers no Close.
     acClose.visibleWhen([] { return false; });

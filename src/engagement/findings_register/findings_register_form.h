@@ -20,6 +20,8 @@ public:
     /// The contact persons of the current finding's client, to choose an area manager or a responsible person from;
     /// open only while the choice is made.
     DataSet qryContactPersons{IBTransaction};
+    /// The details of every finding listed, read at once for a printout, which follows each finding with its own.
+    DataSet qryPrintedDetails{IBTransaction};
 
     bool ShowArchived() const { return FShowArchived; }
     bool QuickLoad() const { return FQuickLoad; }

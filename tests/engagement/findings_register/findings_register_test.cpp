@@ -6,12 +6,15 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/report/printed_pdf.h"
 #include "support/sample/sample_methodology.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include "core/database/logon.h"
 #include "support/services/offline_logon.h"
+
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -480,6 +483,22 @@ TEST_F(FindingsRegister, ItShowsTheMainColumnsKeepsTheRestHiddenAndPrintsWhatItS
         EXPECT_FALSE(column->isVisible()) << name;
         EXPECT_FALSE(column->spec().internal) << name << " is offered to the user";
     }
+}
+
+// Printed, the register gives its templates each finding's details beside it, as they follow the finding that the
+// report comes to: F1's criterion under F1, and nothing of it under the others.
+TEST_F(FindingsRegister, ItsPrintoutHoldsEachFindingsDetails)
+{
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_CRITERION, ASCERT_EFFECT) "
+               "values (:F, 'Weekly', 'Late')",
+               {{"F", id("F3")}});
+    app.restart("ANNA");
+    auto& form = open();
+    const QTemporaryDir folder;
+    const QString printed = PrintedToPdf(app.ui, form, "acPrintTemplate", folder.filePath("register.pdf"));
+    EXPECT_THAT(printed.toStdString(),
+                testing::ContainsRegex("F1 F1 .*Monthly.* F2 F2 .* F3 F3 .*Weekly Late.* F4 F4"));
+    EXPECT_EQ(printed.count("Monthly"), 1) << printed.toStdString();
 }
 
 } // namespace
