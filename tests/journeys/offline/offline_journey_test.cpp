@@ -22,6 +22,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
 #include "platform/grid/grid_options.h"
+#include "platform/report/preview/preview_window.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "practice/crm/client_details/details_form.h"
@@ -29,9 +30,11 @@
 #include "practice/crm/client_work/task_tabs.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/clients_form.h"
+#include "practice/timesheet/report/timesheet_report.h"
 #include "practice/work/events/events_calendar.h"
 #include "practice/work/events/events_edit_form.h"
 #include "practice/work/task_details/task_details_form.h"
+#include "practice/work/tasks/engagement_task_editor.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/client_tabs.h"
 #include "support/app/engagement_window.h"
@@ -39,6 +42,7 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "ui/dialogs/choice_dialogs.h"
 #include "ui/options/properties_frame.h"
 #include "ui/options/settings_form.h"
 
@@ -1091,6 +1095,120 @@ TEST_F(OfflineJourney, OnTheCopyNoTaskIsMadeOutsideThePlan)
     ui.trigger(items, "acItemNewTask");
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from PM_TASKS where CREATEDON is not null")).toInt(), 0);
+}
+
+// The other windows that mail from a copy say the same, each before a message is written: a paper's Send by E-Mail,
+// the Mailer of a report's preview and the timesheet report's E-Mail. Nothing stands in the copy's mail afterwards.
+TEST_F(OfflineJourney, OnTheCopyThePapersThePreviewsAndTheTimesheetReportsMailIsRefused)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Timesheet", aclWrite}, {"TimesheetReports", aclWrite}});
+    app.restart("NAIR");
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    const QString refused = "The function is not available in offline mode.";
+    // Refused when it is offered and says so when pressed; greyed when it is not offered at all.
+    const auto press = [&](QWidget& window, const char* command) {
+        if (!UiDriver::isEnabled(window, command))
+            return QString("greyed");
+        ui.expectError(refused);
+        ui.trigger(window, command);
+        return QString("refused");
+    };
+    {
+        // An hour she spent on the client, which the copy's timesheet report lists under the client's name.
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME) values ('Fieldwork')"));
+        write.execute(SqlText::dynamic("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, "
+                                       "CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION, BILLING_TIME) "
+                                       "select :E, current_date, 60, :C, min(ACTIVITY_ID), 'Stock count', 60 "
+                                       "from TIMESHEET_ACTIVITIES"),
+                      {{"E", firm.staff.assistant}, {"C", firm.client}});
+        write.commit();
+    }
+
+    const std::vector<std::pair<QString, std::function<QString()>>> ways{
+        {"a paper's Send by E-Mail",
+         [&] { return press(FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "A.1", "A11"), "acItemSendByEmail"); }},
+        {"a preview's Mailer",
+         [&] {
+             QString shown = "no preview";
+             AuditApp->Audits().SetCurrentAuditID(firm.engagement);
+             ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+                 UiDriver::settle();
+                 ui.expectDialog<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+                     shown = press(preview, "acMailer");
+                     ui.trigger(preview, "acClose");
+                 });
+                 ui.trigger(chooser, "acPreview");
+                 ui.trigger(chooser, "acClose");
+             });
+             app.trigger("acAuditPrintTemplates");
+             return shown;
+         }},
+        {"the timesheet report's E-Mail",
+         [&] {
+             auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+             report.edFrom.setValue(QDate::currentDate().addDays(-1));
+             report.edTo.setValue(QDate::currentDate().addDays(1));
+             ui.trigger(report, "acReport");
+             if (GridDriver(report.dgClients).rows({"CONTRACTOR_NAME"}) != QStringList{"Calder Mills Ltd"})
+                 return QString("no records");
+             if (UiDriver::isEnabled(report, "acEMail"))
+                 ui.expectDialog<TVelChFromListDlg>([&](TVelChFromListDlg& choice) {
+                     UiDriver::find<QListWidget>(choice).setCurrentRow(0);
+                     ui.click(choice, "Select");
+                 });
+             const QString shown = press(report, "acEMail");
+             report.close();
+             return shown;
+         }},
+    };
+    QStringList outcomes;
+    for (const auto& [way, drive] : ways) {
+        SCOPED_TRACE(way.toStdString());
+        outcomes << way + ": " + drive();
+    }
+    EXPECT_EQ(outcomes, QStringList({"a paper's Send by E-Mail: refused", "a preview's Mailer: refused",
+                                     "the timesheet report's E-Mail: refused"}));
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select (select count(*) from MESSAGE_EMAIL_QUEUE) + (select count(*) from "
+                                           "MESSAGE_EMAIL_ATTACHMENTS) + (select count(*) from MESSAGE_EMAIL_SENT) "
+                                           "from RDB$DATABASE"))
+                  .toInt(),
+              0);
+}
+
+// A member who may place tasks in the plan, as the engagement's leader, makes hers on the copy there: a paper's New
+// task, which elsewhere leaves the choice to her, offers "Add to plan" ticked and fixed, and the task stands in the
+// plan, whose tasks alone come back with the return. The colleague she gives it to hears nothing from the copy, from
+// which no mail leaves, and nothing is asked about it.
+TEST_F(OfflineJourney, OnTheCopyTheLeadersNewTaskGoesIntoThePlan)
+{
+    letTheAssistantWorkOffline();
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"PMTasks", aclWrite}});
+    db.execute("update AUDIT_AUDITS set SMALL_TEAM = 0, AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+               {{"E", firm.staff.assistant}, {"A", firm.engagement}});
+    app.restart("NAIR");
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    TAuditDataFrameItems& items = completionReview();
+    UiDriver::settle();
+    ui.expectDialog<TAuditTasksEditForm>([&](TAuditTasksEditForm& editor) {
+        EXPECT_TRUE(editor.MayPlan());
+        EXPECT_TRUE(editor.cbAddToPlan.value().toBool());
+        EXPECT_FALSE(editor.cbAddToPlan.isEnabled());
+        ui.type(editor, "TASK_TITLE", "Count the stock");
+        editor.DM.fbqTask.set("ASSIGNEE_ID", firm.staff.manager);
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(items, "acItemNewTask");
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select list(T.TASK_TITLE || '|' || trim(iif(S.TASK_ID is null, 'outside "
+                                           "the plan', 'in the plan')), ',') from PM_TASKS T left join "
+                                           "AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                                           "where T.CREATEDON is not null"))
+                  .toString(),
+              "Count the stock|in the plan");
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from MESSAGE_EMAIL_QUEUE")).toInt(), 0);
 }
 
 } // namespace
