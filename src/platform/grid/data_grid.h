@@ -133,6 +133,8 @@ public:
     /// Whether the options and the source let the user do that.
     bool allows(GridOperation operation) const;
     bool canEdit(RowId id, const GridColumn& column) const;
+    /// Whether a cell of the current record that is on display could be edited.
+    bool canEditCurrentRecord() const;
     /// Whether a press on the record's check box in the column could change it.
     bool canToggle(RowId id, const GridColumn& column) const;
     /// How the current record's cell is edited; nothing when it is not.
@@ -140,6 +142,9 @@ public:
     void appendRecord();
     /// Before the current record.
     void insertRecord();
+    /// Whether removeSelectedRecords would delete: the options and the source allow it, and each record that it
+    /// would take meets the rule of the handlers.
+    bool canRemoveRecords() const;
     /// Asks first, unless the options say otherwise.
     void removeSelectedRecords();
     /// Opens the editor of the current cell, if it has one, or flips its check box.
@@ -209,6 +214,8 @@ private:
     Navigator& navigator();
     void leaveRecord();
     void fillSelection(const Value& value);
+    /// The records that removeSelectedRecords takes.
+    std::vector<Row> recordsToRemove() const;
     void copyBlock(const GridBlock& block);
 
     /// What was in focus when the grid last settled.

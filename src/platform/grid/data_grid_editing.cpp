@@ -77,6 +77,14 @@ bool DataGrid::canEdit(RowId id, const GridColumn& column) const
     return !rule || rule(m_model->cell(row < 0 ? GridRow{id} : m_model->rows()[row], column));
 }
 
+bool DataGrid::canEditCurrentRecord() const
+{
+    if (!allows(GridOperation::Update) || !current())
+        return false;
+    const RowId id = current().id();
+    return std::ranges::any_of(columns().visible(), [&](const GridColumn* column) { return canEdit(id, *column); });
+}
+
 bool DataGrid::canToggle(RowId id, const GridColumn& column) const
 {
     // As toggleCell, and a handler of clicks may toggle the box itself.
@@ -147,12 +155,26 @@ void DataGrid::insertRecord()
     startRecord(&DataSet::insert);
 }
 
+std::vector<Row> DataGrid::recordsToRemove() const
+{
+    return m_selection->kind() == GridSelectionKind::Rectangle && current() ? std::vector{current()} : selectedRows();
+}
+
+bool DataGrid::canRemoveRecords() const
+{
+    if (!allows(GridOperation::Delete) || !current())
+        return false;
+    const auto& rule = m_model->handlers().canRemove;
+    return !rule || std::ranges::all_of(recordsToRemove(), rule);
+}
+
 void DataGrid::removeSelectedRecords()
 {
     if (!allows(GridOperation::Delete))
         return;
-    const std::vector<Row> rows =
-        m_selection->kind() == GridSelectionKind::Rectangle && current() ? std::vector{current()} : selectedRows();
+    const std::vector<Row> rows = recordsToRemove();
+    if (const auto& rule = m_model->handlers().canRemove; rule && !std::ranges::all_of(rows, rule))
+        return;
     const QString question = rows.size() == 1 ? tr("Delete record?") : tr("Delete all selected records?");
     if (rows.empty() || (options().confirmDelete && !confirm(question)))
         return;

@@ -125,6 +125,11 @@ Grid& Grid::filter(decltype(GridHandlers::filter) handler)
     return handle(&GridHandlers::filter, std::move(handler));
 }
 
+Grid& Grid::canRemove(decltype(GridHandlers::canRemove) handler)
+{
+    return handle(&GridHandlers::canRemove, std::move(handler));
+}
+
 Grid& Grid::canEdit(decltype(GridHandlers::canEdit) handler)
 {
     if (m_canEdit && handler) {

@@ -71,6 +71,7 @@ public:
     Grid& filter(decltype(GridHandlers::filter) handler);
     /// A condition on editing a cell. A later call adds another, which must hold too.
     Grid& canEdit(decltype(GridHandlers::canEdit) handler);
+    Grid& canRemove(decltype(GridHandlers::canRemove) handler);
     Grid& onActivate(Handler handler);
     /// Runs the command, if it is enabled.
     Grid& onActivate(Action& action);

@@ -44,6 +44,8 @@ struct GridHandlers
     /// Hides records in this grid only. Call DataGrid::refilter() when its answers change.
     std::function<bool(const Row&)> filter;
     std::function<bool(const GridCell&)> canEdit;
+    /// A condition on deleting a record: a delete goes ahead only when every record it would take meets it.
+    std::function<bool(const Row&)> canRemove;
 
     /// A double click or Enter on a cell that does not edit; the record is current by then.
     std::function<void()> activate;

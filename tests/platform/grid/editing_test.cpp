@@ -260,6 +260,38 @@ TEST_F(GridEditing, DeletingAsksAndGoesOnToTheNextRecordOnDisplay)
     EXPECT_EQ(grid.rows({"CODE"}), (QStringList{"401", "498", "501"}));
 }
 
+// A record that its window keeps as it is offers neither Delete nor Edit, and no way of deleting takes it, alone or
+// among the selected records; the others are deleted as before.
+TEST_F(GridEditing, ARecordThatMayNotBeRemovedOrEditedIsOfferedNeitherAndIsKept)
+{
+    const auto kept = [](const Row& row) { return row["CODE"] != 401; };
+    GridDriver grid = show(ledgerGrid()
+                               .multiSelect()
+                               .navigator()
+                               .canEdit([&](const GridCell& cell) { return kept(cell.row); })
+                               .canRemove(kept));
+    grid.select("CODE", "401");
+    EXPECT_FALSE(UiDriver::isEnabled(*window, "acGridDelete"));
+    EXPECT_FALSE(UiDriver::isEnabled(*window, "acGridEdit"));
+    EXPECT_FALSE(grid->canRemoveRecords());
+    press("Ctrl+Del");
+    grid.select("CODE", "411");
+    EXPECT_TRUE(UiDriver::isEnabled(*window, "acGridDelete"));
+    EXPECT_TRUE(UiDriver::isEnabled(*window, "acGridEdit"));
+
+    grid.clickIndicator(grid.rowOf("CODE", "401"));
+    grid.clickIndicator(grid.rowOf("CODE", "411"), Qt::ControlModifier);
+    EXPECT_FALSE(grid->canRemoveRecords()) << "one of the selected is kept";
+    press("Ctrl+Del");
+    EXPECT_EQ(ledger.rowCount(), 6);
+
+    grid.clickIndicator(grid.rowOf("CODE", "411"));
+    ui.expectMessage("Delete record?", "Yes");
+    ui.trigger(*window, "acGridDelete");
+    EXPECT_EQ(ledger.rowCount(), 5);
+    EXPECT_TRUE(bool(ledger.find("CODE", 401)));
+}
+
 TEST_F(GridEditing, EachKindOfSelectionYieldsItsCells)
 {
     GridDriver grid = show(ledgerGrid().multiSelect().navigator().filterRow());

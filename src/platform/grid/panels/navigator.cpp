@@ -174,7 +174,7 @@ void Navigator::addEditing()
         {.run = [this] { m_grid.appendRecord(); }, .visible = allows(GridOperation::Insert)});
     add(NavigatorButton::Delete, "acGridDelete", tr("Delete record"), "remove",
         {.run = [this] { m_grid.removeSelectedRecords(); },
-         .enabled = [this] { return bool(m_grid.current()); },
+         .enabled = [this] { return m_grid.canRemoveRecords(); },
          .visible = allows(GridOperation::Delete)});
     add(NavigatorButton::Edit, "acGridEdit", tr("Edit record"), "edit",
         {.run =
@@ -182,7 +182,7 @@ void Navigator::addEditing()
                  m_grid.model().source()->edit();
                  m_grid.view().cellEditor().open();
              },
-         .enabled = [this] { return m_grid.current() && !isEditing(); },
+         .enabled = [this] { return m_grid.canEditCurrentRecord() && !isEditing(); },
          .visible = allows(GridOperation::Update)});
     add(NavigatorButton::Edit, "acGridPost", tr("Apply record changes"), "post",
         {.run = [this] { m_grid.post(); }, .enabled = editing, .visible = changes});

@@ -52,16 +52,13 @@ void TDataSetActions::WorkThrough(DataGrid& grid)
 {
     const Rule hasPrior = [&] { return grid.currentRow() > 0; };
     const Rule hasRows = [&] { return grid.currentRow() >= 0; };
-    const auto allowsOnCurrent = [&grid](GridOperation operation) {
-        return [&grid, operation] { return grid.allows(operation) && bool(grid.current()); };
-    };
     acDSFirst.onRun([&] { grid.moveToRow(0); }).enabledWhen(hasPrior);
     acDSPrior.onRun([&] { grid.moveToRow(grid.currentRow() - 1); }).enabledWhen(hasPrior);
     acDSNext.onRun([&] { grid.moveToRow(grid.currentRow() + 1); }).enabledWhen(hasRows);
     acDSLast.onRun([&] { grid.moveToRow(INT_MAX); }).enabledWhen(hasRows);
     acDSInsert.onRun([&] { grid.insertRecord(); }).enabledWhen([&] { return grid.allows(GridOperation::Insert); });
-    acDSDelete.onRun([&] { grid.removeSelectedRecords(); }).enabledWhen(allowsOnCurrent(GridOperation::Delete));
-    acDSEdit.onRun([&] { grid.editCell(); }).enabledWhen(allowsOnCurrent(GridOperation::Update));
+    acDSDelete.onRun([&] { grid.removeSelectedRecords(); }).enabledWhen([&] { return grid.canRemoveRecords(); });
+    acDSEdit.onRun([&] { grid.editCell(); }).enabledWhen([&] { return grid.canEditCurrentRecord(); });
     acDSPost.onRun([&] { grid.post(); });
     acDSCancel.onRun([&] { grid.cancel(); });
 }
