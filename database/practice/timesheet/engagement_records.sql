@@ -67,11 +67,13 @@ cast(trim(coalesce(nullif(${A}.AUDIT_SHIF, '') || ' ', '') || coalesce(${A}.AUDI
 @end
 
 -- The current employee's records with the engagement of each. Writing stamps him as the employee; a record of
--- another employee is never reached.
+-- another employee is never reached. IS_LOCKED is 1 for a record of a locked engagement, which stays as it was
+-- recorded (TIMESHEET_WORKRECORDS_KEEP): only the database's administrator changes or deletes it.
 @rights Timesheet
 create view VIEW_TIMESHEET_ENG_USER_RECS as
 select @work_record_columns(R), L.AUDIT_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD,
-    @engagement_label(A) as ENGAGEMENT_NAME
+    @engagement_label(A) as ENGAGEMENT_NAME,
+    cast(iif(A.AUDIT_FINISHED is not null and USER_IS_DATABASE_ADMIN() = 0, 1, 0) as smallint) as IS_LOCKED
 from @own_work_records(R)
 @work_record_joins(R)
 left join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID

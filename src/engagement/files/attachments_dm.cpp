@@ -1,6 +1,7 @@
 #include "engagement/files/attachments_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
@@ -111,14 +112,21 @@ void TAuditDataAttachmentsTemplateDM::DoBeforeAttach()
         OnBeforeAttach(*this);
 }
 
+bool TAuditDataAttachmentsTemplateDM::Changeable() const
+{
+    // The files of an engagement's records stay as they are once it is locked: the server judges them by the
+    // engagement's state, whoever holds the folder.
+    return !FReadOnly && !(FMethod && FMethod->Completed());
+}
+
 bool TAuditDataAttachmentsTemplateDM::CanAddAttachment() const
 {
-    return !FReadOnly && (!FFolderID.isNull() || EnabledWithoutFolder);
+    return Changeable() && (!FFolderID.isNull() || EnabledWithoutFolder);
 }
 
 bool TAuditDataAttachmentsTemplateDM::CanEditAttachment() const
 {
-    return !FReadOnly && qryAttachments.isOpen() && qryAttachments.currentId() >= 0;
+    return Changeable() && qryAttachments.isOpen() && qryAttachments.currentId() >= 0;
 }
 
 void TAuditDataAttachmentsTemplateDM::Committed()

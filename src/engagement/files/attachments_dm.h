@@ -51,6 +51,7 @@ public:
     Value FolderID() const { return FFolderID; }
     void SetFolderID(const Value& folderID);
     IAuditDataMethod* Method() const { return FMethod; }
+    /// The engagement whose record holds the folder, if any: once it is locked, its files take no change.
     void SetMethod(IAuditDataMethod* method);
     bool ReadOnly() const { return FReadOnly; }
     /// Whether a file can be pinned for the next engagements; not those of a store.
@@ -93,6 +94,8 @@ public:
     DataSet qryAttachments;
 
 private:
+    /// Neither read-only nor the files of a locked engagement.
+    bool Changeable() const;
     /// Files written in the update transaction are read there until it ends.
     Transaction& Reading();
     /// The stored name of a listed file; empty for one not listed.

@@ -1,5 +1,6 @@
 #include "engagement/tickmarks/tickmarks_form.h"
 
+#include "core/modules/engagement.h"
 #include "core/modules/item_pages.h"
 #include "engagement/tickmarks/select_items_form.h"
 #include "platform/grid/grid.h"
@@ -68,7 +69,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                             !ids.empty())
                             FDM.RefItemsDM().AddItems(ids);
                     },
-                .enabled = [this] { return FocusedID() > 0 && !FReadOnly; }}),
+                .enabled = [this] { return FocusedID() > 0 && CanChangeLinks(); }}),
       acRemoveRef(this, "acRemoveRef", tr("Remove"), "remove",
                   {.hint = tr("Remove the links of the selected working papers"),
                    .run =
@@ -80,7 +81,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                        },
                    .enabled =
                        [this] {
-                           return !FReadOnly && FDM.RefItemsDM().qryDocuments.isOpen() &&
+                           return CanChangeLinks() && FDM.RefItemsDM().qryDocuments.isOpen() &&
                                   FDM.RefItemsDM().qryDocuments.currentId() >= 0;
                        }}),
       FDM(dm),
@@ -132,6 +133,13 @@ bool TAuditDataTickmarksFrameTemplate::CanChange()
     // A window opened for reading shows the tickmarks of a paper that its reader could change elsewhere: its page
     // adds, edits and deletes none, as it links and unlinks no papers.
     return !FReadOnly && FDM.CanAddTickmarks();
+}
+
+bool TAuditDataTickmarksFrameTemplate::CanChangeLinks() const
+{
+    // A locked engagement keeps its tickmarks' links as they are, as the server does; their files follow the same
+    // rule in their own module.
+    return !FReadOnly && !(FDM.Method() && FDM.Method()->Completed());
 }
 
 void TAuditDataTickmarksFrameTemplate::SetReadOnly(bool readOnly)

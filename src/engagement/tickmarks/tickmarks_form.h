@@ -45,6 +45,8 @@ private:
     void Focus(const Value& tickmarkID);
     /// Whether a tickmark may be added, edited or deleted here.
     bool CanChange();
+    /// Whether the papers a tickmark refers to may be linked and unlinked here.
+    bool CanChangeLinks() const;
 
     std::unique_ptr<TAuditDataTickmarksTemplateDM> FOwnDM;
     TAuditDataTickmarksTemplateDM& FDM;

@@ -12,7 +12,7 @@ namespace {
 
 const Sql kRecords{"select t.RECORD_ID, t.RECORD_DATE, t.START_TIME, t.END_TIME, t.DURATION_TIME, t.CONTRACTOR_ID, "
                    "t.ACTIVITY_ID, t.WORK_DESCRIPTION, t.WORK_NOTES, t.TO_BE_INVOICED, t.IS_INVOICED, t.AUDIT_ID, "
-                   "t.ENGAGEMENT_NAME, t.BILLING_TIME, t.CONTRACTOR_CODE, t.CONTRACTOR_EXT_CODE, "
+                   "t.ENGAGEMENT_NAME, t.IS_LOCKED, t.BILLING_TIME, t.CONTRACTOR_CODE, t.CONTRACTOR_EXT_CODE, "
                    "t.CONTRACTOR_EXT_CODE2, t.CONTRACTOR_NAME, t.CONTRACTOR_SHORTNAME, t.ADDRESS_CITY_NAME, "
                    "t.REG_ADDRESS_CITY_NAME, t.CONTRACTOR_EMAIL, t.ACTIVITY_CODE, t.ACTIVITY_NAME "
                    "from VIEW_TIMESHEET_ENG_USER_RECS t &where "
@@ -77,6 +77,7 @@ void TAuditTimesheetFormEdit::Define()
              return row["DURATION_TIME"].isNull() ? Value() : Value(row["DURATION_TIME"].toInt64() / 60.0);
          }),
          Field{"ENGAGEMENT_NAME", tr("Engagement")}.hidden().readOnly(),
+         Field{"IS_LOCKED", tr("Locked engagement")}.hidden().readOnly(),
          Field{"CONTRACTOR_EMAIL", tr("Client's e-mail")}.hidden().readOnly()});
     ibdsMain.beforeEdit.add([this] { FilterEngagements(); });
     ibdsMain.afterScroll.add([this] { FilterEngagements(); });
@@ -119,8 +120,15 @@ void TAuditTimesheetFormEdit::FilterEngagements()
         [client](const Row& row) { return !client.isNull() && row["CONTRACTOR_ID"] == client; });
 }
 
+bool TAuditTimesheetFormEdit::IsLocked(const Row& row)
+{
+    return row && row["IS_LOCKED"].toBool();
+}
+
 void TAuditTimesheetFormEdit::SetBillingTime()
 {
+    if (ibdsMain.isOpen() && IsLocked(ibdsMain.current()))
+        return;
     const bool started = !ibdsMain.isEditing();
     ibdsMain.edit();
     ibdsMain.set("BILLING_TIME", CalcBillingTime());
@@ -148,6 +156,9 @@ Grid TAuditTimesheetFormEdit::MainGrid()
         .multiSelect()
         .searchPanel()
         .contextMenu({acDate, acClient, Separator{}, acPrint})
+        // The server keeps the time of a locked engagement as it was recorded: its records are for reading here.
+        .canEdit([](const GridCell& cell) { return !IsLocked(cell.row); })
+        .canRemove([](const Row& row) { return !IsLocked(row); })
         .columns(Columns(
             {GridColumn{"AUDIT_ID"}.width(180).text([this](const Row& row) {
                 if (row["AUDIT_ID"].isNull())

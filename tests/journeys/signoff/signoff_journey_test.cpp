@@ -1,12 +1,17 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/work_management.h"
 #include "core/rights/acl.h"
 #include "core/rights/acl_dm.h"
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/files/attachments_form.h"
+#include "engagement/findings/findings_frame.h"
+#include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
+#include "practice/timesheet/timesheet_edit_form.h"
+#include "practice/work/task_details/task_details_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
@@ -253,6 +258,146 @@ TEST_F(SignOffJourney, ALockedEngagementsFilesTimeAndMarksAreOfferedForReadingOn
                       {{"A", firm.engagement}, {"P", paperOf("A2")}}),
                 testing::HasSubstr("AuditIsCompleted"));
     EXPECT_EQ(completion("A2"), "1 Okafor");
+}
+
+/// A locked engagement keeps its tickmarks, its findings and the time spent on it as they are, and the server refuses
+/// every change to them: on a paper's tickmarks neither a link to another paper nor a file, on its findings no file,
+/// and in the manager's own timesheet of the day the engagement's record stays for reading while his other record stays
+/// his to change or delete. A task of the engagement's plan is the task's own, and the server takes its files all the
+/// same: its details go on offering them.
+TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAndItsTasksFilesForWork)
+{
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.manager, {{"Timesheet", aclWrite}, {"PMTasks", aclWrite}});
+    const Params engagement{{"A", firm.engagement}};
+    // A tickmark of the receivables program that refers to the ageing analysis, and a finding of it, each with a file.
+    db.execute("update or insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('A', 'AGREED') "
+               "matching (TICKMARK_SYMBOLS)");
+    const Value tickmark = db.scalar("insert into AD_TICKMARKS (AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY) "
+                                     "values (:A, 'A', 'Agreed to the sales ledger.', :E) returning TICKMARK_ID",
+                                     {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    const Params marked{{"T", tickmark}, {"A", firm.engagement}, {"P", paperOf("B21")}, {"R", paperOf("B22")}};
+    db.execute("insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :P)",
+               marked);
+    db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :R)", marked);
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) select FOLDER_ID, 'ledger.txt' "
+               "from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+               marked);
+    const Value finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, "
+                                    "ASCERTAINMENT_TITLE) values (:P, :A, 'F1', 'Sales invoiced before delivery') "
+                                    "returning FOLDER_ID",
+                                    marked);
+    db.execute("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) values (:F, 'invoices.txt')", {{"F", finding}});
+    // A task of the plan given to the manager, with a folder of its own.
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A)", engagement);
+    const Value task = db.scalar(
+        "select first 1 TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A order by TASK_ID", engagement);
+    const Value taskFolder = db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('Task') returning "
+                                       "FOLDER_ID");
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :E, TASK_STATUS = 1, FOLDER_ID = :F where TASK_ID = :T",
+               {{"E", firm.staff.manager}, {"F", taskFolder}, {"T", task}});
+    // His hour of the day on the engagement, and half an hour on the client outside it.
+    const Value activity = db.scalar("select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES");
+    Value onEngagement, outside;
+    {
+        Connection his(db.options("OKAFOR"));
+        Transaction write(his);
+        onEngagement = write.scalar(SqlText::dynamic("select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :A, "
+                                                     "current_date, null, null, 60, null, :ACTIVITY, 'Review', null, "
+                                                     "0, 60)"),
+                                    {{"A", firm.engagement}, {"ACTIVITY", activity}});
+        outside = write.scalar(SqlText::dynamic("insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, DURATION_TIME, "
+                                                "BILLING_TIME, CONTRACTOR_ID, ACTIVITY_ID, WORK_DESCRIPTION) values "
+                                                "(current_date, 30, 30, :C, :ACTIVITY, 'Filing') returning RECORD_ID"),
+                               {{"C", firm.client}, {"ACTIVITY", activity}});
+        write.commit();
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_STAGE = 4, AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+               engagement);
+    app.restart("OKAFOR");
+    const auto offered = [](QObject& owner, std::initializer_list<const char*> commands) {
+        QStringList shown;
+        for (const char* command : commands)
+            if (UiDriver::isEnabled(owner, command))
+                shown << command;
+        return shown;
+    };
+    const std::initializer_list<const char*> fileChanges{"acFAddFile", "acFRemove",     "acEdit",
+                                                         "acFRename",  "acDescription", "acPinned"};
+    TAuditDataFrameItems& program = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "B.2", "B21");
+
+    ui.expectDialog<TAuditDataTickmarksForm>([&](TAuditDataTickmarksForm& window) {
+        UiDriver::settle();
+        ASSERT_EQ(GridDriver(window, "dgTickmarks").rows({"TICKMARK_SYMBOLS"}), QStringList{"A"});
+        auto* files = window.fraTickmarks.findChild<TAuditDataAttachmentsFrameTemplate*>();
+        ASSERT_TRUE(files);
+        EXPECT_EQ(offered(window.fraTickmarks,
+                          {"acAddTickmark", "acEditTickmark", "acDeleteTickmark", "acAddRef", "acRemoveRef"}),
+                  QStringList{})
+            << "the tickmark and its links";
+        EXPECT_EQ(offered(*files, fileChanges), QStringList{}) << "the tickmark's files";
+        EXPECT_EQ(offered(window.fraTickmarks, {"acTickmarkDetails"}), QStringList{"acTickmarkDetails"});
+        EXPECT_EQ(offered(*files, {"acFView"}), QStringList{"acFView"});
+        ui.trigger(window, "acCloseTickmarks");
+    });
+    ui.trigger(program, "acItemTickmarks");
+
+    ui.expectDialog<TAuditDataAscertainmentsForm>([&](TAuditDataAscertainmentsForm& window) {
+        UiDriver::settle();
+        TAuditDataAttachmentsFrameTemplate& files = window.fraAscertainments.Attachments();
+        UiDriver::settle();
+        EXPECT_EQ(offered(window.fraAscertainments, {"acNew", "acEdit", "acDelete"}), QStringList{}) << "the finding";
+        EXPECT_EQ(offered(files, fileChanges), QStringList{}) << "the finding's files";
+        EXPECT_EQ(offered(files, {"acFView"}), QStringList{"acFView"});
+        ui.trigger(window, "acCloseFindings");
+    });
+    ui.trigger(program, "acItemAscertainments");
+
+    ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+        UiDriver::settle();
+        EXPECT_EQ(offered(details.fraAttachments, {"acFAddFile"}), QStringList{"acFAddFile"}) << "the task's files";
+        details.Close();
+    });
+    AuditApp->Get<ITasks>().TaskDetails(task.toInt64());
+
+    app.trigger("acTimesheetCurrentDaySheet");
+    const QList<TAuditTimesheetFormEdit*> days = UiDriver::windows<TAuditTimesheetFormEdit>();
+    ASSERT_EQ(days.size(), 1);
+    TAuditTimesheetFormEdit& day = *days.front();
+    GridDriver records(day.dgMainGrid);
+    const auto open = [&](const QString& description) {
+        records.select("WORK_DESCRIPTION", description);
+        QStringList shown = offered(day, {"acDSDelete", "acDSEdit"});
+        if (day.dgMainGrid.canEdit(day.dgMainGrid.current().id(), day.dgMainGrid.column("WORK_DESCRIPTION")))
+            shown << "typing";
+        return shown;
+    };
+    EXPECT_EQ(open("Review"), QStringList{}) << "the locked engagement's record";
+    EXPECT_EQ(open("Filing"), QStringList({"acDSDelete", "acDSEdit", "typing"})) << "his other record";
+    EXPECT_TRUE(UiDriver::isEnabled(day, "acDSInsert"));
+    day.close();
+    UiDriver::settle();
+
+    // From below, under his own login: the tickmark's link and files, the finding's files and the engagement's record
+    // are refused; the task's files and his other record are taken.
+    const Params refs{{"T", tickmark}, {"A", firm.engagement}, {"R", paperOf("B22")}};
+    EXPECT_THAT(tried("OKAFOR",
+                      "delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and "
+                      "ITEM_ID = :R",
+                      refs),
+                testing::HasSubstr("AuditIsCompleted"));
+    EXPECT_THAT(
+        tried("OKAFOR", "delete from VIEW_AD_ATTACHMENT_FILES where FILE_NAME in ('ledger.txt', 'invoices.txt')", {}),
+        testing::HasSubstr("AuditIsCompleted"));
+    EXPECT_THAT(tried("OKAFOR",
+                      "update VIEW_TIMESHEET_ENG_USER_RECS set WORK_DESCRIPTION = 'Rework' where "
+                      "RECORD_ID = :R",
+                      {{"R", onEngagement}}),
+                testing::HasSubstr("AuditIsCompleted"));
+    EXPECT_EQ(tried("OKAFOR", "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) values (:F, 'count.txt')",
+                    {{"F", taskFolder}}),
+              "no error");
+    EXPECT_EQ(tried("OKAFOR", "delete from VIEW_TIMESHEET_ENG_USER_RECS where RECORD_ID = :R", {{"R", outside}}),
+              "no error");
 }
 
 } // namespace
