@@ -101,8 +101,17 @@ create table CORE_OFFLINE_RETURNED_ROWS (
     or ${R}.MODIFIEDON > :TAKEN and ${R}.MODIFIEDBY is distinct from current_user)
 @end
 
-@macro text_changed_by_another(TABLE)
-or exists (select 1 from ${TABLE} T where T.ITEM_ID = I.ITEM_ID and T.AUDIT_ID = I.AUDIT_ID and @changed_by_another(T))
+-- The papers (PAPER, a column of T, the row of TABLE) of the engagement that hold a row of TABLE stamped so.
+@macro papers_changed_in(TABLE, PAPER)
+        union all select ${PAPER} from ${TABLE} T where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+@end
+
+-- The papers (PAPER) whose files, in the folder of the row O of OWNERS that JOINS lead to the paper, were stamped
+-- so.
+@macro papers_with_files_changed(OWNERS, JOINS, PAPER)
+        union all select ${PAPER} from ${OWNERS} O ${JOINS}
+        join AD_ATTACHMENT_FILES T on T.FOLDER_ID = O.FOLDER_ID
+        where O.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
 @end
 
 -- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
@@ -142,27 +151,83 @@ begin
     insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN)
     values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction);
     insert into GTT_OFFLINE_MERGES (AUDIT_ID, RETURN_ID, PACKAGE_ID) values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID);
-    -- The papers that a colleague worked on since the package was taken, read before the merge writes anything: their
-    -- state row (a completion taken back, a mark, the comment), a text or a file of theirs stamped since then under
-    -- another login than the caller's. A completion or review mark from the copy signs what the copy saw, so it is not set on
-    -- them; once found, a paper stays so for the package's later returns.
+    -- The papers that a colleague worked on since the package was taken, read before the merge writes anything: what
+    -- a paper holds, as the reviewer signs it, stamped since then under another login than the caller's, made, changed
+    -- or taken away (AD_PAPER_REMOVALS). That is its state row (a completion taken back, a mark, the comment), its
+    -- texts, the document of its kind, its questions and procedures with their answers, notes and marks, the tickmarks
+    -- put on it, on its cells or linked to it, its findings, errors and adjustments, the risks and control activities
+    -- found in it, and the files of the paper, of its lines and of its tickmarks. A completion or review mark from
+    -- the copy signs what the copy saw, so it is not set on them; once found, a paper stays so for the package's later
+    -- returns.
     select D.DATA_TAKEN from CORE_OFFLINE_DATA D where D.DATA_ID = :PACKAGE_ID into :TAKEN;
     insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
-    select :AUDIT_ID, :PACKAGE_ID, 'AD_AUDIT_STEP_ITEMS_MARKS', cast(I.ITEM_ID as varchar(20))
-    from AS_AUDIT_STEP_ITEMS I
-    left join AD_AUDIT_STEP_ITEMS D on D.ITEM_ID = I.ITEM_ID and D.AUDIT_ID = I.AUDIT_ID
-    where I.AUDIT_ID = :AUDIT_ID and :TAKEN is not null
-        and (@changed_by_another(D)
-            or exists (select 1 from AD_ATTACHMENT_FILES T where T.FOLDER_ID = D.FOLDER_ID and @changed_by_another(T))
-            @text_changed_by_another(AD_DOCUMENT_CONCLUSIONS) @text_changed_by_another(AD_DOCUMENT_CONTROLLER_COMMENTS)
-            @text_changed_by_another(AD_DOCUMENT_CUSTOMER_QUESTIONS) @text_changed_by_another(AD_DOCUMENT_MORE_INFO)
-            @text_changed_by_another(AD_DOCUMENT_NEXTAUDIT_NOTES) @text_changed_by_another(AD_DOCUMENT_NOTES)
-            @text_changed_by_another(AD_DOCUMENT_PREVAUDIT_QUESTIONS) @text_changed_by_another(AD_DOCUMENT_PROCEDURES)
-            @text_changed_by_another(AD_DOCUMENT_REFERENCES) @text_changed_by_another(AD_DOCUMENT_TEAM_QUESTIONS)
-            @text_changed_by_another(AD_DOCUMENT_TYPE_INFO))
+    select distinct :AUDIT_ID, :PACKAGE_ID, 'AD_AUDIT_STEP_ITEMS_MARKS', cast(C.ITEM_ID as varchar(20))
+    from (
+        select T.ITEM_ID from AD_AUDIT_STEP_ITEMS T where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        @papers_changed_in(AD_DOCUMENT_CONCLUSIONS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_CONTROLLER_COMMENTS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_CUSTOMER_QUESTIONS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_MORE_INFO, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_NEXTAUDIT_NOTES, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_NOTES, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_PREVAUDIT_QUESTIONS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_PROCEDURES, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_REFERENCES, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_TEAM_QUESTIONS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_TYPE_INFO, T.ITEM_ID)
+        @papers_changed_in(AD_IT_DOCUMENT_DETAILS, T.ITEM_ID)
+        @papers_changed_in(AD_IT_SPREADSHEET_DETAILS, T.ITEM_ID)
+        @papers_changed_in(AD_IT_HTML_DETAILS, T.ITEM_ID)
+        @papers_changed_in(AD_IT_QUESTIONNAIRE_DETAILS, T.ITEM_ID)
+        @papers_changed_in(AD_IT_LEADSCHEDULE_DETAILS, T.ITEM_ID)
+        @papers_changed_in(AS_IT_FILE_DETAILS, T.ITEM_ID)
+        @papers_changed_in(AS_IT_CHECKLIST_ITEMS, T.STEPITEM_ID)
+        @papers_changed_in(AS_IT_PROGRAM_ITEMS, T.STEPITEM_ID)
+        @papers_changed_in(AD_AUDIT_STEP_ITEMS_TICKMARKS, T.ITEM_ID)
+        @papers_changed_in(AD_TICKMARKS_ITEMS, T.ITEM_ID)
+        @papers_changed_in(AD_IT_LEADSCHEDULE_TICKMARKS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_ASCERTAINMENTS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_INFOERRORS, T.ITEM_ID)
+        @papers_changed_in(AD_ACCOUNTITEM_ERRORS, T.ITEM_ID)
+        @papers_changed_in(AD_INCOMESTATEMENT_ERRORS, T.ITEM_ID)
+        @papers_changed_in(AD_ADJUSTMENTS, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_RISK_IDENTIFIED, T.ITEM_ID)
+        @papers_changed_in(AD_DOCUMENT_CA_IDENTIFIED, T.ITEM_ID)
+        @papers_changed_in(AD_PAPER_REMOVALS, T.ITEM_ID)
+        union all select Q.STEPITEM_ID from AD_IT_CHECKLIST_ITEMS T
+        join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = T.AUDIT_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select Q.STEPITEM_ID from AD_IT_PROGRAM_ITEMS T
+        join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = T.AUDIT_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select A.ITEM_ID from AD_ADJUSTMENT_ENTRIES T
+        join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = T.ADJUSTMENT_ID and A.AUDIT_ID = T.AUDIT_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select A.ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS A
+        join AD_DOCUMENT_ASCERTAINMENTS_DATA T on T.ASCERTAINMENT_ID = A.ASCERTAINMENT_ID
+        where A.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select L.ITEM_ID from AD_TICKMARKS T
+        join AD_AUDIT_STEP_ITEMS_TICKMARKS L on L.TICKMARK_ID = T.TICKMARK_ID and L.AUDIT_ID = T.AUDIT_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select L.ITEM_ID from AD_TICKMARKS T
+        join AD_TICKMARKS_ITEMS L on L.TICKMARK_ID = T.TICKMARK_ID and L.AUDIT_ID = T.AUDIT_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select O.ITEM_ID from AD_AUDIT_STEP_ITEMS O join AD_ATTACHMENT_FILES T on T.FOLDER_ID = O.FOLDER_ID
+        where O.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        @papers_with_files_changed(AD_IT_CHECKLIST_ITEMS,
+            join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = O.ITEM_ID and Q.AUDIT_ID = O.AUDIT_ID, Q.STEPITEM_ID)
+        @papers_with_files_changed(AD_IT_PROGRAM_ITEMS,
+            join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = O.ITEM_ID and Q.AUDIT_ID = O.AUDIT_ID, Q.STEPITEM_ID)
+        @papers_with_files_changed(AD_TICKMARKS,
+            join AD_AUDIT_STEP_ITEMS_TICKMARKS L on L.TICKMARK_ID = O.TICKMARK_ID and L.AUDIT_ID = O.AUDIT_ID,
+            L.ITEM_ID)
+        @papers_with_files_changed(AD_TICKMARKS,
+            join AD_TICKMARKS_ITEMS L on L.TICKMARK_ID = O.TICKMARK_ID and L.AUDIT_ID = O.AUDIT_ID, L.ITEM_ID)
+    ) C
+    where :TAKEN is not null
         and not exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID
             and B.PACKAGE_ID = :PACKAGE_ID and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
-            and B.ROW_KEY = cast(I.ITEM_ID as varchar(20)));
+            and B.ROW_KEY = cast(C.ITEM_ID as varchar(20)));
     merge into GTT_ID_PAIRS G
     using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
         where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
@@ -329,7 +394,8 @@ end
 -- The completion and review marks that a return sets: a mark given as 1 is set in the name of the member who merges,
 -- on the date it came with, as his own view sets it and by its rules; any other mark stays as stored. A paper that a
 -- colleague worked on since the package was taken (OFFLINE_MERGE_START) takes none: the mark would sign work that
--- the copy never saw.
+-- the copy never saw. It is counted apart, under "CHANGED:", for the summary tells it apart from what the member may
+-- no longer change.
 @rights Audits
 create view VIEW_USER_AD_AUDIT_ITEM_MARKS_S as
 select D.ITEM_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY_MANAGER,
@@ -352,12 +418,16 @@ begin
     P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
     if (C + R + M + P = 0) then
         exit;
-    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0
-        or exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
-            and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
-            and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
+    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS_MARKS');
+        exit;
+    end
+    if (exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
+        and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
+        and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('CHANGED:AD_AUDIT_STEP_ITEMS_MARKS');
         exit;
     end
     @merge_or_skip(AD_AUDIT_STEP_ITEMS_MARKS,

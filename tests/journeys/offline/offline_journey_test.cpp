@@ -268,9 +268,16 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
         ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
             EXPECT_EQ(GridDriver(window.tlOfflineData).rows({"OFFLINE_NAME"}), QStringList{"Calder Mills fieldwork"});
             ui.expectMessage("Return selected offline data?", "Yes");
-            // Left out, and she is told: her completion of the review, to which the manager attached a file she never
-            // saw, and her amounts of the account that the server no longer has.
-            ui.expectMessage("Completion and review marks: 1 row(s)\n    Trial balance: 1 row(s)");
+            // Left out, and she is told why: her amounts of the account that the server no longer has, and her
+            // completion of the review, to which the manager attached a file she never saw.
+            ui.expectDialog<QMessageBox>([&](QMessageBox& summary) {
+                const std::string text = (summary.text() + summary.informativeText()).toStdString();
+                EXPECT_THAT(text, testing::HasSubstr("as you may no longer change them:\n    Trial balance: 1 row(s)"));
+                EXPECT_THAT(text, testing::HasSubstr("as a colleague changed on the server what they sign after you "
+                                                     "took it offline; sign them there once you have seen the "
+                                                     "changes:\n    Completion and review marks: 1 row(s)"));
+                ui.click(summary, "OK");
+            });
             ui.trigger(window, "acReturn");
         });
     });

@@ -34,8 +34,11 @@ const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AU
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
 // The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
 const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', cast(:LIST as varchar(20))) from RDB$DATABASE"};
-const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(31))) "
+const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(63))) "
                         "as integer) from RDB$DATABASE"};
+// Before the object that a merge view counts when it leaves a mark off because what the mark signs changed on the
+// server after the package was taken.
+const QString kChangedOnServer = "CHANGED:";
 
 const QString kReturnListFile = "return.xml";
 const QString kEngagementListFile = "engagements.return.xml";
@@ -167,7 +170,7 @@ TOnExit(Action) -> TOnExit<Action>;
 
 } // namespace
 
-std::map<QString, qint64> SkippedRows(Transaction& write)
+std::map<QString, qint64> SkippedRows(Transaction& write, bool changedOnServer)
 {
     std::map<QString, qint64> rows;
     QStringList objects;
@@ -178,9 +181,12 @@ std::map<QString, qint64> SkippedRows(Transaction& write)
             break;
         objects << list.toString().split(';', Qt::SkipEmptyParts);
     }
-    for (const QString& object : objects)
+    for (const QString& object : objects) {
+        if (object.startsWith(kChangedOnServer) != changedOnServer)
+            continue;
         if (const qint64 count = write.scalar(kSkippedCount, {{"OBJECT", object}}).toInt64(); count > 0)
-            rows[CaptionOf(object)] += count;
+            rows[CaptionOf(changedOnServer ? object.mid(kChangedOnServer.size()) : object)] += count;
+    }
     return rows;
 }
 
@@ -199,14 +205,22 @@ QString TOfflineMergeSummary::Text() const
                          .arg(engagement.Name);
             continue;
         }
-        if (engagement.NotApplied.empty())
-            continue;
-        lines << (engagement.Locked ? tr("%1 takes no changes any more: nothing of its return was applied. The "
-                                         "offline copy keeps them; prepare them again once it is reopened.")
-                                          .arg(engagement.Name)
-                                    : tr("%1: not applied, as you may no longer change them:").arg(engagement.Name));
-        for (const auto& [what, count] : engagement.NotApplied)
-            lines << tr("    %1: %n row(s)", nullptr, int(count)).arg(what);
+        if (!engagement.NotApplied.empty()) {
+            lines << (engagement.Locked
+                          ? tr("%1 takes no changes any more: nothing of its return was applied. The offline copy "
+                               "keeps them; prepare them again once it is reopened.")
+                                .arg(engagement.Name)
+                          : tr("%1: not applied, as you may no longer change them:").arg(engagement.Name));
+            for (const auto& [what, count] : engagement.NotApplied)
+                lines << tr("    %1: %n row(s)", nullptr, int(count)).arg(what);
+        }
+        if (!engagement.ChangedOnServer.empty()) {
+            lines << tr("%1: not applied, as a colleague changed on the server what they sign after you took it "
+                        "offline; sign them there once you have seen the changes:")
+                         .arg(engagement.Name);
+            for (const auto& [what, count] : engagement.ChangedOnServer)
+                lines << tr("    %1: %n row(s)", nullptr, int(count)).arg(what);
+        }
     }
     return lines.join('\n');
 }
@@ -412,6 +426,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 // The package's next return brings the same rows to the keys they got now.
                 write.execute(kMergeFinish, merging);
                 engagement.NotApplied = SkippedRows(write);
+                engagement.ChangedOnServer = SkippedRows(write, true);
             }
             write.commit();
             item->Element().remove();

@@ -35,6 +35,9 @@ public:
         QDateTime MergedBefore;
         /// Rows not applied, by what they are.
         std::map<QString, qint64> NotApplied;
+        /// Completion and review marks not applied because a colleague changed on the server what they sign after
+        /// the package was taken, by what they are.
+        std::map<QString, qint64> ChangedOnServer;
     };
     std::vector<TEngagement> Engagements;
 
@@ -43,8 +46,9 @@ public:
 };
 
 /// What the merge's views skipped in `write`, the merge's transaction, by what it is: the rows that each view counted,
-/// read from every part of the list of the views that skipped any.
-std::map<QString, qint64> SkippedRows(Transaction& write);
+/// read from every part of the list of the views that skipped any. With `changedOnServer`, only the marks left off
+/// because what they sign changed on the server meanwhile, which the views count apart; else all the others.
+std::map<QString, qint64> SkippedRows(Transaction& write, bool changedOnServer = false);
 
 /// The return of an offline copy's engagements: prepared on the copy into its package's Outbox, and merged on the
 /// server, engagement by engagement, each in one transaction. Both sides meet in the database's offline folder on

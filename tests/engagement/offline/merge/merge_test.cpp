@@ -38,9 +38,10 @@ TEST_F(OfflineMerge, BringsBackTheCopysWorkUnderTheServersKeysBesideAColleaguesA
     const TOfflineMergeSummary summary = merge();
     // Anna completed B11 offline, but Ben has since attached a file to it: her completion would sign evidence she
     // never saw, so it stays off and the summary says so.
-    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("Completion and review marks: 1 row(s)"));
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("as a colleague changed on the server what they sign"));
     ASSERT_EQ(summary.Engagements.size(), 1u);
-    EXPECT_EQ(summary.Engagements[0].NotApplied.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{}));
+    EXPECT_EQ(summary.Engagements[0].ChangedOnServer, (std::map<QString, qint64>{{"Completion and review marks", 1}}));
     // C1's completion, which Anna cleared offline, stays Ben's; B22, completed and cleared again, comes back bare.
     const QString c1Completed =
         db.rows(
@@ -673,8 +674,93 @@ TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperReopenedOrChangedOnTheS
             "B12|1|1|" +
                 db.scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", anna}}).toString(),
             "B21|1|0|<null>", "C1|0|0|<null>"}));
-    const auto& notApplied = summary.Engagements[0].NotApplied;
-    EXPECT_GE(notApplied.count("Completion and review marks") ? notApplied.at("Completion and review marks") : 0, 2);
+    const auto& changed = summary.Engagements[0].ChangedOnServer;
+    EXPECT_GE(changed.count("Completion and review marks") ? changed.at("Completion and review marks") : 0, 2);
+}
+
+// Anna checks on her copy the papers that Ben had completed before she took them. Meanwhile Ben changes on the server,
+// through his own views, what each of seven papers holds in a way that stamps neither its state row, its texts nor its
+// files: he deletes a file of A2, a tickmark of B11 and a file of C1's question, answers A1's question, raises a
+// finding in A11, puts a tickmark on B12 and rewrites his tickmark on B21. Her marks would sign what she never saw, so
+// they stay off all seven, and the summary says why; B22, untouched, is checked in her name.
+TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperThatLostOrGainedEvidenceOnTheServerMeanwhile)
+{
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    const std::map<QString, qint64> papers{
+        {"A1", itemID("A1")}, {"A2", itemID("A2")}, {"A11", itemID("A11")}, {"B11", b11},
+        {"B12", b12},         {"B21", b21},         {"B22", itemID("B22")}, {"C1", c1}};
+    // A question on each checklist, as the engagement's copy of its methodology has it on both sides.
+    constexpr qint64 kOnA1 = 990401, kOnC1 = 990402;
+    for (TestDatabase* side : {&db, copy.get()})
+        for (const auto& [question, paper] : {std::pair{kOnA1, papers.at("A1")}, {kOnC1, c1}})
+            side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                          "values (:Q, :A, :P, 0, 'Counted?')",
+                          {{"Q", question}, {"A", auditID}, {"P", paper}});
+    Connection ben(db.options("BEN"));
+    Transaction work(ben);
+    // Each of Ben's changes is committed at once, as his windows commit it.
+    const auto asBen = [&](const QString& sql, const Params& params) {
+        work.start();
+        const Value result = sql.startsWith("select") || sql.contains("returning")
+                                 ? work.scalar(SqlText::dynamic(sql), params)
+                                 : (work.execute(SqlText::dynamic(sql), params), Value());
+        work.commit();
+        return result;
+    };
+    const auto on = [&](const QString& paper) { return Params{{"I", papers.at(paper)}, {"A", auditID}}; };
+    for (const auto& [code, paper] : papers)
+        if (code != "C1")
+            asBen("update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
+                  "values (:I, :A, 1) matching (ITEM_ID, AUDIT_ID)",
+                  on(code));
+    const auto attach = [&](const char* folderOf, qint64 owner) {
+        return asBen("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                     "select FOLDER_ID, 'evidence.txt', :D from " +
+                         QString(folderOf) + "(:I, :A) returning FILE_ID",
+                     {{"I", owner}, {"A", auditID}, {"D", CompressStream("evidence")}});
+    };
+    const Value a2File = attach("GET_FOLDER_ID_STEP_ITEM", papers.at("A2"));
+    const Value questionFile = attach("GET_FOLDER_ID_CHECKLIST_ITEM", kOnC1);
+    const Value b21Tickmark =
+        asBen("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Agreed')", on("B21"));
+
+    // The package is taken now; Anna checks all eight on her copy.
+    QThread::msleep(20);
+    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+    QThread::msleep(20);
+    for (const auto& [code, paper] : papers)
+        copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
+                      "values (:I, :A, 1, '2026-12-02 09:00', :E) matching (ITEM_ID, AUDIT_ID)",
+                      {{"I", paper}, {"A", auditID}, {"E", anna}});
+
+    asBen("delete from VIEW_AD_ATTACHMENT_FILES where FILE_ID = :F", {{"F", a2File}});
+    asBen("delete from VIEW_AD_ATTACHMENT_FILES where FILE_ID = :F", {{"F", questionFile}});
+    asBen("execute procedure DELETE_AD_TICKMARKS(:T, :A)", {{"T", oldTickmark}, {"A", auditID}});
+    asBen("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) values (:Q, :A, 0) "
+          "matching (ITEM_ID, AUDIT_ID)",
+          {{"Q", kOnA1}, {"A", auditID}});
+    asBen("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-1', 'Cash counted late', null, 0, "
+          "null, 0, null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, null, 1)",
+          on("A11"));
+    asBen("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '◊', 'Counted')", on("B12"));
+    asBen("execute procedure UPDATE_AD_TICKMARKS(:T, :A, '✓', 'Agreed, but see the letter')",
+          {{"T", b21Tickmark}, {"A", auditID}});
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF, coalesce(D.COMPLETED, 0), coalesce(D.CHECKED, 0) from AD_AUDIT_STEP_ITEMS D "
+                      "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+                      "where D.AUDIT_ID = :A order by 1",
+                      {{"A", auditID}}),
+              (QStringList{"A1|1|0", "A11|1|0", "A2|1|0", "B11|1|0", "B12|1|0", "B21|1|0", "B22|1|1", "C1|1|0"}));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{}));
+    EXPECT_EQ(summary.Engagements[0].ChangedOnServer, (std::map<QString, qint64>{{"Completion and review marks", 7}}));
+    EXPECT_EQ(summary.Text().toStdString(),
+              summary.Engagements[0].Name.toStdString() +
+                  ": not applied, as a colleague changed on the server what they sign after you took it offline; "
+                  "sign them there once you have seen the changes:\n    Completion and review marks: 7 row(s)");
 }
 
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
