@@ -114,6 +114,20 @@ create table CORE_OFFLINE_RETURNED_ROWS (
         where O.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
 @end
 
+-- The lines of the engagement (the working rows DATA of the lines LINES) whose own marks OBJECT would sign what a
+-- colleague changed since the package was taken: the line's working row, its text, a file of its folder, or a removal
+-- of what it held (AD_PAPER_REMOVALS).
+@macro lines_changed(DATA, LINES, OBJECT)
+        select ${OBJECT} as OBJECT, T.ITEM_ID as LINE_ID from ${DATA} T
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select ${OBJECT}, T.ITEM_ID from ${LINES} T where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select ${OBJECT}, O.ITEM_ID from ${DATA} O join AD_ATTACHMENT_FILES T on T.FOLDER_ID = O.FOLDER_ID
+        where O.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select ${OBJECT}, T.LINE_ID from AD_PAPER_REMOVALS T
+        join ${LINES} Q on Q.ITEM_ID = T.LINE_ID and Q.AUDIT_ID = T.AUDIT_ID and Q.STEPITEM_ID = T.ITEM_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+@end
+
 -- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
 -- engagement that this database does not hold, gets no row. Only the member who took the package offline, holding
 -- "Offline data" at write level, merges its returns, for the keys that they record steer his next ones: anyone else is
@@ -228,6 +242,18 @@ begin
         and not exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID
             and B.PACKAGE_ID = :PACKAGE_ID and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
             and B.ROW_KEY = cast(C.ITEM_ID as varchar(20)));
+    -- The same for the questions and procedures, whose own marks sign what the line holds: its answer, note and
+    -- marks, its text, and its files, made, changed or taken away.
+    insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
+    select distinct :AUDIT_ID, :PACKAGE_ID, C.OBJECT, cast(C.LINE_ID as varchar(20))
+    from (
+        @lines_changed(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS, 'AD_IT_CHECKLIST_ITEMS_MARKS')
+        union all
+        @lines_changed(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS, 'AD_IT_PROGRAM_ITEMS_MARKS')
+    ) C
+    where :TAKEN is not null
+        and not exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID
+            and B.PACKAGE_ID = :PACKAGE_ID and B.OBJECT = C.OBJECT and B.ROW_KEY = cast(C.LINE_ID as varchar(20)));
     merge into GTT_ID_PAIRS G
     using (select P.OLD_ID, P.NEW_ID, P.OBJECT from CORE_OFFLINE_ID_PAIRS P
         where P.AUDIT_ID = :AUDIT_ID and P.PACKAGE_ID = :PACKAGE_ID) P
@@ -448,6 +474,74 @@ begin
                 iif(:R = 1, new.CHECKED_ON, null), :M, iif(:M = 1, new.CHECKED_BY_MANAGER_ON, null), :P,
                 iif(:P = 1, new.CHECKED_BY_PARTNER_ON, null));)
 end
+
+-- The completion and review marks that a return sets on a paper's questions or procedures (DATA, the lines' working
+-- rows, of the lines LINES), as those of the papers: a mark given as 1 is set in the name of the member who merges,
+-- on the date it came with, through his own view of the lines (USER_VIEW) and by its rules; any other mark stays as
+-- stored. A line of a paper that he may no longer write takes none, and neither does one that a colleague worked on
+-- since the package was taken (OFFLINE_MERGE_START), which is counted apart.
+@macro merge_line_marks(VIEW, TRIGGER, DATA, LINES, USER_VIEW, OBJECT)
+@rights Audits
+create view ${VIEW} as
+select D.ITEM_ID, D.AUDIT_ID, D.COMPLETED, D.COMPLETED_ON, D.CHECKED, D.CHECKED_ON, D.CHECKED_BY_MANAGER,
+    D.CHECKED_BY_MANAGER_ON, D.CHECKED_BY_PARTNER, D.CHECKED_BY_PARTNER_ON
+from ${DATA} D
+join ${LINES} Q on Q.ITEM_ID = D.ITEM_ID and Q.AUDIT_ID = D.AUDIT_ID
+where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
+
+create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
+as
+declare C smallint;
+declare R smallint;
+declare M smallint;
+declare P smallint;
+declare PAPER_ID DOM_ID;
+begin
+    if (not inserting) then
+        exit;
+    C = iif(new.COMPLETED = 1, 1, 0);
+    R = iif(new.CHECKED = 1, 1, 0);
+    M = iif(new.CHECKED_BY_MANAGER = 1, 1, 0);
+    P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
+    if (C + R + M + P = 0) then
+        exit;
+    select Q.STEPITEM_ID from ${LINES} Q where Q.ITEM_ID = new.ITEM_ID and Q.AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
+    if (PAPER_ID is null or OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, PAPER_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
+        exit;
+    end
+    if (exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
+        and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = '${OBJECT}'
+        and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('CHANGED:${OBJECT}');
+        exit;
+    end
+    @merge_or_skip(${OBJECT},
+        if (exists (select 1 from ${DATA} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID)) then
+            update ${USER_VIEW} set
+                COMPLETED = iif(:C = 1, 1, COMPLETED), COMPLETED_ON = iif(:C = 1, new.COMPLETED_ON, COMPLETED_ON),
+                CHECKED = iif(:R = 1, 1, CHECKED), CHECKED_ON = iif(:R = 1, new.CHECKED_ON, CHECKED_ON),
+                CHECKED_BY_MANAGER = iif(:M = 1, 1, CHECKED_BY_MANAGER),
+                CHECKED_BY_MANAGER_ON = iif(:M = 1, new.CHECKED_BY_MANAGER_ON, CHECKED_BY_MANAGER_ON),
+                CHECKED_BY_PARTNER = iif(:P = 1, 1, CHECKED_BY_PARTNER),
+                CHECKED_BY_PARTNER_ON = iif(:P = 1, new.CHECKED_BY_PARTNER_ON, CHECKED_BY_PARTNER_ON)
+            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
+        else
+            insert into ${USER_VIEW} (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, CHECKED, CHECKED_ON,
+                CHECKED_BY_MANAGER, CHECKED_BY_MANAGER_ON, CHECKED_BY_PARTNER, CHECKED_BY_PARTNER_ON)
+            values (new.ITEM_ID, new.AUDIT_ID, iif(:C = 1, 1, null), iif(:C = 1, new.COMPLETED_ON, null),
+                iif(:R = 1, 1, null), iif(:R = 1, new.CHECKED_ON, null), iif(:M = 1, 1, null),
+                iif(:M = 1, new.CHECKED_BY_MANAGER_ON, null), iif(:P = 1, 1, null),
+                iif(:P = 1, new.CHECKED_BY_PARTNER_ON, null));)
+end
+@end
+
+@merge_line_marks(VIEW_USER_AD_IT_CHKLIST_MARKS_S, OFFLINE_MERGE_CHECKLIST_MARKS, AD_IT_CHECKLIST_ITEMS,
+    AS_IT_CHECKLIST_ITEMS, VIEW_USER_AD_IT_CHECKLIST_ITEMS, AD_IT_CHECKLIST_ITEMS_MARKS)
+@merge_line_marks(VIEW_USER_AD_IT_PROGRAM_MARKS_S, OFFLINE_MERGE_PROGRAM_MARKS, AD_IT_PROGRAM_ITEMS,
+    AS_IT_PROGRAM_ITEMS, VIEW_USER_AD_IT_PROGRAM_ITEMS, AD_IT_PROGRAM_ITEMS_MARKS)
 
 -- The writing trigger of a view of a paper's text as a return writes it: the statements (COLUMNS) write the text
 -- through the member's own view of it; a text of a paper that he may no longer change is skipped.

@@ -81,11 +81,12 @@ end
     end
 @end
 
--- The completion and review marks that the copy set or cleared on the engagement's papers, from its prepared log: for
--- each mark and its date, the newest logged value, where one was logged at all (the *_FOUND flags). A mark set and
+-- The completion and review marks that the copy set or cleared on the engagement's papers, or on its questions or
+-- procedures (TABLE_NAME, the working table keyed by ITEM_ID and AUDIT_ID whose log is read), from its prepared log:
+-- for each mark and its date, the newest logged value, where one was logged at all (the *_FOUND flags). A mark set and
 -- cleared again offline so comes back as cleared, and the server's mark stays as it is.
 @rights none
-create procedure OFFLINE_CHANGED_MARKS (AUDIT_ID DOM_ID)
+create procedure OFFLINE_CHANGED_MARKS (AUDIT_ID DOM_ID, TABLE_NAME DOM_OBJECT_NAME)
 returns (ITEM_ID DOM_ID, COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_FOUND smallint,
     CHECKED smallint, CHECKED_ON timestamp, CHECKED_FOUND smallint,
     CHECKED_BY_MANAGER smallint, CHECKED_BY_MANAGER_ON timestamp, CHECKED_BY_MANAGER_FOUND smallint,
@@ -103,7 +104,7 @@ begin
         from GTT_OFFLINE_CHANGE_TBL T
         join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
         join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
-        where T.TABLE_NAME = 'AD_AUDIT_STEP_ITEMS' and T.OPERATION in ('I', 'U') and KA.FIELD_VALUE = :AUDIT_TEXT
+        where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'U') and KA.FIELD_VALUE = :AUDIT_TEXT
         order by 1, T.ID desc
         as cursor C
     do

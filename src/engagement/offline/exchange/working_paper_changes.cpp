@@ -81,7 +81,8 @@ const Sql kChangedMarks{
     "" RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
         "M.ITEM_ID",
         ":AUDIT_ID")) " "
-                      "from OFFLINE_CHANGED_MARKS(:AUDIT_ID) M where M.%mark%_FOUND = 1 order by M.ITEM_ID",
+                      "from OFFLINE_CHANGED_MARKS(:AUDIT_ID, 'AD_AUDIT_STEP_ITEMS') M where M.%mark%_FOUND = 1 "
+                      "order by M.ITEM_ID",
     kMarks};
 const Sql kNewTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, " PAPER_LEFT_ON_COPY " from &table T "
                     "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID",

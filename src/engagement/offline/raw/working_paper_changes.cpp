@@ -48,6 +48,20 @@ const Sql kChangedFiles{
     combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}, {"left", QUESTION_LEFT_ON_COPY("D")}},
              {{"table", "AD_IT_PROGRAM_ITEMS"}, {"left", PROCEDURE_LEFT_ON_COPY("D")}}},
             {{{"made", "CREATEDON is not null"}}, {{"made", "CREATEDON is null and F.MODIFIEDON is not null"}}})};
+// A question's or a procedure's marks that the copy set or cleared, the newest of each from its log, one file for each
+// mark as the paper's are. A line that the copy made stays on the copy with its marks.
+const std::vector<Macros> kLineMarkTables{
+    {{"logged", "'AD_IT_CHECKLIST_ITEMS'"},
+     {"left", RAW_LEFT_ON_COPY_IF(RAW_QUESTION_MADE_ON_COPY("M.ITEM_ID", ":AUDIT_ID"))}},
+    {{"logged", "'AD_IT_PROGRAM_ITEMS'"},
+     {"left", RAW_LEFT_ON_COPY_IF(RAW_PROCEDURE_MADE_ON_COPY("M.ITEM_ID", ":AUDIT_ID"))}}};
+const std::vector<Macros> kLineMarks{
+    {{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}}, {{"mark", "CHECKED_BY_PARTNER"}}};
+const char* const kLineMarkFiles[] = {"-completed", "-checked", "-checked_m", "-checked_p"};
+const Sql kChangedLineMarks{"/* owner */ select M.ITEM_ID, cast(:AUDIT_ID as bigint) as AUDIT_ID, M.%mark%, "
+                            "M.%mark%_ON, &left from OFFLINE_CHANGED_MARKS(:AUDIT_ID, &logged) M "
+                            "where M.%mark%_FOUND = 1 order by M.ITEM_ID",
+                            combine(kLineMarkTables, kLineMarks)};
 // A cell's tickmark names its tickmark by the copy's key; TICKMARK_MADE_OFFLINE says that the copy made it, so that the
 // server looks for the tickmark that the return made of it.
 const Sql kNewCellTickmarks{"/* owner */ select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE, "
@@ -90,6 +104,13 @@ const Sql kPutElement{
       {"columns", "ITEM_VALUE, ITEM_NOTE"},
       {"values", ":ITEM_VALUE, :ITEM_NOTE"}},
      {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}, {"values", ":ITEM_NOTE"}}}};
+// Only a mark set is applied, in the merging member's name; those that are not are counted under the kind's object.
+const Sql kMergeLineMark{
+    "insert into &view (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
+    "values (:ITEM_ID, :AUDIT_ID, :%mark%, :%mark%_ON)",
+    combine({{{"view", "VIEW_USER_AD_IT_CHKLIST_MARKS_S"}}, {{"view", "VIEW_USER_AD_IT_PROGRAM_MARKS_S"}}},
+            kLineMarks)};
+const char* const kLineMarkObjects[] = {"AD_IT_CHECKLIST_ITEMS_MARKS", "AD_IT_PROGRAM_ITEMS_MARKS"};
 // Maps the copy's folder of a row to the server's, which is made for it when it has none.
 const Sql kMapElementFolder{"execute procedure OFFLINE_MAP_ELEMENT_FOLDER(:KIND, :ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
 const std::vector<Macros> kElementFiles{{{"view", "VIEW_USER_AD_ATT_FILES_CI_S"}},
@@ -155,6 +176,9 @@ TRawFileFamily ElementChanges(const char* kind, int table)
                 WriteRawSection(read, Changed(table), Engagement(engagement), base + "-u");
                 WriteRawSection(read, kChangedFiles.variant(table * 2), Engagement(engagement), base + "-files-i");
                 WriteRawSection(read, kChangedFiles.variant(table * 2 + 1), Engagement(engagement), base + "-files-u");
+                for (int mark = 0; mark < 4; ++mark)
+                    WriteRawSection(read, kChangedLineMarks.variant(table * 4 + mark), Engagement(engagement),
+                                    base + kLineMarkFiles[mark]);
             },
         // The folders of both the new rows and the changed ones are mapped before any file comes: a row that was
         // there before may have got its first file, and so its first folder, on the copy.
@@ -173,7 +197,18 @@ TRawFileFamily ElementChanges(const char* kind, int table)
                 ApplyRawSection(write, kPutElement.variant(table), base + "-u", Engagement(engagement));
                 ApplyRawSection(write, kChangeElementFile.variant(table), base + "-files-u", Engagement(engagement));
             },
-        .ImportDeleted = [](IAuditDataMethod&, Transaction&, const QString&) {}};
+        // The lines' marks go once everything else of the lines is there, and before the papers' marks, which would
+        // keep a completion off the lines of a paper checked first.
+        .ImportDeleted =
+            [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
+                for (int mark = 0; mark < 4; ++mark) {
+                    const QString column = kLineMarks[mark][0].second;
+                    Query statement(write, kMergeLineMark.variant(table * 4 + mark));
+                    for (Record row : ReadRawSection(base + kLineMarkFiles[mark]))
+                        if (row[column].toInt64() == 1 && !NamesRowLeftOnCopy(write, row, kLineMarkObjects[table]))
+                            statement.execute(row.set("AUDIT_ID", engagement.AuditID()));
+                }
+            }};
 }
 
 /// The kinds with one row of a paper's own.

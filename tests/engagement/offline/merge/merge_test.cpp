@@ -763,6 +763,78 @@ TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperThatLostOrGainedEvidenc
                   "sign them there once you have seen the changes:\n    Completion and review marks: 7 row(s)");
 }
 
+// Anna completes and checks on her copy two questions of A1 and two procedures of B11. Her marks come back in her
+// name, but not on the question whose answer Ben changed on the server meanwhile, nor on the procedure whose file he
+// deleted there: those marks would sign what she never saw, and the summary says why.
+TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOverAColleaguesChangeMeanwhile)
+{
+    RegisterWorkingPaperChanges();
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    constexpr qint64 kQ1 = 990501, kQ2 = 990502, kR1 = 990601, kR2 = 990602;
+    const qint64 a1 = itemID("A1");
+    // The lines came with the engagement: the copy holds them unstamped, as its installation leaves them.
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        for (const auto& [question, no] : {std::pair{kQ1, 0}, {kQ2, 1}})
+            side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                          "values (:Q, :A, :P, :N, 'Counted?')",
+                          {{"Q", question}, {"A", auditID}, {"P", a1}, {"N", no}});
+        for (const auto& [procedure, no] : {std::pair{kR1, 0}, {kR2, 1}})
+            side->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                          "values (:R, :A, :P, :N, 'Count the till')",
+                          {{"R", procedure}, {"A", auditID}, {"P", b11}, {"N", no}});
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    Connection ben(db.options("BEN"));
+    Transaction work(ben);
+    work.start();
+    const Value file = work.scalar(Sql{"insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                                       "select FOLDER_ID, 'till.txt', :D from GET_FOLDER_ID_PROGRAM_ITEM(:R, :A) "
+                                       "returning FILE_ID"},
+                                   {{"R", kR2}, {"A", auditID}, {"D", CompressStream("till")}});
+    work.commit();
+
+    QThread::msleep(20);
+    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+    QThread::msleep(20);
+    for (const auto& [table, line] : {std::pair{"AD_IT_CHECKLIST_ITEMS", kQ1},
+                                      {"AD_IT_CHECKLIST_ITEMS", kQ2},
+                                      {"AD_IT_PROGRAM_ITEMS", kR1},
+                                      {"AD_IT_PROGRAM_ITEMS", kR2}})
+        copy->execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, "
+                              "CHECKED, CHECKED_ON, CHECKED_BY) values (:I, :A, 1, '2026-12-02 09:00', :E, 1, "
+                              "'2026-12-02 10:00', :E) matching (ITEM_ID, AUDIT_ID)")
+                          .arg(table),
+                      {{"I", line}, {"A", auditID}, {"E", anna}});
+
+    work.start();
+    work.execute(Sql{"update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
+                     "values (:Q, :A, 0) matching (ITEM_ID, AUDIT_ID)"},
+                 {{"Q", kQ2}, {"A", auditID}});
+    work.execute(Sql{"delete from VIEW_AD_ATTACHMENT_FILES where FILE_ID = :F"}, {{"F", file}});
+    work.commit();
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    const QString annasName =
+        db.scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", anna}}).toString();
+    EXPECT_EQ(db.rows("select L.ITEM_ID, coalesce(D.COMPLETED, 0), coalesce(D.CHECKED, 0), C.EMPLOYEE_FIRSTNAME, "
+                      "R.EMPLOYEE_FIRSTNAME from (select ITEM_ID, AUDIT_ID from AS_IT_CHECKLIST_ITEMS union all "
+                      "select ITEM_ID, AUDIT_ID from AS_IT_PROGRAM_ITEMS) L "
+                      "left join (select ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY, CHECKED, CHECKED_BY "
+                      "from AD_IT_CHECKLIST_ITEMS union all select ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY, "
+                      "CHECKED, CHECKED_BY from AD_IT_PROGRAM_ITEMS) D on D.ITEM_ID = L.ITEM_ID "
+                      "and D.AUDIT_ID = L.AUDIT_ID left join EMPLOYEE C on C.EMPLOYEE_ID = D.COMPLETED_BY "
+                      "left join EMPLOYEE R on R.EMPLOYEE_ID = D.CHECKED_BY where L.AUDIT_ID = :A order by 1",
+                      {{"A", auditID}}),
+              (QStringList{QString("%1|1|1|%2|%2").arg(kQ1).arg(annasName), QString("%1|0|0|<null>|<null>").arg(kQ2),
+                           QString("%1|1|1|%2|%2").arg(kR1).arg(annasName), QString("%1|0|0|<null>|<null>").arg(kR2)}));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].ChangedOnServer,
+              (std::map<QString, qint64>{{"Completion and review marks of questions and procedures", 4}}));
+}
+
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
 // and the activities, and the summary says so.
 TEST_F(OfflineMerge, AnEngagementDeniedMeanwhileTakesNothingOfTheReturn)
