@@ -106,6 +106,13 @@ create table CORE_OFFLINE_RETURNED_ROWS (
         union all select ${PAPER} from ${TABLE} T where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
 @end
 
+-- The papers whose lines (LINES) hold a row of TABLE, keyed by the line, stamped so.
+@macro papers_with_lines_changed_in(TABLE, LINES)
+        union all select Q.STEPITEM_ID from ${TABLE} T
+        join ${LINES} Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = T.AUDIT_ID
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+@end
+
 -- The papers (PAPER) whose files, in the folder of the row O of OWNERS that JOINS lead to the paper, were stamped
 -- so.
 @macro papers_with_files_changed(OWNERS, JOINS, PAPER)
@@ -114,12 +121,13 @@ create table CORE_OFFLINE_RETURNED_ROWS (
         where O.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
 @end
 
--- The lines of the engagement (the working rows DATA of the lines LINES) whose own marks OBJECT would sign what a
--- colleague changed since the package was taken: the line's working row, its text, a file of its folder, or a removal
--- of what it held (AD_PAPER_REMOVALS).
-@macro lines_changed(DATA, LINES, OBJECT)
+-- The lines of the engagement (the working rows DATA of the lines LINES, with their references REFS) whose own marks
+-- OBJECT would sign what a colleague changed since the package was taken: the line's working row, its text and
+-- references, a file of its folder, or a removal of what it held (AD_PAPER_REMOVALS).
+@macro lines_changed(DATA, LINES, REFS, OBJECT)
         select ${OBJECT} as OBJECT, T.ITEM_ID as LINE_ID from ${DATA} T
         where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        union all select ${OBJECT}, T.ITEM_ID from ${REFS} T where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
         union all select ${OBJECT}, T.ITEM_ID from ${LINES} T where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
         union all select ${OBJECT}, O.ITEM_ID from ${DATA} O join AD_ATTACHMENT_FILES T on T.FOLDER_ID = O.FOLDER_ID
         where O.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
@@ -168,11 +176,11 @@ begin
     -- The papers that a colleague worked on since the package was taken, read before the merge writes anything: what
     -- a paper holds, as the reviewer signs it, stamped since then under another login than the caller's, made, changed
     -- or taken away (AD_PAPER_REMOVALS). That is its state row (a completion taken back, a mark, the comment), its
-    -- texts, the document of its kind, its questions and procedures with their answers, notes and marks, the tickmarks
-    -- put on it, on its cells or linked to it, its findings, errors and adjustments, the risks and control activities
-    -- found in it, and the files of the paper, of its lines and of its tickmarks. A completion or review mark from
-    -- the copy signs what the copy saw, so it is not set on them; once found, a paper stays so for the package's later
-    -- returns.
+    -- texts, the document of its kind, its conclusions and objectives, its questions and procedures with their text,
+    -- answers, notes, marks, references and objectives, the tickmarks put on it, on its cells or linked to it, its
+    -- findings, errors and adjustments, the risks and control activities found in it, and the files of the paper, of
+    -- its lines and of its tickmarks. A completion or review mark from the copy signs what the copy saw, so it is not
+    -- set on them; once found, a paper stays so for the package's later returns.
     select D.DATA_TAKEN from CORE_OFFLINE_DATA D where D.DATA_ID = :PACKAGE_ID into :TAKEN;
     insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
     select distinct :AUDIT_ID, :PACKAGE_ID, 'AD_AUDIT_STEP_ITEMS_MARKS', cast(C.ITEM_ID as varchar(20))
@@ -197,6 +205,11 @@ begin
         @papers_changed_in(AS_IT_FILE_DETAILS, T.ITEM_ID)
         @papers_changed_in(AS_IT_CHECKLIST_ITEMS, T.STEPITEM_ID)
         @papers_changed_in(AS_IT_PROGRAM_ITEMS, T.STEPITEM_ID)
+        @papers_changed_in(AS_IT_CHKLIST_CONCLUSIONS, T.ITEM_ID)
+        @papers_changed_in(AS_IT_PROGRAM_TARGETS, T.ITEM_ID)
+        @papers_with_lines_changed_in(AS_IT_CHKLIST_REF_ITEMS, AS_IT_CHECKLIST_ITEMS)
+        @papers_with_lines_changed_in(AS_IT_PROGRAM_REF_ITEMS, AS_IT_PROGRAM_ITEMS)
+        @papers_with_lines_changed_in(AS_IT_PROGRAM_ITEM_TARGETS, AS_IT_PROGRAM_ITEMS)
         @papers_changed_in(AD_AUDIT_STEP_ITEMS_TICKMARKS, T.ITEM_ID)
         @papers_changed_in(AD_TICKMARKS_ITEMS, T.ITEM_ID)
         @papers_changed_in(AD_IT_LEADSCHEDULE_TICKMARKS, T.ITEM_ID)
@@ -208,12 +221,8 @@ begin
         @papers_changed_in(AD_DOCUMENT_RISK_IDENTIFIED, T.ITEM_ID)
         @papers_changed_in(AD_DOCUMENT_CA_IDENTIFIED, T.ITEM_ID)
         @papers_changed_in(AD_PAPER_REMOVALS, T.ITEM_ID)
-        union all select Q.STEPITEM_ID from AD_IT_CHECKLIST_ITEMS T
-        join AS_IT_CHECKLIST_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = T.AUDIT_ID
-        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
-        union all select Q.STEPITEM_ID from AD_IT_PROGRAM_ITEMS T
-        join AS_IT_PROGRAM_ITEMS Q on Q.ITEM_ID = T.ITEM_ID and Q.AUDIT_ID = T.AUDIT_ID
-        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
+        @papers_with_lines_changed_in(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS)
+        @papers_with_lines_changed_in(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS)
         union all select A.ITEM_ID from AD_ADJUSTMENT_ENTRIES T
         join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = T.ADJUSTMENT_ID and A.AUDIT_ID = T.AUDIT_ID
         where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
@@ -247,9 +256,12 @@ begin
     insert into CORE_OFFLINE_RETURNED_ROWS (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
     select distinct :AUDIT_ID, :PACKAGE_ID, C.OBJECT, cast(C.LINE_ID as varchar(20))
     from (
-        @lines_changed(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS, 'AD_IT_CHECKLIST_ITEMS_MARKS')
+        @lines_changed(AD_IT_CHECKLIST_ITEMS, AS_IT_CHECKLIST_ITEMS, AS_IT_CHKLIST_REF_ITEMS,
+            'AD_IT_CHECKLIST_ITEMS_MARKS')
         union all
-        @lines_changed(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS, 'AD_IT_PROGRAM_ITEMS_MARKS')
+        @lines_changed(AD_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_ITEMS, AS_IT_PROGRAM_REF_ITEMS, 'AD_IT_PROGRAM_ITEMS_MARKS')
+        union all select 'AD_IT_PROGRAM_ITEMS_MARKS', T.ITEM_ID from AS_IT_PROGRAM_ITEM_TARGETS T
+        where T.AUDIT_ID = :AUDIT_ID and @changed_by_another(T)
     ) C
     where :TAKEN is not null
         and not exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = :AUDIT_ID

@@ -1,7 +1,8 @@
 -- What a member takes away from a paper leaves no stamp, as what he adds or changes does: a file of the paper, of one
 -- of its questions or procedures or of a tickmark on it, a text, the document of its kind, a tickmark put on it, linked
 -- to it or on a cell of it, a finding, an error or an adjustment raised from it, a risk or a control activity found in
--- it, a question or a procedure, and what a question or procedure holds. Each such deletion leaves a row here instead,
+-- it, its conclusions and objectives, a question or a procedure, and what a question or procedure holds, its
+-- references and objectives too. Each such deletion leaves a row here instead,
 -- stamped as any row is, naming the paper and, for what a question or a procedure held, that line (LINE_ID): the merge
 -- of an offline return reads it beside the other stamps (OFFLINE_MERGE_START), so that a mark from the copy does not
 -- sign a paper or a line that lost evidence on the server meanwhile. Rows that go with their paper, or with a whole
@@ -69,6 +70,17 @@ end
     (select Q.STEPITEM_ID from AS_IT_CHECKLIST_ITEMS Q where Q.ITEM_ID = old.ITEM_ID and Q.AUDIT_ID = old.AUDIT_ID),
     old.ITEM_ID)
 @paper_removal(AD_IT_PROGRAM_ITEM_REMOVED, AD_IT_PROGRAM_ITEMS,
+    (select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q where Q.ITEM_ID = old.ITEM_ID and Q.AUDIT_ID = old.AUDIT_ID),
+    old.ITEM_ID)
+@paper_removal(AS_IT_CHKLIST_CONCL_REMOVED, AS_IT_CHKLIST_CONCLUSIONS, old.ITEM_ID, null)
+@paper_removal(AS_IT_PROGRAM_TARGET_REMOVED, AS_IT_PROGRAM_TARGETS, old.ITEM_ID, null)
+@paper_removal(AS_IT_CHKLIST_REF_REMOVED, AS_IT_CHKLIST_REF_ITEMS,
+    (select Q.STEPITEM_ID from AS_IT_CHECKLIST_ITEMS Q where Q.ITEM_ID = old.ITEM_ID and Q.AUDIT_ID = old.AUDIT_ID),
+    old.ITEM_ID)
+@paper_removal(AS_IT_PROGRAM_REF_REMOVED, AS_IT_PROGRAM_REF_ITEMS,
+    (select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q where Q.ITEM_ID = old.ITEM_ID and Q.AUDIT_ID = old.AUDIT_ID),
+    old.ITEM_ID)
+@paper_removal(AS_IT_PROG_ITEM_TARGET_REMOVED, AS_IT_PROGRAM_ITEM_TARGETS,
     (select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q where Q.ITEM_ID = old.ITEM_ID and Q.AUDIT_ID = old.AUDIT_ID),
     old.ITEM_ID)
 @paper_removal(AD_ADJUSTMENT_ENTRY_REMOVED, AD_ADJUSTMENT_ENTRIES,

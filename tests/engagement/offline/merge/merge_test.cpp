@@ -763,15 +763,16 @@ TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperThatLostOrGainedEvidenc
                   "sign them there once you have seen the changes:\n    Completion and review marks: 7 row(s)");
 }
 
-// Anna completes and checks on her copy two questions of A1 and two procedures of B11. Her marks come back in her
+// Anna completes and checks on her copy two questions of A1 and three procedures of B11. Her marks come back in her
 // name, but not on the question whose answer Ben changed on the server meanwhile, nor on the procedure whose file he
-// deleted there: those marks would sign what she never saw, and the summary says why.
+// deleted there, nor on the one whose reference to B12 Carl, who may edit the approach, took away: those marks would
+// sign what she never saw, and the summary says why.
 TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOverAColleaguesChangeMeanwhile)
 {
     RegisterWorkingPaperChanges();
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
     db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
-    constexpr qint64 kQ1 = 990501, kQ2 = 990502, kR1 = 990601, kR2 = 990602;
+    constexpr qint64 kQ1 = 990501, kQ2 = 990502, kR1 = 990601, kR2 = 990602, kR3 = 990603;
     const qint64 a1 = itemID("A1");
     // The lines came with the engagement: the copy holds them unstamped, as its installation leaves them.
     copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
@@ -780,10 +781,13 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
             side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
                           "values (:Q, :A, :P, :N, 'Counted?')",
                           {{"Q", question}, {"A", auditID}, {"P", a1}, {"N", no}});
-        for (const auto& [procedure, no] : {std::pair{kR1, 0}, {kR2, 1}})
+        for (const auto& [procedure, no] : {std::pair{kR1, 0}, {kR2, 1}, {kR3, 2}})
             side->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
                           "values (:R, :A, :P, :N, 'Count the till')",
                           {{"R", procedure}, {"A", auditID}, {"P", b11}, {"N", no}});
+        side->execute("insert into AS_IT_PROGRAM_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO) "
+                      "values (:R, :A, :P, 0)",
+                      {{"R", kR3}, {"A", auditID}, {"P", b12}});
     }
     copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
     Connection ben(db.options("BEN"));
@@ -801,7 +805,8 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
     for (const auto& [table, line] : {std::pair{"AD_IT_CHECKLIST_ITEMS", kQ1},
                                       {"AD_IT_CHECKLIST_ITEMS", kQ2},
                                       {"AD_IT_PROGRAM_ITEMS", kR1},
-                                      {"AD_IT_PROGRAM_ITEMS", kR2}})
+                                      {"AD_IT_PROGRAM_ITEMS", kR2},
+                                      {"AD_IT_PROGRAM_ITEMS", kR3}})
         copy->execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY, "
                               "CHECKED, CHECKED_ON, CHECKED_BY) values (:I, :A, 1, '2026-12-02 09:00', :E, 1, "
                               "'2026-12-02 10:00', :E) matching (ITEM_ID, AUDIT_ID)")
@@ -814,6 +819,17 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
                  {{"Q", kQ2}, {"A", auditID}});
     work.execute(Sql{"delete from VIEW_AD_ATTACHMENT_FILES where FILE_ID = :F"}, {{"F", file}});
     work.commit();
+    const qint64 carl =
+        services.addUser("CARL", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+               {{"A", auditID}, {"E", carl}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", {{"S", root}, {"A", auditID}, {"E", carl}});
+    {
+        Connection byCarl(db.options("CARL"));
+        byCarl.defaultTransaction().execute(Sql{"execute procedure REMOVE_AS_IT_PROGRAM_REFERENCE(:R, :A, :P)"},
+                                            {{"R", kR3}, {"A", auditID}, {"P", b12}});
+        byCarl.defaultTransaction().commit();
+    }
 
     prepare();
     const TOfflineMergeSummary summary = merge();
@@ -829,10 +845,11 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
                       "left join EMPLOYEE R on R.EMPLOYEE_ID = D.CHECKED_BY where L.AUDIT_ID = :A order by 1",
                       {{"A", auditID}}),
               (QStringList{QString("%1|1|1|%2|%2").arg(kQ1).arg(annasName), QString("%1|0|0|<null>|<null>").arg(kQ2),
-                           QString("%1|1|1|%2|%2").arg(kR1).arg(annasName), QString("%1|0|0|<null>|<null>").arg(kR2)}));
+                           QString("%1|1|1|%2|%2").arg(kR1).arg(annasName), QString("%1|0|0|<null>|<null>").arg(kR2),
+                           QString("%1|0|0|<null>|<null>").arg(kR3)}));
     ASSERT_EQ(summary.Engagements.size(), 1u);
     EXPECT_EQ(summary.Engagements[0].ChangedOnServer,
-              (std::map<QString, qint64>{{"Completion and review marks of questions and procedures", 4}}));
+              (std::map<QString, qint64>{{"Completion and review marks of questions and procedures", 6}}));
 }
 
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
