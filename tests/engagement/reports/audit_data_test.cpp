@@ -360,5 +360,20 @@ TEST_F(AuditData, TheProjectPlanListsThePlansLinesMadeOrNot)
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
 }
 
+// Two lines of the plan at one number, as two colleagues adding at once leave them, the one with the later key saved
+// first: the report lists them by key, as the plan's window and the dialog that makes the plan do.
+TEST_F(AuditData, TheProjectPlansLinesThatShareANumberStandByKey)
+{
+    const Params a{{"A", auditID}};
+    db.execute("delete from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", a);
+    const qint64 first = db.scalar("select gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 2) from RDB$DATABASE").toInt64() - 1;
+    for (const auto& [key, title] : {std::pair{first + 1, "Cut-off"}, std::pair{first, "Confirmations"}})
+        db.execute("insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO, TASK_TITLE) values (:K, :A, 4, :T)",
+                   {{"K", key}, {"A", auditID}, {"T", title}});
+
+    TAuditReportAuditData report(engagement());
+    EXPECT_EQ(column(report.DM().Sets.mtPlan, "TASK_TITLE"), "Confirmations Cut-off");
+}
+
 } // namespace
 } // namespace quenley::test
