@@ -5,6 +5,7 @@
 #include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_manager.h"
 #include "core/services/vel_services.h"
+#include "engagement/findings/finding_fields.h"
 #include "engagement/findings_register/findings_register_form.h"
 #include "platform/data/errors.h"
 #include "ui/templates/base/form_utils.h"
@@ -102,7 +103,16 @@ void TAuditCommonReportsFindingsOperations::SetFieldValue(const QList<qint64>& i
     if (index < 0)
         throw DataError(tr("The field %1 cannot be changed here.").arg(field));
     const SqlText sql = kSetField.with({{"FIELD", kFields[index]}});
-    ForEach(ids, sql, [&](qint64 id) { return Params{{"ASCERTAINMENT_ID", id}, {"VALUE", value}}; });
+    try {
+        ForEach(ids, sql, [&](qint64 id) { return Params{{"ASCERTAINMENT_ID", id}, {"VALUE", value}}; });
+    } catch (const TextTooLongError& error) {
+        // The statement's parameter is no name of the user's: the text is refused as the field's.
+        QString label = field;
+        for (const Field& each : TFindingFields::Common())
+            if (each.name() == field)
+                label = each.label();
+        throw TextTooLongError(label, error.limit());
+    }
 }
 
 void TAuditCommonReportsFindingsOperations::SetTrackingVisibility(const QList<qint64>& ids, bool visible)

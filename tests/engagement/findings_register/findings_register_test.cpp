@@ -215,6 +215,25 @@ TEST_F(FindingsRegister, ATextCommandStartsFromTheCurrentFindingAndWritesTheSele
     EXPECT_EQ(titles(), (QStringList{"F1:Cash not counted", "F2:Cash not counted", "F3:Cash not counted", "F4:F4"}));
 }
 
+// A code longer than a finding's code may be is refused for the code, by the name the user knows it by, and none of
+// the selected findings takes it.
+TEST_F(FindingsRegister, ATextTooLongForItsColumnIsRefusedByTheFieldsNameAndChangesNoFinding)
+{
+    app.restart("ANNA");
+    auto& form = open();
+    GridDriver grid(form, "dgMainGrid");
+    selectCodes(grid, {"F1", "F2"});
+    app.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        app.ui.type(dialog, "meContent", QString(41, 'C'));
+        app.ui.click(dialog, "Save");
+    });
+    app.ui.expectError("The text for Code is too long: at most 40 characters fit.");
+    app.ui.trigger(form, "acFindingCode");
+    app.ui.verify();
+    EXPECT_EQ(db.rows("select ASCERTAINMENT_CODE from AD_DOCUMENT_ASCERTAINMENTS order by 1"),
+              (QStringList{"F1", "F2", "F3", "F4"}));
+}
+
 // The rows are a few lines high, and as high as the user drags them for as long as the window is open: a change
 // that reads the register again, or asking for the window again, keeps them so.
 TEST_F(FindingsRegister, TheRowsKeepTheHeightTheUserDragsThemToWhileTheWindowIsOpen)
