@@ -87,7 +87,8 @@ TFDocsListForm::TFDocsListForm(const TListInfo& info, TDocuments documents)
                     [this] {
                         if (!confirm(tr("Delete record?")))
                             return;
-                        const int position = ibdsMain.position();
+                        // The place among the rows as they are shown, which the user's sort may have rearranged.
+                        const int position = dgMainGrid.currentRow();
                         FDocuments.Delete(ibdsMain[FDocuments.Key].toInt64());
                         Reload({}, position);
                     },
@@ -116,8 +117,8 @@ void TFDocsListForm::Reload(const Value& focus, int position)
     ReopenDatasets();
     if (!focus.isNull() && ibdsMain.locate(FDocuments.Key, focus))
         return;
-    if (position >= 0)
-        ibdsMain.setPosition(std::min(position, ibdsMain.rowCount() - 1));
+    if (position >= 0 && !ibdsMain.isEmpty())
+        dgMainGrid.moveToRow(position);
 }
 
 TFDocsQuotesForm::TFDocsQuotesForm()

@@ -34,7 +34,8 @@ protected:
     RibbonGroup DocumentsGroup(const QString& name, const QString& caption);
 
 private:
-    /// Reloads the list and focuses that document, or else the row at `position`.
+    /// Reloads the list and focuses that document, or else the row at `position` among those on display (the last
+    /// when the list became shorter).
     void Reload(const Value& focus, int position = -1);
 
     TDocuments FDocuments;

@@ -313,6 +313,52 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     EXPECT_EQ(db.scalar("select count(*) from DISCUSSION_THREADS where OBJECT_TYPE in ('Quote', 'Order')"), 0);
 }
 
+/// Delete in the lists takes the document in focus and nothing beside it, and the focus stays where it was, or on the
+/// new last row; a quote whose client is gone leaves the list.
+TEST(Quotes, DeleteTakesOnlyTheDocumentInFocusAndKeepsThePlace)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}, {"Audits", aclRead}});
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (3, 'Gamma AG')");
+    for (const int quote : {1, 2, 3, 4})
+        db.execute("insert into FDOCS_QUOTES (QUOTE_ID, QUOTE_DATE, EMPLOYEE_ID, CONTRACTOR_ID, QUOTE_NOTES) "
+                   "values (:Q, current_date, :E, :C, :N)",
+                   {{"Q", quote}, {"E", anna}, {"C", quote == 4 ? 3 : 1}, {"N", QString("Q%1").arg(quote)}});
+    for (const int order : {1, 2})
+        db.execute("insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_ID, ORDER_TITLE) "
+                   "values (:O, current_date, 1, :E, 1, :T)",
+                   {{"O", order}, {"E", anna}, {"T", QString("O%1").arg(order)}});
+    db.execute("delete from CRM_CONTRACTORS where CONTRACTOR_ID = 3");
+    app.restart("ANNA");
+    auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
+    GridDriver quotes(list.dgMainGrid);
+    EXPECT_EQ(quotes.rows({"QUOTE_NOTES"}), QStringList({"Q1", "Q2", "Q3"})) << "Gamma's quote has no client";
+    quotes.select("QUOTE_NOTES", "Q2");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(list, "acDelete");
+    EXPECT_EQ(quotes.rows({"QUOTE_NOTES"}), QStringList({"Q1", "Q3"}));
+    EXPECT_EQ(list.ibdsMain["QUOTE_NOTES"], "Q3") << "the same place";
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(list, "acDelete");
+    EXPECT_EQ(list.ibdsMain["QUOTE_NOTES"], "Q1") << "the new last row";
+    app.ui.expectMessage("Delete record?", "No");
+    app.ui.trigger(list, "acDelete");
+    EXPECT_EQ(quotes.rows({"QUOTE_NOTES"}), QStringList{"Q1"});
+
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    GridDriver(orders.dgMainGrid).select("ORDER_TITLE", "O2");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(orders, "acDelete");
+    EXPECT_EQ(db.rows("select ORDER_ID, QUOTE_ID from FDOCS_ORDERS"), QStringList{"1|1"});
+    EXPECT_EQ(db.rows("select QUOTE_ID from FDOCS_QUOTES order by QUOTE_ID"), QStringList({"1", "4"}));
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(orders, "acDelete");
+    EXPECT_TRUE(GridDriver(orders.dgMainGrid).rows({"ORDER_TITLE"}).isEmpty());
+    EXPECT_FALSE(app.ui.isEnabled(orders, "acDelete"));
+}
+
 /// Chooses the workflow 7 for whatever asks.
 class TChosenWorkflow : public IPMWorkflows
 {
