@@ -66,5 +66,49 @@ TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBil
               QStringList({"09:00:00|20|30", "09:20:00|60|90"}));
 }
 
+// The all-records editor: a first record starts now; a time to bill typed by hand stays when the activity changes and
+// the cell's button rounds it again; a typed duration answered No keeps start, end and duration; Cancel writes nothing.
+TEST(RecordsEditor, AllRecordsKeepATimeToBillTypedByHandUntilItsButton)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME, ACTIVITY_MIN_QTY, ACTIVITY_ROUND_QTY_TO) "
+               "values ('Audit work', 30, 15)");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME, ACTIVITY_MIN_QTY, ACTIVITY_ROUND_QTY_TO) "
+               "values ('Review', 60, 30)");
+    app.addUser("ANNA", {{"Timesheet", aclWrite}});
+    app.restart("ANNA");
+    AuditApp->Get<ITimesheet>().AllRecords();
+    ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1);
+    TTimesheetFormEdit& form = *UiDriver::windows<TTimesheetFormEdit>()[0];
+    GridDriver grid(form, "dgMainGrid");
+    const QTime before = QTime::currentTime();
+    grid.append({{"END_TIME", "23:59"}, {"CONTRACTOR_ID", "Calder Mills"}, {"ACTIVITY_ID", "Audit work"}});
+    EXPECT_EQ(form.ibdsMain["RECORD_DATE"].toDate(), QDate::currentDate());
+    const QTime start = form.ibdsMain["START_TIME"].toTime();
+    EXPECT_LE(std::abs(start.secsTo(before)), 120) << start.toString().toStdString();
+    grid.edit({{"START_TIME", ""}, {"END_TIME", ""}, {"DURATION_TIME", "0:20"}});
+    EXPECT_EQ(form.ibdsMain["BILLING_TIME"], 30);
+    grid.edit({{"BILLING_TIME", "0:45"}});
+    grid.edit({{"ACTIVITY_ID", "Review"}});
+    EXPECT_EQ(form.ibdsMain["BILLING_TIME"], 45) << "typed by hand";
+    grid.click(0, "BILLING_TIME");
+    app.ui.press(form, "Ctrl+Return");
+    grid.click(0, "WORK_DESCRIPTION");
+    grid.post();
+    EXPECT_EQ(form.ibdsMain["BILLING_TIME"], 60) << "the button's rounding of Review";
+
+    grid.edit({{"START_TIME", "9:00"}, {"END_TIME", "9:40"}});
+    app.ui.expectMessage("Start and end values are entered", "No");
+    grid.type("DURATION_TIME", "2");
+    if (form.ibdsMain.isEditing())
+        app.ui.trigger(form, "acDSCancel");
+    EXPECT_EQ(grid.rows({"START_TIME", "END_TIME", "DURATION_TIME"}), QStringList{"09:00|09:40|0:40"});
+    app.ui.trigger(form, "acCancel");
+    EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_WORKRECORDS"), 0) << "Cancel writes nothing";
+    EXPECT_TRUE(UiDriver::windows<TTimesheetFormEdit>().empty());
+}
+
 } // namespace
 } // namespace quenley::test
