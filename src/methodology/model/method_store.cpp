@@ -79,6 +79,11 @@ int TMethodStore::Execute(const Sql& sql, const Params& params)
     return FTransaction.execute(Text(sql), Scoped(params));
 }
 
+int TMethodStore::ExecuteOnRow(const Sql& sql, const Params& params)
+{
+    return FTransaction.executeOnRow(Text(sql), Scoped(params));
+}
+
 Query TMethodStore::Select(const Sql& sql, const Params& params)
 {
     return FTransaction.query(Text(sql), Scoped(params));

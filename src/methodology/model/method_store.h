@@ -46,6 +46,9 @@ public:
     Params Scoped(Params params = {}) const;
 
     int Execute(const Sql& sql, const Params& params = {});
+    /// An update of a stored row that must find it (Transaction::executeOnRow): one that is gone is refused and
+    /// nothing is written, where writing it anew would bring back what a colleague deleted.
+    int ExecuteOnRow(const Sql& sql, const Params& params = {});
     Query Select(const Sql& sql, const Params& params = {});
     std::optional<Record> Row(const Sql& sql, const Params& params = {});
     Value Scalar(const Sql& sql, const Params& params = {});

@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/errors.h"
 #include "platform/data/firebird/transaction_handle.h"
+#include "platform/data/rows/row_writer.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -191,6 +192,14 @@ int Transaction::execute(const SqlText& sql, const Params& params)
     while (result.next()) {
     }
     return result.rowsAffected();
+}
+
+int Transaction::executeOnRow(const SqlText& sql, const Params& params)
+{
+    const int changed = execute(sql, params);
+    if (changed == 0)
+        throw RowWriter::rowIsGone();
+    return changed;
 }
 
 Query Transaction::query(const SqlText& sql, const Params& params)

@@ -71,6 +71,10 @@ public:
     /// Runs a statement and gives the number of rows it changed.
     /// Here and below, entries of `params` that the statement does not name are ignored.
     int execute(const SqlText& sql, const Params& params = {});
+    /// Runs an update or a delete of stored rows by their key that must find one: a statement that changes none,
+    /// its row deleted by a colleague meanwhile or no longer the caller's to see, throws the refusal that a data set
+    /// gives such a row (RowWriter::rowIsGone), having written nothing. Gives the number of rows it changed.
+    int executeOnRow(const SqlText& sql, const Params& params = {});
     /// Runs a statement whose rows are then read with Query::next() or a range-for.
     Query query(const SqlText& sql, const Params& params = {});
     /// The first row of a select, or the outputs of a procedure or RETURNING clause.

@@ -22,6 +22,10 @@ const Sql kSaveParameter{"update or insert into %tm%AUDIT_PARAMETERS (%audit_col
                          " PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE, PARAMETER_VARIABLE)"
                          " values (%audit_value% :ID, :STEP_ID, :NAME, :KIND, :TEXT, :IS_VARIABLE)",
                          BothModes()};
+const Sql kUpdateParameter{"update %tm%AUDIT_PARAMETERS set PARAMETER_NAME = :NAME, PARAMETER_TYPE = :KIND,"
+                           " PARAMETER_VALUE = :TEXT, PARAMETER_VARIABLE = :IS_VARIABLE"
+                           " where PARAMETER_ID = :ID %and_audit%",
+                           BothModes()};
 const Sql kDeleteParameter{"delete from %tm%AUDIT_PARAMETERS where PARAMETER_ID = :ID %and_audit%", BothModes()};
 
 /// The eight bytes in hexadecimal, the least significant first.
@@ -168,6 +172,7 @@ void TAuditParameters::Load()
             New(row["PARAMETER_NAME"].toString(), Decoded(row["PARAMETER_VALUE"].toString(), type), type,
                 row["PARAMETER_VARIABLE"].toBool());
         parameter.FID = row["PARAMETER_ID"].toInt64();
+        parameter.FStored = true;
     }
 }
 
@@ -185,12 +190,25 @@ void TAuditParameters::Save()
             throw Error(tr("The name or the value of the parameter \"%1\" is too long.").arg(parameter.Name()));
         if (parameter.FID < 0)
             parameter.FID = store.NextID("GEN_AUDIT_PARAMETERS_ID");
-        store.Execute(kSaveParameter, {{"ID", parameter.FID},
-                                       {"STEP_ID", FOwner.ID()},
-                                       {"NAME", parameter.Name()},
-                                       {"KIND", reflect::enumName(parameter.ParameterType())},
-                                       {"TEXT", text},
-                                       {"IS_VARIABLE", parameter.Variable}});
+        const Params row{{"ID", parameter.FID},
+                         {"STEP_ID", FOwner.ID()},
+                         {"NAME", parameter.Name()},
+                         {"KIND", reflect::enumName(parameter.ParameterType())},
+                         {"TEXT", text},
+                         {"IS_VARIABLE", parameter.Variable}};
+        // A parameter that a colleague deleted since it was read is not added again.
+        if (parameter.FStored) {
+            store.ExecuteOnRow(kUpdateParameter, row);
+            continue;
+        }
+        store.Execute(kSaveParameter, row);
+        parameter.FStored = true;
+        store.Work().onRollback(FLifetime.get(), [this, id = parameter.FID] {
+            for (int each = 0; each < Count(); ++each) {
+                if (Item(each).FID == id)
+                    Item(each).FStored = false;
+            }
+        });
     }
 }
 

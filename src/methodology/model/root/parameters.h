@@ -39,6 +39,8 @@ private:
     QString FName;
     TAuditParamType FParameterType;
     qint64 FID = -1;
+    /// Its row was read or written: a save updates it, and refuses one that a colleague deleted meanwhile.
+    bool FStored = false;
 };
 
 /// The parameters of a methodology, in the order of their creation. Packages do not carry them.
@@ -74,6 +76,8 @@ private:
     const IAuditStructItem& FOwner;
     TObjectDictList<QString, TAuditParameter> FParameters;
     std::vector<qint64> FDeletedItems;
+    /// Goes with the list, and with it what a rolled-back save would undo on it.
+    std::unique_ptr<QObject> FLifetime = std::make_unique<QObject>();
 };
 
 } // namespace quenley
