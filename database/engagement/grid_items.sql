@@ -228,6 +228,19 @@ select I.AUDIT_ID, I.STEP_ID, I.ITEM_ID, 1, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME,
     0, 0, I.ITEM_TBD, I.ITEM_TBC, iif(I.ATTACHMENTS_COUNT > 0, 1, 0), I.ACT_IS_ACTIVE
 from VIEW_USER_AUDIT_STEP_ITEMS_NC I;
 
+-- A row of the grid whose paper or section is gone, deleted by a colleague meanwhile or made since the caller's
+-- transaction began, takes nothing and is refused as a change at the same moment: the update found no row and said
+-- nothing, and the grid showed the row as saved. It follows CHECK_IS_AUDIT_EDITABLE, so only the team, who list
+-- every section and paper, learn so that a key is not there. A null key or kind names none.
+@macro grid_row_is_there(AUDIT_ID, ITEM_ID, IS_ITEM)
+if (${ITEM_ID} is not null
+    and (${IS_ITEM} = 1 and not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = ${AUDIT_ID}
+            and ITEM_ID = ${ITEM_ID})
+        or ${IS_ITEM} = 0 and not exists (select 1 from AS_AUDIT_STEPS where AUDIT_ID = ${AUDIT_ID}
+            and STEP_ID = ${ITEM_ID}))) then
+    exception ERRCHANGEDBYANOTHERUSER;
+@end
+
 -- The grid's in-place edit of a code, name, description or, of a paper, its document number. The engagement must be
 -- open to changes and the user on its team; the number is working state, under the rules of the papers' view. The grid
 -- posts the whole row, so a code, name and description that it brings back unchanged are not written: they are the
@@ -238,6 +251,7 @@ create procedure UPDATE_AS_AUDIT_GRID_ITEMS (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @grid_row_is_there(:AUDIT_ID, :ITEM_ID, :IS_ITEM)
     if (IS_ITEM = 1) then
     begin
         update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME, ITEM_DESC = :ITEM_DESC
@@ -263,6 +277,7 @@ create procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS (AUDIT_ID DOM_ID, ITEM_ID DOM_I
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @grid_row_is_there(:AUDIT_ID, :ITEM_ID, :IS_ITEM)
     if (IS_ITEM = 1) then
         update AS_AUDIT_STEP_ITEMS set ITEM_VISIBLE = :ITEM_VISIBLE, ITEM_ACTIVE = :ITEM_ACTIVE, ITEM_TBD = :ITEM_TBD,
             ITEM_TBC = :ITEM_TBC

@@ -376,6 +376,10 @@ begin
     execute procedure CHECK_IS_FINDINGS_ADMIN;
     update AD_DOCUMENT_ASCERTAINMENTS set SHOW_IN_TRACKING_SYSTEM = iif(:SHOW_IN_TRACKING_SYSTEM = 0, 0, 1)
     where ASCERTAINMENT_ID = :ASCERTAINMENT_ID;
+    -- A finding deleted or archived by a colleague since the register read it takes nothing, and the register is told
+    -- so rather than closing the command as done. A null key names none.
+    if (ASCERTAINMENT_ID is not null and row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 -- Asks the outside service to tell the area managers and responsible persons of the findings listed. The list is read

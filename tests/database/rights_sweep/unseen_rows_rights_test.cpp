@@ -222,5 +222,95 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
     }
 }
 
+// The same of the flags and the in-place edit of the engagement's grid, and of a finding's place in the tracking
+// system: the paper or section that a colleague deleted, or made after the caller's transaction began, and the finding
+// that a colleague deleted or archived take nothing, and the save is refused as a change; each update found no row and
+// the grid or the register went on as though it had stored.
+TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIsRefusedAsAChange)
+{
+    const Params at{{"A", engagement}, {"I", paper(engagement, "C1")}, {"S", section(engagement, "C")}};
+    const QString paperRows = "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I";
+    const auto deleted = [&](const QString& sql) {
+        return [&, sql] {
+            db.execute(sql, at);
+            return at;
+        };
+    };
+    const auto finding = [&] {
+        return db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (AUDIT_ID, ITEM_ID, ASCERTAINMENT_TITLE) "
+                         "values (:A, :I, 'Theirs') returning ASCERTAINMENT_ID",
+                         {{"A", engagement}, {"I", paper(engagement, "A2")}});
+    };
+    const QString tracking = "execute procedure UPDATE_FINDING_TRACKING(:F, 0)";
+    const struct
+    {
+        const char* what;
+        const char* login;
+        std::function<Params()> colleague;
+        bool unseen;
+        QString save;
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {"a paper's flags, the paper deleted", "MEMBER",
+         deleted("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), false,
+         "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :I, 1, 0, 1, 0, 0)", paperRows, "0"},
+        {"a paper's name, the paper deleted", "MEMBER",
+         deleted("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), false,
+         "execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :I, 1, 'C1', 'Mine', null, null)", paperRows, "0"},
+        {"a paper's flags, the paper made since", "MEMBER",
+         [&] {
+             const Value made =
+                 db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, "
+                           "ITEM_TYPE, ITEM_NAME) values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :S, 9, "
+                           "'sitLink', 'Theirs') returning ITEM_ID",
+                           at);
+             return Params{{"A", engagement}, {"I", made}};
+         },
+         true, "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :I, 1, 0, 1, 0, 0)",
+         "select ITEM_VISIBLE from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", "1"},
+        {"a section's flags, the section deleted", "MEMBER",
+         deleted("delete from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :S"), false,
+         "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :S, 0, 0, 1, 0, 0)",
+         "select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :S", "0"},
+        {"a finding's tracking, the finding deleted", "SYSDBA",
+         [&] {
+             const Value made = finding();
+             db.execute("delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :F", {{"F", made}});
+             return Params{{"F", made}};
+         },
+         false, tracking, "select count(*) from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :F", "0"},
+        {"a finding's tracking, the finding archived", "SYSDBA",
+         [&] {
+             const Value made = finding();
+             db.execute("execute procedure AUDIT_ARCHIVE_FINDING :F", {{"F", made}});
+             return Params{{"F", made}};
+         },
+         false, tracking,
+         "select SHOW_IN_TRACKING_SYSTEM from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :F", "1"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.unseen) {
+            Transaction& work = snapshotOf(test.login);
+            const Params params = test.colleague();
+            EXPECT_THAT(errorOf([&] {
+                            work.execute(SqlText::dynamic(test.save), params);
+                            work.commit();
+                        }),
+                        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            work.rollback();
+            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
+        } else {
+            const Params params = test.colleague();
+            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
+        }
+    }
+    // Off the team the answer stays the team's refusal.
+    EXPECT_THAT(runAs("OUTSIDER", "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :I, 1, 0, 1, 0, 0)", at),
+                HasSubstr("ERRNOTATEAMMEMBER"));
+}
+
 } // namespace
 } // namespace quenley::test
