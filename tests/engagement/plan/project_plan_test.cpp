@@ -504,6 +504,32 @@ TEST_F(ProjectPlan, TheLeaderChangesNoTaskOfAnothersAndADeletedTaskIsMadeAgainWi
     EXPECT_EQ(titles(), QStringList({"Fieldwork", "Inventory count", "Planning"}));
 }
 
+// A task that a colleague deleted while the plan was open here is not said to be saved: the window's save found no
+// row, stored nothing and the plan went on as saved.
+TEST_F(ProjectPlan, ATaskAColleagueDeletedWhileThePlanWasOpenIsRefusedAtItsSave)
+{
+    services.restart("ANNA");
+    {
+        Transaction making(VelDM->cnVel);
+        making.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", auditID}});
+        making.commit();
+    }
+    auto* window = openPlan("ANNA");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Fieldwork"));
+    db.execute("delete from PM_TASKS where TASK_TITLE = 'Fieldwork'");
+    window->DM.fbqProjectPlan.set("TASK_TITLE", "Mine");
+    EXPECT_THAT(errorOf([&] { window->DM.fbqProjectPlan.post(); }), testing::HasSubstr("deleted by another user"));
+    window->DM.fbqProjectPlan.cancel();
+    EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS where TASK_TITLE in ('Fieldwork', 'Mine')"), QStringList());
+    // A task that stands takes her change.
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Planning"));
+    window->DM.fbqProjectPlan.set("TASK_TITLE", "Count");
+    window->DM.fbqProjectPlan.post();
+    window->close();
+    EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS where TASK_TITLE = 'Count'"), QStringList({"Count"}));
+}
+
 TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});

@@ -1,6 +1,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/table_file.h"
 #include "shop_database.h"
+#include "support/error_text.h"
 
 #include <QBuffer>
 
@@ -223,6 +224,37 @@ TEST_F(StoredDataSet, WritesThroughItsOwnStatements)
             orders.update(orders.currentId(), {{"NAME", "two"}});
         },
         testing::ThrowsMessage<Error>(testing::StrEq("two")));
+}
+
+// An update statement of the data set's own that finds no row, deleted by another meanwhile or no longer in its view,
+// is refused as the generated one is: the window said saved and the edit was lost. A procedure's count tells nothing.
+TEST_F(StoredDataSet, ItsOwnUpdateStatementNoticesARowThatIsGone)
+{
+    database.execute("create procedure RENAME (ID bigint, NOW varchar(10)) as begin"
+                     " update ORDERS set NAME = :NOW where ORDER_ID = :ID; end");
+    database.execute("delete from LINES");
+    for (const char* update : {"update ORDERS set NAME = :NAME where ORDER_ID = :OLD_ORDER_ID",
+                               "  UPDATE ORDERS set NAME = :NAME where ORDER_ID = :ORDER_ID and NAME = :OLD_NAME",
+                               "execute procedure RENAME(:ORDER_ID, :NAME)"}) {
+        SCOPED_TRACE(update);
+        database.execute("delete from ORDERS");
+        database.execute("insert into ORDERS (ORDER_ID, NAME) values (9, 'first')");
+        orders.close();
+        orders.define({.select = sql("select ORDER_ID, NAME from ORDERS"), .update = SqlText::dynamic(update)});
+        orders.open();
+        orders.update(orders.currentId(), {{"NAME", "mine"}});
+        transaction.commit();
+        EXPECT_EQ(database.rows("select NAME from ORDERS"), QStringList({"mine"}));
+        database.execute("delete from ORDERS");
+        const bool procedure = QString(update).startsWith("execute");
+        EXPECT_EQ(errorOf([&] {
+                      orders.update(orders.currentId(), {{"NAME", "late"}});
+                  }),
+                  procedure ? "no error"
+                            : "The record has been deleted by another user, or is no longer available to you.");
+        transaction.rollback();
+        EXPECT_EQ(database.rows("select NAME from ORDERS"), QStringList());
+    }
 }
 
 /// The column's size comes from the select; a procedure's shorter argument is named by the field that fills it.

@@ -1,5 +1,7 @@
 #include "platform/data/rows/row_writer.h"
 
+#include <QRegularExpression>
+
 namespace quenley {
 namespace {
 
@@ -55,6 +57,19 @@ int RowParameters::columnOf(const Query& query, const QString& parameter) const
         m_sources, [&](const Source& source) { return query.parameterNames()[source.parameter] == parameter; });
     return source == m_sources.end() ? -1 : source->column;
 }
+
+namespace {
+
+/// A data set's own update statement, not a procedure's call, changes its row or finds none: a procedure's count says
+/// nothing of the row.
+bool UpdatesByKey(const SqlText& sql)
+{
+    static const QRegularExpression update(R"(^\s*update\s+(?!or\s+insert\b))",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return update.match(sql.text()).hasMatch();
+}
+
+} // namespace
 
 ValidationError RowWriter::rowIsGone()
 {
@@ -123,7 +138,8 @@ void RowWriter::run(const Change& change, Plan& plan)
         const Field& field = m_table.fields[column];
         throw field.tooLong(Field::characterCount(query.parameter(error.parameter()).toString()), error.limit());
     }
-    if (change.kind == ChangeKind::Update && m_table.source.update.isEmpty() && query.rowsAffected() == 0)
+    if (change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || UpdatesByKey(query.sql())) &&
+        query.rowsAffected() == 0)
         throw rowIsGone();
     while (query.next()) {
         for (const auto& [name, value] : query.record()) {
