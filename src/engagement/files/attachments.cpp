@@ -148,7 +148,7 @@ void TAuditDataAttachment::WriteColumn(const char* column, const Value& value)
     {
         Transaction transaction(VelDM->cnVel);
         SaveScope save(transaction);
-        transaction.execute(kWriteColumn.with({{"column", column}}), {{"VALUE", value}, {"FILE_ID", FID}});
+        transaction.executeOnRow(kWriteColumn.with({{"column", column}}), {{"VALUE", value}, {"FILE_ID", FID}});
     }
     take();
 }
@@ -513,7 +513,7 @@ void TAuditDataAttachments::SaveItemFile(TAuditDataAttachment& attachment)
         Transaction transaction(VelDM->cnVel);
         SaveScope save(transaction);
         Query write(transaction, kWriteData);
-        write.set("FILE_ID", attachment.FID).setStream("FILE_DATA", content).execute();
+        write.set("FILE_ID", attachment.FID).setStream("FILE_DATA", content).execute().expectRowsAffected();
     }
     attachment.FChanged = false;
     attachment.UnloadFileData();

@@ -104,7 +104,12 @@ void TAuditCommonReportsFindingsOperations::SetFieldValue(const QList<qint64>& i
         throw DataError(tr("The field %1 cannot be changed here.").arg(field));
     const SqlText sql = kSetField.with({{"FIELD", kFields[index]}});
     try {
-        ForEach(ids, sql, [&](qint64 id) { return Params{{"ASCERTAINMENT_ID", id}, {"VALUE", value}}; });
+        // A finding that a colleague deleted since the register read it, or that the user may no longer read, is not
+        // passed over while the others take the value: the batch is refused whole.
+        Batch([&](Transaction& write) {
+            for (const qint64 id : ids)
+                write.executeOnRow(sql, {{"ASCERTAINMENT_ID", id}, {"VALUE", value}});
+        });
     } catch (const TextTooLongError& error) {
         // The statement's parameter is no name of the user's: the text is refused as the field's.
         QString label = field;

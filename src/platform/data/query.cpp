@@ -5,6 +5,7 @@
 #include "platform/data/firebird/statement.h"
 #include "platform/data/firebird/transaction_handle.h"
 #include "platform/data/rows/row_table.h"
+#include "platform/data/rows/row_writer.h"
 #include "platform/data/statement_hook.h"
 
 #include <QIODevice>
@@ -338,6 +339,12 @@ void Query::close()
 {
     d->position = Private::Position::NoRow;
     d->end(true);
+}
+
+void Query::expectRowsAffected() const
+{
+    if (rowsAffected() == 0)
+        throw RowWriter::rowIsGone();
 }
 
 int Query::rowsAffected() const

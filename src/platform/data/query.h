@@ -63,6 +63,9 @@ public:
     /// Drops the rest of the result.
     void close();
     int rowsAffected() const;
+    /// After an update of stored rows by their key that must find one: throws the refusal of a row that is gone, as
+    /// Transaction::executeOnRow does, when it changed none.
+    void expectRowsAffected() const;
 
     /// Known once prepared.
     const std::vector<ColumnInfo>& columns() const;

@@ -1,6 +1,7 @@
 #include "core/modules/engagement_archive.h"
 #include "files_fixture.h"
 #include "platform/xml/xml.h"
+#include "support/error_text.h"
 
 #include <QDir>
 
@@ -94,6 +95,22 @@ TEST_F(AttachmentsExport, AListKnowsItsCountAndFolderBeforeLoadingAndACompletedE
                 testing::HasSubstr("The audit is completed"));
     EXPECT_EQ(locked.GetItem(1).GetDescription(), "");
     EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES"), 2);
+}
+
+// A file that a colleague deleted while this list showed it is not said to be renamed, described, pinned or written:
+// each update found no row and the list went on as though it had stored.
+TEST_F(AttachmentsExport, AFileThatAColleagueDeletedMeanwhileTakesNoChangeAndIsRefused)
+{
+    TAuditDataAttachments& files = filesOfB11();
+    TAuditDataAttachment& plan = files.GetItem(0);
+    ASSERT_EQ(plan.GetID(), planID);
+    db.execute("delete from AD_ATTACHMENT_FILES");
+    const std::string gone = "deleted by another user";
+    EXPECT_THAT(errorOf([&] { plan.SetDescription("Late"); }), testing::HasSubstr(gone));
+    EXPECT_THAT(errorOf([&] { plan.SetFileName("Late.docx"); }), testing::HasSubstr(gone));
+    EXPECT_THAT(errorOf([&] { plan.SetPinned(false); }), testing::HasSubstr(gone));
+    EXPECT_THAT(errorOf([&] { plan.LoadFromFile(writeFile("late.docx", "Late")); }), testing::HasSubstr(gone));
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES"), 0);
 }
 
 } // namespace

@@ -455,6 +455,23 @@ TEST(FindingsRegisterOrder, FollowsRenamedPapersAndProcessesChangedRisksAndTheAr
               number);
 }
 
+// A value written into selected findings of which a colleague deleted one meanwhile is refused and stored in none:
+// the register wrote the others, skipped the deleted one without a word and went on as though all were written.
+TEST_F(FindingsRegister, AValueWrittenIntoAFindingAColleagueDeletedIsRefusedForAllSelected)
+{
+    app.restart("ANNA");
+    const QList<qint64> selected{id("F1").toInt64(), id("F2").toInt64()};
+    db.execute("delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_CODE = 'F2'");
+    try {
+        TAuditCommonReportsFindingsOperations::SetFieldValue(selected, "ASCERTAINMENT_TITLE", "Mine");
+        ADD_FAILURE() << "said written";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("deleted by another user"));
+    }
+    EXPECT_EQ(db.rows("select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS order by ASCERTAINMENT_CODE"),
+              QStringList({"F1", "F3", "F4"}));
+}
+
 TEST(FindingsRegisterOnOfflineCopy, EveryBatchIsRefusedBeforeTheDatabaseIsTouched)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);

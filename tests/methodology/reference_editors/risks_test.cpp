@@ -230,6 +230,23 @@ TEST_F(RiskLists, ARisksAndAControlActivitysNamesReadWholeBesideTheirRatingsAndM
     });
 }
 
+// A control activity that a colleague deleted while the editor was open is not said to be saved with its new name.
+TEST_F(RiskLists, AControlActivityAColleagueDeletedMeanwhileIsRefusedAtTheSave)
+{
+    addStoredControl("C2", "Credit control");
+    method->LoadMethod();
+    EXPECT_FALSE(edit(ControlActions, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgControlActions");
+        db.execute("delete from METHOD_CONTROL_ACTIONS");
+        grid.edit({{"ACTION_NAME", "Credit control, mine"}});
+        ui.expectError("deleted by another user");
+        ui.trigger(editor, "acSave");
+        ui.verify();
+        ui.trigger(editor, "acCancel");
+    }));
+    EXPECT_EQ(db.scalar("select count(*) from METHOD_CONTROL_ACTIONS").toInt(), 0);
+}
+
 TEST_F(RiskLists, AFailedSaveOfControlActivitiesWritesNothingAndKeepsTheEdits)
 {
     const qint64 gone = addStoredRisk("R1", "Revenue overstated");

@@ -112,6 +112,26 @@ TEST_F(StatementLines, ADeletedLineTakesTheLinesBelowItAlongInTheEditorAsInTheDa
     EXPECT_TRUE(formulas().isEmpty());
 }
 
+// A line that a colleague deleted while the editor was open is not said to be saved with its new name.
+TEST_F(StatementLines, ALineAColleagueDeletedMeanwhileIsRefusedAtTheSave)
+{
+    auto& items = list<TAccountItems>(AccountItems);
+    items.Load();
+    items.NewItem(1, "A", "Assets", -1, 1, 0, 1, 0);
+    method->Save();
+    method = reopened();
+    EXPECT_FALSE(edit(AccountItems, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgItems");
+        db.execute("delete from AUDIT_ACCOUNT_ITEMS");
+        grid.edit({{"ITEM_NAME", "Assets, mine"}});
+        ui.expectError("deleted by another user");
+        ui.trigger(editor, "acSave");
+        ui.verify();
+        ui.trigger(editor, "acCancel");
+    }));
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 TEST_F(StatementLines, PredefinedFormulasAppendWhatTheirCaptionsSay)
 {
     struct Case

@@ -277,7 +277,8 @@ void TAuditStructControlActionsDM::WriteControlAction(const Change& change)
         Store.Work().execute(kSetAssessment, params);
         break;
     case ChangeKind::Update:
-        Store.Work().execute(kUpdateControlAction, params);
+        // An activity that a colleague deleted meanwhile is not said to be saved.
+        Store.Work().executeOnRow(kUpdateControlAction, params);
         Store.Work().execute(kSetAssessment, params);
         break;
     case ChangeKind::Delete:

@@ -235,8 +235,11 @@ void TStatementLinesDM::WriteLine(const Change& change)
         FDeleted.push_back(id);
         return;
     }
-    Store.Work().execute(Text(change.kind == ChangeKind::Insert ? kInsertLine : kUpdateLine),
-                         Store.Scoped(line.record()));
+    // A line that a colleague deleted meanwhile is not said to be saved.
+    if (change.kind == ChangeKind::Insert)
+        Store.Work().execute(Text(kInsertLine), Store.Scoped(line.record()));
+    else
+        Store.Work().executeOnRow(Text(kUpdateLine), Store.Scoped(line.record()));
     // Parents are set once every new line is there, so a line may hang below one that was added after it.
     if (change.kind == ChangeKind::Insert ? !line["PARENT_ID"].isNull()
                                           : line["PARENT_ID"] != line.oldValue("PARENT_ID"))
