@@ -443,6 +443,14 @@ TEST_P(SectionTree, StoresParametersOfEveryType)
 
 using Methodologies = MethodFixture;
 
+// The description typed for a methodology that a colleague deleted meanwhile is refused, not said to be stored.
+TEST_F(Methodologies, ADescriptionSavedAfterAColleagueDeletedTheMethodologyIsRefused)
+{
+    TAuditStructMethods::DeleteMethod(methodID);
+    EXPECT_THAT(errorOf([&] { method->SetMethodDescription("<p>Mine</p>"); }), HasSubstr("deleted by another user"));
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_STEPS").toInt(), 0);
+}
+
 TEST_F(Methodologies, AreDeletedWholeAndLeaveTheirEngagementsAlone)
 {
     addRule("OBJECTS", "A1", {});

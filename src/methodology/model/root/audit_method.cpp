@@ -87,7 +87,8 @@ void TAuditMethod::SetMethodDescription(const QString& html)
 {
     if (html == MethodDescription())
         return;
-    Store().Execute(kSetMethodDescription, {{"STEP_ID", ID()}, {"HTML", Value::textOrNull(html)}});
+    // A methodology that a colleague deleted meanwhile is not said to keep the text.
+    Store().ExecuteOnRow(kSetMethodDescription, {{"STEP_ID", ID()}, {"HTML", Value::textOrNull(html)}});
     Store().Work().onRollback(this, [this] { FMethodDescription.reset(); });
     FMethodDescription = html;
 }
