@@ -123,7 +123,7 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                  .run =
                      [this] {
                          const std::optional<qint64> task = AuditApp->Get<ITasks>().NewTask();
-                         Reload(task ? Value(*task) : Value(), ibdsMain.position());
+                         Reload(task ? Value(*task) : Value(), dgMainGrid.currentRow());
                      },
                  .enabled = [this] { return ibdsMain.isOpen() && MayChangeTasks(); }}),
       acEditTask(this, "acEditTask", tr("Edit"), "edit",
@@ -216,7 +216,7 @@ void TPMTasksForm::Reload(const Value& focus, int position)
     if (!focus.isNull() && ibdsMain.locate("TASK_ID", focus))
         return;
     if (position >= 0 && !ibdsMain.isEmpty())
-        ibdsMain.setPosition(std::min(position, ibdsMain.rowCount() - 1));
+        dgMainGrid.moveToRow(position);
 }
 
 void TPMTasksForm::DeleteSelected()
@@ -228,7 +228,8 @@ void TPMTasksForm::DeleteSelected()
         tasks.push_back(row["TASK_ID"].toInt64());
     if (tasks.empty())
         return;
-    const int position = ibdsMain.position();
+    // The place among the rows as the list shows them, sorted and without the finished tasks.
+    const int position = dgMainGrid.currentRow();
     if (AuditApp->Get<ITasks>().DeleteTasks(tasks))
         Reload({}, position);
 }

@@ -37,7 +37,7 @@ protected:
 private:
     void SetFilter(TFilter filter);
     void DeleteSelected();
-    /// Reloads the list and makes that task current, or else the row at `position`.
+    /// Reloads the list and makes that task current, or else the row shown at `position`, or the last.
     void Reload(const Value& focus, int position = -1);
     qint64 CurrentTask() const;
 

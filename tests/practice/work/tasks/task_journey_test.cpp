@@ -387,5 +387,33 @@ TEST_F(TaskJourney, TheColleagueNeitherDeletesNorSeesAPrivateTaskAndABadPeriodIs
     }
 }
 
+/// Delete leaves the focus on the task that takes the deleted one's place as the list shows it, sorted by its dates and
+/// without the finished tasks, so that a second Delete takes that task and never one the list does not show.
+TEST_F(TaskJourney, DeleteLeavesTheFocusOnTheTaskShownInTheDeletedOnesPlace)
+{
+    app.start("ANNA");
+    Transaction work(VelDM->cnVel);
+    for (const auto& [title, status, due] : {std::tuple{"C", 1, QDate(2027, 1, 3)},
+                                             {"B", 1, QDate(2027, 1, 2)},
+                                             {"Done", 3, QDate(2027, 1, 2)},
+                                             {"A", 1, QDate(2027, 1, 1)}})
+        work.execute(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, START_DATE, DUE_DATE) "
+                                      "values (:T, :S, :D, :D)"),
+                     {{"T", title}, {"S", status}, {"D", due}});
+    work.commit();
+    app.restart("ANNA");
+    auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+    GridDriver list(tasks.dgMainGrid);
+    ASSERT_EQ(list.rows({"TASK_TITLE"}), QStringList({"A", "B", "C"}));
+    list.select("TASK_TITLE", "B");
+    app.ui.expectMessage("Delete selected records?", "Yes");
+    app.ui.trigger(tasks, "acDeleteTask");
+    EXPECT_EQ(list.rows({"TASK_TITLE"}), QStringList({"A", "C"}));
+    EXPECT_EQ(tasks.ibdsMain["TASK_TITLE"], "C") << "the same place";
+    app.ui.expectMessage("Delete selected records?", "Yes");
+    app.ui.trigger(tasks, "acDeleteTask");
+    EXPECT_EQ(app.database().rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList({"A", "Done"}));
+}
+
 } // namespace
 } // namespace quenley::test
