@@ -31,4 +31,5 @@ create exception ERRTBREPORTISUSEDINERRORS 'TBReportIsUsedInErrors';
 create exception ERRTHEREAREFILESATTACHED 'ThereAreFilesAttached';
 create exception ERRTIMESHEETDAYOVER24HOURS 'TimesheetDayOver24Hours';
 create exception ERRTIMESHEETENDBEFORESTART 'TimesheetEndBeforeStart';
+create exception ERRTIMESHEETRECORDINVOICED 'TimesheetRecordInvoiced';
 create exception ERRVALUEMUSTBEGTTHANZERO 'ValueMustBeGtThanZero';

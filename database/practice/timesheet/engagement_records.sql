@@ -29,11 +29,17 @@ begin
 end
 
 -- Sets the engagement of a record: none removes the link and the paper's with it; another engagement drops the
--- link to a paper of the one before.
+-- link to a paper of the one before. An invoiced record stays on the engagement it was invoiced with, as its billed
+-- time does (TIMESHEET_WORKRECORDS_KEEP).
 @rights none
 create procedure TIMESHEET_SET_RECORD_AUDIT (RECORD_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
+    if (USER_IS_DATABASE_ADMIN() = 0
+        and exists (select 1 from TIMESHEET_INVOICED_RECORDS I where I.RECORD_ID = :RECORD_ID)
+        and AUDIT_ID is distinct from (select L.AUDIT_ID from AD_AUDIT_TIMESHEET_RECORDS L
+            where L.RECORD_ID = :RECORD_ID)) then
+        exception ERRTIMESHEETRECORDINVOICED;
     if (AUDIT_ID is null) then
     begin
         delete from AD_ITEM_TIMESHEET_RECORDS where RECORD_ID = :RECORD_ID;
@@ -125,12 +131,13 @@ select R.RECORD_ID, L.AUDIT_ID, IL.ITEM_ID, R.CONTRACTOR_ID, R.ACTIVITY_ID, T.AC
     I.ITEM_TYPE, cast(trim(coalesce(nullif(I.ITEM_SHIF, '') || ' ', '') || coalesce(I.ITEM_NAME, '')) as varchar(300))
         as ITEM_CAPTION,
     R.RECORD_DATE, R.START_TIME, R.END_TIME, R.DURATION_TIME, R.BILLING_TIME, R.WORK_DESCRIPTION, R.WORK_NOTES,
-    R.TO_BE_INVOICED
+    R.TO_BE_INVOICED, iif(INV.RECORD_ID is null, 0, 1) as IS_INVOICED
 from @own_work_records(R)
 join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID
 left join AD_ITEM_TIMESHEET_RECORDS IL on IL.RECORD_ID = R.RECORD_ID
 left join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = IL.AUDIT_ID and I.ITEM_ID = IL.ITEM_ID
 left join TIMESHEET_ACTIVITIES T on T.ACTIVITY_ID = R.ACTIVITY_ID
+left join TIMESHEET_INVOICED_RECORDS INV on INV.RECORD_ID = R.RECORD_ID
 where @own_work_records_filter();
 
 -- The current employee's records of the papers of engagements.

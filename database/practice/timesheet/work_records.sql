@@ -117,8 +117,11 @@ begin
         exception ERRTIMESHEETDAYOVER24HOURS;
 end
 
--- The time of a locked engagement stays as it was recorded, and an invoiced record stays with its invoice. The
--- database's administrator repairs.
+-- The time of a locked engagement stays as it was recorded, and an invoiced record stays with its invoice: it is
+-- not deleted, and what the invoice billed (the date, start, end and duration, the activity that prices it, the
+-- time to bill and the mark to invoice) stays as it was invoiced. Its description and notes, its client (which a
+-- merge of duplicate clients rewrites) and its other columns may still change. The database's administrator
+-- repairs.
 create trigger TIMESHEET_WORKRECORDS_KEEP for TIMESHEET_WORKRECORDS before update or delete position 5
 as
 begin
@@ -128,8 +131,16 @@ begin
         where L.RECORD_ID = old.RECORD_ID and A.AUDIT_FINISHED is not null
         and AUDIT_IS_COPIED_OR_DELETED(A.AUDIT_ID) = 0)) then
         exception ERRAUDITISCOMPLETED;
-    if (deleting and exists (select 1 from TIMESHEET_INVOICED_RECORDS I where I.RECORD_ID = old.RECORD_ID)) then
-        exception ERRRECORDINUSE;
+    if (exists (select 1 from TIMESHEET_INVOICED_RECORDS I where I.RECORD_ID = old.RECORD_ID)) then
+    begin
+        if (deleting) then
+            exception ERRRECORDINUSE;
+        if (new.RECORD_DATE is distinct from old.RECORD_DATE or new.START_TIME is distinct from old.START_TIME
+            or new.END_TIME is distinct from old.END_TIME or new.DURATION_TIME is distinct from old.DURATION_TIME
+            or new.ACTIVITY_ID is distinct from old.ACTIVITY_ID or new.BILLING_TIME is distinct from old.BILLING_TIME
+            or coalesce(new.TO_BE_INVOICED, 0) <> coalesce(old.TO_BE_INVOICED, 0)) then
+            exception ERRTIMESHEETRECORDINVOICED;
+    end
 end
 
 create trigger CRM_CONTRACTORS_KEEP_TIMESHEETS for CRM_CONTRACTORS before delete position 11

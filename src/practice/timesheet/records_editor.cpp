@@ -87,6 +87,8 @@ qint64 TTimesheetFormEdit::ReadBillingTime() const
 
 void TTimesheetFormEdit::UpdateBillingTime(bool forced)
 {
+    if (ibdsMain.isOpen() && IsInvoicedRecord(ibdsMain.current()))
+        return;
     if (!forced) {
         if (ibdsMain["ACTIVITY_ID"].isNull())
             return;
@@ -108,6 +110,9 @@ Grid TTimesheetFormEdit::MainGrid()
         .multiSelect()
         .searchPanel()
         .contextMenu({acDate, acClient})
+        // The server keeps what an invoice billed: an invoiced record's description and notes are all that change.
+        .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
+        .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
         .columns(Columns({},
                          GridColumn{"BILLING_TIME"}.button([this] { UpdateBillingTime(true); }, "ellipsis",
                                                            tr("Rounded time to bill")),

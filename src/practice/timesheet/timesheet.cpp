@@ -139,6 +139,10 @@ void RegisterTimesheet()
                                           TAuditTimesheet::tr("Start time cannot be after end time."));
     FIBExceptionsList().RegisterException(
         "TimesheetDayOver24Hours", TAuditTimesheet::tr("The records of one day cannot hold more than 24 hours."));
+    FIBExceptionsList().RegisterException(
+        "TimesheetRecordInvoiced",
+        TAuditTimesheet::tr("The record is invoiced: its date, times, activity and time to bill stay as they were "
+                            "invoiced."));
     auto& action = CRMContractorActions().Add(TAuditTimesheet::tr("Timesheets"), [](qint64 contractorID) {
         AuditApp->Timesheet().TimesheetForContractor(contractorID);
     });

@@ -127,7 +127,7 @@ bool TAuditTimesheetFormEdit::IsLocked(const Row& row)
 
 void TAuditTimesheetFormEdit::SetBillingTime()
 {
-    if (ibdsMain.isOpen() && IsLocked(ibdsMain.current()))
+    if (ibdsMain.isOpen() && (IsLocked(ibdsMain.current()) || IsInvoicedRecord(ibdsMain.current())))
         return;
     const bool started = !ibdsMain.isEditing();
     ibdsMain.edit();
@@ -138,6 +138,8 @@ void TAuditTimesheetFormEdit::SetBillingTime()
 
 void TAuditTimesheetFormEdit::BillOnPost()
 {
+    if (IsInvoicedRecord(ibdsMain.current()))
+        return;
     TTimesheetProperties& settings = TimesheetProperties();
     const qint64 rounded = CalcBillingTime();
     bool update = false;
@@ -156,9 +158,10 @@ Grid TAuditTimesheetFormEdit::MainGrid()
         .multiSelect()
         .searchPanel()
         .contextMenu({acDate, acClient, Separator{}, acPrint})
-        // The server keeps the time of a locked engagement as it was recorded: its records are for reading here.
-        .canEdit([](const GridCell& cell) { return !IsLocked(cell.row); })
-        .canRemove([](const Row& row) { return !IsLocked(row); })
+        // The server keeps the time of a locked engagement as it was recorded: its records are for reading here. Of
+        // an invoiced record it keeps what the invoice billed, so only its description and notes change.
+        .canEdit([](const GridCell& cell) { return !IsLocked(cell.row) && TimesheetCellMayChange(cell); })
+        .canRemove([](const Row& row) { return !IsLocked(row) && !IsInvoicedRecord(row); })
         .columns(Columns(
             {GridColumn{"AUDIT_ID"}.width(180).text([this](const Row& row) {
                 if (row["AUDIT_ID"].isNull())

@@ -44,6 +44,16 @@ GridColumn ToBeInvoicedColumn()
     return GridColumn{"TO_BE_INVOICED"}.checkBox().exactWidth(kInvoicingColumnWidth).titleIcon(icon("to-be-invoiced"));
 }
 
+bool IsInvoicedRecord(const Row& record)
+{
+    return record && record["IS_INVOICED"].toBool();
+}
+
+bool TimesheetCellMayChange(const GridCell& cell)
+{
+    return !IsInvoicedRecord(cell.row) || cell.is("WORK_DESCRIPTION") || cell.is("WORK_NOTES");
+}
+
 GridColumn InvoicedColumn()
 {
     // Copied, exported or grouped by, a record reads whether it was invoiced.

@@ -3,6 +3,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/grid/grid_column.h"
+#include "platform/grid/grid_handlers.h"
 
 namespace quenley {
 
@@ -20,6 +21,13 @@ Field TimesheetHoursField(const QString& name, const QString& label);
 /// hint; the second's cells read "Invoiced" or "Not invoiced" as text.
 GridColumn ToBeInvoicedColumn();
 GridColumn InvoicedColumn();
+
+/// A record that an invoice billed: the server keeps its date, times, activity, time to bill and mark to invoice as
+/// they were invoiced, and it is not deleted.
+bool IsInvoicedRecord(const Row& record);
+/// Whether a cell of a records grid may be typed into: every cell of a record not invoiced, and of an invoiced one
+/// only its description and notes.
+bool TimesheetCellMayChange(const GridCell& cell);
 
 /// Checks a duration that the user typed for the current record of `records`: more than a day is refused, and over a
 /// start and an end he is asked whether to clear them, which declining leaves as they were (Abort). `inUpdate` is set

@@ -39,6 +39,18 @@ protected:
 
     qint64 lastRecord() { return db.scalar("select max(RECORD_ID) from TIMESHEET_WORKRECORDS").toInt64(); }
 
+    /// Invoices `records` in one run as `login` with invoice `number`; the outcome.
+    std::string invoice(const QString& login, const std::vector<qint64>& records, const QString& number = "1024")
+    {
+        QString block = "execute block as declare R bigint; begin ";
+        for (const qint64 id : records)
+            block += QString("insert into GTT_ID (ID, OBJECT) values (%1, 'TIMESHEET_INVOICE'); ").arg(id);
+        block += QString("for select RECORD_ID from TIMESHEET_INVOICE_RECORDS('%1', '2025-03-31', 'March', null) "
+                         "into :R do exception ERRNODATA 'refused ' || R; end")
+                     .arg(number);
+        return runAs(login, block);
+    }
+
     qint64 client = -1, activity = -1;
 };
 
@@ -140,14 +152,6 @@ TEST_F(TimesheetRightsOnServer, OnlyAnInvoicerInvoicesAndARefusedRecordLeavesThe
     const qint64 first = lastRecord();
     ASSERT_EQ(record("NAIR", 30, {2025, 3, 4}), "no error");
     const qint64 second = lastRecord();
-    const auto invoice = [&](const QString& login, const std::vector<qint64>& records) {
-        QString block = "execute block as declare R bigint; begin ";
-        for (const qint64 id : records)
-            block += QString("insert into GTT_ID (ID, OBJECT) values (%1, 'TIMESHEET_INVOICE'); ").arg(id);
-        block += "for select RECORD_ID from TIMESHEET_INVOICE_RECORDS('1024', '2025-03-31', 'March', null) into :R "
-                 "do exception ERRNODATA 'refused ' || R; end";
-        return runAs(login, block);
-    };
     EXPECT_THAT(invoice("NAIR", {first}), HasSubstr("no permission"));
     EXPECT_THAT(invoice("HARLOW", {first, second, second + 500}),
                 HasSubstr(QString("refused %1").arg(second + 500).toStdString()));
@@ -159,6 +163,67 @@ TEST_F(TimesheetRightsOnServer, OnlyAnInvoicerInvoicesAndARefusedRecordLeavesThe
     EXPECT_THAT(runAs("NAIR", "delete from VIEW_TIMESHEET_ENG_USER_RECS where RECORD_ID = :R", {{"R", first}}),
                 HasSubstr("ERRRECORDINUSE"));
     EXPECT_THAT(runAs("NAIR", "delete from VIEW_TIMESHEET_INVOICED_RECS"), HasSubstr("no permission"));
+}
+
+TEST_F(TimesheetRightsOnServer, AnInvoicedRecordKeepsWhatWasBilledThoughItsDescriptionAndNotesMayChange)
+{
+    ASSERT_EQ(record("NAIR", 45, {2025, 3, 3}, engagement), "no error");
+    const qint64 invoiced = lastRecord();
+    ASSERT_EQ(record("NAIR", 30, {2025, 3, 4}, engagement), "no error");
+    const qint64 open = lastRecord();
+    const qint64 review = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) "
+                                    "values ('REV', 'Review') returning ACTIVITY_ID")
+                              .toInt64();
+    ASSERT_EQ(invoice("HARLOW", {invoiced}), "no error");
+    const QString billed = "select RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, BILLING_TIME, ACTIVITY_ID, "
+                           "TO_BE_INVOICED, CONTRACTOR_ID from TIMESHEET_WORKRECORDS where RECORD_ID = :R";
+    const QStringList before = db.rows(billed, {{"R", invoiced}});
+
+    const char* changes[] = {
+        "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 600 where RECORD_ID = :R",
+        "update VIEW_TIMESHEET_ENG_USER_RECS set BILLING_TIME = 600 where RECORD_ID = :R",
+        "update VIEW_TIMESHEET_ENG_USER_RECS set RECORD_DATE = '2025-03-10' where RECORD_ID = :R",
+        "update VIEW_TIMESHEET_ENG_USER_RECS set START_TIME = '08:00', END_TIME = '18:00' where RECORD_ID = :R",
+        "update VIEW_TIMESHEET_ENG_USER_RECS set ACTIVITY_ID = :V where RECORD_ID = :R",
+        "update VIEW_TIMESHEET_ENG_USER_RECS set TO_BE_INVOICED = 1 where RECORD_ID = :R",
+        "update VIEW_TIMESHEET_ENG_USER_RECS set AUDIT_ID = null where RECORD_ID = :R",
+        "execute procedure TIMESHEET_UPDATE_RECORD(:R, '2025-03-03', null, null, 600, :C, :T, 'More', null)",
+        "execute procedure TIMESHEET_UPDATE_AD_AUDIT_REC(:R, :A, '2025-03-03', null, null, 45, :C, :T, null, null, 0, "
+        "600)",
+        "execute procedure TIMESHEET_UPDATE_AD_AUDIT_REC(:R, :A, '2025-03-03', null, null, 45, :C, :V, null, null)",
+        "execute procedure TIMESHEET_UPDATE_AD_AUDIT_REC(:R, null, '2025-03-03', null, null, 45, :C, :T, null, null)",
+        "execute procedure TIMESHEET_UPDATE_AD_ITEM_REC(:R, :I, :A, '2025-03-03', null, null, 600, :C, :T, null, null)",
+    };
+    const Params at{{"R", invoiced}, {"C", client},     {"T", activity},
+                    {"V", review},   {"A", engagement}, {"I", paper(engagement, "B11")}};
+    for (const char* change : changes)
+        EXPECT_THAT(runAs("NAIR", change, at), HasSubstr("ERRTIMESHEETRECORDINVOICED")) << change;
+    EXPECT_EQ(db.rows(billed, {{"R", invoiced}}), before);
+    EXPECT_EQ(db.scalar("select AUDIT_ID from AD_AUDIT_TIMESHEET_RECORDS where RECORD_ID = :R", {{"R", invoiced}}),
+              engagement);
+
+    // What the invoice did not bill still changes, and so does every record that is not invoiced.
+    EXPECT_EQ(runAs("NAIR",
+                    "update VIEW_TIMESHEET_ENG_USER_RECS set WORK_DESCRIPTION = 'Stock count', "
+                    "WORK_NOTES = 'Counted twice' where RECORD_ID = :R",
+                    at),
+              "no error");
+    EXPECT_EQ(db.rows("select WORK_DESCRIPTION, WORK_NOTES from TIMESHEET_WORKRECORDS where RECORD_ID = :R",
+                      {{"R", invoiced}}),
+              QStringList("Stock count|Counted twice"));
+    EXPECT_EQ(runAs("NAIR",
+                    "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 600, ACTIVITY_ID = :V "
+                    "where RECORD_ID = :O",
+                    {{"O", open}, {"V", review}}),
+              "no error");
+    EXPECT_EQ(db.scalar("select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :R", {{"R", open}}), 600);
+
+    // Invoicing again replaces the invoice and takes the new record; the database's administrator still repairs.
+    EXPECT_EQ(invoice("HARLOW", {invoiced, open}, "1025"), "no error");
+    EXPECT_EQ(db.rows("select RECORD_ID, INVOICE_NUMBER from TIMESHEET_INVOICED_RECORDS order by RECORD_ID"),
+              QStringList({QString("%1|1025").arg(invoiced), QString("%1|1025").arg(open)}));
+    db.execute("update TIMESHEET_WORKRECORDS set DURATION_TIME = 50 where RECORD_ID = :R", {{"R", invoiced}});
+    EXPECT_EQ(db.scalar("select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :R", {{"R", invoiced}}), 50);
 }
 
 } // namespace

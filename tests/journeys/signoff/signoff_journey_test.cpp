@@ -400,5 +400,83 @@ TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAn
               "no error");
 }
 
+/// An invoiced record keeps what the invoice billed. The manager's own timesheet of the day and the engagement's
+/// timesheet offer its description for typing but not its time, activity or date, and not its deletion, while his
+/// record not yet invoiced stays his to change or delete; a description typed into the invoiced record is stored and
+/// its billed time stays. Under his own login the server refuses the billed time's change.
+TEST_F(SignOffJourney, AnInvoicedRecordsBilledTimeIsForReadingInBothTimesheetsAndItsDescriptionForWork)
+{
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.manager, {{"Timesheet", aclWrite}});
+    const Value activity = db.scalar("select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES");
+    Value invoiced, open;
+    {
+        Connection his(db.options("OKAFOR"));
+        Transaction write(his);
+        const char* add = "select NEW_RECORD_ID from TIMESHEET_ADD_AD_AUDIT_REC(null, :A, current_date, null, null, "
+                          ":M, null, :ACTIVITY, :D, null, 1, :M)";
+        invoiced = write.scalar(SqlText::dynamic(add),
+                                {{"A", firm.engagement}, {"ACTIVITY", activity}, {"M", 45}, {"D", "Review"}});
+        open = write.scalar(SqlText::dynamic(add),
+                            {{"A", firm.engagement}, {"ACTIVITY", activity}, {"M", 30}, {"D", "Filing"}});
+        write.commit();
+    }
+    db.execute("insert into TIMESHEET_INVOICED_RECORDS (RECORD_ID, INVOICE_NUMBER, INVOICE_DATE) "
+               "values (:R, '1024', current_date)",
+               {{"R", invoiced}});
+    app.restart("OKAFOR");
+    const auto offered = [](DataGrid& grid, QObject& owner) {
+        QStringList shown;
+        for (const char* command : {"acDSDelete", "acDSEdit"})
+            if (UiDriver::isEnabled(owner, command))
+                shown << command;
+        for (const char* column : {"RECORD_DATE", "DURATION_TIME", "ACTIVITY_ID", "WORK_DESCRIPTION"})
+            if (grid.canEdit(grid.current().id(), grid.column(column)))
+                shown << column;
+        return shown;
+    };
+    const QStringList forReading{"acDSEdit", "WORK_DESCRIPTION"};
+    const QStringList forWork{"acDSDelete",    "acDSEdit",    "RECORD_DATE",
+                              "DURATION_TIME", "ACTIVITY_ID", "WORK_DESCRIPTION"};
+
+    app.trigger("acTimesheetCurrentDaySheet");
+    const QList<TAuditTimesheetFormEdit*> days = UiDriver::windows<TAuditTimesheetFormEdit>();
+    ASSERT_EQ(days.size(), 1);
+    TAuditTimesheetFormEdit& day = *days.front();
+    GridDriver records(day.dgMainGrid);
+    records.select("WORK_DESCRIPTION", "Filing");
+    EXPECT_EQ(offered(day.dgMainGrid, day), forWork) << "his record not invoiced, in his timesheet";
+    records.select("WORK_DESCRIPTION", "Review");
+    EXPECT_EQ(offered(day.dgMainGrid, day), forReading) << "the invoiced record, in his timesheet";
+    records.type("WORK_DESCRIPTION", "Review of the ageing");
+    records.post();
+    UiDriver::settle();
+    day.close();
+    UiDriver::settle();
+    EXPECT_EQ(db.rows("select WORK_DESCRIPTION, DURATION_TIME, BILLING_TIME from TIMESHEET_WORKRECORDS "
+                      "where RECORD_ID = :R",
+                      {{"R", invoiced}}),
+              QStringList("Review of the ageing|45|45"));
+
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.trigger("acAuditTimesheet");
+    const QList<TAuditDataMethodsTimesheet*> timesheets = UiDriver::windows<TAuditDataMethodsTimesheet>();
+    ASSERT_EQ(timesheets.size(), 1);
+    TAuditDataMethodsTimesheet& engagement = *timesheets.front();
+    GridDriver engagementRecords(engagement.dgMainGrid);
+    engagementRecords.select("WORK_DESCRIPTION", "Filing");
+    EXPECT_EQ(offered(engagement.dgMainGrid, engagement), forWork) << "his record not invoiced, on the engagement";
+    engagementRecords.select("WORK_DESCRIPTION", "Review of the ageing");
+    EXPECT_EQ(offered(engagement.dgMainGrid, engagement), forReading) << "the invoiced record, on the engagement";
+    engagement.close();
+    UiDriver::settle();
+
+    EXPECT_THAT(tried("OKAFOR", "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 600 where RECORD_ID = :R",
+                      {{"R", invoiced}}),
+                testing::HasSubstr("TimesheetRecordInvoiced"));
+    EXPECT_EQ(tried("OKAFOR", "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 600 where RECORD_ID = :R",
+                    {{"R", open}}),
+              "no error");
+}
+
 } // namespace
 } // namespace quenley::test

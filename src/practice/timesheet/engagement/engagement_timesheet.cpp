@@ -18,8 +18,8 @@ namespace quenley {
 namespace {
 
 const Sql kRecords{"select RECORD_ID, AUDIT_ID, ITEM_ID, CONTRACTOR_ID, ACTIVITY_ID, ITEM_CAPTION, ITEM_TYPE, "
-                   "RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED "
-                   "from VIEW_AD_AUDIT_TIMESHEET_USER where AUDIT_ID = :AUDIT_ID &order",
+                   "RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED, "
+                   "IS_INVOICED from VIEW_AD_AUDIT_TIMESHEET_USER where AUDIT_ID = :AUDIT_ID &order",
                    {{{"order", "order by RECORD_DATE desc, START_TIME desc, END_TIME desc, ACTIVITY_NAME"}},
                     {{"order", "and RECORD_ID = :OLD_RECORD_ID"}}}};
 // The server draws the key of a new record and returns it; an update passes no time to bill, and so keeps it.
@@ -108,7 +108,8 @@ TAuditDataMethodsTimesheet::TAuditDataMethodsTimesheet(TAuditDataMethodTimesheet
          }),
          Field{"ACTIVITY_ID", tr("Activity")}.required().lookup(qryActivities, "ACTIVITY_ID", "ACTIVITY_TEXT"),
          Field{"WORK_DESCRIPTION", tr("Description")}, Field{"WORK_NOTES", tr("Notes")},
-         Field{"TO_BE_INVOICED", tr("To Be Invoiced")}.boolean()});
+         Field{"TO_BE_INVOICED", tr("To Be Invoiced")}.boolean(),
+         Field{"IS_INVOICED", tr("Invoiced")}.boolean().hidden().readOnly()});
     ibdsMain.setParam("AUDIT_ID", engagement.AuditID());
     ibdsMain.beforeInsert.add([this] {
         if (ibdsMain.isEmpty())
@@ -153,6 +154,9 @@ Grid TAuditDataMethodsTimesheet::MainGrid()
     return TTemplateDBGridForm::MainGrid()
         .newItemRow()
         .searchPanel()
+        // The server keeps what an invoice billed: an invoiced record's description and notes are all that change.
+        .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
+        .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
         .columns({GridColumn{"ITEM_CAPTION"}.width(200), GridColumn{"ITEM_TYPE"}.hidden(), "RECORD_DATE", "START_TIME",
                   "END_TIME", GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
                   GridColumn{"ACTIVITY_ID"}.width(160), GridColumn{"WORK_DESCRIPTION"}.stretch(),

@@ -23,8 +23,8 @@ namespace quenley {
 namespace {
 
 const Sql kItemRecords{"select RECORD_ID, ITEM_ID, AUDIT_ID, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, "
-                       "CONTRACTOR_ID, ACTIVITY_ID, ACTIVITY_NAME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED "
-                       "from VIEW_AD_ITEM_TIMESHEET_USER where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
+                       "CONTRACTOR_ID, ACTIVITY_ID, ACTIVITY_NAME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED, "
+                       "IS_INVOICED from VIEW_AD_ITEM_TIMESHEET_USER where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
                        "&order",
                        {{{"order", "order by RECORD_DATE desc, START_TIME desc, END_TIME desc, ACTIVITY_NAME"}},
                         {{"order", "and RECORD_ID = :OLD_RECORD_ID"}}}};
@@ -32,7 +32,8 @@ const Sql kItemRecords{"select RECORD_ID, ITEM_ID, AUDIT_ID, RECORD_DATE, START_
 // Those of every paper of the engagement, for a run that writes them all.
 const Sql kEngagementItemRecords{
     "select RECORD_ID, ITEM_ID, AUDIT_ID, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, CONTRACTOR_ID, "
-    "ACTIVITY_ID, ACTIVITY_NAME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED from VIEW_AD_ITEM_TIMESHEET_USER "
+    "ACTIVITY_ID, ACTIVITY_NAME, WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED, IS_INVOICED "
+    "from VIEW_AD_ITEM_TIMESHEET_USER "
     "where AUDIT_ID = :AUDIT_ID order by RECORD_DATE desc, START_TIME desc, END_TIME desc, ACTIVITY_NAME"};
 const Sql kAddItemRecord{"select NEW_RECORD_ID as RECORD_ID from TIMESHEET_ADD_AD_ITEM_REC(null, :ITEM_ID, "
                          ":AUDIT_ID, :RECORD_DATE, :START_TIME, :END_TIME, :DURATION_TIME, :CONTRACTOR_ID, "
@@ -175,7 +176,8 @@ TAuditDataFrameTimesheet::TAuditDataFrameTimesheet()
          Field{"CONTRACTOR_ID"}.hidden(),
          Field{"ACTIVITY_ID", tr("Activity")}.required().lookup(qryActivities, "ACTIVITY_ID", "ACTIVITY_TEXT"),
          Field{"ACTIVITY_NAME"}.hidden(), Field{"WORK_DESCRIPTION", tr("Description")},
-         Field{"WORK_NOTES", tr("Notes")}, Field{"TO_BE_INVOICED", tr("To be invoiced")}.boolean()});
+         Field{"WORK_NOTES", tr("Notes")}, Field{"TO_BE_INVOICED", tr("To be invoiced")}.boolean(),
+         Field{"IS_INVOICED", tr("Invoiced")}.boolean().hidden().readOnly()});
     fbdsTimesheet.beforeOpen.add([this] {
         fbdsTimesheet.setParams({{"ITEM_ID", FTimesheet ? FTimesheet->GetDataItem().ID() : -1},
                                  {"AUDIT_ID", FTimesheet ? FTimesheet->GetDataItem().Method().AuditID() : -1}});
@@ -292,6 +294,10 @@ Layout TAuditDataFrameTimesheet::BuildLayout()
             // paper's own dialog, where the description has a third of the width.
             .wrapText()
             .newItemRow()
+            // The server keeps what an invoice billed: an invoiced record's description and notes are all that
+            // change.
+            .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
+            .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
             .navigator()
             .stretch(1),
         Group{tr("Notes"), Input{fbdsTimesheet, "WORK_NOTES"}.memo().noCaption().lines(3)}.collapsible()}
