@@ -380,16 +380,25 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- @check_method_is_editable for a part of the copy that belongs to the whole engagement.
-@macro check_whole_method_is_editable(AUDIT_ID)
+-- @check_method_is_editable for a part of the copy that belongs to the whole engagement, asking the right RIGHT: METHOD
+-- (CHECK_CAN_UPDATE_METHOD_OF), or STRUCTURE (CHECK_CAN_UPDATE_STRUCTURE_OF) for a part that only the structure editor
+-- changes.
+@macro check_whole_method_is_editable_by(AUDIT_ID, RIGHT)
     begin
-        @check_method_is_editable(${AUDIT_ID})
+        execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
+        if (USER_IS_ADMIN_LOGIN() = 0) then
+            execute procedure CHECK_CAN_UPDATE_${RIGHT}_OF(${AUDIT_ID});
         execute procedure CHECK_CAN_CHANGE_AUDIT_METHOD(${AUDIT_ID});
     end
 @end
 
--- The guard of a table of the copy that belongs to the whole engagement.
-@macro guard_method_rows(TRIGGER, TABLE, VIEW)
+@macro check_whole_method_is_editable(AUDIT_ID)
+@check_whole_method_is_editable_by(${AUDIT_ID}, METHOD)
+@end
+
+-- The guard of a table of the copy that belongs to the whole engagement, whose rows change only where
+-- @check_whole_method_is_editable_by passes with RIGHT for their engagement, old and new.
+@macro guard_method_rows_by(TRIGGER, TABLE, VIEW, RIGHT)
 @team_copy(${VIEW}, ${TABLE})
 
 @offline suspended
@@ -397,10 +406,20 @@ create trigger ${TRIGGER} for ${TABLE} before insert or update or delete positio
 as
 begin
     if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
-        @check_whole_method_is_editable(old.AUDIT_ID)
+        @check_whole_method_is_editable_by(old.AUDIT_ID, ${RIGHT})
     if (not deleting and new.AUDIT_ID is distinct from old.AUDIT_ID and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
-        @check_whole_method_is_editable(new.AUDIT_ID)
+        @check_whole_method_is_editable_by(new.AUDIT_ID, ${RIGHT})
 end
+@end
+
+-- The guard of a table of the copy that belongs to the whole engagement.
+@macro guard_method_rows(TRIGGER, TABLE, VIEW)
+@guard_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, METHOD)
+@end
+
+-- The same for a table of the whole engagement that only the structure editor writes (its parameters).
+@macro guard_structure_rows(TRIGGER, TABLE, VIEW)
+@guard_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, STRUCTURE)
 @end
 
 -- The right to change a paper in the engagement's copy of its methodology: full access to the paper (ITEM_ID), beside

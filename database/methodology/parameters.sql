@@ -9,4 +9,4 @@ create table AUDIT_PARAMETERS (
     check (PARAMETER_TYPE in ('ptString', 'ptInteger', 'ptBoolean', 'ptFloat', 'ptCurrency', 'ptDate'))
 );
 
-@guard_method_rows(AS_AUDIT_PARAMETERS_GUARD, AS_AUDIT_PARAMETERS, TM_AUDIT_PARAMETERS)
+@guard_structure_rows(AS_AUDIT_PARAMETERS_GUARD, AS_AUDIT_PARAMETERS, TM_AUDIT_PARAMETERS)

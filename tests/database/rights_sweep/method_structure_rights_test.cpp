@@ -1270,5 +1270,80 @@ TEST_F(RightsSweepOnServer, ASavedSectionThatIsGoneIsRefusedAsAChangeOnlyToWhoMa
     EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEPS where STEP_ID = 99999999"), 0);
 }
 
+/// The engagement's parameters belong to its root and only the structure editor writes them, as the methodology's save
+/// does: a new one, a value changed and one removed each change only for a member whose login may edit approaches,
+/// beside the team row's flag or leadership and full access at the root. NAIR has the flag and no "AuditMethods";
+/// READING leads with the flag and holds "AuditMethods" only to read; MEMBER has the flag and "AuditMethods" at write;
+/// OKAFOR leads with it and no flag. Each has full access at the root here.
+TEST_F(RightsSweepOnServer, TheEngagementsParametersChangeOnlyForAMemberWhoseLoginMayEditApproaches)
+{
+    const qint64 reading = services.addUser("READING", {{"Audits", aclWrite}, {"AuditMethods", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", engagement}, {"E", reading}});
+    const auto lead = [&](qint64 employee) {
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"A", engagement}, {"E", employee}});
+    };
+    lead(reading);
+    letEditTheApproach({"NAIR", "READING", "MEMBER"});
+    for (const qint64 employee : {employeeOf("NAIR"), reading, employeeOf("MEMBER"), employeeOf("OKAFOR")})
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 0)",
+                   {{"ID", root}, {"A", engagement}, {"E", employee}});
+    db.execute("insert into AS_AUDIT_PARAMETERS (AUDIT_ID, PARAMETER_ID, STEP_ID, PARAMETER_NAME, PARAMETER_TYPE, "
+               "PARAMETER_VALUE, PARAMETER_VARIABLE) values (:A, gen_id(GEN_AUDIT_PARAMETERS_ID, 1), :ROOT, "
+               "'Sample size', 'ptInteger', '25', 0)",
+               {{"A", engagement}, {"ROOT", root}});
+    const Params on{
+        {"A", engagement},
+        {"ROOT", root},
+        {"P", db.scalar("select PARAMETER_ID from AS_AUDIT_PARAMETERS where AUDIT_ID = :A and PARAMETER_NAME = "
+                        "'Sample size'",
+                        {{"A", engagement}})}};
+
+    const struct
+    {
+        const char* what;
+        QString statement;
+        QString stored; ///< a query that then gives 1 in the same transaction, through the team's view
+    } changes[] = {
+        {"a parameter added",
+         "update or insert into TM_AUDIT_PARAMETERS (AUDIT_ID, PARAMETER_ID, PARAMETER_NAME, PARAMETER_TYPE, "
+         "PARAMETER_VALUE, PARAMETER_VARIABLE, STEP_ID) values (:A, gen_id(GEN_AUDIT_PARAMETERS_ID, 1), 'Threshold', "
+         "'ptCurrency', '50000000', 1, :ROOT)",
+         "select count(*) from TM_AUDIT_PARAMETERS where AUDIT_ID = :A and PARAMETER_NAME = 'Threshold'"},
+        {"a parameter's value",
+         "update or insert into TM_AUDIT_PARAMETERS (AUDIT_ID, PARAMETER_ID, PARAMETER_NAME, PARAMETER_TYPE, "
+         "PARAMETER_VALUE, PARAMETER_VARIABLE, STEP_ID) values (:A, :P, 'Sample size', 'ptInteger', '60', 0, :ROOT)",
+         "select count(*) from TM_AUDIT_PARAMETERS where AUDIT_ID = :A and PARAMETER_ID = :P "
+         "and PARAMETER_VALUE = '60'"},
+        {"a parameter removed", "delete from TM_AUDIT_PARAMETERS where PARAMETER_ID = :P and AUDIT_ID = :A",
+         "select 1 - count(*) from TM_AUDIT_PARAMETERS where AUDIT_ID = :A and PARAMETER_ID = :P"},
+    };
+    const auto tries = [&](const QString& login, const QString& statement, const QString& stored) {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            Transaction work(connection);
+            work.execute(SqlText::dynamic(statement), on);
+            if (work.scalar(SqlText::dynamic(stored), on).toInt() != 1)
+                throw Error("the change is not stored");
+            work.rollback();
+        });
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const char* login : {"NAIR", "READING"})
+            EXPECT_THAT(tries(login, change.statement, change.stored), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
+        EXPECT_EQ(tries("MEMBER", change.statement, change.stored), "no error");
+    }
+    lead(employeeOf("OKAFOR"));
+    for (const auto& change : changes)
+        EXPECT_EQ(tries("OKAFOR", change.statement, change.stored), "no error") << change.what;
+    EXPECT_EQ(db.scalar("select list(PARAMETER_NAME || '=' || PARAMETER_VALUE) from AS_AUDIT_PARAMETERS "
+                        "where AUDIT_ID = :A",
+                        on)
+                  .toString(),
+              "Sample size=25");
+}
+
 } // namespace
 } // namespace quenley::test
