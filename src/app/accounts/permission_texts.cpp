@@ -18,7 +18,9 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
              "one the employee is not on.")}},
         {"AuditMethods",
          {tr("Engagements"), tr("Engagement: Edit engagement approach"),
-          tr("Changes the structure of an engagement's own copy of its approach.")}},
+          tr("Changes an engagement's own copy of its approach: its sections and papers, and what a paper holds of "
+             "it, its questions, procedures, objectives, conclusions and details. Unless the employee leads the team, "
+             "Edit method is also needed on the employee's row of the team.")}},
         {"Audits",
          {tr("Engagements"), tr("Engagement: Work on engagements"),
           tr("Read lists every engagement and opens those on whose team the employee stands; write also completes, "
