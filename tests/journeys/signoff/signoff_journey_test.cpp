@@ -328,7 +328,11 @@ TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAn
     ui.expectDialog<TAuditDataTickmarksForm>([&](TAuditDataTickmarksForm& window) {
         UiDriver::settle();
         ASSERT_EQ(GridDriver(window, "dgTickmarks").rows({"TICKMARK_SYMBOLS"}), QStringList{"A"});
-        auto* files = window.fraTickmarks.findChild<TAuditDataAttachmentsFrameTemplate*>();
+        // The frame has no meta-object of its own, so findChild would take any layout view for it.
+        TAuditDataAttachmentsFrameTemplate* files = nullptr;
+        for (QWidget* child : window.fraTickmarks.findChildren<QWidget*>())
+            if (!files)
+                files = dynamic_cast<TAuditDataAttachmentsFrameTemplate*>(child);
         ASSERT_TRUE(files);
         EXPECT_EQ(offered(window.fraTickmarks,
                           {"acAddTickmark", "acEditTickmark", "acDeleteTickmark", "acAddRef", "acRemoveRef"}),
