@@ -196,6 +196,16 @@ begin
     matching (ITEM_ID, AUDIT_ID, EMPLOYEE_ID);
 end
 
+-- A reviewer who is not the team leader sets levels below a section only where he reviews everything: a subsection or
+-- a paper that the leader kept from him is not his to open, to himself or to anyone else.
+@macro reviews_all_below(AUDIT_ID, STEP_ID)
+(exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :${AUDIT_ID} and AUDIT_TEAM_LEADER = CURRENT_EMPLOYEE_ID())
+    or not exists (select 1 from AS_AUDIT_STEP_LINKS L
+        where L.ID_TO = :${STEP_ID} and L.AUDIT_ID = :${AUDIT_ID} and (L.DISTANCE > 0
+            and USER_STEP_LEVEL(L.AUDIT_ID, L.ID_FROM) < 4 or exists (select 1 from AS_AUDIT_STEP_ITEMS I
+                where I.STEP_ID = L.ID_FROM and I.AUDIT_ID = L.AUDIT_ID and USER_ITEM_LEVEL(I.AUDIT_ID, I.ITEM_ID) < 4))))
+@end
+
 -- Recursively, the section and everything below it take the same setting, nearest first.
 @rights all
 create procedure SET_ACL_STEP (ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, ACCESS_LEVEL smallint,
@@ -203,6 +213,15 @@ create procedure SET_ACL_STEP (ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, A
 as
 begin
     @check_may_set_acl(AUDIT_ID, USER_STEP_LEVEL(:AUDIT_ID, :ID))
+    if (SET_RECURSIVE = 1) then
+    begin
+        if (not @reviews_all_below(AUDIT_ID, ID)) then
+            exception ERRNOTALOWEDTOSETACLS;
+        if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') then
+            in autonomous transaction do
+                if (not @reviews_all_below(AUDIT_ID, ID)) then
+                    exception ERRNOTALOWEDTOSETACLS;
+    end
     if (ACCESS_LEVEL is null or ACCESS_LEVEL not between 0 and 4) then
         ACCESS_LEVEL = 0;
     CAN_SAVE = coalesce(CAN_SAVE, 0);

@@ -94,6 +94,23 @@ TEST_F(TeamAccess, InheritedLevelsFollowTheSectionAbove)
     EXPECT_EQ(levelOf(member, "B11"), aalRead);
 }
 
+/// A reviewer given control of a section sets levels there, but not through it in a subsection or on a paper that the
+/// leader kept from him: neither his own level nor another's.
+TEST_F(TeamAccess, AReviewerOfASectionSetsNoLevelBelowItWhereHeIsNotTheReviewer)
+{
+    setAccess("LEADER", "B", reviewer, aalController, true);
+    setAccess("LEADER", "B.2", reviewer, aalDenied, true);
+    setAccess("LEADER", "B.2", colleague, aalDenied, true);
+    for (const qint64 employee : {reviewer, colleague}) {
+        SCOPED_TRACE(employee == reviewer ? "his own level" : "a colleague's");
+        EXPECT_THAT(errorOf([&] { setAccess("REVIEWER", "B", employee, aalController, true); }),
+                    HasSubstr("NotAlowedToSetACLs"));
+        EXPECT_EQ(levelOf(employee, "B22"), aalDenied);
+    }
+    setAccess("REVIEWER", "B.1", colleague, aalFull, true);
+    EXPECT_EQ(levelOf(colleague, "B11"), aalFull) << "below him, where he reviews, he still sets levels";
+}
+
 TEST_F(TeamAccess, AMemberWithReadPreviewsButTheServerRefusesHerWrites)
 {
     setAccess("LEADER", "A", member, aalRead, true);
