@@ -182,12 +182,20 @@ select ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE, ACTUAL_ACCESS_LEV
     execute procedure CHECK_IS_AUDIT_COMPLETED(${AUDIT_ID});
 @end
 
+-- Levels are those of the team's members: a level set for one not on the team would stand when he is taken on, who
+-- would then start with more than the nothing that a new member starts with.
+@macro check_is_on_the_team(AUDIT_ID, EMPLOYEE_ID)
+    if (not exists (select 1 from AUDIT_TEAMS where AUDIT_ID = :${AUDIT_ID} and EMPLOYEE_ID = :${EMPLOYEE_ID})) then
+        exception ERRNOTALOWEDTOSETACLS;
+@end
+
 @rights all
 create procedure SET_ACL_STEP_ITEM (ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, ACCESS_LEVEL smallint,
     CAN_SAVE DOM_BOOLEAN = 0, SET_RECURSIVE smallint = 0)
 as
 begin
     @check_may_set_acl(AUDIT_ID, USER_ITEM_LEVEL(:AUDIT_ID, :ID))
+    @check_is_on_the_team(AUDIT_ID, EMPLOYEE_ID)
     if (ACCESS_LEVEL is null or ACCESS_LEVEL not between 0 and 4) then
         ACCESS_LEVEL = 0;
     update or insert into VIEW_UPD_AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE,
@@ -213,6 +221,7 @@ create procedure SET_ACL_STEP (ID DOM_ID, AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, A
 as
 begin
     @check_may_set_acl(AUDIT_ID, USER_STEP_LEVEL(:AUDIT_ID, :ID))
+    @check_is_on_the_team(AUDIT_ID, EMPLOYEE_ID)
     if (SET_RECURSIVE = 1) then
     begin
         if (not @reviews_all_below(AUDIT_ID, ID)) then

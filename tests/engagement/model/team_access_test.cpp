@@ -111,6 +111,28 @@ TEST_F(TeamAccess, AReviewerOfASectionSetsNoLevelBelowItWhereHeIsNotTheReviewer)
     EXPECT_EQ(levelOf(colleague, "B11"), aalFull) << "below him, where he reviews, he still sets levels";
 }
 
+/// Levels are set for the team's members only: one set beforehand for an employee not on the team would stand when
+/// the leader takes him on, who then starts with more than the nothing that a new member starts with.
+TEST_F(TeamAccess, NoLevelIsSetForAnEmployeeWhoIsNotOnTheTeam)
+{
+    const qint64 newcomer = services.addUser("NEWCOMER", {{"Audits", aclWrite}});
+    setAccess("LEADER", "", reviewer, aalController, true);
+    for (const QString login : {"LEADER", "REVIEWER"}) {
+        SCOPED_TRACE(login.toStdString());
+        EXPECT_THAT(errorOf([&] { setAccess(login, "", newcomer, aalController, true); }),
+                    HasSubstr("NotAlowedToSetACLs"));
+        EXPECT_THAT(errorOf([&] {
+                        runAs(login, "execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 4, 1)",
+                              {{"ID", item("B11")}, {"E", newcomer}});
+                    }),
+                    HasSubstr("NotAlowedToSetACLs"));
+    }
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", newcomer}});
+    EXPECT_EQ(levelOf(newcomer, "B11"), aalDenied) << "the newcomer starts with nothing";
+    setAccess("REVIEWER", "B", newcomer, aalRead, true);
+    EXPECT_EQ(levelOf(newcomer, "B11"), aalRead) << "once on the team, he is given his levels";
+}
+
 TEST_F(TeamAccess, AMemberWithReadPreviewsButTheServerRefusesHerWrites)
 {
     setAccess("LEADER", "A", member, aalRead, true);
