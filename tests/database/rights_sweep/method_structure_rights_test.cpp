@@ -241,14 +241,7 @@ TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditAp
          "select count(*) from TM_IT_PROGRAM_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :P and STEPITEM_ID = :C3"},
     };
     const auto tries = [&](const QString& login, const auto& change) {
-        return errorOf([&] {
-            Connection connection(db.options(login));
-            Transaction work(connection);
-            work.execute(SqlText::dynamic(change.statement), on);
-            if (work.scalar(SqlText::dynamic(change.stored), on).toInt() != 1)
-                throw Error("the change is not stored");
-            work.rollback();
-        });
+        return changeAs(login, change.statement, change.stored, on);
     };
     const auto refused = testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission"));
     for (const auto& change : changes) {
@@ -391,14 +384,7 @@ TEST_F(RightsSweepOnServer, APapersContentChangesOnlyForAMemberWhoseLoginMayEdit
          "select count(*) from TM_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :C2 and FILE_NAME = 'Renamed.txt'"},
     };
     const auto tries = [&](const QString& login, const QString& statement, const QString& stored) {
-        return errorOf([&] {
-            Connection connection(db.options(login));
-            Transaction work(connection);
-            work.execute(SqlText::dynamic(statement), on);
-            if (work.scalar(SqlText::dynamic(stored), on).toInt() != 1)
-                throw Error("the change is not stored");
-            work.rollback();
-        });
+        return changeAs(login, statement, stored, on);
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
@@ -1320,14 +1306,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsParametersChangeOnlyForAMemberWhoseLog
          "select 1 - count(*) from TM_AUDIT_PARAMETERS where AUDIT_ID = :A and PARAMETER_ID = :P"},
     };
     const auto tries = [&](const QString& login, const QString& statement, const QString& stored) {
-        return errorOf([&] {
-            Connection connection(db.options(login));
-            Transaction work(connection);
-            work.execute(SqlText::dynamic(statement), on);
-            if (work.scalar(SqlText::dynamic(stored), on).toInt() != 1)
-                throw Error("the change is not stored");
-            work.rollback();
-        });
+        return changeAs(login, statement, stored, on);
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);

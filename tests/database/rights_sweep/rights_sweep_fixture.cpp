@@ -458,6 +458,19 @@ std::string RightsSweepOnServer::runAs(const QString& login, const QString& sql,
     });
 }
 
+std::string RightsSweepOnServer::changeAs(const QString& login, const QString& change, const QString& stored,
+                                          const Params& params)
+{
+    return errorOf([&] {
+        Connection connection(db.options(login));
+        Transaction work(connection);
+        work.execute(SqlText::dynamic(change), params);
+        if (work.scalar(SqlText::dynamic(stored), params).toInt() != 1)
+            throw Error("the change is not stored");
+        work.rollback();
+    });
+}
+
 QStringList RightsSweepOnServer::skippedAs(const QString& login, const QStringList& statements, const Params& params)
 {
     QStringList skipped;

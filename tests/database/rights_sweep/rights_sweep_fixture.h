@@ -91,6 +91,9 @@ protected:
     /// Runs a statement as `login` and commits; "no error" or the error's text.
     std::string runAs(const QString& login, const QString& sql, const Params& params = {});
     QString scalarAs(const QString& login, const QString& sql, const Params& params = {});
+    /// Runs a change as `login` in a transaction of his own and rolls it back: "no error" when `stored`, read in the
+    /// same transaction, then gives 1; otherwise the error's text, or that the change was not stored.
+    std::string changeAs(const QString& login, const QString& change, const QString& stored, const Params& params);
     /// Runs the statements as `login` in one transaction, as a return writes its rows, and commits; what the server
     /// counted as skipped, each "view|count" in the order first skipped, or the error's text.
     QStringList skippedAs(const QString& login, const QStringList& statements, const Params& params = {});
