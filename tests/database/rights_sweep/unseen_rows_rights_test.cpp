@@ -27,6 +27,41 @@ protected:
         return *snapshots.back();
     }
 
+    /// A save of a row that a colleague deleted, or made unseen to the caller.
+    struct GoneRow
+    {
+        const char* what;
+        const char* login;
+        /// The colleague's work: done and committed before the caller's save, or, with `unseen`, once the caller's
+        /// transaction has begun.
+        std::function<Params()> colleague;
+        bool unseen;
+        QString save;
+        QString stored;
+        QString expected;
+    };
+
+    /// The save is refused as a change by another user, and `stored` then gives what is `expected`.
+    void expectRefusedAsAChange(const GoneRow& test)
+    {
+        SCOPED_TRACE(test.what);
+        if (test.unseen) {
+            Transaction& work = snapshotOf(test.login);
+            const Params params = test.colleague();
+            EXPECT_THAT(errorOf([&] {
+                            work.execute(SqlText::dynamic(test.save), params);
+                            work.commit();
+                        }),
+                        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            work.rollback();
+            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
+        } else {
+            const Params params = test.colleague();
+            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
+        }
+    }
+
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<std::unique_ptr<Transaction>> snapshots;
 };
@@ -144,18 +179,7 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
     const auto madeTickmark = [&] {
         return db.scalar("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Theirs')", at);
     };
-    const struct
-    {
-        const char* what;
-        const char* login;
-        /// The colleague's work: done and committed before the caller's save, or, with `unseen`, once the caller's
-        /// transaction has begun.
-        std::function<Params()> colleague;
-        bool unseen;
-        QString save;
-        QString stored;
-        QString expected;
-    } cases[] = {
+    const GoneRow cases[] = {
         {"materiality deleted", "NAIR",
          [&] {
              db.execute(decide.arg("ADD").arg(6), at);
@@ -201,22 +225,7 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
          "select list(TEMPLATE_BODY) from MESSAGE_TEMPLATES where TEMPLATE_ID = :T", ""},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        if (test.unseen) {
-            Transaction& work = snapshotOf(test.login);
-            const Params params = test.colleague();
-            EXPECT_THAT(errorOf([&] {
-                            work.execute(SqlText::dynamic(test.save), params);
-                            work.commit();
-                        }),
-                        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-            work.rollback();
-            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
-        } else {
-            const Params params = test.colleague();
-            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
-        }
+        expectRefusedAsAChange(test);
         db.execute("delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", at);
         db.execute("delete from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A and ITEM_ID = :I", at);
     }
@@ -242,16 +251,7 @@ TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIs
                          {{"A", engagement}, {"I", paper(engagement, "A2")}});
     };
     const QString tracking = "execute procedure UPDATE_FINDING_TRACKING(:F, 0)";
-    const struct
-    {
-        const char* what;
-        const char* login;
-        std::function<Params()> colleague;
-        bool unseen;
-        QString save;
-        QString stored;
-        QString expected;
-    } cases[] = {
+    const GoneRow cases[] = {
         {"a paper's flags, the paper deleted", "MEMBER",
          deleted("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), false,
          "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :I, 1, 0, 1, 0, 0)", paperRows, "0"},
@@ -290,22 +290,7 @@ TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIs
          "select SHOW_IN_TRACKING_SYSTEM from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :F", "1"},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        if (test.unseen) {
-            Transaction& work = snapshotOf(test.login);
-            const Params params = test.colleague();
-            EXPECT_THAT(errorOf([&] {
-                            work.execute(SqlText::dynamic(test.save), params);
-                            work.commit();
-                        }),
-                        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-            work.rollback();
-            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
-        } else {
-            const Params params = test.colleague();
-            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
-            EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
-        }
+        expectRefusedAsAChange(test);
     }
     // Off the team the answer stays the team's refusal.
     EXPECT_THAT(runAs("OUTSIDER", "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :I, 1, 0, 1, 0, 0)", at),
