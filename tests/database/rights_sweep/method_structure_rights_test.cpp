@@ -150,17 +150,7 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
 /// transaction of its own, which is then taken back.
 TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditApproaches)
 {
-    const qint64 reading = services.addUser("READING", {{"Audits", aclWrite}, {"AuditMethods", aclRead}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
-    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", engagement}, {"E", reading}});
-    const auto lead = [&](qint64 employee) {
-        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
-                   {{"A", engagement}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
-                   {{"ID", root}, {"A", engagement}, {"E", employee}});
-    };
-    lead(reading);
-    letEditTheApproach({"NAIR", "READING", "MEMBER"});
+    const auto lead = letReadingLeadTheTeam();
     // B11 is open here: a paper that another completed keeps its approach, references included.
     const Value b11 = paper(engagement, "B11");
     db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0, COMPLETED_ON = null, COMPLETED_BY = null "
@@ -269,17 +259,7 @@ TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditAp
 /// sets what the team sees of a paper referred to. Each change is tried in a transaction of its own, then taken back.
 TEST_F(RightsSweepOnServer, APapersContentChangesOnlyForAMemberWhoseLoginMayEditApproaches)
 {
-    const qint64 reading = services.addUser("READING", {{"Audits", aclWrite}, {"AuditMethods", aclRead}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
-    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", engagement}, {"E", reading}});
-    const auto lead = [&](qint64 employee) {
-        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
-                   {{"A", engagement}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
-                   {{"ID", root}, {"A", engagement}, {"E", employee}});
-    };
-    lead(reading);
-    letEditTheApproach({"NAIR", "READING", "MEMBER"});
+    const auto lead = letReadingLeadTheTeam();
     // B11 is open here, as a paper that another completed keeps its approach; MEMBER, denied section A, has full
     // access to the questionnaire A11 in it.
     const Value b11 = paper(engagement, "B11"), a11 = paper(engagement, "A11");

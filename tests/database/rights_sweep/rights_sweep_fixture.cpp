@@ -458,6 +458,22 @@ std::string RightsSweepOnServer::runAs(const QString& login, const QString& sql,
     });
 }
 
+std::function<void(qint64)> RightsSweepOnServer::letReadingLeadTheTeam()
+{
+    const qint64 reading = services.addUser("READING", {{"Audits", aclWrite}, {"AuditMethods", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", engagement}, {"E", reading}});
+    const auto lead = [this, root](qint64 employee) {
+        db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                   {{"A", engagement}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 4, 1, 1)",
+                   {{"ID", root}, {"A", engagement}, {"E", employee}});
+    };
+    lead(reading);
+    letEditTheApproach({"NAIR", "READING", "MEMBER"});
+    return lead;
+}
+
 std::string RightsSweepOnServer::changeAs(const QString& login, const QString& change, const QString& stored,
                                           const Params& params)
 {

@@ -78,6 +78,10 @@ protected:
     qint64 employeeOf(const QString& login);
     /// Lets the team rows of these logins on the engagement edit its approach.
     void letEditTheApproach(const QStringList& logins);
+    /// READING, whose login holds "AuditMethods" at read only, joins the engagement's team and leads it, and NAIR,
+    /// READING and MEMBER get the team row's right to edit the approach. Gives what makes another employee the leader,
+    /// with full access at the root.
+    std::function<void(qint64)> letReadingLeadTheTeam();
 
     /// Sets a review mark (COMPLETED, CHECKED, CHECKED_BY_MANAGER, CHECKED_BY_PARTNER) on the working row (`key`,
     /// AUDIT_ID) of `table` as the administrator, in `by`'s name and on `on`, making the row when it is missing.
