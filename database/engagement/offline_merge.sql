@@ -429,6 +429,44 @@ begin
             values (new.ITEM_ID, new.AUDIT_ID, new.COMMENT, new.DOCUMENT_NUMBER);)
 end
 
+-- The four marks that a returned row sets (C, R, M, P: completed, checked, by the manager, by the partner), each 1
+-- where the row gives 1; a row that sets none, and one that is not inserted, is passed over.
+@macro returned_marks_declared()
+declare C smallint;
+declare R smallint;
+declare M smallint;
+declare P smallint;
+@end
+
+@macro returned_marks_read()
+    if (not inserting) then
+        exit;
+    C = iif(new.COMPLETED = 1, 1, 0);
+    R = iif(new.CHECKED = 1, 1, 0);
+    M = iif(new.CHECKED_BY_MANAGER = 1, 1, 0);
+    P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
+    if (C + R + M + P = 0) then
+        exit;
+@end
+
+-- The returned marks of a row (OBJECT) of the paper PAPER are counted as not applied, and passed over, where the
+-- member may no longer write the paper, or apart where a colleague changed on the server what they sign since the
+-- package was taken (OFFLINE_MERGE_START).
+@macro returned_marks_kept_off(PAPER, OBJECT)
+    if (${PAPER} is null or OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, ${PAPER}) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
+        exit;
+    end
+    if (exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
+        and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = '${OBJECT}'
+        and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('CHANGED:${OBJECT}');
+        exit;
+    end
+@end
+
 -- The completion and review marks that a return sets: a mark given as 1 is set in the name of the member who merges,
 -- on the date it came with, as his own view sets it and by its rules; any other mark stays as stored. A paper that a
 -- colleague worked on since the package was taken (OFFLINE_MERGE_START) takes none: the mark would sign work that
@@ -443,31 +481,10 @@ where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1
 
 create trigger OFFLINE_MERGE_MARKS for VIEW_USER_AD_AUDIT_ITEM_MARKS_S before insert or update or delete position 100
 as
-declare C smallint;
-declare R smallint;
-declare M smallint;
-declare P smallint;
+@returned_marks_declared()
 begin
-    if (not inserting) then
-        exit;
-    C = iif(new.COMPLETED = 1, 1, 0);
-    R = iif(new.CHECKED = 1, 1, 0);
-    M = iif(new.CHECKED_BY_MANAGER = 1, 1, 0);
-    P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
-    if (C + R + M + P = 0) then
-        exit;
-    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
-    begin
-        execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS_MARKS');
-        exit;
-    end
-    if (exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
-        and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = 'AD_AUDIT_STEP_ITEMS_MARKS'
-        and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
-    begin
-        execute procedure OFFLINE_MERGE_SKIPPED('CHANGED:AD_AUDIT_STEP_ITEMS_MARKS');
-        exit;
-    end
+    @returned_marks_read()
+    @returned_marks_kept_off(new.ITEM_ID, AD_AUDIT_STEP_ITEMS_MARKS)
     @merge_or_skip(AD_AUDIT_STEP_ITEMS_MARKS,
         if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID))
         then
@@ -503,33 +520,12 @@ where @is_team_member(D.AUDIT_ID) and USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID)
 
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
-declare C smallint;
-declare R smallint;
-declare M smallint;
-declare P smallint;
+@returned_marks_declared()
 declare PAPER_ID DOM_ID;
 begin
-    if (not inserting) then
-        exit;
-    C = iif(new.COMPLETED = 1, 1, 0);
-    R = iif(new.CHECKED = 1, 1, 0);
-    M = iif(new.CHECKED_BY_MANAGER = 1, 1, 0);
-    P = iif(new.CHECKED_BY_PARTNER = 1, 1, 0);
-    if (C + R + M + P = 0) then
-        exit;
+    @returned_marks_read()
     select Q.STEPITEM_ID from ${LINES} Q where Q.ITEM_ID = new.ITEM_ID and Q.AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
-    if (PAPER_ID is null or OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, PAPER_ID) = 0) then
-    begin
-        execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
-        exit;
-    end
-    if (exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
-        and B.PACKAGE_ID = OFFLINE_MERGE_PACKAGE(new.AUDIT_ID) and B.OBJECT = '${OBJECT}'
-        and B.ROW_KEY = cast(new.ITEM_ID as varchar(20)))) then
-    begin
-        execute procedure OFFLINE_MERGE_SKIPPED('CHANGED:${OBJECT}');
-        exit;
-    end
+    @returned_marks_kept_off(PAPER_ID, ${OBJECT})
     @merge_or_skip(${OBJECT},
         if (exists (select 1 from ${DATA} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID)) then
             update ${USER_VIEW} set
