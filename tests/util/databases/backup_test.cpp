@@ -139,6 +139,22 @@ TEST_F(Backup, ARefusedLoginFailsAndSaysWhy)
 
     ui.expectDialog<TFDLogonLTDlg>([&](QWidget& prompt) { ui.trigger(prompt, "acCancel"); });
     EXPECT_THROW(item.Backup(file, {}, false, true), Abort);
+
+    // Nor does an ordinary login restore over the database or beside it: the server refuses it a new database.
+    addEvidence(database);
+    expectLogin("SYSDBA", TestServer::passwordOf("SYSDBA"));
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(file, {}, false, true));
+    const TDatabaseItem& beside = entryFor(server.options(folder.filePath("beside.fdb")));
+    for (const bool local : {true, false}) {
+        for (const auto& [target, options] : {std::pair(&item, TRestoreOptions(roReplace)), {&beside, {}}}) {
+            expectLogin("ana.p", TestServer::passwordOf("ana.p"));
+            expectLog(AllOf(HasSubstr("no permission for CREATE access"), HasSubstr("Process failed.")));
+            EXPECT_FALSE(target->Restore(file, options, false, local));
+        }
+    }
+    EXPECT_EQ(evidenceIn(entryFor(database.options())), "Опис");
+    EXPECT_FALSE(QFile::exists(beside.DatabaseName));
 }
 
 TEST_F(Backup, AServerDatabaseIsCreatedOnceAndLeavesNoTemporaryFile)
@@ -360,6 +376,91 @@ TEST_F(Backup, ABackupThroughTheServerThatIsKilledPartWayLeavesTheLastOneAsItWas
     ASSERT_TRUE(copy.Restore(file, {}, false, false));
     Connection restored(copy.GetConnectionOptions());
     EXPECT_EQ(restored.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt(), 2);
+}
+
+// The tool's own replace drops the database first: a file that is no backup, or one cut short, left none, or half.
+TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
+{
+    TestServer server;
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "server" : "standalone");
+        auto database = onServer ? std::make_unique<TestDatabase>(server, TestDatabase::Blank)
+                                 : std::make_unique<TestDatabase>(TestDatabase::Blank);
+        addEvidence(*database);
+        database->execute("create table LEDGER (LINE varchar(2000))");
+        database->execute("execute block as declare n int = 0; begin while (n < 2000) do begin"
+                          " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+        database->admin().close();
+        TDatabaseItem& item = entryFor(database->options());
+        item.NoLogonDlg = true;
+        const QString backup = folder.filePath("whole.fbk");
+        expectLog(HasSubstr("Process completed."));
+        ASSERT_TRUE(item.Backup(backup, {}, false, true));
+        const QByteArray whole = readFile(backup);
+        replaceFile(folder.filePath("cut.fbk"), whole.left(whole.size() / 2));
+        replaceFile(folder.filePath("other.fbk"), "not a backup");
+        {
+            Connection later(item.GetConnectionOptions());
+            later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
+            later.defaultTransaction().commit();
+        }
+        const auto rows = [&] {
+            Connection connection(item.GetConnectionOptions());
+            return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() +
+                   connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
+        };
+        const auto leftBeside = [&] {
+            return QDir(QFileInfo(database->fileName()).path()).entryList({"*.partial"}, QDir::Files);
+        };
+
+        const struct
+        {
+            QString file;
+            std::string log;
+        } refused[] = {{"other.fbk", "expected backup description record"},
+                       {"cut.fbk", "The backup file ends before the backup does: it is cut short."}};
+        for (const auto& [file, log] : refused) {
+            for (const bool local : {true, false}) {
+                expectLog(AllOf(HasSubstr(log), HasSubstr("Process failed."), Not(HasSubstr("replaces"))));
+                EXPECT_FALSE(item.Restore(folder.filePath(file), roReplace, false, local)) << file.toStdString();
+                EXPECT_EQ(rows(), 2002) << file.toStdString() << " " << local;
+                EXPECT_EQ(leftBeside(), QStringList());
+            }
+        }
+
+        if (onServer) {
+            // Through the server's service manager a backup cut short once passed for a whole one.
+            TDatabaseItem& fresh = entryFor(server.options(folder.filePath("fresh.fdb")));
+            fresh.NoLogonDlg = true;
+            expectLog(AllOf(HasSubstr("it is cut short"), HasSubstr("Process failed.")));
+            EXPECT_FALSE(fresh.Restore(folder.filePath("cut.fbk"), {}, false, false));
+        }
+
+        // A whole backup takes the database's place.
+        expectLog(AllOf(HasSubstr("Process completed."), Not(HasSubstr("failed"))));
+        EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
+        EXPECT_EQ(rows(), 2001);
+        EXPECT_EQ(leftBeside(), QStringList());
+    }
+
+    // A standalone database that a program has open, here this one, is not restored under it: its engine would go on
+    // with a file that another had overwritten.
+    TestDatabase open(TestDatabase::Blank);
+    addEvidence(open);
+    TDatabaseItem& item = entryFor(open.options());
+    item.NoLogonDlg = true;
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(folder.filePath("open.fbk"), {}, false, true));
+    open.execute("insert into EVIDENCE values ('later')");
+    try {
+        item.Restore(folder.filePath("open.fbk"), roReplace, false, true);
+        ADD_FAILURE() << "restored over an open database";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.message().toStdString(), HasSubstr("is open in a program, perhaps in this one"));
+    }
+    EXPECT_EQ(open.scalar("select count(*) from EVIDENCE").toInt(), 2);
+    open.admin().close();
+    EXPECT_EQ(evidenceIn(item), "Опис") << "the file is whole";
 }
 
 TEST_F(Backup, OnlyAServerOnThisComputerHasItsBackupPutInPlaceFromHere)

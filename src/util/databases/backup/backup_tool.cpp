@@ -18,6 +18,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QScopeGuard>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -97,13 +98,15 @@ QMap<QString, QString> LoginFor(const TDatabaseItem& database)
 }
 
 /// The tool with its login, but no arguments yet.
-Command PrepareTool(const TDatabaseItem& database)
+Command PrepareTool(const TDatabaseItem& database, QMap<QString, QString>* given = nullptr)
 {
     const QString tool = findProgram("gbak");
     if (tool.isEmpty())
         throw Error(BackupTool::tr("GBAK.EXE not found"));
 
     const QMap<QString, QString> login = LoginFor(database);
+    if (given)
+        *given = login;
     Connection::prepareEnvironment();
     return {.program = tool,
             .environment = {{"ISC_USER", ExactUserName(login.value("user_name"))},
@@ -156,32 +159,42 @@ bool ReplaceThroughServer(const QString& target, const std::function<bool(const 
 class TLoggedRun
 {
 public:
-    TLoggedRun(const QString& firstLine, int helpContext) : FLog(helpContext)
+    TLoggedRun(const QString& firstLine, int helpContext) : FLog(helpContext), FRestores(helpContext == kRestoreHelp)
     {
         FLog.AppendString(firstLine);
         FLog.show();
     }
 
     /// Whether the tool ran and succeeded. One that cannot start at all is reported at once, with no log to read.
-    bool Tool(const Command& command)
+    /// A restore through the server's service manager ends as if it had succeeded when its backup is cut short, so
+    /// there it runs with its full log and must reach its last line; what the user did not ask to see is not shown.
+    bool Tool(const Command& command, bool mustReachTheEnd = false, bool showProgress = true)
     {
         ProcessResult result;
-        // The backup tool asks for another volume when its file cannot grow: the disk, or the file, is full.
+        // The backup tool asks for another volume when its file cannot grow: the disk, or the file, is full. A
+        // restore asks the same when the backup ends before its end.
         bool noRoom = false;
+        bool reachedTheEnd = false;
         try {
             const WaitCursor wait;
             result = runProcess(command, [&](const QString& line) {
                 noRoom = noRoom || line.contains("Done with volume");
-                FLog.AppendString(line);
+                reachedTheEnd = reachedTheEnd || line.contains("finishing, closing, and going home");
+                if (showProgress || !line.startsWith("gbak:") || line.contains("ERROR"))
+                    FLog.AppendString(line);
             });
         } catch (const Error& error) {
             FLog.hide();
             showError(error.message());
             return false;
         }
-        if (noRoom && !result.succeeded())
-            FLog.AppendString(BackupTool::tr("The disk is full: the backup does not fit on it."));
-        return Finish(result.succeeded());
+        const bool cutShort = result.succeeded() ? mustReachTheEnd && !reachedTheEnd : noRoom;
+        if (cutShort) {
+            FLog.AppendString(FRestores
+                                  ? BackupTool::tr("The backup file ends before the backup does: it is cut short.")
+                                  : BackupTool::tr("The disk is full: the backup does not fit on it."));
+        }
+        return Finish(result.succeeded() && !cutShort);
     }
 
     /// The same for work of the database engine of this program.
@@ -196,6 +209,9 @@ public:
         }
         return Finish(true);
     }
+
+    /// Appends a line of this program's own.
+    void Note(const QString& line) { FLog.AppendString(line); }
 
     /// Until the user closes it. Once.
     void Show()
@@ -217,6 +233,7 @@ private:
     }
 
     TFDLogResult FLog;
+    const bool FRestores;
     bool FFinished = false;
 };
 
@@ -318,14 +335,59 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     return false;
 }
 
+/// The tool's own replace drops the database before it has read a page of the backup, so a file that is no backup, or
+/// one cut short, would leave no database, or half of one. The backup is first restored as a new database beside the
+/// old one, which keeps its place until that has succeeded.
 bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bool verbose, bool localBackup) const
 {
-    Command command = PrepareTool(*this);
-    command.arguments = RestoreArguments(*this, fileName, options, verbose, localBackup);
+    // Another engine that has the file open would find its database overwritten under it.
+    if (options.testFlag(roReplace) && LocalConnection && isFileInUse(DatabaseName)) {
+        throw Error(tr("The database \"%1\" is open in a program, perhaps in this one. A backup can be restored in its "
+                       "place only when no program has it open: close it there, or log on to another database, and "
+                       "restore again.")
+                        .arg(DatabaseName));
+    }
+    const bool byService = !LocalConnection && !localBackup;
+    QMap<QString, QString> login;
+    Command command = PrepareTool(*this, &login);
     TLoggedRun run(tr("Restoring backup..."), kRestoreHelp);
-    const bool restored = run.Tool(command);
-    run.Show();
-    return restored;
+    const auto showLog = qScopeGuard([&] { run.Show(); });
+    const auto restoreAsNew = [&](const QString& newFile) {
+        TDatabaseItem beside;
+        beside.Assign(*this);
+        beside.DatabaseName = newFile;
+        command.arguments = RestoreArguments(beside, fileName, TRestoreOptions(options).setFlag(roReplace, false),
+                                             verbose || byService, localBackup);
+        return run.Tool(command, byService, verbose);
+    };
+    if (!options.testFlag(roReplace))
+        return restoreAsNew(DatabaseName);
+    if (LocalConnection)
+        return replaceFileBy(DatabaseName, restoreAsNew);
+
+    // Only the server reaches its files, so the trial database is dropped again through it, and the replace then runs
+    // from a backup that has shown itself whole.
+    const QString trial = DatabaseName + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(8) + ".partial";
+    const auto dropTrial = [&] {
+        try {
+            Connection database({.database = trial,
+                                 .host = ServerName,
+                                 .port = Port.toInt(),
+                                 .user = ExactUserName(login.value("user_name")),
+                                 .password = login.value("password"),
+                                 .role = "RDB$ADMIN"});
+            database.drop();
+        } catch (const Error&) {
+            // The tool stopped before it had made the database.
+        }
+    };
+    const bool whole = restoreAsNew(trial);
+    dropTrial();
+    if (!whole)
+        return false;
+    run.Note(tr("The backup is whole: it now replaces the database."));
+    command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
+    return run.Tool(command, byService, verbose);
 }
 
 bool TDatabaseItem::DefaultBackup() const
