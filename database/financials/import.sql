@@ -105,8 +105,8 @@ when not matched then
 -- the first GROUP_LEVEL characters of their codes before they are matched. A row is matched by its code, or by its name
 -- when it has no code or USE_NAMES_ONLY is set; with UPDATE_ACCOUNTS a row that matches nothing creates its account, one per code or name.
 -- Rows that meet one account add up. A row whose amounts are all zero leaves the stored ones. CLEAR_ACCOUNTS first
--- deletes the whole chart with every trial-balance row. Only the initial version keeps notes, which follow the stored
--- ones on a new line with ADD_TO_EXISTING.
+-- deletes the whole chart with every trial-balance row. Only the initial version keeps notes: a row's notes replace the
+-- stored ones, or follow them on a new line with ADD_TO_EXISTING; a row without notes leaves them.
 -- Each step is one statement over all rows: a ledger of tens of thousands of accounts is matched and stored without a
 -- loop in the procedure.
 @rights none
@@ -163,12 +163,14 @@ begin
         merge into AD_TB_START T
         using (@imported_amounts()) S
         on T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = S.ACCOUNT_ID
-        when matched and (:ADD_TO_EXISTING = 1 or @amounts_differ() or T.NOTES is distinct from S.NOTES) then
+        -- Rows without notes keep the account's: the client's corrected trial balance, imported in place of the
+        -- first, does not take away what the auditor noted on its accounts.
+        when matched and (:ADD_TO_EXISTING = 1 or @amounts_differ()
+            or S.NOTES is not null and char_length(S.NOTES) > 0 and T.NOTES is distinct from S.NOTES) then
             update set @add_or_set_amounts(),
-                NOTES = iif(:ADD_TO_EXISTING = 1 and T.NOTES is not null and char_length(T.NOTES) > 0,
-                    iif(S.NOTES is null or char_length(S.NOTES) = 0, T.NOTES,
-                        T.NOTES || ascii_char(13) || ascii_char(10) || S.NOTES),
-                    S.NOTES)
+                NOTES = iif(S.NOTES is null or char_length(S.NOTES) = 0, T.NOTES,
+                    iif(:ADD_TO_EXISTING = 1 and T.NOTES is not null and char_length(T.NOTES) > 0,
+                        T.NOTES || ascii_char(13) || ascii_char(10) || S.NOTES, S.NOTES))
         when not matched then
             insert (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES)
             values (S.ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, S.NS_DT, S.NS_KT, S.OB_DT, S.OB_KT, S.KS_DT, S.KS_KT, S.NOTES);

@@ -229,5 +229,30 @@ TEST_F(TrialBalanceImport, GroupedRowsAreMatchedAsOneRowByCodeOrByName)
         "In\r\nOut");
 }
 
+// The auditor's notes on an account stay when the client's corrected trial balance is imported over the first one
+// without notes; notes that the rows bring take their place, or follow them with "Add to existing values".
+TEST_F(TrialBalanceImport, AnImportWithoutNotesKeepsTheAccountsNotesAndOneWithNotesReplacesThem)
+{
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+    const qint64 sales = addAccount("702", "Sales");
+    import("START", {{"501", "Cash", 70, 0, "Counted"}, { "702", "Sales", 0, 300 }});
+    db.execute("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, null, 'Agreed to the invoices')",
+               {{"ACC", sales}, {"A", audit}});
+    const auto rows = [&] {
+        return db.rows("select ACCOUNT_SHIF, KS_DT, KS_KT, coalesce(NOTES, '-') from VIEW_AD_TB_START "
+                       "where AUDIT_ID = :A order by 1",
+                       {{"A", audit}});
+    };
+
+    import("START", {{"501", "Cash", 80, 0}, { "702", "Sales", 0, 310 }});
+    EXPECT_THAT(rows(), ElementsAre("501|80.00|0.00|Counted", "702|0.00|310.00|Agreed to the invoices"));
+    import("START", {{"501", "Cash", 80, 0, "Recounted"}, { "702", "Sales", 0, 5, "Late invoice" }}, {.add = 1});
+    EXPECT_THAT(rows(), ElementsAre("501|160.00|0.00|Counted\r\nRecounted",
+                                    "702|0.00|315.00|Agreed to the invoices\r\nLate invoice"));
+    import("START", {{ "501", "Cash", 80, 0, "Counted again" }});
+    EXPECT_THAT(rows(),
+                ElementsAre("501|80.00|0.00|Counted again", "702|0.00|315.00|Agreed to the invoices\r\nLate invoice"));
+}
+
 } // namespace
 } // namespace quenley::test
