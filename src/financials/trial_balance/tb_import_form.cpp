@@ -134,14 +134,15 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
     mtTB.createTable(std::move(fields));
 
     // The options that create or delete accounts are for those whom the server lets change the chart; for the others
-    // they stay off, so that an import of the amounts alone is not refused.
+    // they stay off, so that an import of the amounts alone is not refused. Matching by name changes no account, and
+    // is for every member who may change the trial balance.
     const bool manager = settings.MayChangeAccounts && settings.CanChange();
     mtOptions.createTable(
         {Field{"UPDATE_ACCOUNTS", tr("Update accounts"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"ADD_TO_EXISTING", tr("Add to existing values"), FieldType::Integer}.boolean(),
          Field{"CLEAR_ACCOUNTS", tr("Clear existing accounts"), FieldType::Integer}.boolean().readOnly(!manager),
          Field{"GROUP_ACCOUNTS", tr("Group accounts"), FieldType::Integer}.boolean(),
-         Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean().readOnly(!manager),
+         Field{"USE_NAMES_ONLY", tr("Match by name"), FieldType::Integer}.boolean().readOnly(!settings.CanChange()),
          Field{"GROUP_LEVEL", tr("Group level"), FieldType::Integer}.range(1, 20)});
     mtOptions.append({{"UPDATE_ACCOUNTS", manager ? 1 : 0},
                       {"ADD_TO_EXISTING", 0},
@@ -173,12 +174,13 @@ Layout TTrialBalanceImportForm::BuildLayout()
     // On a completed engagement nothing is imported, and the chart is changed only by those whom the server lets.
     const Rule open = [this] { return !FSettings.Completed; };
     const Rule managing = [this] { return FSettings.MayChangeAccounts && FSettings.CanChange(); };
+    const Rule changing = [this] { return FSettings.CanChange(); };
     return Column{
         Across{ToolBar{acImport},
                Input{"UPDATE_ACCOUNTS"}.hint(tr("Update accounts (add new accounts)")).enabledWhen(managing),
                Input{"ADD_TO_EXISTING"}.hint(tr("Add current values to existing")).enabledWhen(open),
                Input{"CLEAR_ACCOUNTS"}.hint(tr("Clear existing accounts and add current")).enabledWhen(managing),
-               Input{"USE_NAMES_ONLY"}.enabledWhen(managing),
+               Input{"USE_NAMES_ONLY"}.enabledWhen(changing),
                Input{"GROUP_ACCOUNTS"}.hint(tr("Group accounts to specified level")).enabledWhen(open),
                Input{"GROUP_LEVEL", {.spin = true}}.hint(tr("Group level")).enabledWhen([this] {
                    return mtOptions.isOpen() && Option("GROUP_ACCOUNTS");

@@ -1371,7 +1371,8 @@ TEST_F(TrialBalanceJourney, TheImportOptionsAreOfferedOnlyWhereTheyCanTakeEffect
                           "Group accounts"};
     const Case cases[] = {
         {false, 4, true, all},
-        {false, 3, false, {"Add to existing values", "Group accounts"}},
+        {false, 3, false, {"Add to existing values", "Match by name", "Group accounts"}},
+        {false, 2, false, {"Add to existing values", "Group accounts"}},
         {true, 4, true, {}},
     };
     for (const Case& test : cases) {
@@ -1394,9 +1395,6 @@ TEST_F(TrialBalanceJourney, TheImportOptionsAreOfferedOnlyWhereTheyCanTakeEffect
     }
 }
 
-/// On the firm's server the assistant, whom the team leader lets edit the engagement's approach but to whom the firm
-/// gave no right to approaches, may tick what changes the chart, as the server lets her create accounts; the partner,
-/// on the team without that leave, may too, as the engagement's partner; a member with neither may not.
 // An account's notes show in the window as soon as they are stored, in the groups' window for the group and in the
 // one-column trial balance for the main one, each stored under its own group.
 TEST_F(TrialBalanceJourney, AnAccountsNotesShowOnceStoredInTheGroupsWindowAndTheOneColumnTrialBalance)
@@ -1443,6 +1441,10 @@ TEST_F(TrialBalanceJourney, AnAccountsNotesShowOnceStoredInTheGroupsWindowAndThe
         ElementsAre(QString("%1|Confirmed by the bank").arg(root), QString("%1|Counted at the branch").arg(companies)));
 }
 
+/// On the firm's server the assistant, whom the team leader lets edit the engagement's approach but to whom the firm
+/// gave no right to approaches, may tick what changes the chart, as the server lets her create accounts; the partner,
+/// on the team without that leave, may too, as the engagement's partner; a member with neither may not, but matches
+/// the rows by name, which changes no account.
 TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChangeTheChart)
 {
     TestApp app{TestApp::Server};
@@ -1459,7 +1461,7 @@ TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChange
     } members[] = {
         {"NAIR", true, all},
         {"HARLOW", false, all},
-        {"NAIR", false, {"Add to existing values", "Group accounts"}},
+        {"NAIR", false, {"Add to existing values", "Match by name", "Group accounts"}},
     };
     for (const auto& member : members) {
         SCOPED_TRACE(testing::Message() << member.login << (member.editsApproach ? " editing" : " not editing"));
@@ -1481,10 +1483,23 @@ TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChange
                 dialog.mtTB.append({{"ACCOUNT_SHIF", "1240"}, {"ACCOUNT_NAME", "Cash float"}, {"KS_DT", Decimal(150)}});
                 app.ui.trigger(dialog, "acSave");
             } else {
-                app.ui.trigger(dialog, "acCancel");
+                // Matching by name changes no account: the amounts of a row coded otherwise land on the account of
+                // its name.
+                app.ui.check(dialog, "USE_NAMES_ONLY");
+                dialog.mtTB.append(
+                    {{"ACCOUNT_SHIF", "1240"}, {"ACCOUNT_NAME", "Trade debtors"}, {"KS_DT", Decimal(75)}});
+                app.ui.trigger(dialog, "acSave");
             }
         });
         app.ui.trigger(window, "acImportInitial");
+        if (!member.enabled.contains("Update accounts")) {
+            EXPECT_EQ(db.rows("select C.ACCOUNT_SHIF, T.KS_DT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C "
+                              "on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID "
+                              "where T.AUDIT_ID = :A and C.ACCOUNT_NAME = 'Trade debtors' and T.REPORT_ID = "
+                              "(select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null)",
+                              a),
+                      QStringList{"1100|75.00"});
+        }
         const QStringList stored =
             member.enabled.contains("Update accounts") ? QStringList{"Cash float|150.00"} : QStringList{};
         EXPECT_EQ(db.rows("select C.ACCOUNT_NAME, T.KS_DT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C "
