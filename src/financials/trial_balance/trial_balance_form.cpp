@@ -77,8 +77,9 @@ TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
                    {.hint = tr("Trial balance groups"),
                     .run =
                         [this] {
+                            // Its import, too, may have cleared the chart of accounts with every version's rows.
                             EditSubBalances(FEngagement, FDM.Settings());
-                            FDM.VersionChanged(tbrInitial);
+                            FDM.Refresh();
                         },
                     .visible = [this] { return CurrentTab() == Initial; }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
@@ -288,8 +289,11 @@ void TTrialBalanceSixColsForm::ShowPostedEntries()
 
 void TTrialBalanceSixColsForm::Import(TTrialBalanceReport version)
 {
-    if (ImportTrialBalance(FDM.Settings(), -1, version))
-        FDM.VersionChanged(version);
+    // An import may clear the chart of accounts, and every version's rows with it: all that is shown is read again.
+    if (ImportTrialBalance(FDM.Settings(), -1, version)) {
+        FDM.Refresh();
+        ShowPostedEntries();
+    }
 }
 
 void TTrialBalanceSixColsForm::EditVersion(TTrialBalanceReport version)

@@ -359,6 +359,68 @@ TEST_F(TrialBalanceJourney, EachTabThatTheUserPicksShowsItsOwnVersionWithoutTheH
     EXPECT_THAT(GridDriver(window.dgTBCheckPY).rows({"ACCOUNT_SHIF"}), Contains("7001"));
 }
 
+// An import that clears the chart of accounts takes every version's rows with it, and none of the window's tabs goes on
+// showing those of another version than the one imported.
+TEST_F(TrialBalanceJourney, AnImportThatClearsTheAccountsLeavesNoTabShowingTheirRows)
+{
+    const Params a{{"A", firm.engagement}};
+    // Entries and tickmarks would keep their accounts from being deleted.
+    db.execute("delete from AD_ADJUSTMENTS where AUDIT_ID = :A", a);
+    db.execute("delete from AD_IT_LEADSCHEDULE_TICKMARKS where AUDIT_ID = :A", a);
+    db.execute("execute procedure UPDATE_AD_TB_PREVIOUS((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where "
+               "AUDIT_ID = :A and ACCOUNT_SHIF = '1200'), :A, null, 0, 0, 0, 0, 80, 0)",
+               a);
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    auto* tabs = window.findChild<QTabWidget*>("lgVersions");
+    ASSERT_NE(tabs, nullptr);
+    const auto pick = [&](const QString& caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&') == caption)
+                return tabs->setCurrentIndex(i);
+        FAIL() << caption.toStdString();
+    };
+    pick("Previous");
+    EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}), ElementsAre("1200|80.00"));
+    pick("Initial");
+
+    ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        ui.check(dialog, "CLEAR_ACCOUNTS");
+        dialog.mtTB.append({{"ACCOUNT_SHIF", "1100"}, {"ACCOUNT_NAME", "Trade debtors"}, {"KS_DT", Decimal(20)}});
+        ui.expectMessage("All existing accounts will be deleted", "Yes");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window, "acImportInitial");
+
+    EXPECT_EQ(db.scalar("select count(*) from AD_TB_PREVIOUS where AUDIT_ID = :A", a).toInt(), 0);
+    EXPECT_THAT(GridDriver(window.dgTBStart).rows({"ACCOUNT_SHIF", "KS_DT"}), ElementsAre("1100|20.00"));
+    pick("Previous");
+    EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}), testing::IsEmpty());
+
+    // So also when the import runs from the groups' window, into the group chosen there.
+    db.execute("execute procedure UPDATE_AD_TB_PREVIOUS((select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where "
+               "AUDIT_ID = :A and ACCOUNT_SHIF = '1100'), :A, null, 0, 0, 0, 0, 60, 0)",
+               a);
+    ui.trigger(window, "acRefresh");
+    EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}), ElementsAre("1100|60.00"));
+    pick("Initial");
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& groups) {
+        ASSERT_TRUE(groups.mtReports.locate("REPORT_ID", rootGroup()));
+        ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+            ui.check(dialog, "CLEAR_ACCOUNTS");
+            dialog.mtTB.append({{"ACCOUNT_SHIF", "1200"}, {"ACCOUNT_NAME", "Bank"}, {"KS_DT", Decimal(30)}});
+            ui.expectMessage("All existing accounts will be deleted", "Yes");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(groups, "acImportData");
+        ui.trigger(groups, "acCloseGroups");
+    });
+    ui.trigger(window, "acTBSubStart");
+    EXPECT_THAT(GridDriver(window.dgTBStart).rows({"ACCOUNT_SHIF", "KS_DT"}), ElementsAre("1200|30.00"));
+    pick("Previous");
+    EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}), testing::IsEmpty());
+}
+
 TEST_F(TrialBalanceJourney, TheImportStagesItsRowsInBlocksWithEveryColumnInItsPlace)
 {
     OpenEngagement(app, "Calder Mills Ltd");
