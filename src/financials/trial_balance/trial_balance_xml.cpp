@@ -129,7 +129,8 @@ xml::Document TTrialBalanceXML::BuildDocument(bool withStyleSheet)
     const xml::Element root = document.ensureRoot("TrialBalance");
     if (FSettings.OneColumn) {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        const xml::Element report = FKind == AllKinds ? root.appendChild("Report") : root;
+        // The engagement file's page reads the rows under "Report"; a report script reads them under the root.
+        const xml::Element report = withStyleSheet ? root.appendChild("Report") : root;
         for (const Query& row : read.query(kOneColumn, {{"AUDIT_ID", FSettings.AuditID}})) {
             xml::Element element = report.appendChild("Row");
             for (const auto& [name, field] : {std::pair{"Code", "ACCOUNT_CODE"},

@@ -26,9 +26,10 @@ public:
     ~TTrialBalanceXML() override;
 
     /// A root "TrialBalance" with the rows of the kind; of all kinds, a section for each as the engagement file keeps
-    /// them (six columns), or the rows in "Report" (one column).
+    /// them (six columns), or the rows alone (one column).
     QString GetXMLData() override;
-    /// The document of all kinds, which names the style sheet that turns it into the engagement file's page.
+    /// The document of all kinds, which names the style sheet that turns it into the engagement file's page; there
+    /// the one-column rows stand in "Report".
     xml::Document BuildDocument(bool withStyleSheet);
     /// The style sheet of the engagement file's templates for this accounting type.
     QString StyleSheet() const;

@@ -22,6 +22,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
+#include "platform/xml/xml.h"
 #include "services/import/data_import.h"
 #include "services/import/data_import_form.h"
 #include "services/import/wizard_import_kind.h"
@@ -765,6 +766,28 @@ TEST_F(TrialBalanceJourney, ReportScriptsReadEachVersionAsXml)
     EXPECT_THAT(
         xmlOf("Audit.Statements.TrialBalance"),
         testing::AllOf(HasSubstr("<Initial>"), HasSubstr("<CheckPrevious>"), testing::Not(HasSubstr("<Control>"))));
+}
+
+// A one-column engagement has no versions for report scripts, and its trial balance gives them its rows straight under
+// the root, where the engagement file's page finds them under "Report".
+TEST_F(TrialBalanceJourney, ReportScriptsReadAOneColumnTrialBalanceAsItsRowsAlone)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", firm.engagement}});
+    storeStart("1100", "0, 0, 0, 0, 100, 30");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto* engagement = dynamic_cast<IScriptObject*>(&AuditApp->Audits().OpenAudit(firm.engagement));
+    const auto xmlOf = [&](const QString& name) {
+        const TScriptObjectPtr object = ScriptObjects().GetObject(engagement, name);
+        auto* data = dynamic_cast<IAuditDataXMLDataObject*>(object.get());
+        return data ? data->GetXMLData().toStdString() : std::string("none");
+    };
+    for (const char* version : {"Initial", "Adjusted", "Final", "Control", "Previous"})
+        EXPECT_EQ(xmlOf(QString("Audit.Statements.TrialBalance.") + version), "none") << version;
+    const QString xml = QString::fromStdString(xmlOf("Audit.Statements.TrialBalance"));
+    const xml::Document document = xml::Document::fromText(xml);
+    EXPECT_EQ(document.root().evaluate("string(Row[Code = '1100']/Initial)").toStdString(), "70.00")
+        << xml.toStdString();
+    EXPECT_EQ(document.root().evaluate("count(Report)").toStdString(), "0");
 }
 
 TEST_F(TrialBalanceJourney, SubBalancesShowTheirChainAndConsolidateToTheSameTotalsTwice)
