@@ -33,6 +33,7 @@ TTrialBalanceOneColDM::TTrialBalanceOneColDM(const TTrialBalanceSettings& settin
     : ReadTransaction(VelDM->cnVel, Transaction::ReadOnly),
       mtTB(ReadTransaction),
       mtAdjErrors(ReadTransaction),
+      mtReportEntries(ReadTransaction),
       FSettings(settings)
 {
     const auto difference = [](const char* a, const char* b) {
@@ -73,6 +74,7 @@ TTrialBalanceOneColDM::TTrialBalanceOneColDM(const TTrialBalanceSettings& settin
              [](const Row& row) { return Variance(row["PREVIOUS_VALUE"], row["FINAL_VALUE"]); }),
          Money("DIFF_CONTROL", tr("Diff Final-Control")).calculated(difference("FINAL_VALUE", "CONTROL_VALUE"))});
     mtAdjErrors.define({.select = kEntries}, EntryFields());
+    mtReportEntries.define({.select = kEntries}, EntryFields());
 }
 
 std::vector<Field> TTrialBalanceOneColDM::EntryFields()
@@ -97,6 +99,7 @@ std::vector<Field> TTrialBalanceOneColDM::EntryFields()
 void TTrialBalanceOneColDM::Refresh()
 {
     mtAdjErrors.close();
+    mtReportEntries.close();
     if (ReadTransaction.isActive())
         ReadTransaction.commit();
     ReadTransaction.start();
@@ -109,6 +112,14 @@ void TTrialBalanceOneColDM::OpenEntries()
     if (mtTB.isOpen())
         mtAdjErrors.open({{"AUDIT_ID", FSettings.AuditID},
                           {"ACCOUNT_ID", mtTB["ACCOUNT_ID"].isNull() ? Value(qint64(-1)) : mtTB["ACCOUNT_ID"]}});
+}
+
+void TTrialBalanceOneColDM::OpenReportEntries()
+{
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    // No account: the entries of every account.
+    mtReportEntries.open({{"AUDIT_ID", FSettings.AuditID}, {"ACCOUNT_ID", Value()}});
 }
 
 } // namespace quenley

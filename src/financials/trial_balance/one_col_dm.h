@@ -20,6 +20,8 @@ public:
     void Refresh();
     /// The posted misstatements and reclassifications with a line on the current account.
     void OpenEntries();
+    /// Every posted misstatement and reclassification of the main trial balance, for the printouts.
+    void OpenReportEntries();
 
     /// The columns of the posted entries, as the one-column views show them.
     static std::vector<Field> EntryFields();
@@ -27,7 +29,7 @@ public:
     static Decimal Amount(const Row& row, const char* name);
 
     Transaction ReadTransaction;
-    DataSet mtTB, mtAdjErrors;
+    DataSet mtTB, mtAdjErrors, mtReportEntries;
 
 private:
     TTrialBalanceSettings FSettings;

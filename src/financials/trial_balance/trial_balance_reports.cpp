@@ -91,9 +91,11 @@ std::unique_ptr<TReportTemplate> TrialBalanceReport(IAuditDataMethod& engagement
 {
     if (!dm.mtTB.isOpen())
         dm.Refresh();
+    // The window's list of entries follows the account in focus; a printout lists those of every account.
+    dm.OpenReportEntries();
     std::unique_ptr<TReportTemplate> report = WithCommonData(engagement, "TrialBalance_1C");
     report->DatasetList.AddDataSet(dm.mtTB, Tr("Trial balance"), "mtTB");
-    report->DatasetList.AddDataSet(dm.mtAdjErrors, Tr("Adjustments"), "mtAdjErrors");
+    report->DatasetList.AddDataSet(dm.mtReportEntries, Tr("Adjustments"), "mtAdjErrors");
     return report;
 }
 

@@ -422,6 +422,44 @@ TEST_F(TrialBalanceJourney, AnImportThatClearsTheAccountsLeavesNoTabShowingTheir
     EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}), testing::IsEmpty());
 }
 
+// The one-column window lists the posted entries of the account in focus; its printout of the posted adjustments lists
+// those of every account, with their total.
+TEST_F(TrialBalanceJourney, AOneColumnPrintoutOfThePostedAdjustmentsListsThoseOfEveryAccount)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", {{"A", firm.engagement}});
+    storeStart("1100", "0, 0, 0, 0, 500, 0");
+    storeStart("1200", "0, 0, 0, 0, 300, 0");
+    for (const auto& [code, amount] : {std::pair{"1100", 17}, std::pair{"1200", 29}}) {
+        const Value entry =
+            db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 1, 'Cut-off', 0, 0, 0, null)",
+                      {{"A", firm.engagement}, {"I", openPaper()}});
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, (select ACCOUNT_ID from "
+                   "AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C), 0, 0, 0, 0, 0, :M, 0)",
+                   {{"A", firm.engagement}, {"E", entry}, {"C", code}, {"M", amount}});
+    }
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
+    EXPECT_EQ(window.mtTB["ACCOUNT_CODE"].toString().toStdString(), "1100");
+    EXPECT_THAT(GridDriver(window.dgAdjErrors).rows({"ACCOUNT_SHIF", "ADJUSTMENT_DR"}),
+                testing::AllOf(Contains("1100|17.00"), testing::Not(Contains("1200|29.00"))));
+
+    const std::unique_ptr<TReportTemplate> report =
+        TrialBalanceReport(AuditApp->Audits().OpenAudit(firm.engagement), window.FDM);
+    bool printed = false;
+    for (TReportTemplateItem* item : report->LoadItems()) {
+        if (item->Name() != "Posted adjustments")
+            continue;
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        item->SaveToStream(pdf, "pdf");
+        EXPECT_THAT(PdfText(pdf.data()),
+                    testing::AllOf(HasSubstr("1100 Trade debtors 17.00"), HasSubstr("1200 Bank current account 29.00"),
+                                   HasSubstr("Total 46.00 0.00")));
+        printed = true;
+    }
+    EXPECT_TRUE(printed);
+}
+
 TEST_F(TrialBalanceJourney, TheImportStagesItsRowsInBlocksWithEveryColumnInItsPlace)
 {
     OpenEngagement(app, "Calder Mills Ltd");
