@@ -44,7 +44,10 @@ const Sql kIndicators{
     "select I.FORMULA_ID, I.FORMULA_CODE, I.FORMULA_NAME, I.FORMULA_DESCRIPTION, I.FORMULA_TYPE, "
     "I.FORMULA_EXPRESSION, I.FORMULA_SOURCE, I.FORMULA_RANGE_MINP, I.FORMULA_RANGE_MAXP, "
     "cast(0 as numeric(18, 2)) as FORMULA_RESULT, "
-    "coalesce(P.MATERIALITY_PERCENT, (I.FORMULA_RANGE_MINP + I.FORMULA_RANGE_MAXP) / 2) as MATERIALITY_PERCENT "
+    // The middle of the range at the percents' one decimal, a half rounded away from zero: the server's division
+    // alone would keep the scale of its operands and cut 0.15 to 0.1.
+    "coalesce(P.MATERIALITY_PERCENT, cast((I.FORMULA_RANGE_MINP + I.FORMULA_RANGE_MAXP) / 2.00 as numeric(9, 1))) "
+    "as MATERIALITY_PERCENT "
     "from TM_AUDIT_MATERIALITY_INDICATORS I "
     "left join VIEW_USER_AD_AUDIT_MATER_INDIC P on P.FORMULA_ID = I.FORMULA_ID and P.AUDIT_ID = I.AUDIT_ID "
     "where I.AUDIT_ID = :AUDIT_ID order by I.FORMULA_CODE, I.FORMULA_NAME"};

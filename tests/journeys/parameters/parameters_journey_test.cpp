@@ -266,6 +266,34 @@ TEST_F(ParametersJourney, ABenchmarkOverTheFinancialStatementLinesTakesTheirMapp
     });
 }
 
+// A benchmark without a chosen percent takes the middle of its range, rounded to the one decimal that percents keep
+// as the server rounds (halves away from zero), and its materiality is that percent of its value: never the middle
+// cut short.
+TEST_F(ParametersJourney, TheMiddleOfARangeIsRoundedToItsDecimalNotCutShort)
+{
+    db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    for (const auto& [code, minimum, maximum] : {std::tuple{"H1", 5, 22}, {"H2", 10, 15}, {"H3", 1, 2}, {"H4", 20, 30}})
+        db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+                   "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:A, :C, :C, "
+                   "'PascalScript', 1, 'ABS(TBCBCr[''4000''])', :MIN, :MAX)",
+                   {{"A", firm.engagement},
+                    {"C", code},
+                    {"MIN", Decimal::fromUnits(minimum, 1)},
+                    {"MAX", Decimal::fromUnits(maximum, 1)}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        // 1.35 % of 1,000,001 would be 13,500; at the shown 1.4 % it is 14,000, and 1.3 % gives the 13,000 of a
+        // middle cut to 1.3.
+        EXPECT_EQ(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "MATERIALITY_PERCENT", "MATERIALITY_VALUE"}),
+                  QStringList({"H1|1.4|14,000", "H2|1.3|13,000", "H3|0.2|2,000", "H4|2.5|25,000"}));
+        ui.expectMessage("Use selected value as overall materiality?", "Yes");
+        ASSERT_TRUE(window.DM.mtMaterialityIndicators.locate("FORMULA_CODE", "H1"));
+        ui.trigger(window, "acUseSelectedValue");
+        ui.trigger(window, "acSave");
+    });
+    EXPECT_EQ(decision(firm.engagement), QStringList{"14000|<null>|85|11900|1.4|H1|<null>"});
+}
 // The list of the risks that affect materiality shows each risk's own mark, as the register does: the level gives it
 // only to a risk that nobody marked.
 TEST_F(ParametersJourney, TheRisksThatAffectMaterialityShowTheSignificanceTheirAuditorsMarked)
