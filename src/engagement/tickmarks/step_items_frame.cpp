@@ -48,7 +48,7 @@ Layout TAuditDataStepItemsFrameTemplate::BuildLayout()
             .titleHint(tr("Attachments count"))
             .iconOnly()
             .text([](const Row& row) {
-                return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments") : QString();
+                return row["ATTACHMENTS_COUNT"].toInt() > 0 ? tr("With attachments") : tr("Without attachments");
             })
             .style([](const Row& row, CellStyle& style) {
                 if (row["ATTACHMENTS_COUNT"].toInt() > 0)

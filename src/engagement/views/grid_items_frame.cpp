@@ -341,7 +341,7 @@ void TAuditDataGridTemplateFrame::DoCreate()
                             .title({})
                             .titleIcon(icon("comment"))
                             .titleHint(tr("Comments"))
-                            .choices({{true, tr("Has comment"), icon("comment")}, {false, tr("Without comment")}})
+                            .choices({{true, tr("With comment"), icon("comment")}, {false, tr("Without comment")}})
                             .iconOnly()},
         {"HAS_ATTACHMENTS",
          GridColumn{"HAS_ATTACHMENTS"}
@@ -349,7 +349,7 @@ void TAuditDataGridTemplateFrame::DoCreate()
              .title({})
              .titleIcon(icon("attachment"))
              .titleHint(tr("Attachments"))
-             .choices({{true, tr("Has attachments"), icon("attachment")}, {false, tr("Without attachments")}})
+             .choices({{true, tr("With attachments"), icon("attachment")}, {false, tr("Without attachments")}})
              .iconOnly()},
         // The state of the review: completed, then checked by someone.
         {"State", GridColumn{"State"}

@@ -170,13 +170,13 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
                       .title({})
                       .titleIcon(icon("comment"))
                       .titleHint(tr("Comments"))
-                      .choices({{true, tr("Has comment"), icon("comment")}, {false, tr("Without comment")}})
+                      .choices({{true, tr("With comment"), icon("comment")}, {false, tr("Without comment")}})
                       .iconOnly(),
                   GridColumn{"HAS_ATTACHMENTS"}
                       .title({})
                       .titleIcon(icon("attachment"))
                       .titleHint(tr("Attachments"))
-                      .choices({{true, tr("Has attachments"), icon("attachment")}, {false, tr("Without attachments")}})
+                      .choices({{true, tr("With attachments"), icon("attachment")}, {false, tr("Without attachments")}})
                       .iconOnly(),
                   GridColumn{"ItemDone"}
                       .title({})

@@ -90,6 +90,10 @@ TEST_F(StepItemLists, EachListShowsThePapersItsRecordIsLinkedToAndNoOthers)
     ui.screenshot(frame, "control_tests_list");
     EXPECT_EQ(frame.dgDocuments.column("DOCUMENT_SCORE").text(tests.qryDocuments.rowAt(0).id()), "7");
     EXPECT_EQ(frame.dgDocuments.column("ItemState").text(tests.qryDocuments.rowAt(0).id()), "") << "neither mark";
+    // The marks' texts, which their filters list, name a paper without attachments or comment as such.
+    EXPECT_EQ(frame.dgDocuments.column("ATTACHMENTS_COUNT").text(tests.qryDocuments.rowAt(0).id()),
+              "Without attachments");
+    EXPECT_EQ(frame.dgDocuments.column("HAS_COMMENT").text(tests.qryDocuments.rowAt(0).id()), "Without comment");
 
     // The same key reads nothing again; a refresh does.
     add("AD_RISK_SUBSTANTIVE_PROCEDURES", {{"RISK_ID", significant}, {"ITEM_ID", itemID("A2")}}, "RISK_ID");

@@ -239,5 +239,37 @@ TEST_F(GridItemsOnServer, ADeniedPaperOpensNothingWhicheverColumnIsClicked)
         grid.doubleClick(b11, column);
 }
 
+// The comment and attachment marks read, in their filters and hints, as the engagement's other lists name them:
+// "With comment" and "With attachments", or "Without" either.
+TEST_F(GridItems, TheMarksOfACommentAndOfAttachmentsReadWithOrWithout)
+{
+    const auto marks = [](TAuditDataGridTemplateFrame& frame) {
+        GridDriver grid(frame.Grid());
+        const int b11 = grid.rowOf("ITEM_SHIF", "B11");
+        return grid.cell(b11, "HAS_COMMENT") + "|" + grid.cell(b11, "HAS_ATTACHMENTS");
+    };
+    TInstance<TAuditDataGridTemplateFrame> marked(std::make_unique<DeniedRowsDM>());
+    marked.DM().SetMethod(&engagement());
+    services.ui.show(marked);
+    EXPECT_EQ(marks(marked), "With comment|With attachments");
+    TInstance<TAuditDataGridItemsFrame> plain(std::make_unique<TAuditDataGridItemsDM>());
+    plain.DM().SetMethod(&engagement());
+    services.ui.show(plain);
+    EXPECT_EQ(marks(plain), "Without comment|Without attachments");
+
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, COMMENT) values (:A, (select ITEM_ID "
+               "from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'), 'Ask the bank') "
+               "matching (AUDIT_ID, ITEM_ID)",
+               {{"A", auditID}});
+    engagement().EditAsGrid();
+    TAuditDataStepsGridForm* layout = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+    ASSERT_TRUE(layout);
+    layout->Grid().expandAll();
+    GridDriver steps(layout->Grid());
+    const int b11 = steps.rowOf("ITEM_SHIF", "B11");
+    EXPECT_EQ(steps.cell(b11, "HAS_COMMENT") + "|" + steps.cell(b11, "HAS_ATTACHMENTS"),
+              "With comment|Without attachments");
+}
+
 } // namespace
 } // namespace quenley::test
