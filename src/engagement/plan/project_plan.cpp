@@ -109,6 +109,13 @@ bool TAuditDataProjectPlan::CheckProjectPlanExists()
     }
     if (created.toInt() == 1)
         return true;
+    // Only who may make the plan is asked to: the server refuses it on a completed engagement, and to every member but
+    // the team leader and the manager of a team that is not small, whose "Create" would fail after the choices.
+    FMethod.CheckEditCompleted();
+    if (!MayCreatePlan()) {
+        showInformation(tr("The engagement has no plan yet: its team leader or its manager creates it."));
+        return false;
+    }
     if (!confirm(tr("Create the engagement plan?")))
         return false;
     return CreatePlan(false);

@@ -981,5 +981,22 @@ TEST_F(ProjectPlanOfflineReturn, AReturnThatTheServerRefusesChangesNothingAndSto
     }
 }
 
+// Making the plan is offered only to whom the server lets make it: the team leader or the manager (or any member of a
+// small team) of an open engagement. The partner, who reads the plan, is told that there is none yet, and on a
+// completed engagement nobody is offered the dialog whose "Create" the server would refuse.
+TEST_F(ProjectPlan, MakingThePlanIsOfferedOnlyToWhoMayMakeIt)
+{
+    services.restart("CARL");
+    ui.expectMessage("The engagement has no plan yet: its team leader or its manager creates it.");
+    plan().Edit();
+    EXPECT_TRUE(UiDriver::windows<TAuditDataProjectPlanForm>().isEmpty());
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("ANNA");
+    EXPECT_THAT(test::errorOf([&] { plan().Edit(); }), HasSubstr("The audit is completed"));
+    EXPECT_TRUE(UiDriver::windows<TAuditDataProjectPlanForm>().isEmpty());
+    EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
+}
+
 } // namespace
 } // namespace quenley::test
