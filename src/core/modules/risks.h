@@ -196,6 +196,13 @@ public:
     /// Writes the reports of the register, the risk matrix, the control activities and their assessment into the
     /// engagement file.
     virtual void SaveToAuditArchive(IAuditDataArchiveSettings& settings) = 0;
+    /// The register, the control activities with their assessment and the analyses of the statements are the whole
+    /// engagement's: the current employee changes them while it is open and with full access at its root, as the
+    /// server asks. Read from the database at each call, so a window asks once as it opens.
+    virtual bool MayChange() = 0;
+    /// Raises "The audit is completed" on a completed engagement, else "You don't have permission." where MayChange
+    /// is false: before a window opens on work that the server would refuse.
+    virtual void CheckMayChange() = 0;
 
     /// The level name of a score, as GetRiskScoreMatrix ranks it.
     QString GetRiskScoreName(int score) { return GetRiskScoreMatrix().GetRiskScoreName(score); }

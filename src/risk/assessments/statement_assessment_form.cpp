@@ -46,7 +46,7 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                                     SetMaterialItems(tr("Set as material all items greater than overall materiality?"),
                                                      FOwner.OverallMateriality());
                                 },
-                            .enabled = [this] { return !FOwner.Method().Completed(); }}),
+                            .enabled = [this] { return FMayChange; }}),
       acSetMaterialPerformance(this, "acSetMaterialPerformance", tr("Performance materiality"), "percent",
                                {.run =
                                     [this] {
@@ -54,7 +54,7 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                                             tr("Set as material all items greater than implementation materiality?"),
                                             FOwner.PerformanceMateriality());
                                     },
-                                .enabled = [this] { return !FOwner.Method().Completed(); }}),
+                                .enabled = [this] { return FMayChange; }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
                  {.run =
                       [this] {
@@ -70,7 +70,8 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
       acAllLevels(
           this, "acAllLevels", tr("All"), "select-all",
           {.hint = tr("Show the lines of every level"), .run = [this] { ShowLevel(); }, .toggle = true, .on = true}),
-      acAddRisk(this, "acAddRisk", tr("Add risk"), "add", {.run = [this] { AddRisk(); }}),
+      acAddRisk(this, "acAddRisk", tr("Add risk"), "add",
+                {.run = [this] { AddRisk(); }, .enabled = [this] { return FMayChange; }}),
       acEditRisk(this, "acEditRisk", tr("Edit risk"), "edit",
                  {.run =
                       [this] {
@@ -80,13 +81,14 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                               DM.mtRisks.locate("RISK_ID", risk);
                           }
                       },
-                  .enabled = [this] { return CurrentRisk() > 0; }}),
+                  .enabled = [this] { return FMayChange && CurrentRisk() > 0; }}),
       acRiskDetails(this, "acRiskDetails", tr("Risk details"), "details",
                     {.run = [this] { RiskRegister().RiskDetails(CurrentRisk()); },
                      .enabled = [this] { return CurrentRisk() > 0; }}),
       FOwner(owner),
       lbViewLevels(tr("View levels:")),
-      lbPerformance(tr("Performance materiality: %1").arg(FOwner.PerformanceMateriality()))
+      lbPerformance(tr("Performance materiality: %1").arg(FOwner.PerformanceMateriality())),
+      FMayChange(owner.Method().Part<IAuditDataRisks>().MayChange())
 {
     tbLevels.setObjectName("tbLevels");
     tbLevels.setToolTip(tr("Levels"));
@@ -184,9 +186,8 @@ void TAuditDataAssessmentsStatementForm::EditComment()
     DataSet& lines = DM.mtStatement;
     if (lines.isEmpty() || lines["ITEM_ID"].isNull())
         return;
-    const bool completed = FOwner.Method().Completed();
     QString text = lines["NOTE"].toString();
-    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = completed, .Caption = tr("Comment")}) || completed)
+    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = !FMayChange, .Caption = tr("Comment")}) || !FMayChange)
         return;
     lines.edit();
     lines.set("NOTE", text);
@@ -195,7 +196,7 @@ void TAuditDataAssessmentsStatementForm::EditComment()
 
 void TAuditDataAssessmentsStatementForm::SetMaterialItems(const QString& question, qint64 threshold)
 {
-    FOwner.Method().CheckEditCompleted();
+    FOwner.Method().Part<IAuditDataRisks>().CheckMayChange();
     if (!confirm(question))
         return;
     DM.SetMaterialItems(threshold);
@@ -203,7 +204,8 @@ void TAuditDataAssessmentsStatementForm::SetMaterialItems(const QString& questio
 
 Layout TAuditDataAssessmentsStatementForm::BuildLayout()
 {
-    const bool completed = FOwner.Method().Completed();
+    // A member who may not decide the lines reads them, as on a completed engagement.
+    const bool locked = !FMayChange;
     const QColor readOnlyColor = TCommonColors::DarkWindow();
     const QColor errorColor = AppProperties().ColorsProperties.CommonColors.Error;
     const MenuItems lineCommands{acAddRisk, acPrint, acRefresh};
@@ -228,8 +230,8 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                               .checkBox()
                               .width(40)
                               .postAtOnce()
-                              .readOnly(completed),
-                          GridColumn{"CONTROL_ACTION"}.width(80).postAtOnce().readOnly(completed).style(
+                              .readOnly(locked),
+                          GridColumn{"CONTROL_ACTION"}.width(80).postAtOnce().readOnly(locked).style(
                               [readOnlyColor, errorColor](const Row& row, CellStyle& look) {
                                   // Darker where it cannot be chosen; a material line with no work is a fault.
                                   if (!IsMaterial(row))
@@ -241,7 +243,7 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                           GridColumn{"NOTE"}.hidden().readOnly().button([this] { EditComment(); }, {}, tr("Comment")),
                           GridColumn{"ITEM_NO"}.hidden()})
                 .updateOnly()
-                .readOnly(completed)
+                .readOnly(locked)
                 .expanded()
                 .searchPanel()
                 .canEdit([](const GridCell& cell) {
@@ -265,7 +267,7 @@ Layout TAuditDataAssessmentsStatementForm::BuildLayout()
                 })
                 .contextMenu(lineCommands),
             // The statement's lines take the room; a comment is a few lines.
-            Tabs{Page{tr("Comment"), Input{"NOTE"}.memo().readOnly(completed).of(DM.mtStatement)},
+            Tabs{Page{tr("Comment"), Input{"NOTE"}.memo().readOnly(locked).of(DM.mtStatement)},
                  Page{tr("Risks"), Grid{"dgRisks", DM.mtRisks}
                                        .columns({GridColumn{"RISK_NAME"}.stretch(), GridColumn{"RISK_LIKELIHOOD"},
                                                  GridColumn{"RISK_IMPACT"}, GridColumn{"RISK_DESCRIPTION"}.width(250)})

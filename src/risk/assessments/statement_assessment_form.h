@@ -53,6 +53,8 @@ private:
     TAuditDataAssessmentsStatement& FOwner;
     TLevelFonts FFonts;
     QLabel lbViewLevels, lbPerformance;
+    /// Read as the window opens: whether the member may decide the lines and add risks (IAuditDataRisks::MayChange).
+    bool FMayChange = false;
 };
 
 } // namespace quenley

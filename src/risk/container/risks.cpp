@@ -15,6 +15,8 @@ const Sql kAssertions{"select ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME from 
                       "where AUDIT_ID = :AUDIT_ID order by ASSERTION_CODE"};
 const Sql kStatementLines{"select ITEM_ID, ITEM_SHIF, ITEM_NAME from TM_AUDIT_ACCOUNT_ITEMS "
                           "where AUDIT_ID = :AUDIT_ID order by ITEM_SHIF"};
+// The member's level at the engagement's root, as the server's checks of the whole engagement's risks read it.
+const Sql kRootLevel{"select ACCESS_LEVEL from VIEW_USER_TB_ACCESS where AUDIT_ID = :AUDIT_ID"};
 
 } // namespace
 
@@ -145,6 +147,24 @@ const IAuditDataRiskScoreMatrix& TAuditDataRisks::GetRiskScoreMatrix()
         read.commit();
     }
     return *FRiskScoreMatrix;
+}
+
+bool TAuditDataRisks::MayChange()
+{
+    if (FMethod.Completed())
+        return false;
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const Value level = read.scalar(kRootLevel, {{"AUDIT_ID", FMethod.AuditID()}});
+    read.commit();
+    return !level.isNull() && level.toInt() >= aalFull;
+}
+
+void TAuditDataRisks::CheckMayChange()
+{
+    FMethod.CheckEditCompleted();
+    // The server's own words for the refusal it would give once the work was typed.
+    if (!MayChange())
+        throw Error(FIBExceptionsList().GetException("NoPermissions"));
 }
 
 void TAuditDataRisks::SaveToAuditArchive(IAuditDataArchiveSettings& settings)

@@ -63,6 +63,8 @@ public:
     IAuditDataRiskList& GetRiskAssertions() override;
     IAuditDataControlActionsAssessment& GetControlActionsAssessment() override;
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
+    bool MayChange() override;
+    void CheckMayChange() override;
 
 private:
     IAuditDataMethod& FMethod;

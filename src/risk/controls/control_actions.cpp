@@ -105,21 +105,21 @@ std::unique_ptr<TReportTemplate> TAuditDataControlActions::GetReportTemplate()
 
 Value TAuditDataControlActions::NewCA()
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, -1, false);
     return form.ShowModal() == mrOk ? Value(form.ActionID()) : Value();
 }
 
 Value TAuditDataControlActions::NewCAInItem(qint64 itemID)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, -1, false, itemID);
     return form.ShowModal() == mrOk ? Value(form.ActionID()) : Value();
 }
 
 bool TAuditDataControlActions::EditCA(qint64 actionID)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     TInstance<TAuditDataRiskControlActionsEditForm> form(FMethod, actionID, false);
     return form.ShowModal() == mrOk;
 }
@@ -132,7 +132,7 @@ void TAuditDataControlActions::CADetails(qint64 actionID)
 
 void TAuditDataControlActions::DeleteCAs(const std::vector<qint64>& actionIDs)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     const WaitCursor wait;
     // In the given order, each for itself: one that the server refuses stops the rest, and those before it stay
     // deleted.

@@ -53,6 +53,7 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                        if (const Value id = FOwner.NewCA(); !id.isNull())
                            RefreshList(id);
                    },
+               .enabled = [this] { return FMayChange; },
                .visible = [this] { return !FEngagement.Completed(); }}),
       acEditCA(this, "acEditCA", tr("Edit"), "edit",
                {.shortcut = "Ctrl+E",
@@ -62,7 +63,7 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
                         if (FOwner.EditCA(id))
                             RefreshList(id);
                     },
-                .enabled = [this] { return CurrentID() > 0; },
+                .enabled = [this] { return FMayChange && CurrentID() > 0; },
                 .visible = [this] { return !FEngagement.Completed(); }}),
       acCADetails(this, "acCADetails", tr("Details"), "details",
                   {.shortcut = "Ctrl+D",
@@ -71,14 +72,15 @@ TAuditDataControlActionsForm::TAuditDataControlActionsForm(IAuditDataMethod& eng
       acDeleteCA(this, "acDeleteCA", tr("Delete"), "delete",
                  {.shortcut = "Ctrl+Del",
                   .run = [this] { DeleteSelected(); },
-                  .enabled = [this] { return CurrentID() > 0; },
+                  .enabled = [this] { return FMayChange && CurrentID() > 0; },
                   .visible = [this] { return !FEngagement.Completed(); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { static_cast<TAuditDataControlActions&>(FOwner).Print(); }}),
       FEngagement(engagement),
       FOwner(owner),
       FStepID(stepID),
-      FPapers(engagement)
+      FPapers(engagement),
+      FMayChange(engagement.Part<IAuditDataRisks>().MayChange())
 {
     ReadOnly = true;
     ibdsMain.define({.select = stepID > 0 ? kStepControlActions : kControlActions},

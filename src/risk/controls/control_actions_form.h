@@ -46,6 +46,8 @@ private:
     qint64 FStepID;
     /// The papers whose menus "Identified in" has opened.
     TAuditDataCachedItemsList FPapers;
+    /// Read as the window opens: whether the member may change the activities (IAuditDataRisks::MayChange).
+    bool FMayChange = false;
 };
 
 } // namespace quenley

@@ -80,7 +80,8 @@ bool TAuditDataFrameControlActions::Changeable() const
 
 bool TAuditDataFrameControlActions::GetReadOnly() const
 {
-    return FReadOnly || !FControlActivities || FControlActivities->DataItem().AccessPermissions() < aalFull;
+    return FReadOnly || !FControlActivities || !FMayChange ||
+           FControlActivities->DataItem().AccessPermissions() < aalFull;
 }
 
 void TAuditDataFrameControlActions::SetReadOnly(bool value)
@@ -90,6 +91,7 @@ void TAuditDataFrameControlActions::SetReadOnly(bool value)
 
 void TAuditDataFrameControlActions::Load()
 {
+    FMayChange = FControlActivities && FControlActivities->DataItem().Method().Part<IAuditDataRisks>().MayChange();
     if (FControlActivities)
         FControlActivities->CheckLoaded();
 }

@@ -24,7 +24,8 @@ public:
     void SetControlActions(TAuditDataItemControlActions* value);
     TAuditDataItemControlActions* ControlActions() const { return FControlActivities; }
     void SetReadOnly(bool value);
-    /// Set by its host, or with nothing bound, or below full access to the paper.
+    /// Set by its host, or with nothing bound, below full access to the paper, or where the member may not change the
+    /// engagement's activities (IAuditDataRisks::MayChange, read as the paper's activities are loaded).
     bool GetReadOnly() const;
     void Load();
     /// Posts pending edits of the lists.
@@ -45,6 +46,7 @@ private:
     TAuditDataItemControlActions& FBound;
     TAuditDataItemControlActions* FControlActivities = nullptr;
     bool FReadOnly = false;
+    bool FMayChange = false;
 };
 
 /// "Control activities" of one working paper in a window of its own.

@@ -15,21 +15,6 @@
 namespace quenley {
 namespace {
 
-// The member's level at the engagement's root, as the server's checks of the controls read it.
-const Sql kRootLevel{"select ACCESS_LEVEL from VIEW_USER_TB_ACCESS where AUDIT_ID = :AUDIT_ID"};
-
-/// The answers and tests are the whole engagement's: the server lets them change with full access at its root, while it
-/// is open. Below that the window shows them and takes no tick that it would refuse.
-bool MayChangeControls(IAuditDataMethod& engagement)
-{
-    if (engagement.Completed())
-        return false;
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    const Value level = read.scalar(kRootLevel, {{"AUDIT_ID", engagement.AuditID()}});
-    read.commit();
-    return !level.isNull() && level.toInt() >= aalFull;
-}
-
 const QStringList kAnswers{"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES",
                            "IS_EFFECTIVE"};
 
@@ -47,6 +32,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                      if (const Value id = ControlActions().NewCA(); !id.isNull())
                          DM.Refresh(id);
                  },
+             .enabled = [this] { return MayChange(); },
              .visible = [this] { return !FOwner.Method().Completed(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.shortcut = "Ctrl+E",
@@ -56,7 +42,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                       if (ControlActions().EditCA(id))
                           DM.Refresh(id);
                   },
-              .enabled = [this] { return DM.CurrentID() > 0; },
+              .enabled = [this] { return DM.CurrentID() > 0 && MayChange(); },
               .visible = [this] { return !FOwner.Method().Completed(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
                {.shortcut = "Ctrl+Del",
@@ -70,7 +56,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                         ControlActions().DeleteCAs(ids);
                         DM.Refresh();
                     },
-                .enabled = [this] { return DM.CurrentID() > 0; },
+                .enabled = [this] { return DM.CurrentID() > 0 && MayChange(); },
                 .visible = [this] { return !FOwner.Method().Completed(); }}),
       acDetails(this, "acDetails", tr("Details"), "details",
                 {.shortcut = "Ctrl+D",
@@ -111,7 +97,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                     .enabled = [this] { return CurrentTest() > 0 && MayChange(); }}),
       FOwner(owner),
       FPapers(owner.Method()),
-      FMayChange(MayChangeControls(owner.Method()))
+      FMayChange(owner.Method().Part<IAuditDataRisks>().MayChange())
 {
     DM.OpenDatasets();
 }

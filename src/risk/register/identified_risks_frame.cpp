@@ -74,7 +74,7 @@ void TAuditDataFrameIdentifiedRisks::SetIdentifiedRisks(TAuditDataItemIdentified
 
 bool TAuditDataFrameIdentifiedRisks::GetReadOnly() const
 {
-    return FReadOnly || !FIdentifiedRisks || FIdentifiedRisks->DataItem().AccessPermissions() < aalFull;
+    return FReadOnly || !FIdentifiedRisks || !FMayChange || FIdentifiedRisks->DataItem().AccessPermissions() < aalFull;
 }
 
 bool TAuditDataFrameIdentifiedRisks::Changeable() const
@@ -85,6 +85,7 @@ bool TAuditDataFrameIdentifiedRisks::Changeable() const
 void TAuditDataFrameIdentifiedRisks::Load()
 {
     edObjective->setPlainText(FIdentifiedRisks ? FIdentifiedRisks->DataItem().Description() : QString());
+    FMayChange = FIdentifiedRisks && FIdentifiedRisks->DataItem().Method().Part<IAuditDataRisks>().MayChange();
     if (FIdentifiedRisks)
         FIdentifiedRisks->DM();
     ShowCurrentOnMatrix();

@@ -29,7 +29,8 @@ public:
     void SetIdentifiedRisks(TAuditDataItemIdentifiedRisks* risks);
     TAuditDataItemIdentifiedRisks* IdentifiedRisks() const { return FIdentifiedRisks; }
     void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
-    /// Set by its host, or with nothing bound, or below full access to the paper.
+    /// Set by its host, or with nothing bound, below full access to the paper, or where the member may not change the
+    /// register (IAuditDataRisks::MayChange, read as the paper's risks are loaded).
     bool GetReadOnly() const;
 
     /// Reads the paper's risks and shows its objective.
@@ -56,6 +57,7 @@ private:
     TAuditDataItemIdentifiedRisks* FIdentifiedRisks = nullptr;
     TAuditDataRiskItemIdentifiedDM& FDM;
     bool FReadOnly = false;
+    bool FMayChange = false;
     QPlainTextEdit* edObjective;
 };
 

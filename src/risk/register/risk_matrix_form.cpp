@@ -59,6 +59,7 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
                          if (!risk.isNull())
                              Reload(risk);
                      },
+                 .enabled = [this] { return FMayChange; },
                  .visible = [this] { return !FOwner.Method().Completed(); }}),
       acEditRisk(this, "acEditRisk", tr("Edit risk"), "edit",
                  {.shortcut = "Ctrl+E",
@@ -67,7 +68,7 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
                           if (RegisterOf(FOwner.Method()).EditRisk(CurrentRisk()))
                               RefreshRisks();
                       },
-                  .enabled = [this] { return CurrentRisk() > 0; },
+                  .enabled = [this] { return FMayChange && CurrentRisk() > 0; },
                   .visible = [this] { return !FOwner.Method().Completed(); }}),
       acRiskDetails(this, "acRiskDetails", tr("Risk details"), "details",
                     {.shortcut = "Ctrl+D",
@@ -86,7 +87,7 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
                                DM.SubstantiveProcedureAdd(CurrentRisk(), item);
                                RefreshRisks();
                            },
-                       .enabled = [this] { return CurrentRisk() > 0; },
+                       .enabled = [this] { return FMayChange && CurrentRisk() > 0; },
                        .visible = [this] { return HasEngagementPart<IAuditDataSearch>(); }}),
       acRemoveProcedure(this, "acRemoveProcedure", tr("Remove"), "remove",
                         {.hint = tr("Remove the working paper from the risk's substantive procedures"),
@@ -99,10 +100,11 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
                          .enabled =
                              [this] {
                                  const DataSet& papers = DM.DMSubstantiveProcedures.qryDocuments;
-                                 return CurrentRisk() > 0 && papers.isOpen() && !papers.isEmpty();
+                                 return FMayChange && CurrentRisk() > 0 && papers.isOpen() && !papers.isEmpty();
                              }}),
       FOwner(owner),
-      FPapers(owner.Method())
+      FPapers(owner.Method()),
+      FMayChange(owner.Method().Part<IAuditDataRisks>().MayChange())
 {
     fraHeatMap.setObjectName("fraHeatMap");
     fraHeatMap.setFixedWidth(180);

@@ -45,6 +45,8 @@ private:
     TAuditDataRiskMatrix& FOwner;
     /// The papers whose menus "Identified in" has opened.
     TAuditDataCachedItemsList FPapers;
+    /// Read as the window opens: whether the member may change the risks (IAuditDataRisks::MayChange).
+    bool FMayChange = false;
 };
 
 } // namespace quenley

@@ -261,7 +261,7 @@ void TAuditDataRiskRegister::ImportFromRawFile(Transaction& write, const QString
 
 Value TAuditDataRiskRegister::NewRisk()
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     TInstance<TAuditDataRiskEditForm> form(FMethod, -1, false);
     if (form.ShowModal() != mrOk)
         return {};
@@ -270,7 +270,7 @@ Value TAuditDataRiskRegister::NewRisk()
 
 Value TAuditDataRiskRegister::NewRiskFrom(const TAuditDataRiskEditLoad& onLoad)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     TInstance<TAuditDataRiskEditForm> form(FMethod, -1, false, 0, onLoad);
     if (form.ShowModal() != mrOk)
         return {};
@@ -279,7 +279,7 @@ Value TAuditDataRiskRegister::NewRiskFrom(const TAuditDataRiskEditLoad& onLoad)
 
 Value TAuditDataRiskRegister::NewRiskInItem(qint64 itemID)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     TInstance<TAuditDataRiskEditForm> form(FMethod, -1, false, itemID);
     if (form.ShowModal() != mrOk)
         return {};
@@ -288,7 +288,7 @@ Value TAuditDataRiskRegister::NewRiskInItem(qint64 itemID)
 
 bool TAuditDataRiskRegister::EditRisk(qint64 riskID)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     return TInstance<TAuditDataRiskEditForm>(FMethod, riskID, false).ShowModal() == mrOk;
 }
 
@@ -299,7 +299,7 @@ void TAuditDataRiskRegister::RiskDetails(qint64 riskID)
 
 void TAuditDataRiskRegister::DeleteRisks(const std::vector<qint64>& riskIDs)
 {
-    FMethod.CheckEditCompleted();
+    FMethod.Part<IAuditDataRisks>().CheckMayChange();
     const WaitCursor wait;
     // In the given order, each for itself: one that the server refuses stops the rest, and those before it stay
     // deleted.

@@ -28,6 +28,7 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
       acAdd(this, "acAdd", tr("Add"), "add",
             {.shortcut = "Ctrl+N",
              .run = [this] { RefreshTo(FOwner.NewRisk()); },
+             .enabled = [this] { return FMayChange; },
              .visible = [this] { return !FOwner.Method().Completed(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.shortcut = "Ctrl+E",
@@ -37,7 +38,7 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
                       if (FOwner.EditRisk(risk))
                           RefreshTo(risk);
                   },
-              .enabled = [this] { return CurrentRisk() > 0; },
+              .enabled = [this] { return FMayChange && CurrentRisk() > 0; },
               .visible = [this] { return !FOwner.Method().Completed(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
                {.shortcut = "Ctrl+Del",
@@ -55,7 +56,7 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
                         }
                         RefreshTo({});
                     },
-                .enabled = [this] { return CurrentRisk() > 0; },
+                .enabled = [this] { return FMayChange && CurrentRisk() > 0; },
                 .visible = [this] { return !FOwner.Method().Completed(); }}),
       acDetails(this, "acDetails", tr("Details"), "details",
                 {.shortcut = "Ctrl+D",
@@ -70,7 +71,8 @@ TAuditDataRiskRegisterForm::TAuditDataRiskRegisterForm(TAuditDataRiskRegister& o
                    }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", {.shortcut = "F5", .run = [this] { RefreshTo({}); }}),
       FOwner(owner),
-      FPapers(owner.Method())
+      FPapers(owner.Method()),
+      FMayChange(owner.Method().Part<IAuditDataRisks>().MayChange())
 {
     frMatrix.setFixedWidth(180);
     FDocumentsPage.setObjectName("fraDocuments");

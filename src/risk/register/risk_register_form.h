@@ -46,6 +46,8 @@ private:
     TAuditDataRiskRegister& FOwner;
     /// The papers whose menus "Identified in" has opened.
     TAuditDataCachedItemsList FPapers;
+    /// Read as the window opens: whether the member may change the register (IAuditDataRisks::MayChange).
+    bool FMayChange = false;
     /// The page of the papers that the current risk activates, and their list, made when the page is first shown.
     QWidget FDocumentsPage;
     std::unique_ptr<TInstance<TAuditDataStepItemsFrameTemplate>> FDocuments;

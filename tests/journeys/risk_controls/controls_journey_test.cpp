@@ -11,11 +11,15 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/theme/theme.h"
+#include "risk/assessments/statement_assessment_form.h"
 #include "risk/controls/control_action_edit.h"
 #include "risk/controls/control_actions_form.h"
 #include "risk/controls/control_actions_frame.h"
 #include "risk/controls/control_assessment_form.h"
+#include "risk/register/identified_risks_frame.h"
 #include "risk/register/risk_matrix_form.h"
+#include "risk/register/risk_register.h"
+#include "risk/register/risk_register_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/stored_layouts.h"
 #include "support/app/test_app.h"
@@ -736,6 +740,102 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswers
     EXPECT_EQ(db.scalar("select IS_EFFECTIVE from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C", {{"C", control}})
                   .toInt(),
               0);
+}
+
+// The register, the control activities and the analyses of the statements are the whole engagement's: the server lets
+// them change only with full access at its root. A member who may only read there, and may write the papers of one
+// section, is offered no change of them that the server refuses, in their windows or in a paper of that section; with
+// full access at the root she is offered every one.
+TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheRootIsOfferedNoChangeOfTheRisksOrTheActivities)
+{
+    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
+                                     {{"A", firm.engagement}})
+                               .toInt64();
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                                  {{"A", firm.engagement}});
+    db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)",
+               {{"C", control}, {"I", paper}, {"A", firm.engagement}});
+    const qint64 risk =
+        db.scalar("select NEW_RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(null, :A, null, 'Aaa going concern', "
+                  "null, 3, 3, 0, 0, 0, 0, null, 0, 0, 0, null, null, :I)",
+                  {{"A", firm.engagement}, {"I", paper}})
+            .toInt64();
+    const auto offered = [&](const char* login) {
+        app.restart(login);
+        TAuditDataFrameItems& papers = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "B.1", "B11");
+        QStringList commands;
+        const auto collect = [&](QObject& owner, const QString& where, std::initializer_list<const char*> names) {
+            for (const char* name : names)
+                if (QAction& command = UiDriver::action(owner, name); command.isVisible() && command.isEnabled())
+                    commands << where + "." + name;
+        };
+        auto& reg = app.open<TAuditDataRiskRegisterForm>("acAuditRiskRegister");
+        GridDriver(reg.dgRiskRegister).select("RISK_NAME", "Aaa going concern");
+        collect(reg, "register", {"acAdd", "acEdit", "acDelete"});
+        reg.close();
+        auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+        collect(matrix, "matrix", {"acAddRisk", "acEditRisk", "acLinkProcedure"});
+        matrix.close();
+        auto& list = app.open<TAuditDataControlActionsForm>("acAuditControlActions");
+        collect(list, "activities", {"acAddCA", "acEditCA", "acDeleteCA"});
+        list.close();
+        auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+        collect(assessment, "assessment", {"acAdd", "acEdit", "acDelete"});
+        assessment.close();
+        auto& analysis = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+        collect(analysis, "analysis", {"acSetMaterialOverall", "acSetMaterialPerformance", "acAddRisk"});
+        if (analysis.dgStatement.options().operations.testFlag(GridOperation::Update))
+            commands << "analysis.lines";
+        analysis.close();
+        ui.expectDialog<TAuditDataRiskItemIdentifiedEdit>([&](TAuditDataRiskItemIdentifiedEdit& dialog) {
+            if (dialog.fraIdentifiedRisks.IdentifiedRisks()->DataItem().AccessPermissions() >= aalFull)
+                commands << "paper.writable";
+            collect(dialog.fraIdentifiedRisks, "paper", {"acAddRisk", "acEditRisk", "acDeleteRisk"});
+            ui.trigger(dialog, "acCloseRisks");
+        });
+        ui.trigger(papers, "acItemRisks");
+        ui.expectDialog<TAuditDataRiskItemControlActionsEdit>([&](TAuditDataRiskItemControlActionsEdit& dialog) {
+            collect(dialog.fraControlActions, "paper", {"acAddCA", "acEditCA", "acDeleteCA"});
+            ui.trigger(dialog, "acCloseCA");
+        });
+        ui.trigger(papers, "acItemControlActivities");
+        return commands;
+    };
+    EXPECT_THAT(offered("NAIR"), testing::SizeIs(23));
+
+    const Value nair = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
+    const Value root =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const Value section = db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'B'",
+                                    {{"A", firm.engagement}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+               {{"ID", section}, {"A", firm.engagement}, {"E", nair}});
+    EXPECT_THAT(offered("NAIR"), ElementsAre("paper.writable"));
+    // Reached from elsewhere, the register and the activities refuse at once with the server's words, before a window
+    // opens on work that the server would refuse only once it was typed.
+    IAuditDataRisks& risks = AuditApp->Audits().CurrentAudit()->Part<IAuditDataRisks>();
+    auto& riskRegister = static_cast<TAuditDataRiskRegister&>(risks.GetRiskRegister());
+    const std::vector<std::pair<const char*, std::function<void()>>> operations{
+        {"new risk", [&] { riskRegister.NewRisk(); }},
+        {"edit risk", [&] { riskRegister.EditRisk(risk); }},
+        {"delete risk", [&] { riskRegister.DeleteRisks({risk}); }},
+        {"new activity", [&] { risks.GetControlActions().NewCA(); }},
+        {"edit activity", [&] { risks.GetControlActions().EditCA(control); }},
+        {"delete activity", [&] { risks.GetControlActions().DeleteCAs({control}); }}};
+    for (const auto& [operation, run] : operations) {
+        QString said;
+        try {
+            run();
+        } catch (const Error& error) {
+            said = error.message();
+        }
+        EXPECT_EQ(said, "You don't have permission.") << operation;
+    }
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}}).toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}}).toInt(),
+              1);
 }
 
 TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndListedThere)

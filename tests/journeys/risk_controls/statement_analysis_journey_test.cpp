@@ -234,7 +234,7 @@ TEST_F(StatementAnalysisJourney, AddRiskOpensWithTheLineTickedAndTheLinesRisksAr
     ui.trigger(window, "acRiskDetails");
     ui.verify();
 
-    // On a completed engagement the register refuses a new risk before any window opens.
+    // On a completed engagement Add risk is not offered, and the register refuses a new risk before any window opens.
     const auto count = [&] {
         return db.scalar("select count(*) from AUDIT_RISK_REGISTER where AUDIT_ID = :A", {{"A", firm.engagement}})
             .toInt();
@@ -244,9 +244,14 @@ TEST_F(StatementAnalysisJourney, AddRiskOpensWithTheLineTickedAndTheLinesRisksAr
     app.trigger("acAuditCloseCurrent");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& completed = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
-    ui.expectError("The audit is completed");
-    ui.trigger(completed, "acAddRisk");
-    ui.verify();
+    EXPECT_FALSE(ui.isEnabled(completed, "acAddRisk"));
+    QString refusal;
+    try {
+        AuditApp->Audits().CurrentAudit()->Part<IAuditDataRisks>().GetRiskRegister().NewRiskFrom({});
+    } catch (const Error& error) {
+        refusal = error.message();
+    }
+    EXPECT_TRUE(refusal.startsWith("The audit is completed")) << refusal.toStdString();
     EXPECT_EQ(count(), stored);
 }
 
