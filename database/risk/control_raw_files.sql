@@ -57,7 +57,8 @@ end
 @ca_link_sync(VIEW_USER_AD_CA_SFPITEMS_S, CA_SYNC_SFPITEMS, AD_CA_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS,
     ITEM_ID)
 
--- The papers that test an activity: as the program links them, only papers the member may read now are taken.
+-- The papers that test an activity: as the program links and unlinks them, only papers the member may read now are
+-- taken or taken off; one he may not read is skipped and counted.
 @rights Audits
 create view VIEW_USER_AD_CA_SP_S as
 select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
@@ -65,8 +66,11 @@ from AD_CA_CONTROL_TESTS L
 where @ca_readable(L.AUDIT_ID);
 
 @sync_writer(CA_SYNC_TESTS, VIEW_USER_AD_CA_SP_S, USER_MAY_CHANGE_TB,
-    delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
-        and ITEM_ID = old.ITEM_ID;,
+    if (USER_ITEM_LEVEL_NOW(old.AUDIT_ID, old.ITEM_ID) >= 2) then
+        delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
+            and ITEM_ID = old.ITEM_ID;
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_CA_SP_S');,
     (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID and new.ITEM_ID = old.ITEM_ID)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
             and A.AUDIT_ID = new.AUDIT_ID)

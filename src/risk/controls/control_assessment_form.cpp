@@ -94,7 +94,7 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                             DM.ControlTestRemove(action, CurrentTest());
                             DM.Refresh(action);
                         },
-                    .enabled = [this] { return CurrentTest() > 0 && MayChange(); }}),
+                    .enabled = [this] { return CurrentTest() > 0 && MayChange() && MayReadTest(CurrentTest()); }}),
       FOwner(owner),
       FPapers(owner.Method()),
       FMayChange(owner.Method().Part<IAuditDataRisks>().MayChange())
@@ -115,6 +115,13 @@ IAuditDataControlActions& TAuditDataControlActionsAssessmentForm::ControlActions
 bool TAuditDataControlActionsAssessmentForm::MayChange() const
 {
     return FMayChange;
+}
+
+// The list names every test to the team; the server takes one off only for a member who may read the paper.
+bool TAuditDataControlActionsAssessmentForm::MayReadTest(qint64 itemID)
+{
+    IAuditDataItem* paper = FPapers.GetItem(itemID);
+    return paper && CanViewAt(paper->AccessPermissions());
 }
 
 qint64 TAuditDataControlActionsAssessmentForm::CurrentTest() const

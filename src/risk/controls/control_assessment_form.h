@@ -36,6 +36,7 @@ private:
     IAuditDataControlActions& ControlActions();
     /// The answers and tests take changes: the engagement is open and the member has full access at its root.
     bool MayChange() const;
+    bool MayReadTest(qint64 itemID);
     qint64 CurrentTest() const;
 
     TAuditDataControlActionsAssessment& FOwner;

@@ -83,6 +83,44 @@ TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTe
     EXPECT_EQ(stored(), QStringList({"Access review", "0", "0", "0", "0"}));
 }
 
+// A paper tests an activity for the members who may read it: MEMBER, with full access at the root and denied section A,
+// neither links one of A's papers nor takes one off the activity's tests, by the procedure or in a return; he does
+// both with a paper of B. The number of tests and their scores that his colleagues read stay as they were.
+TEST_F(ControlActionRightsOnServer, APaperIsLinkedOrUnlinkedAsATestOnlyByAMemberWhoMayReadIt)
+{
+    const Value denied = paper(engagement, "A2");
+    const Value readable = paper(engagement, "B11");
+    const Params on{{"A", engagement}, {"C", control}, {"D", denied}, {"B", readable}};
+    const auto tests = [&] {
+        return db.rows("select I.ITEM_SHIF from AD_CA_CONTROL_TESTS T join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = "
+                       "T.AUDIT_ID and I.ITEM_ID = T.ITEM_ID where T.AUDIT_ID = :A and T.ACTION_ID = :C order by 1",
+                       on);
+    };
+    db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)", on);
+    EXPECT_THAT(runAs("MEMBER", "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :D, :A)", on),
+                HasSubstr("ERRNOPERMISSIONS"));
+    db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :D, :A)", on);
+    EXPECT_THAT(runAs("MEMBER", "execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :D, :A)", on),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(
+        runAs("MEMBER", "delete from VIEW_USER_AD_CA_SP_S where ACTION_ID = :C and AUDIT_ID = :A and ITEM_ID = :D", on),
+        "no error");
+    EXPECT_EQ(tests(), QStringList{"A2"});
+    EXPECT_EQ(runAs("MEMBER", "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :B, :A)", on), "no error");
+    EXPECT_EQ(tests(), QStringList({"A2", "B11"}));
+    EXPECT_EQ(runAs("MEMBER", "execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :B, :A)", on), "no error");
+    EXPECT_EQ(runAs("MEMBER", "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :B, :A)", on), "no error");
+    EXPECT_EQ(
+        runAs("MEMBER", "delete from VIEW_USER_AD_CA_SP_S where ACTION_ID = :C and AUDIT_ID = :A and ITEM_ID = :B", on),
+        "no error");
+    EXPECT_EQ(tests(), QStringList{"A2"});
+    EXPECT_EQ(rowsAs("NAIR",
+                     "select CONTROL_TESTS_COUNT from VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A and "
+                     "ACTION_ID = :C",
+                     on),
+              QStringList{"1"});
+}
+
 // The activities belong to the whole engagement: read access at its root reads all of them, whatever the member's level
 // on a section (MEMBER is denied section A), and a member denied the root reads none, though he is on the team.
 TEST_F(ControlActionRightsOnServer, ReadingNeedsReadAccessAtTheRoot)

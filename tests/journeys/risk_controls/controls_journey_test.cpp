@@ -742,6 +742,36 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswers
               0);
 }
 
+// The list of an activity's tests names every paper to the team; Remove is offered on those the member may read, which
+// the server takes off, and not on a paper of a section she is denied, which it keeps.
+TEST_F(ControlAssessmentOnServer, ATestIsOfferedForRemovalOnlyWhereTheMemberMayReadThePaper)
+{
+    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
+                                     {{"A", firm.engagement}})
+                               .toInt64();
+    for (const char* code : {"A2", "B11"})
+        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, (select ITEM_ID from AS_AUDIT_STEP_ITEMS where "
+                   "AUDIT_ID = :A and ITEM_SHIF = :S), :A)",
+                   {{"C", control}, {"A", firm.engagement}, {"S", code}});
+    db.execute("execute procedure SET_ACL_STEP((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF "
+               "= 'A'), :A, (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'), 1, 0, 1)",
+               {{"A", firm.engagement}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    GridDriver(assessment.dgAssessment).select("ACTION_NAME", "Aaa payroll approval");
+    GridDriver tests(assessment.dgControlTests);
+    EXPECT_THAT(tests.rows({"ITEM_SHIF"}), ElementsAre("A2", "B11"));
+    QStringList removable;
+    for (const char* code : {"A2", "B11"}) {
+        tests.select("ITEM_SHIF", code);
+        removable << QString("%1 %2").arg(code).arg(UiDriver::isEnabled(assessment, "acRemoveTest"));
+    }
+    EXPECT_THAT(removable, ElementsAre("A2 0", "B11 1"));
+    ui.trigger(assessment, "acRemoveTest");
+    EXPECT_THAT(tests.rows({"ITEM_SHIF"}), ElementsAre("A2"));
+}
+
 // The register, the control activities and the analyses of the statements are the whole engagement's: the server lets
 // them change only with full access at its root. A member who may only read there, and may write the papers of one
 // section, is offered no change of them that the server refuses, in their windows or in a paper of that section; with
