@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_parts.h"
+#include "engagement/plan/project_plan.h"
 #include "engagement/views/grid_item_columns.h"
 #include "platform/widgets/messages.h"
 
@@ -119,18 +120,18 @@ TAuditDataGridProjectPlanTaskDocumentsFrame::TAuditDataGridProjectPlanTaskDocume
     : TAuditDataGridTemplateFrame(dm),
       acAddSection(this, "acAddSection", tr("Add section"), "add",
                    {.run = [this] { AddSection(); },
-                    .enabled = [this] { return FDocuments.Method() && FDocuments.TaskID() >= 0; },
+                    .enabled = [this] { return MayLink(true) && FDocuments.TaskID() >= 0; },
                     .visible = [] { return HasEngagementPart<IAuditDataSearch>(); }}),
       acAddDocument(this, "acAddDocument", tr("Add document"), "add",
                     {.run = [this] { AddDocument(); },
-                     .enabled = [this] { return FDocuments.Method() && FDocuments.TaskID() >= 0; },
+                     .enabled = [this] { return MayLink(true) && FDocuments.TaskID() >= 0; },
                      .visible = [] { return HasEngagementPart<IAuditDataSearch>(); }}),
       acRemove(this, "acRemove", tr("Remove"), "unlink",
                {.run = [this] { RemoveLinks(); },
                 .enabled =
                     [this] {
                         const DataSet& rows = FDocuments.mtItems;
-                        return FDocuments.Method() && rows.isOpen() && !rows.isEmpty() && !rows["ITEM_ID"].isNull();
+                        return MayLink(false) && rows.isOpen() && !rows.isEmpty() && !rows["ITEM_ID"].isNull();
                     }}),
       FDocuments(dm)
 {
@@ -143,6 +144,17 @@ Layout TAuditDataGridProjectPlanTaskDocumentsFrame::BuildLayout()
         Across{ToolBar{acAddSection, acAddDocument, acRemove}, Item{&dgItems.releaseSearchPanel()}.noCaption()},
         Item{&dgItems}.noCaption().stretch(1)}
         .flush();
+}
+
+bool TAuditDataGridProjectPlanTaskDocumentsFrame::MayLink(bool adding) const
+{
+    // As the server judges it: the team leader or the manager of an open engagement, and for adding a link any member
+    // of a small team too.
+    IAuditDataMethod* engagement = FDocuments.Method();
+    if (!engagement || engagement->Completed())
+        return false;
+    return AdministersPlans() || engagement->IsTeamLeader() || engagement->IsManager() ||
+           (adding && engagement->IsSmallTeam());
 }
 
 void TAuditDataGridProjectPlanTaskDocumentsFrame::AddSection()

@@ -53,6 +53,8 @@ protected:
     bool MarksRows() const override { return true; }
 
 private:
+    /// Whether the current user may add links (or remove them), as the server's procedures allow.
+    bool MayLink(bool adding) const;
     void AddSection();
     void AddDocument();
     void RemoveLinks();

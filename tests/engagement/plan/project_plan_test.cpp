@@ -10,6 +10,7 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 
+#include "engagement/search/audit_search.h"
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/grid/view/grid_view.h"
@@ -334,23 +335,24 @@ TEST_F(ProjectPlan, ASectionAndAPaperRemovedTogetherAreBothUnlinked)
     window->close();
 }
 
-TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
+TEST_F(ProjectPlan, ALinkThatIsNotTheMembersToChangeIsNotOfferedAndTheServerRefusesIt)
 {
+    RegisterEngagementSearch();
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     // Carl is the partner, who neither leads nor manages the engagement.
     auto* window = openPlan("CARL");
     ASSERT_NE(window, nullptr);
     TAuditDataGridProjectPlanTaskDocumentsDM& documents = window->DM.DMDocuments;
     ASSERT_GT(documents.TaskID(), 0);
+    // The links are not his to change: the window offers him none of it, and the server refuses it from below.
+    for (const char* command : {"acAddSection", "acAddDocument", "acRemove"})
+        EXPECT_FALSE(UiDriver::isEnabled(window->fraDocuments, command)) << command;
     EXPECT_THAT(errorOf([&] {
                     documents.AddDocuments({itemID("A11"), itemID("B12")});
                 }),
                 HasSubstr("ERRNOTATEAMLEADER"));
     ASSERT_TRUE(documents.mtItems.locate("ITEM_SHIF", "B11"));
-    ui.expectMessage("Remove link?", "Yes");
-    ui.expectError("ERRNOTATEAMLEADER");
-    ui.trigger(window->fraDocuments, "acRemove");
-    ui.verify();
+    EXPECT_THAT(errorOf([&] { documents.Remove({itemID("B11")}); }), HasSubstr("ERRNOTATEAMLEADER"));
     EXPECT_EQ(
         db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK_ITEM where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 1);
     // Granting access from the plan is his, as the partner's.
@@ -367,9 +369,19 @@ TEST_F(ProjectPlan, ARefusedLinkChangesNothingAndTellsTheUser)
     window->close();
     EXPECT_EQ(tasks(auditID).value(0).section('|', 0, 0), "Planning");
 
-    // On a completed engagement nobody creates or links, the team leader neither.
+    // The team leader is offered them while the engagement is open; on a completed engagement nobody creates or
+    // links, the team leader neither.
+    window = openPlan("ANNA");
+    ASSERT_NE(window, nullptr);
+    for (const char* command : {"acAddSection", "acAddDocument", "acRemove"})
+        EXPECT_TRUE(UiDriver::isEnabled(window->fraDocuments, command)) << command;
+    window->close();
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
-    services.restart("ANNA");
+    window = openPlan("ANNA");
+    ASSERT_NE(window, nullptr);
+    for (const char* command : {"acAddSection", "acAddDocument", "acRemove"})
+        EXPECT_FALSE(UiDriver::isEnabled(window->fraDocuments, command)) << command;
+    window->close();
     EXPECT_THAT(
         errorOf([&] {
             VelDM->fdtVel.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 1, 1)"), {{"A", auditID}});
