@@ -57,7 +57,17 @@ void TUpdateRun::BackupBeforeUpdate()
     // The backup tool cannot open a file that the embedded engine holds.
     const ConnectionOptions options = FConnection.options();
     FConnection.close();
-    const bool backedUp = database.BackupDatabase();
+    bool backedUp = false;
+    try {
+        backedUp = database.BackupDatabase();
+    } catch (const Abort&) {
+        FConnection.open(options);
+        throw;
+    } catch (const Error& error) {
+        // A backup that could not even begin, such as one into a default folder that is gone, is no backup made:
+        // the user is told why and decides, as after a backup that failed.
+        showError(error.message());
+    }
     FConnection.open(options);
 
     const QString warning = tr("No backup created. Do you want to continue updating?\nWarning! In case of unsuccessful "

@@ -108,6 +108,31 @@ TEST_F(DatabaseUpdate, AnOptionalUpdateCanBePutOffAndAFailingStatementSkipped)
     EXPECT_EQ(systemParam("DB_VERSION"), "2.5.4.10");
 }
 
+// The default backup's folder is gone: that is told, and the user decides as after any backup that was not made.
+TEST_F(DatabaseUpdate, ADefaultBackupThatCannotBeginIsNoBackupAndTheUserDecides)
+{
+    setSystemParam("DB_VERSION", "2.5.4.2");
+    addScript("Version 2.5.4", "Quenley", "2.5.4.2", "2.5.4.10", {mark("after")});
+    services.backupFolder = folder.filePath("gone");
+    const auto defaultBackup = [this] {
+        answer(kMayUpdate, "Yes");
+        answer("Create database backup with default parameters?", "Yes");
+        answer("gone/", "OK");
+    };
+
+    defaultBackup();
+    answer(kNoBackup, "No");
+    EXPECT_FALSE(logOn());
+    EXPECT_THAT(marks(), IsEmpty());
+    EXPECT_EQ(systemParam("DB_VERSION"), "2.5.4.2");
+
+    defaultBackup();
+    answer(kNoBackup, "Yes");
+    EXPECT_TRUE(logOn());
+    EXPECT_THAT(marks(), ElementsAre("after"));
+    EXPECT_EQ(systemParam("DB_VERSION"), "2.5.4.10");
+}
+
 TEST_F(DatabaseUpdate, UpdateOnlyAsksNothingAndRunsTheFrameworksScriptsFirst)
 {
     setSystemParam("DB_VERSION", "2.5.3.39");

@@ -154,6 +154,7 @@ QString TestServices::writeConfiguration(const QString& login)
     entry.Port = options.isEmbedded() ? QString() : QString::number(options.port);
     entry.SetUserName(login);
     entry.SetPassword(options.password);
+    entry.DefaultBackupOptions.BackupFolder = backupFolder;
 
     const QString file = m_folder.filePath("databases.xml");
     list.SaveToFile(file);

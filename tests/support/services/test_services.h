@@ -65,6 +65,8 @@ public:
     QString databaseID;
     /// The offline copy that start() chooses in the logon dialog; 0 for the database itself.
     int offlineCopy = 0;
+    /// The database's default backup folder in the list of databases.
+    QString backupFolder;
 
 protected:
     virtual bool startProgram();
