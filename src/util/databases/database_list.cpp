@@ -253,6 +253,10 @@ void TDatabaseList::SaveLevel(TConfigLocation location) const
         level.SaveToFile(file.filePath());
     else
         QFile::remove(file.filePath());
+    // The user's own file holds his stored passwords, under a key that is no secret: nobody else reads it. The other
+    // levels are there to be shared.
+    if (location == clUser)
+        QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool TDatabaseList::LoadFromFile(const QString& fileName)

@@ -3,6 +3,7 @@
 #include "util/databases/list_fixture.h"
 #include "util/procs/string_cipher.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gmock/gmock.h>
@@ -35,6 +36,16 @@ TEST_F(DatabaseList, WritesTheAgreedFormatWithoutThePassword)
             "</EncryptedPassword><CodePage>UTF8</CodePage><DefaultBackupOptions><BackupFolder/><UseGbak>False</UseGbak>"
             "<UseDBIDAsName>False</UseDBIDAsName></DefaultBackupOptions><DatabaseID/></TDatabaseItem>"
             "<DefaultDatabaseName>Firm</DefaultDatabaseName></TUserDatabaseList>");
+    // The cipher's key is no secret, so the file that holds the password is for its owner's eyes only, also when
+    // an older program had left it open to all.
+    const auto othersMay = [&] {
+        return QFileInfo(list->FileOf(clUser)).permissions() &
+               (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+    };
+    EXPECT_EQ(othersMay(), 0);
+    QFile::setPermissions(list->FileOf(clUser), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    list->Save();
+    EXPECT_EQ(othersMay(), 0);
     restart();
     EXPECT_EQ((*list)[0].Password(), "a'b");
     EXPECT_EQ((*list)[0].DatabaseString(), "srv/3051:/data/q.fdb");
