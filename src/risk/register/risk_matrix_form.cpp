@@ -100,7 +100,8 @@ TAuditDataRiskMatrixForm::TAuditDataRiskMatrixForm(TAuditDataRiskMatrix& owner)
                          .enabled =
                              [this] {
                                  const DataSet& papers = DM.DMSubstantiveProcedures.qryDocuments;
-                                 return FMayChange && CurrentRisk() > 0 && papers.isOpen() && !papers.isEmpty();
+                                 return FMayChange && CurrentRisk() > 0 && papers.isOpen() && !papers.isEmpty() &&
+                                        MayReadPaper(papers["ITEM_ID"].toInt64());
                              }}),
       FOwner(owner),
       FPapers(owner.Method()),
@@ -288,6 +289,14 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
                 Item{&fraHeatMap}.caption(tr("Risk Heat Map")).captionAbove()}}
             .vertical()}
         .flush();
+}
+
+// The list names every substantive procedure to the team; the server takes one off only for a member who may read the
+// paper.
+bool TAuditDataRiskMatrixForm::MayReadPaper(qint64 itemID)
+{
+    IAuditDataItem* paper = FPapers.GetItem(itemID);
+    return paper && CanViewAt(paper->AccessPermissions());
 }
 
 qint64 TAuditDataRiskMatrixForm::CurrentRisk() const

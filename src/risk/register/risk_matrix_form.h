@@ -37,6 +37,7 @@ protected:
 
 private:
     qint64 CurrentRisk() const;
+    bool MayReadPaper(qint64 itemID);
     void Reload(const Value& locate = {});
     /// Reads the risks again, keeping the heat map and the coverage as they are.
     void RefreshRisks();

@@ -742,34 +742,48 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswers
               0);
 }
 
-// The list of an activity's tests names every paper to the team; Remove is offered on those the member may read, which
-// the server takes off, and not on a paper of a section she is denied, which it keeps.
-TEST_F(ControlAssessmentOnServer, ATestIsOfferedForRemovalOnlyWhereTheMemberMayReadThePaper)
+// The lists of an activity's tests and of a risk's substantive procedures name every paper to the team; Remove is
+// offered on those the member may read, which the server takes off, and not on a paper of a section she is denied,
+// which it keeps.
+TEST_F(ControlAssessmentOnServer, APaperIsOfferedForRemovalAsATestOrAProcedureOnlyWhereTheMemberMayReadIt)
 {
-    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
-                                     {{"A", firm.engagement}})
-                               .toInt64();
-    for (const char* code : {"A2", "B11"})
-        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, (select ITEM_ID from AS_AUDIT_STEP_ITEMS where "
-                   "AUDIT_ID = :A and ITEM_SHIF = :S), :A)",
-                   {{"C", control}, {"A", firm.engagement}, {"S", code}});
+    const Params a{{"A", firm.engagement}};
+    const qint64 control =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')", a).toInt64();
+    const qint64 risk = db.scalar("select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Aaa going "
+                                  "concern', null, 3, 3, 0, 0, 0, 0, null, 0, 0, 0, null, null)",
+                                  a)
+                            .toInt64();
+    const char* paper = "(select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :S)";
+    for (const char* code : {"A2", "B11"}) {
+        const Params on{{"C", control}, {"R", risk}, {"A", firm.engagement}, {"S", code}};
+        db.execute(QString("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, %1, :A)").arg(paper), on);
+        db.execute(QString("execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, %1, :A)").arg(paper), on);
+    }
     db.execute("execute procedure SET_ACL_STEP((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF "
                "= 'A'), :A, (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'), 1, 0, 1)",
-               {{"A", firm.engagement}});
+               a);
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
+    const auto removable = [&](QWidget& window, DataGrid& list, const char* command) {
+        GridDriver papers(list);
+        EXPECT_THAT(papers.rows({"ITEM_SHIF"}), ElementsAre("A2", "B11")) << command;
+        QStringList offered;
+        for (const char* code : {"A2", "B11"}) {
+            papers.select("ITEM_SHIF", code);
+            offered << QString("%1 %2").arg(code).arg(UiDriver::isEnabled(window, command));
+        }
+        ui.trigger(window, command);
+        offered << papers.rows({"ITEM_SHIF"});
+        return offered;
+    };
     auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
     GridDriver(assessment.dgAssessment).select("ACTION_NAME", "Aaa payroll approval");
-    GridDriver tests(assessment.dgControlTests);
-    EXPECT_THAT(tests.rows({"ITEM_SHIF"}), ElementsAre("A2", "B11"));
-    QStringList removable;
-    for (const char* code : {"A2", "B11"}) {
-        tests.select("ITEM_SHIF", code);
-        removable << QString("%1 %2").arg(code).arg(UiDriver::isEnabled(assessment, "acRemoveTest"));
-    }
-    EXPECT_THAT(removable, ElementsAre("A2 0", "B11 1"));
-    ui.trigger(assessment, "acRemoveTest");
-    EXPECT_THAT(tests.rows({"ITEM_SHIF"}), ElementsAre("A2"));
+    EXPECT_THAT(removable(assessment, assessment.dgControlTests, "acRemoveTest"), ElementsAre("A2 0", "B11 1", "A2"));
+    auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+    GridDriver(matrix.dgRisks).select("RISK_NAME", "Aaa going concern");
+    EXPECT_THAT(removable(matrix, matrix.fraSubstantiveProcedures.dgDocuments, "acRemoveProcedure"),
+                ElementsAre("A2 0", "B11 1", "A2"));
 }
 
 // The register, the control activities and the analyses of the statements are the whole engagement's: the server lets
