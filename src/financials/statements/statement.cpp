@@ -284,7 +284,12 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& wri
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
-    ApplySection(write, kUpdateRawRow, base + "-u");
+    // A row that the server no longer shows the member, because a colleague deleted it or its line meanwhile or he may
+    // no longer read the engagement, is not made again but counted, as one that his view skips is.
+    const SqlText update = kUpdateRawRow.variant(FKind.Variant);
+    const QString counted = ReturnedRow().Counted;
+    for (Record row : ReadRawSection(base + "-u"))
+        UpdateReturnedRow(write, update, row.set("AUDIT_ID", FEngagement.AuditID()), counted);
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

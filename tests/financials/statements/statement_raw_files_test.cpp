@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace quenley::test {
 namespace {
 
@@ -182,6 +184,58 @@ TEST_F(StatementRawFiles, ARowOnALineMadeOfflineLeavesAColleaguesLineOfTheSameKe
         });
         EXPECT_EQ(onTheServer(*kind), (QStringList{"2|22", "3|30", "Ben's|44"}));
         EXPECT_EQ(notApplied.orElse(0).toInt(), 1);
+    }
+}
+
+// A value that Anna changed offline on a line that came with the engagement is not applied where the server no longer
+// shows her its row: a colleague deleted the line meanwhile, or she may only read, or no longer read, the engagement.
+// Each is counted as not applied, once, and the server keeps what it has.
+TEST_F(StatementRawFiles, AChangedRowThatTheServerNoLongerShowsTheMemberIsCountedAsNotAppliedOnce)
+{
+    for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement})
+        store(copy, *kind, 3, 33);
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    const auto annasLevel = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, :L, 1, 1)",
+                   {{"S", root}, {"A", auditID}, {"E", anna}, {"L", level}});
+    };
+    struct Case
+    {
+        const char* what;
+        const TRDStatementKind* kind;
+        std::function<void()> meanwhile;
+        QStringList server;
+    };
+    const Case cases[] = {
+        {"a colleague deleted the line",
+         &kStatementFP,
+         [&] {
+             db.execute("delete from " + lines(kStatementFP) + " where ITEM_ID = :L and AUDIT_ID = :A",
+                        {{"L", lineIDs[&kStatementFP][2]}, {"A", auditID}});
+         },
+         {}},
+        {"she may only read the engagement", &kIncomeStatement, [&] { annasLevel(2); }, {"3|30"}},
+        {"she may no longer read it", &kIncomeStatement, [&] { annasLevel(1); }, {"3|30"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.meanwhile();
+        TAuditReportDataStatement statement(engagement(), *each.kind);
+        const QString base = folder.filePath(each.kind->RawFile);
+        {
+            Transaction read(copy.admin(), Transaction::ReadOnly);
+            statement.ExportOfflineDataToRawFile(read, base);
+        }
+        Transaction back(VelDM->cnVel);
+        Value notApplied;
+        mergeReturn(back, auditID, each.what, kPackage, [&] {
+            statement.ImportOfflineDataFromRawFileUpdated(back, base);
+            notApplied = back.scalar(SqlText::dynamic(QString("select rdb$get_context('USER_TRANSACTION', "
+                                                              "'SKIPPED:VIEW_USER_RD_%1_S') from RDB$DATABASE")
+                                                          .arg(each.kind->Short)));
+        });
+        EXPECT_EQ(notApplied.orElse(0).toInt(), 1);
+        EXPECT_EQ(onTheServer(*each.kind), each.server);
     }
 }
 
