@@ -852,6 +852,49 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
               (std::map<QString, qint64>{{"Completion and review marks of questions and procedures", 6}}));
 }
 
+// Anna signs the confirmations of four file papers on her copy. Meanwhile on the server a colleague deletes one of
+// them, and Anna loses one to another colleague and may only read a third: only the fourth takes her document, and
+// the other three are counted as not applied rather than lost without a word.
+TEST_F(OfflineMerge, AFilePapersDocumentIsCountedAsNotAppliedWhereTheServerNoLongerLetsTheMemberWriteIt)
+{
+    RegisterWorkingPaperChanges();
+    const Value cash = sectionID("B.1");
+    constexpr qint64 kKept = 990701, kGone = 990702, kDenied = 990703, kReadOnly = 990704;
+    const qint64 papers[] = {kKept, kGone, kDenied, kReadOnly};
+    // The papers came with the engagement: the copy holds them unstamped, as its installation leaves them.
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        for (const qint64 paper : papers) {
+            const Params p{{"I", paper}, {"A", auditID}, {"S", cash}, {"N", QString("B%1").arg(paper - 990690)}};
+            side->execute("insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                          "ITEM_NAME) values (:I, :A, :S, :I, 'sitFile', :N, 'Confirmation')",
+                          p);
+            side->execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_DATA) "
+                          "values (:I, :A, 'confirmation.txt', 'aftCustom', :D)",
+                          {{"I", paper}, {"A", auditID}, {"D", CompressStream("Draft")}});
+        }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    for (const qint64 paper : papers)
+        copy->execute("update VIEW_USER_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A",
+                      {{"I", paper}, {"A", auditID}, {"D", CompressStream("Signed")}});
+    db.execute("delete from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", {{"I", kGone}, {"A", auditID}});
+    for (const auto& [paper, level] : {std::pair{kDenied, 1}, {kReadOnly, 2}})
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, :L)",
+                   {{"I", paper}, {"A", auditID}, {"E", anna}, {"L", level}});
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    QStringList documents;
+    for (const qint64 paper : papers) {
+        const Value stored = db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                                       {{"I", paper}, {"A", auditID}});
+        documents << (stored.isNull() ? QString("<none>") : QString::fromUtf8(DecompressStream(stored.toBytes())));
+    }
+    EXPECT_EQ(documents, (QStringList{"Signed", "<none>", "Draft", "Draft"}));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Contents of working papers", 3}}));
+}
+
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
 // and the activities, and the summary says so.
 TEST_F(OfflineMerge, AnEngagementDeniedMeanwhileTakesNothingOfTheReturn)
