@@ -273,8 +273,10 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& wri
     Apply(write, kApplyPlan, SectionOf(base, kPlan, "-u"), audit, {});
     ApplyChanges(write, kUpdateTask, SectionOf(base, kTasks, "-u"), audit, kTasksView, {"TASK_ID", "PARENT_TASK_ID"});
     ApplyChanges(write, kUpdatePlanTask, SectionOf(base, kPlanTasks, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TASK_S", {});
-    // The template task keeps its key; the task it points at may be one made offline.
-    Apply(write, kUpdateTemplate, SectionOf(base, kTemplate, "-u"), audit, {"PM_TASK_ID"});
+    // The template task keeps its key; the task it points at may be one made offline. One that a colleague took out of
+    // the engagement's template meanwhile is counted.
+    ApplyChanges(write, kUpdateTemplate, SectionOf(base, kTemplate, "-u"), audit, "VIEW_USER_AS_AUDIT_SCH_TASK_S",
+                 {"PM_TASK_ID"});
     // A paper's link has nothing but its key to change.
     ApplyChanges(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TST_S", {});
 }

@@ -816,6 +816,27 @@ TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMadeChangedAndDeletedComesBackWithNe
         << "the template follows the new task to its new key";
 }
 
+// Anna points the template's "Inventory count" at a task she adds on her copy, while on the server a colleague who
+// edits the engagement's approach takes that template line away: her new task comes back, and the template line's
+// change, which has no row left to go to, is counted as not applied rather than dropped without a word.
+TEST_F(ProjectPlanOfflineReturn, ATemplateLineThatAColleagueRemovedMeanwhileIsCountedAsNotApplied)
+{
+    const qint64 review = addOfflineTask("Offline review", {});
+    second.execute("update AS_AUDIT_SCHEDULE_TASK set PM_TASK_ID = :T where TASK_TITLE = 'Inventory count'",
+                   {{"T", review}});
+    db.execute("delete from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and TASK_TITLE = 'Inventory count'",
+               {{"A", auditID}});
+    const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
+    GivePackage(db, anna, package, auditID);
+    EXPECT_EQ(returnOfPackage(package, "first", {"VIEW_USER_AS_AUDIT_SCH_TASK_S"}), 1);
+    EXPECT_THAT(planOnServer(), testing::Contains("Offline review|-|-|0|-|-"));
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A "
+                        "and TASK_TITLE = 'Inventory count'",
+                        {{"A", auditID}})
+                  .toInt(),
+              0);
+}
+
 // A link of a task that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold a colleague's link under the same keys, or a task of his under the key that the copy drew: the return
 // touches nothing for it. One that an earlier return brought goes where the copy deleted it.
