@@ -786,7 +786,8 @@ end
 
 -- A link of a tickmark (the copy's key) to a paper that the copy made (IS_DELETE = 0) or deleted (1), through the
 -- member's view of the links. A link that an earlier return of the package brought and that the server no longer has
--- was deleted there meanwhile: it is not made again, and counted.
+-- was deleted there meanwhile: it is not made again, and counted; so is a new one of a tickmark or to a paper that a
+-- colleague deleted there meanwhile. Removing one of those needs nothing.
 @rights Audits
 create procedure OFFLINE_MERGE_TICKMARK_LINK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_DELETE smallint)
 as
@@ -796,7 +797,11 @@ begin
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
     if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
         or not exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID)) then
+    begin
+        if (IS_DELETE = 0) then
+            execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS_ITEMS');
         exit;
+    end
     if (IS_DELETE = 1) then
     begin
         @merge_or_skip(AD_TICKMARKS_ITEMS,

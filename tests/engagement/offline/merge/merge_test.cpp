@@ -426,6 +426,45 @@ TEST_F(OfflineMerge, ASecondReturnMakesNoLinkAgainThatAColleagueDeletedAndAddsTh
         << summary.Text().toStdString();
 }
 
+// On her copy Anna links Ben's tickmark of B11 to B12 and C1, while a colleague deletes C1 on the server: the link to
+// C1 has no paper to go to and is counted as not applied. Then Ben deletes his tickmark, and Anna links it to B21 as
+// well: her next return has no tickmark for any of her links, and says so for each.
+TEST_F(OfflineMerge, ALinkOfATickmarkOrToAPaperThatAColleagueDeletedMeanwhileIsCountedAsNotApplied)
+{
+    const auto link = [&](qint64 item) {
+        copy->execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                      {{"T", oldTickmark}, {"A", auditID}, {"I", item}});
+    };
+    const auto notApplied = [](const TOfflineMergeSummary& summary) {
+        EXPECT_EQ(summary.Engagements.size(), 1u);
+        const auto& counted = summary.Engagements.at(0).NotApplied;
+        return counted.count("Links of tickmarks") ? counted.at("Links of tickmarks") : 0;
+    };
+    const auto linkedTo = [&] {
+        return db.rows(
+            "select I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = L.ITEM_ID "
+            "and I.AUDIT_ID = L.AUDIT_ID where L.TICKMARK_ID = :T and L.AUDIT_ID = :A order by 1",
+            {{"T", oldTickmark}, {"A", auditID}});
+    };
+    link(b12);
+    link(c1);
+    db.execute("delete from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", {{"I", c1}, {"A", auditID}});
+    prepare();
+    EXPECT_EQ(notApplied(merge()), 1);
+    EXPECT_EQ(linkedTo(), QStringList{"B12"});
+
+    {
+        Connection ben(db.options("BEN"));
+        ben.defaultTransaction().execute(Sql{"execute procedure DELETE_AD_TICKMARKS(:T, :A)"},
+                                         {{"T", oldTickmark}, {"A", auditID}});
+        ben.defaultTransaction().commit();
+    }
+    link(b21);
+    prepare();
+    EXPECT_EQ(notApplied(merge()), 3);
+    EXPECT_TRUE(linkedTo().isEmpty());
+}
+
 // A link of a tickmark that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold Ben's link of the same tickmark and paper, or one of his tickmark under the key that the copy drew:
 // the return touches nothing for it. One that an earlier return brought goes where the copy deleted it.
