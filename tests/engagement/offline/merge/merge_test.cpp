@@ -934,6 +934,60 @@ TEST_F(OfflineMerge, AFilePapersDocumentIsCountedAsNotAppliedWhereTheServerNoLon
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Contents of working papers", 3}}));
 }
 
+// Anna, a controller of A1, completes and checks its question Q1 on her copy, while Ben, a controller of A1 too,
+// checks the paper on the server. A checked paper is read-only for everybody, so the question's completion is not
+// applied and is counted; its review mark still goes by her role, as her own view of the questions sets one on a
+// checked paper, and the question itself, which nobody changed, signs the same text on both sides.
+TEST_F(OfflineMerge, OnAPaperAColleagueCheckedMeanwhileALinesReviewMarkFromTheCopyLandsButItsCompletionDoesNot)
+{
+    RegisterWorkingPaperChanges();
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    const qint64 a1 = itemID("A1");
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 4, 1)", {{"I", a1}, {"A", auditID}, {"E", ben}});
+    constexpr qint64 kQ1 = 990501;
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:Q, :A, :P, 0, 'Counted?')",
+                      {{"Q", kQ1}, {"A", auditID}, {"P", a1}});
+        side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) values (:Q, :A, 1)",
+                      {{"Q", kQ1}, {"A", auditID}});
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    QThread::msleep(20);
+    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+    QThread::msleep(20);
+    copy->execute(
+        "update AD_IT_CHECKLIST_ITEMS set COMPLETED = 1, COMPLETED_ON = '2026-12-02 09:00', COMPLETED_BY = :E, "
+        "CHECKED = 1, CHECKED_ON = '2026-12-02 10:00', CHECKED_BY = :E where ITEM_ID = :Q and AUDIT_ID = :A",
+        {{"Q", kQ1}, {"A", auditID}, {"E", anna}});
+    {
+        Connection byBen(db.options("BEN"));
+        byBen.defaultTransaction().execute(
+            Sql{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
+                "matching (ITEM_ID, AUDIT_ID)"},
+            {{"I", a1}, {"A", auditID}});
+        byBen.defaultTransaction().commit();
+    }
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(
+        db.rows("select coalesce(D.COMPLETED, 0), coalesce(D.CHECKED, 0), R.EMPLOYEE_FIRSTNAME "
+                "from AD_IT_CHECKLIST_ITEMS D left join EMPLOYEE R on R.EMPLOYEE_ID = D.CHECKED_BY "
+                "where D.ITEM_ID = :Q and D.AUDIT_ID = :A",
+                {{"Q", kQ1}, {"A", auditID}}),
+        QStringList{
+            "0|1|" +
+            db.scalar("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", anna}}).toString()});
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    const auto marks = notApplied.find("Completion and review marks of questions and procedures");
+    EXPECT_EQ(marks == notApplied.end() ? 0 : marks->second, 1);
+    EXPECT_TRUE(summary.Engagements[0].ChangedOnServer.empty());
+}
+
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
 // and the activities, and the summary says so.
 TEST_F(OfflineMerge, AnEngagementDeniedMeanwhileTakesNothingOfTheReturn)
