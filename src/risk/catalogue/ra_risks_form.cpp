@@ -2,6 +2,8 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/planning.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "platform/widgets/messages.h"
 #include "services/reports/report_template.h"
 
@@ -21,6 +23,13 @@ const Sql kDeleteVersion{"delete from VIEW_RA_RISK_VERSIONS where VERSION_ID = :
 
 constexpr int kNameSize = 60;
 
+// The catalogue is the planning's: the server lets a login change it with "Planning" at write, and one at read reads
+// it.
+bool MayChangeCatalogue()
+{
+    return VelServices->GetUser().GetACL("Planning") == aclWrite;
+}
+
 } // namespace
 
 TRARisksFormList::TRARisksFormList()
@@ -36,7 +45,7 @@ TRARisksFormList::TRARisksFormList()
                      if (AuditApp->RARisks().New())
                          RefreshTo({});
                  },
-             .enabled = [this] { return ibdsMain.isOpen(); }}),
+             .enabled = [this] { return ibdsMain.isOpen() && MayChangeCatalogue(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.shortcut = "Ctrl+E",
               .run =
@@ -47,9 +56,11 @@ TRARisksFormList::TRARisksFormList()
                   },
               .enabled = [this] { return HasVersion(); }}),
       acCopy(this, "acCopy", tr("Copy"), "copy",
-             {.run = [this] { CopyVersion(); }, .enabled = [this] { return HasVersion(); }}),
+             {.run = [this] { CopyVersion(); }, .enabled = [this] { return HasVersion() && MayChangeCatalogue(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
-               {.shortcut = "Ctrl+Del", .run = [this] { DeleteVersion(); }, .enabled = [this] { return HasVersion(); }})
+               {.shortcut = "Ctrl+Del",
+                .run = [this] { DeleteVersion(); },
+                .enabled = [this] { return HasVersion() && MayChangeCatalogue(); }})
 {
     AskWhenClose = false;
     SaveChanges = false;
@@ -143,6 +154,11 @@ TRARisksFormEdit::TRARisksFormEdit(const Value& versionID)
                         Field{"FACTOR_WEIGHT", tr("Weight"), FieldType::Decimal, 4}.required().format("0.0000"),
                         Field{"RISK_ID"}.hidden()});
     fbdsFactors.setMaster(&fbdsRisks, "RISK_ID");
+    // A login that only reads the catalogue sees a version as it is stored.
+    ReadOnly = !MayChangeCatalogue();
+    if (ReadOnly)
+        for (DataSet* rows : {&ibdsMain, &fbdsRisks, &fbdsFactors})
+            rows->setReadOnly(true);
     // An area needs its version's key, and a factor its area's, before it is entered.
     fbdsRisks.beforeInsert.add([this] {
         if (ibdsMain.isEditing())
@@ -171,7 +187,7 @@ Layout TRARisksFormEdit::BuildLayout()
 
 void TRARisksFormEdit::AfterOpenDatasets()
 {
-    if (ibdsMain.isEmpty())
+    if (ibdsMain.isEmpty() && !ReadOnly)
         ibdsMain.append();
 }
 

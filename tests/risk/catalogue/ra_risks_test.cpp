@@ -1,10 +1,12 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
+#include "core/rights/acl_dm.h"
 #include "platform/data/errors.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "risk/catalogue/ra_risks_form.h"
 #include "support/app/test_app.h"
+#include "support/database/test_server.h"
 
 #include <QInputDialog>
 
@@ -168,6 +170,39 @@ TEST_F(RiskCatalogueJourney, ANewVersionCancelledLeavesNothingAndALongNameIsCutI
 TEST_F(RiskCatalogueJourney, TheTabIsTintedYellow)
 {
     EXPECT_EQ(list().findChild<Ribbon*>()->contextColor("rcData").name(), "#ffff00");
+}
+
+// The catalogue is the planning's: a login with "Planning" at read opens the list and a version in its editor, and is
+// offered no change that the server refuses; at write every change is offered.
+TEST(RiskCatalogueOnServer, ALoginThatOnlyReadsThePlanningIsOfferedNoChangeOfTheCatalogue)
+{
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const auto offered = [&](TACLType planning) {
+        TVelACLDM(app.database().admin())
+            .SaveLevels(firm.staff.manager, {{"Audits", aclWrite}, {"Planning", planning}});
+        app.restart("OKAFOR");
+        auto& window = app.open<TRARisksFormList>("acRARisks");
+        QStringList commands;
+        for (const char* command : {"acNew", "acEdit", "acCopy", "acDelete"})
+            if (UiDriver::isEnabled(window, command))
+                commands << command;
+        ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+            if (UiDriver::action(editor, "acSave").isVisible())
+                commands << "editor.acSave";
+            if (!editor.fbdsRisks.isReadOnly())
+                commands << "editor.areas";
+            editor.close();
+        });
+        ui.trigger(window, "acEdit");
+        ui.verify();
+        window.close();
+        return commands;
+    };
+    EXPECT_THAT(offered(aclWrite),
+                testing::ElementsAre("acNew", "acEdit", "acCopy", "acDelete", "editor.acSave", "editor.areas"));
+    EXPECT_THAT(offered(aclRead), testing::ElementsAre("acEdit"));
 }
 
 } // namespace
