@@ -463,6 +463,36 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
     EXPECT_EQ(evidenceIn(item), "Опис") << "the file is whole";
 }
 
+// A backup named as the database file took its place: what was left was a backup, which opens as no database.
+TEST_F(Backup, ABackupIsNeverWrittenOverTheDatabaseItself)
+{
+    TestServer server;
+    for (const auto& [onServer, local] : {std::pair(false, true), {true, true}, {true, false}}) {
+        SCOPED_TRACE(std::string(onServer ? "server" : "standalone") + (local ? ", this computer" : ", the server"));
+        auto database = onServer ? std::make_unique<TestDatabase>(server, TestDatabase::Blank)
+                                 : std::make_unique<TestDatabase>(TestDatabase::Blank);
+        addEvidence(*database);
+        database->admin().close();
+        TDatabaseItem& item = entryFor(database->options());
+        item.NoLogonDlg = true;
+        try {
+            item.Backup(database->fileName(), {}, false, local);
+            ADD_FAILURE() << "backed up over the database";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("is the database itself"));
+        }
+        EXPECT_EQ(evidenceIn(item), "Опис");
+    }
+
+    // On another computer only the server reaches the file, and a path in its own spelling is the same file.
+    TDatabaseItem& remote = add("Remote");
+    remote.LocalConnection = false;
+    remote.ServerName = "192.0.2.7";
+    remote.DatabaseName = "C:\\Data\\Firm.fdb";
+    remote.NoLogonDlg = true;
+    EXPECT_THROW(remote.Backup("c:/data/firm.FDB", {}, false, false), Error);
+}
+
 TEST_F(Backup, OnlyAServerOnThisComputerHasItsBackupPutInPlaceFromHere)
 {
     const QString here = folder.filePath("firm.fbk");

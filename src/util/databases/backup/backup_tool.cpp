@@ -303,6 +303,13 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
     }
     if (fileName.isEmpty())
         return false;
+    // The backup would take the database's place and leave only itself. A server elsewhere is known only by the name
+    // of the file, in its own spelling.
+    const auto serverPath = [](QString path) { return path.replace(u'\\', u'/').toLower(); };
+    const QFileInfo target(fileName), database(DatabaseName);
+    if ((DatabaseFileExists(*this) && target.exists() && target.canonicalFilePath() == database.canonicalFilePath()) ||
+        (!localBackup && !LocalConnection && serverPath(fileName) == serverPath(DatabaseName)))
+        throw Error(tr("\"%1\" is the database itself. Choose another file for its backup.").arg(fileName));
 
     TLoggedRun run(tr("Creating backup..."), kBackupHelp);
     const auto showLog = qScopeGuard([&] { run.Show(); });
