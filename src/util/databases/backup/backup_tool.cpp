@@ -371,6 +371,12 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
         return restoreAsNew(DatabaseName);
     if (LocalConnection)
         return replaceFileBy(DatabaseName, restoreAsNew);
+    // An alias of the server names no folder to hold a trial database beside it, and a server that admits aliases
+    // alone would refuse one anyway: there the tool replaces the database itself, as it always did.
+    if (!DatabaseName.contains(u'/') && !DatabaseName.contains(u'\\')) {
+        command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
+        return run.Tool(command, byService, verbose);
+    }
 
     // Only the server reaches its files, so the trial database is dropped again through it, and the replace then runs
     // from a backup that has shown itself whole.
