@@ -2,6 +2,7 @@
 
 #include "core/modules/engagement.h"
 #include "financials/benford/benford_form.h"
+#include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -60,7 +61,9 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
       FSamplesHost(new QWidget)
 {
     FSamplesHost->setObjectName("pnSamples");
-    ReadOnly = engagement.Completed();
+    // The ledgers and their samples change as the trial balance does (CHECK_CAN_CHANGE_LEDGER): only a member with full
+    // access at the root, while the engagement is open. A reader is offered no change that the server would refuse.
+    ReadOnly = !ReadTrialBalanceSettings(engagement).CanChange();
     std::vector<Field> fields{Field{FInfo.KeyField, FieldType::BigInt}.hidden(),
                               Field{"AUDIT_ID", FieldType::BigInt}.hidden()};
     for (const TLedgerColumn& column : FInfo.Columns) {

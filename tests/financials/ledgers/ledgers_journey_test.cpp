@@ -723,14 +723,30 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     OpenEngagement(app, "Calder Mills Ltd");
     auto& reading = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     ASSERT_EQ(reading.ibdsMain.rowCount(), 3);
-    reading.ibdsMain.first();
-    reading.ibdsMain.set("DOC_NUMBER", "FORGED");
-    ui.expectError("NoPermissions");
-    ui.trigger(reading, "acApply");
-    ui.verify();
+    // She is offered no change of the journal nor of its samples, which the server would refuse her.
+    EXPECT_TRUE(reading.ibdsMain.isReadOnly());
+    EXPECT_FALSE(ui.isEnabled(reading, "acImportData"));
+    ui.trigger(reading, "acSamples");
+    ASSERT_TRUE(reading.Samples());
+    TAuditDataSamplesListFrame& readOnlySamples = reading.Samples()->Frame();
+    ui.settle();
+    EXPECT_TRUE(readOnlySamples.mtSamples.isReadOnly());
+    EXPECT_TRUE(ui.isEnabled(readOnlySamples, "acSample"));
+    EXPECT_FALSE(ui.isEnabled(readOnlySamples, "acParameters"));
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        EXPECT_FALSE(ui.isEnabled(window, "acSave"));
+        EXPECT_TRUE(window.DM().mtRecords.isReadOnly());
+        ui.trigger(window, "acCancel");
+    });
+    ui.trigger(readOnlySamples, "acSample");
+    ui.trigger(reading, "acSamples");
+    EXPECT_THAT(errorOf([&] {
+                    VelDM->fdtVel.execute(SqlText::dynamic("update VIEW_USER_AD_DOC_DIARY set DOC_NUMBER = 'FORGED' "
+                                                           "where AUDIT_ID = :A"),
+                                          sample);
+                }),
+                HasSubstr("NoPermissions"));
     EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), (QStringList{"INV-1", "INV-2", "INV-3"}));
-    reading.ibdsMain.cancelUpdates();
-    ui.expectMessage("Apply updates?", "No");
     reading.close();
     EXPECT_EQ(
         VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_SAMPLES where AUDIT_ID = :A"), sample),
