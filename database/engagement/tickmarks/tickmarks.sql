@@ -152,8 +152,9 @@ begin
 end
 
 -- The links of tickmarks to papers, of the tickmarks that the member may read, written as CHECK_CAN_CHANGE_TICKMARK
--- allows. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is how an offline return tells
--- its own from a colleague's link of the same tickmark and paper.
+-- allows, and only to and from a paper that the member may read now: a linked tickmark is among that paper's evidence
+-- for the colleagues who read it. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is
+-- how an offline return tells its own from a colleague's link of the same tickmark and paper.
 @rights all write
 create view VIEW_USER_AD_TICKMARKS_ITEMS_S as
 select L.TICKMARK_ID, L.AUDIT_ID, L.ITEM_ID, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
@@ -165,9 +166,17 @@ position 10
 as
 begin
     if (not inserting) then
+    begin
         execute procedure CHECK_CAN_CHANGE_TICKMARK(old.TICKMARK_ID, old.AUDIT_ID);
+        if (USER_ITEM_LEVEL_NOW(old.AUDIT_ID, old.ITEM_ID) < 2) then
+            exception ERRNOPERMISSIONS;
+    end
     if (not deleting) then
+    begin
         execute procedure CHECK_CAN_CHANGE_TICKMARK(new.TICKMARK_ID, new.AUDIT_ID);
+        if (USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) < 2) then
+            exception ERRNOPERMISSIONS;
+    end
 end
 
 -- Two members who link one paper to one tickmark at the same moment make one link: a link that the other's committed

@@ -73,5 +73,53 @@ TEST_F(RightsSweepOnServer, ATickmarkWhosePaperWasDeletedChangesOnlyAtFullAccess
     EXPECT_EQ(stored(), QStringList{});
 }
 
+// A tickmark linked to a paper shows among that paper's evidence to the colleagues who read it. MEMBER, denied section
+// A, with a tickmark of his own on B12, links it to a paper of B, but neither to nor from A2, by a new link or by
+// moving one, and the links he may not make stay as they are.
+TEST_F(RightsSweepOnServer, ATickmarkIsLinkedToOrUnlinkedFromAPaperOnlyByAMemberWhoMayReadThatPaper)
+{
+    const Value denied = paper(engagement, "A2");
+    const Value readable = paper(engagement, "B11");
+    Value tickmark;
+    {
+        Connection member(db.options("MEMBER"));
+        tickmark = member.defaultTransaction().scalar(
+            SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed')"),
+            {{"I", paper(engagement, "B12")}, {"A", engagement}});
+        member.defaultTransaction().commit();
+    }
+    const Params on{{"T", tickmark}, {"A", engagement}, {"D", denied}, {"B", readable}};
+    const auto links = [&] {
+        return db.rows("select I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = "
+                       "L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID where L.TICKMARK_ID = :T and L.AUDIT_ID = :A order by 1",
+                       on);
+    };
+    const char* const link =
+        "insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :%1)";
+    EXPECT_THAT(runAs("MEMBER", QString(link).arg("D"), on), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(runAs("MEMBER", QString(link).arg("B"), on), "no error");
+    EXPECT_THAT(runAs("MEMBER",
+                      "update VIEW_USER_AD_TICKMARKS_ITEMS_S set ITEM_ID = :D where TICKMARK_ID = :T and AUDIT_ID = :A "
+                      "and ITEM_ID = :B",
+                      on),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(links(), QStringList{"B11"});
+
+    // A link to A2 that a colleague who may read it made stays for him.
+    db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :D)", on);
+    EXPECT_THAT(runAs("MEMBER",
+                      "delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and "
+                      "ITEM_ID = :D",
+                      on),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(links(), QStringList({"A2", "B11"}));
+    EXPECT_EQ(runAs("MEMBER",
+                    "delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and "
+                    "ITEM_ID = :B",
+                    on),
+              "no error");
+    EXPECT_EQ(links(), QStringList{"A2"});
+}
+
 } // namespace
 } // namespace quenley::test
