@@ -988,6 +988,52 @@ TEST_F(OfflineMerge, OnAPaperAColleagueCheckedMeanwhileALinesReviewMarkFromTheCo
     EXPECT_TRUE(summary.Engagements[0].ChangedOnServer.empty());
 }
 
+// Anna completes a question of A1, one of A2 and a procedure of B11 on her copy. Meanwhile on the server a colleague
+// deletes the question of A1, Anna is denied A2 and may only read B11: none of the three marks has a line she may
+// sign, and each is counted as not applied rather than dropped without a word.
+TEST_F(OfflineMerge, ALinesMarkFromTheCopyIsCountedWhereTheLineIsGoneOrItsPaperNoLongerHers)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qint64 kGone = 990511, kDenied = 990512, kReadOnly = 990611;
+    const qint64 a1 = itemID("A1"), a2 = itemID("A2");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        for (const auto& [question, paper] : {std::pair{kGone, a1}, {kDenied, a2}})
+            side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                          "values (:Q, :A, :P, 0, 'Counted?')",
+                          {{"Q", question}, {"A", auditID}, {"P", paper}});
+        side->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:R, :A, :P, 0, 'Count the till')",
+                      {{"R", kReadOnly}, {"A", auditID}, {"P", b11}});
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    for (const auto& [table, line] : {std::pair{"AD_IT_CHECKLIST_ITEMS", kGone},
+                                      {"AD_IT_CHECKLIST_ITEMS", kDenied},
+                                      {"AD_IT_PROGRAM_ITEMS", kReadOnly}})
+        copy->execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+                              "values (:I, :A, 1, '2026-12-02 09:00', :E) matching (ITEM_ID, AUDIT_ID)")
+                          .arg(table),
+                      {{"I", line}, {"A", auditID}, {"E", anna}});
+    db.execute("delete from AS_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A",
+               {{"Q", kGone}, {"A", auditID}});
+    for (const auto& [paper, level] : {std::pair{a2, 1}, {b11, 2}})
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, :L)",
+                   {{"I", paper}, {"A", auditID}, {"E", anna}, {"L", level}});
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(db.scalar("select count(*) from (select COMPLETED from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A "
+                        "and COMPLETED = 1 union all select COMPLETED from AD_IT_PROGRAM_ITEMS where AUDIT_ID = :A "
+                        "and COMPLETED = 1)",
+                        {{"A", auditID}})
+                  .toInt(),
+              0);
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    const auto marks = notApplied.find("Completion and review marks of questions and procedures");
+    EXPECT_EQ(marks == notApplied.end() ? 0 : marks->second, 3) << summary.Text().toStdString();
+}
+
 // Denied the whole engagement since she took it, Anna gets nothing of her return in, neither papers nor the register
 // and the activities, and the summary says so.
 TEST_F(OfflineMerge, AnEngagementDeniedMeanwhileTakesNothingOfTheReturn)
