@@ -128,18 +128,21 @@ void Attachment::close() noexcept
 {
     m_lossHandler = nullptr;
     releaseStatements();
-    discard(m_handle, &Firebird::IAttachment::detach<Status>);
-    // Once detached, releasing them tells the server nothing.
+    // Before the detach, not after it: detaching frees the client library's own record of the connection, and a
+    // request still held then is let go by the library as the detach ends, reading that freed record, which ends the
+    // program once its memory has gone back to the system. Nothing of the connection waits any more, for its
+    // listeners stopped as it began to close, so no other request is cancelled.
     m_answered.clear();
+    discard(m_handle, &Firebird::IAttachment::detach<Status>);
 }
 
 void Attachment::drop()
 {
     handle();
     releaseStatements();
+    m_answered.clear();
     Status status(this);
     consume(m_handle, &Firebird::IAttachment::dropDatabase<Status>, status);
-    m_answered.clear();
 }
 
 bool Attachment::ping()

@@ -43,8 +43,9 @@ public:
     void keepStatement(std::unique_ptr<Statement> statement);
     void releaseStatements();
 
-    /// Keeps a request for events that the server has answered until the connection is closed. Released while it is
-    /// open, the client library would have the server cancel another request of the connection that is still waiting.
+    /// Keeps a request for events that the server has answered until the connection closes, when it is released just
+    /// before the detach. Released while the connection is in use, the client library would have the server cancel
+    /// another request of the connection that is still waiting.
     void keepAnswered(Ref<Firebird::IEvents> request) { m_answered.push_back(std::move(request)); }
 
 private:
