@@ -13,14 +13,23 @@ namespace {
 
 using testing::HasSubstr;
 
-/// A parameter, in the methodology and in an engagement's copy of it, edited under the logins of a methodologist and
-/// of the engagement's leader.
+/// A question of A1, a procedure of B11, an objective of B21 and a parameter, in the methodology and in an
+/// engagement's copy of it, edited under the logins of a methodologist and of the engagement's leader.
 class GoneLines : public testing::Test
 {
 protected:
     GoneLines()
     {
         const auto method = TAuditStructMethods::GetMethod(methodID);
+        auto& checklist = loadedItem<TAuditStructChecklist>(*method, "A1");
+        checklist.Checklist().Add().Name = "Known client?";
+        checklist.Save();
+        auto& cash = loadedItem<TAuditStructProgram>(*method, "B11");
+        cash.Program().Add().Name = "Count the cash";
+        cash.Save();
+        auto& receivables = loadedItem<TAuditStructProgram>(*method, "B21");
+        receivables.Objectives().New("Existence");
+        receivables.Save();
         method->Parameters().New("Rate", 5, ptInteger);
         method->Save();
         engagementID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
@@ -51,30 +60,60 @@ protected:
     qint64 auditID = -1;
 };
 
-// A parameter that a colleague deleted while this editor had it open is not put back by this editor's save: nothing
-// is written and the save is refused. What is new is still added.
-TEST_F(GoneLines, ASaveOfAParameterAColleagueDeletedWritesNothingAndIsRefused)
+// A question, a procedure, an objective or a parameter that a colleague deleted while this editor had it open is not
+// put back by this editor's save: nothing is written and the save is refused. What is new is still added.
+TEST_F(GoneLines, ASaveOfALineAColleagueDeletedWritesNothingAndIsRefused)
 {
     for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
         SCOPED_TRACE(login);
         auditID = audit;
         app.restart(login);
         const auto mine = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*mine, "A1");
+        auto& cash = loadedItem<TAuditStructProgram>(*mine, "B11");
+        auto& receivables = loadedItem<TAuditStructProgram>(*mine, "B21");
         TAuditParameters& parameters = mine->Parameters();
 
         const auto theirs = reread();
+        auto& theirChecklist = loadedItem<TAuditStructChecklist>(*theirs, "A1");
+        theirChecklist.Checklist().Delete(0);
+        theirChecklist.Save();
+        auto& theirCash = loadedItem<TAuditStructProgram>(*theirs, "B11");
+        theirCash.Program().Delete(0);
+        theirCash.Save();
+        auto& theirReceivables = loadedItem<TAuditStructProgram>(*theirs, "B21");
+        theirReceivables.Objectives().Delete(0);
+        theirReceivables.Save();
         theirs->Parameters().Remove(theirs->Parameters().Parameter("Rate"));
         theirs->Save();
 
         const std::string gone = "deleted by another user";
+        checklist.Checklist()[0].Name = "Known client, mine";
+        EXPECT_THAT(errorOf([&] { checklist.Save(); }), HasSubstr(gone));
+        cash.Program()[0].Name = "Count the cash, mine";
+        EXPECT_THAT(errorOf([&] { cash.Save(); }), HasSubstr(gone));
+        receivables.Objectives().SetText(0, "Existence, mine");
+        EXPECT_THAT(errorOf([&] { receivables.Save(); }), HasSubstr(gone));
         parameters.Parameter("Rate").Value = 7;
         EXPECT_THAT(errorOf([&] { mine->Save(); }), HasSubstr(gone));
 
+        EXPECT_EQ(stored("IT_CHECKLIST_ITEMS", "ITEM_NAME"), "Client acceptance,Completion review");
+        EXPECT_EQ(stored("IT_PROGRAM_ITEMS", "ITEM_NAME"), "Cash audit program,Receivables audit program");
+        EXPECT_EQ(stored("IT_PROGRAM_TARGETS", "TARGET_DESC"), "");
         EXPECT_EQ(stored("AUDIT_PARAMETERS", "PARAMETER_NAME"), "");
 
-        // A new one is still added.
+        // New lines of every kind, beside a stored root, are still added.
+        theirChecklist.Checklist().Add().Name = "New question";
+        theirChecklist.Save();
+        theirCash.Program().Add().Name = "New procedure";
+        theirCash.Objectives().New("New objective");
+        theirCash.Save();
         theirs->Parameters().New("New", 1, ptInteger);
         theirs->Save();
+        EXPECT_EQ(stored("IT_CHECKLIST_ITEMS", "ITEM_NAME"), "Client acceptance,Completion review,New question");
+        EXPECT_EQ(stored("IT_PROGRAM_ITEMS", "ITEM_NAME"),
+                  "Cash audit program,New procedure,Receivables audit program");
+        EXPECT_EQ(stored("IT_PROGRAM_TARGETS", "TARGET_DESC"), "New objective");
         EXPECT_EQ(stored("AUDIT_PARAMETERS", "PARAMETER_NAME"), "New");
     }
 }

@@ -49,6 +49,15 @@ const Sql kSaveLine{"update or insert into %tm%IT_CHECKLIST_ITEMS (%audit_column
                     " :ITEM_DEFAULT_VALUE, :ITEM_UID)"
                     " matching (ITEM_ID &audit_key)",
                     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+const Sql kUpdateLine{"update %tm%IT_CHECKLIST_ITEMS set PARENT_ID = :PARENT_ID,"
+                      " ITEM_NO = :ITEM_NO, ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME,"
+                      " ITEM_DESCRIPTION = :ITEM_DESCRIPTION, ITEM_INFO_CAPTION = :ITEM_INFO_CAPTION,"
+                      " ITEM_ORDER_TYPE = :ITEM_ORDER_TYPE, ITEM_NUMBERING = :ITEM_NUMBERING,"
+                      " ITEM_BULLET = :ITEM_BULLET, ITEM_REF_TYPE = :ITEM_REF_TYPE,"
+                      " ITEM_ACTIVATION_ON = :ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y = :ITEM_WEIGHT_ON_Y,"
+                      " ITEM_WEIGHT_ON_N = :ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE = :ITEM_DEFAULT_VALUE,"
+                      " ITEM_UID = :ITEM_UID where ITEM_ID = :ITEM_ID %and_audit%",
+                      BothModes()};
 const Sql kDeleteLine{"delete from %tm%IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
 const Sql kSaveRef{"update or insert into &refs (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY,"
                    " ITEM_ACTIVATION_ON) values (%audit_value% :ITEM_ID, :STEPITEM_ID, :ITEM_NO, :ITEM_READONLY,"
@@ -147,8 +156,7 @@ void TAuditStructChecklistItem::SaveRow()
         .set("ITEM_WEIGHT_ON_Y", ItemWeightOnY)
         .set("ITEM_WEIGHT_ON_N", ItemWeightOnN)
         .set("ITEM_DEFAULT_VALUE", int(ItemDefaultValue) - 1);
-    Store().Execute(kSaveLine, row);
-    SetPersist();
+    WriteOwnRow(kSaveLine, kUpdateLine, row);
     SaveReferences(kDeleteRef, kSaveRef, [](const TAuditRefStepItem& reference, Params& params) {
         params.set("ITEM_ACTIVATION_ON", reflect::enumName(reference.ActiveOn));
     });

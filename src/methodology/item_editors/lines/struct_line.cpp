@@ -168,6 +168,18 @@ void TAuditStructLine::SaveTree()
         child->SaveTree();
 }
 
+void TAuditStructLine::WriteOwnRow(const Sql& insert, const Sql& update, const Params& row)
+{
+    TMethodStore& store = Store();
+    if (FPersist) {
+        store.ExecuteOnRow(update, row);
+        return;
+    }
+    store.Execute(insert, row);
+    FPersist = true;
+    store.Work().onRollback(FLifetime.get(), [this] { FPersist = false; });
+}
+
 Params TAuditStructLine::CommonRow() const
 {
     return {{"ITEM_ID", FID},

@@ -84,6 +84,11 @@ protected:
     void SaveTree();
     /// Writes the line's own row and what hangs from it; the line takes its ID first if it has none.
     virtual void SaveRow() = 0;
+    /// Writes the line's row: `insert` for a new line (an import that keeps its keys may name one already stored),
+    /// `update` by its key for a stored one. A stored line that the update does not find, deleted by a colleague
+    /// meanwhile or no longer the member's to see, is refused and nothing is written: adding it anew would bring back
+    /// the question or procedure that the colleague deleted, with whatever hung from it gone.
+    void WriteOwnRow(const Sql& insert, const Sql& update, const Params& row);
     /// The columns of the row that the lines of every kind have: the line's ID, place, texts and presentation.
     Params CommonRow() const;
     /// Reads them back; a stored name that this version does not know gives the default.

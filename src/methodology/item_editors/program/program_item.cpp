@@ -46,6 +46,13 @@ const Sql kSaveLine{"update or insert into %tm%IT_PROGRAM_ITEMS (%audit_column% 
                     " :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET,"
                     " :ITEM_REF_TYPE, :ITEM_UID) matching (ITEM_ID &audit_key)",
                     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+const Sql kUpdateLine{"update %tm%IT_PROGRAM_ITEMS set PARENT_ID = :PARENT_ID,"
+                      " ITEM_NO = :ITEM_NO, ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME,"
+                      " ITEM_DESCRIPTION = :ITEM_DESCRIPTION, ITEM_INFO_CAPTION = :ITEM_INFO_CAPTION,"
+                      " ITEM_ORDER_TYPE = :ITEM_ORDER_TYPE, ITEM_NUMBERING = :ITEM_NUMBERING,"
+                      " ITEM_BULLET = :ITEM_BULLET, ITEM_REF_TYPE = :ITEM_REF_TYPE, ITEM_UID = :ITEM_UID"
+                      " where ITEM_ID = :ITEM_ID %and_audit%",
+                      BothModes()};
 const Sql kDeleteLine{"delete from %tm%IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
 const Sql kSaveRef{"update or insert into %tm%IT_PROGRAM_REF_ITEMS (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO,"
                    " ITEM_READONLY) values (%audit_value% :ITEM_ID, :STEPITEM_ID, :ITEM_NO, :ITEM_READONLY)"
@@ -64,6 +71,9 @@ const Sql kSaveObjective{"update or insert into %tm%IT_PROGRAM_TARGETS (%audit_c
                          " TARGET_DESC, ITEM_ID) values (%audit_value% :TARGET_ID, :TARGET_NO, :TARGET_DESC, :ITEM_ID)"
                          " matching (TARGET_ID &audit_key)",
                          BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+const Sql kUpdateObjective{"update %tm%IT_PROGRAM_TARGETS set TARGET_NO = :TARGET_NO, TARGET_DESC = :TARGET_DESC"
+                           " where TARGET_ID = :TARGET_ID %and_audit%",
+                           BothModes()};
 const Sql kDeleteObjective{"delete from %tm%IT_PROGRAM_TARGETS where TARGET_ID = :TARGET_ID %and_audit%", BothModes()};
 const Sql kSaveDetails{"update or insert into %tm%IT_PROGRAM_DETAILS (%audit_column% ITEM_ID, PROGRAM_ITEM)"
                        " values (%audit_value% :ITEM_ID, :PROGRAM_ITEM) matching (ITEM_ID &audit_key)",
@@ -120,8 +130,7 @@ void TAuditStructProgramItem::SaveRow()
 {
     TMethodStore& store = Store();
     TakeNewID("GEN_IT_PROGRAM_ITEMS_ID");
-    store.Execute(kSaveLine, CommonRow());
-    SetPersist();
+    WriteOwnRow(kSaveLine, kUpdateLine, CommonRow());
     SaveReferences(kDeleteRef, kSaveRef);
     // Only the links that changed are written: an objective that the procedure no longer serves loses its link, and
     // a procedure whose sign-off keeps its links writes none of them.
@@ -280,7 +289,10 @@ void TAuditStructProgram::SaveObjectives()
     TMethodStore& store = Store();
     for (int index = 0; index < FObjectives.Count(); ++index) {
         auto& objective = FObjectives.FItems[index];
-        if (objective.ID < 0) {
+        // An objective with a key of the database was read or stored: one that a colleague deleted since is not
+        // added again.
+        const bool stored = objective.ID > 0;
+        if (!stored) {
             const qint64 oldID = objective.ID;
             objective.ID = store.NextID("GEN_IT_PROGTAM_TARGETS_ID");
             FProgram->ChangeTargetID(oldID, objective.ID);
@@ -290,9 +302,12 @@ void TAuditStructProgram::SaveObjectives()
                 FProgram->ChangeTargetID(newID, oldID);
             });
         }
-        store.Execute(
-            kSaveObjective,
-            {{"TARGET_ID", objective.ID}, {"TARGET_NO", index}, {"TARGET_DESC", objective.Text}, {"ITEM_ID", ID()}});
+        const Params row{
+            {"TARGET_ID", objective.ID}, {"TARGET_NO", index}, {"TARGET_DESC", objective.Text}, {"ITEM_ID", ID()}};
+        if (stored)
+            store.ExecuteOnRow(kUpdateObjective, row);
+        else
+            store.Execute(kSaveObjective, row);
     }
 }
 
