@@ -266,4 +266,12 @@ void TAuditDataStepItemsTickmarksItemsDM::RemoveItems(const std::vector<qint64>&
     Write(kRemoveDocument, itemIDs);
 }
 
+bool TAuditDataStepItemsTickmarksItemsDM::MayRemoveCurrent()
+{
+    if (!qryDocuments.isOpen() || qryDocuments.currentId() < 0)
+        return false;
+    IAuditDataItem* paper = CachedItem(qryDocuments["ITEM_ID"].toInt64());
+    return paper && CanViewAt(paper->AccessPermissions());
+}
+
 } // namespace quenley

@@ -141,6 +141,9 @@ public:
     /// Nothing happens without a tickmark. A paper linked already stays linked once.
     void AddItems(const std::vector<qint64>& itemIDs);
     void RemoveItems(const std::vector<qint64>& itemIDs);
+    /// Whether the member may read the paper in focus, and so take its link off: the list names every linked paper to
+    /// the team, and the server takes a link off only for one who may read the paper.
+    bool MayRemoveCurrent();
 
     Transaction& UpdateTransaction;
 

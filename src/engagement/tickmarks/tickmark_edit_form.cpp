@@ -187,11 +187,7 @@ TAuditDataTickmarksEditForm::TAuditDataTickmarksEditForm(std::unique_ptr<TAuditD
       acRemoveRef(this, "acRemoveRef", tr("Remove"), "remove",
                   {.hint = tr("Remove the links of the selected working papers"),
                    .run = [this] { RemoveRefs(); },
-                   .enabled =
-                       [this] {
-                           return !FReadOnly && FDM->RefItemsDM().qryDocuments.isOpen() &&
-                                  FDM->RefItemsDM().qryDocuments.currentId() >= 0;
-                       }}),
+                   .enabled = [this] { return !FReadOnly && FDM->RefItemsDM().MayRemoveCurrent(); }}),
       FDM(std::move(dm)),
       FReadOnly(readOnly || FDM->Method().Completed()),
       fraRefItems(FDM->RefItemsDM()),

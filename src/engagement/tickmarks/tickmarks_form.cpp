@@ -79,11 +79,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                            if (const std::vector<qint64> ids = fraRefItems.GetSelectedIDs(); !ids.empty())
                                FDM.RefItemsDM().RemoveItems(ids);
                        },
-                   .enabled =
-                       [this] {
-                           return CanChangeLinks() && FDM.RefItemsDM().qryDocuments.isOpen() &&
-                                  FDM.RefItemsDM().qryDocuments.currentId() >= 0;
-                       }}),
+                   .enabled = [this] { return CanChangeLinks() && FDM.RefItemsDM().MayRemoveCurrent(); }}),
       FDM(dm),
       fraRefItems(dm.RefItemsDM()),
       fraAttachments(dm.AttachmentsDM())

@@ -482,5 +482,40 @@ TEST_F(SignOffJourney, AnInvoicedRecordsBilledTimeIsForReadingInBothTimesheetsAn
               "no error");
 }
 
+// The papers a tickmark is linked to are named to the team, and the server takes a link off only for a member who may
+// read its paper: NAIR, denied section A, is offered Remove on the link to the ageing analysis B22, not on the one to
+// the engagement letter A2.
+TEST_F(SignOffJourney, ATickmarksLinkIsOfferedForRemovalOnlyWhereTheMemberMayReadThePaper)
+{
+    db.execute("update or insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('A', 'AGREED') "
+               "matching (TICKMARK_SYMBOLS)");
+    const Value tickmark = db.scalar("insert into AD_TICKMARKS (AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY) "
+                                     "values (:A, 'A', 'Agreed to the sales ledger.', :E) returning TICKMARK_ID",
+                                     {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    db.execute("insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :P)",
+               {{"T", tickmark}, {"A", firm.engagement}, {"P", paperOf("B21")}});
+    for (const char* code : {"A2", "B22"})
+        db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+                   {{"T", tickmark}, {"A", firm.engagement}, {"I", paperOf(code)}});
+    db.execute("execute procedure SET_ACL_STEP((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and "
+               "STEP_SHIF = 'A'), :A, :E, 1, 0, 1)",
+               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    app.restart("NAIR");
+    TAuditDataFrameItems& program = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "B.2", "B21");
+    ui.expectDialog<TAuditDataTickmarksForm>([&](TAuditDataTickmarksForm& window) {
+        UiDriver::settle();
+        GridDriver links(window, "dgDocuments");
+        EXPECT_EQ(links.rows({"ITEM_SHIF"}), QStringList({"A2", "B22"}));
+        QStringList removable;
+        for (const char* code : {"A2", "B22"}) {
+            links.select("ITEM_SHIF", code);
+            removable << QString("%1 %2").arg(code).arg(UiDriver::isEnabled(window.fraTickmarks, "acRemoveRef"));
+        }
+        EXPECT_EQ(removable, QStringList({"A2 0", "B22 1"}));
+        ui.trigger(window, "acCloseTickmarks");
+    });
+    ui.trigger(program, "acItemTickmarks");
+}
+
 } // namespace
 } // namespace quenley::test
