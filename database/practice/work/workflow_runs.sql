@@ -60,16 +60,19 @@ values ('CP_S_COMPLETE_CHILDREN_TASKS', 'TASK_ID', 1, 'Task');
 insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE)
 values ('CP_S_UPDATE_CONTRACTOR_STATUS', 'TASK_ID', 1, 'Task');
 
--- One row for each run that made tasks from a template.
+-- One row for each run that made tasks from a template; a repeat of a run names the task whose completion made it.
 @rights none @key
 create table PM_WORKFLOW_INSTANCES (
-    INSTANCE_ID     DOM_ID,
-    INSTANCE_SOURCE DOM_SHORTSTRING
+    INSTANCE_ID       DOM_ID,
+    INSTANCE_SOURCE   DOM_SHORTSTRING,
+    REPEAT_OF_TASK_ID DOM_ID
 );
 
 alter table PM_TASK_LINK_WORKFLOW
     add foreign key (WORKFLOW_TASK_ID) references PM_WORKFLOW_TASKS on delete set null,
     add foreign key (INSTANCE_ID) references PM_WORKFLOW_INSTANCES on delete set null;
+
+alter table PM_WORKFLOW_INSTANCES add foreign key (REPEAT_OF_TASK_ID) references PM_TASKS on delete set null;
 
 -- Runs the procedures of one kind of event of the template task that the task was made from, in their order. A
 -- procedure of this program is called by its name; another one that the catalogue names, as a quoted identifier and
@@ -366,7 +369,8 @@ end
 -- engagement of the run is completed, rejected or terminated. Whoever completes the task makes the repeat, and so adds
 -- to those plans: he must be on the engagement's team with at least read access to it as it stands now (a reader
 -- holds nothing of the engagement that would keep a denial from him), and the plan's table refuses a completed
--- engagement.
+-- engagement. A task makes its repeat once: completed again after a reopening, or cancelled once completed, it makes
+-- none while a task of the repeat it made is still there.
 @rights none
 create procedure WF_CREATE_SHIFTED (TASK_ID DOM_ID, MONTHS integer, ONLY_OPEN_ENGAGEMENTS boolean)
 as
@@ -381,6 +385,10 @@ begin
     into :WORKFLOW_ID, :OLD_INSTANCE;
     if (WORKFLOW_ID is null) then
         exit;
+    if (exists (select 1 from PM_WORKFLOW_INSTANCES I
+        join PM_TASK_LINK_WORKFLOW L on L.INSTANCE_ID = I.INSTANCE_ID
+        where I.REPEAT_OF_TASK_ID = :TASK_ID)) then
+        exit;
     if (ONLY_OPEN_ENGAGEMENTS and exists (select 1 from PM_TASK_LINK_WORKFLOW L
         join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = L.TASK_ID
         join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
@@ -394,6 +402,7 @@ begin
         exception ERRNOPERMISSIONS;
     ROOT_TASK_ID = (select ROOT_TASK_ID from WF_GENERATE(:WORKFLOW_ID, null, null, null, null, null, null));
     NEW_INSTANCE = (select INSTANCE_ID from PM_TASK_LINK_WORKFLOW where TASK_ID = :ROOT_TASK_ID);
+    update PM_WORKFLOW_INSTANCES set REPEAT_OF_TASK_ID = :TASK_ID where INSTANCE_ID = :NEW_INSTANCE;
     for select NL.TASK_ID as NEW_TASK_ID, O.CONTRACTOR_ID, O.ASSIGNEE_ID, O.OFFICE_ID, O.DEPARTMENT_ID,
             O.SUBCONTRACTOR_ID, O.START_DATE, O.DUE_DATE
         from PM_TASK_LINK_WORKFLOW NL

@@ -253,6 +253,35 @@ TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
     EXPECT_EQ(db.scalar("select TASK_PRIORITY from PM_TASKS where TASK_ID = :T", {{"T", next}}), 0);
 }
 
+/// A task whose completion repeats its run makes that repeat once: completed again after a reopening, or cancelled
+/// after it was completed, it makes no second run for the same month; only once the repeat's tasks are gone does a
+/// new completion make it again.
+TEST(WorkflowEvents, ATaskCompletedAgainAfterAReopeningRepeatsItsRunOnce)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
+    db.execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (101, 'Monthly')");
+    db.execute("insert into PM_WORKFLOW_TASKS (TASK_ID, WORKFLOW_ID, TASK_NO, TASK_TITLE, TASK_START_OFFSET, "
+               "TASK_DUE_OFFSET) values (101, 101, 1, 'Close the month', 0, 3)");
+    db.execute("insert into PM_WORKFLOW_TASK_EVENTS (WORKFLOW_ID, TASK_ID, EVENT_NO, EVENT_TYPE, PROCEDURE_NAME) "
+               "values (101, 101, 1, 3, 'CP_S_CREATE_SHIFTED_WORKFLOW_1M')");
+    const Value first = db.scalar("select TASK_ID from WF_CREATE_FROM_CONTRACTOR(101, 11, null, null, "
+                                  "'2027-01-10', '2027-01-10')");
+    const auto dates = [&db] {
+        return db.rows("select T.START_DATE || ' ' || T.TASK_STATUS from PM_TASKS T order by T.TASK_ID");
+    };
+    for (const int status : {3, 1, 3, 6, 1, 6}) {
+        db.execute("update PM_TASKS set TASK_STATUS = :S where TASK_ID = :T", {{"S", status}, {"T", first}});
+    }
+    EXPECT_EQ(dates(), QStringList({"2027-01-10 6", "2027-02-10 1"})) << "completed twice and cancelled twice";
+
+    db.execute("delete from PM_TASKS where TASK_ID <> :T", {{"T", first}});
+    db.execute("update PM_TASKS set TASK_STATUS = 1 where TASK_ID = :T", {{"T", first}});
+    db.execute("update PM_TASKS set TASK_STATUS = 3 where TASK_ID = :T", {{"T", first}});
+    EXPECT_EQ(dates(), QStringList({"2027-01-10 3", "2027-02-10 1"})) << "the repeat deleted, made again";
+}
+
 } // namespace
 } // namespace quenley::test
 
