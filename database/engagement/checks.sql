@@ -271,8 +271,9 @@ end
 -- Beside CHECK_CAN_UPDATE_METHOD_OF the member needs "AuditMethods" at write level, in both its cases, as the
 -- engagement's windows ask of him before they offer any of that: the team row's right, which every leader, manager and
 -- partner is given, does not do without it. The database's administrator holds every permission, as the windows treat
--- him. What the windows let a member change without that permission (an import's new accounts, the statement lines'
--- rules) keeps to CHECK_CAN_UPDATE_METHOD_OF alone, and so does the work on a paper, which is no part of its approach.
+-- him. The same holds for the activation rules of sections, papers and lines, which only the dependencies pages of
+-- those editors change. What the windows let a member change without that permission (an import's new accounts) keeps
+-- to CHECK_CAN_UPDATE_METHOD_OF alone, and so does the work on a paper, which is no part of its approach.
 @rights none
 create procedure CHECK_CAN_UPDATE_STRUCTURE_OF (AUDIT_ID DOM_ID)
 as
@@ -561,7 +562,7 @@ end
 
 -- The right to change a rule of the engagement's copy that belongs to one of its objects: a section (OBJECT_TYPE 1), a
 -- paper (2), a checklist's question (3) or a program's procedure (4). The member needs full access to the section or
--- to the object's paper, beside the rules of @check_method_is_editable, as for the object itself. A rule that stays
+-- to the object's paper, beside the rules of @check_structure_is_editable, as for the object itself. A rule that stays
 -- (IS_NEW 0) of an object that is gone passes: it follows the object, whose own guard was asked. A new rule must name
 -- an object that exists.
 @rights none
@@ -599,8 +600,9 @@ begin
         execute procedure CHECK_CAN_CHANGE_LINE_CONTENT(AUDIT_ID, OBJECT_TYPE, OBJECT_ID, 0);
 end
 
--- @guard_method_rows for a table of rules of the copy's objects (OBJECT_ID, OBJECT_TYPE). A rule that stays passes
--- where GONE, a condition on its old row, finds deleted what else it hangs on: it goes with that, whose guard was asked.
+-- The guard of a table of rules of the copy's objects (OBJECT_ID, OBJECT_TYPE), which change by the structure's right
+-- (@check_structure_is_editable) as the objects do. A rule that stays passes where GONE, a condition on its old row,
+-- finds deleted what else it hangs on: it goes with that, whose guard was asked.
 @macro guard_object_method_rows(TRIGGER, TABLE, VIEW, GONE)
 @team_copy(${VIEW}, ${TABLE})
 
@@ -610,14 +612,14 @@ as
 begin
     if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
     begin
-        @check_method_is_editable(old.AUDIT_ID)
+        @check_structure_is_editable(old.AUDIT_ID)
         if (not (${GONE})) then
             execute procedure CHECK_CAN_CHANGE_OBJECT_METHOD(old.AUDIT_ID, old.OBJECT_ID, old.OBJECT_TYPE, 0);
     end
     if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
     begin
         if (new.AUDIT_ID is distinct from old.AUDIT_ID) then
-            @check_method_is_editable(new.AUDIT_ID)
+            @check_structure_is_editable(new.AUDIT_ID)
         execute procedure CHECK_CAN_CHANGE_OBJECT_METHOD(new.AUDIT_ID, new.OBJECT_ID, new.OBJECT_TYPE, 1);
     end
 end

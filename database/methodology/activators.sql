@@ -62,11 +62,13 @@ AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, @rule_root(), @rule_columns())
 OBJECT_ID = :OBJECT_ID and OBJECT_TYPE = :OBJECT_TYPE and @rule_root() = :ROOT_ID
 @end
 
--- An engagement's rule of an object changes while the engagement is open, for a member who may edit its method and has
--- full access to the object, as the object itself does.
+-- An engagement's rule of an object changes while the engagement is open, for a member who may change its structure
+-- and has full access to the object, as the object itself does: the rules are edited only on the dependencies pages of
+-- the structure editor's section dialog and of the papers' editors, which the engagement's windows open only for a
+-- member whose login may edit approaches.
 @macro check_can_change_object_rule()
 {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);
-    @check_can_update_method(ROOT_ID)
+    @check_can_update_structure(ROOT_ID)
     execute procedure CHECK_CAN_CHANGE_OBJECT_METHOD(ROOT_ID, OBJECT_ID, OBJECT_TYPE, 1);}
 @end
 
@@ -133,10 +135,12 @@ end
 
 @macro check_can_change_rules()
 {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(ROOT_ID);
-    execute procedure CHECK_CAN_UPDATE_METHOD_OF(ROOT_ID);}
+    @check_can_update_structure(ROOT_ID)}
 @end
 
--- The lines of one statement, and their assertions, that activate the object. A row exists while a flag is set.
+-- The lines of one statement, and their assertions, that activate the object. A row exists while a flag is set. The
+-- engagement's rows change by the rule of its objects' rules (@check_can_change_object_rule), through the team's views
+-- or the procedures below.
 @macro statement_rules(LINES, LIST, ASSERTIONS_TWIN)
 @rights {method: Methods}{audit: none} @twin replacing STEP_ID
 create table AUDIT_ACTIVATOR_${LINES} (

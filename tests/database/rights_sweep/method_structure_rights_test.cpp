@@ -1304,5 +1304,101 @@ TEST_F(RightsSweepOnServer, TheEngagementsParametersChangeOnlyForAMemberWhoseLog
               "Sample size=25");
 }
 
+/// A change of an engagement's approach that the tests below try under several logins.
+struct TApproachChange
+{
+    const char* what;
+    QString statement;
+    QString stored; ///< a query that then gives 1 in the same transaction, through the team's views
+};
+
+/// The activation rules of sections, papers and lines change only on the dependencies pages of the structure editor's
+/// section dialog and of the papers' editors, which the engagement's windows open only for a member whose login may
+/// edit approaches ("AuditMethods" at write): NAIR, who holds nothing but "Work on engagements", and READING, who leads
+/// the team with "AuditMethods" at read, both with the team row's right and full access, are refused each change, by
+/// the procedures the page calls and by the team's views of the rules' statement lines; MEMBER, with the right and the
+/// permission, and OKAFOR, who leads the team with the permission and no team row's right, make each of them.
+TEST_F(RightsSweepOnServer, TheActivationRulesChangeOnlyForAMemberWhoseLoginMayEditApproaches)
+{
+    const auto lead = letReadingLeadTheTeam();
+    const Params owner{{"A", engagement}};
+    const auto first = [&](const QString& sql) { return db.scalar(sql, owner); };
+    const Params on{{"A", engagement},
+                    {"C", section(engagement, "C")},
+                    {"C1", paper(engagement, "C1")},
+                    {"Q", questionsOf(engagement, "C1").front()},
+                    {"L", first("select min(ITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A")},
+                    {"L2", first("select max(ITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A")},
+                    {"R", first("select min(ITEM_ID) from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A")},
+                    {"AS", first("select min(ASSERTION_ID) from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A")},
+                    {"T", first("select min(TYPE_ID) from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A")},
+                    {"S", first("select min(SECTOR_ID) from AS_AUDIT_METHOD_SECTOR_TYPE where AUDIT_ID = :A")}};
+    for (const char* key : {"L", "L2", "R", "AS", "T", "S"})
+        ASSERT_FALSE(on[key].isNull()) << key;
+    // C1 has a rule and a statement line that activates it; its first question has no rule yet.
+    db.execute(
+        "update or insert into AS_AUDIT_ACTIVATOR_OBJECTS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID) values (:C1, 2, :A) "
+        "matching (OBJECT_ID, OBJECT_TYPE, AUDIT_ID)",
+        on);
+    db.execute("delete from AS_AUDIT_ACTIVATOR_OBJECTS where OBJECT_ID = :Q and OBJECT_TYPE = 3 and AUDIT_ID = :A", on);
+    db.execute("insert into AS_AUDIT_ACTIVATOR_SFPITEMS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ITEM_ID, IS_MATERIAL, "
+               "IS_RISK_SIGNIFICANT) values (:C1, 2, :A, :L2, 1, 0)",
+               on);
+    const QString flags = "0, 1, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
+    const QString ofLineRule = "where AUDIT_ID = :A and OBJECT_ID = :C1 and OBJECT_TYPE = 2 and ITEM_ID = :L2";
+    const QString lineRule = "from TM_AUDIT_ACTIVATOR_SFPITEMS " + ofLineRule;
+
+    const TApproachChange changes[] = {
+        {"a question's rule added", "execute procedure ADD_AS_AUDIT_ACT_OBJECTS(:Q, 3, :A, " + flags,
+         "select count(*) from VIEW_AS_AUDIT_ACTIVATOR_OBJ where AUDIT_ID = :A and OBJECT_ID = :Q and OBJECT_TYPE = 3"},
+        {"a paper's rule changed", "execute procedure UPDATE_AS_AUDIT_ACT_OBJECTS(:C1, 2, :A, " + flags,
+         "select count(*) from VIEW_AS_AUDIT_ACTIVATOR_OBJ where AUDIT_ID = :A and OBJECT_ID = :C1 and OBJECT_TYPE = 2 "
+         "and ACTIVE_IN_PROJECT = 0"},
+        {"a paper shown for a type of engagement",
+         "execute procedure UPDATE_AS_AUDIT_ACT_OBJ_ENG_TYP(:C1, 2, :A, :T, 1, 1, 1)",
+         "select count(*) from VIEW_AS_AUDIT_ACT_OBJ_ENG_TYPE where AUDIT_ID = :A and OBJECT_ID = :C1 and TYPE_ID = :T"},
+        {"a paper shown for a sector", "execute procedure UPDATE_AS_AUDIT_ACT_OBJ_SECTORS(:C1, 2, :A, :S, 1, 1, 1)",
+         "select count(*) from VIEW_AS_AUDIT_ACT_OBJ_SECT_TYPE where AUDIT_ID = :A and OBJECT_ID = :C1 "
+         "and SECTOR_ID = :S"},
+        {"a paper activated by a material line", "execute procedure UPDATE_AS_AUDIT_ACT_SFPITEMS(:L, :A, :C1, 2, 1, 0)",
+         "select count(*) from TM_AUDIT_ACTIVATOR_SFPITEMS where AUDIT_ID = :A and OBJECT_ID = :C1 and ITEM_ID = :L"},
+        {"a paper activated by an assertion of an income line",
+         "execute procedure UPDATE_AS_AUDIT_ACT_ISITEMS_ATS(:R, :C1, 2, :A, :AS, 0, 1)",
+         "select count(*) from TM_AUDIT_ACTIVATOR_ISITEMS_ATS where AUDIT_ID = :A and OBJECT_ID = :C1 "
+         "and ASSERTION_ID = :AS"},
+        {"a section's line written",
+         "insert into TM_AUDIT_ACTIVATOR_SFPITEMS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ITEM_ID, IS_MATERIAL, "
+         "IS_RISK_SIGNIFICANT) values (:C, 1, :A, :L, 1, 0)",
+         "select count(*) from TM_AUDIT_ACTIVATOR_SFPITEMS where AUDIT_ID = :A and OBJECT_ID = :C and OBJECT_TYPE = 1"},
+        {"a question's income line written",
+         "insert into TM_AUDIT_ACTIVATOR_ISITEMS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ITEM_ID, IS_MATERIAL, "
+         "IS_RISK_SIGNIFICANT) values (:Q, 3, :A, :R, 0, 1)",
+         "select count(*) from TM_AUDIT_ACTIVATOR_ISITEMS where AUDIT_ID = :A and OBJECT_ID = :Q and OBJECT_TYPE = 3"},
+        {"a paper's line assertion written",
+         "insert into TM_AUDIT_ACTIVATOR_SFPITEMS_ATS (OBJECT_ID, OBJECT_TYPE, AUDIT_ID, ITEM_ID, ASSERTION_ID, "
+         "IS_MATERIAL, IS_RISK_SIGNIFICANT) values (:C1, 2, :A, :L, :AS, 1, 0)",
+         "select count(*) from TM_AUDIT_ACTIVATOR_SFPITEMS_ATS where AUDIT_ID = :A and OBJECT_ID = :C1 "
+         "and ASSERTION_ID = :AS"},
+        {"a paper's line rule rewritten",
+         "update TM_AUDIT_ACTIVATOR_SFPITEMS set IS_RISK_SIGNIFICANT = 1 " + ofLineRule,
+         "select count(*) " + lineRule + " and IS_RISK_SIGNIFICANT = 1"},
+        {"a paper's line rule deleted", "delete " + lineRule, "select 1 - count(*) " + lineRule},
+    };
+    const auto tries = [&](const QString& login, const TApproachChange& change) {
+        return changeAs(login, change.statement, change.stored, on);
+    };
+    const auto refused = testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission"));
+    for (const TApproachChange& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const char* login : {"NAIR", "READING"})
+            EXPECT_THAT(tries(login, change), refused) << login;
+        EXPECT_EQ(tries("MEMBER", change), "no error");
+    }
+    lead(employeeOf("OKAFOR"));
+    for (const TApproachChange& change : changes)
+        EXPECT_EQ(tries("OKAFOR", change), "no error") << change.what;
+    EXPECT_EQ(db.scalar("select count(*) " + lineRule + " and IS_RISK_SIGNIFICANT = 0", on).toInt(), 1);
+}
+
 } // namespace
 } // namespace quenley::test
