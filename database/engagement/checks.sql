@@ -272,8 +272,11 @@ end
 -- engagement's windows ask of him before they offer any of that: the team row's right, which every leader, manager and
 -- partner is given, does not do without it. The database's administrator holds every permission, as the windows treat
 -- him. The same holds for the activation rules of sections, papers and lines, which only the dependencies pages of
--- those editors change. What the windows let a member change without that permission (an import's new accounts) keeps
--- to CHECK_CAN_UPDATE_METHOD_OF alone, and so does the work on a paper, which is no part of its approach.
+-- those editors change, and for the engagement's reference lists that only the structure editor and the lists' own
+-- editors change (its types, sectors, indicators, assertions and statement lines), which the windows open only through
+-- that right too. What the windows let a member change without that permission (an import's new accounts, and with
+-- them the chart of accounts, which an offline copy's return also brings back) keeps to CHECK_CAN_UPDATE_METHOD_OF
+-- alone, and so does the work on a paper, which is no part of its approach.
 @rights none
 create procedure CHECK_CAN_UPDATE_STRUCTURE_OF (AUDIT_ID DOM_ID)
 as
@@ -418,7 +421,8 @@ end
 @guard_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, METHOD)
 @end
 
--- The same for a table of the whole engagement that only the structure editor writes (its parameters).
+-- The same for a table of the whole engagement that only the structure editor and the lists' own editors write (its
+-- parameters, assertions, indicators and statement lines).
 @macro guard_structure_rows(TRIGGER, TABLE, VIEW)
 @guard_method_rows_by(${TRIGGER}, ${TABLE}, ${VIEW}, STRUCTURE)
 @end

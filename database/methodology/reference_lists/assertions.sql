@@ -6,7 +6,8 @@ create table AUDIT_RISK_ASSERTIONS (
     ASSERTION_NAME DOM_SHORTSTRING
 );
 
-@guard_method_rows(AS_AUDIT_RISK_ASSERTIONS_GUARD, AS_AUDIT_RISK_ASSERTIONS, TM_AUDIT_RISK_ASSERTIONS)
+-- Only the structure editor writes an engagement's assertions, as it does its structure.
+@guard_structure_rows(AS_AUDIT_RISK_ASSERTIONS_GUARD, AS_AUDIT_RISK_ASSERTIONS, TM_AUDIT_RISK_ASSERTIONS)
 
 @rights none
 create procedure COPY_METHOD_RISK_TABLES (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

@@ -1,4 +1,5 @@
--- Sectors of the economy and engagement types: what an engagement is classified by, and activation rules ask for.
+-- Sectors of the economy and engagement types: what an engagement is classified by, and activation rules ask for. An
+-- engagement's lists change as its structure does (@check_structure_list_is_editable).
 
 @macro classifier_parameters(PREFIX)
 ${PREFIX}_ID DOM_ID, {method: STEP_ID}{audit: AUDIT_ID} DOM_ID, ${PREFIX}_CODE DOM_CODE, ${PREFIX}_NAME DOM_SHORTSTRING,
@@ -25,7 +26,7 @@ from ${TABLE} T {audit: where @is_team_member(T.AUDIT_ID)};
 create procedure ADD_${TABLE} (@classifier_parameters(${PREFIX}))
 as
 begin
-    @check_list_is_editable()
+    @check_structure_list_is_editable()
     insert into ${TABLE} (${PREFIX}_ID, @list_owner(), ${PREFIX}_CODE, ${PREFIX}_NAME, ${PREFIX}_DESCRIPTION)
     values (:${PREFIX}_ID, {method: :STEP_ID}{audit: :AUDIT_ID}, :${PREFIX}_CODE, :${PREFIX}_NAME,
             :${PREFIX}_DESCRIPTION);
@@ -35,7 +36,7 @@ end
 create procedure UPDATE_${TABLE} (@classifier_parameters(${PREFIX}))
 as
 begin
-    @check_list_is_editable()
+    @check_structure_list_is_editable()
     update ${TABLE}
     set ${PREFIX}_CODE = :${PREFIX}_CODE, ${PREFIX}_NAME = :${PREFIX}_NAME,
         ${PREFIX}_DESCRIPTION = :${PREFIX}_DESCRIPTION
@@ -46,7 +47,7 @@ end
 create procedure DELETE_${TABLE} (${PREFIX}_ID DOM_ID {audit: , AUDIT_ID DOM_ID})
 as
 begin
-    @check_list_is_editable()
+    @check_structure_list_is_editable()
     delete from ${TABLE} where ${PREFIX}_ID = :${PREFIX}_ID @and_audit(:AUDIT_ID);
 end
 @end

@@ -24,6 +24,12 @@ STEP_ID DOM_ID not null references AUDIT_STEPS on delete cascade
 {audit: @check_whole_method_is_editable(AUDIT_ID)}
 @end
 
+-- The same for a list that only the structure editor and the list's own editor change, which the engagement's windows
+-- open only for a member who may change its structure (CHECK_CAN_UPDATE_STRUCTURE_OF).
+@macro check_structure_list_is_editable()
+{audit: @check_whole_method_is_editable_by(AUDIT_ID, STRUCTURE)}
+@end
+
 -- The rows of the engagements whose team the user is in.
 @macro users_list_view(VIEW, TABLE)
 @rights Audits read

@@ -74,8 +74,10 @@ begin
                 new.ITEM_NAME);
 end
 
-@guard_method_rows(AS_AUDIT_${SHORT_NAME}_ITEMS_GUARD, AS_${TABLE}, TM_${TABLE})
-@guard_method_rows(AS_AUDIT_${SHORT_NAME}_FORMULAS_GUARD, ${TWIN_FORMULAS}, ${TEAM_FORMULAS})
+-- An engagement's lines and formulas change as its structure does: only the structure editor and the lines' own editor
+-- write them, which the engagement's windows open only for a member who may change it.
+@guard_structure_rows(AS_AUDIT_${SHORT_NAME}_ITEMS_GUARD, AS_${TABLE}, TM_${TABLE})
+@guard_structure_rows(AS_AUDIT_${SHORT_NAME}_FORMULAS_GUARD, ${TWIN_FORMULAS}, ${TEAM_FORMULAS})
 @users_list_view(VIEW_USER_AUDIT_${SHORT_NAME}_ITEMS, AS_${TABLE})
 @end
 

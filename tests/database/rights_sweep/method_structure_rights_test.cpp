@@ -1400,5 +1400,98 @@ TEST_F(RightsSweepOnServer, TheActivationRulesChangeOnlyForAMemberWhoseLoginMayE
     EXPECT_EQ(db.scalar("select count(*) " + lineRule + " and IS_RISK_SIGNIFICANT = 0", on).toInt(), 1);
 }
 
+/// The engagement's types and sectors, assertions, indicators and statement lines with their formulas change only in
+/// the structure editor and the lists' own editors, which the engagement's windows open only for a member whose login
+/// may edit approaches: NAIR and READING, both with the team row's right and full access at the root, are refused each
+/// change, MEMBER and OKAFOR, as leader, make each of them. The chart of accounts keeps to the team row's right, as a
+/// trial balance's import creates accounts without the permission and an offline copy's return brings them back.
+TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhoseLoginMayEditApproaches)
+{
+    const auto lead = letReadingLeadTheTeam();
+    db.execute("insert into AS_AUDIT_METHOD_AUDIT_TYPE (TYPE_ID, AUDIT_ID, TYPE_CODE, TYPE_NAME) "
+               "values (gen_id(GEN_AUDIT_METHOD_AUDIT_TYPE_ID, 1), :A, 'SP', 'Spare')",
+               {{"A", engagement}});
+    db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (ASSERTION_ID, AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
+               "values (gen_id(GEN_AUDIT_RISK_ASSERTIONS_ID, 1), :A, 'SP', 'Spare')",
+               {{"A", engagement}});
+    const auto key = [&](const QString& sql) {
+        const Value value = db.scalar(sql, {{"A", engagement}});
+        EXPECT_FALSE(value.isNull()) << sql.toStdString();
+        return value;
+    };
+    const Params on{
+        {"A", engagement},
+        {"SPARE_TYPE", key("select TYPE_ID from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and TYPE_CODE = 'SP'")},
+        {"S", key("select min(SECTOR_ID) from AS_AUDIT_METHOD_SECTOR_TYPE where AUDIT_ID = :A")},
+        {"AS", key("select min(ASSERTION_ID) from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A")},
+        {"SPARE_AS",
+         key("select ASSERTION_ID from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A and ASSERTION_CODE = 'SP'")},
+        {"FI", key("select min(FORMULA_ID) from AS_AUDIT_FINANCIAL_INDICATORS where AUDIT_ID = :A")},
+        {"MI", key("select min(FORMULA_ID) from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A")},
+        {"L", key("select min(ITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A")},
+        {"F", key("select min(ACCOUNTITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS_FORMULAS where AUDIT_ID = :A")},
+        {"BANK", bank}};
+
+    const TApproachChange changes[] = {
+        {"a type of engagement added",
+         "execute procedure ADD_AS_AUDIT_METHOD_AUDIT_TYPE(gen_id(GEN_AUDIT_METHOD_AUDIT_TYPE_ID, 1), :A, 'AD', "
+         "'Added', null)",
+         "select count(*) from VIEW_AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and TYPE_NAME = 'Added'"},
+        {"a type of engagement deleted", "execute procedure DELETE_AS_AUDIT_METHOD_AUDIT_T(:SPARE_TYPE, :A)",
+         "select 1 - count(*) from VIEW_AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and TYPE_ID = :SPARE_TYPE"},
+        {"a sector renamed", "execute procedure UPDATE_AS_AUDIT_METHOD_SECT_TYP(:S, :A, 'RN', 'Renamed', null)",
+         "select count(*) from VIEW_AS_AUDIT_METHOD_SECT_TYPE where AUDIT_ID = :A and SECTOR_ID = :S "
+         "and SECTOR_NAME = 'Renamed'"},
+        {"an assertion added",
+         "insert into TM_AUDIT_RISK_ASSERTIONS (ASSERTION_ID, AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
+         "values (gen_id(GEN_AUDIT_RISK_ASSERTIONS_ID, 1), :A, 'AD', 'Added')",
+         "select count(*) from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A and ASSERTION_NAME = 'Added'"},
+        {"an assertion renamed",
+         "update TM_AUDIT_RISK_ASSERTIONS set ASSERTION_NAME = 'Renamed' where AUDIT_ID = :A and ASSERTION_ID = :AS",
+         "select count(*) from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A and ASSERTION_ID = :AS "
+         "and ASSERTION_NAME = 'Renamed'"},
+        {"an assertion deleted",
+         "delete from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A and ASSERTION_ID = :SPARE_AS",
+         "select 1 - count(*) from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A and ASSERTION_ID = :SPARE_AS"},
+        {"a financial indicator's formula",
+         "update TM_AUDIT_FINANCIAL_INDICATORS set FORMULA_SOURCE = '1' where AUDIT_ID = :A and FORMULA_ID = :FI",
+         "select count(*) from TM_AUDIT_FINANCIAL_INDICATORS where AUDIT_ID = :A and FORMULA_ID = :FI "
+         "and FORMULA_SOURCE = '1'"},
+        {"a materiality benchmark's range",
+         "update TM_AUDIT_MATERIALITY_INDICATORS set FORMULA_RANGE_MAXP = 9 where AUDIT_ID = :A and FORMULA_ID = :MI",
+         "select count(*) from TM_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A and FORMULA_ID = :MI "
+         "and FORMULA_RANGE_MAXP = 9"},
+        {"a statement line renamed",
+         "update TM_AUDIT_ACCOUNT_ITEMS set ITEM_NAME = 'Renamed' where AUDIT_ID = :A and ITEM_ID = :L",
+         "select count(*) from TM_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_ID = :L and ITEM_NAME = 'Renamed'"},
+        {"an income line added",
+         "insert into TM_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+         "values (gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1), :A, 99, 'AD', 'Added')",
+         "select count(*) from TM_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A and ITEM_NAME = 'Added'"},
+        {"a line's formula",
+         "update TM_AUDIT_ACCOUNT_ITEMS_FORMULAS set ACCOUNT_FILTER = '9*' where AUDIT_ID = :A and ACCOUNTITEM_ID = :F",
+         "select sign(count(*)) from TM_AUDIT_ACCOUNT_ITEMS_FORMULAS where AUDIT_ID = :A and ACCOUNTITEM_ID = :F "
+         "and ACCOUNT_FILTER = '9*'"},
+    };
+    const auto tries = [&](const QString& login, const TApproachChange& change) {
+        return changeAs(login, change.statement, change.stored, on);
+    };
+    for (const TApproachChange& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const char* login : {"NAIR", "READING"})
+            EXPECT_THAT(tries(login, change), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
+        EXPECT_EQ(tries("MEMBER", change), "no error");
+    }
+    const TApproachChange account{
+        "an account renamed",
+        "update TM_AUDIT_ACCOUNTCHART set ACCOUNT_NAME = 'Renamed' where AUDIT_ID = :A and ACCOUNT_ID = :BANK",
+        "select count(*) from TM_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_ID = :BANK "
+        "and ACCOUNT_NAME = 'Renamed'"};
+    EXPECT_EQ(tries("NAIR", account), "no error");
+    lead(employeeOf("OKAFOR"));
+    for (const TApproachChange& change : changes)
+        EXPECT_EQ(tries("OKAFOR", change), "no error") << change.what;
+}
+
 } // namespace
 } // namespace quenley::test
