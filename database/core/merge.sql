@@ -19,6 +19,28 @@ create table MERGE_NOM_FIELDS (
     primary key (NOM_NAME, TABLE_NAME, FIELD_NAME)
 );
 
+-- The records that a merge of this transaction is moving over to the one that remains, entered by MERGE_NOM_FIELDS_ID
+-- once it has checked its caller and taken out when it is done, so that a rule that keeps a reference where it is may
+-- let the merge move it. No login has a right on this table: GTT_ID, which names the duplicates to the merge, is open to
+-- every login, and would let anyone claim to be merging.
+@rights none @stamps none @log none
+create global temporary table GTT_MERGING (
+    NOM_NAME    DOM_OBJECT_NAME,
+    MERGED_ID   DOM_ID,
+    MERGE_TO_ID DOM_ID,
+    primary key (NOM_NAME, MERGED_ID)
+) on commit delete rows;
+
+-- 1 while a merge of this transaction moves the references to MERGED_ID, a record of the list NOM_NAME, over to
+-- MERGE_TO_ID.
+@rights none
+create function MERGE_IS_MOVING (NOM_NAME DOM_OBJECT_NAME, MERGED_ID DOM_ID, MERGE_TO_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from GTT_MERGING M where M.NOM_NAME = :NOM_NAME and M.MERGED_ID = :MERGED_ID
+        and M.MERGE_TO_ID = :MERGE_TO_ID), 1, 0);
+end
+
 -- Moves every reference to the records that GTT_ID holds under NOM_NAME over to MERGE_TO_ID, and deletes them. Who
 -- merges the records of a list changes and deletes them, so he also writes the list: the clients at "Contractors".
 @rights NomenclaturesMerge
@@ -31,6 +53,9 @@ begin
     if (USER_IS_DATABASE_ADMIN() = 0 and (NOM_NAME is distinct from 'CRM_CONTRACTORS'
         or USER_PERMISSION('Contractors') is distinct from 'W')) then
         exception ERRNOPERMISSIONS;
+    -- A failure takes these rows back with the rest of the merge.
+    insert into GTT_MERGING (NOM_NAME, MERGED_ID, MERGE_TO_ID)
+    select distinct :NOM_NAME, ID, :MERGE_TO_ID from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID;
     select first 1 TABLE_NAME, FIELD_NAME from MERGE_NOM_FIELDS where NOM_NAME = :NOM_NAME and MASTER_FIELD = 1
     into :OWN_TABLE, :OWN_KEY;
 
@@ -55,6 +80,7 @@ begin
         for select ID from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID as cursor DUPLICATE do
             execute statement ('delete from ' || QUOTED_NAME(OWN_TABLE) || ' where ' || QUOTED_NAME(OWN_KEY) || ' = ?')
                 (DUPLICATE.ID) with caller privileges;
+    delete from GTT_MERGING where NOM_NAME = :NOM_NAME;
 end
 
 -- The merge names its tables only at run time, so its privileges follow the rules.

@@ -119,9 +119,9 @@ end
 
 -- The time of a locked engagement stays as it was recorded, and an invoiced record stays with its invoice: it is
 -- not deleted, and what the invoice billed (the date, start, end and duration, the activity that prices it, the
--- time to bill and the mark to invoice) stays as it was invoiced. Its description and notes, its client (which a
--- merge of duplicate clients rewrites) and its other columns may still change. The database's administrator
--- repairs.
+-- time to bill, the mark to invoice and the client billed) stays as it was invoiced. Only a merge of duplicate
+-- clients moves it to the client that remains of them (MERGE_IS_MOVING). Its description and notes and its other
+-- columns may still change. The database's administrator repairs.
 create trigger TIMESHEET_WORKRECORDS_KEEP for TIMESHEET_WORKRECORDS before update or delete position 5
 as
 begin
@@ -138,7 +138,9 @@ begin
         if (new.RECORD_DATE is distinct from old.RECORD_DATE or new.START_TIME is distinct from old.START_TIME
             or new.END_TIME is distinct from old.END_TIME or new.DURATION_TIME is distinct from old.DURATION_TIME
             or new.ACTIVITY_ID is distinct from old.ACTIVITY_ID or new.BILLING_TIME is distinct from old.BILLING_TIME
-            or coalesce(new.TO_BE_INVOICED, 0) <> coalesce(old.TO_BE_INVOICED, 0)) then
+            or coalesce(new.TO_BE_INVOICED, 0) <> coalesce(old.TO_BE_INVOICED, 0)
+            or new.CONTRACTOR_ID is distinct from old.CONTRACTOR_ID
+            and MERGE_IS_MOVING('CRM_CONTRACTORS', old.CONTRACTOR_ID, new.CONTRACTOR_ID) = 0) then
             exception ERRTIMESHEETRECORDINVOICED;
     end
 end

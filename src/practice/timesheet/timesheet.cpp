@@ -141,8 +141,8 @@ void RegisterTimesheet()
         "TimesheetDayOver24Hours", TAuditTimesheet::tr("The records of one day cannot hold more than 24 hours."));
     FIBExceptionsList().RegisterException(
         "TimesheetRecordInvoiced",
-        TAuditTimesheet::tr("The record is invoiced: its date, times, activity and time to bill stay as they were "
-                            "invoiced."));
+        TAuditTimesheet::tr("The record is invoiced: its date, times, activity, client and time to bill stay as they "
+                            "were invoiced."));
     auto& action = CRMContractorActions().Add(TAuditTimesheet::tr("Timesheets"), [](qint64 contractorID) {
         AuditApp->Timesheet().TimesheetForContractor(contractorID);
     });

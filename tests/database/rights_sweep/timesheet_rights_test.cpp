@@ -226,5 +226,62 @@ TEST_F(TimesheetRightsOnServer, AnInvoicedRecordKeepsWhatWasBilledThoughItsDescr
     EXPECT_EQ(db.scalar("select DURATION_TIME from TIMESHEET_WORKRECORDS where RECORD_ID = :R", {{"R", invoiced}}), 50);
 }
 
+// An invoiced record keeps the client it was billed to: its owner moves it to no other client, through the view or
+// with a claim of merging that GTT_ID, which every login writes, could make. A merge of duplicate clients moves it to
+// the client that remains, and leaves what was billed as it was.
+TEST_F(TimesheetRightsOnServer, AnInvoicedRecordsClientChangesOnlyInAMergeOfDuplicateClients)
+{
+    const auto addClient = [&](const char* code, const char* name) {
+        return db
+            .scalar("insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME) values (:C, :N) "
+                    "returning CONTRACTOR_ID",
+                    {{"C", code}, {"N", name}})
+            .toInt64();
+    };
+    const qint64 kept = addClient("A1", "Acme Trading"), twin = addClient("A2", "ACME Trading Ltd");
+    ASSERT_EQ(runAs("NAIR",
+                    "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID) "
+                    "values ('2025-03-03', 45, :C, :T)",
+                    {{"C", twin}, {"T", activity}}),
+              "no error");
+    const qint64 invoiced = lastRecord();
+    ASSERT_EQ(invoice("HARLOW", {invoiced}), "no error");
+    const Params at{{"R", invoiced}, {"K", kept}, {"D", twin}};
+    const QString billed = "select RECORD_DATE, DURATION_TIME, BILLING_TIME, ACTIVITY_ID from TIMESHEET_WORKRECORDS "
+                           "where RECORD_ID = :R";
+    const QStringList before = db.rows(billed, at);
+    const auto clientOf = [&] {
+        return db.scalar("select CONTRACTOR_ID from TIMESHEET_WORKRECORDS where RECORD_ID = :R", at).toInt64();
+    };
+
+    const char* moves[] = {
+        "update VIEW_TIMESHEET_ENG_USER_RECS set CONTRACTOR_ID = :K where RECORD_ID = :R",
+        "execute block (R bigint = :R, K bigint = :K, D bigint = :D) as begin "
+        "insert into GTT_ID (ID, OBJECT) values (:D, 'CRM_CONTRACTORS'); "
+        "insert into GTT_ID (ID, OBJECT) values (:K, 'CRM_CONTRACTORS'); "
+        "update VIEW_TIMESHEET_ENG_USER_RECS set CONTRACTOR_ID = :K where RECORD_ID = :R; end",
+    };
+    for (const char* move : moves)
+        EXPECT_THAT(runAs("NAIR", move, at), HasSubstr("ERRTIMESHEETRECORDINVOICED")) << move;
+    EXPECT_THAT(runAs("NAIR",
+                      "insert into GTT_MERGING (NOM_NAME, MERGED_ID, MERGE_TO_ID) values "
+                      "('CRM_CONTRACTORS', :D, :K)",
+                      at),
+                HasSubstr("no permission"));
+    EXPECT_EQ(clientOf(), twin);
+
+    services.addUser("MERGER", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
+    EXPECT_EQ(runAs("MERGER",
+                    "execute block (K bigint = :K, D bigint = :D) as begin "
+                    "insert into GTT_ID (ID, OBJECT) values (:D, 'CRM_CONTRACTORS'); "
+                    "execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K); end",
+                    at),
+              "no error");
+    EXPECT_EQ(clientOf(), kept);
+    EXPECT_EQ(db.rows(billed, at), before);
+    EXPECT_EQ(db.scalar("select count(*) from TIMESHEET_INVOICED_RECORDS where RECORD_ID = :R", at), 1);
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS where CONTRACTOR_ID = :D", at), 0);
+}
+
 } // namespace
 } // namespace quenley::test
