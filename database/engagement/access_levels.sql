@@ -127,6 +127,11 @@ begin
     end
     if (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1) then
         exit;
+    -- One taken on starts with nothing: rows that he still holds here from before go first. A paper added while his
+    -- removal was not yet committed gave him a row that the removal never saw, with the level he then had, and a level
+    -- set for him then may have been written on it.
+    delete from AS_ACL_STEP_ITEMS where AUDIT_ID = new.AUDIT_ID and EMPLOYEE_ID = new.EMPLOYEE_ID;
+    delete from AS_ACL_STEPS where AUDIT_ID = new.AUDIT_ID and EMPLOYEE_ID = new.EMPLOYEE_ID;
     select AUDIT_STEP_ID, AUDIT_TEAM_LEADER from AUDIT_AUDITS where AUDIT_ID = new.AUDIT_ID into :ROOT_ID, :LEADER_ID;
     -- Missed as a colleague's save of the engagement is taken back, the member would be added without his sections.
     if (row_count = 0) then
@@ -183,7 +188,9 @@ select ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE, ACTUAL_ACCESS_LEV
 @end
 
 -- Levels are those of the team's members: a level set for one not on the team would stand when he is taken on, who
--- would then start with more than the nothing that a new member starts with.
+-- would then start with more than the nothing that a new member starts with. A setting that meets his removal not yet
+-- committed may still write his row of a paper added meanwhile, which the removal never saw: such a row does nothing
+-- while he is off the team, and goes when he is taken on again (AUDIT_TEAMS_GRANT).
 @macro check_is_on_the_team(AUDIT_ID, EMPLOYEE_ID)
     if (not exists (select 1 from AUDIT_TEAMS where AUDIT_ID = :${AUDIT_ID} and EMPLOYEE_ID = :${EMPLOYEE_ID})) then
         exception ERRNOTALOWEDTOSETACLS;
