@@ -269,6 +269,8 @@ struct Risks : IAuditDataRisks
     const IAuditDataRiskScoreMatrix& GetRiskScoreMatrix() override { return levels; }
     IAuditDataRiskList& GetRiskAssertions() override { throw Error("no assertions"); }
     IAuditDataControlActionsAssessment& GetControlActionsAssessment() override { throw Error("no assessment"); }
+    bool MayChange() override { return false; }
+    void CheckMayChange() override { throw Error("no change"); }
     void SaveToAuditArchive(IAuditDataArchiveSettings&) override {}
     ScoreLevels levels;
 };
