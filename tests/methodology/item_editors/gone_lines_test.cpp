@@ -118,5 +118,52 @@ TEST_F(GoneLines, ASaveOfALineAColleagueDeletedWritesNothingAndIsRefused)
     }
 }
 
+// A checklist's conclusion that a colleague deleted while this editor had the checklist open is not put back by this
+// editor's save of its questions, which writes every conclusion it holds: the save is refused. A new one is added.
+TEST_F(GoneLines, ASaveOfAChecklistWhoseConclusionAColleagueDeletedIsRefused)
+{
+    for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
+        SCOPED_TRACE(login);
+        auditID = audit;
+        app.restart(login);
+        const auto conclusions = [&] {
+            return db
+                .rows(auditID < 0 ? "select CONCLUSION_POINTS || ':' || CONCLUSION_DESC from IT_CHECKLIST_CONCLUSIONS "
+                                    "order by 1"
+                                  : "select CONCLUSION_POINTS || ':' || CONCLUSION_DESC from AS_IT_CHKLIST_CONCLUSIONS "
+                                    "where AUDIT_ID = :A order by 1",
+                      {{"A", auditID}})
+                .join(',');
+        };
+        {
+            const auto first = reread();
+            auto& checklist = loadedItem<TAuditStructChecklist>(*first, "A1");
+            TAuditStructChecklistConclusions set = checklist.Conclusion();
+            set.Set(3, "Low");
+            set.Set(7, "High");
+            checklist.SetConclusion(set);
+            checklist.Save();
+        }
+        const auto mine = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*mine, "A1");
+        const auto theirs = reread();
+        auto& theirChecklist = loadedItem<TAuditStructChecklist>(*theirs, "A1");
+        TAuditStructChecklistConclusions fewer = theirChecklist.Conclusion();
+        fewer.Remove(3);
+        theirChecklist.SetConclusion(fewer);
+        theirChecklist.Save();
+
+        checklist.Checklist()[0].Name = "Known client, mine";
+        EXPECT_THAT(errorOf([&] { checklist.Save(); }), HasSubstr("deleted by another user"));
+        EXPECT_EQ(conclusions(), "7:High");
+
+        TAuditStructChecklistConclusions more = theirChecklist.Conclusion();
+        more.Set(5, "Medium");
+        theirChecklist.SetConclusion(more);
+        theirChecklist.Save();
+        EXPECT_EQ(conclusions(), "5:Medium,7:High");
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -74,6 +74,10 @@ const Sql kSaveConclusion{"update or insert into &conclusions (%audit_column% IT
                           " matching (ITEM_ID, CONCLUSION_POINTS &audit_key)",
                           BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}, {"audit_key", ""}},
                                     {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}, {"audit_key", ", AUDIT_ID"}})};
+const Sql kUpdateConclusion{
+    "update &conclusions set CONCLUSION_DESC = :TEXT where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
+    " %and_audit%",
+    BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}})};
 const Sql kDeleteConclusion{
     "delete from &conclusions where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
     " %and_audit%",
@@ -301,8 +305,10 @@ void TAuditStructChecklist::LoadDetails()
     }
 
     FConclusion = {};
-    for (const Query& row : store.Select(kLoadConclusions, {{"ITEM_ID", ID()}}))
+    for (const Query& row : store.Select(kLoadConclusions, {{"ITEM_ID", ID()}})) {
         FConclusion.FEntries[row["CONCLUSION_POINTS"].toInt()] = row["CONCLUSION_DESC"].toString();
+        FConclusion.FStored.insert(row["CONCLUSION_POINTS"].toInt());
+    }
 }
 
 void TAuditStructChecklist::UnloadDetails()
@@ -330,13 +336,24 @@ void TAuditStructChecklist::SaveDetails()
 void TAuditStructChecklist::SaveConclusions()
 {
     TMethodStore& store = Store();
-    for (const auto& [points, text] : FConclusion.FEntries)
-        store.Execute(kSaveConclusion, {{"ITEM_ID", ID()}, {"POINTS", points}, {"TEXT", text}});
+    // A stored value that a colleague deleted meanwhile is refused, as the checklist's lines are; a new one is added.
+    for (const auto& [points, text] : FConclusion.FEntries) {
+        const Params row{{"ITEM_ID", ID()}, {"POINTS", points}, {"TEXT", text}};
+        if (FConclusion.FStored.contains(points))
+            store.ExecuteOnRow(kUpdateConclusion, row);
+        else
+            store.Execute(kSaveConclusion, row);
+    }
     for (const int points : FConclusion.FDeleted)
         store.Execute(kDeleteConclusion, {{"ITEM_ID", ID()}, {"POINTS", points}});
-    store.Work().onRollback(
-        this, [this, deleted = FConclusion.FDeleted] { FConclusion.FDeleted.insert(deleted.begin(), deleted.end()); });
+    store.Work().onRollback(this, [this, deleted = FConclusion.FDeleted, stored = FConclusion.FStored] {
+        FConclusion.FDeleted.insert(deleted.begin(), deleted.end());
+        FConclusion.FStored = stored;
+    });
     FConclusion.FDeleted.clear();
+    FConclusion.FStored.clear();
+    for (const auto& [points, text] : FConclusion.FEntries)
+        FConclusion.FStored.insert(points);
 }
 
 void TAuditStructChecklist::CopyDetails(TBasicStepItem& source, bool clone)
@@ -348,6 +365,7 @@ void TAuditStructChecklist::CopyDetails(TBasicStepItem& source, bool clone)
         if (checklist.FChecklist->Persist())
             FChecklist->SetPersist();
         FConclusion.FEntries = checklist.FConclusion.FEntries;
+        FConclusion.FStored = checklist.FConclusion.FStored;
     } else {
         SetConclusion(checklist.FConclusion);
     }

@@ -57,6 +57,9 @@ private:
 
     std::map<int, QString> FEntries;
     std::set<int> FDeleted;
+    /// The values stored when the checklist was read or last saved: those are written by their key, so that one a
+    /// colleague deleted meanwhile is not added again.
+    std::set<int> FStored;
 };
 
 /// A checklist item of a methodology, or of an engagement's copy of one.
