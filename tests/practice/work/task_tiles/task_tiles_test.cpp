@@ -4,11 +4,13 @@
 #include "practice/work/task_tiles/task_tiles.h"
 #include "practice/work/tasks/task_properties.h"
 #include "support/app/test_app.h"
+#include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "support/ui/look_checks.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <gmock/gmock.h>
@@ -101,6 +103,57 @@ TEST(TaskTiles, TheSummaryBarsEachLedEngagementByStatusAPageAtATime)
         if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item); text && !item->toolTip().isEmpty())
             shortened << item->toolTip();
     EXPECT_EQ(shortened, QStringList{"Calder Mills / " + longest});
+}
+
+// The engagement-leader list hides the completed tasks: Delete leaves the focus on the task shown in the deleted one's
+// place, never on a hidden one, which a second Delete would then take without the leader seeing it.
+TEST(TaskTiles, DeleteInTheLeadersListLeavesTheFocusOnATaskItShows)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 anna = app.addUser("ANNA", {{"PMTasks", aclWrite}, {"Audits", aclWrite}});
+    const Value client = insertRow(db, "CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_SCHEDULE_TASK_GUARD inactive");
+    db.admin().defaultTransaction().commit();
+    const Value audit = insertRow(
+        db, "AUDIT_AUDITS",
+        {{"AUDIT_NAME", "Year ended 31 December 2026"}, {"CONTRACTOR_ID", client}, {"AUDIT_TEAM_LEADER", anna}},
+        "AUDIT_ID");
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", audit}, {"E", anna}});
+    for (const auto& [title, status, due] : {std::tuple{"A", 1, QDate(2027, 1, 1)},
+                                             {"Done", 3, QDate(2027, 1, 2)},
+                                             {"B", 1, QDate(2027, 1, 3)},
+                                             {"C", 1, QDate(2027, 1, 4)}}) {
+        const Value task = insertRow(db, "PM_TASKS",
+                                     {{"TASK_TITLE", title},
+                                      {"TASK_STATUS", status},
+                                      {"ASSIGNEE_ID", anna},
+                                      {"CREATOR_ID", anna},
+                                      {"START_DATE", due},
+                                      {"DUE_DATE", due}},
+                                     "TASK_ID");
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID) values (:T, :A)",
+                   {{"T", task}, {"A", audit}});
+    }
+    app.restart("ANNA");
+
+    TInstance<TAuditDashboardEngagementTasksFrame> frame;
+    frame.resize(600, 400);
+    frame.show();
+    GridDriver list(frame.tvTasks);
+    // The tasks as the list shows them, under their client's and engagement's group rows.
+    const auto shown = [&list] { return list.rows({"TASK_TITLE"}).filter(QRegularExpression("^[^[]")); };
+    ASSERT_EQ(shown(), QStringList({"A", "B", "C"}));
+    list.select("TASK_TITLE", "A");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(frame, "acLeaderDeleteTask");
+    EXPECT_EQ(shown(), QStringList({"B", "C"}));
+    EXPECT_EQ(frame.qryTasks["TASK_TITLE"], "B") << "the task shown in its place";
+    list.select("TASK_TITLE", "C");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(frame, "acLeaderDeleteTask");
+    EXPECT_EQ(frame.qryTasks["TASK_TITLE"], "B") << "the new last row";
+    EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList({"B", "Done"}));
 }
 
 } // namespace
