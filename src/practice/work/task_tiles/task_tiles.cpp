@@ -276,13 +276,20 @@ TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
                               [this] {
                                   if (!confirm(tr("Delete record?")))
                                       return;
-                                  const int position = qryTasks.position();
-                                  if (!Tasks().DeleteTask(qryTasks["TASK_ID"].toInt64()))
+                                  // The task shown in the deleted one's place, grouped and sorted as the list
+                                  // shows them, or else the new last one.
+                                  const Value task = qryTasks["TASK_ID"];
+                                  const std::vector<Row> shown = tvTasks.shownRows();
+                                  const auto at = std::find_if(shown.begin(), shown.end(),
+                                                               [&](const Row& row) { return row["TASK_ID"] == task; });
+                                  Value next;
+                                  if (at != shown.end() && std::next(at) != shown.end())
+                                      next = (*std::next(at))["TASK_ID"];
+                                  else if (at != shown.end() && at != shown.begin())
+                                      next = (*std::prev(at))["TASK_ID"];
+                                  if (!Tasks().DeleteTask(task.toInt64()))
                                       return;
-                                  Refresh();
-                                  // The row that took the deleted one's place, or the last.
-                                  if (!qryTasks.isEmpty())
-                                      qryTasks.setPosition(std::min(position, qryTasks.rowCount() - 1));
+                                  Refresh(next);
                               },
                           .enabled = [this] { return HasTask() && MayChangeTasks(); },
                           .visible = HasTasks})

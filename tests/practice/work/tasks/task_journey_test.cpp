@@ -12,6 +12,7 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/mail/mail_sink.h"
+#include "support/sample/sample_rows.h"
 
 #include <gmock/gmock.h>
 
@@ -413,6 +414,76 @@ TEST_F(TaskJourney, DeleteLeavesTheFocusOnTheTaskShownInTheDeletedOnesPlace)
     app.ui.expectMessage("Delete selected records?", "Yes");
     app.ui.trigger(tasks, "acDeleteTask");
     EXPECT_EQ(app.database().rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList({"A", "Done"}));
+}
+
+/// The dashboard's task tiles leave the focus, after Delete, among the tasks as they show them: "My tasks" on the first
+/// task it shows, never on one its filters hide, and the engagement leader's list, grouped by client and engagement, on
+/// the task shown in the deleted one's place, or on the new last one; so that a second Delete takes a task in sight.
+TEST_F(TaskJourney, TheTilesDeleteLeavesTheFocusOnATaskTheyShow)
+{
+    TestDatabase& db = app.database();
+    const qint64 leo = app.addUser("LEO", {{"PMTasks", aclWrite}, {"Audits", aclRead}, {"Contractors", aclRead}});
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (12, 'Beta')");
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_SCHEDULE_TASK_GUARD inactive");
+    db.admin().defaultTransaction().commit();
+    // Read by their due dates, shown grouped: Alpha's X1, X2, then Beta's B1. "Finished" is completed and hidden.
+    std::map<int, Value> audits;
+    for (const auto& [client, name] : {std::pair{11, "Alpha 2026"}, {12, "Beta 2026"}}) {
+        audits[client] =
+            insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", name}, {"CONTRACTOR_ID", client}, {"AUDIT_TEAM_LEADER", leo}},
+                      "AUDIT_ID");
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", audits[client]}, {"E", leo}});
+    }
+    for (const auto& [client, title, status, due] : {std::tuple{11, "X1", 1, QDate(2027, 1, 2)},
+                                                     {12, "B1", 1, QDate(2027, 1, 1)},
+                                                     {11, "X2", 1, QDate(2027, 1, 3)},
+                                                     {11, "Finished", 3, QDate(2026, 12, 1)}}) {
+        const Value task = insertRow(db, "PM_TASKS",
+                                     {{"TASK_TITLE", title},
+                                      {"TASK_STATUS", status},
+                                      {"CREATOR_ID", leo},
+                                      {"ASSIGNEE_ID", leo},
+                                      {"CONTRACTOR_ID", client},
+                                      {"START_DATE", due},
+                                      {"DUE_DATE", due}},
+                                     "TASK_ID");
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID) values (:T, :A)",
+                   {{"T", task}, {"A", audits[client]}});
+    }
+    app.start("LEO");
+
+    TInstance<TAuditDashboardEngagementTasksFrame> leader;
+    leader.show();
+    GridDriver led(leader.tvTasks);
+    ASSERT_EQ(led.rows({"TASK_TITLE"}), QStringList({"[Client: Alpha]", "[Engagement: Alpha 2026]", "X1", "X2",
+                                                     "[Client: Beta]", "[Engagement: Beta 2026]", "B1"}));
+    // The last of Alpha's: Beta's takes its place.
+    led.select("TASK_TITLE", "X2");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(leader, "acLeaderDeleteTask");
+    EXPECT_EQ(leader.qryTasks["TASK_TITLE"], "B1") << "the task shown in the deleted one's place";
+    // The last shown: the new last one.
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(leader, "acLeaderDeleteTask");
+    EXPECT_EQ(leader.qryTasks["TASK_TITLE"], "X1") << "the new last task";
+
+    TInstance<TAuditDashboardTasksFrame> mine;
+    mine.show();
+    GridDriver listed(mine.tvTasks);
+    ASSERT_EQ(listed.rows({"TASK_TITLE"}), QStringList({"X1"}));
+    EXPECT_EQ(mine.qryTasks["TASK_TITLE"], "X1") << "the first task shown on opening";
+    db.execute("insert into PM_TASKS (TASK_TITLE, TASK_STATUS, CREATOR_ID, ASSIGNEE_ID, START_DATE, DUE_DATE) "
+               "values ('X3', 1, :L, :L, '2027-01-05', '2027-01-05')",
+               {{"L", leo}});
+    app.ui.trigger(mine, "acTasksRefresh");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(mine, "acTasksDelete");
+    ASSERT_EQ(listed.rows({"TASK_TITLE"}), QStringList({"X3"}));
+    EXPECT_EQ(mine.qryTasks["TASK_TITLE"], "X3") << "the first task shown, not the finished one read first";
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(mine, "acTasksDelete");
+    EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList({"Finished"}));
 }
 
 } // namespace
