@@ -108,7 +108,8 @@ void TAuditPlanningRiskHoursVersionsForm::EditDescription()
                                                          ibdsMain["VERSION_NAME"].toString()))
         return;
     Transaction write(VelDM->cnVel);
-    write.execute(kStoreDescription, {{"VERSION_ID", version}, {"DESCRIPTION", QString::fromUtf8(document)}});
+    // A version that a colleague deleted while the description was being typed is not said to keep it.
+    write.executeOnRow(kStoreDescription, {{"VERSION_ID", version}, {"DESCRIPTION", QString::fromUtf8(document)}});
     write.commit();
     ibdsMain.refreshRow();
 }

@@ -3,6 +3,7 @@
 #include "planning/riskhours/riskhours_forms.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "ui/editors/office/rich_text_editor.h"
 
 #include <QInputDialog>
 
@@ -172,6 +173,37 @@ TEST_F(RiskHoursJourney, ClosingTheListDropsTheRowBeingEditedAndKeepsWhatWasPost
     versions.type("VERSION_CODE", "P27");
     ASSERT_TRUE(window.Close());
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_WORK_VERSIONS").toInt(), 1);
+}
+
+// On the firm's server, under a login that holds only the planning at write: a version's description is stored when
+// the version is there, and refused when a colleague deleted the version while it was being typed, where the save
+// found no row and said nothing.
+TEST(RiskHoursOnServer, ADescriptionIsStoredOnlyWhereTheVersionIsStillThere)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    app.addUser("PIA", {{"Planning", aclWrite}});
+    for (const QString name : {"Kept", "Deleted meanwhile"})
+        db.execute("insert into AUDIT_RISK_WORK_VERSIONS (VERSION_CODE, VERSION_NAME) values ('P', :N)", {{"N", name}});
+    app.restart("PIA");
+    auto& window = app.open<TAuditPlanningRiskHoursVersionsForm>("acPlanningRiskHourTable");
+    for (const auto& [name, colleagueDeletes] : {std::pair{"Kept", false}, {"Deleted meanwhile", true}}) {
+        SCOPED_TRACE(name);
+        GridDriver(window.dgMainGrid).select("VERSION_NAME", name);
+        app.ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+            ASSERT_TRUE(app.ui.waitUntil([&] { return form.Editor().session(); }));
+            if (colleagueDeletes)
+                db.execute("delete from AUDIT_RISK_WORK_VERSIONS where VERSION_NAME = :N", {{"N", name}});
+            app.ui.trigger(form, "acSave");
+        });
+        if (colleagueDeletes)
+            app.ui.expectError("deleted by another user");
+        app.ui.trigger(window, "acEditDescription");
+        app.ui.verify();
+    }
+    EXPECT_EQ(db.rows("select VERSION_NAME, iif(VERSION_DESCRIPTION is null, 'none', 'written') "
+                      "from AUDIT_RISK_WORK_VERSIONS"),
+              QStringList{"Kept|written"});
 }
 
 } // namespace
