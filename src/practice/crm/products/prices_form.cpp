@@ -173,8 +173,10 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
     fbqOptions.define({.select = kOptions,
                        .write =
                            [this](const Change& change) {
+                               // An option, or a version, that a colleague deleted meanwhile is not said to keep
+                               // its price.
                                if (change.kind == ChangeKind::Update)
-                                   IBTransaction.execute(kStoreOption, change.row.record());
+                                   IBTransaction.executeOnRow(kStoreOption, change.row.record());
                            },
                        .cached = true},
                       {Field{"PRODUCT_ID"}.hidden(), Field{"VERSION_ID"}.hidden(), Field{"OPTION_ID"}.hidden(),

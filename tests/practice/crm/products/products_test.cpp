@@ -284,5 +284,61 @@ TEST(Pricelists, TheirPricesOpenReadOnlyForOneWhoMayOnlyReadThem)
     EXPECT_EQ(app.database().rows("select PRODUCT_PRICE from CRM_PRODUCT_PRICES"), QStringList{"90.0000"});
 }
 
+// On the firm's server, under a login that holds only the clients and products at write: an option's price is stored
+// and cleared where the option is there; one whose option a colleague deleted while the prices were open is refused at
+// the save, which stores nothing of it and keeps the window open, where the update found no row and said saved.
+TEST(Pricelists, AnOptionsPriceIsStoredOnlyWhereTheOptionIsStillThere)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    app.addUser("PIA", {{"Contractors", aclWrite}});
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) values (5, 0, 'Prices')");
+    for (const auto& [id, name] : {std::pair{1, "Rush"}, {2, "Weekend"}, {3, "Gone"}})
+        db.execute("insert into CRM_PRODUCT_OPTIONS (OPTION_ID, PRODUCT_ID, OPTION_NAME) values (:I, 10, :N)",
+                   {{"I", id}, {"N", name}});
+    db.execute("insert into CRM_PRODUCT_PRICES_OPTIONS (PRODUCT_ID, VERSION_ID, OPTION_ID, OPTION_PRICE) "
+               "values (10, 5, 2, 20)");
+    app.restart("PIA");
+    const auto stored = [&] {
+        return db.rows("select O.OPTION_NAME, P.OPTION_PRICE from CRM_PRODUCT_PRICES_OPTIONS P "
+                       "join CRM_PRODUCT_OPTIONS O on O.OPTION_ID = P.OPTION_ID order by 1");
+    };
+    auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+    GridDriver(form, "grVersions").select("VERSION_NAME", "Prices");
+    const struct
+    {
+        std::vector<std::pair<QString, QString>> typed;
+        bool colleagueDeletes;
+        QStringList after;
+    } saves[] = {{{{"Rush", "50"}, {"Weekend", ""}}, false, {"Rush|50.0000"}},
+                 {{{"Gone", "70"}}, true, {"Rush|50.0000"}}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.typed.front().first.toStdString());
+        app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+            GridDriver(prices.grPrices).select("PRODUCT_NAME", "Audit");
+            GridDriver options(prices, "grOptions");
+            for (const auto& [option, price] : save.typed) {
+                options.select("OPTION_NAME", option);
+                options.type("OPTION_PRICE", price);
+                options.post();
+            }
+            if (save.colleagueDeletes) {
+                db.execute("delete from CRM_PRODUCT_OPTIONS where OPTION_NAME = :N", {{"N", save.typed.front().first}});
+                app.ui.expectError("deleted by another user");
+            }
+            app.ui.click(prices, "Save");
+            EXPECT_EQ(prices.isVisible(), save.colleagueDeletes) << "the window stays open with the edits";
+            if (prices.isVisible()) {
+                app.ui.expectMessage("Apply updates?", "No");
+                prices.close();
+            }
+        });
+        app.ui.trigger(form, "acEditPrices");
+        app.ui.verify();
+        EXPECT_EQ(stored(), save.after);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
