@@ -190,9 +190,14 @@ left join CRM_CONTRACTOR_OFFICES P on P.OFFICE_ID = ${R}.CLIENT_PREMISE_ID
 left join CRM_CONTRACTOR_EMPLOYEES CE on CE.EMPLOYEE_ID = ${R}.CLIENT_EMPLOYEE_ID
 @end
 
+-- IS_LOCKED is 1 for a record of a locked engagement, which stays as it was recorded (TIMESHEET_WORKRECORDS_KEEP):
+-- only the database's administrator changes or deletes it.
 @rights Timesheet read
 create view VIEW_TIMESHEET_USER_RECORDS as
-select @work_record_columns(R)
+select @work_record_columns(R),
+    cast(iif(USER_IS_DATABASE_ADMIN() = 0 and exists (select 1 from AD_AUDIT_TIMESHEET_RECORDS L
+        join AUDIT_AUDITS A on A.AUDIT_ID = L.AUDIT_ID where L.RECORD_ID = R.RECORD_ID and A.AUDIT_FINISHED is not null),
+        1, 0) as smallint) as IS_LOCKED
 from @own_work_records(R)
 @work_record_joins(R)
 where @own_work_records_filter();

@@ -10,7 +10,7 @@ namespace quenley {
 namespace {
 
 const Sql kRecords{"select RECORD_ID, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID, "
-                   "WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED, IS_INVOICED, BILLING_TIME "
+                   "WORK_DESCRIPTION, WORK_NOTES, TO_BE_INVOICED, IS_INVOICED, BILLING_TIME, IS_LOCKED "
                    "from VIEW_TIMESHEET_USER_RECORDS &where "
                    "order by RECORD_DATE, START_TIME, END_TIME, CONTRACTOR_NAME, ACTIVITY_NAME",
                    {{{"where", ""}},
@@ -50,8 +50,9 @@ TTimesheetFormEdit::TTimesheetFormEdit(TTSEditType type, const QDate& date, qint
             .cached = true,
             .refreshAfterWrite = true},
            {TimesheetMinutesField("BILLING_TIME", tr("To Bill")).onSetText([](const QString& text) {
-               return Value(ParseMinutesText(text));
-           })});
+                return Value(ParseMinutesText(text));
+            }),
+            Field{"IS_LOCKED", tr("Locked engagement")}.hidden().readOnly()});
     ibdsMain.onChange("DURATION_TIME", [this] {
         if (!InUpdate)
             UpdateBillingTime(false);
@@ -87,7 +88,7 @@ qint64 TTimesheetFormEdit::ReadBillingTime() const
 
 void TTimesheetFormEdit::UpdateBillingTime(bool forced)
 {
-    if (ibdsMain.isOpen() && IsInvoicedRecord(ibdsMain.current()))
+    if (ibdsMain.isOpen() && (IsLockedRecord(ibdsMain.current()) || IsInvoicedRecord(ibdsMain.current())))
         return;
     if (!forced) {
         if (ibdsMain["ACTIVITY_ID"].isNull())
@@ -110,9 +111,11 @@ Grid TTimesheetFormEdit::MainGrid()
         .multiSelect()
         .searchPanel()
         .contextMenu({acDate, acClient})
-        // The server keeps what an invoice billed: an invoiced record's description and notes are all that change.
-        .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
-        .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
+        // The server keeps the time of a locked engagement as it was recorded: its records are for reading here. Of
+        // an invoiced record it keeps what the invoice billed, so only its description and notes change.
+        .canEdit([](const GridCell& cell) { return !IsLockedRecord(cell.row) && TimesheetCellMayChange(cell); })
+        .canRemove([](const Row& row) { return !IsLockedRecord(row) && !IsInvoicedRecord(row); })
+        .style(GreyLockedRecord)
         .columns(Columns({},
                          GridColumn{"BILLING_TIME"}.button([this] { UpdateBillingTime(true); }, "ellipsis",
                                                            tr("Rounded time to bill")),

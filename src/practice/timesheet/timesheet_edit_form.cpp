@@ -120,14 +120,9 @@ void TAuditTimesheetFormEdit::FilterEngagements()
         [client](const Row& row) { return !client.isNull() && row["CONTRACTOR_ID"] == client; });
 }
 
-bool TAuditTimesheetFormEdit::IsLocked(const Row& row)
-{
-    return row && row["IS_LOCKED"].toBool();
-}
-
 void TAuditTimesheetFormEdit::SetBillingTime()
 {
-    if (ibdsMain.isOpen() && (IsLocked(ibdsMain.current()) || IsInvoicedRecord(ibdsMain.current())))
+    if (ibdsMain.isOpen() && (IsLockedRecord(ibdsMain.current()) || IsInvoicedRecord(ibdsMain.current())))
         return;
     const bool started = !ibdsMain.isEditing();
     ibdsMain.edit();
@@ -160,8 +155,9 @@ Grid TAuditTimesheetFormEdit::MainGrid()
         .contextMenu({acDate, acClient, Separator{}, acPrint})
         // The server keeps the time of a locked engagement as it was recorded: its records are for reading here. Of
         // an invoiced record it keeps what the invoice billed, so only its description and notes change.
-        .canEdit([](const GridCell& cell) { return !IsLocked(cell.row) && TimesheetCellMayChange(cell); })
-        .canRemove([](const Row& row) { return !IsLocked(row) && !IsInvoicedRecord(row); })
+        .canEdit([](const GridCell& cell) { return !IsLockedRecord(cell.row) && TimesheetCellMayChange(cell); })
+        .canRemove([](const Row& row) { return !IsLockedRecord(row) && !IsInvoicedRecord(row); })
+        .style(GreyLockedRecord)
         .columns(Columns(
             {GridColumn{"AUDIT_ID"}.width(180).text([this](const Row& row) {
                 if (row["AUDIT_ID"].isNull())

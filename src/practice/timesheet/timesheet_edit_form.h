@@ -42,8 +42,6 @@ private:
     void ClientChanged();
     /// Shows the engagements of the current record's client.
     void FilterEngagements();
-    /// A record of a locked engagement, which the server keeps as it is.
-    static bool IsLocked(const Row& row);
 };
 
 } // namespace quenley

@@ -49,6 +49,17 @@ bool IsInvoicedRecord(const Row& record)
     return record && record["IS_INVOICED"].toBool();
 }
 
+bool IsLockedRecord(const Row& record)
+{
+    return record && record["IS_LOCKED"].toBool();
+}
+
+void GreyLockedRecord(const GridCell& cell, CellStyle& style)
+{
+    if (IsLockedRecord(cell.row))
+        style.greyed = true;
+}
+
 bool TimesheetCellMayChange(const GridCell& cell)
 {
     return !IsInvoicedRecord(cell.row) || cell.is("WORK_DESCRIPTION") || cell.is("WORK_NOTES");

@@ -25,6 +25,11 @@ GridColumn InvoicedColumn();
 /// A record that an invoice billed: the server keeps its date, times, activity, time to bill and mark to invoice as
 /// they were invoiced, and it is not deleted.
 bool IsInvoicedRecord(const Row& record);
+/// A record of a locked engagement: the server keeps it as it was recorded, and only its administrator, for whom the
+/// records never read as locked, changes or deletes it.
+bool IsLockedRecord(const Row& record);
+/// Greys every cell of a locked record, which is for reading, as the windows grey what they show and do not let change.
+void GreyLockedRecord(const GridCell& cell, CellStyle& style);
 /// Whether a cell of a records grid may be typed into: every cell of a record not invoiced, and of an invoiced one
 /// only its description and notes.
 bool TimesheetCellMayChange(const GridCell& cell);

@@ -228,8 +228,9 @@ std::vector<GridColumn> TTimesheetRecordsForm::Columns(std::vector<GridColumn> o
 Layout TTimesheetRecordsForm::BuildLayout()
 {
     return Column{MainGrid().stretch(1),
-                  Group{tr("Notes"), Input{ibdsMain, "WORK_NOTES"}.memo().noCaption().lines(4)}.visibleWhen(
-                      [this] { return FNotesShown; })}
+                  Group{tr("Notes"), Input{ibdsMain, "WORK_NOTES"}.memo().noCaption().lines(4).enabledWhen(
+                                         [this] { return !IsLockedRecord(ibdsMain.current()); })}
+                      .visibleWhen([this] { return FNotesShown; })}
         .flush();
 }
 

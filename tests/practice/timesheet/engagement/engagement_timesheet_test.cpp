@@ -4,13 +4,18 @@
 #include "platform/widgets/actions/action.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/engagement/item_timesheet.h"
+#include "practice/timesheet/records_editor.h"
 #include "practice/timesheet/timesheet.h"
+#include "practice/timesheet/timesheet_edit_form.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/ui_driver.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
 #include <QMenu>
+
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -294,6 +299,90 @@ TEST_F(EngagementTimesheet, APaperThatAnotherCheckedShowsItsTimeReadOnly)
         timesheetOf(paper("B.1", code)).Edit();
         ui.verify();
     }
+}
+
+// The time of a locked engagement stays as it was recorded, and only the database's administrator changes it: in Anna's
+// own timesheet, with or without engagements, its record is greyed and offers neither deletion nor typing, not even in
+// its notes, while her record outside it stays hers to change; the engagement's timesheet and the paper's are for
+// reading whole. Under her own login the server refuses the change.
+TEST_F(EngagementTimesheet, ALockedEngagementsRecordsAreGreyedAndForReadingInEveryRecordsGrid)
+{
+    const Value activity = db.scalar("select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES");
+    Value locked;
+    for (const QString description : {"Review", "Filing"}) {
+        const Value record = insertRow(db, "TIMESHEET_WORKRECORDS",
+                                       {{"EMPLOYEE_ID", anna},
+                                        {"RECORD_DATE", QDate::currentDate()},
+                                        {"DURATION_TIME", 60},
+                                        {"BILLING_TIME", 60},
+                                        {"CONTRACTOR_ID", client},
+                                        {"ACTIVITY_ID", activity},
+                                        {"WORK_DESCRIPTION", description}},
+                                       "RECORD_ID");
+        if (description == "Review") {
+            locked = record;
+            db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+                       {{"R", record}, {"A", auditID}});
+            db.execute("insert into AD_ITEM_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID, ITEM_ID) values (:R, :A, :I)",
+                       {{"R", record}, {"A", auditID}, {"I", itemID("B11")}});
+        }
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+
+    const auto offered = [](TVelTemplateBaseForm& form, DataGrid& grid, const QString& description) {
+        GridDriver records(grid);
+        records.select("WORK_DESCRIPTION", description);
+        Action::updateAll();
+        QStringList shown;
+        for (const char* command : {"acDSDelete", "acDSEdit"})
+            if (UiDriver::isEnabled(form, command))
+                shown << command;
+        for (const char* column : {"DURATION_TIME", "WORK_DESCRIPTION"})
+            if (grid.canEdit(grid.current().id(), grid.column(column)))
+                shown << column;
+        if (UiDriver::find<QWidget>(form, "WORK_NOTES").isEnabled())
+            shown << "notes";
+        if (records.style(grid.currentRow(), "WORK_DESCRIPTION").greyed)
+            shown << "greyed";
+        return shown;
+    };
+    const QStringList forWork{"acDSDelete", "acDSEdit", "DURATION_TIME", "WORK_DESCRIPTION", "notes"};
+    TInstance<TTimesheetFormEdit> plain;
+    TInstance<TAuditTimesheetFormEdit> aware;
+    for (TTimesheetRecordsForm* form :
+         {static_cast<TTimesheetRecordsForm*>(&plain), static_cast<TTimesheetRecordsForm*>(&aware)}) {
+        SCOPED_TRACE(form->metaObject()->className());
+        ui.show(*form);
+        ui.trigger(*form, "acNotes");
+        EXPECT_EQ(offered(*form, form->dgMainGrid, "Review"), QStringList{"greyed"}) << "the locked engagement's";
+        EXPECT_EQ(offered(*form, form->dgMainGrid, "Filing"), forWork) << "her other record";
+        ui.screenshot(*form, QString("locked-record-%1").arg(form == &plain ? "plain" : "engagements"));
+        form->close();
+    }
+
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+    EXPECT_TRUE(window.ReadOnly) << "the engagement's timesheet";
+    window.close();
+    TInstance<TAuditDataFrameTimesheet> frame;
+    frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+    EXPECT_TRUE(frame.GetReadOnly()) << "the paper's";
+    EXPECT_FALSE(frame.fbdsTimesheet.canInsert());
+    frame.SetTimesheet(nullptr);
+
+    Connection hers(db.options("ANNA"));
+    Transaction write(hers);
+    QStringList marks;
+    for (const Query& row : write.query(SqlText::dynamic(
+             "select WORK_DESCRIPTION, IS_LOCKED from VIEW_TIMESHEET_USER_RECORDS order by WORK_DESCRIPTION")))
+        marks << row["WORK_DESCRIPTION"].toString() + "|" + QString::number(row["IS_LOCKED"].toInt());
+    EXPECT_EQ(marks, QStringList({"Filing|0", "Review|1"}));
+    EXPECT_THAT(errorOf([&] {
+                    write.execute(SqlText::dynamic("execute procedure TIMESHEET_UPDATE_RECORD(:R, current_date, null, "
+                                                   "null, 60, :C, :T, 'Review', 'x', 0, 60)"),
+                                  {{"R", locked}, {"C", client}, {"T", activity}});
+                }),
+                testing::HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
 } // namespace
