@@ -327,6 +327,17 @@ TEST_F(EngagementTimesheet, ALockedEngagementsRecordsAreGreyedAndForReadingInEve
                        {{"R", record}, {"A", auditID}, {"I", itemID("B11")}});
         }
     }
+    // Tom only reads his timesheet and is on no team: the least login that reads the mark, of his own record.
+    const qint64 tom = services.addUser("TOM", {{"Timesheet", aclRead}});
+    const Value his = insertRow(db, "TIMESHEET_WORKRECORDS",
+                                {{"EMPLOYEE_ID", tom},
+                                 {"RECORD_DATE", QDate::currentDate()},
+                                 {"DURATION_TIME", 30},
+                                 {"CONTRACTOR_ID", client},
+                                 {"ACTIVITY_ID", activity}},
+                                "RECORD_ID");
+    db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+               {{"R", his}, {"A", auditID}});
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
 
     const auto offered = [](TVelTemplateBaseForm& form, DataGrid& grid, const QString& description) {
@@ -383,6 +394,13 @@ TEST_F(EngagementTimesheet, ALockedEngagementsRecordsAreGreyedAndForReadingInEve
                                   {{"R", locked}, {"C", client}, {"T", activity}});
                 }),
                 testing::HasSubstr("ERRAUDITISCOMPLETED"));
+
+    // The least login that reads the mark reads it of his own record.
+    Connection reader(db.options("TOM"));
+    EXPECT_EQ(reader.defaultTransaction()
+                  .scalar(SqlText::dynamic("select list(IS_LOCKED) from VIEW_TIMESHEET_USER_RECORDS"))
+                  .toString(),
+              "1");
 }
 
 } // namespace
