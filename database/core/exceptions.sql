@@ -3,6 +3,7 @@
 create exception ERRACCOUNTHASIDENTIFIEDERRORS 'AccountHasIdentifiedErrors';
 create exception ERRACCOUNTHASTICKMARKINLS 'AccountHasTickmarkInLS';
 create exception ERRAUDITISCOMPLETED 'AuditIsCompleted';
+create exception ERRAUDITTYPEISUSEDINAUDIT 'AuditTypeIsUsedInAudit';
 create exception ERRCONTRACTORISUSEDINAUDIT 'ContractorIsUsedInAudit';
 create exception ERRCONTRACTORISUSEDINTIMESHEET 'ContractorIsUsedInTimesheet';
 create exception ERRCOUNTEROVERFLOW 'CounterOverflow';
@@ -27,6 +28,7 @@ create exception ERRPMEVENTCANNOTCHANGEPERSEVENT 'PMEventCannonChangeAnotherPers
 create exception ERRPMTASKSCANNOTCHANGEPERSTASK 'PMTasksCannonChangeAnotherPersonTask';
 create exception ERRRECORDINUSE 'RecordInUse';
 create exception ERRROOTTBREPORTALREADYEXISTS 'RootTBReportAlreadyExists';
+create exception ERRSECTORISUSEDINAUDIT 'SectorIsUsedInAudit';
 create exception ERRTBREPORTISUSEDINERRORS 'TBReportIsUsedInErrors';
 create exception ERRTHEREAREFILESATTACHED 'ThereAreFilesAttached';
 create exception ERRTIMESHEETDAYOVER24HOURS 'TimesheetDayOver24Hours';

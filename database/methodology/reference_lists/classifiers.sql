@@ -1,12 +1,13 @@
 -- Sectors of the economy and engagement types: what an engagement is classified by, and activation rules ask for. An
--- engagement's lists change as its structure does (@check_structure_list_is_editable).
+-- engagement's lists change as its structure does (@check_structure_list_is_editable). The row that the engagement
+-- itself is classified under (AUDIT_AUDITS.SECTOR_ID, AUDIT_TYPE_ID, which have no key to its copy) stays in the copy.
 
 @macro classifier_parameters(PREFIX)
 ${PREFIX}_ID DOM_ID, {method: STEP_ID}{audit: AUDIT_ID} DOM_ID, ${PREFIX}_CODE DOM_CODE, ${PREFIX}_NAME DOM_SHORTSTRING,
 ${PREFIX}_DESCRIPTION varchar(4096)
 @end
 
-@macro classifier(TABLE, PREFIX, TWIN_VIEW, TWIN_UPDATE, TWIN_DELETE)
+@macro classifier(TABLE, PREFIX, TWIN_VIEW, TWIN_UPDATE, TWIN_DELETE, USED_BY, IN_USE)
 @checked_list_rights() @key @twin replacing STEP_ID
 create table ${TABLE} (
     ${PREFIX}_ID          DOM_ID,
@@ -48,14 +49,18 @@ create procedure DELETE_${TABLE} (${PREFIX}_ID DOM_ID {audit: , AUDIT_ID DOM_ID}
 as
 begin
     @check_structure_list_is_editable()
+    {audit:
+    if (exists(select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and ${USED_BY} = :${PREFIX}_ID)) then
+        exception ${IN_USE};
+    }
     delete from ${TABLE} where ${PREFIX}_ID = :${PREFIX}_ID @and_audit(:AUDIT_ID);
 end
 @end
 
 @classifier(AUDIT_METHOD_SECTOR_TYPE, SECTOR, VIEW_AS_AUDIT_METHOD_SECT_TYPE, UPDATE_AS_AUDIT_METHOD_SECT_TYP,
-            DELETE_AS_AUDIT_METHOD_SECT_TYP)
+            DELETE_AS_AUDIT_METHOD_SECT_TYP, SECTOR_ID, ERRSECTORISUSEDINAUDIT)
 @classifier(AUDIT_METHOD_AUDIT_TYPE, TYPE, VIEW_AS_AUDIT_METHOD_AUDIT_TYPE, UPDATE_AS_AUDIT_METHOD_AUDIT_T,
-            DELETE_AS_AUDIT_METHOD_AUDIT_T)
+            DELETE_AS_AUDIT_METHOD_AUDIT_T, AUDIT_TYPE_ID, ERRAUDITTYPEISUSEDINAUDIT)
 
 @rights none
 create procedure COPY_METHOD_OPTIONS (ASTEP_ID DOM_ID, AAUDIT_ID DOM_ID)

@@ -81,6 +81,8 @@ void TServerMessages::RegisterCoreExceptions()
         {"NotAllowedToRemoveUser", tr("You are not allowed to remove a database user. Only administrator can remove "
                                       "employees with access to the Database")},
         {"RootTBReportAlreadyExists", tr("Root TB Group already exists")},
+        {"SectorIsUsedInAudit", tr("The engagement is classified under this sector, so it cannot be deleted.")},
+        {"AuditTypeIsUsedInAudit", tr("The engagement is of this type, so it cannot be deleted.")},
         {"ChangedByAnotherUser", ConflictMessage()},
     };
     for (const auto& [key, message] : messages)

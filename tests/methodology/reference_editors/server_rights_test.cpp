@@ -37,6 +37,66 @@ TEST_F(ListsOnServer, AnOrdinaryLoginEditsItsTeamsCopyAndAnotherIsRefused)
     EXPECT_EQ(TAuditStructMethods::GetEngagementMethod(auditID), nullptr);
 }
 
+// The sector and the engagement type that the engagement itself is classified under stay in its copy: deleting one
+// would leave the engagement naming a row that is gone. Another row of the copy is deleted as before.
+TEST_F(ListsOnServer, TheSectorAndTypeThatTheEngagementIsClassifiedUnderAreNotDeleted)
+{
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+    const auto add = [&](const QString& table, const QString& prefix, const QString& code) {
+        return insertRow(db, table, {{"AUDIT_ID", auditID}, {prefix + "_CODE", code}, {prefix + "_NAME", code}},
+                         prefix + "_ID")
+            .toInt64();
+    };
+    const qint64 sector = add("AS_AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "F");
+    add("AS_AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "G");
+    const qint64 type = add("AS_AUDIT_METHOD_AUDIT_TYPE", "TYPE", "S");
+    add("AS_AUDIT_METHOD_AUDIT_TYPE", "TYPE", "R");
+    db.execute("update AUDIT_AUDITS set SECTOR_ID = :S, AUDIT_TYPE_ID = :T where AUDIT_ID = :A",
+               {{"S", sector}, {"T", type}, {"A", auditID}});
+    services.restart("ANNA");
+    method = reopened();
+
+    const struct
+    {
+        TReferenceList list;
+        QString code, kept, gone, refusal;
+        qint64 id;
+    } cases[] = {
+        {Sectors, "SECTOR_CODE", "F", "G",
+         "Error while deleting economy sector:\n  ID: %1\n  Code: \n  Name: \n\n"
+         "Exception: The engagement is classified under this sector",
+         sector},
+        {AuditTypes, "TYPE_CODE", "S", "R",
+         "Error while deleting type of audit:\n  ID: %1\n  Code: \n  Name: \n\n"
+         "Exception: The engagement is of this type",
+         type},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        EXPECT_FALSE(edit(c.list, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            grid.select(c.code, c.kept);
+            ui.expectMessage("Delete record?", "Yes");
+            ui.trigger(editor, "acGridDelete");
+            ui.expectError(c.refusal.arg(c.id));
+            ui.trigger(editor, "acSave");
+            ui.verify();
+            ui.trigger(editor, "acCancel");
+        }));
+        EXPECT_TRUE(edit(c.list, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            grid.select(c.code, c.gone);
+            ui.expectMessage("Delete record?", "Yes");
+            ui.trigger(editor, "acGridDelete");
+            ui.trigger(editor, "acSave");
+        }));
+    }
+    EXPECT_EQ(db.rows("select SECTOR_CODE from AS_AUDIT_METHOD_SECTOR_TYPE where AUDIT_ID = :OWNER union all "
+                      "select TYPE_CODE from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :OWNER",
+                      owner()),
+              (QStringList{"F", "S"}));
+}
+
 TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheEngagementsPlan)
 {
     services.addUser("CARL", {{"Methods", aclWrite}});
