@@ -289,6 +289,13 @@ TEST_F(ListPackages, AListFileIsReadAsWrittenOrRefusesTheWholeMethodology)
         {"ControlActions.xml", R"(<ControlActions><Action ID="1" Name="A" ControlComponent="1.5"/></ControlActions>)",
          "\"1.5\""},
         {"ControlActions.xml", "<Risks/>", "instead of"},
+        {"ManagementAssertions.xml",
+         R"(<Assertions><Assertion ID="1" Code="E" Name="A"/><Assertion ID="1" Code="C" Name="B"/>)"
+         "</Assertions>",
+         "ID 1 twice"},
+        {"ProjectPlan.xml",
+         R"(<ProjectPlan><Task ID="1" Title="T"><Sections><Section ID="987654"/></Sections></Task></ProjectPlan>)",
+         "the section 987654, which the package does not hold"},
     };
     for (const auto& [list, text, message] : refused) {
         withLists({{list, text}});
