@@ -132,3 +132,41 @@ begin
     end
     @suspend_logged_marks()
 end
+
+-- The columns that the copy changed on each row of TABLE_NAME (a working table keyed by ITEM_ID and AUDIT_ID) that it
+-- changed, from its prepared log, as ",NAME,NAME,". Null where a change logged no column: one made before the log
+-- named blobs, or one that wrote nothing new; such a row comes back whole.
+@rights none
+create procedure OFFLINE_CHANGED_COLUMNS (AUDIT_ID DOM_ID, TABLE_NAME DOM_OBJECT_NAME)
+returns (ITEM_ID DOM_ID, CHANGED_COLUMNS varchar(4000))
+as
+declare AUDIT_TEXT varchar(30);
+declare ITEM_TEXT varchar(255);
+begin
+    AUDIT_TEXT = cast(AUDIT_ID as varchar(30));
+    for select distinct KI.FIELD_VALUE
+        from GTT_OFFLINE_CHANGE_TBL T
+        join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
+        join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
+        where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U' and KA.FIELD_VALUE = :AUDIT_TEXT
+        into :ITEM_TEXT
+    do
+    begin
+        ITEM_ID = cast(ITEM_TEXT as bigint);
+        CHANGED_COLUMNS = null;
+        if (not exists (select 1 from GTT_OFFLINE_CHANGE_TBL T
+                        join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
+                        join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
+                        where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U' and KA.FIELD_VALUE = :AUDIT_TEXT
+                            and KI.FIELD_VALUE = :ITEM_TEXT
+                            and not exists (select 1 from GTT_OFFLINE_CHANGE_FLD F where F.ID = T.ID))) then
+            select ',' || list(distinct F.FIELD_NAME, ',') || ',' from GTT_OFFLINE_CHANGE_TBL T
+            join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
+            join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
+            join GTT_OFFLINE_CHANGE_FLD F on F.ID = T.ID
+            where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U' and KA.FIELD_VALUE = :AUDIT_TEXT
+                and KI.FIELD_VALUE = :ITEM_TEXT
+            into :CHANGED_COLUMNS;
+        suspend;
+    end
+end

@@ -35,10 +35,12 @@ def _stamps(table):
 
 
 def _change_log(table):
-    """Inactive until LOG_TABLES_ACTIVE switches them on. The contents of blobs are not logged."""
+    """Inactive until LOG_TABLES_ACTIVE switches them on. The contents of blobs are not logged; a change of one is,
+    by the blob's name with an empty new value, so that the log tells which columns of a row a change wrote."""
     if not table.logged:
         return
     fields = [column.name for column in table.data_columns() if not table.is_blob(column)]
+    blobs = [column.name for column in table.data_columns() if table.is_blob(column)]
     for event, row in (("insert", "new"), ("update", "old"), ("delete", "old")):
         operation = event[0].upper()
         steps = [f"execute procedure LOG_CHANGE('{table.name}', '{operation}') returning_values ID;"]
@@ -47,6 +49,9 @@ def _change_log(table):
             old = "null" if event == "insert" else "old." + name
             new = "null" if event == "delete" else "new." + name
             steps.append(f"execute procedure LOG_FIELD(ID, '{name}', {old}, {new});")
+        if event == "update":
+            steps += [f"if (old.{name} is distinct from new.{name}) then"
+                      f" execute procedure LOG_FIELD(ID, '{name}', null, '');" for name in blobs]
         yield generate(f"create trigger {derived_name('IBE$', table.name, '_A' + operation)} for {table.name} inactive"
                        f" after {event} position {LAST} as declare ID bigint; begin {' '.join(steps)} end", table.place)
 

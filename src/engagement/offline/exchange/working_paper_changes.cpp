@@ -69,9 +69,15 @@ const Sql kNewFolders{"/* owner */ select distinct FOLDER_ID from AD_AUDIT_STEP_
 const Sql kNewStates{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, T.FOLDER_ID, T.COMMENT, T.DOCUMENT_NUMBER, "
                      "" PAPER_LEFT_ON_COPY " from AD_AUDIT_STEP_ITEMS T "
                      "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID"};
-const Sql kChangedStates{"/* owner */ select ITEM_ID, AUDIT_ID, FOLDER_ID, COMMENT, DOCUMENT_NUMBER "
-                         "from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                         "and MODIFIEDON is not null order by ITEM_ID"};
+// A changed row names the columns that the copy changed (CHANGED_COLUMNS, null where its log cannot tell); one whose
+// comment and number the copy left as they were (only a mark changed) does not come back.
+const Sql kChangedStates{
+    "/* owner */ select T.ITEM_ID, T.AUDIT_ID, T.FOLDER_ID, T.COMMENT, T.DOCUMENT_NUMBER, C.CHANGED_COLUMNS "
+    "from AD_AUDIT_STEP_ITEMS T "
+    "left join OFFLINE_CHANGED_COLUMNS(:AUDIT_ID, 'AD_AUDIT_STEP_ITEMS') C on C.ITEM_ID = T.ITEM_ID "
+    "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is null and T.MODIFIEDON is not null "
+    "and (C.CHANGED_COLUMNS is null or C.CHANGED_COLUMNS like '%,COMMENT,%' "
+    "or C.CHANGED_COLUMNS like '%,DOCUMENT_NUMBER,%') order by T.ITEM_ID"};
 // One file for each mark, the variants in the order of kMarkFiles.
 const std::vector<Macros> kMarks{
     {{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}}, {{"mark", "CHECKED_BY_PARTNER"}}};
@@ -132,6 +138,8 @@ const Sql kTickmarkFiles{
 // On the server, as the merging member.
 const Sql kMergeState{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
                       "values (:ITEM_ID, :AUDIT_ID, :COMMENT, :DOCUMENT_NUMBER)"};
+const Sql kServerState{"select COMMENT, DOCUMENT_NUMBER from VIEW_USER_AD_AUDIT_STEP_ITEMS_S "
+                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kMergeFolder{"select FOLDER_ID from OFFLINE_MERGE_PAPER_FOLDER(:ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
 const Sql kMergeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values)",
                      kTextViews};
@@ -201,6 +209,34 @@ void Apply(Transaction& write, const SqlText& sql, const QString& fileName, cons
 {
     Query statement(write, sql);
     ForEachRow(write, fileName, leftOnCopy, [&](const Record& row) { Run(statement, row, fixed); });
+}
+
+/// The changed row as it is to be written: where it names the columns that the copy changed (CHANGED_COLUMNS), each
+/// other of `columns` takes the server's value (`current`, run for the row), so that a colleague's change of a column
+/// that the copy left alone stays. A row that does not name them (an older copy's) is written whole, as it came.
+Record OnlyChangedColumns(Query& current, const Record& row, const Record& fixed, const QStringList& columns)
+{
+    const Value* changed = row.find(u"CHANGED_COLUMNS");
+    if (!changed || changed->isNull())
+        return row;
+    const QString names = changed->toString();
+    QStringList kept;
+    for (const QString& column : columns)
+        if (!names.contains(',' + column + ','))
+            kept << column;
+    if (kept.isEmpty())
+        return row;
+    for (const QString& name : current.parameterNames()) {
+        const Value* value = fixed.find(name);
+        current.set(name, value ? *value : row[name]);
+    }
+    current.execute();
+    Record written = row;
+    if (current.next())
+        for (const QString& column : kept)
+            written.set(column, current[column]);
+    current.close();
+    return written;
 }
 
 } // namespace
@@ -296,7 +332,13 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
 void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 auditID, const QString& base)
 {
     const Record audit{{"AUDIT_ID", auditID}};
-    Apply(write, kMergeState, base + "-u", audit, {});
+    {
+        Query state(write, kMergeState);
+        Query current(write, kServerState);
+        ForEachRow(write, base + "-u", {}, [&](const Record& row) {
+            Run(state, OnlyChangedColumns(current, row, audit, {"COMMENT", "DOCUMENT_NUMBER"}), audit);
+        });
+    }
     for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
         Apply(write, kMergeText.variant(text), base + kTexts[text] + "-u", audit, {});
     Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0), {});

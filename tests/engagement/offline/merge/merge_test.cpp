@@ -661,6 +661,46 @@ TEST_F(OfflineMerge, APaperCheckedMeanwhileTakesNothingOfTheReturnAndTheRestIsMe
     EXPECT_GE(notApplied.count("Tickmarks") ? notApplied.at("Tickmarks") : 0, 1);
 }
 
+// On her copy Anna only completes B21 and B11 and writes a comment on C1. Meanwhile Ben gives B21 a comment and a new
+// number and C1 a number on the server, and checks B11. The return writes back only what the copy changed: Ben's
+// comment and numbers stay beside Anna's comment, and B11's state row, of which the copy changed only a mark, is no
+// content that the checked paper refused.
+TEST_F(OfflineMerge, AStateRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
+{
+    const auto on = [&](qint64 item) { return Params{{"A", auditID}, {"I", item}}; };
+    for (const qint64 paper : {b21, b11})
+        copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 1, COMPLETED_ON = '2026-12-01 10:00' "
+                      "where ITEM_ID = :I and AUDIT_ID = :A",
+                      on(paper));
+    copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Annas' where ITEM_ID = :I and AUDIT_ID = :A",
+                  on(c1));
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        work.execute(Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Bens', DOCUMENT_NUMBER = 'N-99' "
+                         "where ITEM_ID = :I and AUDIT_ID = :A"},
+                     on(b21));
+        work.execute(Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-7' "
+                         "where ITEM_ID = :I and AUDIT_ID = :A"},
+                     on(c1));
+        work.commit();
+    }
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp, CHECKED_BY = :E "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", b11}, {"A", auditID}, {"E", ben}});
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF, D.COMMENT, D.DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS D "
+                      "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+                      "where D.AUDIT_ID = :A and D.ITEM_ID in (:B11, :B21, :C1) order by 1",
+                      {{"A", auditID}, {"B11", b11}, {"B21", b21}, {"C1", c1}}),
+              (QStringList{"B11|<null>|<null>", "B21|Bens|N-99", "C1|Annas|N-7"}));
+    EXPECT_EQ(summary.Engagements[0].NotApplied.count("Contents of working papers"), 0u)
+        << summary.Engagements[0].NotApplied.at("Contents of working papers");
+}
+
 // Anna reviews three papers on her copy that Ben had completed before she took them. Meanwhile Ben takes back his
 // completion of C1 and writes a note on B21 on the server: her marks would sign work she never saw, so they stay off
 // those two, and the summary says so; B12, untouched on the server, is checked in her name as before.
