@@ -661,10 +661,10 @@ TEST_F(OfflineMerge, APaperCheckedMeanwhileTakesNothingOfTheReturnAndTheRestIsMe
     EXPECT_GE(notApplied.count("Tickmarks") ? notApplied.at("Tickmarks") : 0, 1);
 }
 
-// On her copy Anna only completes B21 and B11 and writes a comment on C1. Meanwhile Ben gives B21 a comment and a new
-// number and C1 a number on the server, and checks B11. The return writes back only what the copy changed: Ben's
-// comment and numbers stay beside Anna's comment, and B11's state row, of which the copy changed only a mark, is no
-// content that the checked paper refused.
+// On her copy Anna only completes B21 and B11 and writes a comment on C1, which Ben had completed. Meanwhile Ben
+// gives B21 a comment and a new number, C1 and B11 a number on the server, and checks B11. The return writes back
+// only what the copy changed: Ben's comment and numbers stay beside Anna's comment, and B11's state row, of which the
+// copy changed only a mark, is no content that the checked paper refused.
 TEST_F(OfflineMerge, AStateRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
 {
     const auto on = [&](qint64 item) { return Params{{"A", auditID}, {"I", item}}; };
@@ -684,6 +684,9 @@ TEST_F(OfflineMerge, AStateRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
         work.execute(Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-7' "
                          "where ITEM_ID = :I and AUDIT_ID = :A"},
                      on(c1));
+        work.execute(Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-11' "
+                         "where ITEM_ID = :I and AUDIT_ID = :A"},
+                     on(b11));
         work.commit();
     }
     db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp, CHECKED_BY = :E "
@@ -696,9 +699,10 @@ TEST_F(OfflineMerge, AStateRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
                       "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
                       "where D.AUDIT_ID = :A and D.ITEM_ID in (:B11, :B21, :C1) order by 1",
                       {{"A", auditID}, {"B11", b11}, {"B21", b21}, {"C1", c1}}),
-              (QStringList{"B11|<null>|<null>", "B21|Bens|N-99", "C1|Annas|N-7"}));
-    EXPECT_EQ(summary.Engagements[0].NotApplied.count("Contents of working papers"), 0u)
-        << summary.Engagements[0].NotApplied.at("Contents of working papers");
+              (QStringList{"B11|<null>|N-11", "B21|Bens|N-99", "C1|Annas|N-7"}));
+    const auto& notApplied = summary.Engagements[0].NotApplied;
+    const auto contents = notApplied.find("Comments and numbers of working papers");
+    EXPECT_EQ(contents == notApplied.end() ? 0 : contents->second, 0);
 }
 
 // Anna reviews three papers on her copy that Ben had completed before she took them. Meanwhile Ben takes back his
