@@ -41,6 +41,13 @@ std::vector<Record> ReadRawSection(const QString& fileName);
 void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed = {},
                      const QString& leftOnCopy = {});
 
+/// A changed row of an offline copy as the return is to write it. Where the row names the columns that the copy
+/// changed (its CHANGED_COLUMNS, ",NAME,NAME,"), each other one of `columns` takes the server's value, read by
+/// `current` (a select of those columns by the row's key, its parameters taken from `fixed`, else from the row), so
+/// that a colleague's change of a column that the copy left alone stays. A row that names none (an older copy's, or
+/// one whose log cannot tell) is written whole, as it came; so is a row that the server does not show.
+Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns);
+
 /// Each section as `base` followed by its suffix, with the rows of the engagement.
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID);
 /// Applies the sections whose files are there, in the order given, `fixed` as ApplyRawSection takes it.

@@ -76,8 +76,8 @@ const Sql kChangedStates{
     "from AD_AUDIT_STEP_ITEMS T "
     "left join OFFLINE_CHANGED_COLUMNS(:AUDIT_ID, 'AD_AUDIT_STEP_ITEMS') C on C.ITEM_ID = T.ITEM_ID "
     "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is null and T.MODIFIEDON is not null "
-    "and (C.CHANGED_COLUMNS is null or C.CHANGED_COLUMNS like '%,COMMENT,%' "
-    "or C.CHANGED_COLUMNS like '%,DOCUMENT_NUMBER,%') order by T.ITEM_ID"};
+    "and (C.CHANGED_COLUMNS is null or position(',COMMENT,' in C.CHANGED_COLUMNS) > 0 "
+    "or position(',DOCUMENT_NUMBER,' in C.CHANGED_COLUMNS) > 0) order by T.ITEM_ID"};
 // One file for each mark, the variants in the order of kMarkFiles.
 const std::vector<Macros> kMarks{
     {{"mark", "COMPLETED"}}, {{"mark", "CHECKED"}}, {{"mark", "CHECKED_BY_MANAGER"}}, {{"mark", "CHECKED_BY_PARTNER"}}};
@@ -211,34 +211,6 @@ void Apply(Transaction& write, const SqlText& sql, const QString& fileName, cons
     ForEachRow(write, fileName, leftOnCopy, [&](const Record& row) { Run(statement, row, fixed); });
 }
 
-/// The changed row as it is to be written: where it names the columns that the copy changed (CHANGED_COLUMNS), each
-/// other of `columns` takes the server's value (`current`, run for the row), so that a colleague's change of a column
-/// that the copy left alone stays. A row that does not name them (an older copy's) is written whole, as it came.
-Record OnlyChangedColumns(Query& current, const Record& row, const Record& fixed, const QStringList& columns)
-{
-    const Value* changed = row.find(u"CHANGED_COLUMNS");
-    if (!changed || changed->isNull())
-        return row;
-    const QString names = changed->toString();
-    QStringList kept;
-    for (const QString& column : columns)
-        if (!names.contains(',' + column + ','))
-            kept << column;
-    if (kept.isEmpty())
-        return row;
-    for (const QString& name : current.parameterNames()) {
-        const Value* value = fixed.find(name);
-        current.set(name, value ? *value : row[name]);
-    }
-    current.execute();
-    Record written = row;
-    if (current.next())
-        for (const QString& column : kept)
-            written.set(column, current[column]);
-    current.close();
-    return written;
-}
-
 } // namespace
 
 void ExportOfflineWorkingPaperDataToRawFile(Transaction& read, qint64 auditID, const QString& base)
@@ -336,7 +308,7 @@ void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 
         Query state(write, kMergeState);
         Query current(write, kServerState);
         ForEachRow(write, base + "-u", {}, [&](const Record& row) {
-            Run(state, OnlyChangedColumns(current, row, audit, {"COMMENT", "DOCUMENT_NUMBER"}), audit);
+            Run(state, WithServersUnchangedColumns(current, row, audit, {"COMMENT", "DOCUMENT_NUMBER"}), audit);
         });
     }
     for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)

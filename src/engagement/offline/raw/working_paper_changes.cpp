@@ -40,6 +40,26 @@ const Sql kChangedRows{
     "/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &left from &table T where T.AUDIT_ID = :AUDIT_ID and &made "
     "order by T.ITEM_ID",
     combine(kKindTables, kMade)};
+// A changed question or procedure names the columns that the copy changed (CHANGED_COLUMNS, null where its log cannot
+// tell); one of which the copy changed neither the answer, the note nor the folder (only a mark) does not come back.
+const Sql kChangedLines{
+    "/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, C.CHANGED_COLUMNS, &left from &table T "
+    "left join OFFLINE_CHANGED_COLUMNS(:AUDIT_ID, &logged) C on C.ITEM_ID = T.ITEM_ID "
+    "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is null and T.MODIFIEDON is not null "
+    "and (C.CHANGED_COLUMNS is null or &changed) order by T.ITEM_ID",
+    {{{"table", "AD_IT_CHECKLIST_ITEMS"},
+      {"logged", "'AD_IT_CHECKLIST_ITEMS'"},
+      {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"},
+      {"left", QUESTION_LEFT_ON_COPY("T")},
+      {"changed", "position(',ITEM_VALUE,' in C.CHANGED_COLUMNS) > 0 "
+                  "or position(',ITEM_NOTE,' in C.CHANGED_COLUMNS) > 0 "
+                  "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}},
+     {{"table", "AD_IT_PROGRAM_ITEMS"},
+      {"logged", "'AD_IT_PROGRAM_ITEMS'"},
+      {"columns", "ITEM_NOTE, FOLDER_ID"},
+      {"left", PROCEDURE_LEFT_ON_COPY("T")},
+      {"changed", "position(',ITEM_NOTE,' in C.CHANGED_COLUMNS) > 0 "
+                  "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}}}};
 const Sql kChangedFiles{
     "/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
     "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &left from &table D "
@@ -109,6 +129,11 @@ const Sql kPutElement{
       {"columns", "ITEM_VALUE, ITEM_NOTE"},
       {"values", ":ITEM_VALUE, :ITEM_NOTE"}},
      {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}, {"values", ":ITEM_NOTE"}}}};
+// The server's answer and note of a changed line, which stay where the copy changed the other only.
+const Sql kServerLine{"select &columns from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+                      {{{"view", "VIEW_USER_AD_IT_CHECKLIST_IT_S"}, {"columns", "ITEM_VALUE, ITEM_NOTE"}},
+                       {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}}}};
+const QStringList kLineColumns[] = {{"ITEM_VALUE", "ITEM_NOTE"}, {"ITEM_NOTE"}};
 // Only a mark set is applied, in the merging member's name; those that are not are counted under the kind's object.
 const Sql kMergeLineMark{
     "insert into &view (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
@@ -178,7 +203,7 @@ TRawFileFamily ElementChanges(const char* kind, int table)
         .ExportOffline =
             [table](IAuditDataMethod& engagement, Transaction& read, const QString& base) {
                 WriteRawSection(read, Created(table), Engagement(engagement), base + "-i");
-                WriteRawSection(read, Changed(table), Engagement(engagement), base + "-u");
+                WriteRawSection(read, kChangedLines.variant(table), Engagement(engagement), base + "-u");
                 WriteRawSection(read, kChangedFiles.variant(table * 2), Engagement(engagement), base + "-files-i");
                 WriteRawSection(read, kChangedFiles.variant(table * 2 + 1), Engagement(engagement), base + "-files-u");
                 for (int mark = 0; mark < 4; ++mark)
@@ -199,7 +224,15 @@ TRawFileFamily ElementChanges(const char* kind, int table)
             },
         .ImportUpdated =
             [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
-                ApplyRawSection(write, kPutElement.variant(table), base + "-u", Engagement(engagement));
+                const Params fixed = Engagement(engagement);
+                Query put(write, kPutElement.variant(table));
+                Query current(write, kServerLine.variant(table));
+                for (const Record& row : ReadRawSection(base + "-u")) {
+                    if (NamesRowLeftOnCopy(row))
+                        continue;
+                    Record written = WithServersUnchangedColumns(current, row, fixed, kLineColumns[table]);
+                    put.execute(written.merge(fixed));
+                }
                 ApplyRawSection(write, kChangeElementFile.variant(table), base + "-files-u", Engagement(engagement));
             },
         // The lines' marks go once everything else of the lines is there, and before the papers' marks, which would

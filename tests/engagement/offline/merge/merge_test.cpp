@@ -935,6 +935,61 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
               (std::map<QString, qint64>{{"Completion and review marks of questions and procedures", 6}}));
 }
 
+// A question and a procedure of which Anna only completed one on her copy, and a question whose answer alone she changed
+// there: Ben's notes, written on the server meanwhile, stay beside her answer.
+TEST_F(OfflineMerge, AQuestionsOrProceduresAnswerAndNoteComeBackOnlyWhereTheCopyChangedThem)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qint64 kQ1 = 990511, kQ2 = 990512, kR1 = 990611;
+    const qint64 a1 = itemID("A1");
+    const auto line = [&](qint64 item) { return Params{{"I", item}, {"A", auditID}}; };
+    // The lines and their working rows came with the engagement: the copy holds them unstamped.
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        for (const qint64 question : {kQ1, kQ2}) {
+            side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                          "values (:I, :A, :P, :I, 'Counted?')",
+                          Params{line(question)}.set("P", a1));
+            side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) "
+                          "values (:I, :A, 1, 'Seen')",
+                          line(question));
+        }
+        side->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:I, :A, :P, 0, 'Count the till')",
+                      Params{line(kR1)}.set("P", b11));
+        side->execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) values (:I, :A, 'Done')",
+                      line(kR1));
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    for (const auto& [table, item] : {std::pair{"AD_IT_CHECKLIST_ITEMS", kQ1}, {"AD_IT_PROGRAM_ITEMS", kR1}})
+        copy->execute(QString("update %1 set COMPLETED = 1, COMPLETED_ON = '2026-12-02 09:00', COMPLETED_BY = :E "
+                              "where ITEM_ID = :I and AUDIT_ID = :A")
+                          .arg(table),
+                      Params{line(item)}.set("E", anna));
+    copy->execute("update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 0 where ITEM_ID = :I and AUDIT_ID = :A", line(kQ2));
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        for (const auto& [view, item, note] : {std::tuple{"VIEW_USER_AD_IT_CHECKLIST_ITEMS", kQ1, "Bens note"},
+                                               {"VIEW_USER_AD_IT_CHECKLIST_ITEMS", kQ2, "Ben2"},
+                                               {"VIEW_USER_AD_IT_PROGRAM_ITEMS", kR1, "Ben R"}})
+            work.execute(SqlText::dynamic(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
+                                                  "values (:I, :A, :N) matching (ITEM_ID, AUDIT_ID)")
+                                              .arg(view)),
+                         Params{line(item)}.set("N", note));
+        work.commit();
+    }
+    prepare();
+    ASSERT_EQ(merge().Engagements.size(), 1u);
+    EXPECT_EQ(db.rows("select ITEM_ID, ITEM_VALUE, ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A "
+                      "and ITEM_ID in (:Q1, :Q2) union all select ITEM_ID, null, ITEM_NOTE from AD_IT_PROGRAM_ITEMS "
+                      "where AUDIT_ID = :A and ITEM_ID = :R1 order by 1",
+                      {{"A", auditID}, {"Q1", kQ1}, {"Q2", kQ2}, {"R1", kR1}}),
+              (QStringList{QString("%1|1|Bens note").arg(kQ1), QString("%1|0|Ben2").arg(kQ2),
+                           QString("%1|<null>|Ben R").arg(kR1)}));
+}
+
 // Anna signs the confirmations of four file papers on her copy. Meanwhile on the server a colleague deletes one of
 // them, and Anna loses one to another colleague and may only read a third: only the fourth takes her document, and
 // the other three are counted as not applied rather than lost without a word.
