@@ -42,24 +42,23 @@ const Sql kChangedRows{
     combine(kKindTables, kMade)};
 // A changed question or procedure names the columns that the copy changed (CHANGED_COLUMNS, null where its log cannot
 // tell); one of which the copy changed neither the answer, the note nor the folder (only a mark) does not come back.
-const Sql kChangedLines{
-    "/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, C.CHANGED_COLUMNS, &left from &table T "
-    "left join OFFLINE_CHANGED_COLUMNS(:AUDIT_ID, &logged) C on C.ITEM_ID = T.ITEM_ID "
-    "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is null and T.MODIFIEDON is not null "
-    "and (C.CHANGED_COLUMNS is null or &changed) order by T.ITEM_ID",
-    {{{"table", "AD_IT_CHECKLIST_ITEMS"},
-      {"logged", "'AD_IT_CHECKLIST_ITEMS'"},
-      {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"},
-      {"left", QUESTION_LEFT_ON_COPY("T")},
-      {"changed", "position(',ITEM_VALUE,' in C.CHANGED_COLUMNS) > 0 "
-                  "or position(',ITEM_NOTE,' in C.CHANGED_COLUMNS) > 0 "
-                  "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}},
-     {{"table", "AD_IT_PROGRAM_ITEMS"},
-      {"logged", "'AD_IT_PROGRAM_ITEMS'"},
-      {"columns", "ITEM_NOTE, FOLDER_ID"},
-      {"left", PROCEDURE_LEFT_ON_COPY("T")},
-      {"changed", "position(',ITEM_NOTE,' in C.CHANGED_COLUMNS) > 0 "
-                  "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}}}};
+const Sql kChangedLines{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, C.CHANGED_COLUMNS, &left from &table T "
+                        "left join OFFLINE_CHANGED_COLUMNS(:AUDIT_ID, &logged) C on C.ITEM_ID = T.ITEM_ID "
+                        "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is null and T.MODIFIEDON is not null "
+                        "and (C.CHANGED_COLUMNS is null or &changed) order by T.ITEM_ID",
+                        {{{"table", "AD_IT_CHECKLIST_ITEMS"},
+                          {"logged", "'AD_IT_CHECKLIST_ITEMS'"},
+                          {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"},
+                          {"left", QUESTION_LEFT_ON_COPY("T")},
+                          {"changed", "position(',ITEM_VALUE,' in C.CHANGED_COLUMNS) > 0 "
+                                      "or position(',ITEM_NOTE,' in C.CHANGED_COLUMNS) > 0 "
+                                      "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}},
+                         {{"table", "AD_IT_PROGRAM_ITEMS"},
+                          {"logged", "'AD_IT_PROGRAM_ITEMS'"},
+                          {"columns", "ITEM_NOTE, FOLDER_ID"},
+                          {"left", PROCEDURE_LEFT_ON_COPY("T")},
+                          {"changed", "position(',ITEM_NOTE,' in C.CHANGED_COLUMNS) > 0 "
+                                      "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}}}};
 const Sql kChangedFiles{
     "/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
     "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &left from &table D "

@@ -935,8 +935,8 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
               (std::map<QString, qint64>{{"Completion and review marks of questions and procedures", 6}}));
 }
 
-// A question and a procedure of which Anna only completed one on her copy, and a question whose answer alone she changed
-// there: Ben's notes, written on the server meanwhile, stay beside her answer.
+// On her copy Anna only completes a question and a procedure, and changes only the answer of a second question. Ben
+// writes the notes of all three on the server meanwhile: his notes stay, beside her answer.
 TEST_F(OfflineMerge, AQuestionsOrProceduresAnswerAndNoteComeBackOnlyWhereTheCopyChangedThem)
 {
     RegisterWorkingPaperChanges();
