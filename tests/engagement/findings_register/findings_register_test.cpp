@@ -12,8 +12,11 @@
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include "core/database/logon.h"
+#include "core/errors/exception_handler.h"
+#include "platform/widgets/guard.h"
 #include "support/services/offline_logon.h"
 
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -227,9 +230,17 @@ TEST_F(FindingsRegister, ATextTooLongForItsColumnIsRefusedByTheFieldsNameAndChan
         app.ui.type(dialog, "meContent", QString(41, 'C'));
         app.ui.click(dialog, "Save");
     });
-    app.ui.expectError("The text for Code is too long: at most 40 characters fit.");
+    // The program's own handler tells it as a warning, as the user sees it.
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    app.ui.expectDialog<QMessageBox>([&](QMessageBox& refusal) {
+        EXPECT_EQ(refusal.text(), "The text for Code is too long: at most 40 characters fit.");
+        UiDriver::screenshotInBothPalettes(refusal, "findings_register_text_too_long");
+        app.ui.click(refusal, "OK");
+    });
     app.ui.trigger(form, "acFindingCode");
     app.ui.verify();
+    setErrorHandler(driver);
     EXPECT_EQ(db.rows("select ASCERTAINMENT_CODE from AD_DOCUMENT_ASCERTAINMENTS order by 1"),
               (QStringList{"F1", "F2", "F3", "F4"}));
 }

@@ -276,6 +276,7 @@ TEST_F(OfflineJourney, ThePartnerWorksOfflineWhileAColleagueWorksOnTheServerAndB
                 EXPECT_THAT(text, testing::HasSubstr("as a colleague changed on the server what they sign after you "
                                                      "took it offline; sign them there once you have seen the "
                                                      "changes:\n    Completion and review marks: 1 row(s)"));
+                UiDriver::screenshotInBothPalettes(summary, "offline_merge_summary_changed_evidence");
                 ui.click(summary, "OK");
             });
             ui.trigger(window, "acReturn");

@@ -17,6 +17,8 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 
+#include <QTabWidget>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -341,6 +343,9 @@ TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAn
         EXPECT_EQ(offered(*files, fileChanges), QStringList{}) << "the tickmark's files";
         EXPECT_EQ(offered(window.fraTickmarks, {"acTickmarkDetails"}), QStringList{"acTickmarkDetails"});
         EXPECT_EQ(offered(*files, {"acFView"}), QStringList{"acFView"});
+        UiDriver::screenshotInBothPalettes(window, "locked_engagement_tickmarks");
+        UiDriver::find<QTabWidget>(window.fraTickmarks, "lgDetails").setCurrentIndex(1);
+        UiDriver::screenshotInBothPalettes(window, "locked_engagement_tickmark_files");
         ui.trigger(window, "acCloseTickmarks");
     });
     ui.trigger(program, "acItemTickmarks");
@@ -352,6 +357,12 @@ TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAn
         EXPECT_EQ(offered(window.fraAscertainments, {"acNew", "acEdit", "acDelete"}), QStringList{}) << "the finding";
         EXPECT_EQ(offered(files, fileChanges), QStringList{}) << "the finding's files";
         EXPECT_EQ(offered(files, {"acFView"}), QStringList{"acFView"});
+        UiDriver::screenshotInBothPalettes(window, "locked_engagement_findings");
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->widget(page)->isAncestorOf(&files))
+                    tabs->setCurrentIndex(page);
+        UiDriver::screenshotInBothPalettes(window, "locked_engagement_finding_files");
         ui.trigger(window, "acCloseFindings");
     });
     ui.trigger(program, "acItemAscertainments");
@@ -376,6 +387,7 @@ TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAn
         return shown;
     };
     EXPECT_EQ(open("Review"), QStringList{}) << "the locked engagement's record";
+    UiDriver::screenshotInBothPalettes(day, "locked_engagement_day_timesheet");
     EXPECT_EQ(open("Filing"), QStringList({"acDSDelete", "acDSEdit", "typing"})) << "his other record";
     EXPECT_TRUE(UiDriver::isEnabled(day, "acDSInsert"));
     day.close();
