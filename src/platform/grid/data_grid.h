@@ -133,6 +133,8 @@ public:
     /// Whether the options and the source let the user do that.
     bool allows(GridOperation operation) const;
     bool canEdit(RowId id, const GridColumn& column) const;
+    /// Whether the record's cell offers the column's button.
+    bool offersButton(RowId id, const GridColumn& column) const;
     /// Whether a cell of the current record that is on display could be edited.
     bool canEditCurrentRecord() const;
     /// Whether a press on the record's check box in the column could change it.

@@ -77,6 +77,12 @@ bool DataGrid::canEdit(RowId id, const GridColumn& column) const
     return !rule || rule(m_model->cell(row < 0 ? GridRow{id} : m_model->rows()[row], column));
 }
 
+bool DataGrid::offersButton(RowId id, const GridColumn& column) const
+{
+    // In a list that edits nothing the button is a command of the record, as the clients' call.
+    return column.spec().button && (column.isReadOnly() || !allows(GridOperation::Update) || canEdit(id, column));
+}
+
 bool DataGrid::canEditCurrentRecord() const
 {
     if (!allows(GridOperation::Update) || !current())

@@ -168,7 +168,9 @@ public:
     GridColumn& editMask(QString mask);
     /// The record is posted as soon as this column was edited.
     GridColumn& postAtOnce(bool on = true);
-    /// A button in the focused cell, "…" unless an icon is named, also pressed by Ctrl+Enter.
+    /// A button in the focused cell, "…" unless an icon is named, also pressed by Ctrl+Enter. It sets the cell, so
+    /// it is offered only where the cell may be edited, unless the column or the whole grid is read-only and the
+    /// button its way in or a command of the record.
     GridColumn& button(std::function<void()> handler, QString iconName = {}, QString hint = {});
 
     /// Edits each cell as the handler says, or not at all; goes with text(), and needs no field.

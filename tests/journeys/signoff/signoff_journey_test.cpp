@@ -384,11 +384,13 @@ TEST_F(SignOffJourney, ALockedEngagementsTickmarksFindingsAndTimeAreForReadingAn
         QStringList shown = offered(day, {"acDSDelete", "acDSEdit"});
         if (day.dgMainGrid.canEdit(day.dgMainGrid.current().id(), day.dgMainGrid.column("WORK_DESCRIPTION")))
             shown << "typing";
+        if (day.dgMainGrid.offersButton(day.dgMainGrid.current().id(), day.dgMainGrid.column("BILLING_TIME")))
+            shown << "rounding";
         return shown;
     };
     EXPECT_EQ(open("Review"), QStringList{}) << "the locked engagement's record";
     UiDriver::screenshotInBothPalettes(day, "locked_engagement_day_timesheet");
-    EXPECT_EQ(open("Filing"), QStringList({"acDSDelete", "acDSEdit", "typing"})) << "his other record";
+    EXPECT_EQ(open("Filing"), QStringList({"acDSDelete", "acDSEdit", "typing", "rounding"})) << "his other record";
     EXPECT_TRUE(UiDriver::isEnabled(day, "acDSInsert"));
     day.close();
     UiDriver::settle();
@@ -461,8 +463,13 @@ TEST_F(SignOffJourney, AnInvoicedRecordsBilledTimeIsForReadingInBothTimesheetsAn
     GridDriver records(day.dgMainGrid);
     records.select("WORK_DESCRIPTION", "Filing");
     EXPECT_EQ(offered(day.dgMainGrid, day), forWork) << "his record not invoiced, in his timesheet";
+    const auto offersRounding = [&] {
+        return day.dgMainGrid.offersButton(day.dgMainGrid.current().id(), day.dgMainGrid.column("BILLING_TIME"));
+    };
+    EXPECT_TRUE(offersRounding()) << "his record not invoiced";
     records.select("WORK_DESCRIPTION", "Review");
     EXPECT_EQ(offered(day.dgMainGrid, day), forReading) << "the invoiced record, in his timesheet";
+    EXPECT_FALSE(offersRounding()) << "the invoiced record";
     records.type("WORK_DESCRIPTION", "Review of the ageing");
     records.post();
     UiDriver::settle();

@@ -292,6 +292,32 @@ TEST_F(GridEditing, ARecordThatMayNotBeRemovedOrEditedIsOfferedNeitherAndIsKept)
     EXPECT_TRUE(bool(ledger.find("CODE", 401)));
 }
 
+// A cell's button sets the cell: a record whose cell may not be edited offers it neither painted, nor to a click at
+// the cell's end, nor to Ctrl+Enter; a read-only column's button is its way to the content and stays on every record.
+TEST_F(GridEditing, ACellsButtonIsOfferedOnlyWhereTheCellMayBeEdited)
+{
+    QStringList pressed;
+    GridDriver grid = show(ledgerGrid()
+                               .columns({"CODE", GridColumn{"NAME"}.button([&] { pressed << "NAME"; }),
+                                         GridColumn{"KIND"}.readOnly().button([&] { pressed << "KIND"; }), "DEBIT"})
+                               .canEdit([](const GridCell& cell) { return cell.row["CODE"] != 401; }));
+    const auto tryButton = [&](const QString& code, const QString& column) {
+        pressed.clear();
+        const int row = grid.rowOf("CODE", code);
+        grid.click(row, "CODE");
+        grid.clickEnd(row, column);
+        press("Ctrl+Return");
+        if (grid->view().cellEditor().isOpen())
+            press("Escape");
+        return QString(pressed.isEmpty() ? "not offered" : "offered");
+    };
+    EXPECT_EQ(tryButton("401", "NAME"), "not offered") << "a cell that may not be edited";
+    EXPECT_EQ(tryButton("411", "NAME"), "offered");
+    EXPECT_EQ(tryButton("401", "KIND"), "offered") << "a read-only column's button";
+    grid->setReadOnly(true);
+    EXPECT_EQ(tryButton("401", "NAME"), "offered") << "a command of the record in a list that edits nothing";
+}
+
 TEST_F(GridEditing, EachKindOfSelectionYieldsItsCells)
 {
     GridDriver grid = show(ledgerGrid().multiSelect().navigator().filterRow());

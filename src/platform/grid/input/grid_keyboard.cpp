@@ -197,7 +197,8 @@ bool GridKeyboard::handleShortcut(const QKeyEvent& key)
         selection.selectColumns({m_grid.currentColumn()});
     else if (key.matches(QKeySequence::Find) && m_grid.options().searchPanel != SearchPanel::Never)
         m_grid.showSearchPanel();
-    else if (withControl && isEnter(key) && m_grid.current() && m_grid.currentColumn()->spec().button)
+    else if (withControl && isEnter(key) && m_grid.current() && m_grid.currentColumn() &&
+             m_grid.offersButton(m_grid.current().id(), *m_grid.currentColumn()))
         std::function(m_grid.currentColumn()->spec().button)();
     else if (modifiersOf(key) == Qt::AltModifier && key.key() == Qt::Key_Down && typingEdits())
         m_view.cellEditor().dropDown();

@@ -186,7 +186,8 @@ bool GridMouse::pressPart(const GridRow& entry)
         m_grid.toggleCell(*column);
         if (m_grid.handlers().click && m_grid.current())
             m_grid.handlers().click(m_grid.model().cell(entry, *column));
-    } else if (m_pressed.part == Part::Button && m_pressed.row == m_grid.currentRow()) {
+    } else if (m_pressed.part == Part::Button && m_pressed.row == m_grid.currentRow() && column &&
+               m_grid.offersButton(entry.id, *column)) {
         m_grid.setCurrentColumn(column);
         std::function(column->spec().button)();
     } else {

@@ -169,7 +169,7 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
     const bool isCurrent = row == m_currentRow && &column == m_grid.currentColumn();
     if (entry.expandable && index == 0 && m_options.collapsible)
         m_draw.chevron(parts.expander, entry.expanded ? Qt::DownArrow : Qt::RightArrow, themeColor(Tone::Muted));
-    if (column.spec().button && row == m_currentRow) {
+    if (row == m_currentRow && entry.isRecord() && m_grid.offersButton(entry.id, column)) {
         m_draw.roundedFill(parts.button, mixColors(themeColor(Tone::Surface), themeColor(Tone::Text), 0.07));
         m_draw.icon(parts.button, icon(column.spec().buttonIcon.isEmpty() ? "ellipsis" : column.spec().buttonIcon));
         parts.text.setRight(parts.button.left() - 2);

@@ -492,7 +492,8 @@ QString GridView::cellHint(const GridHit& hit) const
     const GridModel& model = m_grid.model();
     const GridRow row = model.rows()[hit.row];
     const GridColumn& column = *model.columns().visible()[hit.column];
-    if (hit.part == GridHit::Part::Button && !column.spec().buttonHint.isEmpty())
+    if (hit.part == GridHit::Part::Button && hit.row == m_grid.currentRow() && m_grid.offersButton(row.id, column) &&
+        !column.spec().buttonHint.isEmpty())
         return column.spec().buttonHint;
     if (const QString own = model.handlers().hint ? model.handlers().hint(model.cell(row, column)) : QString();
         !own.isEmpty())
