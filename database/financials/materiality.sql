@@ -187,7 +187,9 @@ begin
                          DISCLOSURE_COMMENT)
     end
     else
-        insert into AD_AUDIT_MATERIALITY (AUDIT_ID, PREVIOUS_MATERIALITY)
-        select :NEW_AUDIT_ID, USED_MATERIALITY from AD_AUDIT_MATERIALITY
+        -- The following engagement's decision is a new one: it starts, like a row made in the window, with a
+        -- performance materiality of 85 % of the overall materiality still to be chosen.
+        insert into AD_AUDIT_MATERIALITY (AUDIT_ID, PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT)
+        select :NEW_AUDIT_ID, USED_MATERIALITY, 85 from AD_AUDIT_MATERIALITY
         where AUDIT_ID = :OLD_AUDIT_ID and USED_MATERIALITY is not null;
 end

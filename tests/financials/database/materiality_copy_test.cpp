@@ -73,10 +73,30 @@ TEST_F(CopiedMateriality, ACopyWithTheOptionTakesTheWholeDecisionAndWithoutItOnl
     EXPECT_THAT(benchmarks(without), ElementsAre("M1|1.0|2.0|<null>", "M2|5.0|10.0|<null>"));
 }
 
-TEST_F(CopiedMateriality, TheFollowingEngagementStartsWithThePreviousPeriodsMaterialityAndNothingElse)
+TEST_F(CopiedMateriality, TheFollowingEngagementStartsWithThePreviousPeriodsMaterialityAndAPercentOf85)
 {
-    EXPECT_THAT(materiality(complete("PARMAT;")),
-                ElementsAre("<null>|1200|<null>|<null>|<null>|<null>|<null>|<null>|0.00"));
+    // Whatever percent the earlier engagement chose, the following one's new decision starts at 85 %, so that the
+    // overall materiality typed later gives a performance materiality at once (a monetary sample reads it).
+    for (const auto& [earlierPercent, expected] :
+         {std::pair{"85", "<null>|1200|85|<null>|<null>|<null>|<null>|<null>|0.00"},
+          {"60", "<null>|1200|85|<null>|<null>|<null>|<null>|<null>|0.00"},
+          {"null", "<null>|1200|85|<null>|<null>|<null>|<null>|<null>|0.00"}}) {
+        SCOPED_TRACE(earlierPercent);
+        db.execute(QString("update AD_AUDIT_MATERIALITY set IMPLEMENTATION_PERCENT = %1 where AUDIT_ID = :A")
+                       .arg(earlierPercent),
+                   {{"A", audit}});
+        const qint64 following = complete("PARMAT;");
+        EXPECT_THAT(materiality(following), ElementsAre(expected));
+        db.execute("update AD_AUDIT_MATERIALITY set USED_MATERIALITY = 1001 where AUDIT_ID = :A", {{"A", following}});
+        EXPECT_EQ(db.scalar("select IMPLEMENTATION_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                            {{"A", following}})
+                      .toString(),
+                  "851");
+    }
+
+    // An earlier engagement without an overall materiality leaves the following one without a row.
+    db.execute("update AD_AUDIT_MATERIALITY set USED_MATERIALITY = null where AUDIT_ID = :A", {{"A", audit}});
+    EXPECT_THAT(materiality(complete("PARMAT;")), IsEmpty());
 }
 
 } // namespace

@@ -239,12 +239,16 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
     });
     EXPECT_EQ(decision(firm.engagement), QStringList{"1200|<null>|85|1020|1.5|Turnover|Stable"});
 
-    // The engagement that follows shows the previous period's materiality and has none of its own.
+    // The engagement that follows shows the previous period's materiality and has none of its own; its decision
+    // starts at 85 %, so the overall materiality typed there gives the performance materiality at once.
     ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>([&](TAuditDataGlobalParametersMaterialityForm& window) {
         EXPECT_FALSE(window.ReadOnly);
         EXPECT_EQ(window.DM.mtMateriality["PREVIOUS_MATERIALITY"].toInt64(), 1200);
         EXPECT_TRUE(window.DM.mtMateriality["USED_MATERIALITY"].isNull());
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_PERCENT"].toInt(), 85);
         ui.screenshot(window, "materiality-following");
+        ui.type(window, "USED_MATERIALITY", "1000");
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 850);
         ui.trigger(window, "acCancel");
     });
     AuditApp->Audits().OpenAudit(following).Part<IAuditDataGlobalParameters>().EditMateriality();
