@@ -134,5 +134,19 @@ TEST_F(MaterialityRightsOnServer, AReturnKeepsADecisionUnderItsOwnEngagement)
     EXPECT_EQ(decisions(), QStringList({QString("%1|1000").arg(engagement), QString("%1|800").arg(other)}));
 }
 
+TEST_F(MaterialityRightsOnServer, TheEngagementThatTheManagerMakesToFollowStartsAtEightyFivePercent)
+{
+    writeAll("NAIR");
+    Connection connection(db.options("OKAFOR"));
+    const Value following = connection.defaultTransaction().scalar(
+        SqlText::dynamic("execute procedure COMPLETE_AUDIT(:A, 0, 0, 1, 0, 1, 1, null, 'PARMAT;')"),
+        {{"A", engagement}});
+    connection.defaultTransaction().commit();
+    EXPECT_EQ(db.rows("select USED_MATERIALITY, PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT from "
+                      "AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                      {{"A", following}}),
+              QStringList{"<null>|1001|85"});
+}
+
 } // namespace
 } // namespace quenley::test
