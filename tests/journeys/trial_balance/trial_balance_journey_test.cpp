@@ -103,6 +103,17 @@ void Unfold(QWidget& window, const QString& group)
     button->click();
 }
 
+/// Shows the version tab of that caption, as the user picks it.
+void pickVersion(QWidget& window, const QString& caption)
+{
+    auto* tabs = window.findChild<QTabWidget*>("lgVersions");
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove('&') == caption)
+            return tabs->setCurrentIndex(i);
+    FAIL() << caption.toStdString();
+}
+
 /// The sample firm's engagement of Calder Mills, kept in six columns, with its chart of five accounts.
 class TrialBalanceJourney : public testing::Test
 {
@@ -343,14 +354,7 @@ TEST_F(TrialBalanceJourney, EachTabThatTheUserPicksShowsItsOwnVersionWithoutTheH
     });
     ui.trigger(window, "acImportPrevious");
 
-    auto* tabs = window.findChild<QTabWidget*>("lgVersions");
-    ASSERT_NE(tabs, nullptr);
-    const auto pick = [&](const QString& caption) {
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i).remove('&') == caption)
-                return tabs->setCurrentIndex(i);
-        FAIL() << caption.toStdString();
-    };
+    const auto pick = [&](const QString& caption) { pickVersion(window, caption); };
     pick("Previous");
     EXPECT_FALSE(window.DM().mtTBControl.isOpen());
     EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}),
@@ -373,14 +377,7 @@ TEST_F(TrialBalanceJourney, AnImportThatClearsTheAccountsLeavesNoTabShowingTheir
                a);
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
-    auto* tabs = window.findChild<QTabWidget*>("lgVersions");
-    ASSERT_NE(tabs, nullptr);
-    const auto pick = [&](const QString& caption) {
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i).remove('&') == caption)
-                return tabs->setCurrentIndex(i);
-        FAIL() << caption.toStdString();
-    };
+    const auto pick = [&](const QString& caption) { pickVersion(window, caption); };
     pick("Previous");
     EXPECT_THAT(GridDriver(window.dgTBPrevious).rows({"ACCOUNT_SHIF", "KS_DT"}), ElementsAre("1200|80.00"));
     pick("Initial");
