@@ -516,6 +516,16 @@ QString RightsSweepOnServer::scalarAs(const QString& login, const QString& sql, 
     return connection.defaultTransaction().scalar(SqlText::dynamic(sql), params).toString();
 }
 
+Value RightsSweepOnServer::tickmarkAs(const QString& login, qint64 audit, const Value& item)
+{
+    Connection connection(db.options(login));
+    const Value tickmark = connection.defaultTransaction().scalar(
+        SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed')"),
+        {{"I", item}, {"A", audit}});
+    connection.defaultTransaction().commit();
+    return tickmark;
+}
+
 QStringList RightsSweepOnServer::rowsAs(const QString& login, const QString& sql, const Params& params)
 {
     Connection connection(db.options(login));

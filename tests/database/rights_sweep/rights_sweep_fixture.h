@@ -95,6 +95,9 @@ protected:
     /// Runs a statement as `login` and commits; "no error" or the error's text.
     std::string runAs(const QString& login, const QString& sql, const Params& params = {});
     QString scalarAs(const QString& login, const QString& sql, const Params& params = {});
+    /// Puts a tickmark on the paper `item` of `audit` as `login`, through the paper's own procedure, and commits; its
+    /// key.
+    Value tickmarkAs(const QString& login, qint64 audit, const Value& item);
     /// Runs a change as `login` in a transaction of his own and rolls it back: "no error" when `stored`, read in the
     /// same transaction, then gives 1; otherwise the error's text, or that the change was not stored.
     std::string changeAs(const QString& login, const QString& change, const QString& stored, const Params& params);

@@ -18,14 +18,7 @@ TEST_F(RightsSweepOnServer, ATickmarkWhosePaperWasDeletedChangesOnlyAtFullAccess
     letEditTheApproach({"MEMBER"});
     const Value c1 = paper(engagement, "C1");
     const Value b22 = paper(engagement, "B22");
-    Value tickmark;
-    {
-        Connection nair(db.options("NAIR"));
-        tickmark = nair.defaultTransaction().scalar(
-            SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed')"),
-            {{"I", c1}, {"A", engagement}});
-        nair.defaultTransaction().commit();
-    }
+    const Value tickmark = tickmarkAs("NAIR", engagement, c1);
     const Params on{{"T", tickmark}, {"A", engagement}, {"I", b22}, {"C", c1}};
     ASSERT_EQ(runAs("MEMBER", "delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C", on), "no error");
     const auto stored = [&] {
@@ -80,14 +73,7 @@ TEST_F(RightsSweepOnServer, ATickmarkIsLinkedToOrUnlinkedFromAPaperOnlyByAMember
 {
     const Value denied = paper(engagement, "A2");
     const Value readable = paper(engagement, "B11");
-    Value tickmark;
-    {
-        Connection member(db.options("MEMBER"));
-        tickmark = member.defaultTransaction().scalar(
-            SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'Agreed')"),
-            {{"I", paper(engagement, "B12")}, {"A", engagement}});
-        member.defaultTransaction().commit();
-    }
+    const Value tickmark = tickmarkAs("MEMBER", engagement, paper(engagement, "B12"));
     const Params on{{"T", tickmark}, {"A", engagement}, {"D", denied}, {"B", readable}};
     const auto links = [&] {
         return db.rows("select I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = "
