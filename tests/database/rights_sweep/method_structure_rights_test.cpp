@@ -233,13 +233,8 @@ TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditAp
     const auto tries = [&](const QString& login, const auto& change) {
         return changeAs(login, change.statement, change.stored, on);
     };
-    const auto refused = testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission"));
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.what);
-        for (const char* login : {"NAIR", "READING"})
-            EXPECT_THAT(tries(login, change), refused) << login;
-        EXPECT_EQ(tries("MEMBER", change), "no error");
-    }
+    expectOnlyMemberMakes(changes, on,
+                          testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission")));
     lead(employeeOf("OKAFOR"));
     ASSERT_EQ(db.scalar("select coalesce(EDIT_METHOD, 0) from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
                         {{"A", engagement}, {"E", employeeOf("OKAFOR")}})
@@ -366,12 +361,7 @@ TEST_F(RightsSweepOnServer, APapersContentChangesOnlyForAMemberWhoseLoginMayEdit
     const auto tries = [&](const QString& login, const QString& statement, const QString& stored) {
         return changeAs(login, statement, stored, on);
     };
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.what);
-        for (const char* login : {"NAIR", "READING"})
-            EXPECT_THAT(tries(login, change.statement, change.stored), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
-        EXPECT_EQ(tries("MEMBER", change.statement, change.stored), "no error");
-    }
+    expectOnlyMemberMakes(changes, on, testing::HasSubstr("ERRNOPERMISSIONS"));
 
     const struct
     {
@@ -1288,12 +1278,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsParametersChangeOnlyForAMemberWhoseLog
     const auto tries = [&](const QString& login, const QString& statement, const QString& stored) {
         return changeAs(login, statement, stored, on);
     };
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.what);
-        for (const char* login : {"NAIR", "READING"})
-            EXPECT_THAT(tries(login, change.statement, change.stored), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
-        EXPECT_EQ(tries("MEMBER", change.statement, change.stored), "no error");
-    }
+    expectOnlyMemberMakes(changes, on, testing::HasSubstr("ERRNOPERMISSIONS"));
     lead(employeeOf("OKAFOR"));
     for (const auto& change : changes)
         EXPECT_EQ(tries("OKAFOR", change.statement, change.stored), "no error") << change.what;
@@ -1387,13 +1372,8 @@ TEST_F(RightsSweepOnServer, TheActivationRulesChangeOnlyForAMemberWhoseLoginMayE
     const auto tries = [&](const QString& login, const TApproachChange& change) {
         return changeAs(login, change.statement, change.stored, on);
     };
-    const auto refused = testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission"));
-    for (const TApproachChange& change : changes) {
-        SCOPED_TRACE(change.what);
-        for (const char* login : {"NAIR", "READING"})
-            EXPECT_THAT(tries(login, change), refused) << login;
-        EXPECT_EQ(tries("MEMBER", change), "no error");
-    }
+    expectOnlyMemberMakes(changes, on,
+                          testing::AnyOf(testing::HasSubstr("ERRNOPERMISSIONS"), testing::HasSubstr("no permission")));
     lead(employeeOf("OKAFOR"));
     for (const TApproachChange& change : changes)
         EXPECT_EQ(tries("OKAFOR", change), "no error") << change.what;
@@ -1476,12 +1456,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
     const auto tries = [&](const QString& login, const TApproachChange& change) {
         return changeAs(login, change.statement, change.stored, on);
     };
-    for (const TApproachChange& change : changes) {
-        SCOPED_TRACE(change.what);
-        for (const char* login : {"NAIR", "READING"})
-            EXPECT_THAT(tries(login, change), testing::HasSubstr("ERRNOPERMISSIONS")) << login;
-        EXPECT_EQ(tries("MEMBER", change), "no error");
-    }
+    expectOnlyMemberMakes(changes, on, testing::HasSubstr("ERRNOPERMISSIONS"));
     const TApproachChange account{
         "an account renamed",
         "update TM_AUDIT_ACCOUNTCHART set ACCOUNT_NAME = 'Renamed' where AUDIT_ID = :A and ACCOUNT_ID = :BANK",

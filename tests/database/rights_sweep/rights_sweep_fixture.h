@@ -101,6 +101,19 @@ protected:
     /// Runs a change as `login` in a transaction of his own and rolls it back: "no error" when `stored`, read in the
     /// same transaction, then gives 1; otherwise the error's text, or that the change was not stored.
     std::string changeAs(const QString& login, const QString& change, const QString& stored, const Params& params);
+    /// Tries each change (its `what`, `statement` and `stored`) as NAIR and READING, whose logins may not edit
+    /// approaches though the team row lets them, expecting what `refused` matches, and as MEMBER, who may, expecting it
+    /// made.
+    template <class Changes, class Refused>
+    void expectOnlyMemberMakes(const Changes& changes, const Params& params, const Refused& refused)
+    {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            for (const char* login : {"NAIR", "READING"})
+                EXPECT_THAT(changeAs(login, change.statement, change.stored, params), refused) << login;
+            EXPECT_EQ(changeAs("MEMBER", change.statement, change.stored, params), "no error");
+        }
+    }
     /// Runs the statements as `login` in one transaction, as a return writes its rows, and commits; what the server
     /// counted as skipped, each "view|count" in the order first skipped, or the error's text.
     QStringList skippedAs(const QString& login, const QStringList& statements, const Params& params = {});
