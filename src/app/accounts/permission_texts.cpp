@@ -93,7 +93,8 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
           tr("Everybody prints with the report templates; write designs them.")}},
         {"SMISpecifications",
          {tr("Base"), tr("Base: Import specifications"),
-          tr("Everybody imports with the stored specifications; write changes them.")}},
+          tr("Everybody imports with the stored specifications; write, with write on \"Base: Report templates\", "
+             "changes them.")}},
         {"TSOfficeContrReps",
          {tr("Timesheet"), tr("Timesheet: Office clients' timesheet reports"),
           tr("Reports on the time spent on the clients of the employee's office.")}},

@@ -18,12 +18,20 @@ QString ListCaption(const TDataImport& AImport)
     return Type.isEmpty() ? Caption : Caption + ": " + Type;
 }
 
+/// The specifications are edited by one who designs the templates, and the server stores them only for one who may
+/// write them: the list is offered for editing to a user who holds both.
+bool MayEditSpecifications()
+{
+    const auto& User = VelServices->GetUser();
+    return User.GetACL("ReportTemplates") == aclWrite && User.GetACL("SMISpecifications") == aclWrite;
+}
+
 } // namespace
 
 // Wide enough for the presets' names beside their kind: the journal's run to 88 characters.
 TVelDataImportForm::TVelDataImportForm(TDataImport& AImport)
     : TVelStoredItemsForm({.Caption = ListCaption(AImport), .Icon = "import", .HelpContext = 210, .Size = {120, 24}},
-                          VelServices->GetUser().GetACL("ReportTemplates") == aclWrite,
+                          MayEditSpecifications(),
                           {.grid = "grImports",
                            .nameField = "SPECIFICATION_NAME",
                            .kindField = "SPECIFICATION_TYPE",

@@ -171,6 +171,38 @@ TEST_F(ImportListWindow, AUserCopiesAPresetEditsItInTheWizardAndImportsWithIt)
     EXPECT_EQ(services.database().scalar("select count(*) from SMI_SPECIFICATIONS").toInt(), 1);
 }
 
+// The specifications are edited by one who designs the templates, and stored by the server only for one who may write
+// them: the window offers Settings only to a user who holds both, so that nobody edits a list that Save then refuses.
+TEST_F(ImportListWindow, SettingsAreOfferedOnlyToAUserWhomTheServerLetsStoreTheSpecifications)
+{
+    TestServices services(TestServices::Server);
+    const struct
+    {
+        QString login;
+        TACLType templates, specifications;
+        bool offered;
+    } cases[] = {
+        {"ANNA", aclWrite, aclWrite, true}, {"CLARA", aclWrite, aclRead, false}, {"DORA", aclRead, aclWrite, false}};
+    for (const auto& each : cases)
+        services.addUser(each.login, {{"ReportTemplates", each.templates}, {"SMISpecifications", each.specifications}});
+    test::UiDriver& ui = services.ui;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.login.toStdString());
+        services.restart(each.login);
+        show(ui, [&](ListWindow& form, GridDriver&) {
+            EXPECT_EQ(ui.action(form, "acEditMode").isVisible(), each.offered);
+        });
+        TDataImport import("Data", "TrialBalance", target);
+        TDataImportItem& item = import.Add(std::make_unique<TDataImportItem>(import));
+        item.SetName("By " + each.login);
+        item.SetImportType(TWizardDataImportItem::ImportType);
+        if (each.specifications == aclWrite)
+            EXPECT_NO_THROW(import.Save());
+        else
+            EXPECT_THROW(import.Save(), Error);
+    }
+}
+
 TEST_F(ImportListWindow, TheWizardKeepsAFormulaInPlaceOfAColumnWholeThroughItsPages)
 {
     TestServices services;
