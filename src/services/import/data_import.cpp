@@ -4,6 +4,7 @@
 #include "platform/archive/gzip.h"
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
+#include "platform/data/value.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -26,10 +27,11 @@ const Sql kStoredSpecifications{R"(
     where TYPE_ID = :TYPE_ID
     order by SPECIFICATION_ID)"};
 const Sql kGetType{"select TYPE_ID from SMI_GET_TYPE_ID(:TYPE_NAME)"};
-const Sql kStoreSpecification{R"(
-    update or insert into SMI_SPECIFICATIONS (SPECIFICATION_ID, TYPE_ID, SPECIFICATION_NAME, SPECIFICATION_TYPE)
-    values (:SPECIFICATION_ID, :TYPE_ID, :SPECIFICATION_NAME, :SPECIFICATION_TYPE)
-    matching (SPECIFICATION_ID))"};
+const Sql kInsertSpecification{R"(
+    insert into SMI_SPECIFICATIONS (SPECIFICATION_ID, TYPE_ID, SPECIFICATION_NAME, SPECIFICATION_TYPE)
+    values (:SPECIFICATION_ID, :TYPE_ID, :SPECIFICATION_NAME, :SPECIFICATION_TYPE))"};
+const Sql kUpdateSpecification{"update SMI_SPECIFICATIONS set SPECIFICATION_NAME = :SPECIFICATION_NAME, "
+                               "SPECIFICATION_TYPE = :SPECIFICATION_TYPE where SPECIFICATION_ID = :SPECIFICATION_ID"};
 const Sql kStoreFile{
     "update SMI_SPECIFICATIONS set SPECIFICATION_FILE = :SPECIFICATION_FILE where SPECIFICATION_ID = :SPECIFICATION_ID"};
 const Sql kSpecificationFile{
@@ -350,12 +352,17 @@ void TDataImport::Save()
                 continue;
             if (TypeID.isNull())
                 TypeID = Work.scalar(kGetType, {{"TYPE_NAME", FType}});
-            const qint64 ID =
-                Item->ID() == TDataImportItem::NotStored ? GenID("GEN_SMI_SPECIFICATIONS_ID") : Item->ID();
-            Work.execute(kStoreSpecification, {{"SPECIFICATION_ID", ID},
-                                               {"TYPE_ID", TypeID},
-                                               {"SPECIFICATION_NAME", Item->Name()},
-                                               {"SPECIFICATION_TYPE", Item->ImportType()}});
+            const bool IsNew = Item->ID() == TDataImportItem::NotStored;
+            const qint64 ID = IsNew ? GenID("GEN_SMI_SPECIFICATIONS_ID") : Item->ID();
+            const Params Columns{{"SPECIFICATION_ID", ID},
+                                 {"TYPE_ID", TypeID},
+                                 {"SPECIFICATION_NAME", Item->Name()},
+                                 {"SPECIFICATION_TYPE", Item->ImportType()}};
+            // A stored specification that a colleague deleted meanwhile is refused, not made again with this change.
+            if (IsNew)
+                Work.execute(kInsertSpecification, Columns);
+            else
+                Work.executeOnRow(kUpdateSpecification, Columns);
             if (Item->FData)
                 Work.execute(kStoreFile, {{"SPECIFICATION_ID", ID}, {"SPECIFICATION_FILE", gzip(*Item->FData)}});
             StoredIDs[Item.get()] = ID;

@@ -4,6 +4,7 @@
 #include "platform/archive/gzip.h"
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
+#include "platform/data/value.h"
 #include "platform/system/error.h"
 #include "platform/widgets/actions/action.h"
 #include "services/reports/banded_template.h"
@@ -25,9 +26,11 @@ const Sql kStoredTemplates{R"(
     where T.REPTYPE_NAME = :REPTYPE_NAME
     order by R.REPORT_NAME)"};
 const Sql kGetType{"select REPTYPE_ID from REPORT_GET_TYPE(:REPORT_NAME)"};
-const Sql kStoreTemplate{R"(
-    update or insert into REPORT_REPORTS (REPORT_ID, REPTYPE_ID, REPORT_NAME, TEMPLATE_TYPE)
+const Sql kInsertTemplate{R"(
+    insert into REPORT_REPORTS (REPORT_ID, REPTYPE_ID, REPORT_NAME, TEMPLATE_TYPE)
     values (:REPORT_ID, :REPTYPE_ID, :REPORT_NAME, :TEMPLATE_TYPE))"};
+const Sql kUpdateTemplate{
+    "update REPORT_REPORTS set REPORT_NAME = :REPORT_NAME, TEMPLATE_TYPE = :TEMPLATE_TYPE where REPORT_ID = :REPORT_ID"};
 const Sql kStoreFile{"update REPORT_REPORTS set REPORT_FILE = :REPORT_FILE where REPORT_ID = :REPORT_ID"};
 const Sql kStoreDefault{"update REPORT_TYPES set &column = :TEMPLATE_KEY where REPTYPE_ID = :REPTYPE_ID",
                         {{{"column", "DEFAULT_FOR_PRINT"}}, {{"column", "DEFAULT_FOR_SAVE"}}}};
@@ -281,11 +284,17 @@ void TReportTemplate::Save()
 
 qint64 TReportTemplate::StoreItem(Transaction& Work, const TReportTemplateItem& Item, qint64 TypeID)
 {
-    const qint64 ID = Item.ID() == TReportTemplateItem::NotStored ? GenID("GEN_REPORT_REPORT_ID") : Item.ID();
-    Work.execute(kStoreTemplate, {{"REPORT_ID", ID},
-                                  {"REPTYPE_ID", TypeID},
-                                  {"REPORT_NAME", Item.Name()},
-                                  {"TEMPLATE_TYPE", Item.TemplateType()}});
+    const bool IsNew = Item.ID() == TReportTemplateItem::NotStored;
+    const qint64 ID = IsNew ? GenID("GEN_REPORT_REPORT_ID") : Item.ID();
+    const Record Columns{{"REPORT_ID", ID},
+                         {"REPTYPE_ID", TypeID},
+                         {"REPORT_NAME", Item.Name()},
+                         {"TEMPLATE_TYPE", Item.TemplateType()}};
+    // A stored template that a colleague deleted meanwhile is refused, not made again with this user's change.
+    if (IsNew)
+        Work.execute(kInsertTemplate, Columns);
+    else
+        Work.executeOnRow(kUpdateTemplate, Columns);
     if (Item.FData)
         Work.execute(kStoreFile, {{"REPORT_ID", ID}, {"REPORT_FILE", gzip(*Item.FData)}});
     return ID;

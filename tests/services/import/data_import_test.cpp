@@ -162,6 +162,29 @@ TEST_F(DataImportStorage, AFailedSaveStoresNothingAndKeepsTheChanges)
     EXPECT_EQ(trialBalance("TrialBalanceDraft")->FindItem("Good")->ImportData(), "<import-specification/>");
 }
 
+// A specification that a colleague deleted while this list was open does not come back with a change to it: the
+// save is refused and stores nothing, not even the rest of the list.
+TEST_F(DataImportStorage, ASpecificationAColleagueDeletedIsNotStoredAgain)
+{
+    {
+        const auto import = trialBalance("TrialBalanceDraft");
+        add(*import, "Shared", "<import-specification/>");
+        import->Save();
+    }
+    const auto mine = trialBalance("TrialBalanceDraft");
+    mine->Load();
+    {
+        const auto colleagues = trialBalance("TrialBalanceDraft");
+        colleagues->Delete(*colleagues->FindItem("Shared"));
+        colleagues->Save();
+    }
+    mine->FindItem("Shared")->SetName("Renamed");
+    add(*mine, "New", "<import-specification/>");
+    EXPECT_EQ(test::errorOf([&] { mine->Save(); }),
+              "The record has been deleted by another user, or is no longer available to you.");
+    EXPECT_EQ(stored("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
+}
+
 TEST_F(DataImportStorage, APresetRunsOnAFileAndABadFileIsRefusedWhole)
 {
     const auto import = trialBalance();

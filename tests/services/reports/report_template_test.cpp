@@ -157,6 +157,31 @@ TEST_F(ReportTemplates, AFailedSaveStoresNothingAndCanBeRepeated)
     EXPECT_EQ(textOf(first), "one");
 }
 
+// A template that a colleague deleted while this list was open does not come back with a change to it: the save is
+// refused and stores nothing, not even the rest of the list.
+TEST_F(ReportTemplates, ATemplateAColleagueDeletedIsNotStoredAgain)
+{
+    {
+        TReportTemplate report("Test.Other");
+        report.Load();
+        add(report, "Shared", "<band><text>one</text></band>");
+        report.Save();
+    }
+    TReportTemplate mine("Test.Other");
+    mine.Load();
+    {
+        TReportTemplate colleagues("Test.Other");
+        colleagues.Load();
+        colleagues.Delete(*colleagues.FindItem("Shared"));
+        colleagues.Save();
+    }
+    mine.FindItem("Shared")->SetName("Renamed");
+    add(mine, "New", "");
+    EXPECT_EQ(test::errorOf([&] { mine.Save(); }),
+              "The record has been deleted by another user, or is no longer available to you.");
+    EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+}
+
 TEST_F(ReportTemplates, AFileThatCannotBePrintedIsRefusedAndTheStoredTemplateKept)
 {
     const auto report = invoiceList();
