@@ -1,6 +1,8 @@
 #include "services/messaging/templates/templates_forms.h"
 
 #include "core/database/vel_dm.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "platform/data/query.h"
 #include "platform/data/sql.h"
 #include "platform/grid/grid.h"
@@ -37,6 +39,12 @@ Connection& MainConnection()
 }
 
 /// The menu of the objects' placeholders on the subject's editor; a placeholder replaces the selection.
+/// Everybody picks a template; the server lets only one with write on "Messaging" make, change or delete one.
+bool MayChangeTemplates()
+{
+    return VelServices->GetUser().GetACL("Messaging") == aclWrite;
+}
+
 void AttachPlaceholders(QLineEdit& subject, TMustacheObjectList* objects)
 {
     if (!objects)
@@ -56,11 +64,13 @@ TVelMessagingTemplatesFormList::TVelMessagingTemplatesFormList(QString templateC
     : TTemplateDBSDIForm(
           {.Caption = tr("Message templates"), .Icon = "template", .HelpContext = 700114, .Size = {100, 30}}),
       Templates(AddDataSet()),
-      acNew(this, "acNew", tr("New"), "new", [this] { New(); }),
+      acNew(this, "acNew", tr("New"), "new",
+            {.run = [this] { New(); }, .enabled = [] { return MayChangeTemplates(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
-             {.run = [this] { Edit(); }, .enabled = [this] { return !CurrentID().isNull(); }}),
-      acDelete(this, "acDelete", tr("Delete"), "delete",
-               {.run = [this] { Delete(); }, .enabled = [this] { return !CurrentID().isNull(); }}),
+             {.run = [this] { Edit(); }, .enabled = [this] { return MayChangeTemplates() && !CurrentID().isNull(); }}),
+      acDelete(
+          this, "acDelete", tr("Delete"), "delete",
+          {.run = [this] { Delete(); }, .enabled = [this] { return MayChangeTemplates() && !CurrentID().isNull(); }}),
       acSelect(this, "acSelect", tr("Select"), "select",
                {.run =
                     [this] {

@@ -543,6 +543,37 @@ TEST_F(Compose, TemplatesAreKeptPerClassAndFillTheComposedMessage)
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_TEMPLATES").toInt(), 1);
 }
 
+// Everybody picks a template; only one with write on "Messaging" makes, changes or deletes one, as the server lets
+// only him: the list offers the others no command that its editor's Save or the deletion would have refused.
+TEST_F(Compose, TheTemplatesAreChangedOnlyByWhomTheServerLetsChangeThem)
+{
+    services.database().execute("insert into MESSAGE_TEMPLATES (TEMPLATE_ID, TEMPLATE_NAME, TEMPLATE_SUBJECT, "
+                                "TEMPLATE_BODY, TEMPLATE_TYPE, TEMPLATE_CLASS, TEMPLATE_IS_HTML) values (1, "
+                                "'Reminder', 'Reminder', 'Please send the papers.', 0, 'Report', 0)");
+    services.addUser("RITA", {{"Messaging", aclRead}});
+    services.addUser("NINA");
+    TMustacheObjectList objects;
+    for (const auto& [login, changes] : {std::pair{"ANNA", true}, {"RITA", false}, {"NINA", false}}) {
+        SCOPED_TRACE(login);
+        services.restart(login);
+        TInstance<TVelMessagingTemplatesFormList> list("Report", &objects, true);
+        ui.show(list);
+        EXPECT_TRUE(ui.isEnabled(list, "acSelect"));
+        for (const char* command : {"acNew", "acEdit", "acDelete"})
+            EXPECT_EQ(ui.isEnabled(list, command), changes) << command;
+        Transaction write(VelDM->cnVel);
+        const auto rename = [&] {
+            write.execute(Sql{"execute procedure UPDATE_MESSAGE_TEMPLATES(1, 'Renamed', 'Body', 'Subject', 0, "
+                              "'Report', 0)"});
+        };
+        if (changes)
+            EXPECT_NO_THROW(rename());
+        else
+            EXPECT_THROW(rename(), Error);
+        write.rollback();
+    }
+}
+
 TEST_F(Compose, TheShippedTemplatesReadInBothLanguagesWithTheSamePlaceholders)
 {
     const auto placeholders = [](const TSearchedTemplateItem& item) {
