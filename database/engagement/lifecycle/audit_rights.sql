@@ -189,12 +189,15 @@ begin
 end
 
 -- Nothing of a locked engagement's row changes but the lock, and it is not deleted, whatever the statement; copying
--- and deleting the whole engagement pass, and the database's administrator, who repairs.
+-- and deleting the whole engagement pass, and the database's administrator, who repairs. A merge of duplicate clients
+-- moves it, as every other record of theirs, to the client that remains (MERGE_IS_MOVING), which sets nothing else.
 create trigger AUDIT_AUDITS_KEEP_LOCKED for AUDIT_AUDITS before update or delete position 15
 as
 begin
     if (old.AUDIT_FINISHED is not null and (deleting or new.AUDIT_FINISHED is not null)
-        and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and USER_IS_DATABASE_ADMIN() = 0) then
+        and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0 and USER_IS_DATABASE_ADMIN() = 0
+        and (deleting or new.CONTRACTOR_ID is not distinct from old.CONTRACTOR_ID
+            or MERGE_IS_MOVING('CRM_CONTRACTORS', old.CONTRACTOR_ID, new.CONTRACTOR_ID) = 0)) then
         exception ERRAUDITISCOMPLETED;
 end
 

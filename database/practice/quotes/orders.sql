@@ -28,8 +28,11 @@ create table FDOCS_ORDERS (
 create trigger FDOCS_ORDERS_ENGAGEMENT for FDOCS_ORDERS before insert or update position 1
 as
 begin
+    -- A merge of duplicate clients moves the order's engagement along with it, before or after it, and may do so for
+    -- one who does not list engagements.
     if (new.ENGAGEMENT_ID is not null and (inserting or new.ENGAGEMENT_ID is distinct from old.ENGAGEMENT_ID
-        or new.CONTRACTOR_ID <> old.CONTRACTOR_ID)) then
+        or new.CONTRACTOR_ID <> old.CONTRACTOR_ID
+        and MERGE_IS_MOVING('CRM_CONTRACTORS', old.CONTRACTOR_ID, new.CONTRACTOR_ID) = 0)) then
         if (not exists (select 1 from VIEW_CRM_CONTRACTOR_ENGAGEMENTS E
                         where E.AUDIT_ID = new.ENGAGEMENT_ID and E.CONTRACTOR_ID = new.CONTRACTOR_ID)) then
             exception ERRORDERENGAGEMENTOFCLIENT;

@@ -120,12 +120,16 @@ end
 -- The time of a locked engagement stays as it was recorded, and an invoiced record stays with its invoice: it is
 -- not deleted, and what the invoice billed (the date, start, end and duration, the activity that prices it, the
 -- time to bill, the mark to invoice and the client billed) stays as it was invoiced. Only a merge of duplicate
--- clients moves it to the client that remains of them (MERGE_IS_MOVING). Its description and notes and its other
--- columns may still change. The database's administrator repairs.
+-- clients moves it to the client that remains of them (MERGE_IS_MOVING), the locked engagement's time too. Its
+-- description and notes and its other columns may still change. The database's administrator repairs.
 create trigger TIMESHEET_WORKRECORDS_KEEP for TIMESHEET_WORKRECORDS before update or delete position 5
 as
 begin
     if (USER_IS_DATABASE_ADMIN() = 1) then
+        exit;
+    -- The merge's statement sets the client alone.
+    if (updating and new.CONTRACTOR_ID is distinct from old.CONTRACTOR_ID
+        and MERGE_IS_MOVING('CRM_CONTRACTORS', old.CONTRACTOR_ID, new.CONTRACTOR_ID) = 1) then
         exit;
     if (exists (select 1 from AD_AUDIT_TIMESHEET_RECORDS L join AUDIT_AUDITS A on A.AUDIT_ID = L.AUDIT_ID
         where L.RECORD_ID = old.RECORD_ID and A.AUDIT_FINISHED is not null

@@ -252,5 +252,89 @@ TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
     EXPECT_EQ(References(app.database()), before);
 }
 
+// What a completed engagement locks stays as it is, but for the client, whose duplicates a merge folds into one: the
+// engagement, its time and an order for it go to the client that remains, under a login that may not list
+// engagements, and the engagement stays completed.
+TEST(MergeClients, ACompletedEngagementItsTimeAndAnOrderForItGoToTheClientThatRemains)
+{
+    TestApp app(TestApp::Server);
+    const Duplicates clients(app.database());
+    TestDatabase& db = app.database();
+    const Value audit = db.scalar("select AUDIT_ID from AUDIT_AUDITS where CONTRACTOR_ID = :C", {{"C", clients.twin}});
+    db.execute("update FDOCS_ORDERS set ENGAGEMENT_ID = :A", {{"A", audit}});
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_TIMESHEET_REC_GUARD inactive");
+    db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) select RECORD_ID, :A "
+               "from TIMESHEET_WORKRECORDS where CONTRACTOR_ID = :C",
+               {{"A", audit}, {"C", clients.twin}});
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_TIMESHEET_REC_GUARD active");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
+    app.addUser("MARA", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
+    app.restart("MARA");
+
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.click(form, "OK");
+    });
+    EXPECT_TRUE(Merge({clients.kept, clients.twin}));
+    const QString kept = QString::number(clients.kept);
+    EXPECT_EQ(db.rows("select 'engagement', CONTRACTOR_ID, iif(AUDIT_FINISHED is null, 'open', 'completed') "
+                      "from AUDIT_AUDITS where AUDIT_ID = :A "
+                      "union all select 'time', R.CONTRACTOR_ID, R.WORK_DESCRIPTION from TIMESHEET_WORKRECORDS R "
+                      "join AD_AUDIT_TIMESHEET_RECORDS L on L.RECORD_ID = R.RECORD_ID where L.AUDIT_ID = :A "
+                      "union all select 'order', CONTRACTOR_ID, ORDER_TITLE from FDOCS_ORDERS where ENGAGEMENT_ID = :A",
+                      {{"A", audit}}),
+              QStringList({"engagement|" + kept + "|completed", "time|" + kept + "|Hours in Varna",
+                           "order|" + kept + "|Order from Varna"}));
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS where CONTRACTOR_ID = :C", {{"C", clients.twin}}), 0);
+}
+
+// Outside a merge the locked engagement, its time and the order's engagement keep their client.
+TEST(MergeClients, OutsideAMergeACompletedEngagementAndItsTimeKeepTheirClient)
+{
+    TestApp app(TestApp::Server);
+    const Duplicates clients(app.database());
+    TestDatabase& db = app.database();
+    const Value audit = db.scalar("select AUDIT_ID from AUDIT_AUDITS where CONTRACTOR_ID = :C", {{"C", clients.twin}});
+    db.execute("update FDOCS_ORDERS set ENGAGEMENT_ID = :A", {{"A", audit}});
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_TIMESHEET_REC_GUARD inactive");
+    db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) select RECORD_ID, :A "
+               "from TIMESHEET_WORKRECORDS where CONTRACTOR_ID = :C",
+               {{"A", audit}, {"C", clients.twin}});
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_TIMESHEET_REC_GUARD active");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
+    const qint64 employee = app.addUser("MARA", {{"Contractors", aclWrite},
+                                                 {"NomenclaturesMerge", aclWrite},
+                                                 {"Audits", aclWrite},
+                                                 {"AuditEdit", aclWrite},
+                                                 {"Timesheet", aclWrite}});
+    db.execute("update TIMESHEET_WORKRECORDS set EMPLOYEE_ID = :E", {{"E", employee}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", audit}, {"E", employee}});
+    const std::pair<const char*, const char*> moves[] = {
+        {"engagement", "update AUDIT_AUDITS set CONTRACTOR_ID = :K where AUDIT_ID = :A"},
+        {"time", "execute procedure TIMESHEET_UPDATE_RECORD(:R, current_date, null, null, 60, :K, 1, 'Hours in Varna', "
+                 "null, 0, null)"},
+        {"order", "update VIEW_FDOCS_ORDERS set CONTRACTOR_ID = :K where CONTRACTOR_ID = :T"}};
+    const Value record =
+        db.scalar("select RECORD_ID from TIMESHEET_WORKRECORDS where CONTRACTOR_ID = :T", {{"T", clients.twin}});
+    for (const auto& [what, statement] : moves) {
+        const std::string error = errorOf([&] {
+            Connection connection(db.options("MARA"));
+            Transaction& write = connection.defaultTransaction();
+            write.start();
+            write.execute(SqlText::dynamic(statement),
+                          {{"K", clients.kept}, {"T", clients.twin}, {"A", audit}, {"R", record}});
+            write.commit();
+        });
+        EXPECT_THAT(error, testing::AnyOf(testing::HasSubstr("ERRAUDITISCOMPLETED"),
+                                          testing::HasSubstr("ERRORDERENGAGEMENTOFCLIENT")))
+            << what;
+    }
+    EXPECT_EQ(db.rows("select distinct CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A union all "
+                      "select distinct CONTRACTOR_ID from TIMESHEET_WORKRECORDS where CONTRACTOR_ID = :T union all "
+                      "select distinct CONTRACTOR_ID from FDOCS_ORDERS",
+                      {{"A", audit}, {"T", clients.twin}}),
+              QStringList(3, QString::number(clients.twin)));
+}
+
 } // namespace
 } // namespace quenley::test
