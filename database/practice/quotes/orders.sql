@@ -38,6 +38,14 @@ begin
             exception ERRORDERENGAGEMENTOFCLIENT;
 end
 
+-- A client's orders stay with it: the client is not deleted while one names it.
+create trigger CRM_CONTRACTORS_KEEP_ORDERS for CRM_CONTRACTORS before delete position 14
+as
+begin
+    if (exists (select 1 from FDOCS_ORDERS where CONTRACTOR_ID = old.CONTRACTOR_ID)) then
+        exception ERRRECORDINUSE;
+end
+
 @fdocs_lines(FDOCS_ORDERS, FDOCS_ORDER_ITEMS, ORDER_ID, ORDER_DATE)
 
 -- A key is drawn by the server and returned: a caller's key is refused.

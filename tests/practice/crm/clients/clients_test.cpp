@@ -199,8 +199,8 @@ TEST(ClientList, ThePhoneCellCallsTheClientAndTheTogglesAreKept)
     EXPECT_TRUE(again.acGroups.isChecked());
 }
 
-/// On the server, a login that may change clients still cannot delete one that an engagement or a timesheet names,
-/// and a timesheet record also keeps its employee.
+/// On the server, a login that may change clients still cannot delete one that an engagement, a timesheet or an order
+/// names, and a timesheet record also keeps its employee.
 TEST(ClientList, AClientOfAnEngagementOrATimesheetIsNotDeleted)
 {
     TestApp app(TestServices::Server);
@@ -225,6 +225,11 @@ TEST(ClientList, AClientOfAnEngagementOrATimesheetIsNotDeleted)
         app.ui.trigger(list, "acDelete");
     }
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 4);
+    db.execute("insert into FDOCS_ORDERS (ORDER_DATE, EMPLOYEE_ID, CONTRACTOR_ID, ORDER_TITLE) "
+               "values (current_date, 90, 13, 'Year-end audit')");
+    app.ui.expectError("RecordInUse");
+    guard([] { AuditApp->CRMContractors().DeleteContractors({13}); });
+    EXPECT_EQ(db.rows("select ORDER_TITLE || '|' || CONTRACTOR_ID from FDOCS_ORDERS"), QStringList{"Year-end audit|13"});
 
     db.execute("delete from TIMESHEET_WORKRECORDS");
     clients.click(clients.rowOf("CONTRACTOR_NAME", "Beta"));
