@@ -38,6 +38,17 @@ begin
     @create_folder_and_thread('Contractor')
 end
 
+-- The client's folder of attached files and its discussion, once given, stay: no window changes them, and an update
+-- that sends none would leave the files and the discussion to no client. The database's administrator repairs.
+create trigger CRM_CONTRACTORS_KEEP_FOLDER for CRM_CONTRACTORS before update position 6
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 1) then
+        exit;
+    new.FOLDER_ID = coalesce(new.FOLDER_ID, old.FOLDER_ID);
+    new.THREAD_ID = coalesce(old.THREAD_ID, new.THREAD_ID);
+end
+
 -- An open engagement shows these values of its client.
 create trigger CRM_CONTRACTORS_ANNOUNCE for CRM_CONTRACTORS after update
 as

@@ -1,11 +1,13 @@
 #include "core/modules/contractor_actions.h"
 #include "core/modules/contractors.h"
+#include "platform/data/connection.h"
 #include "platform/widgets/guard.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/client_lists.h"
 #include "practice/crm/clients/clients_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/quiet_messaging.h"
@@ -229,7 +231,8 @@ TEST(ClientList, AClientOfAnEngagementOrATimesheetIsNotDeleted)
                "values (current_date, 90, 13, 'Year-end audit')");
     app.ui.expectError("RecordInUse");
     guard([] { AuditApp->CRMContractors().DeleteContractors({13}); });
-    EXPECT_EQ(db.rows("select ORDER_TITLE || '|' || CONTRACTOR_ID from FDOCS_ORDERS"), QStringList{"Year-end audit|13"});
+    EXPECT_EQ(db.rows("select ORDER_TITLE || '|' || CONTRACTOR_ID from FDOCS_ORDERS"),
+              QStringList{"Year-end audit|13"});
 
     db.execute("delete from TIMESHEET_WORKRECORDS");
     clients.click(clients.rowOf("CONTRACTOR_NAME", "Beta"));
@@ -237,6 +240,30 @@ TEST(ClientList, AClientOfAnEngagementOrATimesheetIsNotDeleted)
     app.ui.trigger(list, "acDelete");
     EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
               QStringList({"Alpha", "Delta", "Gamma"}));
+}
+
+/// A client keeps the folder of its attached files and its discussion once given: a login that may change clients
+/// changes its other columns through the view, but the folder and the discussion stay, as no window changes them.
+TEST(ClientList, AClientKeepsItsFolderAndDiscussionWhateverAnUpdateSends)
+{
+    TestApp app(TestServices::Server);
+    SampleRegister(app.database());
+    TestDatabase& db = app.database();
+    const QStringList before = db.rows("select FOLDER_ID, THREAD_ID from CRM_CONTRACTORS where CONTRACTOR_ID = 11");
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    const std::string error = errorOf([&] {
+        Connection connection(db.options("ANNA"));
+        Transaction& write = connection.defaultTransaction();
+        write.start();
+        write.execute(SqlText::dynamic("update VIEW_CRM_CONTRACTORS set CONTRACTOR_NAME = 'Alpha Bank', "
+                                       "FOLDER_ID = null, THREAD_ID = null where CONTRACTOR_ID = 11"));
+        write.commit();
+    });
+    EXPECT_EQ(error, "no error");
+    EXPECT_EQ(db.scalar("select CONTRACTOR_NAME from CRM_CONTRACTORS where CONTRACTOR_ID = 11"), "Alpha Bank");
+    EXPECT_EQ(db.rows("select FOLDER_ID, THREAD_ID from CRM_CONTRACTORS where CONTRACTOR_ID = 11"), before);
+    EXPECT_EQ(before.size(), 1);
+    EXPECT_FALSE(before.value(0).contains("<null>"));
 }
 
 /// On the server, a subsidiary that a finding of its parent's engagement concerns, live or archived, stays with the
