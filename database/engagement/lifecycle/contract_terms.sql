@@ -90,6 +90,16 @@ create view VIEW_AUDIT_CONTRACT_STAGES as
 select STAGE_ID, AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT_VALUE, STAGE_ADVANCE_PAYMENT
 from AUDIT_CONTRACT_STAGES;
 
+-- A client's premise that a contract serves, or at which a contracted product is delivered, stays with the contract:
+-- the deletion of a premise would take it out of the terms agreed without a word.
+create trigger CRM_CONTR_OFFICES_KEEP_TERMS for CRM_CONTRACTOR_OFFICES before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_CONTRACT_CONTR_OFCS where CONTRACTOR_OFFICE_ID = old.OFFICE_ID)
+        or exists (select 1 from AUDIT_CONTRACT_PRODUCTS where CONTRACTOR_OFFICE_ID = old.OFFICE_ID)) then
+        exception ERRRECORDINUSE;
+end
+
 @guard_contract_rows(AUDIT_CONTRACT_PARAMS_GUARD, AUDIT_CONTRACT_PARAMS)
 @guard_contract_rows(AUDIT_CONTRACT_CONTR_OFCS_GUARD, AUDIT_CONTRACT_CONTR_OFCS)
 @guard_contract_rows(AUDIT_CONTRACT_PRODUCTS_GUARD, AUDIT_CONTRACT_PRODUCTS)

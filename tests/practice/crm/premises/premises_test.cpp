@@ -103,6 +103,46 @@ TEST(Premises, AreAddedChangedAndDeletedInTheirWindowAndTicked)
     EXPECT_TRUE(Details().SelectContractorOffices(client).isEmpty());
 }
 
+// A premise that an engagement's contract serves, or that one of its contracted products names, stays with the
+// contract: its deletion is refused as "The record is in use.", and one that no contract names goes.
+TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    const qint64 client = AddClient(db, "Acme");
+    const auto premise = [&](const QString& name) {
+        return insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}},
+                         "OFFICE_ID");
+    };
+    const Value served = premise("Served"), priced = premise("Priced");
+    premise("Closed");
+    db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'Sofia')");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME) values (1, 'Audit')");
+    const Value audit = db.scalar(
+        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
+    db.execute("insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID) values (:A, :O, 1)",
+               {{"A", audit}, {"O", served}});
+    db.execute("insert into AUDIT_CONTRACT_PRODUCTS (AUDIT_ID, PRODUCT_ID, CONTRACTOR_OFFICE_ID) values (:A, 1, :O)",
+               {{"A", audit}, {"O", priced}});
+
+    app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
+        GridDriver grid(form.FOffices.FDataModule.View);
+        for (const char* name : {"Served", "Priced", "Closed"}) {
+            grid.select("OFFICE_NAME", name);
+            app.ui.expectMessage("Delete record?", "Yes");
+            if (QString(name) != "Closed")
+                app.ui.expectError("RecordInUse");
+            app.ui.trigger(form, "acOfficeDelete");
+        }
+        app.ui.trigger(form, "acClose");
+    });
+    Details().ShowContractorOffices(client);
+    EXPECT_EQ(db.rows("select OFFICE_NAME from CRM_CONTRACTOR_OFFICES order by 1"), QStringList({"Priced", "Served"}));
+    EXPECT_EQ(db.rows("select 'served', CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_CONTR_OFCS union all "
+                      "select 'priced', CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_PRODUCTS"),
+              QStringList({"served|" + served.toString(), "priced|" + priced.toString()}));
+}
+
 TEST(Premises, ANewPremiseBelongsToItsClientAndKnowsItsKeyOnceSaved)
 {
     TestApp app;
