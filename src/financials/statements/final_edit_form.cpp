@@ -4,6 +4,7 @@
 #include "core/modules/data_import.h"
 #include "financials/statements/statement.h"
 #include "financials/statements/statement_editors.h"
+#include "financials/trial_balance/others_fields.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/base/form_utils.h"
 #include "ui/templates/base/template_form.h"
@@ -20,6 +21,9 @@ const Sql kLines{"select L.ITEM_ID, L.ITEM_SHIF, L.ITEM_NAME, R.CURRENT_VALUE, R
 const Sql kStore{"execute procedure UPDATE_RD_%short%_ROW(:ITEM_ID, :AUDIT_ID, :RDTYPE, :CURRENT_VALUE, "
                  ":PREVIOUS_VALUE, :PREPREVIOUS_VALUE)",
                  kStatementVariants};
+const Sql kStoredRow{"select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from VIEW_USER_RD_%short%_S "
+                     "where &line_id = :ITEM_ID and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
+                     kStatementVariants};
 const Sql kCopy{"execute procedure COPY_RD_%long%_INITIAL(:AUDIT_ID, :RDTYPE, :COPY_CURRENT, :COPY_PRECURRENT)",
                 kStatementVariants};
 const Sql kFromFinalTB{"execute procedure CALC_RD_%long%_TB(:AUDIT_ID, :RDTYPE)", kStatementVariants};
@@ -63,6 +67,13 @@ TAuditReportDataStatementEdit::TAuditReportDataStatementEdit(TAuditReportDataSta
                          Field{"ITEM_NO", tr("Item №"), FieldType::Integer}.readOnly(),
                          Field{"AUDIT_ID", FieldType::BigInt}.hidden().required(),
                          Field{"RDTYPE", FieldType::Integer}.hidden().readOnly()});
+    // Each period of a line that was left as read is written as it is stored now: a colleague may have typed it, or
+    // given the line its row, since the editor read it.
+    qryStatement.beforeWrite.add([this](const Change& change, Query& statement) {
+        KeepOthersFields(change, statement,
+                         StoredStatementRow(WriteTransaction, FStatement, change.row["ITEM_ID"].toInt64(), FRDType),
+                         {"CURRENT_VALUE", "PREVIOUS_VALUE", "PREPREVIOUS_VALUE"});
+    });
 }
 
 Layout TAuditReportDataStatementEdit::BuildLayout()
@@ -135,6 +146,13 @@ void TAuditReportDataStatementEdit::Calculate(TSource source, bool copyCurrent, 
 void EditFinalStatement(TAuditReportDataStatement& statement, TRDType version)
 {
     TInstance<TAuditReportDataStatementEdit>(statement, version).ShowModal();
+}
+
+std::optional<Record> StoredStatementRow(Transaction& write, TAuditReportDataStatement& statement, qint64 line,
+                                         TRDType version)
+{
+    return write.row(kStoredRow.variant(statement.Kind().Variant),
+                     {{"ITEM_ID", line}, {"AUDIT_ID", statement.Method().AuditID()}, {"RDTYPE", int(version)}});
 }
 
 void ImportIntoStatement(const TAuditReportDataStatement& statement, DataSet& rows)

@@ -359,12 +359,19 @@ void TAuditReportDataStatementEditInitial::DoSaveData()
         const Value current = WholeOf(cells.value(0));
         const Value previous = WholeOf(cells.value(colPrevious - colCorrection));
         const Value earlier = WholeOf(cells.value(colPrePrevious - colCorrection));
-        if (!Same(current, stored.Current) || !Same(previous, stored.Previous) || !Same(earlier, stored.PrePrevious))
-            WriteTransaction.execute(kStoreRow.variant(variant), {{"ITEM_ID", id},
-                                                                  {"AUDIT_ID", audit},
-                                                                  {"CURRENT_VALUE", current},
-                                                                  {"PREVIOUS_VALUE", previous},
-                                                                  {"PREPREVIOUS_VALUE", earlier}});
+        if (!Same(current, stored.Current) || !Same(previous, stored.Previous) || !Same(earlier, stored.PrePrevious)) {
+            // A figure left as read is written as it is stored now, which a colleague may have changed meanwhile.
+            const std::optional<Record> now = StoredStatementRow(WriteTransaction, FStatement, id, TRDType::rdtInitial);
+            const auto kept = [&now](const Value& cell, const Value& read, const char* name) {
+                return now && Same(cell, read) ? (*now)[name] : cell;
+            };
+            WriteTransaction.execute(kStoreRow.variant(variant),
+                                     {{"ITEM_ID", id},
+                                      {"AUDIT_ID", audit},
+                                      {"CURRENT_VALUE", kept(current, stored.Current, "CURRENT_VALUE")},
+                                      {"PREVIOUS_VALUE", kept(previous, stored.Previous, "PREVIOUS_VALUE")},
+                                      {"PREPREVIOUS_VALUE", kept(earlier, stored.PrePrevious, "PREPREVIOUS_VALUE")}});
+        }
         // Only the note is written, and only when the comment says something else: the line's assessment keeps its
         // own columns.
         const QString note = sheet.cell(n, colCorrection).note();

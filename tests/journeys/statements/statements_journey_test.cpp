@@ -529,6 +529,58 @@ TEST_F(StatementsJourney, TheIncomeStatementsEditorsStoreItsOwnRowsAndNotes)
                 ElementsAre("R|-250|0", "K|-12|30", "O|0|0"));
 }
 
+// Two who edit one statement at once each change their own figures of a line: a save writes the columns that its
+// editor changed, and a colleague's figure of another period, stored while the editor stood open, stays. In both
+// editors, and in both versions.
+TEST_F(StatementsJourney, AnEditorsSaveKeepsTheFiguresAColleagueStoredMeanwhileInTheColumnsItLeftAlone)
+{
+    const auto line = [&](const char* code) {
+        return db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}});
+    };
+    const auto colleague = [&](const char* code, int version, const QString& values) {
+        db.execute(QString("execute procedure UPDATE_RD_SFP_ROW(:L, :A, %1, %2)").arg(version).arg(values),
+                   {{"L", line(code)}, {"A", firm.engagement}});
+    };
+    const auto stored = [&](int version) {
+        return db.rows("select L.ITEM_SHIF, coalesce(cast(R.CURRENT_VALUE as varchar(20)), '-'), "
+                       "coalesce(cast(R.PREVIOUS_VALUE as varchar(20)), '-'), "
+                       "coalesce(cast(R.PREPREVIOUS_VALUE as varchar(20)), '-') from AD_ACCOUNTITEMS_REPORT R "
+                       "join AS_AUDIT_ACCOUNT_ITEMS L on L.ITEM_ID = R.ACCOUNTITEM_ID and L.AUDIT_ID = R.AUDIT_ID "
+                       "where R.AUDIT_ID = :A and R.RDTYPE = :V order by L.ITEM_NO",
+                       {{"A", firm.engagement}, {"V", version}});
+    };
+    colleague("A1", 0, "7, 8, 9");
+    colleague("A1", 1, "1, 2, 3");
+    auto& window = openStatementFP();
+
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        GridDriver grid(editor.dgStatement);
+        grid.select("ITEM_SHIF", "A1");
+        grid.type("CURRENT_VALUE", "70");
+        // A line that had no row when the editor read it, and that a colleague gave one meanwhile.
+        grid.select("ITEM_SHIF", "A2");
+        grid.type("PREPREVIOUS_VALUE", "33");
+        colleague("A1", 0, "7, 80, 90");
+        colleague("A2", 0, "11, 22, null");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_THAT(stored(0), ElementsAre("A1|70|80|90", "A2|11|22|33"));
+
+    using Sheet = TAuditReportDataStatementEditInitial;
+    UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(0);
+    ui.expectDialog<Sheet>([&](Sheet& editor) {
+        using enum Sheet::TColumn;
+        Worksheet sheet = editor.Sheet().sheet(1);
+        const int a1 = editor.RowOf(line("A1").toInt64());
+        sheet.cell(a1, colPrevious).setValue(20);
+        colleague("A1", 1, "10, 2, 30");
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEditData");
+    EXPECT_THAT(stored(1), ElementsAre("A1|10|20|30"));
+}
+
 // The sheet is paper, white in every palette: its shading and its figures are those of the light palette, not a
 // dark palette's light text on the sheet's white.
 TEST_F(StatementsJourney, TheInitialStatementsSheetKeepsPapersColoursInADarkPalette)
