@@ -1,6 +1,8 @@
 #include "financials/ledgers/ledger_form.h"
 
+#include "core/database/db_connection.h"
 #include "core/modules/engagement.h"
+#include "core/services/vel_services.h"
 #include "financials/benford/benford_form.h"
 #include "financials/trial_balance/trial_balance_settings.h"
 #include "platform/widgets/guard.h"
@@ -63,7 +65,10 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
     FSamplesHost->setObjectName("pnSamples");
     // The ledgers and their samples change as the trial balance does (CHECK_CAN_CHANGE_LEDGER): only a member with full
     // access at the root, while the engagement is open. A reader is offered no change that the server would refuse.
-    ReadOnly = !ReadTrialBalanceSettings(engagement).CanChange();
+    // An offline copy's return carries the samples back but not the ledger's rows, which are for reading there: rows
+    // typed or imported on the copy would stay behind without a word.
+    FSamplesReadOnly = !ReadTrialBalanceSettings(engagement).CanChange();
+    ReadOnly = FSamplesReadOnly || VelServices->GetDBConnection().IsOffline();
     std::vector<Field> fields{Field{FInfo.KeyField, FieldType::BigInt}.hidden(),
                               Field{"AUDIT_ID", FieldType::BigInt}.hidden()};
     for (const TLedgerColumn& column : FInfo.Columns) {
@@ -121,7 +126,7 @@ void TLedgerForm::ToggleSamples(bool on)
     // The samples go over every row.
     FetchAll();
     FSamples = std::make_unique<TSamplesSupportObject>(*FSamplesHost, ibdsMain, FInfo.Table, FAuditID, FInfo.KeyField,
-                                                       ReadOnly);
+                                                       FSamplesReadOnly);
 }
 
 Grid TLedgerForm::MainGrid()

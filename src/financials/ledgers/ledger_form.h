@@ -59,6 +59,8 @@ private:
     std::unique_ptr<IDataImport> FImport;
     QWidget* FSamplesHost;
     std::unique_ptr<TSamplesSupportObject> FSamples;
+    /// Whether the samples over the ledger take no change: the ledger's own rows may be for reading where they are not.
+    bool FSamplesReadOnly = true;
 };
 
 /// The client's operations journal. The user chooses which columns exist in the grid, and only those are read.

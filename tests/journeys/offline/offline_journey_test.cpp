@@ -18,6 +18,8 @@
 #include "engagement/plan/project_plan.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "financials/ledgers/ledger_form.h"
+#include "financials/sampling/samples_pane.h"
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
@@ -819,6 +821,40 @@ TEST_F(OfflineJourney, OnTheCopyAPaperOffersNoTimesheet)
     ASSERT_TRUE(offered()) << "on the server";
     ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     EXPECT_FALSE(offered());
+}
+
+// A return carries a ledger's samples back, and not its rows: on the copy the journal and the VAT logs are for
+// reading, where rows typed or imported would stay behind unsaid, and their samples are the member's to draw and mark.
+TEST_F(OfflineJourney, OnTheCopyTheLedgersAreForReadingAndTheirSamplesForWork)
+{
+    letTheAssistantWorkOffline();
+    const auto open = [&] {
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+        UiDriver::settle();
+        QStringList state{journal.ibdsMain.isReadOnly() ? "rows for reading" : "rows for work",
+                          ui.isEnabled(journal, "acImportData") ? "import" : "no import"};
+        ui.trigger(journal, "acSamples");
+        if (journal.Samples()) {
+            UiDriver::settle();
+            state << (journal.Samples()->Frame().mtSamples.isReadOnly() ? "samples for reading" : "samples for work");
+            ui.trigger(journal, "acSamples");
+        }
+        journal.close();
+        return state.join(", ");
+    };
+    app.restart("NAIR");
+    ASSERT_EQ(open(), "rows for work, import, samples for work") << "on the server";
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    EXPECT_EQ(open(), "rows for reading, no import, samples for work");
+    const auto readOnly = [&](TLedgerForm& ledger) {
+        const bool reading = ledger.ibdsMain.isReadOnly();
+        ledger.close();
+        return reading;
+    };
+    EXPECT_TRUE(readOnly(app.open<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog")));
+    EXPECT_TRUE(readOnly(app.open<TAuditReportDataVATSellsForm>("acRDVatSellsLog")));
+    EXPECT_TRUE(readOnly(app.open<TAuditReportDataVATDocumentsForm>("acRDVatDocumentsLog")));
 }
 
 // On her copy she is logged on under its administrator's login, not her own: a new password there would be that
