@@ -10,6 +10,7 @@
 #include "platform/widgets/ribbon/ribbon.h"
 #include "util/grid/dialogs/columns_visibility_dialog.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace quenley {
@@ -112,17 +113,20 @@ void TLedgerForm::ToggleSamples(bool on)
 {
     if (!on) {
         FSamples.reset();
+        FReadsForSamples = false;
         return;
     }
     if (FSamples)
         return;
-    if (ibdsMain.hasChanges()) {
-        if (ask(tr("Apply updates?"), {Answer::Yes, Answer::No}) != Answer::Yes)
-            return;
+    if (ibdsMain.hasChanges() && ask(tr("Apply updates?"), {Answer::Yes, Answer::No}) != Answer::Yes)
+        return;
+    // A sample takes its values from a column that the window may not show, and lists the others beside them.
+    FReadsForSamples = true;
+    const auto shown = qScopeGuard([this] { FReadsForSamples = bool(FSamples); });
+    if (ibdsMain.hasChanges())
         ApplyAndReopen(true);
-    } else {
+    else
         ReopenDatasets();
-    }
     // The samples go over every row.
     FetchAll();
     FSamples = std::make_unique<TSamplesSupportObject>(*FSamplesHost, ibdsMain, FInfo.Table, FAuditID, FInfo.KeyField,
@@ -228,6 +232,8 @@ TAuditReportDataOperationsLogForm::TAuditReportDataOperationsLogForm(IAuditDataM
 
 QStringList TAuditReportDataOperationsLogForm::ReadColumns() const
 {
+    if (ReadsForSamples())
+        return TLedgerForm::ReadColumns();
     QStringList names;
     for (const GridColumn* column : dgMainGrid.columns().all()) {
         if (column->isVisible() && column->field() && !column->field()->isCalculated() &&

@@ -44,6 +44,8 @@ protected:
 
     /// The statements of the data set for the columns that the grid shows now; by default all.
     virtual QStringList ReadColumns() const;
+    /// Whether the samples are shown, or being shown: they draw over and list every column of the rows.
+    bool ReadsForSamples() const { return FReadsForSamples; }
     /// Makes the select of the columns read, and the writes of the window's view, which change only what was
     /// changed: a column that was neither read nor edited is never written.
     void BuildCommands();
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<TSamplesSupportObject> FSamples;
     /// Whether the samples over the ledger take no change: the ledger's own rows may be for reading where they are not.
     bool FSamplesReadOnly = true;
+    bool FReadsForSamples = false;
 };
 
 /// The client's operations journal. The user chooses which columns exist in the grid, and only those are read.

@@ -1076,5 +1076,48 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
     EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
 }
 
+// A sample over the journal takes its values from a column that the window hides and reads no more, and lists the
+// other hidden columns beside its rows: while the samples are shown the journal reads every column.
+TEST_F(LedgersJourney, ASampleDrawsOverAJournalColumnThatTheWindowHides)
+{
+    // Sums 37.01, 74.02, 111.03, 148.04 and 185.05.
+    auto& journal = journalWith(5);
+    ui.trigger(journal, "acApply");
+    for (const char* column : {"KONT_SUM", "DOC_DESC"})
+        journal.dgMainGrid.column(column).hidden();
+    ui.expectMessage("Reload data?", "Yes");
+    journal.ColumnsChanged();
+    ASSERT_TRUE(journal.ibdsMain.current()["KONT_SUM"].isNull());
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    EXPECT_FALSE(journal.dgMainGrid.column("KONT_SUM").isVisible());
+
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Year-end MUS"}, {"SAMPLE_TYPE", "TMonetarySample"}});
+    frame.mtSamples.locate("SAMPLE_NAME", "Year-end MUS");
+    ui.settle();
+    // An interval of 200: the points 1, 201 and 401 fall into the first, third and fifth rows.
+    ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
+        dialog.mtParams.set("FIELD_NAME", "KONT_SUM");
+        dialog.mtParams.set("PRECISION", Decimal(600));
+        dialog.mtParams.set("START_VALUE", Decimal(1));
+        ui.trigger(dialog, "acOK");
+    });
+    ui.trigger(frame, "acParameters");
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        ui.expectMessage("Clear existing and create new sample?", "Yes");
+        ui.trigger(window, "acCreateSample");
+        QStringList rows;
+        for (const Row& row : window.DM().mtRecords.rows())
+            rows << QString("%1 %2 %3")
+                        .arg(row["IN_SAMPLE"].toBool() ? 'S' : '-')
+                        .arg(row["KONT_SUM"].toString(), row["DOC_DESC"].toString());
+        EXPECT_EQ(rows, (QStringList{"S 37.01 Доставка 1", "- 74.02 Доставка 2", "S 111.03 Доставка 3",
+                                     "- 148.04 Доставка 4", "S 185.05 Доставка 5"}));
+        ui.trigger(window, "acCancel");
+    });
+    ui.trigger(frame, "acSample");
+}
+
 } // namespace
 } // namespace quenley::test
