@@ -13,10 +13,12 @@ namespace quenley {
 
 namespace {
 
+// The procedure answers every line of the statement's tree. It stands first, so that the server computes the statement
+// once: on the right of an outer join it ran again for each line.
 const Sql kLines{"select L.ITEM_ID, L.ITEM_SHIF, L.ITEM_NAME, R.CURRENT_VALUE, R.PREVIOUS_VALUE, R.PREPREVIOUS_VALUE, "
                  "L.ITEM_NO, L.AUDIT_ID, coalesce(R.RDTYPE_STORED, :RDTYPE) as RDTYPE "
-                 "from &lines L left join GET_RD_%short%_TB(:AUDIT_ID, :RDTYPE) R on R.ITEM_ID = L.ITEM_ID "
-                 "where L.AUDIT_ID = :AUDIT_ID order by L.ITEM_NO, L.ITEM_SHIF, L.ITEM_NAME, L.ITEM_ID",
+                 "from GET_RD_%short%_TB(:AUDIT_ID, :RDTYPE) R join &lines L on L.ITEM_ID = R.ITEM_ID "
+                 "and L.AUDIT_ID = :AUDIT_ID order by L.ITEM_NO, L.ITEM_SHIF, L.ITEM_NAME, L.ITEM_ID",
                  kStatementVariants};
 const Sql kStore{"execute procedure UPDATE_RD_%short%_ROW(:ITEM_ID, :AUDIT_ID, :RDTYPE, :CURRENT_VALUE, "
                  ":PREVIOUS_VALUE, :PREPREVIOUS_VALUE)",

@@ -581,6 +581,30 @@ TEST_F(StatementsJourney, AnEditorsSaveKeepsTheFiguresAColleagueStoredMeanwhileI
     EXPECT_THAT(stored(1), ElementsAre("A1|10|20|30"));
 }
 
+// The final editor reads its lines with the stored values of the version in one computation of the statement,
+// however many lines the statement has: a reading for each line made a statement of 400 lines take seconds to open.
+TEST_F(StatementsJourney, TheFinalEditorReadsItsStatementOnceForAllItsLines)
+{
+    db.execute("execute block (A bigint = :A) as declare I integer = 0; begin while (I < 400) do begin "
+               "insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME, ITEM_CALC_TYPE) "
+               "values (900000 + :I, :A, 100 + :I, 'Z' || lpad(:I, 3, '0'), 'Line ' || :I, 0); I = I + 1; end end",
+               {{"A", firm.engagement}});
+    db.execute("execute procedure UPDATE_RD_SFP_ROW(900007, :A, 0, 70, null, 7)", {{"A", firm.engagement}});
+    const auto calls = [&] {
+        return db.scalar("select gen_id(GEN_RD_STATEMENT_CALLS, 0) from RDB$DATABASE").toInt64();
+    };
+    auto& window = openStatementFP();
+    const qint64 before = calls();
+    editFinal(window, [&](TAuditReportDataStatementEdit& editor) {
+        EXPECT_EQ(calls() - before, 1);
+        EXPECT_EQ(editor.qryStatement.rowCount(), 408);
+        GridDriver grid(editor.dgStatement);
+        grid.select("ITEM_SHIF", "Z007");
+        EXPECT_EQ(grid.current("CURRENT_VALUE"), "70");
+        EXPECT_EQ(grid.current("PREPREVIOUS_VALUE"), "7");
+        ui.trigger(editor, "acCancel");
+    });
+}
 // The sheet is paper, white in every palette: its shading and its figures are those of the light palette, not a
 // dark palette's light text on the sheet's white.
 TEST_F(StatementsJourney, TheInitialStatementsSheetKeepsPapersColoursInADarkPalette)
