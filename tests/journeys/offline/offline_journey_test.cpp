@@ -828,7 +828,7 @@ TEST_F(OfflineJourney, OnTheCopyAPaperOffersNoTimesheet)
 TEST_F(OfflineJourney, OnTheCopyTheLedgersAreForReadingAndTheirSamplesForWork)
 {
     letTheAssistantWorkOffline();
-    const auto open = [&] {
+    const auto open = [&](const QString& sample) {
         OpenEngagement(app, "Calder Mills Ltd");
         auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
         UiDriver::settle();
@@ -837,16 +837,24 @@ TEST_F(OfflineJourney, OnTheCopyTheLedgersAreForReadingAndTheirSamplesForWork)
         ui.trigger(journal, "acSamples");
         if (journal.Samples()) {
             UiDriver::settle();
-            state << (journal.Samples()->Frame().mtSamples.isReadOnly() ? "samples for reading" : "samples for work");
+            DataSet& samples = journal.Samples()->Frame().mtSamples;
+            state << (samples.isReadOnly() ? "samples for reading" : "samples for work");
+            if (!samples.isReadOnly())
+                samples.append({{"SAMPLE_NAME", sample}, {"SAMPLE_TYPE", "TManualSample"}});
             ui.trigger(journal, "acSamples");
         }
         journal.close();
         return state.join(", ");
     };
     app.restart("NAIR");
-    ASSERT_EQ(open(), "rows for work, import, samples for work") << "on the server";
+    ASSERT_EQ(open("Year end"), "rows for work, import, samples for work") << "on the server";
     ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
-    EXPECT_EQ(open(), "rows for reading, no import, samples for work");
+    EXPECT_EQ(open("Cut-off"), "rows for reading, no import, samples for work");
+    // The sample made on the copy is stored there, for its return to carry.
+    EXPECT_EQ(VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_SAMPLES where AUDIT_ID = :A "
+                                                    "and SAMPLE_NAME = 'Cut-off'"),
+                                   {{"A", firm.engagement}}),
+              1);
     const auto readOnly = [&](TLedgerForm& ledger) {
         const bool reading = ledger.ibdsMain.isReadOnly();
         ledger.close();
