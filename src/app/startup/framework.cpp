@@ -15,6 +15,7 @@
 #include "ui/dialogs/core_dialogs.h"
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
+#include "util/databases/backup/backup_tool.h"
 #include "util/grid/grid_center.h"
 #include "util/languages/interface_language.h"
 
@@ -36,6 +37,7 @@ void LoadDatabaseList()
     Configure(list);
     try {
         list.Load();
+        RemoveRestoresLeftBehind(list);
     } catch (const Error& error) {
         // The user can still log on to the entries that were read, or configure others. The file is left as it is.
         showWarning(TFramework::tr("The list of databases cannot be read, and its databases are not offered. The file "

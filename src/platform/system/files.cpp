@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace quenley {
 
@@ -151,6 +152,22 @@ void replaceFile(const QString& path, const std::function<void(QIODevice&)>& wri
     openForWriting(file);
     write(file);
     commitFile(file);
+}
+
+void replaceOwnFile(const QString& path, const QByteArray& content)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString partial = partialNameBeside(target);
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(partial); });
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throwWriteError(file);
+    writeAll(file, content);
+    if (!file.flush() || ::fsync(file.handle()) != 0)
+        throwWriteError(file);
+    file.close();
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+        throw writeFailure(target, QString::fromLocal8Bit(strerror(errno)));
 }
 
 void replaceFileWith(const QString& path, const std::function<QByteArray()>& make)

@@ -47,6 +47,10 @@ QByteArray readFile(const QString& path);
 /// Creates or replaces a file atomically: after an error or a crash it has its old content, never part of the new.
 void replaceFile(const QString& path, const QByteArray& content);
 void replaceFile(const QString& path, const std::function<void(QIODevice&)>& write);
+/// As replaceFile, for a file that only its owner may read or write, from its first byte on, whatever the file that
+/// it replaces allowed: a file replaced through QSaveFile is made as others may read it, or as the one it replaces
+/// was, and narrowing it once written leaves a moment in which another user can open it and keep reading.
+void replaceOwnFile(const QString& path, const QByteArray& content);
 /// Replaces `path` with what `make` returns. A full disk that `make` meets on the way, in a scratch file whose name the
 /// user never saw, is told as the failure to write `path`.
 void replaceFileWith(const QString& path, const std::function<QByteArray()>& make);

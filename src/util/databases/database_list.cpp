@@ -249,14 +249,14 @@ void TDatabaseList::SaveLevel(TConfigLocation location) const
     const QFileInfo file(FileOf(location));
     if (location != clUser && file.exists() && !file.isWritable())
         return;
-    if (location == clUser || level.Count() > 0)
+    // The user's own file holds his stored passwords, under a key that is no secret: nobody else reads it, not even
+    // while it is being written. The other levels are there to be shared.
+    if (location == clUser)
+        replaceOwnFile(file.filePath(), level.SaveToStream());
+    else if (level.Count() > 0)
         level.SaveToFile(file.filePath());
     else
         QFile::remove(file.filePath());
-    // The user's own file holds his stored passwords, under a key that is no secret: nobody else reads it. The other
-    // levels are there to be shared.
-    if (location == clUser)
-        QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool TDatabaseList::LoadFromFile(const QString& fileName)

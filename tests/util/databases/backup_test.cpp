@@ -19,6 +19,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/file.h>
+
 namespace quenley::test {
 namespace {
 
@@ -461,6 +463,82 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
     EXPECT_EQ(open.scalar("select count(*) from EVIDENCE").toInt(), 2);
     open.admin().close();
     EXPECT_EQ(evidenceIn(item), "Опис") << "the file is whole";
+}
+
+// A new database whose backup fails to restore is no database: the tool left what it had made of it, which the
+// list's entry then opened as the firm's database, half of it, or found in the way of the next try. One that was
+// there before the restore is not the restore's to take away.
+TEST_F(Backup, ANewDatabaseWhoseRestoreFailsLeavesNoneBehindAndKeepsOneThatWasThere)
+{
+    TestServer server;
+    TestDatabase source(server, TestDatabase::Blank);
+    addEvidence(source);
+    source.execute("create table LEDGER (LINE varchar(2000))");
+    source.execute("execute block as declare n int = 0; begin while (n < 1000) do begin"
+                   " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    source.admin().close();
+    TDatabaseItem& from = entryFor(source.options());
+    from.NoLogonDlg = true;
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(from.Backup(backup, {}, false, true));
+    const QByteArray whole = readFile(backup);
+    replaceFile(folder.filePath("cut.fbk"), whole.left(whole.size() / 2));
+
+    TestDatabase standalone(TestDatabase::Blank);
+    const ConnectionOptions targets[] = {server.options(folder.filePath("fresh.fdb")),
+                                         {.database = QFileInfo(standalone.fileName()).path() + "/fresh.fdb",
+                                          .user = standalone.options().user,
+                                          .password = standalone.options().password}};
+    for (const ConnectionOptions& target : targets) {
+        for (const bool local : {true, false}) {
+            if (target.isEmbedded() && !local)
+                continue;
+            SCOPED_TRACE((target.isEmbedded() ? "standalone " : "server ") + std::to_string(local));
+            TDatabaseItem& item = entryFor(target);
+            item.NoLogonDlg = true;
+            expectLog(AllOf(HasSubstr("it is cut short"), HasSubstr("Process failed.")));
+            EXPECT_FALSE(item.Restore(folder.filePath("cut.fbk"), {}, false, local));
+            EXPECT_FALSE(QFile::exists(target.database)) << "half a database left";
+
+            expectLog(HasSubstr("Process completed."));
+            ASSERT_TRUE(item.Restore(backup, {}, false, local)) << "the way is free for the next try";
+            expectLog(AllOf(HasSubstr("already exists"), HasSubstr("Process failed.")));
+            EXPECT_FALSE(item.Restore(folder.filePath("cut.fbk"), {}, false, local));
+            EXPECT_EQ(evidenceIn(item), "Опис") << "the database that was there is kept";
+            Connection(item.GetConnectionOptions()).drop();
+        }
+    }
+}
+
+// A restore cut off by the program's end left its new file, or its trial database on the server, beside the database:
+// each as large as the database, and never opened again. The next start removes them, but not one that a restore
+// still running has open, nor what the program did not name so.
+TEST_F(Backup, WhatACutOffRestoreLeftBesideADatabaseIsRemovedAtTheNextStartUnlessItIsStillOpen)
+{
+    TestServer server;
+    TDatabaseItem& standalone = add("Firm");
+    standalone.LocalConnection = true;
+    TDatabaseItem& served = entryFor(server.options(folder.filePath("Served.fdb")));
+    const QStringList left{"Firm.fdb.a1B2c3.partial", "Served.fdb.0123abcd.partial"};
+    const QStringList others{"Firm.fdb.partial", "Firm.fdb.notes.partial.txt", "Other.fdb.a1B2c3.partial",
+                             "Firm.fdb.a1B2c3.partial.fdb"};
+    for (const QString& name : left + others)
+        replaceFile(folder.filePath(name), "pages");
+    // A restore still running: a file that a program holds locked, and a trial database that the server has open.
+    QFile running(folder.filePath("Firm.fdb.Zz9Yy8.partial"));
+    ASSERT_TRUE(running.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(running.handle(), LOCK_EX), 0);
+    Connection trial;
+    trial.create(server.options(served.DatabaseName + ".4567cdef.partial"), false);
+
+    RemoveRestoresLeftBehind(*list);
+    const QStringList kept = QDir(folder.path()).entryList(QDir::Files);
+    for (const QString& name : left)
+        EXPECT_FALSE(kept.contains(name)) << name.toStdString();
+    for (const QString& name : others + QStringList{"Firm.fdb.Zz9Yy8.partial", "Served.fdb.4567cdef.partial"})
+        EXPECT_TRUE(kept.contains(name)) << name.toStdString();
+    trial.drop();
 }
 
 // A backup named as the database file took its place: what was left was a backup, which opens as no database.

@@ -8,6 +8,12 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace quenley::test {
 namespace {
 
@@ -54,6 +60,43 @@ TEST_F(DatabaseList, WritesTheAgreedFormatWithoutThePassword)
     restart();
     QSettings().remove("Databases");
     EXPECT_EQ((*list)[0].Password(), "");
+}
+
+// Written and then narrowed, the user's file was open to every user of the computer while it was written, the first
+// time as the file it replaced did not exist: one who opened it then could read it on, stored passwords and all.
+TEST_F(DatabaseList, TheUsersOwnFileIsNeverOpenToOthersNotEvenWhileItIsWritten)
+{
+    const mode_t former = ::umask(022);
+    TDatabaseItem& item = list->Add();
+    item.Name = "Firm";
+    item.SetPassword("secret");
+    const QFileInfo file(list->FileOf(clUser));
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    const QByteArray stem = QFile::encodeName(file.fileName());
+    std::atomic<bool> done = false;
+    std::atomic<int> open = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            DIR* entries = ::opendir(folder.constData());
+            if (!entries)
+                continue;
+            while (const dirent* entry = ::readdir(entries)) {
+                struct stat status = {};
+                if (std::string_view(entry->d_name).starts_with(stem.constData()) &&
+                    ::fstatat(::dirfd(entries), entry->d_name, &status, 0) == 0 && (status.st_mode & 077) != 0)
+                    ++open;
+            }
+            ::closedir(entries);
+        }
+    });
+    for (int first = 0; first < 200 && open == 0; ++first) {
+        QFile::remove(file.filePath());
+        list->Save();
+    }
+    done = true;
+    watcher.join();
+    ::umask(former);
+    EXPECT_EQ(open, 0) << "seen open to others";
 }
 
 TEST_F(DatabaseList, MergesTheLevelsAndRemembersADefaultOfAnyOfThem)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUuid>
 
@@ -179,6 +180,7 @@ public:
             const WaitCursor wait;
             result = runProcess(command, [&](const QString& line) {
                 noRoom = noRoom || line.contains("Done with volume");
+                FFoundInTheWay = FFoundInTheWay || line.contains("already exists");
                 reachedTheEnd = reachedTheEnd || line.contains("finishing, closing, and going home");
                 if (showProgress || !line.startsWith("gbak:") || line.contains("ERROR"))
                     FLog.AppendString(line);
@@ -188,6 +190,7 @@ public:
             showError(error.message());
             return false;
         }
+        FFoundInTheWay = !result.succeeded() && FFoundInTheWay;
         const bool cutShort = result.succeeded() ? mustReachTheEnd && !reachedTheEnd : noRoom;
         if (cutShort) {
             FLog.AppendString(FRestores
@@ -209,6 +212,9 @@ public:
         }
         return Finish(true);
     }
+
+    /// Whether the last run of the tool failed as its database was there already, so that it made none.
+    bool FoundInTheWay() const { return FFoundInTheWay; }
 
     /// Appends a line of this program's own.
     void Note(const QString& line) { FLog.AppendString(line); }
@@ -235,6 +241,7 @@ private:
     TFDLogResult FLog;
     const bool FRestores;
     bool FFinished = false;
+    bool FFoundInTheWay = false;
 };
 
 } // namespace
@@ -367,8 +374,29 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
                                              verbose || byService, localBackup);
         return run.Tool(command, byService, verbose);
     };
-    if (!options.testFlag(roReplace))
-        return restoreAsNew(DatabaseName);
+    // Only the server reaches its files, so what a failed restore made of a database is dropped through it.
+    const auto drop = [&](const QString& database) {
+        try {
+            Connection made({.database = database,
+                             .host = LocalConnection ? QString() : ServerName,
+                             .port = Port.toInt(),
+                             .user = ExactUserName(login.value("user_name")),
+                             .password = login.value("password"),
+                             .role = LocalConnection ? QString() : "RDB$ADMIN"});
+            made.drop();
+        } catch (const Error&) {
+            // The tool stopped before it had made the database.
+        }
+    };
+    // A new database that failed to restore is half of one, which would be opened as the firm's or stand in the way
+    // of the next try. One that was there already, and kept the tool from making it, is left.
+    if (!options.testFlag(roReplace)) {
+        if (restoreAsNew(DatabaseName))
+            return true;
+        if (!run.FoundInTheWay())
+            drop(DatabaseName);
+        return false;
+    }
     if (LocalConnection)
         return replaceFileBy(DatabaseName, restoreAsNew);
     // An alias of the server names no folder to hold a trial database beside it, and a server that admits aliases
@@ -378,29 +406,34 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
         return run.Tool(command, byService, verbose);
     }
 
-    // Only the server reaches its files, so the trial database is dropped again through it, and the replace then runs
-    // from a backup that has shown itself whole.
+    // The trial database is dropped again, and the replace then runs from a backup that has shown itself whole.
     const QString trial = DatabaseName + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(8) + ".partial";
-    const auto dropTrial = [&] {
-        try {
-            Connection database({.database = trial,
-                                 .host = ServerName,
-                                 .port = Port.toInt(),
-                                 .user = ExactUserName(login.value("user_name")),
-                                 .password = login.value("password"),
-                                 .role = "RDB$ADMIN"});
-            database.drop();
-        } catch (const Error&) {
-            // The tool stopped before it had made the database.
-        }
-    };
     const bool whole = restoreAsNew(trial);
-    dropTrial();
+    drop(trial);
     if (!whole)
         return false;
     run.Note(tr("The backup is whole: it now replaces the database."));
     command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
     return run.Tool(command, byService, verbose);
+}
+
+void RemoveRestoresLeftBehind(const TDatabaseList& list)
+{
+    for (const TDatabaseItem* item : list.Items()) {
+        const QString& database = item->DatabaseName;
+        if (database.isEmpty() || !(item->LocalConnection || ServerFileIsReachable(*item, database)))
+            continue;
+        const QFileInfo file(database);
+        // The names that a restore gives them (partialNameBeside, and the trial's in Restore), and no other.
+        const QRegularExpression left('^' + QRegularExpression::escape(file.fileName()) +
+                                      R"(\.[A-Za-z0-9]{6,8}\.partial$)");
+        const QDir folder = file.absoluteDir();
+        for (const QFileInfo& partial : folder.entryInfoList({file.fileName() + ".*.partial"}, QDir::Files)) {
+            if (left.match(partial.fileName()).hasMatch() && !partial.isSymLink() &&
+                !isFileInUse(partial.absoluteFilePath()))
+                QFile::remove(partial.absoluteFilePath());
+        }
+    }
 }
 
 bool TDatabaseItem::DefaultBackup() const

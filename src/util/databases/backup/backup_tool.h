@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/databases/database_item.h"
+#include "util/databases/database_list.h"
 
 #include <QStringList>
 
@@ -20,5 +21,11 @@ bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileNam
 
 /// Whether the entry's database file is there, as far as this computer can see: a server elsewhere is not asked.
 bool DatabaseFileExists(const TDatabaseItem& database);
+
+/// Removes what a restore that was cut off, the program killed under it, left beside a database of the list where this
+/// computer reaches its folder: the new file that was to take a standalone database's place, and the trial database
+/// restored beside a server's. Neither is ever opened as a database, and each is as large as the database. One that a
+/// program still has open, a restore still running, is left. Never raises an error.
+void RemoveRestoresLeftBehind(const TDatabaseList& list);
 
 } // namespace quenley
