@@ -6,6 +6,7 @@
 #include "util/databases/list_fixture.h"
 #include "util/databases/offline/offline_list_dialog.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -106,6 +107,20 @@ TEST_F(OfflineCopies, BadPackagesAndIdsChangeNothing)
     }
     EXPECT_EQ(firm.OfflineItems().Count(), 0);
 
+    // A copy's number tells it from the online database, which a number of 0 or below, or none, would open.
+    for (const char* number : {"0", "-1", "-7"}) {
+        const ArchiveFile unnumbered{
+            kList.name, QByteArray(kList.content).replace("ID=\"7\"", "ID=\"" + QByteArray(number) + "\"")};
+        EXPECT_THAT(errorOf([&] {
+                        firm.ImportOfflineData(package({unnumbered, {"Quenley.fdb", "x"}}));
+                    }),
+                    testing::HasSubstr("they would open as the online database, so they are not imported"))
+            << number;
+        EXPECT_EQ(QDir(folder.filePath("Offline/firm")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+    EXPECT_EQ(firm.OfflineItems().Count(), 0);
+
     for (const char* id : {"", "..", "a/b"}) {
         TDatabaseItem& other = add("Other");
         other.DatabaseID = id;
@@ -143,6 +158,22 @@ TEST_F(OfflineCopies, TheLogonOffersTheOfflineCopiesOfADatabaseThatHasThemAndOpe
     ui.trigger(logon, "acLogin");
     EXPECT_EQ(firm.OfflineID, 7);
     EXPECT_EQ(firm.OfflineName, "Stocktaking");
+}
+
+// A copy that an older import listed without a number of its own opened the online database under the copy's name.
+TEST_F(OfflineCopies, ACopyListedWithoutANumberOfItsOwnIsNotOfferedAtTheLogon)
+{
+    makeFolder(folder.filePath("Offline/firm"));
+    replaceFile(folder.filePath("Offline/firm/offline.xml"),
+                R"(<Items><Item ID="0" Date="2024/03/05 14:07:09" Name="Zero"/><Item ID="-1" Name="Minus"/>)"
+                R"(<Item ID="7" Date="2024/03/05 14:07:09" Name="Stocktaking"/></Items>)");
+    TFDLogonDialog logon(*list);
+    ui.show(logon);
+    const auto& copies = ui.find<QComboBox>(logon, "icbOffline");
+    std::vector<std::string> offered;
+    for (int index = 0; index < copies.count(); ++index)
+        offered.push_back(copies.itemText(index).toStdString());
+    EXPECT_THAT(offered, testing::ElementsAre("Online database", testing::HasSubstr("Stocktaking")));
 }
 
 } // namespace

@@ -90,8 +90,12 @@ void TFDLogonDialog::FillOfflineCopies(TDatabaseItem* database)
     std::vector<Choice> choices;
     if (hasCopies) {
         choices.push_back({kOnlineDatabase, tr("Online database")});
-        for (const TXMLOfflineDataItem& copy : database->OfflineItems().Items())
-            choices.push_back({copy.ID(), tr("Date: %1 %2").arg(formatValue(copy.Date().date()), copy.Name())});
+        // A copy listed without a number of its own, by an import that took one, would be opened as the online
+        // database: it is offered only for deletion, in the offline copies' window.
+        for (const TXMLOfflineDataItem& copy : database->OfflineItems().Items()) {
+            if (copy.ID() > 0)
+                choices.push_back({copy.ID(), tr("Date: %1 %2").arg(formatValue(copy.Date().date()), copy.Name())});
+        }
     }
     icbOffline.setChoices(std::move(choices));
 }

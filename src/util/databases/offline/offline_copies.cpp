@@ -69,6 +69,13 @@ void TDatabaseItem::ImportOfflineData(const QString& packageFile)
     const QString origin = copy.Element.attribute("DatabaseID");
     if (!origin.isEmpty() && origin != DatabaseID)
         throw Error(tr("The offline data belong to another database."));
+    // A copy is told from the online database by its number alone: one of 0 or below would open the online database
+    // in its place, the user's work going straight to it.
+    if (copy.ID() <= 0) {
+        throw Error(tr("The offline data carry no valid number of a copy (\"%1\"): they would open as the online "
+                       "database, so they are not imported.")
+                        .arg(copy.Element.attribute("ID")));
+    }
     if (std::ranges::count(OfflineItems().Items(), copy.ID(), &TXMLOfflineDataItem::ID) > 0)
         throw Error(tr("Offline data is already imported."));
 
