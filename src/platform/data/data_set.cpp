@@ -244,16 +244,58 @@ void DataSet::refresh()
     if (source().cached && hasChanges())
         throw ValidationError(tr("Save or cancel the changes before refreshing."), {});
 
+    // The current row, then those after it and those before it, nearest first, each by what tells it from the others:
+    // where the current row is gone, the cursor goes to the nearest of them that is still there. Their position alone
+    // would be another row's once rows before them came or went, and so would that of a row without a key that moved.
     const int formerPosition = position();
-    Record key;
-    for (const QString& name : isEmpty() ? QStringList() : d->table->keyFields())
-        key.set(name, (*this)[name]);
+    std::vector<Record> wanted;
+    if (const QStringList names = identityFields(); !isEmpty() && !names.isEmpty()) {
+        const std::vector<RowId>& ids = rowIds();
+        const auto identityOf = [&](RowId id) {
+            Record identity;
+            for (const Row row = this->row(id); const QString& name : names)
+                identity.set(name, row[name]);
+            return identity;
+        };
+        wanted.push_back(identityOf(currentId()));
+        const int count = static_cast<int>(ids.size());
+        for (int at = formerPosition + 1; at < std::min(count, formerPosition + 1 + kNeighboursAtRefresh); ++at)
+            wanted.push_back(identityOf(ids[at]));
+        for (int at = formerPosition - 1; at >= std::max(0, formerPosition - kNeighboursAtRefresh); --at)
+            wanted.push_back(identityOf(ids[at]));
+    }
 
     const Batch batch(*this);
     close();
     open();
-    if (key.isEmpty() || !locate(key))
+    d->rowLostAtRefresh = {-1, kNoRow};
+    if (!wanted.empty() && locate(wanted.front()))
+        return;
+    if (const auto near = std::find_if(std::next(wanted.begin(), std::min<qsizetype>(1, wanted.size())), wanted.end(),
+                                       [this](const Record& identity) { return locate(identity); });
+        near == wanted.end())
         setPosition(std::min(formerPosition, rowCount() - 1));
+    if (!wanted.empty())
+        d->rowLostAtRefresh = {generation(), currentId()};
+}
+
+bool DataSet::lostItsRowAtRefresh() const
+{
+    return d->rowLostAtRefresh.second != kNoRow && d->rowLostAtRefresh == std::pair(generation(), currentId());
+}
+
+QStringList DataSet::identityFields() const
+{
+    const QStringList key = d->table->keyFields();
+    if (!key.isEmpty())
+        return key;
+    QStringList names;
+    for (int column = 0; column < fieldCount(); ++column) {
+        const Field& each = field(column);
+        if (!each.isCalculated() && each.type() != FieldType::Blob && each.type() != FieldType::Memo)
+            names << each.name();
+    }
+    return names;
 }
 
 bool DataSet::refreshRow()

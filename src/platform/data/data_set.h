@@ -98,9 +98,13 @@ public:
     bool isFetchedWhole() const;
     /// Drops the rows, the edit and the changes not applied.
     void close();
-    /// Posts the edit and reads the rows again, returning to the row with the same key, or else the same position.
-    /// Throws rather than drop cached changes.
+    /// Posts the edit and reads the rows again, returning to the row with the same key, or without a key the same
+    /// values. Where that row is gone, the cursor goes to the nearest row of its neighbours that is still there, the
+    /// next first, or else to the same position. Throws rather than drop cached changes.
     void refresh();
+    /// Whether the cursor stands where the last refresh put it for want of the row that it stood on. A view that
+    /// orders or filters the rows otherwise then puts it where it showed that row.
+    bool lostItsRowAtRefresh() const;
     /// Reads the current row again, dropping its changes. False, and the row goes, when the
     /// database no longer has it.
     bool refreshRow();
@@ -307,6 +311,13 @@ signals:
 private:
     friend class RowTable;
     friend void applyUpdates(const std::vector<DataSet*>& dataSets);
+
+    /// What tells a row from the others across readings: the key, or without one every value read of it but texts
+    /// of any length and binary data.
+    QStringList identityFields() const;
+
+    /// How many rows on either side of the current one a refresh looks for, when the current one is gone.
+    static constexpr int kNeighboursAtRefresh = 50;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -207,6 +207,10 @@ std::optional<int> DataGrid::expectedRecordIndex() const
     const bool reloaded = data.generation() != m_focus.generation;
     if (!reloaded && m_focus.removed && m_focus.movesSince <= 1 && !m_model->isTree())
         return m_focus.recordIndex;
+    // A refresh that no longer found the focused record put the cursor on its neighbour in the data set's order,
+    // which this grid's sort, groups or filters may show anywhere, or hide: the record shown in its place takes it.
+    if (reloaded && data.lostItsRowAtRefresh() && isRearranged() && !m_model->isTree() && m_focus.recordIndex >= 0)
+        return m_focus.recordIndex;
     const bool hasOtherRows = reloaded ? m_focus.key.isNull() || m_focus.key != keyOfCurrent(data)
                                        : m_focus.id != kNoRow && !m_focus.removed && data.positionOf(m_focus.id) < 0;
     if ((hasOtherRows && data.position() == 0 && m_ownSource) || m_model->recordIndexOf(data.currentId()) < 0)

@@ -179,6 +179,52 @@ TEST_F(StoredDataSet, WritesOnlyWhatChangedAndNoticesARowThatIsGone)
     EXPECT_EQ(orders.position(), 2);
 }
 
+/// A refresh returns to the row it stood on, found by its key or, without one, by its values; where a colleague deleted
+/// it, to the nearest of its neighbours still there, the next first. By the position alone it went to another row once
+/// rows before it had come or gone, and a row without a key that a colleague's row had pushed down was left for the one
+/// above it.
+TEST_F(ShopTest, ARefreshGoesBackToItsRowOrElseToTheNearestOfItsNeighboursStillThere)
+{
+    database.execute("create table ITEMS (ID integer primary key, NAME varchar(10))");
+    const struct
+    {
+        QString current;
+        QString colleague;
+        QString expected;
+        bool lost;
+    } cases[] = {
+        {"c", "delete from ITEMS where NAME in ('c', 'a')", "d", true},
+        {"c", "delete from ITEMS where NAME in ('c', 'd', 'e')", "b", true},
+        {"e", "delete from ITEMS where NAME = 'e'", "d", true},
+        {"c", "insert into ITEMS values (10, 'aa')", "c", false},
+        {"c", "delete from ITEMS", "", false},
+    };
+    for (const bool keyed : {true, false}) {
+        for (const auto& [current, colleague, expected, lost] : cases) {
+            SCOPED_TRACE((keyed ? "keyed: " : "keyless: ") + colleague.toStdString());
+            database.execute("delete from ITEMS");
+            database.execute("insert into ITEMS select ascii_val(NAME), NAME from (select 'a' as NAME from "
+                             "rdb$database union all select 'b' from rdb$database union all select 'c' from "
+                             "rdb$database union all select 'd' from rdb$database union all select 'e' from "
+                             "rdb$database)");
+            DataSet items(connection.defaultTransaction());
+            items.define(keyed ? DataSource{.select = sql("select ID, NAME from ITEMS order by NAME"), .key = {"ID"}}
+                               : DataSource{.select = sql("select ID, NAME from ITEMS order by NAME")},
+                         {});
+            items.open();
+            ASSERT_TRUE(items.locate("NAME", current));
+            database.execute(colleague);
+            items.refresh();
+            EXPECT_EQ(items.isEmpty() ? QString() : items["NAME"].toString(), expected);
+            EXPECT_EQ(items.lostItsRowAtRefresh(), lost);
+            if (items.rowCount() > 1) {
+                items.setPosition(items.position() == 0 ? 1 : 0);
+                EXPECT_FALSE(items.lostItsRowAtRefresh()) << "once the program has moved the cursor";
+            }
+        }
+    }
+}
+
 TEST_F(StoredDataSet, WritesThroughAViewWithTriggersWithinItsScope)
 {
     database.execute(

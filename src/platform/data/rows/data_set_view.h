@@ -110,7 +110,8 @@ struct DataSet::Private
     std::map<std::pair<Aggregate, int>, Value> aggregates;
 
     RowId current = kNoRow;
-    std::pair<int, RowId> settled{0, kNoRow}; ///< generation and row
+    std::pair<int, RowId> settled{0, kNoRow};           ///< generation and row
+    std::pair<int, RowId> rowLostAtRefresh{-1, kNoRow}; ///< generation, and the row that the cursor went to
     int batchDepth = 0;
     bool resetting = false;
     bool movedInBatch = false;

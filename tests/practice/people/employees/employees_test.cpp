@@ -124,6 +124,39 @@ TEST(Employees, TheListShowsEachEmailAddressWhole)
     EXPECT_TRUE(employees.showsWhole(employees.rowOf("EMPLOYEE_FIRSTNAME", "Daniel"), "EMPLOYEE_EMAIL"));
 }
 
+// Delete reads the list again, and a list sorted by other columns than the data's own order, as the user sorted it,
+// showed the focus not on the employee in the deleted one's place but on the one read after her: a second Delete took
+// an employee from elsewhere in the list.
+TEST(Employees, DeleteLeavesTheFocusOnTheEmployeeShownInTheDeletedOnesPlace)
+{
+    TestApp app;
+    for (const char* name : {"Ada Zeller", "Bea Young", "Cal Xu", "Dan Wolf", "Eve Vance"})
+        app.database().execute("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME, EMPLOYEE_LASTNAME) values (:F, :L)",
+                               {{"F", QString(name).section(u' ', 0, 0)}, {"L", QString(name).section(u' ', 1)}});
+    auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+    GridDriver employees(list, "dgMainGrid");
+    employees.clickTitle("EMPLOYEE_LASTNAME");
+    const auto shown = [&] {
+        QStringList names = employees.rows({"EMPLOYEE_FIRSTNAME"});
+        names.removeIf([](const QString& name) { return name.startsWith(u'['); });
+        return names;
+    };
+    const QStringList before = shown();
+    ASSERT_EQ(before.mid(before.indexOf("Eve"), 5), QStringList({"Eve", "Dan", "Cal", "Bea", "Ada"}));
+
+    for (const auto& [deleted, next] : {std::pair{"Cal", "Bea"}, {"Bea", "Ada"}, {"Ada", "Dan"}}) {
+        if (employees.current("EMPLOYEE_FIRSTNAME") != deleted)
+            employees.select("EMPLOYEE_FIRSTNAME", deleted);
+        app.ui.expectMessage("Delete user?", "Yes");
+        app.ui.trigger(list, "acDelete");
+        EXPECT_FALSE(shown().contains(deleted));
+        EXPECT_EQ(employees.current("EMPLOYEE_FIRSTNAME"), next) << "after deleting " << deleted;
+    }
+    EXPECT_EQ(app.database().rows("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_LASTNAME in "
+                                  "('Zeller', 'Young', 'Xu', 'Wolf', 'Vance') order by 1"),
+              QStringList({"Dan", "Eve"}));
+}
+
 /// On a screen of 1366 pixels the list shows every column of the staff at once.
 TEST(Employees, TheListShowsEveryColumnAtOnceOnASmallScreen)
 {
