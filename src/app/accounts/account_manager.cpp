@@ -15,6 +15,9 @@
 namespace quenley {
 namespace {
 
+/// The server's "record not found for user".
+constexpr qint64 kNoSuchLogin = 336723990;
+
 TVelACLDM Accounts()
 {
     return TVelACLDM(VelDM->cnVel);
@@ -47,16 +50,26 @@ bool TVelACLUsers::UnlinkAccount(const QString& name)
     return true;
 }
 
-void TVelACLUsers::DeleteUser(const QString& name, TUserAccountType type)
+bool TVelACLUsers::DeleteUser(const QString& name, TUserAccountType type)
 {
     Accounts().UserUnlink(name);
     if (type != uatFirebird)
-        return;
+        return true;
     try {
         Accounts().UserDelete(name);
     } catch (const DatabaseError& error) {
-        showError(error.message());
+        // A login that the server no longer has leaves nothing to drop: the account went with the link.
+        if (std::ranges::find(error.codes(), kNoSuchLogin) != error.codes().end()) {
+            showError(error.message());
+            return true;
+        }
+        showError(tr("The account \"%1\" no longer belongs to its employee and holds no privileges, but the server "
+                     "did not delete its login, which can still log on to the server. An administrator of the server "
+                     "can delete it there.\n\n%2")
+                      .arg(name, error.message()));
+        return false;
     }
+    return true;
 }
 
 bool TVelACLUsers::ChangePassword(const QString& name)

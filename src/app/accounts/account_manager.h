@@ -14,7 +14,7 @@ public:
     bool AddAccount(qint64 employeeID) override;
     bool LinkAccount(qint64 employeeID) override;
     bool UnlinkAccount(const QString& name) override;
-    void DeleteUser(const QString& name, TUserAccountType type) override;
+    bool DeleteUser(const QString& name, TUserAccountType type) override;
     bool ChangePassword(const QString& name) override;
     bool EditUserPermissions(qint64 employeeID) override;
 };

@@ -19,8 +19,9 @@ public:
     virtual bool LinkAccount(qint64 employeeID) = 0;
     /// Asks, then takes the login and its privileges from its employee. It stays on the server.
     virtual bool UnlinkAccount(const QString& name) = 0;
-    /// Unlinks the login and drops it from the server. When dropping fails, that is shown and the rest stands.
-    virtual void DeleteUser(const QString& name, TUserAccountType type) = 0;
+    /// Unlinks the login and drops it from the server. False when the server kept the login, which it says: the rest
+    /// stands. A login that the server no longer has is no failure.
+    virtual bool DeleteUser(const QString& name, TUserAccountType type) = 0;
     /// Asks for the new password of a server user, who may be the one logged on.
     virtual bool ChangePassword(const QString& name) = 0;
     virtual bool EditUserPermissions(qint64 employeeID) = 0;

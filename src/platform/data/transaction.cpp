@@ -4,6 +4,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/firebird/transaction_handle.h"
 #include "platform/data/rows/row_writer.h"
+#include "platform/data/statement_hook.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -266,6 +267,8 @@ void Transaction::executeVerbatim(const QString& text)
     connection().releaseStatements();
     const std::shared_ptr<TransactionHandle> handle = beginStatement();
     const auto execute = [&] {
+        if (!beforeEachStatement().isEmpty())
+            beforeEachStatement()(SqlText::dynamic(text));
         handle->executeImmediate(text);
         ++handle->writes;
     };

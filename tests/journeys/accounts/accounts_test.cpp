@@ -6,6 +6,7 @@
 #include "core/rights/acl_dm.h"
 #include "core/rights/acl_users.h"
 #include "platform/data/errors.h"
+#include "platform/data/statement_hook.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/widgets/help_context.h"
@@ -182,11 +183,11 @@ TEST_F(Accounts, LoginsAreLinkedUnlinkedAndDropped)
     EXPECT_EQ(refusal("anna", "second", anyQuery), std::nullopt);
 
     EXPECT_TRUE(TVelACLDM(VelDM->cnVel).UserExists(" ANNA "));
-    manager().DeleteUser("anna", uatFirebird);
+    EXPECT_TRUE(manager().DeleteUser("anna", uatFirebird));
     EXPECT_FALSE(TVelACLDM(VelDM->cnVel).UserExists("anna"));
     EXPECT_EQ(refusal("anna", "second", anyQuery), Kind::LoginRefused);
     ui.expectMessage("gone");
-    manager().DeleteUser("gone", uatFirebird);
+    EXPECT_TRUE(manager().DeleteUser("gone", uatFirebird)) << "a login that the server no longer has is no failure";
     EXPECT_THAT(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS"), ElementsAre("SYSDBA"));
 }
 
@@ -375,6 +376,27 @@ TEST_F(Accounts, ASecondAdministratorManagesAccountsToo)
         ui.trigger(form, "acSave");
     });
     EXPECT_EQ(refusal("anna", "secret", "select * from CRM_CONTRACTORS"), Kind::NoPermission);
+}
+
+// When the server refuses to drop the login, the account is taken from its employee but the login stays on the
+// server: the deletion said so only in the server's words, as if the login were merely gone already, and reported
+// nothing to its caller, which showed the account as deleted.
+TEST_F(Accounts, ALoginThatTheServerDoesNotDropIsToldAsStillThere)
+{
+    addAccount("Firebird", "anna", "secret");
+    const QObject refusing;
+    beforeEachStatement().add(&refusing, [](const SqlText& sql) {
+        if (sql.text().startsWith("drop user", Qt::CaseInsensitive))
+            throw DatabaseError("unsuccessful metadata update\nDROP USER anna failed\nInsufficient privileges",
+                                {.kind = DatabaseError::Kind::NoPermission, .codes = {335544351}});
+    });
+
+    ui.expectMessage("The account \"anna\" no longer belongs to its employee and holds no privileges, but the server "
+                     "did not delete its login, which can still log on");
+    EXPECT_FALSE(manager().DeleteUser("anna", uatFirebird));
+    EXPECT_THAT(db.rows("select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'anna'"), IsEmpty());
+    EXPECT_EQ(refusal("anna", "secret", "select * from RDB$DATABASE"), std::nullopt) << "the login is still there";
+    EXPECT_EQ(privilegesOf("anna"), 0);
 }
 
 TEST_F(Accounts, PermissionsThatCannotBeGrantedAreNotStored)
