@@ -1,6 +1,7 @@
 #include "practice/timesheet/records_editor.h"
 
 #include "core/modules/timesheet.h"
+#include "platform/data/rows/row_writer.h"
 #include "practice/timesheet/timesheet_fields.h"
 #include "practice/timesheet/timesheet_rules.h"
 
@@ -26,6 +27,7 @@ const Sql kUpdate{"execute procedure TIMESHEET_UPDATE_RECORD(:OLD_RECORD_ID, :RE
                   ":DURATION_TIME, :CONTRACTOR_ID, :ACTIVITY_ID, :WORK_DESCRIPTION, :WORK_NOTES, :TO_BE_INVOICED, "
                   ":BILLING_TIME)"};
 const Sql kDelete{"execute procedure TIMESHEET_DELETE_RECORD(:OLD_RECORD_ID)"};
+const Sql kIsStillThere{"select 1 from VIEW_TIMESHEET_USER_RECORDS where RECORD_ID = :RECORD_ID"};
 
 } // namespace
 
@@ -102,6 +104,32 @@ void TTimesheetFormEdit::UpdateBillingTime(bool forced)
     const QScopedValueRollback<bool> updating(InUpdate, true);
     FRounded = CalcBillingTime();
     ibdsMain.set("BILLING_TIME", FRounded);
+}
+
+void TTimesheetFormEdit::BeforeApplyDataset(DataSet& dataSet, bool save)
+{
+    TTimesheetRecordsForm::BeforeApplyDataset(dataSet, save);
+    FUpdated.clear();
+    if (!save || &dataSet != &ibdsMain)
+        return;
+    for (const Row& row : ibdsMain.rows()) {
+        if (ibdsMain.changeOf(row.id()) == ChangeKind::Update)
+            FUpdated.push_back(row.oldValue("RECORD_ID"));
+    }
+}
+
+// The procedure leaves a record that is no longer the user's, deleted by a colleague meanwhile, as it is and says
+// nothing: the save is refused, as a data set refuses such a row, and everything it wrote is taken back.
+void TTimesheetFormEdit::AfterApplyDataset(DataSet& dataSet, bool save)
+{
+    TTimesheetRecordsForm::AfterApplyDataset(dataSet, save);
+    if (!save || &dataSet != &ibdsMain)
+        return;
+    Transaction& written = *ibdsMain.writeTransaction();
+    for (const Value& record : std::exchange(FUpdated, {})) {
+        if (!written.row(kIsStillThere, {{"RECORD_ID", record}}))
+            throw RowWriter::rowIsGone();
+    }
 }
 
 Grid TTimesheetFormEdit::MainGrid()

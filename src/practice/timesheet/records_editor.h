@@ -25,6 +25,8 @@ protected:
     void OpenContractor(qint64 contractorID) override;
     Grid MainGrid() override;
     std::vector<RibbonGroup> RibbonGroups() override;
+    void BeforeApplyDataset(DataSet& dataSet, bool save) override;
+    void AfterApplyDataset(DataSet& dataSet, bool save) override;
 
 private:
     TTimesheetFormEdit(TTSEditType type, const QDate& date, qint64 contractorID, const QString& name);
@@ -33,6 +35,8 @@ private:
 
     /// The time to bill that the window last rounded for the current record.
     Value FRounded;
+    /// The records that the save being made updates.
+    std::vector<Value> FUpdated;
 };
 
 } // namespace quenley

@@ -66,6 +66,61 @@ TEST(RecordsEditor, KeepsItsRecordsUntilSaveWritesAllOrNoneAndRoundsTheTimeToBil
               QStringList({"09:00:00|20|30", "09:20:00|60|90"}));
 }
 
+// A record that a colleague deleted or invoiced while it stood changed in the window: its procedure leaves a record
+// that is gone as it is, and the save said nothing, the change lost. Now the save is refused, stores nothing, and the
+// window keeps the change; what an invoice did not bill, its description, still changes.
+TEST(RecordsEditor, ASaveOfARecordThatAColleagueDeletedOrInvoicedMeanwhileIsRefusedAndKeepsTheChanges)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME) values ('Audit work')");
+    const qint64 anna = app.addUser("ANNA", {{"Timesheet", aclWrite}});
+    for (const char* description : {"Stock count", "Cut-off"}) {
+        db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+                   "ACTIVITY_ID, WORK_DESCRIPTION) values (:E, current_date, 60, (select min(CONTRACTOR_ID) from "
+                   "CRM_CONTRACTORS), (select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES), :D)",
+                   {{"E", anna}, {"D", description}});
+    }
+    app.restart("ANNA");
+    AuditApp->Get<ITimesheet>().TimesheetForDate(QDate::currentDate());
+    TTimesheetFormEdit& form = *UiDriver::windows<TTimesheetFormEdit>().at(0);
+    GridDriver grid(form, "dgMainGrid");
+    const auto stored = [&] {
+        return db.rows("select WORK_DESCRIPTION, DURATION_TIME from TIMESHEET_WORKRECORDS order by RECORD_ID");
+    };
+
+    // Deleted: the change of the other record is not stored either.
+    grid.select("WORK_DESCRIPTION", "Stock count");
+    grid.edit({{"WORK_DESCRIPTION", "Stock count, warehouse"}});
+    grid.select("WORK_DESCRIPTION", "Cut-off");
+    grid.edit({{"DURATION_TIME", "2"}});
+    db.execute("delete from TIMESHEET_WORKRECORDS where WORK_DESCRIPTION = 'Stock count'");
+    app.ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    app.ui.trigger(form, "acSave");
+    EXPECT_EQ(stored(), QStringList({"Cut-off|60"}));
+    ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1) << "the window stays open";
+    EXPECT_EQ(grid.rows({"WORK_DESCRIPTION", "DURATION_TIME"}),
+              QStringList({"Stock count, warehouse|1:00", "Cut-off|2:00"}));
+    app.ui.onOtherDialog([&](QWidget& question) { app.ui.click(question, "No"); });
+    app.ui.trigger(form, "acCancel");
+    ASSERT_TRUE(UiDriver::windows<TTimesheetFormEdit>().empty());
+
+    // Invoiced: what the invoice billed stays, and the save says so.
+    AuditApp->Get<ITimesheet>().TimesheetForDate(QDate::currentDate());
+    TTimesheetFormEdit& again = *UiDriver::windows<TTimesheetFormEdit>().at(0);
+    GridDriver records(again, "dgMainGrid");
+    ASSERT_EQ(records.rows({"WORK_DESCRIPTION"}), QStringList({"Cut-off"}));
+    records.edit({{"DURATION_TIME", "2"}});
+    db.execute("insert into TIMESHEET_INVOICED_RECORDS (RECORD_ID, INVOICE_NUMBER) "
+               "select RECORD_ID, '7' from TIMESHEET_WORKRECORDS");
+    app.ui.expectError("TimesheetRecordInvoiced");
+    app.ui.trigger(again, "acSave");
+    EXPECT_EQ(stored(), QStringList({"Cut-off|60"}));
+    ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1);
+    EXPECT_EQ(records.rows({"WORK_DESCRIPTION", "DURATION_TIME"}), QStringList({"Cut-off|2:00"}));
+}
+
 // The all-records editor: a first record starts now; a time to bill typed by hand stays when the activity changes and
 // the cell's button rounds it again; a typed duration answered No keeps start, end and duration; Cancel writes nothing.
 TEST(RecordsEditor, AllRecordsKeepATimeToBillTypedByHandUntilItsButton)
