@@ -11,6 +11,9 @@
 namespace quenley {
 namespace {
 
+/// The performance materiality of a new decision, as a percent of the overall materiality.
+constexpr int kDefaultPerformancePercent = 85;
+
 const Sql kMateriality{
     "select AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY, "
     "IMPLEMENTATION_PERCENT, IMPLEMENTATION_MATERIALITY, BASED_ON_PERCENT, MATERIALITY_BASE, "
@@ -131,7 +134,7 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
          Field{"IMPLEMENTATION_PERCENT", tr("Performance materiality %"), FieldType::Integer}
              .format("0 %", "0")
              .range(0, 100)
-             .initially(85),
+             .initially(kDefaultPerformancePercent),
          Field{"IMPLEMENTATION_MATERIALITY", tr("Performance materiality"), FieldType::BigInt}
              .format(wholeFormat)
              .readOnly(),
@@ -144,6 +147,14 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
              kThresholdPattern, "0.00")});
     mtMateriality.setParams({{"AUDIT_ID", FAuditID}});
     mtMateriality.newRow.add([this] { mtMateriality.set("AUDIT_ID", FAuditID); });
+    // A decision that has no overall materiality yet, such as the one that an earlier program made for a following
+    // engagement with no percent, starts at the percent of a new one once its overall materiality is given: seen in
+    // the window, and stored only by its Save. A stored percent, or one the user cleared, stays as it is.
+    mtMateriality.onChange("USED_MATERIALITY", [this] {
+        if (mtMateriality["IMPLEMENTATION_PERCENT"].isNull() && mtMateriality.oldValue("USED_MATERIALITY").isNull() &&
+            mtMateriality.oldValue("IMPLEMENTATION_PERCENT").isNull() && !mtMateriality["USED_MATERIALITY"].isNull())
+            mtMateriality.set("IMPLEMENTATION_PERCENT", kDefaultPerformancePercent);
+    });
     for (const char* field : {"USED_MATERIALITY", "IMPLEMENTATION_PERCENT", "BASED_ON_PERCENT"})
         mtMateriality.onChange(field, [this] { UpdatePerformanceMateriality(); });
 

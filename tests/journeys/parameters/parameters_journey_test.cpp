@@ -298,6 +298,39 @@ TEST_F(ParametersJourney, TheMiddleOfARangeIsRoundedToItsDecimalNotCutShort)
     });
     EXPECT_EQ(decision(firm.engagement), QStringList{"14000|<null>|85|11900|1.4|H1|<null>"});
 }
+// A following engagement made by an earlier program has a decision with the previous period's materiality and no
+// percent: the overall materiality typed there gave a performance materiality of 0, which a monetary sample read. It
+// starts at the 85 % of a new decision, seen and stored by Save; until then, and where a percent was stored, nothing
+// changes.
+TEST_F(ParametersJourney, AnEarlierFollowingDecisionWithoutAPercentStartsAt85OnceItsOverallMaterialityIsTyped)
+{
+    db.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, PREVIOUS_MATERIALITY) values (:A, 1200)",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_TRUE(window.DM.mtMateriality["IMPLEMENTATION_PERCENT"].isNull()) << "shown as stored";
+        ui.trigger(window, "acCancel");
+    });
+    EXPECT_EQ(decision(firm.engagement), QStringList{"<null>|1200|<null>|<null>|<null>|<null>|<null>"});
+
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        ui.type(window, "USED_MATERIALITY", "1000");
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_PERCENT"].toInt(), 85);
+        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 850);
+        ui.trigger(window, "acSave");
+    });
+    EXPECT_EQ(decision(firm.engagement), QStringList{"1000|1200|85|850|<null>|<null>|<null>"});
+
+    // A percent that the user took away stays away.
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        ui.type(window, "IMPLEMENTATION_PERCENT", "");
+        ui.type(window, "USED_MATERIALITY", "2000");
+        EXPECT_TRUE(window.DM.mtMateriality["IMPLEMENTATION_PERCENT"].isNull());
+        ui.trigger(window, "acSave");
+    });
+    EXPECT_EQ(decision(firm.engagement), QStringList{"2000|1200|<null>|<null>|<null>|<null>|<null>"});
+}
+
 // The list of the risks that affect materiality shows each risk's own mark, as the register does: the level gives it
 // only to a risk that nobody marked.
 TEST_F(ParametersJourney, TheRisksThatAffectMaterialityShowTheSignificanceTheirAuditorsMarked)
