@@ -152,6 +152,19 @@ TEST(FirstStart, TheUsersOwnDatabaseIsInTheListOfDatabasesAndBacksUpWhileItIsOpe
     }
 }
 
+// A restore cut off by the program's end left the file that was to take the database's place beside it, as large as the
+// database and never opened again: the next start removes it.
+TEST(FirstStart, WhatARestoreCutOffLeftBesideADatabaseOfTheListIsGoneAtTheNextStart)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    ASSERT_TRUE(app.startWith({"--standalone"}));
+    app.stop();
+    const QString left = StandaloneDatabaseFile() + ".x7Kq2P.partial";
+    replaceFile(left, "pages of a restore");
+    ASSERT_TRUE(app.startWith({"--standalone"}));
+    EXPECT_FALSE(QFile::exists(left));
+}
+
 // Two programs share the list of databases: one that only looks at the list, or gives up at the logon dialog, leaves
 // what the other added since in the file.
 TEST(FirstStart, AnEntryThatAnotherProgramAddedOutlivesTheListLookedAtAndClosed)
