@@ -152,8 +152,9 @@ begin
 end
 
 -- The links of tickmarks to papers, of the tickmarks that the member may read, written as CHECK_CAN_CHANGE_TICKMARK
--- allows, and only to and from a paper that the member may read now: a linked tickmark is among that paper's evidence
--- for the colleagues who read it. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is
+-- allows, and only to and from a paper whose content the member may change now (CHECK_CAN_CHANGE_ITEM_CONTENT): a
+-- linked tickmark is among that paper's evidence for the colleagues who read it, so a paper that bears a review mark,
+-- one that a colleague completed and one that the member only reads take no link and lose none. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is
 -- how an offline return tells its own from a colleague's link of the same tickmark and paper.
 @rights all write
 create view VIEW_USER_AD_TICKMARKS_ITEMS_S as
@@ -168,14 +169,12 @@ begin
     if (not inserting) then
     begin
         execute procedure CHECK_CAN_CHANGE_TICKMARK(old.TICKMARK_ID, old.AUDIT_ID);
-        if (USER_ITEM_LEVEL_NOW(old.AUDIT_ID, old.ITEM_ID) < 2) then
-            exception ERRNOPERMISSIONS;
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID);
     end
     if (not deleting) then
     begin
         execute procedure CHECK_CAN_CHANGE_TICKMARK(new.TICKMARK_ID, new.AUDIT_ID);
-        if (USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) < 2) then
-            exception ERRNOPERMISSIONS;
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
     end
 end
 

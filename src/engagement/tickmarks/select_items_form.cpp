@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
+#include "core/rights/element_access.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/theme/icons.h"
@@ -9,8 +10,14 @@
 namespace quenley {
 namespace {
 
-const Sql kItems{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE from VIEW_USER_AUDIT_STEP_ITEMS_NC I "
-                 "where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ACTIVE = 1 and I.ACTUAL_ACCESS_LEVEL >= 2 "
+// A link adds to the linked paper's evidence, which the server lets change only as what is written in the paper may:
+// at full access, before any review mark, and, below a controller, before another member completed it. On an embedded
+// database every member is a controller.
+const Sql kItems{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE "
+                 "from (select P.*, iif(:UNCHECKED = 1, 4, P.ACTUAL_ACCESS_LEVEL) as PAPER_LEVEL "
+                 "from VIEW_USER_AUDIT_STEP_ITEMS_NC P where P.AUDIT_ID = :AUDIT_ID and P.ITEM_ACTIVE = 1) I "
+                 "where I.PAPER_LEVEL >= 3 and I.CHECKED = 0 and I.CHECKED_BY_MANAGER = 0 and I.CHECKED_BY_PARTNER = 0 "
+                 "and (I.COMPLETED = 0 or I.PAPER_LEVEL = 4 or I.COMPLETED_BY = :EMPLOYEE_ID) "
                  "order by I.ITEM_SHIF, I.ITEM_NAME"};
 
 } // namespace
@@ -28,7 +35,9 @@ TAuditDataSelectItemsForm::TAuditDataSelectItemsForm(IAuditDataMethod& method)
     qryItems.define({.select = kItems, .key = {"ITEM_ID"}},
                     {Field{"ITEM_ID", FieldType::BigInt}.hidden(), Field{"ITEM_SHIF", tr("Code")},
                      Field{"ITEM_NAME", tr("Name")}, Field{"ITEM_TYPE", tr("Type")}});
-    qryItems.open({{"AUDIT_ID", method.AuditID()}});
+    qryItems.open({{"AUDIT_ID", method.AuditID()},
+                   {"UNCHECKED", EngagementAccessChecked() ? 0 : 1},
+                   {"EMPLOYEE_ID", CurrentEmployeeID()}});
 }
 
 Layout TAuditDataSelectItemsForm::BuildLayout()

@@ -9,7 +9,7 @@ namespace quenley {
 
 class IAuditDataMethod;
 
-/// Picks several working papers of an engagement, of those the user may read.
+/// Picks several working papers of an engagement to link a tickmark to, of those whose content the user may change.
 class TAuditDataSelectItemsForm : public TTemplateSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataSelectItemsForm)

@@ -271,7 +271,7 @@ bool TAuditDataStepItemsTickmarksItemsDM::MayRemoveCurrent()
     if (!qryDocuments.isOpen() || qryDocuments.currentId() < 0)
         return false;
     IAuditDataItem* paper = CachedItem(qryDocuments["ITEM_ID"].toInt64());
-    return paper && CanViewAt(paper->AccessPermissions());
+    return paper && CanEditAt(paper->AccessPermissions());
 }
 
 } // namespace quenley

@@ -141,8 +141,8 @@ public:
     /// Nothing happens without a tickmark. A paper linked already stays linked once.
     void AddItems(const std::vector<qint64>& itemIDs);
     void RemoveItems(const std::vector<qint64>& itemIDs);
-    /// Whether the member may read the paper in focus, and so take its link off: the list names every linked paper to
-    /// the team, and the server takes a link off only for one who may read the paper.
+    /// Whether the member may change the content of the paper in focus, and so take its link off: the list names every
+    /// linked paper to the team, and the server takes a link off only where the paper's content may change.
     bool MayRemoveCurrent();
 
     Transaction& UpdateTransaction;

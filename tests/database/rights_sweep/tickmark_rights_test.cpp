@@ -67,12 +67,12 @@ TEST_F(RightsSweepOnServer, ATickmarkWhosePaperWasDeletedChangesOnlyAtFullAccess
 }
 
 // A tickmark linked to a paper shows among that paper's evidence to the colleagues who read it. MEMBER, denied section
-// A, with a tickmark of his own on B12, links it to a paper of B, but neither to nor from A2, by a new link or by
+// A, with a tickmark of his own on B12, links it to the open B22, but neither to nor from A2, by a new link or by
 // moving one, and the links he may not make stay as they are.
 TEST_F(RightsSweepOnServer, ATickmarkIsLinkedToOrUnlinkedFromAPaperOnlyByAMemberWhoMayReadThatPaper)
 {
     const Value denied = paper(engagement, "A2");
-    const Value readable = paper(engagement, "B11");
+    const Value readable = paper(engagement, "B22");
     const Value tickmark = tickmarkAs("MEMBER", engagement, paper(engagement, "B12"));
     const Params on{{"T", tickmark}, {"A", engagement}, {"D", denied}, {"B", readable}};
     const auto links = [&] {
@@ -89,7 +89,7 @@ TEST_F(RightsSweepOnServer, ATickmarkIsLinkedToOrUnlinkedFromAPaperOnlyByAMember
                       "and ITEM_ID = :B",
                       on),
                 HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_EQ(links(), QStringList{"B11"});
+    EXPECT_EQ(links(), QStringList{"B22"});
 
     // A link to A2 that a colleague who may read it made stays for him.
     db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :D)", on);
@@ -98,13 +98,68 @@ TEST_F(RightsSweepOnServer, ATickmarkIsLinkedToOrUnlinkedFromAPaperOnlyByAMember
                       "ITEM_ID = :D",
                       on),
                 HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_EQ(links(), QStringList({"A2", "B11"}));
+    EXPECT_EQ(links(), QStringList({"A2", "B22"}));
     EXPECT_EQ(runAs("MEMBER",
                     "delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and "
                     "ITEM_ID = :B",
                     on),
               "no error");
     EXPECT_EQ(links(), QStringList{"A2"});
+}
+
+// A link adds to the linked paper's evidence, so it follows the sign-off rules of what is written in that paper: a
+// paper that bears a review mark takes no link and loses none, for its controllers too; one that a colleague completed
+// changes only for its controllers; one that the member only reads, not at all. NAIR, at full access, with a tickmark
+// on the open B12, links it to her own completed B11 and to the open B22 only, and neither moves a link onto the
+// checked A1 nor takes one off it; HARLOW, the partner who checked A1, takes none off it either.
+TEST_F(RightsSweepOnServer, ATickmarksLinkIsMadeOrTakenOffOnlyWhereTheMemberMayChangeThePapersContent)
+{
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 0, 1)",
+               {{"S", section(engagement, "C")}, {"A", engagement}, {"E", employeeOf("NAIR")}});
+    const Value tickmark = tickmarkAs("NAIR", engagement, paper(engagement, "B12"));
+    Params on{{"T", tickmark}, {"A", engagement}};
+    for (const char* code : {"A1", "B11", "B21", "B22", "C1"})
+        on.set(code, paper(engagement, code));
+    const auto links = [&] {
+        return db.rows("select I.ITEM_SHIF from AD_TICKMARKS_ITEMS L join AS_AUDIT_STEP_ITEMS I on I.AUDIT_ID = "
+                       "L.AUDIT_ID and I.ITEM_ID = L.ITEM_ID where L.TICKMARK_ID = :T and L.AUDIT_ID = :A order by 1",
+                       on);
+    };
+    const QString link = "insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                         "values (:T, :A, :%1)";
+    const struct
+    {
+        const char* paper;
+        const char* expected;
+    } cases[] = {
+        {"A1", "ERRNOPERMISSIONS"},  // checked by OKAFOR and HARLOW
+        {"B21", "ERRNOPERMISSIONS"}, // completed by OKAFOR
+        {"C1", "ERRNOPERMISSIONS"},  // only read by NAIR
+        {"B11", "no error"},         // completed by NAIR herself
+        {"B22", "no error"},         // open
+    };
+    for (const auto& [code, expected] : cases)
+        EXPECT_THAT(runAs("NAIR", link.arg(code), on), HasSubstr(expected)) << code;
+    EXPECT_EQ(links(), QStringList({"B11", "B22"}));
+
+    EXPECT_THAT(
+        runAs("NAIR",
+              "update VIEW_USER_AD_TICKMARKS_ITEMS_S set ITEM_ID = :A1 where TICKMARK_ID = :T and AUDIT_ID = :A "
+              "and ITEM_ID = :B22",
+              on),
+        HasSubstr("ERRNOPERMISSIONS"));
+    db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :A1)", on);
+    const char* const unlinkA1 =
+        "delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :A1";
+    for (const char* login : {"NAIR", "HARLOW"})
+        EXPECT_THAT(runAs(login, unlinkA1, on), HasSubstr("ERRNOPERMISSIONS")) << login;
+    EXPECT_EQ(links(), QStringList({"A1", "B11", "B22"}));
+    EXPECT_EQ(runAs("NAIR",
+                    "delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A and "
+                    "ITEM_ID = :B11",
+                    on),
+              "no error");
+    EXPECT_EQ(links(), QStringList({"A1", "B22"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engagement/checklists/checklist_form.h"
 #include "engagement/files/attachments_form.h"
 #include "engagement/findings/findings_frame.h"
+#include "engagement/tickmarks/select_items_form.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
@@ -501,10 +502,11 @@ TEST_F(SignOffJourney, AnInvoicedRecordsBilledTimeIsForReadingInBothTimesheetsAn
               "no error");
 }
 
-// The papers a tickmark is linked to are named to the team, and the server takes a link off only for a member who may
-// read its paper: NAIR, denied section A, is offered Remove on the link to the ageing analysis B22, not on the one to
-// the engagement letter A2.
-TEST_F(SignOffJourney, ATickmarksLinkIsOfferedForRemovalOnlyWhereTheMemberMayReadThePaper)
+// The papers a tickmark is linked to are named to the team, and the server makes or takes off a link only where the
+// member may change what the paper holds: NAIR, denied section A and only reading section C, is offered Remove on the
+// link to the open ageing analysis B22, not on those to the engagement letter A2, to B11, which the manager checked, or
+// to the completion review C1; and the papers offered to link are those she may change.
+TEST_F(SignOffJourney, ATickmarksLinkIsOfferedOnlyWhereTheMemberMayChangeThePaper)
 {
     db.execute("update or insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('A', 'AGREED') "
                "matching (TICKMARK_SYMBOLS)");
@@ -513,24 +515,41 @@ TEST_F(SignOffJourney, ATickmarksLinkIsOfferedForRemovalOnlyWhereTheMemberMayRea
                                      {{"A", firm.engagement}, {"E", firm.staff.assistant}});
     db.execute("insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :P)",
                {{"T", tickmark}, {"A", firm.engagement}, {"P", paperOf("B21")}});
-    for (const char* code : {"A2", "B22"})
+    const QStringList linked{"A2", "B11", "B22", "C1"};
+    for (const QString& code : linked)
         db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
                    {{"T", tickmark}, {"A", firm.engagement}, {"I", paperOf(code)}});
-    db.execute("execute procedure SET_ACL_STEP((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and "
-               "STEP_SHIF = 'A'), :A, :E, 1, 0, 1)",
-               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, CHECKED, CHECKED_BY) "
+               "values (:I, :A, 0, 1, :E) matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paperOf("B11")}, {"A", firm.engagement}, {"E", firm.staff.manager}});
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) values (:I, :A, 0) "
+               "matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paperOf("B22")}, {"A", firm.engagement}});
+    for (const auto& [code, level] : {std::pair{"A", 1}, std::pair{"C", 2}})
+        db.execute("execute procedure SET_ACL_STEP((select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and "
+                   "STEP_SHIF = :S), :A, :E, :L, 0, 1)",
+                   {{"A", firm.engagement}, {"S", code}, {"E", firm.staff.assistant}, {"L", level}});
     app.restart("NAIR");
     TAuditDataFrameItems& program = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "B.2", "B21");
     ui.expectDialog<TAuditDataTickmarksForm>([&](TAuditDataTickmarksForm& window) {
         UiDriver::settle();
         GridDriver links(window, "dgDocuments");
-        EXPECT_EQ(links.rows({"ITEM_SHIF"}), QStringList({"A2", "B22"}));
+        EXPECT_EQ(links.rows({"ITEM_SHIF"}), linked);
         QStringList removable;
-        for (const char* code : {"A2", "B22"}) {
+        for (const QString& code : linked) {
             links.select("ITEM_SHIF", code);
             removable << QString("%1 %2").arg(code).arg(UiDriver::isEnabled(window.fraTickmarks, "acRemoveRef"));
         }
-        EXPECT_EQ(removable, QStringList({"A2 0", "B22 1"}));
+        EXPECT_EQ(removable, QStringList({"A2 0", "B11 0", "B22 1", "C1 0"}));
+        ui.expectDialog<TAuditDataSelectItemsForm>([&](TAuditDataSelectItemsForm& picker) {
+            QStringList offered;
+            for (const QString& code : linked)
+                offered << QString("%1 %2").arg(code).arg(picker.qryItems.locate("ITEM_SHIF", code));
+            EXPECT_EQ(offered, QStringList({"A2 0", "B11 0", "B22 1", "C1 0"}));
+            EXPECT_TRUE(picker.qryItems.locate("ITEM_SHIF", "B21")) << "her own open program";
+            ui.trigger(picker, "acCancelSelect");
+        });
+        ui.trigger(window.fraTickmarks, "acAddRef");
         ui.trigger(window, "acCloseTickmarks");
     });
     ui.trigger(program, "acItemTickmarks");
