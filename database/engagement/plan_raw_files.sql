@@ -202,7 +202,8 @@ end
     end)
 
 -- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as
--- one that the return made, so that nobody takes another's task into his plan to read and change it there, and its
+-- one that the return made, or one that the plan has already (a colleague's private task, which he does not read), so
+-- that nobody takes another's task into his plan to read and change it there, and its
 -- reviewer one of the team unless the row has him already. A row that the plan has already is changed only by who may
 -- change the plan's tasks (USER_MAY_WRITE_PLAN), as in the plan's own view, and keeps its task and engagement: a change
 -- of either would write another task's row and leave its own. A copy of a whole engagement takes the tasks it brings.
@@ -214,7 +215,8 @@ end
     (inserting or new.TASK_ID = old.TASK_ID and new.AUDIT_ID = old.AUDIT_ID)
     and exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
     and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
-        or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID))
+        or exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = new.TASK_ID)
+        or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))
     and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID <> new.AUDIT_ID)
     and (USER_MAY_WRITE_PLAN(new.AUDIT_ID) = 1
         or not exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID))

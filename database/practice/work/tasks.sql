@@ -158,14 +158,16 @@ select OBJECTIVE_ID, OBJECTIVE_NAME from PM_TASK_OBJECTIVES;
 @end
 
 -- The tasks that concern the current employee: his own, those he created or completed, and those of the plans that he
--- may read, as the plan shows them. A member denied the engagement does not read its plan, and so not its tasks.
+-- may read, as the plan shows them, but for a private one, which is only for those it is theirs, as in every task view.
+-- A member denied the engagement does not read its plan, and so not its tasks.
 @rights all read
 create view VIEW_PM_TASKS as
 select @task_columns(T), T.CREATEDBY, T.CREATEDON, T.MODIFIEDBY, T.MODIFIEDON
 from PM_TASKS T
 @task_column_joins(T)
 where CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY)
-    or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = T.TASK_ID and @plan_readable(S.AUDIT_ID));
+    or T.TASK_VISIBILITY is distinct from 2
+        and exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = T.TASK_ID and @plan_readable(S.AUDIT_ID));
 
 -- Merged clients leave their tasks, as client and as subcontractor, to the client that remains.
 @merge_clients_in('PM_TASKS', 'CONTRACTOR_ID')

@@ -754,8 +754,9 @@ TEST_F(RightsSweepOnServer, NobodyReachesAnotherEmployeesTasksThatAreNotOpenToHi
     }
 }
 
-/// A reviewer named in a plan sees the task in "My tasks" and in the client's tab while he may read that plan, never
-/// when it is private to another. A task's folder is given to whoever may change the task, and never at read level.
+/// A reviewer named in a plan sees the task in "My tasks", in the client's tab and among the tasks he reads while he
+/// may read that plan, never when it is private to another. A task's folder is given to whoever may change the task,
+/// and never at read level.
 TEST_F(RightsSweepOnServer, APlansReviewerSeesItsTasksWhileHeMayReadThePlan)
 {
     const qint64 tasker = employeeOf("TASKER");
@@ -791,7 +792,7 @@ TEST_F(RightsSweepOnServer, APlansReviewerSeesItsTasksWhileHeMayReadThePlan)
              setLevel(2);
          },
          all,
-         {"VIEW_PM_TASKS"}},
+         {}},
         {"denied the engagement", [&] { setLevel(1); }, {}, {}},
     };
     for (const auto& [state, make, own, privateOne] : states) {
@@ -805,6 +806,35 @@ TEST_F(RightsSweepOnServer, APlansReviewerSeesItsTasksWhileHeMayReadThePlan)
     EXPECT_EQ(scalarAs("TASKER", folder, {{"T", publicTask}}), QString::number(taskFolders[publicTask]));
     EXPECT_THAT(runAs("TASKER", folder, {{"T", ownTask}}), HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_THAT(runAs("TASKREADER", folder, {{"T", publicTask}}), HasSubstr("no permission"));
+}
+
+/// A private task is only for those whose it is: standing in a plan, it shows among the tasks that the plan's readers
+/// read (VIEW_PM_TASKS, which the task's activities and the plan's own checks read) to none of them but its assignee,
+/// creator or completer, where a task of default visibility in the same plan shows to every reader of the plan.
+TEST_F(RightsSweepOnServer, APrivateTaskOfAPlanShowsOnlyToThoseWhoseItIs)
+{
+    for (const qint64 task : {privateTask, ownTask})
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID) values (:T, :A, :R)",
+                   {{"T", task}, {"A", engagement}, {"R", staff.partner}});
+    const auto shownTo = [&](const char* login) {
+        return rowsAs(login, "select TASK_TITLE from VIEW_PM_TASKS where TASK_ID in (:P, :O) order by TASK_TITLE",
+                      {{"P", privateTask}, {"O", ownTask}});
+    };
+    const QStringList both{"Book the stock count", "Chase the bank letter"};
+    const QStringList open{"Book the stock count"};
+    const struct
+    {
+        const char* login;
+        QStringList shown;
+    } logins[] = {{"OKAFOR", both}, {"HARLOW", open}, {"NAIR", open}, {"READER", open}, {"DENIED", {}}};
+    for (const auto& [login, shown] : logins)
+        EXPECT_EQ(shownTo(login), shown) << login;
+
+    // Completed by NAIR, it is hers as well.
+    db.execute("update PM_TASKS set COMPLETED_BY = :E where TASK_ID = :T",
+               {{"E", employeeOf("NAIR")}, {"T", privateTask}});
+    EXPECT_EQ(shownTo("NAIR"), both);
+    EXPECT_EQ(shownTo("READER"), open);
 }
 
 } // namespace
