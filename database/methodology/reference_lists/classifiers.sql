@@ -44,13 +44,17 @@ begin
     where ${PREFIX}_ID = :${PREFIX}_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
 end
 
+-- The engagement's own row is held until the deletion ends: a save of the engagement that came first is seen here, and
+-- one that comes meanwhile waits for the deletion and is refused as a change at the same moment (UPDATE_AUDIT).
 @list_rights() @twin ${TWIN_DELETE}
 create procedure DELETE_${TABLE} (${PREFIX}_ID DOM_ID {audit: , AUDIT_ID DOM_ID})
 as
+{audit: declare CLASSIFIED_UNDER DOM_ID;}
 begin
     @check_structure_list_is_editable()
     {audit:
-    if (exists(select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID and ${USED_BY} = :${PREFIX}_ID)) then
+    select ${USED_BY} from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID with lock into :CLASSIFIED_UNDER;
+    if (CLASSIFIED_UNDER = :${PREFIX}_ID) then
         exception ${IN_USE};
     }
     delete from ${TABLE} where ${PREFIX}_ID = :${PREFIX}_ID @and_audit(:AUDIT_ID);

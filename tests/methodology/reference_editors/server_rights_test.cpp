@@ -3,6 +3,9 @@
 #include "methodology/reference_editors/project_plan/project_plan.h"
 #include "methodology/reference_editors/risks/risks.h"
 #include "platform/xml/xml.h"
+#include "support/error_text.h"
+
+#include <future>
 
 namespace quenley::test {
 namespace {
@@ -95,6 +98,134 @@ TEST_F(ListsOnServer, TheSectorAndTypeThatTheEngagementIsClassifiedUnderAreNotDe
                       "select TYPE_CODE from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :OWNER",
                       owner()),
               (QStringList{"F", "S"}));
+}
+
+// The engagement's dialog names a sector while the team leader deletes it from the engagement's list, in either order
+// and at the same moment: the engagement never ends naming a deleted sector or type, and whichever came second is told
+// that it was not stored. EDNA saves the engagement's row as its dialog does (UPDATE_AUDIT), ANNA deletes the row of
+// the list; the second waits for the first, which commits.
+TEST_F(ListsOnServer, ASectorOrTypeIsNotDeletedAndNamedByTheEngagementAtOnce)
+{
+    services.addUser("EDNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+    const auto add = [&](const QString& table, const QString& prefix, const QString& code) {
+        return insertRow(db, table, {{"AUDIT_ID", auditID}, {prefix + "_CODE", code}, {prefix + "_NAME", code}},
+                         prefix + "_ID");
+    };
+    const auto save = [this](Transaction& write, const QString& column, const Value& value) {
+        Record row =
+            *write.row(SqlText::dynamic("select * from VIEW_AUDIT_AUDITS where AUDIT_ID = :A"), {{"A", auditID}});
+        row.set("OLD_AUDIT_ID", auditID).set(column, value);
+        write.execute(SqlText::dynamic(
+                          "execute procedure UPDATE_AUDIT(:OLD_AUDIT_ID, :ORGANISATION_ID, :AUDIT_SHIF, :AUDIT_NAME, "
+                          ":AUDIT_PERIOD, :AUDIT_PERIOD_FROM, :AUDIT_PERIOD_TO, :AUDIT_CONTRACTUAL_HOURS, "
+                          ":AUDIT_CONTRACTUAL_AMOUNT, :AUDIT_PREVIOUS_AUDITOR, :AUDIT_PREVIOUS_PERIOD, "
+                          ":AUDIT_START_DATE, :AUDIT_NOTE, :CONTRACTOR_ID, :AUDIT_STEP_ID, :AUDIT_FINISHED, "
+                          ":AUDIT_PREVIOUS_ID, :ENGAGEMENT_TYPE, :AUDIT_TYPE, :AUDITED_ENTITY_ID, "
+                          ":AUDITEE_STRUCTURE_ID, :AUDIT_TEAM_LEADER, :AUDIT_ANNUAL_PLAN_ID, :AUDIT_PLANNED_HOURS, "
+                          ":AUDIT_IS_PLANNED, :AUDIT_PRELIMINARY_REPORT_DATE, :AUDIT_PLANNED_END_DATE, "
+                          ":AUDITEE_PROCESSES_ID, :AUDIT_ACCOUNTING_TYPE, :AUDIT_REPORTING_CURRENCY, "
+                          ":AUDIT_PLANNED_FIELDWORK_START, :AUDIT_PLANNED_FIELDWORK_END, :CALENDAR_ID, "
+                          ":AUDIT_TYPE_ID, :SECTOR_ID, :AUDIT_MANAGER, :AUDIT_PARTNER, :AUDIT_ACC_USE_CONTROLTB, "
+                          ":AUDIT_STAGE, :DEPARTMENT_ID, :OFFICE_ID, :FOLDER_ID, :INCLUDES_SUBSIDIARIES, "
+                          ":SMALL_TEAM, :FINAL_REPORT_NUMBER)"),
+                      row);
+    };
+    // The second, on a thread of its own, waiting up to ten seconds for the row that the first holds.
+    const auto meanwhile = [](const ConnectionOptions& login, std::function<void(Transaction&)> work) {
+        return std::async(std::launch::async, [login, work] {
+            Connection connection(login);
+            Transaction write(connection, {.lockTimeout = 10});
+            return errorOf([&] {
+                work(write);
+                write.commit();
+            });
+        });
+    };
+    const auto expectWaiting = [](std::future<std::string>& second) {
+        EXPECT_EQ(second.wait_for(std::chrono::milliseconds(600)), std::future_status::timeout)
+            << "the second did not wait for the first";
+    };
+    const auto named = [&] {
+        return db.rows(
+            "select coalesce(S.SECTOR_CODE, '-') || ' ' || coalesce(T.TYPE_CODE, '-') from AUDIT_AUDITS A "
+            "left join AS_AUDIT_METHOD_SECTOR_TYPE S on S.AUDIT_ID = A.AUDIT_ID and S.SECTOR_ID = A.SECTOR_ID "
+            "left join AS_AUDIT_METHOD_AUDIT_TYPE T on T.AUDIT_ID = A.AUDIT_ID and T.TYPE_ID = A.AUDIT_TYPE_ID "
+            "where A.AUDIT_ID = :A and (A.SECTOR_ID is null or S.SECTOR_ID is not null) "
+            "and (A.AUDIT_TYPE_ID is null or T.TYPE_ID is not null)",
+            {{"A", auditID}});
+    };
+    const struct
+    {
+        const char* table;
+        const char* prefix;
+        const char* column;
+        const char* remove;
+    } lists[] = {
+        {"AS_AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "SECTOR_ID",
+         "execute procedure DELETE_AS_AUDIT_METHOD_SECT_TYP(:K, :A)"},
+        {"AS_AUDIT_METHOD_AUDIT_TYPE", "TYPE", "AUDIT_TYPE_ID",
+         "execute procedure DELETE_AS_AUDIT_METHOD_AUDIT_T(:K, :A)"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.column);
+        const auto remove = [&](Transaction& write, const Value& key) {
+            write.execute(SqlText::dynamic(list.remove), {{"K", key}, {"A", auditID}});
+        };
+        const auto rows = [&] {
+            return db.rows(
+                QString("select %1_CODE from %2 where AUDIT_ID = :A order by 1").arg(list.prefix, list.table),
+                {{"A", auditID}});
+        };
+        const Value first = add(list.table, list.prefix, "X1");
+        const Value second = add(list.table, list.prefix, "X2");
+        const Value third = add(list.table, list.prefix, "X3");
+
+        // The save first: the deletion waits for it, finds the engagement classified under the row, and keeps it.
+        {
+            Connection edna(db.options("EDNA"));
+            Transaction write(edna);
+            save(write, list.column, first);
+            std::future<std::string> deletion =
+                meanwhile(db.options("ANNA"), [&](Transaction& other) { remove(other, first); });
+            expectWaiting(deletion);
+            write.commit();
+            EXPECT_THAT(deletion.get(), testing::HasSubstr("IsUsedInAudit")) << "the deletion";
+        }
+        EXPECT_EQ(rows(), QStringList({"X1", "X2", "X3"}));
+        ASSERT_EQ(named().size(), 1) << "the engagement names a row of its list";
+
+        // The deletion first: the save waits for it and is refused, and the engagement keeps what it named.
+        {
+            Connection anna(db.options("ANNA"));
+            Transaction write(anna);
+            remove(write, second);
+            std::future<std::string> saving =
+                meanwhile(db.options("EDNA"), [&](Transaction& other) { save(other, list.column, second); });
+            expectWaiting(saving);
+            write.commit();
+            EXPECT_THAT(saving.get(), testing::HasSubstr("concurrent update")) << "the save";
+        }
+        EXPECT_EQ(rows(), QStringList({"X1", "X3"}));
+        EXPECT_EQ(named().size(), 1) << "the engagement names a deleted row";
+
+        // A dialog opened before the deletion names the deleted row: refused.
+        {
+            Connection anna(db.options("ANNA"));
+            Transaction write(anna);
+            remove(write, third);
+            write.commit();
+        }
+        EXPECT_THAT(errorOf([&] {
+                        Connection edna(db.options("EDNA"));
+                        Transaction write(edna);
+                        save(write, list.column, third);
+                        write.commit();
+                    }),
+                    testing::HasSubstr("ChangedByAnotherUser"));
+        EXPECT_EQ(rows(), QStringList({"X1"}));
+        EXPECT_EQ(named().size(), 1) << "the engagement names a deleted row";
+    }
 }
 
 TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheEngagementsPlan)
