@@ -43,11 +43,13 @@ select O.@list_owner(),
 from {method: AUDIT_STEPS}{audit: VIEW_CURRENT_EMPLOYEE_TEAMS} O
 left join METHOD_CONTROL_ACTIONS_AS_WEI W on W.@list_owner() = O.@list_owner();
 
+-- An engagement's weights change only in their own editor, which the engagement's structure editor opens only for a
+-- member whose login may edit approaches.
 @twin AUDIT_CONTROL_ACTION_AS_W_SET
 create trigger METHOD_CONTROL_ACTION_AS_W_SET for VIEW_METHOD_CONTROL_ACTION_AS_W before update
 as
 begin
-    {audit: @check_whole_method_is_editable(old.AUDIT_ID)}
+    {audit: @check_whole_method_is_editable_by(old.AUDIT_ID, STRUCTURE)}
     update or insert into METHOD_CONTROL_ACTIONS_AS_WEI (@list_owner(), @each_weight())
     values (old.@list_owner(),
             new.WIS_APPROPRIATELY_PLANNED_Y, new.WIS_APPROPRIATELY_PLANNED_N,

@@ -35,14 +35,17 @@ create view VIEW_AUDIT_TB_REPORTS as
 select T.ITEM_ID, T.@list_owner(), T.PARENT_ID, T.ITEM_NO, T.ITEM_NAME, T.CHILD_TYPE
 from AUDIT_TB_REPORTS T {audit: where @is_team_member(T.AUDIT_ID)};
 
--- Adds the group or changes it. Without a number it comes after its siblings.
+-- Adds the group or changes it. Without a number it comes after its siblings. An engagement's groups change only in
+-- their own editor, which the trial balance's windows open only for a member whose login may edit approaches
+-- (@check_structure_list_is_editable); an offline return brings them back by the team row's right, as it does the
+-- chart of accounts.
 @list_rights() @twin UPDATE_AS_AUDIT_TB_REPORTS
 create procedure UPDATE_AUDIT_TB_REPORTS (
     ITEM_ID DOM_ID, PARENT_ID DOM_ID, @list_owner() DOM_ID, ITEM_NO integer, ITEM_NAME DOM_SHORTSTRING,
     CHILD_TYPE smallint)
 as
 begin
-    @check_list_is_editable()
+    @check_structure_list_is_editable()
     if (PARENT_ID is null) then
         ITEM_NO = 0;
     else if (coalesce(ITEM_NO, -1) = -1) then
@@ -58,6 +61,6 @@ end
 create procedure DELETE_AUDIT_TB_REPORTS (ITEM_ID DOM_ID {audit: , AUDIT_ID DOM_ID})
 as
 begin
-    @check_list_is_editable()
+    @check_structure_list_is_editable()
     delete from AUDIT_TB_REPORTS where ITEM_ID = :ITEM_ID @and_audit(:AUDIT_ID);
 end

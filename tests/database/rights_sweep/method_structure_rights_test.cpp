@@ -1380,11 +1380,12 @@ TEST_F(RightsSweepOnServer, TheActivationRulesChangeOnlyForAMemberWhoseLoginMayE
     EXPECT_EQ(db.scalar("select count(*) " + lineRule + " and IS_RISK_SIGNIFICANT = 0", on).toInt(), 1);
 }
 
-/// The engagement's types and sectors, assertions, indicators and statement lines with their formulas change only in
-/// the structure editor and the lists' own editors, which the engagement's windows open only for a member whose login
-/// may edit approaches: NAIR and READING, both with the team row's right and full access at the root, are refused each
-/// change, MEMBER and OKAFOR, as leader, make each of them. The chart of accounts keeps to the team row's right, as a
-/// trial balance's import creates accounts without the permission and an offline copy's return brings them back.
+/// The engagement's types and sectors, assertions, indicators, statement lines with their formulas, the trial balance's
+/// groups and the control activities' assessment weights change only in the structure editor and the lists' own
+/// editors, which the engagement's windows open only for a member whose login may edit approaches: NAIR and READING,
+/// both with the team row's right and full access at the root, are refused each change, MEMBER and OKAFOR, as leader,
+/// make each of them. The chart of accounts keeps to the team row's right, as a trial balance's import creates accounts
+/// without the permission and an offline copy's return brings them back.
 TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhoseLoginMayEditApproaches)
 {
     const auto lead = letReadingLeadTheTeam();
@@ -1399,6 +1400,10 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
         EXPECT_FALSE(value.isNull()) << sql.toStdString();
         return value;
     };
+    db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+               "select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), AUDIT_ID, ITEM_ID, 9, 'Spare', 0 from AS_AUDIT_TB_REPORTS "
+               "where AUDIT_ID = :A and PARENT_ID is null",
+               {{"A", engagement}});
     const Params on{
         {"A", engagement},
         {"SPARE_TYPE", key("select TYPE_ID from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and TYPE_CODE = 'SP'")},
@@ -1410,7 +1415,9 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
         {"MI", key("select min(FORMULA_ID) from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A")},
         {"L", key("select min(ITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A")},
         {"F", key("select min(ACCOUNTITEM_ID) from AS_AUDIT_ACCOUNT_ITEMS_FORMULAS where AUDIT_ID = :A")},
-        {"BANK", bank}};
+        {"BANK", bank},
+        {"TB", key("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null")},
+        {"SPARE_TB", key("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and ITEM_NAME = 'Spare'")}};
 
     const TApproachChange changes[] = {
         {"a type of engagement added",
@@ -1452,6 +1459,18 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
          "update TM_AUDIT_ACCOUNT_ITEMS_FORMULAS set ACCOUNT_FILTER = '9*' where AUDIT_ID = :A and ACCOUNTITEM_ID = :F",
          "select sign(count(*)) from TM_AUDIT_ACCOUNT_ITEMS_FORMULAS where AUDIT_ID = :A and ACCOUNTITEM_ID = :F "
          "and ACCOUNT_FILTER = '9*'"},
+        {"a group of the trial balance added",
+         "execute procedure UPDATE_AS_AUDIT_TB_REPORTS(null, :TB, :A, null, 'Added', 1)",
+         "select count(*) from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and ITEM_NAME = 'Added'"},
+        {"a group of the trial balance renamed",
+         "execute procedure UPDATE_AS_AUDIT_TB_REPORTS(:SPARE_TB, :TB, :A, 9, 'Renamed', 2)",
+         "select count(*) from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and ITEM_ID = :SPARE_TB "
+         "and ITEM_NAME = 'Renamed' and CHILD_TYPE = 2"},
+        {"a group of the trial balance deleted", "execute procedure DELETE_AS_AUDIT_TB_REPORTS(:SPARE_TB, :A)",
+         "select 1 - count(*) from VIEW_USER_AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and ITEM_ID = :SPARE_TB"},
+        {"the control activities' assessment weights",
+         "update VIEW_AUDIT_CONTROL_ACTION_AS_W set WIS_EFFECTIVE_Y = 7 where AUDIT_ID = :A",
+         "select count(*) from VIEW_AUDIT_CONTROL_ACTION_AS_W where AUDIT_ID = :A and WIS_EFFECTIVE_Y = 7"},
     };
     const auto tries = [&](const QString& login, const TApproachChange& change) {
         return changeAs(login, change.statement, change.stored, on);
