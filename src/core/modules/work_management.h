@@ -39,6 +39,9 @@ public:
     virtual QString EngagementTasksView() = 0;
     /// Raises "You cannot change another user's task" when neither of the two views shows the task.
     virtual void CheckCanEditTask(qint64 taskID) = 0;
+    /// Whether the user's permissions let him write through the task view they give him, where the task editor
+    /// stores what he changes; at read level the server refuses the save.
+    virtual bool MayWriteTasks() = 0;
 
     /// The status and the assignee, through the user's views, so that the server stamps and records the change.
     virtual void UpdateTaskStatus(qint64 taskID, TTaskStatus status) = 0;

@@ -47,14 +47,15 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                   },
               .enabled =
                   [this] {
-                      if (DM.CurrentTask() < 1)
+                      // The task editor stores through the user's task view, which his permissions may give him
+                      // only to read.
+                      if (DM.CurrentTask() < 1 || !HasModule<ITasks>() || !AuditApp->Get<ITasks>().MayWriteTasks())
                           return false;
                       if (OwnsTask(DM.fbqProjectPlan["CREATOR_ID"], DM.fbqProjectPlan["ASSIGNEE_ID"]))
                           return true;
                       // Whoever sees more than his own tasks may change in the task editor those of others that his
                       // wider view shows; which they are the server knows.
-                      return HasModule<ITasks>() &&
-                             AuditApp->Get<ITasks>().UserTasksView() != QStringLiteral("VIEW_USER_TASKS");
+                      return AuditApp->Get<ITasks>().UserTasksView() != QStringLiteral("VIEW_USER_TASKS");
                   },
               .visible = [this] { return HasModule<ITasks>() && !FOwner.Method().Completed(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",

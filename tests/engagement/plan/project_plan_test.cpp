@@ -1,6 +1,8 @@
 #include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
+#include "core/modules/work_management.h"
+#include "core/rights/acl_dm.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/model/archive_settings.h"
@@ -425,7 +427,9 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
         {"NAIR", "Planning", false, false, {}},
         {"OKAFOR", "Fieldwork", true, true, planCommands},
         {"OKAFOR", "Planning", false, true, planCommands},
-        {"CARL", "Planning", true, false, {"Update permissions"}},
+        // The partner does the planning, but his login does not work with tasks: the task editor would store
+        // nothing, so it is not offered (below, with "PMTasks" at read and at write).
+        {"CARL", "Planning", false, false, {"Update permissions"}},
     };
     const auto offered = [&](QWidget& window) {
         QStringList shown;
@@ -448,6 +452,25 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
         window->close();
         plan().Unload();
     }
+    services.restart("CARL");
+    const Value planning = db.scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = "
+                                     "T.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = 'Planning'",
+                                     {{"A", auditID}});
+    EXPECT_THAT(errorOf([&] { AuditApp->Get<ITasks>().CheckCanEditTask(planning.toInt64()); }),
+                HasSubstr("no permission"))
+        << "the server lets a login that does not work with tasks read them";
+    for (const auto& [level, offered] : {std::pair{aclRead, false}, std::pair{aclWrite, true}}) {
+        SCOPED_TRACE(level);
+        TVelACLDM(db.admin()).SaveLevels(carl, {{"PMTasks", level}});
+        auto* window = openPlan("CARL");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Planning"));
+        UiDriver::settle();
+        EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), offered);
+        window->close();
+        plan().Unload();
+    }
+
     // The server's own check stands: the assistant's delete of another's task is still refused there.
     services.restart("NAIR");
     EXPECT_THAT(errorOf([&] {

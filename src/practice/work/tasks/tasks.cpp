@@ -124,6 +124,8 @@ public:
         TaskViewToChange(taskID);
     }
 
+    bool MayWriteTasks() override { return VelServices->GetUser().GetACL(TaskViewsOfUser().Permission) == aclWrite; }
+
     void UpdateTaskStatus(qint64 taskID, TTaskStatus status) override
     {
         PreventOffline();
