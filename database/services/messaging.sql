@@ -118,6 +118,17 @@ create table MESSAGE_EMAIL_QUEUE (
     TEMPLATE_CLASS      DOM_TEMPLATE_CLASS
 );
 
+-- 1 when the message carries a working paper that the current employee may no longer read: he was denied it after he
+-- queued it. Such a message is not sent, and its attachments, the paper among them, are not shown to him. Only the
+-- queue's views ask, each of the employee's own messages.
+@rights none
+create function MESSAGE_CARRIES_DENIED_PAPER (EMAIL_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from AD_AUDIT_STEP_ITEMS_MESSAGES L where L.EMAIL_ID = :EMAIL_ID
+                       and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) < 2), 1, 0);
+end
+
 -- The current employee's messages waiting to be sent. Inserting stamps him as their owner and the time; an account
 -- given must be his own or a public one. The key is drawn by the server and kept: a message and its log row share
 -- theirs, and so do the attachments and links that name it, so a key that the caller chose (another's message, or one
@@ -126,7 +137,8 @@ create table MESSAGE_EMAIL_QUEUE (
 create view VIEW_USER_MESSAGE_EMAIL_QUEUE as
 select Q.EMAIL_ID, Q.EMPLOYEE_ID, Q.ACCOUNT_ID, Q.EMAIL_SUBJECT, Q.EMAIL_TO, Q.EMAIL_CC, Q.EMAIL_BCC, Q.EMAIL_BODY,
     Q.EMAIL_IS_HTML, Q.EMAIL_CREATED, Q.EMAIL_ERROR, Q.EMAIL_SCHEDULED, Q.EMAIL_SCHEDULED_FOR, Q.TEMPLATE_CLASS,
-    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID), 1, 0) as HAS_ATTACHMENTS
+    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = Q.EMAIL_ID), 1, 0) as HAS_ATTACHMENTS,
+    MESSAGE_CARRIES_DENIED_PAPER(Q.EMAIL_ID) as PAPER_DENIED
 from MESSAGE_EMAIL_QUEUE Q
 where Q.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 
@@ -257,7 +269,7 @@ create view VIEW_USER_MESSAGE_EML_Q_ATTACH as
 select A.ATTACHMENT_ID, A.EMAIL_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A.ATTACHMENT_DATA
 from MESSAGE_EMAIL_ATTACHMENTS A
 join MESSAGE_EMAIL_QUEUE Q on Q.EMAIL_ID = A.EMAIL_ID
-where Q.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+where Q.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and MESSAGE_CARRIES_DENIED_PAPER(Q.EMAIL_ID) = 0;
 
 -- An attachment's key is the server's, as a message's is.
 create trigger VIEW_USER_MESSAGE_EML_Q_OWN for VIEW_USER_MESSAGE_EML_Q_ATTACH before insert or update position 10

@@ -54,8 +54,8 @@ const Sql kUserTemplate{"select first 1 TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLAT
                         "where TEMPLATE_CLASS = :TEMPLATE_CLASS and TEMPLATE_NAME = :TEMPLATE_NAME and "
                         "TEMPLATE_TYPE = 0 order by TEMPLATE_ID"};
 const Sql kQueued{"select EMAIL_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, EMAIL_IS_HTML, EMAIL_CREATED, "
-                  "EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR, EMAIL_ERROR from VIEW_USER_MESSAGE_EMAIL_QUEUE order by "
-                  "EMAIL_ID"};
+                  "EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR, EMAIL_ERROR, PAPER_DENIED from VIEW_USER_MESSAGE_EMAIL_QUEUE "
+                  "order by EMAIL_ID"};
 const Sql kQueuedAttachments{"select ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA from "
                              "VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = :EMAIL_ID order by ATTACHMENT_NAME, "
                              "ATTACHMENT_ID"};
@@ -474,6 +474,7 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
         QString Subject, To, Body;
         bool IsHTML;
         QString Key;
+        bool PaperDenied;
     };
     TQueueRun run;
     std::vector<Queued> due;
@@ -495,7 +496,8 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             }
             due.push_back({id, row["ACCOUNT_ID"].isNull() ? 0 : row["ACCOUNT_ID"].toInt64(),
                            row["EMAIL_SUBJECT"].toString(), row["EMAIL_TO"].toString(), row["EMAIL_BODY"].toString(),
-                           row["EMAIL_IS_HTML"].toInt() == 1, QueuedMessageKey(id, row["EMAIL_CREATED"])});
+                           row["EMAIL_IS_HTML"].toInt() == 1, QueuedMessageKey(id, row["EMAIL_CREATED"]),
+                           row["PAPER_DENIED"].toInt() == 1});
         }
     }
 
@@ -509,6 +511,10 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             error = tr("The message does not have a subject.");
         } else if (!IsPlausibleEMail(message.To.trimmed())) {
             error = tr("Invalid email address.");
+        } else if (message.PaperDenied) {
+            // The server no longer shows its attachments: sent without them, it would reach the client without the
+            // paper it was written for.
+            error = tr("The message carries a working paper that you may no longer read, so it is not sent.");
         } else if (!account) {
             // Nothing to send it through yet, which is no fault of the message: it waits, without an error, for an
             // account that the user may still set up, and goes out with the first run that finds one.
