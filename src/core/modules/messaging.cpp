@@ -4,6 +4,8 @@
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
 
+#include <optional>
+
 namespace quenley {
 namespace {
 
@@ -25,7 +27,8 @@ qint64 QueueComposedEmail(Connection& connection, const Sql& queueEmail, Params 
                  {"EMAIL_IS_HTML", int(email.IsHTML)},
                  {"EMAIL_SCHEDULED", int(email.IsScheduled())},
                  {"EMAIL_SCHEDULED_FOR", email.ScheduledFor}});
-    Transaction queue(connection);
+    std::optional<Transaction> own;
+    Transaction& queue = email.Queueing ? *email.Queueing : own.emplace(connection);
     SaveScope save(queue);
     const qint64 id = queue.scalar(queueEmail, about).toInt64();
     for (const TOnDemandAttachment& attachment : email.Attachments)

@@ -16,6 +16,7 @@ namespace quenley {
 
 class Connection;
 class Sql;
+class Transaction;
 class TMustacheObjectList;
 
 /// An attachment whose content is made anew whenever it is read.
@@ -56,6 +57,9 @@ struct TComposedEmail
     Value ScheduledFor = {}; ///< Null unless it is to wait until then.
     /// Waits: until ScheduledFor, or, without a time, until somebody sends it by hand.
     bool Scheduled = false;
+    /// The transaction in which the module queues this message with the others of one sending, for a caller that
+    /// queues it in place of the module to join: all of them are stored or none. None: the caller's own.
+    Transaction* Queueing = nullptr;
 
     bool IsScheduled() const { return Scheduled || !ScheduledFor.isNull(); }
 };
@@ -77,7 +81,8 @@ struct TEmailRecipients
 /// Stores a message in the queue for a caller that does so in place of the module, and gives its key. `queueEmail`
 /// selects EMAIL_ID from the procedure that links the message to what it was written about, whose own values
 /// `about` holds; the message's fields come from `email`, with no copy or blind copy. The attachments follow in list
-/// order, in the same transaction: the message is there with all of them or not at all.
+/// order, in the same transaction: the message is there with all of them or not at all. That transaction is the
+/// module's `Queueing` of the message when it has one.
 qint64 QueueComposedEmail(Connection& connection, const Sql& queueEmail, Params about, const TComposedEmail& email);
 
 using TGetMessagingObjectListFunc = std::function<std::unique_ptr<TMustacheObjectList>()>;

@@ -300,8 +300,12 @@ void TVelMessaging::CheckHeader(const QString& text)
 qint64 TVelMessaging::Queue(Transaction& transaction, const TComposedEmail& email, const QString& templateClass,
                             const TSendOptions& options)
 {
-    if (options.CustomAddToQueue)
-        return options.CustomAddToQueue(email);
+    if (options.CustomAddToQueue) {
+        // The caller's queue stores the message with the others of this sending, in the same transaction.
+        TComposedEmail within = email;
+        within.Queueing = &transaction;
+        return options.CustomAddToQueue(within);
+    }
     const qint64 id = transaction
                           .scalar(kQueueInsert, {{"EMAIL_SUBJECT", email.Subject},
                                                  {"EMAIL_TO", email.Recipient},

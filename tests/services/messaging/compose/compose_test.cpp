@@ -318,6 +318,27 @@ TEST_F(Compose, ACallersQueueTakesTheMessagesAndTheSendKeepsToTheUsersOwnQueue)
     EXPECT_TRUE(sink.messages().isEmpty());
 }
 
+// A caller's queue stores its messages in the window's one queueing: when the second address's message cannot be
+// stored, the first's is not left behind either, so that sending again after the fault mails nobody twice.
+TEST_F(Compose, ACallersQueueThatRefusesOneMessageLeavesNoneOfTheOthers)
+{
+    const Sql callers{"insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, EMAIL_BODY, EMAIL_ERROR, "
+                      "ACCOUNT_ID, EMAIL_IS_HTML, EMAIL_SCHEDULED, EMAIL_SCHEDULED_FOR, TEMPLATE_CLASS) values "
+                      "(:EMAIL_SUBJECT, :EMAIL_TO, :EMAIL_BODY, :EMAIL_ERROR, :ACCOUNT_ID, :EMAIL_IS_HTML, "
+                      ":EMAIL_SCHEDULED, :EMAIL_SCHEDULED_FOR, 'Report') returning EMAIL_ID"};
+    TMustacheObjectList objects;
+    TInstance<TVelMessagingSendMailForm> form("Report", objects, "one@example.com; two@example.com",
+                                              std::vector<TOnDemandAttachment>{}, [&](const TComposedEmail& email) {
+                                                  if (email.Recipient == "two@example.com")
+                                                      throw Error("The client is no longer there.");
+                                                  return QueueComposedEmail(VelDM->cnVel, callers, {}, email);
+                                              });
+    form.edSubject.setValue("Letter");
+    form.SetBody("Body");
+    EXPECT_EQ(errorOf([&] { form.QueueMessages({}, false); }), "The client is no longer there.");
+    EXPECT_EQ(queued(), 0);
+}
+
 // A message that the user holds for manual sending, or schedules for later, is held so in a caller's queue as in his
 // own: the send that follows a scheduling leaves both where they are.
 TEST_F(Compose, ACallersQueueKeepsAMessageHeldForManualSendingHeld)
