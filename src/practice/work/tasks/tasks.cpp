@@ -241,7 +241,8 @@ void RegisterTasks()
         AuditApp->Get<ITasks>().NewTaskForContractor(contractorID);
     });
     action.Icon = "task";
-    action.Visible = [] { return VelServices->GetUser().GetACL("PMTasks") != aclNone; };
+    // The server takes a new task only from who may change tasks.
+    action.Visible = MayChangeTasks;
 }
 
 } // namespace quenley

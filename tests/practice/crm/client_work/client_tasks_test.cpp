@@ -1,6 +1,8 @@
 #include "core/database/vel_dm.h"
+#include "core/modules/contractor_actions.h"
 #include "core/modules/contractors.h"
 #include "core/types/captions.h"
+#include "platform/data/connection.h"
 #include "platform/data/transaction.h"
 #include "practice/crm/client_details/details_form.h"
 #include "practice/crm/client_work/events_tab.h"
@@ -477,6 +479,33 @@ TEST(ClientTasks, APublicTaskAndItsFilesAreHiddenFromWhoMayNotReadTasks)
                     HasSubstr("permission"))
             << login.toStdString();
     }
+}
+
+// A client's menus offer "New task" only to whom may change tasks: a reader of tasks had the task editor open on it
+// and its Save refused by the server.
+TEST(ClientTasks, NewTaskIsOfferedOnAClientOnlyToWhomMayChangeTasks)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    for (const auto& [login, offered] : {std::pair{"READER", false}, {"ANNA", true}}) {
+        SCOPED_TRACE(login);
+        app.restart(login);
+        TCRMContractorActionsPopupMenu menu(CRMContractorActions());
+        QStringList captions;
+        for (const MenuItem& item : menu.ItemsFor(1))
+            captions << std::get<QAction*>(item.content)->text();
+        EXPECT_EQ(captions.contains("New task"), offered) << captions.join(", ").toStdString();
+    }
+    // What the reader would have met.
+    EXPECT_THAT(errorOf([&] {
+                    Connection connection(sample.db.options("READER"));
+                    Transaction& write = connection.defaultTransaction();
+                    write.start();
+                    write.execute(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, CONTRACTOR_ID, "
+                                                   "TASK_TYPE) values ('Call back', 1, 0)"));
+                    write.commit();
+                }),
+                HasSubstr("no permission"));
 }
 
 } // namespace
