@@ -13,6 +13,20 @@ create table CRM_CONTRACTOR_EMPLOYEES (
     EMPLOYEE_PERSONAL DOM_SHORTSTRING
 );
 
+-- A contact person whom a quote is for, an order names, a time record was for or an engagement's control activity makes
+-- responsible stays while the client does: deleting the person would take the name out of those records without a
+-- word. A deleted client takes its people along, and the quotes keep their rows without them, as without the client.
+create trigger CRM_CONTRACTOR_EMPLOYEES_IN_USE for CRM_CONTRACTOR_EMPLOYEES before delete position 10
+as
+begin
+    if (exists (select 1 from CRM_CONTRACTORS where CONTRACTOR_ID = old.CONTRACTOR_ID)
+        and (exists (select 1 from FDOCS_QUOTES where ATTENTION_OF = old.EMPLOYEE_ID)
+            or exists (select 1 from FDOCS_ORDERS where CONTRACTOR_EMPLOYEE_ID = old.EMPLOYEE_ID)
+            or exists (select 1 from TIMESHEET_WORKRECORDS where CLIENT_EMPLOYEE_ID = old.EMPLOYEE_ID)
+            or exists (select 1 from AD_CA_RESPONSIBLE_PERSONS where EMPLOYEE_ID = old.EMPLOYEE_ID))) then
+        exception ERRRECORDINUSE;
+end
+
 -- The web application keeps these rows; the program only shows who has one.
 @rights none
 create table WEB_CONTRACTOR_ACCOUNTS (

@@ -3,6 +3,7 @@
 #include "practice/crm/contacts/address_book.h"
 #include "practice/crm/contacts/contacts_dm.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "ui/templates/data/contractor_tab.h"
@@ -97,6 +98,75 @@ TEST(Contacts, ARefusedContactKeepsTheWholeSaveBack)
         editor.part->ApplyUpdates();
     }
     EXPECT_EQ(Contacts(app.database()), QStringList({"Jane Roe|<null>", "John Doe|<null>"}));
+}
+
+// A contact person whom a quote is for, an order names, a time record was for or a control activity of an engagement
+// makes responsible is not deleted from the client's list: the deletion is refused as "The record is in use.", and
+// one whom nothing names goes, for a login that may change clients. A client deleted takes its people along, and its
+// quote keeps its row without them.
+TEST(Contacts, OneWhomTheFirmsRecordsNameIsNotDeleted)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 client = AddClient(db, "Acme");
+    const auto person = [&](const QString& name) {
+        return insertRow(db, "VIEW_CRM_CONTRACTOR_EMPLOYEES", {{"CONTRACTOR_ID", client}, {"EMPLOYEE_NAME", name}},
+                         "EMPLOYEE_ID");
+    };
+    const Value quoted = person("Quoted"), ordered = person("Ordered"), recorded = person("Recorded"),
+                responsible = person("Responsible");
+    person("Retired");
+    db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Tom')");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_ID, ACTIVITY_NAME) values (1, 'Fieldwork')");
+    db.execute("insert into FDOCS_QUOTES (QUOTE_DATE, EMPLOYEE_ID, CONTRACTOR_ID, ATTENTION_OF) "
+               "values (current_date, 90, :C, :P)",
+               {{"C", client}, {"P", quoted}});
+    db.execute("insert into FDOCS_ORDERS (ORDER_DATE, EMPLOYEE_ID, CONTRACTOR_ID, CONTRACTOR_EMPLOYEE_ID) "
+               "values (current_date, 90, :C, :P)",
+               {{"C", client}, {"P", ordered}});
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+               "ACTIVITY_ID, CLIENT_EMPLOYEE_ID) values (90, current_date, 60, :C, 1, :P)",
+               {{"C", client}, {"P", recorded}});
+    const Value audit = db.scalar(
+        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
+    db.execute("insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_NAME) values (1, :A, 'Approval')",
+               {{"A", audit}});
+    db.execute("insert into AD_CA_RESPONSIBLE_PERSONS (ACTION_ID, AUDIT_ID, EMPLOYEE_ID) values (1, :A, :P)",
+               {{"A", audit}, {"P", responsible}});
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
+
+    for (const char* name : {"Quoted", "Ordered", "Recorded", "Responsible", "Retired"}) {
+        SCOPED_TRACE(name);
+        EditorContacts editor(client);
+        GridDriver grid(*editor.part, "tvEmployees");
+        grid.select("EMPLOYEE_NAME", name);
+        grid->dataSet()->remove();
+        const auto save = [&] {
+            const SaveScope scope(editor.update);
+            editor.part->ApplyUpdates();
+        };
+        EXPECT_THAT(errorOf(save), testing::HasSubstr(QString(name) == "Retired" ? "no error" : "RecordInUse"));
+        editor.part->CloseDataSets();
+    }
+    EXPECT_EQ(db.rows("select EMPLOYEE_NAME from CRM_CONTRACTOR_EMPLOYEES order by 1"),
+              QStringList({"Ordered", "Quoted", "Recorded", "Responsible"}));
+    EXPECT_EQ(db.rows("select 'quote', ATTENTION_OF from FDOCS_QUOTES union all "
+                      "select 'order', CONTRACTOR_EMPLOYEE_ID from FDOCS_ORDERS union all "
+                      "select 'time', CLIENT_EMPLOYEE_ID from TIMESHEET_WORKRECORDS union all "
+                      "select 'control', EMPLOYEE_ID from AD_CA_RESPONSIBLE_PERSONS"),
+              QStringList({"quote|" + quoted.toString(), "order|" + ordered.toString(), "time|" + recorded.toString(),
+                           "control|" + responsible.toString()}));
+
+    // Without its order, time and engagement, the client goes with its people; its quote stays, for nobody.
+    db.execute("delete from FDOCS_ORDERS");
+    db.execute("delete from TIMESHEET_WORKRECORDS");
+    db.execute("delete from AUDIT_CONTROL_ACTIONS");
+    db.execute("delete from AUDIT_AUDITS");
+    AuditApp->CRMContractors().DeleteContractors({client});
+    EXPECT_EQ(db.rows("select coalesce(CONTRACTOR_ID, 0) || '|' || coalesce(ATTENTION_OF, 0) from FDOCS_QUOTES"),
+              QStringList{"0|0"});
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_EMPLOYEES"), 0);
 }
 
 TEST(Contacts, AReadOnlyListOffersNoEditing)
