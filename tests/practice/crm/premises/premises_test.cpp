@@ -104,10 +104,11 @@ TEST(Premises, AreAddedChangedAndDeletedInTheirWindowAndTicked)
 }
 
 // A premise that an engagement's contract serves, or that one of its contracted products names, stays with the
-// contract: its deletion is refused as "The record is in use.", and one that no contract names goes.
+// contract: its deletion is refused as "The record is in use.", and one that no contract names goes, for a login that
+// may change clients.
 TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
 {
-    TestApp app;
+    TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
     const qint64 client = AddClient(db, "Acme");
     const auto premise = [&](const QString& name) {
@@ -124,6 +125,8 @@ TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
                {{"A", audit}, {"O", served}});
     db.execute("insert into AUDIT_CONTRACT_PRODUCTS (AUDIT_ID, PRODUCT_ID, CONTRACTOR_OFFICE_ID) values (:A, 1, :O)",
                {{"A", audit}, {"O", priced}});
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
 
     app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
         GridDriver grid(form.FOffices.FDataModule.View);
