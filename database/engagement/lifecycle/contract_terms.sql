@@ -91,12 +91,15 @@ select STAGE_ID, AUDIT_ID, STAGE_CODE, STAGE_NAME, STAGE_DEADLINE, STAGE_PAYMENT
 from AUDIT_CONTRACT_STAGES;
 
 -- A client's premise that a contract serves, or at which a contracted product is delivered, stays with the contract:
--- the deletion of a premise would take it out of the terms agreed without a word.
+-- the deletion of a premise would take it out of the terms agreed without a word. So does one at which time was
+-- recorded, while the client does: a deleted client takes its premises along.
 create trigger CRM_CONTR_OFFICES_KEEP_TERMS for CRM_CONTRACTOR_OFFICES before delete position 10
 as
 begin
     if (exists (select 1 from AUDIT_CONTRACT_CONTR_OFCS where CONTRACTOR_OFFICE_ID = old.OFFICE_ID)
-        or exists (select 1 from AUDIT_CONTRACT_PRODUCTS where CONTRACTOR_OFFICE_ID = old.OFFICE_ID)) then
+        or exists (select 1 from AUDIT_CONTRACT_PRODUCTS where CONTRACTOR_OFFICE_ID = old.OFFICE_ID)
+        or (exists (select 1 from TIMESHEET_WORKRECORDS where CLIENT_PREMISE_ID = old.OFFICE_ID)
+            and exists (select 1 from CRM_CONTRACTORS where CONTRACTOR_ID = old.CONTRACTOR_ID))) then
         exception ERRRECORDINUSE;
 end
 

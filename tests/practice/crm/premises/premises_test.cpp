@@ -104,8 +104,8 @@ TEST(Premises, AreAddedChangedAndDeletedInTheirWindowAndTicked)
 }
 
 // A premise that an engagement's contract serves, or that one of its contracted products names, stays with the
-// contract: its deletion is refused as "The record is in use.", and one that no contract names goes, for a login that
-// may change clients.
+// contract, and one at which time was recorded with the record: its deletion is refused as "The record is in use.",
+// and one that nothing names goes, for a login that may change clients.
 TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
 {
     TestApp app(TestApp::Server);
@@ -115,7 +115,7 @@ TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
         return insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}},
                          "OFFICE_ID");
     };
-    const Value served = premise("Served"), priced = premise("Priced");
+    const Value served = premise("Served"), priced = premise("Priced"), visited = premise("Visited");
     premise("Closed");
     db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'Sofia')");
     db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME) values (1, 'Audit')");
@@ -125,12 +125,17 @@ TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
                {{"A", audit}, {"O", served}});
     db.execute("insert into AUDIT_CONTRACT_PRODUCTS (AUDIT_ID, PRODUCT_ID, CONTRACTOR_OFFICE_ID) values (:A, 1, :O)",
                {{"A", audit}, {"O", priced}});
+    db.execute("insert into EMPLOYEE (EMPLOYEE_ID, EMPLOYEE_FIRSTNAME) values (90, 'Tom')");
+    db.execute("insert into TIMESHEET_ACTIVITIES (ACTIVITY_ID, ACTIVITY_NAME) values (1, 'Fieldwork')");
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+               "ACTIVITY_ID, CLIENT_PREMISE_ID) values (90, current_date, 60, :C, 1, :O)",
+               {{"C", client}, {"O", visited}});
     app.addUser("ANNA", {{"Contractors", aclWrite}});
     app.restart("ANNA");
 
     app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
         GridDriver grid(form.FOffices.FDataModule.View);
-        for (const char* name : {"Served", "Priced", "Closed"}) {
+        for (const char* name : {"Served", "Priced", "Visited", "Closed"}) {
             grid.select("OFFICE_NAME", name);
             app.ui.expectMessage("Delete record?", "Yes");
             if (QString(name) != "Closed")
@@ -140,10 +145,13 @@ TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
         app.ui.trigger(form, "acClose");
     });
     Details().ShowContractorOffices(client);
-    EXPECT_EQ(db.rows("select OFFICE_NAME from CRM_CONTRACTOR_OFFICES order by 1"), QStringList({"Priced", "Served"}));
-    EXPECT_EQ(db.rows("select 'served', CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_CONTR_OFCS union all "
-                      "select 'priced', CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_PRODUCTS"),
-              QStringList({"served|" + served.toString(), "priced|" + priced.toString()}));
+    EXPECT_EQ(db.rows("select OFFICE_NAME from CRM_CONTRACTOR_OFFICES order by 1"),
+              QStringList({"Priced", "Served", "Visited"}));
+    EXPECT_EQ(
+        db.rows("select 'served', CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_CONTR_OFCS union all "
+                "select 'priced', CONTRACTOR_OFFICE_ID from AUDIT_CONTRACT_PRODUCTS union all "
+                "select 'visited', CLIENT_PREMISE_ID from TIMESHEET_WORKRECORDS"),
+        QStringList({"served|" + served.toString(), "priced|" + priced.toString(), "visited|" + visited.toString()}));
 }
 
 TEST(Premises, ANewPremiseBelongsToItsClientAndKnowsItsKeyOnceSaved)
