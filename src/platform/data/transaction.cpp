@@ -197,10 +197,13 @@ int Transaction::execute(const SqlText& sql, const Params& params)
 
 int Transaction::executeOnRow(const SqlText& sql, const Params& params)
 {
-    const int changed = execute(sql, params);
-    if (changed == 0)
-        throw RowWriter::rowIsGone();
-    return changed;
+    for (int run = 1;; ++run) {
+        // A statement that changed no row did nothing, so it may run again.
+        if (const int changed = execute(sql, params); changed > 0)
+            return changed;
+        if (run == RowWriter::kRunsOnARow)
+            throw RowWriter::rowIsGone();
+    }
 }
 
 Query Transaction::query(const SqlText& sql, const Params& params)

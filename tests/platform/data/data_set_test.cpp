@@ -1,4 +1,5 @@
 #include "platform/data/data_set.h"
+#include "platform/data/statement_hook.h"
 #include "platform/data/table_file.h"
 #include "shop_database.h"
 #include "support/error_text.h"
@@ -300,6 +301,66 @@ TEST_F(StoredDataSet, ItsOwnUpdateStatementNoticesARowThatIsGone)
                             : "The record has been deleted by another user, or is no longer available to you.");
         transaction.rollback();
         EXPECT_EQ(database.rows("select NAME from ORDERS"), QStringList());
+    }
+}
+
+/// Read committed on the server may pass over a row just as a colleague's commit of a new version of it lands: an
+/// update by its key then changes nothing and says nothing. The window refused the save as of a row deleted by another
+/// user, though it stood. Here the row is hidden from the save's first run of its update and shown again for the next,
+/// and the save, through the data set's statement, its own update statement or a statement of the program's own on a
+/// row, stores its change; a row hidden at every run is still refused as gone.
+TEST_F(StoredDataSet, AnUpdateThatPassedOverItsRowOnceRunsAgainAndStores)
+{
+    database.execute("create table HIDDEN (ORDER_ID bigint)");
+    database.execute("create view SHOWN_ORDERS as select O.ORDER_ID, O.NAME from ORDERS O where not exists "
+                     "(select 1 from HIDDEN H where H.ORDER_ID = O.ORDER_ID)");
+    const struct
+    {
+        const char* way;
+        const char* update;
+    } ways[] = {{"the data set's statement", ""},
+                {"its own update statement", "update SHOWN_ORDERS set NAME = :NAME where ORDER_ID = :OLD_ORDER_ID"},
+                {"a statement on a row", nullptr}};
+    for (const auto& [way, update] : ways) {
+        for (const bool alwaysHidden : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (alwaysHidden ? ", hidden at every run" : ", passed over once"));
+            database.execute("update ORDERS set NAME = 'first' where ORDER_ID = 1");
+            int runs = 0;
+            QObject context;
+            beforeEachStatement().add(&context, [&](const SqlText& statement) {
+                if (!statement.text().startsWith("update SHOWN_ORDERS", Qt::CaseInsensitive))
+                    return;
+                ++runs;
+                if (runs == 1 || alwaysHidden)
+                    database.execute("update or insert into HIDDEN (ORDER_ID) values (1) matching (ORDER_ID)");
+                else
+                    database.execute("delete from HIDDEN");
+            });
+            const std::string error = errorOf([&] {
+                if (!update) {
+                    SaveScope save(transaction);
+                    transaction.executeOnRow(sql("update SHOWN_ORDERS set NAME = :NAME where ORDER_ID = :ID"),
+                                             {{"NAME", "mine"}, {"ID", 1}});
+                    return;
+                }
+                orders.close();
+                orders.define({.select = sql("select ORDER_ID, NAME from SHOWN_ORDERS order by ORDER_ID"),
+                               .writeTo = "SHOWN_ORDERS",
+                               .key = {"ORDER_ID", "GEN_SHOP"},
+                               .update = sql(update)});
+                orders.open();
+                SaveScope save(transaction);
+                orders.update(orders.find("ORDER_ID", 1).id(), {{"NAME", "mine"}});
+            });
+            beforeEachStatement().remove(&context);
+            transaction.rollback();
+            database.execute("delete from HIDDEN");
+            EXPECT_EQ(error, alwaysHidden ? "The record has been deleted by another user, or is no longer available "
+                                            "to you."
+                                          : "no error");
+            EXPECT_EQ(database.rows("select NAME from ORDERS where ORDER_ID = 1"),
+                      QStringList{alwaysHidden ? "first" : "mine"});
+        }
     }
 }
 

@@ -128,19 +128,27 @@ void RowWriter::run(const Change& change, Plan& plan)
     Query& query = plan.query;
     plan.parameters.bind(change.row.id(), query);
     m_table.owner->beforeWrite(change, query);
-    try {
-        query.execute();
-    } catch (const TextTooLongError& error) {
-        // A procedure's argument may be shorter than the column that the row was read from.
-        const int column = plan.parameters.columnOf(query, error.parameter());
-        if (column < 0)
-            throw;
-        const Field& field = m_table.fields[column];
-        throw field.tooLong(Field::characterCount(query.parameter(error.parameter()).toString()), error.limit());
+    const auto execute = [&] {
+        try {
+            query.execute();
+        } catch (const TextTooLongError& error) {
+            // A procedure's argument may be shorter than the column that the row was read from.
+            const int column = plan.parameters.columnOf(query, error.parameter());
+            if (column < 0)
+                throw;
+            const Field& field = m_table.fields[column];
+            throw field.tooLong(Field::characterCount(query.parameter(error.parameter()).toString()), error.limit());
+        }
+    };
+    execute();
+    if (change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || UpdatesByKey(query.sql()))) {
+        // An update that changed no row did nothing, so it may run again.
+        for (int run = 1; query.rowsAffected() == 0; ++run) {
+            if (run == kRunsOnARow)
+                throw rowIsGone();
+            execute();
+        }
     }
-    if (change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || UpdatesByKey(query.sql())) &&
-        query.rowsAffected() == 0)
-        throw rowIsGone();
     while (query.next()) {
         for (const auto& [name, value] : query.record()) {
             if (const int column = m_table.fieldIndex(name); column >= 0)

@@ -44,6 +44,10 @@ public:
     void write(const std::vector<RowId>& ids);
 
     static ValidationError rowIsGone();
+    /// How often a statement that writes a stored row by its key runs before a row that it finds none of counts as
+    /// gone. Read committed on the server may pass over a row just as another transaction commits a new version of
+    /// it: the statement then changes nothing and says nothing, and run again it meets the row as now committed.
+    static constexpr int kRunsOnARow = 3;
 
 private:
     struct Plan
