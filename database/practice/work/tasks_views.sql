@@ -148,6 +148,12 @@ begin
     delete from PM_TASKS where TASK_ID = :TASK_ID;
 end
 
+-- A column that an update left as the view read it keeps what is stored: a colleague may have committed a change of it
+-- since the statement read the task, which the value read would put back.
+@macro kept_task_column(COLUMN)
+${COLUMN} = iif(new.${COLUMN} is distinct from old.${COLUMN}, new.${COLUMN}, ${COLUMN})
+@end
+
 -- The writer of each task view. The server names the creator and stamps who completed the task and when it started
 -- and finished from its status: completed (3) or cancelled (6) stamps the current employee and today once, any other
 -- status clears who completed it, and one beyond open (1) starts it. A row the view does not show is not changed; a
@@ -230,17 +236,16 @@ begin
             new.WAITING_FOR_ACTIVATION);
     end
     else
-        update PM_TASKS set TASK_TYPE = new.TASK_TYPE, TASK_TITLE = new.TASK_TITLE,
-            TASK_DESCRIPTION = new.TASK_DESCRIPTION, TASK_STATUS = :STATUS, TASK_PRIORITY = new.TASK_PRIORITY,
-            ASSIGNEE_ID = new.ASSIGNEE_ID, COMPLETED_BY = :COMPLETER, START_DATE = new.START_DATE,
-            DUE_DATE = new.DUE_DATE, START_TIME = new.START_TIME, DUE_TIME = new.DUE_TIME, ACTUAL_START = :STARTED,
-            ACTUAL_FINISH = :FINISHED, TASK_DURATION = new.TASK_DURATION, CONTRACTOR_ID = new.CONTRACTOR_ID,
-            SUBCONTRACTOR_ID = new.SUBCONTRACTOR_ID, OFFICE_ID = new.OFFICE_ID, DEPARTMENT_ID = new.DEPARTMENT_ID,
-            VISIBLE_FOR_CLIENT = new.VISIBLE_FOR_CLIENT, TASK_VISIBILITY = new.TASK_VISIBILITY,
-            PARENT_TASK_ID = new.PARENT_TASK_ID, PARENT_TASK_RELATION = new.PARENT_TASK_RELATION,
-            PREVIOUS_TASK_RELATION = new.PREVIOUS_TASK_RELATION, TASK_NO = new.TASK_NO,
-            IS_GROUP_TASK = new.IS_GROUP_TASK, IS_SCHEDULED = new.IS_SCHEDULED,
-            WAITING_FOR_ACTIVATION = new.WAITING_FOR_ACTIVATION
+        update PM_TASKS set @kept_task_column(TASK_TYPE), @kept_task_column(TASK_TITLE),
+            @kept_task_column(TASK_DESCRIPTION), TASK_STATUS = :STATUS, @kept_task_column(TASK_PRIORITY),
+            @kept_task_column(ASSIGNEE_ID), COMPLETED_BY = :COMPLETER, @kept_task_column(START_DATE),
+            @kept_task_column(DUE_DATE), @kept_task_column(START_TIME), @kept_task_column(DUE_TIME),
+            ACTUAL_START = :STARTED, ACTUAL_FINISH = :FINISHED, @kept_task_column(TASK_DURATION),
+            @kept_task_column(CONTRACTOR_ID), @kept_task_column(SUBCONTRACTOR_ID), @kept_task_column(OFFICE_ID),
+            @kept_task_column(DEPARTMENT_ID), @kept_task_column(VISIBLE_FOR_CLIENT), @kept_task_column(TASK_VISIBILITY),
+            @kept_task_column(PARENT_TASK_ID), @kept_task_column(PARENT_TASK_RELATION),
+            @kept_task_column(PREVIOUS_TASK_RELATION), @kept_task_column(TASK_NO), @kept_task_column(IS_GROUP_TASK),
+            @kept_task_column(IS_SCHEDULED), @kept_task_column(WAITING_FOR_ACTIVATION)
         where TASK_ID = old.TASK_ID;
 end
 @end
