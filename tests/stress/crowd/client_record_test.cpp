@@ -13,6 +13,10 @@
 // another: a write that changed one column wrote back the record's other columns as the view had read them, so a
 // value stored in between went back to the one before. The columns stand in the client's own row, in its registered
 // and contact addresses and its analytic row, which the client's view writes beside it, and in a blob of a template.
+// Read committed on the server may pass over the row just as the other's commit of it lands: an update then changes
+// no row and says nothing, which the program's own statements on a row run again or refuse, and a read finds none,
+// which a snapshot does not. So the one whose column is checked writes as the program does, and reads back what he
+// stored in a snapshot.
 
 namespace quenley::test::crowd {
 namespace {
@@ -51,13 +55,13 @@ int lostWhileAnotherWrites(TestDatabase& db, const TwoWriters& writers, const Va
             const QString value = QString::number(1'000'000 + number);
             try {
                 Transaction save(connection);
-                save.execute(SqlText::dynamic(writers.own), {{"V", value}, {"K", key}});
+                save.executeOnRow(SqlText::dynamic(writers.own), {{"V", value}, {"K", key}});
                 save.commit();
                 ++owns;
             } catch (const std::exception&) {
                 continue;
             }
-            Transaction read(connection, Transaction::ReadOnly);
+            Transaction read(connection, {.readOnly = true, .snapshot = true});
             if (read.scalar(SqlText::dynamic(writers.read), {{"K", key}}).toString() != value)
                 ++lost;
         }
