@@ -15,6 +15,13 @@ Value LineSum(const Value& quantity, const Value& price, const Value& priceQuant
 /// The amount less `discount` percent, to the cent.
 Decimal Discounted(const Decimal& sum, int discount);
 
+/// In an update of a document's view, a column that the editor left as it read it keeps what is stored: a colleague
+/// may have changed it since the editor opened, which the value read would put back. COLUMN's value from the table's
+/// column of that name.
+#define QUENLEY_FDOCS_KEPT(TABLE, COLUMN)                                                                              \
+    COLUMN " = iif(cast(:" COLUMN " as type of column " TABLE "." COLUMN ") is not distinct from cast(:OLD_" COLUMN    \
+           " as type of column " TABLE "." COLUMN "), " COLUMN ", :" COLUMN ")"
+
 /// The names that tell a quote from an order.
 struct TFDocsKind
 {

@@ -16,19 +16,31 @@ const Sql kAddOrder{"insert into VIEW_FDOCS_ORDERS (ORDER_DATE, ORDER_NO, CONTRA
                     "values (:ORDER_DATE, :ORDER_NO, :CONTRACTOR_ID, :CONTRACTOR_EMPLOYEE_ID, :EMPLOYEE_ID, "
                     ":ORDER_TITLE, :ORDER_NOTE, :ENGAGEMENT_ID, :PRICELIST_ID, :QUOTE_ID, :ORDER_STAGE) "
                     "returning ORDER_ID as NEW_ORDER_ID"};
-const Sql kUpdateOrder{
-    "update VIEW_FDOCS_ORDERS set ORDER_DATE = :ORDER_DATE, ORDER_NO = :ORDER_NO, CONTRACTOR_ID = :CONTRACTOR_ID, "
-    "CONTRACTOR_EMPLOYEE_ID = :CONTRACTOR_EMPLOYEE_ID, EMPLOYEE_ID = :EMPLOYEE_ID, ORDER_TITLE = :ORDER_TITLE, "
-    "ORDER_NOTE = :ORDER_NOTE, ENGAGEMENT_ID = :ENGAGEMENT_ID, PRICELIST_ID = :PRICELIST_ID, "
-    "ORDER_STAGE = :ORDER_STAGE where ORDER_ID = :OLD_ORDER_ID"};
+// clang-format off
+#define QUENLEY_ORDER_KEPT(COLUMN) QUENLEY_FDOCS_KEPT("FDOCS_ORDERS", COLUMN)
+const Sql kUpdateOrder{"update VIEW_FDOCS_ORDERS set "
+                       QUENLEY_ORDER_KEPT("ORDER_DATE") ", " QUENLEY_ORDER_KEPT("ORDER_NO") ", "
+                       QUENLEY_ORDER_KEPT("CONTRACTOR_ID") ", " QUENLEY_ORDER_KEPT("CONTRACTOR_EMPLOYEE_ID") ", "
+                       QUENLEY_ORDER_KEPT("EMPLOYEE_ID") ", " QUENLEY_ORDER_KEPT("ORDER_TITLE") ", "
+                       QUENLEY_ORDER_KEPT("ORDER_NOTE") ", " QUENLEY_ORDER_KEPT("ENGAGEMENT_ID") ", "
+                       QUENLEY_ORDER_KEPT("PRICELIST_ID") ", " QUENLEY_ORDER_KEPT("ORDER_STAGE")
+                       " where ORDER_ID = :OLD_ORDER_ID"};
+#undef QUENLEY_ORDER_KEPT
+// clang-format on
 const Sql kLines{"select ITEM_ID, ORDER_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, "
                  "PRODUCT_NOTE from VIEW_FDOCS_ORDER_ITEMS where ORDER_ID = :ORDER_ID order by ITEM_NO, ITEM_ID"};
 const Sql kAddLine{"insert into VIEW_FDOCS_ORDER_ITEMS (ORDER_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, "
                    "PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:ORDER_ID, :ITEM_NO, :PRODUCT_ID, :PRODUCT_QTY, "
                    ":PRODUCT_DISCOUNT, :PRODUCT_NOTE) returning ITEM_ID, PRODUCT_SUM"};
-const Sql kUpdateLine{"update VIEW_FDOCS_ORDER_ITEMS set ITEM_NO = :ITEM_NO, PRODUCT_ID = :PRODUCT_ID, "
-                      "PRODUCT_QTY = :PRODUCT_QTY, PRODUCT_DISCOUNT = :PRODUCT_DISCOUNT, PRODUCT_NOTE = :PRODUCT_NOTE "
-                      "where ITEM_ID = :OLD_ITEM_ID and ORDER_ID = :ORDER_ID returning PRODUCT_SUM"};
+// clang-format off
+#define QUENLEY_LINE_KEPT(COLUMN) QUENLEY_FDOCS_KEPT("FDOCS_ORDER_ITEMS", COLUMN)
+const Sql kUpdateLine{"update VIEW_FDOCS_ORDER_ITEMS set "
+                      QUENLEY_LINE_KEPT("ITEM_NO") ", " QUENLEY_LINE_KEPT("PRODUCT_ID") ", "
+                      QUENLEY_LINE_KEPT("PRODUCT_QTY") ", " QUENLEY_LINE_KEPT("PRODUCT_DISCOUNT") ", "
+                      QUENLEY_LINE_KEPT("PRODUCT_NOTE")
+                      " where ITEM_ID = :OLD_ITEM_ID and ORDER_ID = :ORDER_ID returning PRODUCT_SUM"};
+#undef QUENLEY_LINE_KEPT
+// clang-format on
 const Sql kDeleteLine{"delete from VIEW_FDOCS_ORDER_ITEMS where ITEM_ID = :OLD_ITEM_ID and ORDER_ID = :ORDER_ID"};
 const Sql kAssignees{"select EMPLOYEE_ID, EMPLOYEE_NAME, POSITION_NAME from VIEW_EMPLOYEE_WITH_POSITION "
                      "where IS_EMPLOYED = 1 order by EMPLOYEE_NAME"};

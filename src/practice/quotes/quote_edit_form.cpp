@@ -11,18 +11,30 @@ const Sql kAddQuote{"insert into VIEW_FDOCS_QUOTES (QUOTE_DATE, QUOTE_VALID_TO, 
                     "QUOTE_STATE, PRICELIST_ID, ATTENTION_OF) values (:QUOTE_DATE, :QUOTE_VALID_TO, :CONTRACTOR_ID, "
                     ":QUOTE_NOTES, :QUOTE_STATE, :PRICELIST_ID, :ATTENTION_OF) "
                     "returning QUOTE_ID as NEW_QUOTE_ID, EMPLOYEE_ID, APPROVED_BY"};
-const Sql kUpdateQuote{"update VIEW_FDOCS_QUOTES set QUOTE_DATE = :QUOTE_DATE, QUOTE_VALID_TO = :QUOTE_VALID_TO, "
-                       "CONTRACTOR_ID = :CONTRACTOR_ID, QUOTE_NOTES = :QUOTE_NOTES, QUOTE_STATE = :QUOTE_STATE, "
-                       "PRICELIST_ID = :PRICELIST_ID, ATTENTION_OF = :ATTENTION_OF where QUOTE_ID = :OLD_QUOTE_ID "
-                       "returning APPROVED_BY"};
+// clang-format off
+#define QUENLEY_QUOTE_KEPT(COLUMN) QUENLEY_FDOCS_KEPT("FDOCS_QUOTES", COLUMN)
+const Sql kUpdateQuote{"update VIEW_FDOCS_QUOTES set "
+                       QUENLEY_QUOTE_KEPT("QUOTE_DATE") ", " QUENLEY_QUOTE_KEPT("QUOTE_VALID_TO") ", "
+                       QUENLEY_QUOTE_KEPT("CONTRACTOR_ID") ", " QUENLEY_QUOTE_KEPT("QUOTE_NOTES") ", "
+                       QUENLEY_QUOTE_KEPT("QUOTE_STATE") ", " QUENLEY_QUOTE_KEPT("PRICELIST_ID") ", "
+                       QUENLEY_QUOTE_KEPT("ATTENTION_OF")
+                       " where QUOTE_ID = :OLD_QUOTE_ID returning APPROVED_BY"};
+#undef QUENLEY_QUOTE_KEPT
+// clang-format on
 const Sql kLines{"select ITEM_ID, QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT, PRODUCT_SUM, "
                  "PRODUCT_NOTE from VIEW_FDOCS_QUOTE_ITEMS where QUOTE_ID = :QUOTE_ID order by ITEM_NO, ITEM_ID"};
 const Sql kAddLine{"insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, "
                    "PRODUCT_DISCOUNT, PRODUCT_NOTE) values (:QUOTE_ID, :ITEM_NO, :PRODUCT_ID, :PRODUCT_QTY, "
                    ":PRODUCT_DISCOUNT, :PRODUCT_NOTE) returning ITEM_ID, PRODUCT_SUM"};
-const Sql kUpdateLine{"update VIEW_FDOCS_QUOTE_ITEMS set ITEM_NO = :ITEM_NO, PRODUCT_ID = :PRODUCT_ID, "
-                      "PRODUCT_QTY = :PRODUCT_QTY, PRODUCT_DISCOUNT = :PRODUCT_DISCOUNT, PRODUCT_NOTE = :PRODUCT_NOTE "
-                      "where ITEM_ID = :OLD_ITEM_ID and QUOTE_ID = :QUOTE_ID returning PRODUCT_SUM"};
+// clang-format off
+#define QUENLEY_LINE_KEPT(COLUMN) QUENLEY_FDOCS_KEPT("FDOCS_QUOTE_ITEMS", COLUMN)
+const Sql kUpdateLine{"update VIEW_FDOCS_QUOTE_ITEMS set "
+                      QUENLEY_LINE_KEPT("ITEM_NO") ", " QUENLEY_LINE_KEPT("PRODUCT_ID") ", "
+                      QUENLEY_LINE_KEPT("PRODUCT_QTY") ", " QUENLEY_LINE_KEPT("PRODUCT_DISCOUNT") ", "
+                      QUENLEY_LINE_KEPT("PRODUCT_NOTE")
+                      " where ITEM_ID = :OLD_ITEM_ID and QUOTE_ID = :QUOTE_ID returning PRODUCT_SUM"};
+#undef QUENLEY_LINE_KEPT
+// clang-format on
 const Sql kDeleteLine{"delete from VIEW_FDOCS_QUOTE_ITEMS where ITEM_ID = :OLD_ITEM_ID and QUOTE_ID = :QUOTE_ID"};
 const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE order by EMPLOYEE_NAME"};
 

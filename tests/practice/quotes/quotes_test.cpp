@@ -359,6 +359,65 @@ TEST(Quotes, DeleteTakesOnlyTheDocumentInFocusAndKeepsThePlace)
     EXPECT_FALSE(app.ui.isEnabled(orders, "acDelete"));
 }
 
+/// Two users at work on one quote or order: while BEN has it open, ANNA stores its notes and a line's note; BEN then
+/// changes who the document is for and the line's quantity, and saves. His save writes what he changed and keeps hers:
+/// it wrote back every column of the header and of the line as his editor had read them, and her notes were gone.
+TEST(Quotes, ASaveKeepsWhatAColleagueStoredOfTheDocumentAndItsLinesWhileTheEditorWasOpen)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}, {"Audits", aclRead}});
+    app.addUser("BEN", {{"Contractors", aclWrite}, {"Audits", aclRead}});
+    db.execute("insert into FDOCS_QUOTES (QUOTE_ID, QUOTE_DATE, EMPLOYEE_ID, CONTRACTOR_ID, PRICELIST_ID, QUOTE_NOTES) "
+               "values (1, current_date, :E, 1, 0, 'First draft')",
+               {{"E", anna}});
+    db.execute("insert into FDOCS_QUOTE_ITEMS (ITEM_ID, QUOTE_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_NOTE) "
+               "values (1, 1, 0, 11, 1, 'As agreed')");
+    db.execute("insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID, PRICELIST_ID, ORDER_TITLE, "
+               "ORDER_NOTE) values (1, current_date, 1, :E, 0, 'Statutory audit', 'First draft')",
+               {{"E", anna}});
+    db.execute("insert into FDOCS_ORDER_ITEMS (ITEM_ID, ORDER_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_NOTE) "
+               "values (1, 1, 0, 11, 1, 'As agreed')");
+    app.restart("BEN");
+    Connection hers(db.options("ANNA"));
+    const auto colleagueStores = [&](const QString& document, const QString& note) {
+        Transaction save(hers);
+        save.executeOnRow(SqlText::dynamic(
+            QString("update VIEW_FDOCS_%1S set %2 = 'Her notes' where %1_ID = 1").arg(document, note)));
+        save.executeOnRow(SqlText::dynamic(
+            QString("update VIEW_FDOCS_%1_ITEMS set PRODUCT_NOTE = 'Her line' where ITEM_ID = 1").arg(document)));
+        save.commit();
+    };
+    const auto changeAndSave = [&](TFDocsEditForm& editor, const QString& field, const QString& text) {
+        app.ui.type(editor, field, text);
+        GridDriver lines(editor.dgLines);
+        lines.click(0, "PRODUCT_QTY");
+        lines.type("PRODUCT_QTY", "2");
+        app.ui.click(editor, "Save");
+    };
+
+    auto& quotes = app.open<TFDocsQuotesForm>("acCRMQuotes");
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        colleagueStores("QUOTE", "QUOTE_NOTES");
+        changeAndSave(quote, "ATTENTION_OF", "Ivo Petrov");
+    });
+    app.ui.trigger(quotes, "acEdit");
+    EXPECT_EQ(db.rows("select Q.QUOTE_NOTES, Q.ATTENTION_OF, I.PRODUCT_NOTE, I.PRODUCT_QTY, I.PRODUCT_SUM from "
+                      "FDOCS_QUOTES Q join FDOCS_QUOTE_ITEMS I on I.QUOTE_ID = Q.QUOTE_ID"),
+              QStringList{"Her notes|5|Her line|2.00|200.00"});
+
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+        colleagueStores("ORDER", "ORDER_NOTE");
+        changeAndSave(order, "ORDER_TITLE", "Statutory audit 2026");
+    });
+    app.ui.trigger(orders, "acEdit");
+    EXPECT_EQ(db.rows("select O.ORDER_NOTE, O.ORDER_TITLE, I.PRODUCT_NOTE, I.PRODUCT_QTY, I.PRODUCT_SUM from "
+                      "FDOCS_ORDERS O join FDOCS_ORDER_ITEMS I on I.ORDER_ID = O.ORDER_ID"),
+              QStringList{"Her notes|Statutory audit 2026|Her line|2.00|200.00"});
+}
+
 /// Chooses the workflow 7 for whatever asks.
 class TChosenWorkflow : public IPMWorkflows
 {
