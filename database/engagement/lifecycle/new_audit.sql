@@ -118,15 +118,17 @@ as
 declare REEVALUATE smallint = 0;
 declare OLD_TYPE_ID DOM_ID;
 declare OLD_SECTOR_ID DOM_ID;
+declare HAS_COPY smallint;
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(OLD_AUDIT_ID);
+    select A.AUDIT_TYPE_ID, A.SECTOR_ID from AUDIT_AUDITS A where A.AUDIT_ID = :OLD_AUDIT_ID
+    into :OLD_TYPE_ID, :OLD_SECTOR_ID;
     if (coalesce(AUDIT_IS_PLANNED, 0) = 0) then
         select iif(A.ENGAGEMENT_TYPE is distinct from :ENGAGEMENT_TYPE or A.AUDIT_TYPE is distinct from :AUDIT_TYPE
-            or A.AUDIT_TYPE_ID is distinct from :AUDIT_TYPE_ID or A.SECTOR_ID is distinct from :SECTOR_ID, 1, 0),
-            A.AUDIT_TYPE_ID, A.SECTOR_ID
+            or A.AUDIT_TYPE_ID is distinct from :AUDIT_TYPE_ID or A.SECTOR_ID is distinct from :SECTOR_ID, 1, 0)
         from AUDIT_AUDITS A where A.AUDIT_ID = :OLD_AUDIT_ID
-        into :REEVALUATE, :OLD_TYPE_ID, :OLD_SECTOR_ID;
+        into :REEVALUATE;
     -- Missed as a colleague's save of the engagement is taken back, a new type or sector would leave what the rules
     -- made active as it was.
     if (coalesce(AUDIT_IS_PLANNED, 0) = 0 and row_count = 0) then
@@ -153,17 +155,22 @@ begin
         FINAL_REPORT_NUMBER = :FINAL_REPORT_NUMBER
     where AUDIT_ID = :OLD_AUDIT_ID;
 
-    -- A type or a sector newly named is one of the engagement's own lists, once it holds its copy of the methodology (a
-    -- new engagement names one of the methodology's, which the copy then brings). Asked once the row is written and
-    -- held, so that a colleague's deletion of it either ended before and is seen, or waits for this save and then
-    -- finds it named (DELETE_AS_AUDIT_METHOD_SECT_TYP, DELETE_AS_AUDIT_METHOD_AUDIT_T); one deleted is refused.
-    if (exists (select 1 from AS_AUDIT_STEPS S where S.AUDIT_ID = :OLD_AUDIT_ID)
-        and (SECTOR_ID is distinct from OLD_SECTOR_ID and SECTOR_ID is not null
-            and not exists (select 1 from AS_AUDIT_METHOD_SECTOR_TYPE S
-                where S.AUDIT_ID = :OLD_AUDIT_ID and S.SECTOR_ID = :SECTOR_ID)
+    -- A type or a sector newly named is one of the engagement's own lists once it holds its copy of the methodology,
+    -- before that one of the methodology's, which the copy then brings. Asked once the row is written and held, so
+    -- that a colleague's deletion of it from the engagement's list either ended before and is seen, or waits for this
+    -- save and then finds it named (DELETE_AS_AUDIT_METHOD_SECT_TYP, DELETE_AS_AUDIT_METHOD_AUDIT_T); one deleted is
+    -- refused. One that the methodology's list loses meanwhile is still copied: its deletion is not seen yet.
+    HAS_COPY = iif(exists (select 1 from AS_AUDIT_STEPS S where S.AUDIT_ID = :OLD_AUDIT_ID), 1, 0);
+    if (SECTOR_ID is distinct from OLD_SECTOR_ID and SECTOR_ID is not null
+        and not exists (select 1 from AS_AUDIT_METHOD_SECTOR_TYPE S
+            where :HAS_COPY = 1 and S.AUDIT_ID = :OLD_AUDIT_ID and S.SECTOR_ID = :SECTOR_ID)
+        and not exists (select 1 from AUDIT_METHOD_SECTOR_TYPE M
+            where :HAS_COPY = 0 and M.STEP_ID = :AUDIT_STEP_ID and M.SECTOR_ID = :SECTOR_ID)
         or AUDIT_TYPE_ID is distinct from OLD_TYPE_ID and AUDIT_TYPE_ID is not null
-            and not exists (select 1 from AS_AUDIT_METHOD_AUDIT_TYPE T
-                where T.AUDIT_ID = :OLD_AUDIT_ID and T.TYPE_ID = :AUDIT_TYPE_ID))) then
+        and not exists (select 1 from AS_AUDIT_METHOD_AUDIT_TYPE T
+            where :HAS_COPY = 1 and T.AUDIT_ID = :OLD_AUDIT_ID and T.TYPE_ID = :AUDIT_TYPE_ID)
+        and not exists (select 1 from AUDIT_METHOD_AUDIT_TYPE M
+            where :HAS_COPY = 0 and M.STEP_ID = :AUDIT_STEP_ID and M.TYPE_ID = :AUDIT_TYPE_ID)) then
         exception ERRCHANGEDBYANOTHERUSER;
 
     if (REEVALUATE = 1) then

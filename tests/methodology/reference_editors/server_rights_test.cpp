@@ -20,6 +20,28 @@ protected:
     const std::map<QString, TACLType> rights{{"Audits", aclWrite}, {"AuditMethods", aclWrite}};
     const qint64 anna = services.addUser("ANNA", rights);
     const qint64 boris = services.addUser("BORIS", rights);
+
+    /// Saves the engagement's row as its dialog does, with `column` set to `value`, in `write`.
+    void saveEngagement(Transaction& write, const QString& column, const Value& value)
+    {
+        Record row =
+            *write.row(SqlText::dynamic("select * from VIEW_AUDIT_AUDITS where AUDIT_ID = :A"), {{"A", auditID}});
+        row.set("OLD_AUDIT_ID", auditID).set(column, value);
+        write.execute(SqlText::dynamic(
+                          "execute procedure UPDATE_AUDIT(:OLD_AUDIT_ID, :ORGANISATION_ID, :AUDIT_SHIF, :AUDIT_NAME, "
+                          ":AUDIT_PERIOD, :AUDIT_PERIOD_FROM, :AUDIT_PERIOD_TO, :AUDIT_CONTRACTUAL_HOURS, "
+                          ":AUDIT_CONTRACTUAL_AMOUNT, :AUDIT_PREVIOUS_AUDITOR, :AUDIT_PREVIOUS_PERIOD, "
+                          ":AUDIT_START_DATE, :AUDIT_NOTE, :CONTRACTOR_ID, :AUDIT_STEP_ID, :AUDIT_FINISHED, "
+                          ":AUDIT_PREVIOUS_ID, :ENGAGEMENT_TYPE, :AUDIT_TYPE, :AUDITED_ENTITY_ID, "
+                          ":AUDITEE_STRUCTURE_ID, :AUDIT_TEAM_LEADER, :AUDIT_ANNUAL_PLAN_ID, :AUDIT_PLANNED_HOURS, "
+                          ":AUDIT_IS_PLANNED, :AUDIT_PRELIMINARY_REPORT_DATE, :AUDIT_PLANNED_END_DATE, "
+                          ":AUDITEE_PROCESSES_ID, :AUDIT_ACCOUNTING_TYPE, :AUDIT_REPORTING_CURRENCY, "
+                          ":AUDIT_PLANNED_FIELDWORK_START, :AUDIT_PLANNED_FIELDWORK_END, :CALENDAR_ID, "
+                          ":AUDIT_TYPE_ID, :SECTOR_ID, :AUDIT_MANAGER, :AUDIT_PARTNER, :AUDIT_ACC_USE_CONTROLTB, "
+                          ":AUDIT_STAGE, :DEPARTMENT_ID, :OFFICE_ID, :FOLDER_ID, :INCLUDES_SUBSIDIARIES, "
+                          ":SMALL_TEAM, :FINAL_REPORT_NUMBER)"),
+                      row);
+    }
 };
 
 TEST_F(ListsOnServer, AnOrdinaryLoginEditsItsTeamsCopyAndAnotherIsRefused)
@@ -112,25 +134,6 @@ TEST_F(ListsOnServer, ASectorOrTypeIsNotDeletedAndNamedByTheEngagementAtOnce)
         return insertRow(db, table, {{"AUDIT_ID", auditID}, {prefix + "_CODE", code}, {prefix + "_NAME", code}},
                          prefix + "_ID");
     };
-    const auto save = [this](Transaction& write, const QString& column, const Value& value) {
-        Record row =
-            *write.row(SqlText::dynamic("select * from VIEW_AUDIT_AUDITS where AUDIT_ID = :A"), {{"A", auditID}});
-        row.set("OLD_AUDIT_ID", auditID).set(column, value);
-        write.execute(SqlText::dynamic(
-                          "execute procedure UPDATE_AUDIT(:OLD_AUDIT_ID, :ORGANISATION_ID, :AUDIT_SHIF, :AUDIT_NAME, "
-                          ":AUDIT_PERIOD, :AUDIT_PERIOD_FROM, :AUDIT_PERIOD_TO, :AUDIT_CONTRACTUAL_HOURS, "
-                          ":AUDIT_CONTRACTUAL_AMOUNT, :AUDIT_PREVIOUS_AUDITOR, :AUDIT_PREVIOUS_PERIOD, "
-                          ":AUDIT_START_DATE, :AUDIT_NOTE, :CONTRACTOR_ID, :AUDIT_STEP_ID, :AUDIT_FINISHED, "
-                          ":AUDIT_PREVIOUS_ID, :ENGAGEMENT_TYPE, :AUDIT_TYPE, :AUDITED_ENTITY_ID, "
-                          ":AUDITEE_STRUCTURE_ID, :AUDIT_TEAM_LEADER, :AUDIT_ANNUAL_PLAN_ID, :AUDIT_PLANNED_HOURS, "
-                          ":AUDIT_IS_PLANNED, :AUDIT_PRELIMINARY_REPORT_DATE, :AUDIT_PLANNED_END_DATE, "
-                          ":AUDITEE_PROCESSES_ID, :AUDIT_ACCOUNTING_TYPE, :AUDIT_REPORTING_CURRENCY, "
-                          ":AUDIT_PLANNED_FIELDWORK_START, :AUDIT_PLANNED_FIELDWORK_END, :CALENDAR_ID, "
-                          ":AUDIT_TYPE_ID, :SECTOR_ID, :AUDIT_MANAGER, :AUDIT_PARTNER, :AUDIT_ACC_USE_CONTROLTB, "
-                          ":AUDIT_STAGE, :DEPARTMENT_ID, :OFFICE_ID, :FOLDER_ID, :INCLUDES_SUBSIDIARIES, "
-                          ":SMALL_TEAM, :FINAL_REPORT_NUMBER)"),
-                      row);
-    };
     // The second, on a thread of its own, waiting up to ten seconds for the row that the first holds.
     const auto meanwhile = [](const ConnectionOptions& login, std::function<void(Transaction&)> work) {
         return std::async(std::launch::async, [login, work] {
@@ -185,7 +188,7 @@ TEST_F(ListsOnServer, ASectorOrTypeIsNotDeletedAndNamedByTheEngagementAtOnce)
         {
             Connection edna(db.options("EDNA"));
             Transaction write(edna);
-            save(write, list.column, first);
+            saveEngagement(write, list.column, first);
             std::future<std::string> deletion =
                 meanwhile(db.options("ANNA"), [&](Transaction& other) { remove(other, first); });
             expectWaiting(deletion);
@@ -201,7 +204,7 @@ TEST_F(ListsOnServer, ASectorOrTypeIsNotDeletedAndNamedByTheEngagementAtOnce)
             Transaction write(anna);
             remove(write, second);
             std::future<std::string> saving =
-                meanwhile(db.options("EDNA"), [&](Transaction& other) { save(other, list.column, second); });
+                meanwhile(db.options("EDNA"), [&](Transaction& other) { saveEngagement(other, list.column, second); });
             expectWaiting(saving);
             write.commit();
             EXPECT_THAT(saving.get(), testing::HasSubstr("concurrent update")) << "the save";
@@ -219,13 +222,64 @@ TEST_F(ListsOnServer, ASectorOrTypeIsNotDeletedAndNamedByTheEngagementAtOnce)
         EXPECT_THAT(errorOf([&] {
                         Connection edna(db.options("EDNA"));
                         Transaction write(edna);
-                        save(write, list.column, third);
+                        saveEngagement(write, list.column, third);
                         write.commit();
                     }),
                     testing::HasSubstr("ChangedByAnotherUser"));
         EXPECT_EQ(rows(), QStringList({"X1"}));
         EXPECT_EQ(named().size(), 1) << "the engagement names a deleted row";
     }
+}
+
+// A new engagement names a sector and a type of its methodology's lists, which its copy then brings: one that a
+// methodologist deleted while the dialog was open is refused, not named, and one still there comes with the copy.
+TEST_F(ListsOnServer, ANewEngagementNamesOnlyASectorOrTypeThatItsMethodologyStillHas)
+{
+    services.addUser("EDNA", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+    auditID = insertRow(db, "AUDIT_AUDITS",
+                        {{"AUDIT_NAME", "Annual audit"},
+                         {"AUDIT_TYPE", 0},
+                         {"AUDIT_STEP_ID", methodID},
+                         {"AUDIT_TEAM_LEADER", anna}},
+                        "AUDIT_ID")
+                  .toInt64();
+    const auto add = [&](const QString& table, const QString& prefix, const QString& code) {
+        return insertRow(db, table, {{"STEP_ID", methodID}, {prefix + "_CODE", code}, {prefix + "_NAME", code}},
+                         prefix + "_ID");
+    };
+    const auto named = [&] {
+        return db.rows(
+            "select coalesce(S.SECTOR_CODE, '-') || ' ' || coalesce(T.TYPE_CODE, '-') from AUDIT_AUDITS A "
+            "left join AS_AUDIT_METHOD_SECTOR_TYPE S on S.AUDIT_ID = A.AUDIT_ID and S.SECTOR_ID = A.SECTOR_ID "
+            "left join AS_AUDIT_METHOD_AUDIT_TYPE T on T.AUDIT_ID = A.AUDIT_ID and T.TYPE_ID = A.AUDIT_TYPE_ID "
+            "where A.AUDIT_ID = :A",
+            {{"A", auditID}});
+    };
+    const struct
+    {
+        const char* table;
+        const char* prefix;
+        const char* column;
+    } lists[] = {{"AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "SECTOR_ID"},
+                 {"AUDIT_METHOD_AUDIT_TYPE", "TYPE", "AUDIT_TYPE_ID"}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.column);
+        const Value kept = add(list.table, list.prefix, "K");
+        const Value gone = add(list.table, list.prefix, "G");
+        db.execute(QString("delete from %1 where %2_ID = :ID").arg(list.table, list.prefix), {{"ID", gone}});
+        const auto saved = [&](const Value& value) {
+            return errorOf([&] {
+                Connection edna(db.options("EDNA"));
+                Transaction write(edna);
+                saveEngagement(write, list.column, value);
+                write.commit();
+            });
+        };
+        EXPECT_THAT(saved(gone), testing::HasSubstr("ChangedByAnotherUser"));
+        EXPECT_EQ(saved(kept), "no error");
+    }
+    db.execute("execute procedure COPY_METHOD(:M, :A)", {{"M", methodID}, {"A", auditID}});
+    EXPECT_EQ(named(), QStringList{"K K"});
 }
 
 TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheEngagementsPlan)
