@@ -511,6 +511,30 @@ TEST_F(Backup, ANewDatabaseWhoseRestoreFailsLeavesNoneBehindAndKeepsOneThatWasTh
     }
 }
 
+// A backup that the tool cannot open, a name mistyped or a file of the server's that it may not read, stops it before
+// it has looked for the database: what it found there was not made by the restore, and stays.
+TEST_F(Backup, ARestoreOfABackupThatTheToolCannotOpenKeepsTheDatabaseThatWasThere)
+{
+    TestServer server;
+    TestDatabase served(server, TestDatabase::Blank);
+    TestDatabase standalone(TestDatabase::Blank);
+    for (TestDatabase* there : {&served, &standalone}) {
+        addEvidence(*there);
+        there->admin().close();
+        for (const bool local : {true, false}) {
+            if (there->options().isEmbedded() && !local)
+                continue;
+            SCOPED_TRACE((there->options().isEmbedded() ? "standalone " : "server ") + std::to_string(local));
+            TDatabaseItem& item = entryFor(there->options());
+            item.NoLogonDlg = true;
+            expectLog(AllOf(HasSubstr("cannot open backup file"), HasSubstr("Process failed.")));
+            EXPECT_FALSE(item.Restore(folder.filePath("mistyped.fbk"), {}, false, local));
+            ASSERT_TRUE(QFile::exists(there->options().database)) << "the database that was there is kept";
+            EXPECT_EQ(evidenceIn(item), "Опис");
+        }
+    }
+}
+
 // A restore cut off by the program's end left its new file, or its trial database on the server, beside the database:
 // each as large as the database, and never opened again. The next start removes them, but not one that a restore
 // still running has open, nor what the program did not name so.
