@@ -374,26 +374,36 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
                                              verbose || byService, localBackup);
         return run.Tool(command, byService, verbose);
     };
-    // Only the server reaches its files, so what a failed restore made of a database is dropped through it.
+    // Only the server reaches its files, so a database is looked for, and what a failed restore made of one dropped,
+    // through it.
+    const auto connect = [&](const QString& database) {
+        return std::make_unique<Connection>(ConnectionOptions{.database = database,
+                                                              .host = LocalConnection ? QString() : ServerName,
+                                                              .port = Port.toInt(),
+                                                              .user = ExactUserName(login.value("user_name")),
+                                                              .password = login.value("password"),
+                                                              .role = LocalConnection ? QString() : "RDB$ADMIN"});
+    };
     const auto drop = [&](const QString& database) {
         try {
-            Connection made({.database = database,
-                             .host = LocalConnection ? QString() : ServerName,
-                             .port = Port.toInt(),
-                             .user = ExactUserName(login.value("user_name")),
-                             .password = login.value("password"),
-                             .role = LocalConnection ? QString() : "RDB$ADMIN"});
-            made.drop();
+            connect(database)->drop();
         } catch (const Error&) {
             // The tool stopped before it had made the database.
         }
     };
     // A new database that failed to restore is half of one, which would be opened as the firm's or stand in the way
-    // of the next try. One that was there already, and kept the tool from making it, is left.
+    // of the next try. One that was there already is left, whatever stopped the tool: a backup that it cannot open
+    // stops it before it looks for the database.
     if (!options.testFlag(roReplace)) {
+        bool wasThere = true;
+        try {
+            connect(DatabaseName);
+        } catch (const Error&) {
+            wasThere = LocalConnection && QFileInfo::exists(DatabaseName);
+        }
         if (restoreAsNew(DatabaseName))
             return true;
-        if (!run.FoundInTheWay())
+        if (!wasThere && !run.FoundInTheWay())
             drop(DatabaseName);
         return false;
     }
