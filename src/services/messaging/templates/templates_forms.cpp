@@ -38,13 +38,13 @@ Connection& MainConnection()
     return VelDM->cnVel;
 }
 
-/// The menu of the objects' placeholders on the subject's editor; a placeholder replaces the selection.
 /// Everybody picks a template; the server lets only one with write on "Messaging" make, change or delete one.
 bool MayChangeTemplates()
 {
     return VelServices->GetUser().GetACL("Messaging") == aclWrite;
 }
 
+/// The menu of the objects' placeholders on the subject's editor; a placeholder replaces the selection.
 void AttachPlaceholders(QLineEdit& subject, TMustacheObjectList* objects)
 {
     if (!objects)
