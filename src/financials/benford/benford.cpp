@@ -19,6 +19,9 @@ qint64 PowerOfTen(int exponent)
     return result;
 }
 
+/// Up to this many times nine runs of digits before a group are summed one by one.
+constexpr qint64 kSummedRuns = 100;
+
 int DigitCount(quint64 value)
 {
     int count = 1;
@@ -58,10 +61,11 @@ std::vector<TBenfordGroup> CountBenford(const DataSet& data, const QString& fiel
         // counted without making a value of each.
         qint64 whole = 0;
         if (raw) {
-            const qint64 cell = data.rawInteger(id, index);
-            if (cell < threshold * unit)
+            // Compared by the integer part: the threshold in the field's units would not fit 64 bits at the later
+            // positions.
+            whole = data.rawInteger(id, index) / unit;
+            if (whole < threshold)
                 continue;
-            whole = cell / unit;
         } else {
             const double value = data.value(id, index).toDouble();
             if (!(value >= double(threshold)) || value >= 9.2e18)
@@ -87,12 +91,28 @@ double BenfordExpected(qint64 digits, const TBenfordTest& test)
 {
     if (test.Position == 1)
         return 100.0 * std::log10(1.0 + 1.0 / double(digits));
+    // Each run of digits before the group, k from `lower` to 10 × `lower` - 1, adds ln(1 + 1 / u), u = k × step + digits.
     const qint64 lower = PowerOfTen(test.Position - 2);
-    const qint64 step = PowerOfTen(test.Digits);
-    double sum = 0;
-    for (qint64 k = lower; k <= 10 * lower - 1; ++k)
-        sum += std::log10(1.0 + 1.0 / double(k * step + digits));
-    return 100.0 * sum;
+    const double step = double(PowerOfTen(test.Digits));
+    const auto at = [&](double k) { return k * step + double(digits); };
+    if (lower <= kSummedRuns) {
+        double sum = 0;
+        for (qint64 k = lower; k <= 10 * lower - 1; ++k)
+            sum += std::log1p(1.0 / at(double(k)));
+        return 100.0 * sum / std::log(10.0);
+    }
+    // Further on there are thousands of runs and more, up to 9 × 10^15, which one by one would not end: their sum is
+    // the integral of the term with the Euler-Maclaurin corrections, whose next one is below 10^-14 of it there. The
+    // integral is that of (u + 1) ln(u + 1) - u ln u, written so that no two large numbers are taken from each other.
+    const double first = at(double(lower));
+    const double last = at(double(10 * lower - 1));
+    const double integral = (std::log1p((last - first) / (first + 1.0)) + last * std::log1p(1.0 / last) -
+                             first * std::log1p(1.0 / first)) /
+                            step;
+    const auto slope = [&](double u) { return -step / (u * (u + 1.0)); };
+    const double sum = integral + (std::log1p(1.0 / first) + std::log1p(1.0 / last)) / 2.0 +
+                       (slope(last) - slope(first)) / 12.0;
+    return 100.0 * sum / std::log(10.0);
 }
 
 } // namespace quenley

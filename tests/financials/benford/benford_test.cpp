@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace quenley {
 namespace {
 
@@ -74,6 +76,43 @@ TEST(Benford, ExpectsTheSharesOfTheLaw)
     for (int digit = 0; digit <= 9; ++digit)
         second += BenfordExpected(digit, {2, 1});
     EXPECT_NEAR(second, 100.0, 1e-9);
+}
+
+TEST(Benford, CountsAtTheLastPositionsWithoutTheThresholdOverflowing)
+{
+    // In cents the threshold of the 17th digit would not fit 64 bits: no amount of the field reaches it.
+    EXPECT_TRUE(Count({Amount("5"), Amount("12345"), Amount("-7")}, {16, 2}).empty());
+    EXPECT_TRUE(Count({Amount("5"), Amount("12345")}, {17, 1}).empty());
+    EXPECT_EQ(Count({Amount("1234567890123456.78"), Amount("999999999999999.99")}, {15, 1}),
+              (std::vector<Counted>{{5, 1, "1234567890123456.78"}}));
+    EXPECT_EQ(Count({Value(qint64(123456789012345678)), Value(qint64(12345678901234567))}, {17, 1}, FieldType::BigInt),
+              (std::vector<Counted>{{7, 1, "123456789012345678"}}));
+}
+
+TEST(Benford, ExpectsTheSharesOfTheLawAtEveryPositionAtOnce)
+{
+    // Where the runs of digits before the group are still few enough, the shares are their sum taken one by one.
+    for (const TBenfordTest test : {TBenfordTest{5, 1}, TBenfordTest{6, 1}, TBenfordTest{7, 1}, TBenfordTest{5, 2}}) {
+        const qint64 lower = qint64(std::pow(10, test.Position - 2));
+        const qint64 step = qint64(std::pow(10, test.Digits));
+        for (const qint64 digits : {qint64(0), qint64(1), step - 1}) {
+            double sum = 0;
+            for (qint64 k = lower; k < 10 * lower; ++k)
+                sum += std::log10(1.0 + 1.0 / double(k * step + digits));
+            SCOPED_TRACE(testing::Message() << digits << " at " << test.Position << " of " << test.Digits);
+            EXPECT_NEAR(BenfordExpected(digits, test), 100.0 * sum, 1e-9);
+        }
+    }
+    // As far on as the count goes, each test's shares add up to all of it, and come near an even share.
+    for (const TBenfordTest test : {TBenfordTest{12, 1}, TBenfordTest{17, 1}, TBenfordTest{9, 3}}) {
+        double all = 0;
+        const int groups = test.Digits == 1 ? 10 : 1000;
+        for (int digits = 0; digits < groups; ++digits)
+            all += BenfordExpected(digits, test);
+        SCOPED_TRACE(testing::Message() << test.Position << " of " << test.Digits);
+        EXPECT_NEAR(all, 100.0, 1e-9);
+        EXPECT_NEAR(BenfordExpected(0, test), 100.0 / groups, 1e-4);
+    }
 }
 
 TEST(Benford, RefusesAColumnThatIsNoNumber)
