@@ -91,7 +91,8 @@ double BenfordExpected(qint64 digits, const TBenfordTest& test)
 {
     if (test.Position == 1)
         return 100.0 * std::log10(1.0 + 1.0 / double(digits));
-    // Each run of digits before the group, k from `lower` to 10 × `lower` - 1, adds ln(1 + 1 / u), u = k × step + digits.
+    // Each run of digits before the group, k from `lower` to 10 × `lower` - 1, adds ln(1 + 1 / u), u = k × step +
+    // digits.
     const qint64 lower = PowerOfTen(test.Position - 2);
     const double step = double(PowerOfTen(test.Digits));
     const auto at = [&](double k) { return k * step + double(digits); };
@@ -106,12 +107,12 @@ double BenfordExpected(qint64 digits, const TBenfordTest& test)
     // integral is that of (u + 1) ln(u + 1) - u ln u, written so that no two large numbers are taken from each other.
     const double first = at(double(lower));
     const double last = at(double(10 * lower - 1));
-    const double integral = (std::log1p((last - first) / (first + 1.0)) + last * std::log1p(1.0 / last) -
-                             first * std::log1p(1.0 / first)) /
-                            step;
+    const double integral =
+        (std::log1p((last - first) / (first + 1.0)) + last * std::log1p(1.0 / last) - first * std::log1p(1.0 / first)) /
+        step;
     const auto slope = [&](double u) { return -step / (u * (u + 1.0)); };
-    const double sum = integral + (std::log1p(1.0 / first) + std::log1p(1.0 / last)) / 2.0 +
-                       (slope(last) - slope(first)) / 12.0;
+    const double sum =
+        integral + (std::log1p(1.0 / first) + std::log1p(1.0 / last)) / 2.0 + (slope(last) - slope(first)) / 12.0;
     return 100.0 * sum / std::log(10.0);
 }
 

@@ -12,6 +12,12 @@
 #include <QStackedWidget>
 
 namespace quenley {
+namespace {
+
+/// Up to so many digit groups each bar has a colour of its own.
+constexpr int kColouredBars = 100;
+
+} // namespace
 
 TAuditReportBenford::TAuditReportBenford(DataGrid& grid)
     : TTemplateSDIForm({.Caption = tr("Analysis based on Benford's law"),
@@ -151,20 +157,34 @@ void TAuditReportBenford::ShowChart()
                 .axesVisible = false,
                 .background = FChartPane->palette().color(QPalette::Base),
                 .margins = QMargins{2, 2, 2, 2}};
-    // One set per group, each with its value at its own place only, gives every bar a colour of its own.
+    // One set per group, each with its value at its own place only, gives every bar a colour of its own. A set has a
+    // value at every place, so that costs the square of the groups: past a hundred of them, which no eye tells apart
+    // by colour, the bars stand in one set, or a test of three or four digits over a large journal would not end.
     Chart::Series expected{.kind = Chart::Series::Kind::Line, .color = Qt::red, .lineWidth = 2};
     const std::vector<Row> rows = mtData.rows();
+    const int count = int(rows.size());
+    const bool coloured = count <= kColouredBars;
+    if (!coloured)
+        chart.series.push_back(Chart::Series{.kind = Chart::Series::Kind::StackedBars,
+                                             .name = tr("Frequency"),
+                                             .color = QColor::fromHsv(210, 140, 220),
+                                             .outlined = false});
     double highest = 0;
-    for (int i = 0; i < int(rows.size()); ++i) {
-        Chart::Series& set = chart.series.emplace_back(
-            Chart::Series{.kind = Chart::Series::Kind::StackedBars,
-                          .name = rows[i]["DIGITS"].toString(),
-                          .color = QColor::fromHsv((i * 360 / std::max<int>(1, rows.size())) % 360, 140, 220)});
-        for (int j = 0; j < int(rows.size()); ++j)
-            set.values << (i == j ? rows[i]["FREQUENCY"].toDouble() : 0.0);
+    for (int i = 0; i < count; ++i) {
+        const double frequency = rows[i]["FREQUENCY"].toDouble();
+        if (coloured) {
+            Chart::Series& set = chart.series.emplace_back(
+                Chart::Series{.kind = Chart::Series::Kind::StackedBars,
+                              .name = rows[i]["DIGITS"].toString(),
+                              .color = QColor::fromHsv((i * 360 / std::max(1, count)) % 360, 140, 220)});
+            for (int j = 0; j < count; ++j)
+                set.values << (i == j ? frequency : 0.0);
+        } else {
+            chart.series.front().values << frequency;
+        }
         expected.values << rows[i]["BENFORD"].toDouble();
         chart.categories << rows[i]["DIGITS"].toString();
-        highest = std::max({highest, rows[i]["FREQUENCY"].toDouble(), rows[i]["BENFORD"].toDouble()});
+        highest = std::max({highest, frequency, rows[i]["BENFORD"].toDouble()});
     }
     chart.series.push_back(std::move(expected));
     chart.valueRange = {0, highest * 1.05 + 0.01};

@@ -15,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "services/import/data_import.h"
 #include "services/import/data_import_form.h"
@@ -470,6 +471,27 @@ TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
                 }
                 EXPECT_EQ(report->LoadItems().size(), 2);
             }
+        }
+        // Each bar has a colour of its own while they are few enough to tell apart; the hundreds of groups of three
+        // or four digits stand in one set, as every set holds a value for each group and so many sets would take the
+        // square of the groups to draw.
+        for (const auto& [digits, coloured] : {std::pair{1, true}, std::pair{2, true}, std::pair{4, false}}) {
+            SCOPED_TRACE(testing::Message() << digits << " digits");
+            benford.SetTest(1, digits);
+            ui.trigger(benford, "acCalculate");
+            const qsizetype groups = qsizetype(benford.mtData.rows().size());
+            ASSERT_GT(groups, digits == 4 ? 500 : 8);
+            const Chart& drawn = static_cast<ChartView*>(chart)->chart();
+            QSet<QRgb> colours;
+            qsizetype values = 0;
+            for (const Chart::Series& series : drawn.series) {
+                values += series.values.size();
+                if (series.kind == Chart::Series::Kind::StackedBars)
+                    colours << series.color.rgb();
+            }
+            EXPECT_EQ(drawn.categories.size(), groups);
+            EXPECT_EQ(colours.size(), coloured ? groups : 1);
+            EXPECT_LE(values, coloured ? groups * (groups + 1) : 2 * groups);
         }
         ui.trigger(benford, "acClose");
     });
