@@ -4,6 +4,7 @@
 #include "core/modules/file_plugins.h"
 #include "core/modules/template_data.h"
 #include "engagement/conversion/blank_template_data.h"
+#include "engagement/locks/object_lock.h"
 #include "methodology/office/office_serializers.h"
 #include "platform/data/errors.h"
 #include "platform/office/text_document.h"
@@ -175,6 +176,16 @@ TAuditServiceDocumentRun::TResult TAuditServiceDocumentRun::Execute()
         OnProgress(0, result.Count);
     for (const TRow& row : rows) {
         try {
+            // A document that a colleague has open for editing would come back over the run's, under the name and
+            // kind that the run gave it; it is left to him, asked before the office's work and again before the
+            // store. The run takes no lock itself, as it also works where no member may take one: on completed and
+            // checked papers.
+            const auto leftToEditor = [&] {
+                if (!row.AuditID.isNull() &&
+                    TObjectLock::HeldByOther(FileItemLockKey(row.ItemID, row.AuditID.toInt64())))
+                    throw Error(tr("The document is being edited by another user and is left as it was."));
+            };
+            leftToEditor();
             Transaction write(connection);
             const Value stored = write.scalar(kContent.with(set), {{"ITEM_ID", row.ItemID}, {"AUDIT_ID", row.AuditID}});
             const std::optional<TOutcome> outcome =
@@ -182,6 +193,7 @@ TAuditServiceDocumentRun::TResult TAuditServiceDocumentRun::Execute()
                                 : (FKind == Convert ? ConvertDocument(row, DecompressStream(stored.toBytes()))
                                                     : ClearDocument(row, DecompressStream(stored.toBytes())));
             if (outcome) {
+                leftToEditor();
                 write.execute(kStore, {{"AUDIT_ID", row.AuditID},
                                        {"ITEM_ID", row.ItemID},
                                        {"FILE_NAME", outcome->FileName.isEmpty() ? Value() : Value(outcome->FileName)},

@@ -18,8 +18,9 @@ enum class TServiceDocumentSet { MethodLibrary, Audits };
 /// finds nothing more to do. Clear writes blank merge data into every Word document and workbook, so that no
 /// engagement's data stay in the stored files.
 ///
-/// Each document is written back in a transaction of its own. One that the office cannot open, or that fails
-/// otherwise, keeps what is stored, is named in the log, and the run goes on. Documents are worked on in memory and in
+/// Each document is written back in a transaction of its own. One that the office cannot open, one of an engagement
+/// that a colleague has open for editing, or one that fails otherwise, keeps what is stored, is named in the log, and
+/// the run goes on. Documents are worked on in memory and in
 /// the office host, so nothing of them is left in the temporary folder. The server decides who may run: only the
 /// database's owner, whatever the engagements' state and teams.
 class TAuditServiceDocumentRun

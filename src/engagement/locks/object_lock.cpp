@@ -90,6 +90,13 @@ bool TObjectLock::LockedByOther(const QString& key)
     return row && !(*row)["IS_OWN"].toBool();
 }
 
+bool TObjectLock::HeldByOther(const QString& key)
+{
+    Transaction transaction(VelDM->cnVel, Transaction::ReadOnly);
+    const std::optional<Record> row = transaction.row(kLockRow, {{"OBJECT_ID", key}});
+    return row && !(*row)["IS_OWN"].toBool() && (*row)["LOCK_AGE"].toInt64() < kAbandonedAfterMinutes;
+}
+
 TObjectLockScope::~TObjectLockScope()
 {
     try {

@@ -45,6 +45,9 @@ public:
 
     /// Whether somebody other than the current user holds a row for the key, whatever its age.
     static bool LockedByOther(const QString& key);
+    /// Whether somebody other than the current user holds the lock of the key now: his row is younger than three
+    /// hours, so that Lock would refuse it. For one who may replace a document without taking its lock.
+    static bool HeldByOther(const QString& key);
 
 private:
     QString FKey;

@@ -1,5 +1,6 @@
 #include "core/modules/template_data.h"
 #include "engagement/conversion/conversion_form.h"
+#include "engagement/locks/object_lock.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/data/errors.h"
 #include "platform/office/conversion.h"
@@ -228,6 +229,39 @@ TEST_F(DocumentConversion, ClearBlanksTheMergeValuesOfEveryKindOfDocument)
         EXPECT_EQ(cleared.propertyFieldText("Customer.Name"), " ");
         EXPECT_EQ(cleared.property("Audit.FinancialYear"), QDate::currentDate().year());
     }
+}
+
+TEST_F(DocumentConversion, ADocumentThatAColleagueIsEditingIsLeftToHim)
+{
+    const qint64 letter = addFile("F1", "letter.docx", "aftDocument", TaggedLetter());
+    const qint64 ledger = addFile("F2", "ledger.xlsx", "aftSpreadsheet", Ledger());
+    method.reset();
+    const qint64 engagement = addBareEngagement(db, methodID);
+    const qint64 anna = app.addUser("ANNA", {{"Audits", aclWrite}});
+    // She has the letter open now; the ledger she left more than three hours ago, which anyone may take over.
+    for (const auto& [item, minutes] : {std::pair{letter, 5}, std::pair{ledger, 190}})
+        db.execute("insert into CORE_LOCKED_OBJECTS (OBJECT_ID, LOCK_UPDATED, LOCKED_BY, IS_CLIENT_EMPLOYEE) "
+                   "values (:K, dateadd(minute, -cast(:M as integer), current_timestamp), :E, 0)",
+                   {{"K", FileItemLockKey(item, engagement)}, {"M", minutes}, {"E", anna}});
+    const std::string left = QString("item %1 of engagement %2 (letter.docx): The document is being edited by another "
+                                     "user and is left as it was.")
+                                 .arg(letter)
+                                 .arg(engagement)
+                                 .toStdString();
+
+    const QString converted = run("acConvertFiles", 1);
+    EXPECT_THAT(converted.toStdString(), HasSubstr(left));
+    EXPECT_THAT(converted.toStdString(), HasSubstr("Documents: 2; written: 1; left as they were: 0; failed: 1."));
+    EXPECT_EQ(stored(letter, engagement), "letter.docx|aftDocument");
+    EXPECT_EQ(recogniseFormat(content(letter, engagement), DocumentKind::Text), OfficeFormat::Docx);
+    EXPECT_EQ(stored(ledger, engagement), "ledger.xls|aftSpreadsheet");
+
+    const QString cleared = run("acClearData", 1);
+    EXPECT_THAT(cleared.toStdString(), HasSubstr(left));
+    EXPECT_THAT(cleared.toStdString(), HasSubstr("written: 1; left as they were: 0; failed: 1."));
+    EXPECT_THAT(packagePart(content(letter, engagement), "customXml/item1.xml").toStdString(), HasSubstr("Acme"));
+    // The library's documents are no engagement's papers, which are what a member edits.
+    EXPECT_THAT(run("acConvertFiles", 0).toStdString(), HasSubstr("written: 2; left as they were: 0; failed: 0."));
 }
 
 TEST_F(DocumentConversion, AnOrdinaryLoginIsRefusedAndChangesNothing)
