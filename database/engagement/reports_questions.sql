@@ -17,3 +17,18 @@ end
 @discuss_questions(DISCUSS_TEAM_QUESTIONS, AD_DOCUMENT_TEAM_QUESTIONS)
 @discuss_questions(DISCUSS_CUSTOMER_QUESTIONS, AD_DOCUMENT_CUSTOMER_QUESTIONS)
 @discuss_questions(DISCUSS_PREVAUDIT_QUESTIONS, AD_DOCUMENT_PREVAUDIT_QUESTIONS)
+
+-- The issues of one kind as the questions report lists them, of the papers that the member may read, each with whether
+-- he may mark it now (MAY_MARK 1), as the procedure above judges it, so that the report offers the mark only there.
+@macro report_questions(VIEW, TABLE)
+@rights Audits read
+create view ${VIEW} as
+select Q.ITEM_ID, Q.AUDIT_ID, Q.QUESTIONS, Q.QUESTIONS_DISCUSSED,
+    USER_CAN_CHANGE_ITEM_CONTENT(Q.AUDIT_ID, Q.ITEM_ID) as MAY_MARK
+from ${TABLE} Q
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.ITEM_ID) > 1;
+@end
+
+@report_questions(VIEW_REPORT_TEAM_QUESTIONS, AD_DOCUMENT_TEAM_QUESTIONS)
+@report_questions(VIEW_REPORT_CUSTOMER_QUESTIONS, AD_DOCUMENT_CUSTOMER_QUESTIONS)
+@report_questions(VIEW_REPORT_PREVAUDIT_QUESTIONS, AD_DOCUMENT_PREVAUDIT_QUESTIONS)

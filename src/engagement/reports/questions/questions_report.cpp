@@ -36,8 +36,10 @@ const TQuestionsKind kPrevAuditQuestions{.Report = TAuditReport::PrevAuditQuesti
 namespace {
 
 // Each kind's view of the issues and the procedure that marks them, in the order of TQuestionsKind::Number. The views
-// keep to the papers that the member may read, and the papers' view to a member who may read the engagement's root.
-const char* const kViews[] = {"VIEW_DOC_TEAM_QUESTIONS", "VIEW_DOC_CUSTOMER_QUESTIONS", "VIEW_DOC_PREVAUDIT_QUESTIONS"};
+// keep to the papers that the member may read and tell where he may mark them; the papers' view keeps to a member who
+// may read the engagement's root.
+const char* const kViews[] = {"VIEW_REPORT_TEAM_QUESTIONS", "VIEW_REPORT_CUSTOMER_QUESTIONS",
+                              "VIEW_REPORT_PREVAUDIT_QUESTIONS"};
 const char* const kProcedures[] = {"DISCUSS_TEAM_QUESTIONS", "DISCUSS_CUSTOMER_QUESTIONS",
                                    "DISCUSS_PREVAUDIT_QUESTIONS"};
 const char* const kLimits[] = {
@@ -64,7 +66,7 @@ std::vector<Macros> DiscussVariants()
 
 const Sql kQuestions{"select P.ITEM_ID, Q.QUESTIONS_DISCUSSED as DISCUSSED, "
                      "trim(coalesce(P.ITEM_SHIF, '') || ' ' || coalesce(P.ITEM_NAME, '')) as ITEM_NAME, "
-                     "P.ITEM_SHIF, P.ITEM_TYPE, Q.QUESTIONS from &questions Q join VIEW_REPORT_PAPERS P "
+                     "P.ITEM_SHIF, P.ITEM_TYPE, Q.QUESTIONS, Q.MAY_MARK from &questions Q join VIEW_REPORT_PAPERS P "
                      "on P.ITEM_ID = Q.ITEM_ID and P.AUDIT_ID = Q.AUDIT_ID &limit where Q.AUDIT_ID = :AUDIT_ID "
                      "and Q.QUESTIONS is not null and char_length(Q.QUESTIONS) > 0 order by P.ITEM_SHIF, P.ITEM_NAME",
                      QuestionVariants()};
@@ -90,7 +92,8 @@ TAuditReportQuestionsDM::TAuditReportQuestionsDM(const TQuestionsKind& kind, IAu
                     Field{"DISCUSSED", tr("discussed"), FieldType::Integer}.boolean(),
                     Field{"ITEM_NAME", tr("Document name"), FieldType::String, 276},
                     Field{"ITEM_SHIF", tr("Code")}.hidden(), Field{"ITEM_TYPE", tr("Document type")},
-                    Field{"QUESTIONS", tr("Question"), FieldType::Memo}});
+                    Field{"QUESTIONS", tr("Question"), FieldType::Memo},
+                    Field{"MAY_MARK", FieldType::Integer}.boolean().hidden()});
     Reopen();
 }
 
@@ -190,6 +193,7 @@ TAuditReportQuestionsForm::TAuditReportQuestionsForm(TAuditReportQuestions& repo
     for (const Row& row : report.DM().ibqData.rows()) {
         const bool discussed = row["DISCUSSED"].toBool();
         FDiscussed.push_back(discussed);
+        FMayMark.push_back(row["MAY_MARK"].toBool());
         rows.push_back({.ItemID = row["ITEM_ID"].toInt64(),
                         .ItemName = row["ITEM_NAME"].toString(),
                         .Note = discussed ? tr("Discussed") : tr("Undiscussed"),
@@ -207,6 +211,10 @@ TAuditReportQuestionsForm::TAuditReportQuestionsForm(TAuditReportQuestions& repo
         const int n = Tree().indexOfTopLevelItem(item);
         if (FShowing || column != 0 || n <= 0 || n > int(FDiscussed.size()))
             return;
+        if (!FMayMark[n - 1]) {
+            ShowMark(n);
+            return;
+        }
         // The box shows the stored mark until the server has taken the new one.
         ShowMark(n);
         guard([&] { ToggleDiscussed(n); });
@@ -226,10 +234,13 @@ void TAuditReportQuestionsForm::BeforePrint()
     FReport.DM().Reopen();
 }
 
+// The box is offered only where the member may mark the paper now: the server refuses the mark on a paper that he may
+// only read, that is signed off for him, or of a completed engagement. Elsewhere it shows the stored mark.
 void TAuditReportQuestionsForm::RowMade(QTreeWidgetItem& item, const TReportPageRow& /*row*/)
 {
-    item.setFlags(item.flags() | Qt::ItemIsUserCheckable);
-    item.setCheckState(0, Discussed(Tree().indexOfTopLevelItem(&item)) ? Qt::Checked : Qt::Unchecked);
+    const int n = Tree().indexOfTopLevelItem(&item);
+    item.setFlags(MayMark(n) ? item.flags() | Qt::ItemIsUserCheckable : item.flags() & ~Qt::ItemIsUserCheckable);
+    item.setCheckState(0, Discussed(n) ? Qt::Checked : Qt::Unchecked);
 }
 
 void TAuditReportQuestionsForm::ToggleDiscussed(int n)

@@ -76,7 +76,8 @@ private:
 };
 
 /// The report as a page: each paper numbered with its mark at the right and its issues below. The check box of a row
-/// marks its issues discussed or not, after asking; the row shows the new mark only once the server has stored it.
+/// marks its issues discussed or not, after asking, where the member may change the paper; the row shows the new mark
+/// only once the server has stored it.
 /// "Undiscussed" hides the papers whose issues are discussed, "All issues" shows them again.
 class TAuditReportQuestionsForm : public TAuditReportPageForm
 {
@@ -87,6 +88,8 @@ public:
 
     /// The stored mark of row n (from 1), as the window last read or wrote it.
     bool Discussed(int n) const { return FDiscussed.at(n - 1); }
+    /// Whether the member may mark row n's issues now.
+    bool MayMark(int n) const { return FMayMark.at(n - 1); }
     /// Asks, and stores the other mark of row n.
     void ToggleDiscussed(int n);
 
@@ -103,6 +106,7 @@ private:
 
     TAuditReportQuestions& FReport;
     std::vector<bool> FDiscussed;
+    std::vector<bool> FMayMark;
     bool FUndiscussedOnly = false;
     bool FShowing = false; ///< While the window sets a check box itself.
 };

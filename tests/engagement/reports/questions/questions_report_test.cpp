@@ -150,14 +150,15 @@ TEST_F(QuestionsReport, MarkingAPaperDiscussedStoresItAndTheFilterFollows)
     ui.screenshot(window, "questions-report");
 }
 
-// A refusal from the server leaves the row as stored: nothing is written in a completed engagement.
-TEST_F(QuestionsReport, ARefusedMarkLeavesTheRowAsStored)
+// In a completed engagement no paper's issues may be marked: no box is offered, and one ticked all the same asks
+// nothing and keeps the row as stored.
+TEST_F(QuestionsReport, ACompletedEngagementOffersNoMark)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
     TAuditReportQuestionsForm& window = showTeam();
     QTreeWidgetItem& b11 = *window.RowItem(1);
-    ui.expectMessage("Mark as Discussed?", "Yes");
-    ui.expectError("AuditIsCompleted");
+    EXPECT_FALSE(window.MayMark(1));
+    EXPECT_FALSE(b11.flags() & Qt::ItemIsUserCheckable);
     b11.setCheckState(0, Qt::Checked);
     EXPECT_EQ(b11.checkState(0), Qt::Unchecked);
     EXPECT_EQ(b11.text(2), "Undiscussed");
@@ -211,6 +212,81 @@ TEST_F(QuestionsReport, TheEngagementFileAndEveryTemplateInEveryLanguagePrintThe
             }
         }
     }
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// On the server: Ben reads the engagement and may change section B, where B21 is checked; he only reads C1.
+class QuestionsOnServer : public EngagementFixture
+{
+protected:
+    QuestionsOnServer() : EngagementFixture(TestServices::Server)
+    {
+        RegisterEngagementCommonData();
+        RegisterReports();
+        RegisterAuditReportItems();
+        RegisterQuestionsReports();
+        ben = services.addUser("BEN", {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        auditID = addBareEngagement(db, methodID);
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", ben}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", sectionID("B")}, {"A", auditID}, {"E", ben}});
+        for (const char* paper : {"B11", "B21", "C1"})
+            db.execute("insert into AD_DOCUMENT_TEAM_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+                       "values (:I, :A, 'Who confirms the balance?', 0)",
+                       {{"I", itemID(paper)}, {"A", auditID}});
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED) values (:I, :A, 1) "
+                   "matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", itemID("B21")}, {"A", auditID}});
+    }
+
+    QStringList stored()
+    {
+        return db.rows("select I.ITEM_SHIF || ' ' || Q.QUESTIONS_DISCUSSED from AD_DOCUMENT_TEAM_QUESTIONS Q "
+                       "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = Q.ITEM_ID and I.AUDIT_ID = Q.AUDIT_ID order by 1");
+    }
+
+    qint64 ben = -1;
+    UiDriver& ui = services.ui;
+};
+
+// The box stands only where the server would take the mark: on a paper that the member may change, not on one that he
+// only reads nor on one that is checked; a box ticked where none is offered asks nothing and stores nothing. Once the
+// engagement is completed no paper offers one.
+TEST_F(QuestionsOnServer, TheMarkIsOfferedOnlyWhereTheMemberMayChangeThePaper)
+{
+    services.restart("BEN");
+    IAuditReportItems& reports = engagement().Part<IAuditReportItems>();
+    reports.Show(TAuditReport::TeamQuestions);
+    auto* window = TFormUtils::FindForm<TAuditReportQuestionsForm>();
+    ASSERT_TRUE(window);
+    QStringList offered;
+    for (int n = 1; n <= int(window->Rows().size()); ++n)
+        offered << window->RowItem(n)->text(1).section(' ', 0, 0) + ' ' +
+                       ((window->RowItem(n)->flags() & Qt::ItemIsUserCheckable) ? "1" : "0");
+    EXPECT_EQ(offered, (QStringList{"B11 1", "B21 0", "C1 0"}));
+
+    ui.expectMessage("Mark as Discussed?", "Yes");
+    window->RowItem(1)->setCheckState(0, Qt::Checked);
+    for (const int n : {2, 3}) {
+        window->RowItem(n)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(window->RowItem(n)->checkState(0), Qt::Unchecked);
+    }
+    EXPECT_EQ(stored(), (QStringList{"B11 1", "B21 0", "C1 0"}));
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    auto& report = reports.ReportAs<TAuditReportQuestions>(TAuditReport::TeamQuestions);
+    report.Load();
+    QStringList completed;
+    for (const Row& row : report.DM().ibqData.rows())
+        completed << row["MAY_MARK"].toString();
+    EXPECT_EQ(completed, (QStringList{"false", "false", "false"}));
 }
 
 } // namespace
