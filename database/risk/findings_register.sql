@@ -259,6 +259,17 @@ select A.ASCERTAINMENT_ID, A.ITEM_ID, A.AUDIT_ID, A.ASCERTAINMENT_CODE, A.ASCERT
 from AD_DOCUMENT_ASCERTAINMENTS A
 where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
 
+-- What the current employee may do now with a live finding of an engagement on whose team he is, as the register asks
+-- for the finding the user comes to: change its fields, as the content of its paper (USER_CAN_CHANGE_ITEM_CONTENT, the
+-- rule of the update below), and ask for notifications or subscribe the client's people, with full access to its paper
+-- (SEND_FINDING_NOTIFICATION, GET_FINDING_THREAD). The register offers those commands by it.
+@rights Audits read
+create view VIEW_FINDINGS_REGISTER_RIGHTS as
+select A.ASCERTAINMENT_ID, USER_CAN_CHANGE_ITEM_CONTENT(A.AUDIT_ID, A.ITEM_ID) as MAY_CHANGE,
+    iif(USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 2, 1, 0) as FULL_ACCESS
+from AD_DOCUMENT_ASCERTAINMENTS A
+where @is_team_member(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+
 -- Findings are made and deleted in their papers only.
 create trigger VIEW_USER_AD_DOC_ASCRTS_ONLY for VIEW_USER_AD_DOC_ASCERTAINMENTS before insert or delete position 10
 as

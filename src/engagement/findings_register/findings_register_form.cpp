@@ -1,6 +1,7 @@
 #include "engagement/findings_register/findings_register_form.h"
 
 #include "core/database/db_connection.h"
+#include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/reports.h"
@@ -65,6 +66,9 @@ const Sql kPrintedDetails{
     "select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, "
     "ASCERT_EFFECT from &DETAILS order by ASCERTAINMENT_ID, DATA_ID",
     {{{"DETAILS", "VIEW_FINDINGS_REGISTER_DATA"}}, {{"DETAILS", "VIEW_ENGAGEMENT_ASCRT_DATA_OLD"}}}};
+
+// What the member may do with one finding now, read committed beside the register's own view of the moment it opened.
+const Sql kRights{"select MAY_CHANGE, FULL_ACCESS from VIEW_FINDINGS_REGISTER_RIGHTS where ASCERTAINMENT_ID = :ID"};
 
 const Sql kContactPersons{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION from VIEW_USER_AUDIT_CONTR_EMPLOYEES "
                           "where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_NAME"};
@@ -217,29 +221,41 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
         textCommand("acFindingCorrectiveMeasures", tr("Corrective measures"), "CORRECTIVE_MEASURES"),
         MenuItem(Popup("acFindingRequestedDueDate", tr("Requested due date"), "calendar",
                        [this] { EditDate("REQUESTED_NEW_DEADLINE"); }))};
-    Action& notify = Popup("acSendFindingNotification", tr("Send finding notification"), "mail-send", [this] {
-        Confirmed(tr("Send notification about selected findings to Area manager and Responsible person?"),
-                  &Ops::SendFindingNotification, true);
-    });
+    Action& notify = Popup(
+        "acSendFindingNotification", tr("Send finding notification"), "mail-send",
+        [this] {
+            Confirmed(tr("Send notification about selected findings to Area manager and Responsible person?"),
+                      &Ops::SendFindingNotification, true);
+        },
+        TNeed::FullAccess);
     const auto subscription = [this](const char* name, const QString& caption, const QString& icon,
-                                     const QString& question, std::function<void(const QList<qint64>&)> work) {
-        return MenuItem(Popup(name, caption, icon, [this, question, work] { Confirmed(question, work, false); }));
+                                     const QString& question, std::function<void(const QList<qint64>&)> work,
+                                     TNeed need) {
+        return MenuItem(Popup(
+            name, caption, icon, [this, question, work] { Confirmed(question, work, false); }, need));
     };
+    // Following a discussion oneself needs only leave to read the paper; subscribing the client's people, full access.
     const MenuItems subscriptions{
-        subscription("acSubscribeMe", tr("Subscribe me"), "user-add", tr("Subscribe current user?"),
-                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, true, false); }),
-        subscription("acUnsubscribeMe", tr("Unsubscribe me"), "user-remove", tr("Unsubscribe current user?"),
-                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, false, false); }),
-        subscription("acSubscribeAuditees", tr("Subscribe auditees"), "user-add", tr("Subscribe auditees?"),
-                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, true, true); }),
-        subscription("acUnsubscribeAuditees", tr("Unsubscribe auditees"), "user-remove", tr("Unsubscribe auditees?"),
-                     [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, false, true); }),
-        subscription("acSubscribeAreaManagers", tr("Subscribe area managers"), "user-add",
-                     tr("Subscribe area managers?"),
-                     [](const QList<qint64>& ids) { Ops::UpdateAreaManagerFindingSubscription(ids, true); }),
-        subscription("acUnsubscribeAreaManagers", tr("Unsubscribe area managers"), "user-remove",
-                     tr("Unsubscribe area managers?"),
-                     [](const QList<qint64>& ids) { Ops::UpdateAreaManagerFindingSubscription(ids, false); })};
+        subscription(
+            "acSubscribeMe", tr("Subscribe me"), "user-add", tr("Subscribe current user?"),
+            [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, true, false); }, TNeed::Read),
+        subscription(
+            "acUnsubscribeMe", tr("Unsubscribe me"), "user-remove", tr("Unsubscribe current user?"),
+            [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, false, false); }, TNeed::Read),
+        subscription(
+            "acSubscribeAuditees", tr("Subscribe auditees"), "user-add", tr("Subscribe auditees?"),
+            [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, true, true); }, TNeed::FullAccess),
+        subscription(
+            "acUnsubscribeAuditees", tr("Unsubscribe auditees"), "user-remove", tr("Unsubscribe auditees?"),
+            [](const QList<qint64>& ids) { Ops::UpdateFindingSubscription(ids, false, true); }, TNeed::FullAccess),
+        subscription(
+            "acSubscribeAreaManagers", tr("Subscribe area managers"), "user-add", tr("Subscribe area managers?"),
+            [](const QList<qint64>& ids) { Ops::UpdateAreaManagerFindingSubscription(ids, true); }, TNeed::FullAccess),
+        subscription(
+            "acUnsubscribeAreaManagers", tr("Unsubscribe area managers"), "user-remove",
+            tr("Unsubscribe area managers?"),
+            [](const QList<qint64>& ids) { Ops::UpdateAreaManagerFindingSubscription(ids, false); },
+            TNeed::FullAccess)};
     FPopup = {code,
               title,
               due,
@@ -261,10 +277,30 @@ Action& TAuditCommonReportsFindingsForm::Command(const char* name, const QString
 }
 
 Action& TAuditCommonReportsFindingsForm::Popup(const char* name, const QString& caption, const QString& icon,
-                                               Handler run)
+                                               Handler run, TNeed need)
 {
     return Command(
-        name, caption, icon, std::move(run), [this] { return !FShowArchived; }, [this] { return HasCurrent(); });
+        name, caption, icon, std::move(run), [this] { return !FShowArchived; }, [this, need] { return MayDo(need); });
+}
+
+// The commands start from the current finding, so they are offered by what the member may do with it; the server
+// refuses a batch whole where another selected finding is not his to change.
+bool TAuditCommonReportsFindingsForm::MayDo(TNeed need) const
+{
+    if (!HasCurrent() || FShowArchived)
+        return false;
+    if (need == TNeed::Read)
+        return true;
+    const qint64 id = ibdsMain["ASCERTAINMENT_ID"].toInt64();
+    if (!FRights || FRights->ID != id || FRights->Generation != ibdsMain.generation()) {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        const std::optional<Record> row = read.row(kRights, {{"ID", id}});
+        FRights = TCurrentRights{.Generation = ibdsMain.generation(),
+                                 .ID = id,
+                                 .Change = row && (*row)["MAY_CHANGE"].toInt() == 1,
+                                 .FullAccess = row && (*row)["FULL_ACCESS"].toInt() == 1};
+    }
+    return need == TNeed::Change ? FRights->Change : FRights->FullAccess;
 }
 
 Grid TAuditCommonReportsFindingsForm::MainGrid()

@@ -3,6 +3,7 @@
 #include "ui/templates/grid/grid_form.h"
 
 #include <deque>
+#include <optional>
 
 namespace quenley {
 
@@ -48,8 +49,14 @@ protected:
 private:
     Action& Command(const char* name, const QString& caption, const QString& icon, Handler run, Rule visible = {},
                     Rule enabled = {});
-    /// A command of the grid's menu, offered only over the live findings.
-    Action& Popup(const char* name, const QString& caption, const QString& icon, Handler run);
+    /// What a command of the grid's menu asks of the current finding's paper, as the server judges it: to read it, to
+    /// change its content (the finding's fields), or full access to it (notifications, the client's people).
+    enum class TNeed { Read, Change, FullAccess };
+    /// A command of the grid's menu, offered only over the live findings, and enabled where the member may do what it
+    /// needs with the current finding.
+    Action& Popup(const char* name, const QString& caption, const QString& icon, Handler run,
+                  TNeed need = TNeed::Change);
+    bool MayDo(TNeed need) const;
     /// Asks `question`, runs `work` on the selection on Yes, then refreshes when asked to.
     void Confirmed(const QString& question, const std::function<void(const QList<qint64>&)>& work, bool refresh);
     void EditText(const char* field);
@@ -59,6 +66,17 @@ private:
     bool HasCurrent() const;
     bool IsOwner() const;
     void FetchRestLater();
+
+    /// What the member may do with the current finding, read when the user comes to it and kept while it stays current
+    /// and the register is not read again.
+    struct TCurrentRights
+    {
+        int Generation = -1;
+        qint64 ID = -1;
+        bool Change = false;
+        bool FullAccess = false;
+    };
+    mutable std::optional<TCurrentRights> FRights;
 
     bool FShowArchived = false;
     bool FQuickLoad = true;

@@ -483,6 +483,53 @@ TEST_F(FindingsRegister, AValueWrittenIntoAFindingAColleagueDeletedIsRefusedForA
               QStringList({"F1", "F3", "F4"}));
 }
 
+// The grid's commands are offered by what the member may do with the current finding, as the server judges it: a
+// member who only reads its paper may follow its discussion and nothing else; on a completed engagement its fields no
+// longer change, while notifications and the client's people still need only full access.
+TEST_F(FindingsRegister, ItsCommandsAreOfferedByWhatTheMemberMayDoWithTheCurrentFinding)
+{
+    const qint64 ben = app.addUser("BEN", {{"Audits", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", ben}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+    const QStringList changing{"acFindingCode",        "acFindingTitle",          "acFindingDueDate",
+                               "acFindingAreaManager", "acFindingStatus6",        "acFindingRisk3",
+                               "acFindingText",        "acFindingAuditeeComment", "acFindingRequestedDueDate"};
+    const QStringList fullAccess{"acSendFindingNotification", "acSubscribeAuditees", "acUnsubscribeAuditees",
+                                 "acSubscribeAreaManagers", "acUnsubscribeAreaManagers"};
+    const QStringList reading{"acSubscribeMe", "acUnsubscribeMe"};
+    const auto offered = [](TAuditCommonReportsFindingsForm& form, const QStringList& commands) {
+        Action::updateAll();
+        QStringList enabled;
+        for (const QString& command : commands)
+            enabled << command + (UiDriver::action(form, command.toUtf8()).isEnabled() ? " 1" : " 0");
+        return enabled;
+    };
+    const auto all = [](const QStringList& commands, bool on) {
+        QStringList each;
+        for (const QString& command : commands)
+            each << command + (on ? " 1" : " 0");
+        return each;
+    };
+    struct Case
+    {
+        const char* login;
+        bool completed, change, full;
+    };
+    for (const Case& each :
+         {Case{"BEN", false, false, false}, Case{"ANNA", false, true, true}, Case{"ANNA", true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << each.login << (each.completed ? " completed" : ""));
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = iif(:C = 1, current_date, null) where AUDIT_ID = :A",
+                   {{"C", each.completed ? 1 : 0}, {"A", auditID}});
+        app.restart(each.login);
+        auto& form = open();
+        ASSERT_EQ(GridDriver(form, "dgMainGrid").rows({"ASCERTAINMENT_CODE"}).size(), 4);
+        EXPECT_EQ(offered(form, changing), all(changing, each.change));
+        EXPECT_EQ(offered(form, fullAccess), all(fullAccess, each.full));
+        EXPECT_EQ(offered(form, reading), all(reading, true));
+    }
+}
+
 TEST(FindingsRegisterOnOfflineCopy, EveryBatchIsRefusedBeforeTheDatabaseIsTouched)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
