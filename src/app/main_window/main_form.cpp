@@ -108,7 +108,9 @@ void TMain::DoCreate()
         return;
 
     IVelACLUser& user = VelServices->GetUser();
-    FCommands.Show({"dxiConvertDocuments"}, user.IsDBOwner() && ParseCommandLine().contains("service"));
+    // Not on an offline copy, whose administrator's login stands for the member who took it.
+    FCommands.Show({"dxiConvertDocuments"}, user.IsDBOwner() && ParseCommandLine().contains("service") &&
+                                                !VelServices->GetDBConnection().IsOffline());
     FCommands["acServiceUserDetails"].setText(user.GetFullName().replace('&', "&&"));
     FollowCurrentAudit();
 }

@@ -1,8 +1,10 @@
 #include "engagement/conversion/document_runs.h"
 
+#include "core/database/db_connection.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/file_plugins.h"
 #include "core/modules/template_data.h"
+#include "core/services/vel_services.h"
 #include "engagement/conversion/blank_template_data.h"
 #include "engagement/locks/object_lock.h"
 #include "methodology/office/office_serializers.h"
@@ -150,6 +152,9 @@ void ConvertContentControls(TextDocument& document, const std::function<void(con
 
 TAuditServiceDocumentRun::TResult TAuditServiceDocumentRun::Execute()
 {
+    // An offline copy's return carries a paper's document back without its name and kind: a document converted there
+    // would land on the server under the old ones, and one cleared there would lose the copy's merge data.
+    VelServices->GetDBConnection().PreventOfflineFunctionality();
     Connection& connection = VelDM->cnVel;
     Transaction read(connection, Transaction::ReadOnly);
     bool owner = false;

@@ -11,6 +11,7 @@
 #include "support/error_text.h"
 #include "support/office/office_samples.h"
 #include "support/sample/sample_methodology.h"
+#include "support/services/offline_logon.h"
 #include "util/procs/compression.h"
 
 #include <gmock/gmock.h>
@@ -296,6 +297,23 @@ TEST_F(DocumentConversion, AnOrdinaryLoginIsRefusedAndChangesNothing)
         }
     }
     EXPECT_EQ(everything(), before);
+}
+
+// On an offline copy the administrator's login stands for the member who took it, and the copy's return carries a
+// paper's document back without its name and kind: neither run is offered there, nor runs when asked.
+TEST(DocumentConversionOnOfflineCopy, NeitherRunIsOfferedNorRuns)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    ExpectLogonToOfflineCopy(app.ui, 3, "Site visit");
+    ASSERT_TRUE(app.startWith({"--service"}));
+    Action::updateAll();
+    EXPECT_FALSE(UiDriver::action(app.mainWindow(), "dxiConvertDocuments").isVisible());
+    for (const auto set : {TServiceDocumentSet::MethodLibrary, TServiceDocumentSet::Audits}) {
+        for (const auto kind : {TAuditServiceDocumentRun::Convert, TAuditServiceDocumentRun::Clear}) {
+            TAuditServiceDocumentRun run(kind, set);
+            EXPECT_EQ(errorOf([&] { run.Execute(); }), "The function is not available in offline mode.");
+        }
+    }
 }
 
 } // namespace
