@@ -2,6 +2,7 @@
 #include "core/modules/contractors.h"
 #include "platform/data/connection.h"
 #include "platform/widgets/guard.h"
+#include "practice/crm/clients/client_dm.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/client_lists.h"
 #include "practice/crm/clients/clients_form.h"
@@ -199,6 +200,35 @@ TEST(ClientList, ThePhoneCellCallsTheClientAndTheTogglesAreKept)
     EXPECT_TRUE(again.acFetchAll.isChecked());
     EXPECT_FALSE(again.acTags.isChecked());
     EXPECT_TRUE(again.acGroups.isChecked());
+}
+
+/// A client that a colleague deleted while the list showed it is not opened as a record of nobody's: the editor took
+/// the empty record for a new client's, and its Save added one with what the user typed. The user is told, and
+/// nothing is stored; a client that is there opens as before.
+TEST(ClientRecord, AClientThatIsGoneIsNotOpenedForEditingAsANewOne)
+{
+    TestApp app(TestServices::Server);
+    SampleRegister(app.database());
+    app.addUser("ANNA", {{"Contractors", aclWrite}, {"Nomenclatures", aclRead}});
+    app.restart("ANNA");
+    app.database().execute("delete from CRM_CONTRACTORS where CONTRACTOR_ID = 13");
+    for (const auto& [client, error] :
+         {std::pair{11, "no error"},
+          {13, "The record has been deleted by another user, or is no longer available to you."}}) {
+        SCOPED_TRACE(client);
+        TCRMContractorsDMContractor record(client, "", -1);
+        EXPECT_EQ(errorOf([&] { record.LoadData(); }), error);
+        EXPECT_EQ(record.fbdsContractor.rowCount(), client == 11 ? 1 : 0);
+    }
+
+    auto& list = app.open<TCRMContractorsFormList>("acNomCustomers");
+    SelectGroup(list, "Banks");
+    GridDriver(list.dgMainGrid).select("CONTRACTOR_NAME", "Beta");
+    app.database().execute("delete from CRM_CONTRACTORS where CONTRACTOR_ID = 12");
+    app.ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    app.ui.trigger(list, "acEdit");
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+              QStringList({"Alpha", "Delta"}));
 }
 
 /// On the server, a login that may change clients still cannot delete one that an engagement, a timesheet or an order
