@@ -24,7 +24,26 @@ begin
 end
 @end
 
-@activities_guard(TIMESHEET_ACTIVITIES_GUARD, TIMESHEET_ACTIVITIES)
+-- A product that an activity bills as may be deleted by who keeps the products: the activity then stays without it, and
+-- that is all the delete changes of it. Its product is gone only while that delete runs.
+create trigger TIMESHEET_ACTIVITIES_GUARD for TIMESHEET_ACTIVITIES before insert or update or delete position 5
+as
+begin
+    if (updating and old.PRODUCT_ID is not null and new.PRODUCT_ID is null
+        and not exists (select 1 from CRM_PRODUCTS where PRODUCT_ID = old.PRODUCT_ID)
+        and new.ACTIVITY_ID is not distinct from old.ACTIVITY_ID
+        and new.ACTIVITY_CODE is not distinct from old.ACTIVITY_CODE
+        and new.ACTIVITY_NAME is not distinct from old.ACTIVITY_NAME
+        and new.ACTIVITY_DESCRIPTION is not distinct from old.ACTIVITY_DESCRIPTION
+        and new.ACTIVITY_PRICE is not distinct from old.ACTIVITY_PRICE
+        and new.ACTIVITY_MIN_QTY is not distinct from old.ACTIVITY_MIN_QTY
+        and new.ACTIVITY_ROUND_QTY_TO is not distinct from old.ACTIVITY_ROUND_QTY_TO
+        and new.ACTIVITY_PRICE_FORMATION is not distinct from old.ACTIVITY_PRICE_FORMATION
+        and new.ACTIVITY_USE_IN_PLAN is not distinct from old.ACTIVITY_USE_IN_PLAN) then
+        exit;
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('Nomenclatures') <> 'W') then
+        exception ERRNOPERMISSIONS;
+end
 
 -- What the editors read of the activities: the rounding and the price under the names that billing uses.
 @rights Timesheet read

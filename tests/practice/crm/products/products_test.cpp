@@ -151,6 +151,37 @@ TEST(Products, OneThatAClientAnEngagementsContractOrADocumentsLineNamesIsNotDele
     }
 }
 
+// A product that a timesheet activity bills as goes, by one who keeps the products but not the activities, and the
+// activity stays without it; was refused with "You don't have permission." by the activities' own guard.
+TEST(Products, OneThatATimesheetActivityBillsAsIsDeletedAndTheActivityKeptWithoutIt)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    app.addUser("ANNA", {{"Contractors", aclWrite}, {"Timesheet", aclWrite}});
+    app.restart("ANNA");
+    const Value product =
+        db.scalar("insert into CRM_PRODUCTS (PRODUCT_NAME, PRODUCT_TYPE) values ('Audit', 1) returning PRODUCT_ID");
+    db.execute(
+        "insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME, ACTIVITY_PRICE, PRODUCT_ID) values ('Fieldwork', 90, :P)",
+        {{"P", product}});
+    VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_CRM_PRODUCTS where PRODUCT_ID = :P"), {{"P", product}});
+    VelDM->fdtVel.commit();
+    EXPECT_EQ(db.scalar("select count(*) from CRM_PRODUCTS"), 0);
+    EXPECT_EQ(db.rows("select ACTIVITY_NAME || '|' || ACTIVITY_PRICE || '|' || coalesce(PRODUCT_ID, '<null>') "
+                      "from TIMESHEET_ACTIVITIES"),
+              QStringList{"Fieldwork|90.00|<null>"});
+
+    // Anything else of the activity is still changed only by who may change the nomenclatures.
+    try {
+        VelDM->fdtVel.execute(SqlText::dynamic("update VIEW_TIMESHEET_ACTIVITIES set ACTIVITY_PRICE = 1"));
+        ADD_FAILURE() << "changed";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), "You don't have permission.");
+    }
+    VelDM->fdtVel.rollback();
+    EXPECT_EQ(db.scalar("select ACTIVITY_PRICE from TIMESHEET_ACTIVITIES").toString(), "90.00");
+}
+
 TEST(Pricelists, AVersionIsPricedCopiedOnceADayAndTheLatestValidOneApplies)
 {
     TestApp app;
