@@ -23,7 +23,8 @@ as
 begin
     if (inserting) then
         new.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
-    else
+    -- The owner's delete clears him, as his key says.
+    else if (new.EMPLOYEE_ID is not null or exists (select 1 from EMPLOYEE where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
         new.EMPLOYEE_ID = old.EMPLOYEE_ID;
 end
 

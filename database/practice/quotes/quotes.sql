@@ -163,6 +163,9 @@ begin
         new.APPROVED_BY = CURRENT_EMPLOYEE_ID();
     else if (inserting) then
         new.APPROVED_BY = null;
+    -- The approver's delete clears him, as his key says.
+    else if (new.APPROVED_BY is null and not exists (select 1 from EMPLOYEE where EMPLOYEE_ID = old.APPROVED_BY)) then
+        new.APPROVED_BY = null;
     else
         new.APPROVED_BY = old.APPROVED_BY;
 end

@@ -13,6 +13,13 @@ create trigger TIMESHEET_INVOICED_GUARD for TIMESHEET_INVOICED_RECORDS
 before insert or update or delete position 5
 as
 begin
+    -- The delete of the employee named as the invoicer clears him, whoever may delete employees.
+    if (updating and old.INVOICE_CREATED_BY is not null and new.INVOICE_CREATED_BY is null
+        and not exists (select 1 from EMPLOYEE where EMPLOYEE_ID = old.INVOICE_CREATED_BY)
+        and new.RECORD_ID = old.RECORD_ID and new.INVOICE_NUMBER is not distinct from old.INVOICE_NUMBER
+        and new.INVOICE_DATE is not distinct from old.INVOICE_DATE
+        and new.INVOICE_DESCRIPTION is not distinct from old.INVOICE_DESCRIPTION) then
+        exit;
     if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('TimesheetInvoicing') <> 'W') then
         exception ERRNOPERMISSIONS;
     if (not deleting and new.INVOICE_NUMBER is not null and not new.INVOICE_NUMBER similar to '[0-9]+') then

@@ -8,6 +8,7 @@
 #include "practice/people/employees/employees_form.h"
 #include "practice/people/employees/resources_form.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_staff.h"
 #include "support/ui/look_checks.h"
@@ -560,6 +561,82 @@ TEST(Employees, AReaderOfTheRegisterIsOfferedNothingThatTheServerRefusesHim)
     }
     EXPECT_EQ(app.database().scalar("select EMPLOYEE_MOBILE from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Daniel'"),
               "+359 88 000 0000");
+}
+
+
+// An employee's delete clears him from the quotes he approved, the report layouts he stored and the invoices he was
+// named on, as their keys say, and takes nothing else along; the quote's and the layout's own stamps put him back
+// while the server cleared him, so the delete was refused with the server's bare words on the key, and the invoices'
+// guard refused a writer of the staff who may not invoice with "You don't have permission.".
+TEST(Employees, OneWhoApprovedAQuoteStoredALayoutOrWasNamedOnAnInvoiceIsDeletedAndTheRecordsKept)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Client')");
+    const qint64 approver = app.addUser("APPROVER", {{"Contractors", aclWrite}});
+    app.addUser("AUTHOR", {{"Contractors", aclWrite}});
+    app.addUser("WRITER", {{"HR", aclWrite}});
+    app.restart("AUTHOR");
+    VelDM->fdtVel.execute(SqlText::dynamic(
+        "insert into VIEW_FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, QUOTE_STATE) values (current_date, 1, 0)"));
+    VelDM->fdtVel.commit();
+    app.restart("APPROVER");
+    VelDM->fdtVel.execute(SqlText::dynamic("update VIEW_FDOCS_QUOTES set QUOTE_STATE = 2"));
+    VelDM->fdtVel.execute(SqlText::dynamic("insert into PIVOTGRID_ITEMS (TYPE_ID, ITEM_NAME) values "
+                                           "((select TYPE_ID from PIVOTGRID_GET_TYPE('Timesheet.Report')), 'Mine')"));
+    VelDM->fdtVel.commit();
+    ASSERT_EQ(db.rows("select APPROVED_BY from FDOCS_QUOTES union all select EMPLOYEE_ID from PIVOTGRID_ITEMS"),
+              QStringList({QString::number(approver), QString::number(approver)}));
+
+    // The clerk named on an invoice has no login and no time of his own.
+    const Value clerk = db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Clerk') returning EMPLOYEE_ID");
+    const Value worker = db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Worker') returning EMPLOYEE_ID");
+    const Value activity =
+        db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME) values ('Fieldwork') returning ACTIVITY_ID");
+    const Value record = db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, CONTRACTOR_ID, "
+                                   "ACTIVITY_ID, DURATION_TIME) values (:E, current_date, 1, :A, 60) returning RECORD_ID",
+                                   {{"E", worker}, {"A", activity}});
+    db.execute("insert into TIMESHEET_INVOICED_RECORDS (RECORD_ID, INVOICE_NUMBER, INVOICE_CREATED_BY) "
+               "values (:R, '17', :C)",
+               {{"R", record}, {"C", clerk}});
+
+    // Only the administrator deletes an employee with a login; a writer of the staff deletes the clerk.
+    app.restart("SYSDBA");
+    EXPECT_EQ(errorOf([&] {
+                  VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E"),
+                                        {{"E", approver}});
+                  VelDM->fdtVel.commit();
+              }),
+              "no error");
+    app.restart("WRITER");
+    EXPECT_EQ(errorOf([&] {
+                  VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E"),
+                                        {{"E", clerk}});
+                  VelDM->fdtVel.commit();
+              }),
+              "no error");
+    EXPECT_EQ(db.rows("select 'quote|' || QUOTE_STATE || '|' || coalesce(APPROVED_BY, '<null>') from FDOCS_QUOTES "
+                      "union all select 'layout|' || ITEM_NAME || '|' || coalesce(EMPLOYEE_ID, '<null>') "
+                      "from PIVOTGRID_ITEMS "
+                      "union all select 'invoice|' || INVOICE_NUMBER || '|' || coalesce(INVOICE_CREATED_BY, '<null>') "
+                      "from TIMESHEET_INVOICED_RECORDS"),
+              QStringList({"quote|2|<null>", "layout|Mine|<null>", "invoice|17|<null>"}));
+
+    // Their stamps still take no clearing from a caller while the employee is there.
+    VelDM->fdtVel.rollback();
+    app.restart("AUTHOR");
+    const qint64 author = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'AUTHOR'").toInt64();
+    for (const char* change : {"update VIEW_FDOCS_QUOTES set QUOTE_STATE = 1",
+                               "update VIEW_FDOCS_QUOTES set QUOTE_STATE = 2",
+                               "update VIEW_FDOCS_QUOTES set QUOTE_STATE = 3, APPROVED_BY = null",
+                               "insert into PIVOTGRID_ITEMS (TYPE_ID, ITEM_NAME) values "
+                               "((select TYPE_ID from PIVOTGRID_GET_TYPE('Timesheet.Report')), 'Theirs')",
+                               "update PIVOTGRID_ITEMS set EMPLOYEE_ID = null"})
+        VelDM->fdtVel.execute(SqlText::dynamic(change));
+    VelDM->fdtVel.commit();
+    EXPECT_EQ(db.rows("select QUOTE_STATE || '|' || coalesce(APPROVED_BY, '<null>') from FDOCS_QUOTES "
+                      "union all select ITEM_NAME || '|' || coalesce(EMPLOYEE_ID, '<null>') from PIVOTGRID_ITEMS"),
+              QStringList({QString("3|%1").arg(author), "Mine|<null>", QString("Theirs|%1").arg(author)}));
 }
 
 } // namespace
