@@ -6,10 +6,14 @@ create table AUDIT_TEAMS (
     primary key (AUDIT_ID, EMPLOYEE_ID)
 );
 
+-- A member of a team, or the leader, manager or partner that an engagement names, stays.
 create trigger EMPLOYEE_KEEP_TEAM_MEMBER for EMPLOYEE before delete position 10
 as
 begin
-    if (exists (select 1 from AUDIT_TEAMS where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
+    if (exists (select 1 from AUDIT_TEAMS where EMPLOYEE_ID = old.EMPLOYEE_ID)
+        or exists (select 1 from AUDIT_AUDITS where AUDIT_TEAM_LEADER = old.EMPLOYEE_ID)
+        or exists (select 1 from AUDIT_AUDITS where AUDIT_MANAGER = old.EMPLOYEE_ID)
+        or exists (select 1 from AUDIT_AUDITS where AUDIT_PARTNER = old.EMPLOYEE_ID)) then
         exception ERREMPLOYEEISUSEDINAUDIT;
 end
 

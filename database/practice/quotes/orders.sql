@@ -38,6 +38,14 @@ begin
             exception ERRORDERENGAGEMENTOFCLIENT;
 end
 
+-- The author of an order stays with it.
+create trigger EMPLOYEE_KEEP_ORDERS for EMPLOYEE before delete position 56
+as
+begin
+    if (exists (select 1 from FDOCS_ORDERS where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
+        exception ERRRECORDINUSE;
+end
+
 -- A client's orders stay with it: the client is not deleted while one names it.
 create trigger CRM_CONTRACTORS_KEEP_ORDERS for CRM_CONTRACTORS before delete position 14
 as

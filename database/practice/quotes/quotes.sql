@@ -170,6 +170,14 @@ begin
         new.APPROVED_BY = old.APPROVED_BY;
 end
 
+-- The author of a quote stays with it.
+create trigger EMPLOYEE_KEEP_QUOTES for EMPLOYEE before delete position 55
+as
+begin
+    if (exists (select 1 from FDOCS_QUOTES where EMPLOYEE_ID = old.EMPLOYEE_ID)) then
+        exception ERRRECORDINUSE;
+end
+
 @fdocs_lines(FDOCS_QUOTES, FDOCS_QUOTE_ITEMS, QUOTE_ID, QUOTE_DATE)
 
 -- The quotes with their total after the discounts; null for a quote without lines. A key is drawn by the server and

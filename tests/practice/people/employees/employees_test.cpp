@@ -1,6 +1,8 @@
 #include "app/accounts/add_account_form.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/people.h"
+#include "platform/data/errors.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
@@ -563,7 +565,6 @@ TEST(Employees, AReaderOfTheRegisterIsOfferedNothingThatTheServerRefusesHim)
               "+359 88 000 0000");
 }
 
-
 // An employee's delete clears him from the quotes he approved, the report layouts he stored and the invoices he was
 // named on, as their keys say, and takes nothing else along; the quote's and the layout's own stamps put him back
 // while the server cleared him, so the delete was refused with the server's bare words on the key, and the invoices'
@@ -593,9 +594,10 @@ TEST(Employees, OneWhoApprovedAQuoteStoredALayoutOrWasNamedOnAnInvoiceIsDeletedA
     const Value worker = db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Worker') returning EMPLOYEE_ID");
     const Value activity =
         db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_NAME) values ('Fieldwork') returning ACTIVITY_ID");
-    const Value record = db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, CONTRACTOR_ID, "
-                                   "ACTIVITY_ID, DURATION_TIME) values (:E, current_date, 1, :A, 60) returning RECORD_ID",
-                                   {{"E", worker}, {"A", activity}});
+    const Value record =
+        db.scalar("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, CONTRACTOR_ID, "
+                  "ACTIVITY_ID, DURATION_TIME) values (:E, current_date, 1, :A, 60) returning RECORD_ID",
+                  {{"E", worker}, {"A", activity}});
     db.execute("insert into TIMESHEET_INVOICED_RECORDS (RECORD_ID, INVOICE_NUMBER, INVOICE_CREATED_BY) "
                "values (:R, '17', :C)",
                {{"R", record}, {"C", clerk}});
@@ -609,12 +611,12 @@ TEST(Employees, OneWhoApprovedAQuoteStoredALayoutOrWasNamedOnAnInvoiceIsDeletedA
               }),
               "no error");
     app.restart("WRITER");
-    EXPECT_EQ(errorOf([&] {
-                  VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E"),
-                                        {{"E", clerk}});
-                  VelDM->fdtVel.commit();
-              }),
-              "no error");
+    EXPECT_EQ(
+        errorOf([&] {
+            VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E"), {{"E", clerk}});
+            VelDM->fdtVel.commit();
+        }),
+        "no error");
     EXPECT_EQ(db.rows("select 'quote|' || QUOTE_STATE || '|' || coalesce(APPROVED_BY, '<null>') from FDOCS_QUOTES "
                       "union all select 'layout|' || ITEM_NAME || '|' || coalesce(EMPLOYEE_ID, '<null>') "
                       "from PIVOTGRID_ITEMS "
@@ -625,18 +627,69 @@ TEST(Employees, OneWhoApprovedAQuoteStoredALayoutOrWasNamedOnAnInvoiceIsDeletedA
     // Their stamps still take no clearing from a caller while the employee is there.
     VelDM->fdtVel.rollback();
     app.restart("AUTHOR");
-    const qint64 author = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'AUTHOR'").toInt64();
-    for (const char* change : {"update VIEW_FDOCS_QUOTES set QUOTE_STATE = 1",
-                               "update VIEW_FDOCS_QUOTES set QUOTE_STATE = 2",
-                               "update VIEW_FDOCS_QUOTES set QUOTE_STATE = 3, APPROVED_BY = null",
-                               "insert into PIVOTGRID_ITEMS (TYPE_ID, ITEM_NAME) values "
-                               "((select TYPE_ID from PIVOTGRID_GET_TYPE('Timesheet.Report')), 'Theirs')",
-                               "update PIVOTGRID_ITEMS set EMPLOYEE_ID = null"})
+    const qint64 author =
+        db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'AUTHOR'").toInt64();
+    for (const char* change :
+         {"update VIEW_FDOCS_QUOTES set QUOTE_STATE = 1", "update VIEW_FDOCS_QUOTES set QUOTE_STATE = 2",
+          "update VIEW_FDOCS_QUOTES set QUOTE_STATE = 3, APPROVED_BY = null",
+          "insert into PIVOTGRID_ITEMS (TYPE_ID, ITEM_NAME) values "
+          "((select TYPE_ID from PIVOTGRID_GET_TYPE('Timesheet.Report')), 'Theirs')",
+          "update PIVOTGRID_ITEMS set EMPLOYEE_ID = null"})
         VelDM->fdtVel.execute(SqlText::dynamic(change));
     VelDM->fdtVel.commit();
     EXPECT_EQ(db.rows("select QUOTE_STATE || '|' || coalesce(APPROVED_BY, '<null>') from FDOCS_QUOTES "
                       "union all select ITEM_NAME || '|' || coalesce(EMPLOYEE_ID, '<null>') from PIVOTGRID_ITEMS"),
               QStringList({QString("3|%1").arg(author), "Mine|<null>", QString("Theirs|%1").arg(author)}));
+}
+
+// An employee whom an engagement names as its leader, manager or partner, or who wrote a quote or an order, stays, and
+// the user is told why; was refused with the server's bare words on the key.
+TEST(Employees, OneWhomAnEngagementOrADocumentNamesIsNotDeleted)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Client')");
+    const qint64 author = app.addUser("AUTHOR", {{"Contractors", aclWrite}});
+    app.addUser("WRITER", {{"HR", aclWrite}});
+    app.restart("AUTHOR");
+    VelDM->fdtVel.execute(SqlText::dynamic(
+        "insert into VIEW_FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, QUOTE_STATE) values (current_date, 1, 0)"));
+    VelDM->fdtVel.commit();
+    const auto person = [&](const char* name) {
+        return db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values (:N) returning EMPLOYEE_ID", {{"N", name}});
+    };
+    struct Use
+    {
+        QString what, link, login, message;
+    };
+    const std::vector<Use> uses{
+        {"leader", "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_TEAM_LEADER) values (1, 4, :P)",
+         "WRITER", "The employee is used in engagement"},
+        {"manager", "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_MANAGER) values (1, 4, :P)",
+         "WRITER", "The employee is used in engagement"},
+        {"partner", "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_PARTNER) values (1, 4, :P)",
+         "WRITER", "The employee is used in engagement"},
+        {"order's author",
+         "insert into FDOCS_ORDERS (ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID) values (current_date, 1, :P)", "WRITER",
+         "The record is in use."},
+        // Only the administrator deletes one with a login.
+        {"quote's author", "", "SYSDBA", "The record is in use."}};
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.what.toStdString());
+        const Value employee = use.link.isEmpty() ? Value(author) : person("Someone");
+        if (!use.link.isEmpty())
+            db.execute(use.link, {{"P", employee}});
+        app.restart(use.login);
+        try {
+            VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E"),
+                                  {{"E", employee}});
+            ADD_FAILURE() << "deleted";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), use.message);
+        }
+        VelDM->fdtVel.rollback();
+        EXPECT_EQ(db.scalar("select count(*) from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", employee}}), 1);
+    }
 }
 
 } // namespace
