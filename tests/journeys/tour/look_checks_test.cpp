@@ -277,6 +277,32 @@ TEST(LookChecks, ACaptionThatLeadsABarAgainstItsEdgeIsFound)
     }
 }
 
+TEST(LookChecks, AWindowsButtonAgainstItsEdgeIsFound)
+{
+    for (const bool margins : {false, true}) {
+        SCOPED_TRACE(margins);
+        QWidget window;
+        window.setWindowTitle("E-mail queue");
+        auto* layout = new QVBoxLayout(&window);
+        if (!margins)
+            layout->setContentsMargins(0, 0, 0, 0);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(new QPushButton("Send"));
+        buttons->addStretch();
+        layout->addLayout(buttons);
+        layout->addStretch();
+        showAt(window, {400, 200});
+
+        const QStringList faults = lookFaults(window);
+        if (margins) {
+            EXPECT_THAT(faults, IsEmpty());
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Send\" stands against the window's edge"));
+        }
+    }
+}
+
 TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFound)
 {
     QWidget window;

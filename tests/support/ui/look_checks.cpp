@@ -56,6 +56,8 @@ constexpr int kShortColumns = grid_metrics::kMinimumColumn;
 constexpr int kStretchedTab = 8;
 /// How far from its bar's edge a caption that leads the bar begins at least, as a button's icon does.
 constexpr int kCaptionFromBarsEdge = 6;
+/// How far from a window's edge its buttons stand at least.
+constexpr int kButtonFromWindowsEdge = 4;
 
 QString describe(const QWidget& widget, const QString& text)
 {
@@ -473,6 +475,15 @@ QStringList lookFaults(QWidget& window)
                 faults << describe(*widget, text) + " shows a doubled ampersand";
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
+            // A window's own buttons keep the room from its frame that its layout's margins give; one against the
+            // edge looks cut from a larger window.
+            if (auto* push = qobject_cast<QPushButton*>(widget); push && window.isWindow() && !inQtsOwnDialog(*push)) {
+                const QRect place(push->mapTo(&window, QPoint(0, 0)), push->size());
+                if (place.left() < kButtonFromWindowsEdge || place.top() < kButtonFromWindowsEdge ||
+                    window.width() - place.right() - 1 < kButtonFromWindowsEdge ||
+                    window.height() - place.bottom() - 1 < kButtonFromWindowsEdge)
+                    faults << describe(*widget, text) + " stands against the window's edge";
+            }
         } else if (auto* line = dynamic_cast<LineEditor*>(widget)) {
             // An editor's text is its value, not a caption; but a value that an editor must show whole, a date say,
             // it asks room for.

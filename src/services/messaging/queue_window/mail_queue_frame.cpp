@@ -12,6 +12,7 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 #include "services/messaging/messages/safe_html_view.h"
 #include "services/messaging/messaging_service.h"
 #include "ui/viewers/vel_viewer.h"
@@ -293,6 +294,9 @@ QWidget* ShowMailQueueWindow()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(TVelMessagingMailQueueFrame::tr("E-mail queue"));
         window->setWindowIcon(icon("mail-queue"));
+        // Inside the send window the frame lies in that window's margins; alone, it keeps a window's own.
+        window->layout()->setContentsMargins(spacing::kWindowMargin, spacing::kWindowMargin, spacing::kWindowMargin,
+                                             spacing::kWindowMargin);
         window->resize(1290, 520);
         keepFrameOnScreen(*window);
         setHelpContext(*window, 700113);
