@@ -19,6 +19,7 @@
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
 #include "services/messaging/messaging_service.h"
+#include "services/messaging/templates/templates_forms.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
@@ -560,6 +561,24 @@ TEST_P(Tour, TheMessageQueueWithAMessageWaiting)
     const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/tour_" +
                             QString(GetParam()).toLower() + "_acMessagingShowQueue.png");
     EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << "the queue's window is pictured";
+}
+
+TEST_P(Tour, TheMessageTemplatesAndTheEditorOfANewOne)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    // A window's messaging menu and a message's Template button open the list; from there the editor is one step
+    // deeper than the tour goes.
+    QObject owner;
+    QAction templates(&owner);
+    templates.setObjectName("acMessageTemplates");
+    QObject::connect(&templates, &QAction::triggered, &owner, [] { SelectMessageTemplate({}, nullptr); });
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    visitBy({}, owner, templates);
+    for (const char* name : {"acMessageTemplates", "acMessageTemplates_acNew"}) {
+        const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/tour_" +
+                                QString(GetParam()).toLower() + "_" + name + ".png");
+        EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << name << " is pictured";
+    }
 }
 
 /// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
