@@ -117,3 +117,18 @@ begin
     post_event 'AUDIT_CHANGED_' || new.AUDIT_ID;
     post_event 'AUDIT_BRU_' || new.AUDIT_ID;
 end
+
+-- A completed engagement keeps the department and the office it names: they are not deleted while it stands.
+create trigger ORG_STRUCTURE_KEEP_AUDITS for ORGANISATION_STRUCTURE before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where DEPARTMENT_ID = old.DEPARTMENT_ID and AUDIT_FINISHED is not null)) then
+        exception ERRRECORDINUSE;
+end
+
+create trigger ORG_OFFICES_KEEP_AUDITS for ORGANISATION_OFFICES before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where OFFICE_ID = old.OFFICE_ID and AUDIT_FINISHED is not null)) then
+        exception ERRRECORDINUSE;
+end

@@ -297,5 +297,47 @@ TEST(Organisation, ADetailedAddressLineBeginsWithItsFirstPart)
               expected);
 }
 
+// A department, one below it, or an office that a completed engagement names stays, and the user is told why; was
+// refused with "The audit is completed.". An open engagement's are deleted and it names none.
+TEST(Organisation, ADepartmentOrOfficeThatACompletedEngagementNamesIsNotDeleted)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Client')");
+    app.addUser("ANNA", {{"Organisation", aclWrite}});
+    app.restart("ANNA");
+    for (const bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "completed" : "open");
+        const Value top =
+            db.scalar("insert into ORGANISATION_STRUCTURE (DEPARTMENT_NAME) values ('Top') returning DEPARTMENT_ID");
+        const Value below = db.scalar("insert into ORGANISATION_STRUCTURE (DEPARTMENT_NAME, PARENT_ID) values "
+                                      "('Below', :T) returning DEPARTMENT_ID",
+                                      {{"T", top}});
+        const Value office =
+            db.scalar("insert into ORGANISATION_OFFICES (OFFICE_NAME) values ('Office') returning OFFICE_ID");
+        const Value audit = db.scalar("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, DEPARTMENT_ID, "
+                                      "OFFICE_ID) values (1, 4, :D, :O) returning AUDIT_ID",
+                                      {{"D", below}, {"O", office}});
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
+        for (const auto& [table, key, id] : {std::tuple{"VIEW_ORGANISATION_STRUCTURE", "DEPARTMENT_ID", top},
+                                             {"VIEW_ORGANISATION_OFFICES", "OFFICE_ID", office}}) {
+            Transaction write(VelDM->cnVel);
+            const std::string error = errorOf([&] {
+                write.execute(SqlText::dynamic(QString("delete from %1 where %2 = :ID").arg(table, key)), {{"ID", id}});
+                write.commit();
+            });
+            if (completed)
+                EXPECT_NE(error.find("ERRRECORDINUSE"), std::string::npos) << table << ": " << error;
+            else
+                EXPECT_EQ(error, "no error") << table;
+        }
+        EXPECT_EQ(db.rows("select coalesce(DEPARTMENT_ID, '-') || '|' || coalesce(OFFICE_ID, '-') from AUDIT_AUDITS "
+                          "where AUDIT_ID = :A",
+                          {{"A", audit}}),
+                  QStringList{completed ? QString("%1|%2").arg(below.toString(), office.toString()) : "-|-"});
+    }
+}
+
 } // namespace
 } // namespace quenley::test
