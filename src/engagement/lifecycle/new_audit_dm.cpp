@@ -273,7 +273,7 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
                                                                             "DEPARTMENT_NAME"),
          Field{"OFFICE_ID", tr("Office"), FieldType::BigInt}.lookup(fbqOffices, "OFFICE_ID", "OFFICE_NAME"),
          Field{"INCLUDES_SUBSIDIARIES", tr("Includes subsidiaries")}.boolean(),
-         Field{"SMALL_TEAM", tr("Small team (all team members has more permissions)")}.boolean(),
+         Field{"SMALL_TEAM", tr("Small team (all team members have more permissions)")}.boolean(),
          Field{"FINAL_REPORT_NUMBER", tr("Final report number")},
          Field{"AUDIT_ANNUAL_PLAN_ID", tr("Annual plan"), FieldType::BigInt}.lookup(
              fbqAnnualPlans, "PLAN_ID", "PLAN_FULLNAME", {"PLAN_FULLNAME", "STRATEGIC_PLAN_FULLNAME"}),

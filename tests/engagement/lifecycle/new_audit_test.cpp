@@ -699,7 +699,7 @@ TEST_F(NewAudit, TeamActionsKeepTheLeaderAndSkipTheReleasedAndASmallTeamControls
         EXPECT_THAT(members(), testing::AllOf(testing::Contains("ANNA"), testing::Not(testing::Contains("CYRIL")),
                                               testing::Not(testing::Contains("DORA"))));
         EXPECT_EQ(UiDriver::find<QAbstractButton>(dialog, "SMALL_TEAM").text(),
-                  "Small team (all team members has more permissions)");
+                  "Small team (all team members have more permissions)");
         ui.check(dialog, "SMALL_TEAM");
         ui.trigger(dialog, "acSave");
     });
