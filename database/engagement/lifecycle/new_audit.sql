@@ -109,11 +109,20 @@ begin
         :FINAL_REPORT_NUMBER);
 end
 
+-- In a save that names the columns its dialog changed, a column not named keeps what is stored: a colleague may have
+-- changed it since the dialog read the engagement, and the value the dialog read would put it back.
+@macro audit_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, A.${COLUMN})
+@end
+
 -- A change of what activation asks for (the kind, the audit type, the engagement type or the sector) evaluates the
--- papers' activation again; a planned engagement has nothing to evaluate yet.
+-- papers' activation again; a planned engagement has nothing to evaluate yet. CHANGED_COLUMNS, where given, holds
+-- each column the dialog changed between commas (",AUDIT_NAME,"; blank for none), and only those are written; without
+-- it every column is.
 @rights AuditEdit
 create procedure UPDATE_AUDIT (OLD_AUDIT_ID DOM_ID, @audit_row_arguments(), FOLDER_ID DOM_ID,
-    INCLUDES_SUBSIDIARIES DOM_BOOLEAN = 0, SMALL_TEAM DOM_BOOLEAN = 0, FINAL_REPORT_NUMBER DOM_SHORTSTRING = '')
+    INCLUDES_SUBSIDIARIES DOM_BOOLEAN = 0, SMALL_TEAM DOM_BOOLEAN = 0, FINAL_REPORT_NUMBER DOM_SHORTSTRING = '',
+    CHANGED_COLUMNS varchar(2000) = null)
 as
 declare REEVALUATE smallint = 0;
 declare OLD_TYPE_ID DOM_ID;
@@ -122,6 +131,34 @@ declare HAS_COPY smallint;
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(OLD_AUDIT_ID);
+    -- The row is held from here, so that what a colleague stored is read and no other save lands before this one.
+    if (CHANGED_COLUMNS is not null) then
+        select @audit_kept(ORGANISATION_ID), @audit_kept(AUDIT_SHIF), @audit_kept(AUDIT_NAME),
+            @audit_kept(AUDIT_PERIOD), @audit_kept(AUDIT_PERIOD_FROM), @audit_kept(AUDIT_PERIOD_TO),
+            @audit_kept(AUDIT_CONTRACTUAL_HOURS), @audit_kept(AUDIT_CONTRACTUAL_AMOUNT),
+            @audit_kept(AUDIT_PREVIOUS_AUDITOR), @audit_kept(AUDIT_PREVIOUS_PERIOD), @audit_kept(AUDIT_START_DATE),
+            @audit_kept(AUDIT_NOTE), @audit_kept(CONTRACTOR_ID), @audit_kept(AUDIT_STEP_ID), @audit_kept(AUDIT_FINISHED),
+            @audit_kept(AUDIT_PREVIOUS_ID), @audit_kept(ENGAGEMENT_TYPE), @audit_kept(AUDIT_TYPE),
+            @audit_kept(AUDITED_ENTITY_ID), @audit_kept(AUDITEE_STRUCTURE_ID), @audit_kept(AUDIT_TEAM_LEADER),
+            @audit_kept(AUDIT_ANNUAL_PLAN_ID), @audit_kept(AUDIT_PLANNED_HOURS), @audit_kept(AUDIT_IS_PLANNED),
+            @audit_kept(AUDIT_PRELIMINARY_REPORT_DATE), @audit_kept(AUDIT_PLANNED_END_DATE),
+            @audit_kept(AUDITEE_PROCESSES_ID), @audit_kept(AUDIT_ACCOUNTING_TYPE), @audit_kept(AUDIT_REPORTING_CURRENCY),
+            @audit_kept(AUDIT_PLANNED_FIELDWORK_START), @audit_kept(AUDIT_PLANNED_FIELDWORK_END), @audit_kept(CALENDAR_ID),
+            @audit_kept(AUDIT_TYPE_ID), @audit_kept(SECTOR_ID), @audit_kept(AUDIT_MANAGER), @audit_kept(AUDIT_PARTNER),
+            @audit_kept(AUDIT_ACC_USE_CONTROLTB), @audit_kept(AUDIT_STAGE), @audit_kept(DEPARTMENT_ID),
+            @audit_kept(OFFICE_ID), @audit_kept(FOLDER_ID), @audit_kept(INCLUDES_SUBSIDIARIES), @audit_kept(SMALL_TEAM),
+            @audit_kept(FINAL_REPORT_NUMBER)
+        from AUDIT_AUDITS A where A.AUDIT_ID = :OLD_AUDIT_ID
+        with lock
+        into :ORGANISATION_ID, :AUDIT_SHIF, :AUDIT_NAME, :AUDIT_PERIOD, :AUDIT_PERIOD_FROM, :AUDIT_PERIOD_TO,
+            :AUDIT_CONTRACTUAL_HOURS, :AUDIT_CONTRACTUAL_AMOUNT, :AUDIT_PREVIOUS_AUDITOR, :AUDIT_PREVIOUS_PERIOD,
+            :AUDIT_START_DATE, :AUDIT_NOTE, :CONTRACTOR_ID, :AUDIT_STEP_ID, :AUDIT_FINISHED, :AUDIT_PREVIOUS_ID,
+            :ENGAGEMENT_TYPE, :AUDIT_TYPE, :AUDITED_ENTITY_ID, :AUDITEE_STRUCTURE_ID, :AUDIT_TEAM_LEADER,
+            :AUDIT_ANNUAL_PLAN_ID, :AUDIT_PLANNED_HOURS, :AUDIT_IS_PLANNED, :AUDIT_PRELIMINARY_REPORT_DATE,
+            :AUDIT_PLANNED_END_DATE, :AUDITEE_PROCESSES_ID, :AUDIT_ACCOUNTING_TYPE, :AUDIT_REPORTING_CURRENCY,
+            :AUDIT_PLANNED_FIELDWORK_START, :AUDIT_PLANNED_FIELDWORK_END, :CALENDAR_ID, :AUDIT_TYPE_ID, :SECTOR_ID,
+            :AUDIT_MANAGER, :AUDIT_PARTNER, :AUDIT_ACC_USE_CONTROLTB, :AUDIT_STAGE, :DEPARTMENT_ID, :OFFICE_ID, :FOLDER_ID,
+            :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER;
     select A.AUDIT_TYPE_ID, A.SECTOR_ID from AUDIT_AUDITS A where A.AUDIT_ID = :OLD_AUDIT_ID
     into :OLD_TYPE_ID, :OLD_SECTOR_ID;
     if (coalesce(AUDIT_IS_PLANNED, 0) = 0) then

@@ -71,8 +71,38 @@ const Sql kAudit{
 
 const Sql kAddAudit{"execute procedure ADD_AUDIT(:AUDIT_ID, " QUENLEY_AUDIT_ROW_VALUES
                     ", :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER)"};
+/// The columns whose value the dialog changed from what it read, as UPDATE_AUDIT takes them: it writes only those, and
+/// a colleague's change of another one, stored while the dialog stood open, is kept.
+#define QUENLEY_AUDIT_CHANGED(COLUMN)                                                                                  \
+    "iif(cast(:" COLUMN " as type of column AUDIT_AUDITS." COLUMN ") is distinct from cast(:OLD_" COLUMN               \
+    " as type of column AUDIT_AUDITS." COLUMN "), '," COLUMN ",', '')"
+// clang-format off
 const Sql kUpdateAudit{"execute procedure UPDATE_AUDIT(:OLD_AUDIT_ID, " QUENLEY_AUDIT_ROW_VALUES
-                       ", :FOLDER_ID, :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER)"};
+                       ", :FOLDER_ID, :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER, "
+                       QUENLEY_AUDIT_CHANGED("ORGANISATION_ID") " || " QUENLEY_AUDIT_CHANGED("AUDIT_SHIF") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_NAME") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PERIOD") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_PERIOD_FROM") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PERIOD_TO") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_CONTRACTUAL_HOURS") " || " QUENLEY_AUDIT_CHANGED("AUDIT_CONTRACTUAL_AMOUNT") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_PREVIOUS_AUDITOR") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PREVIOUS_PERIOD") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_START_DATE") " || " QUENLEY_AUDIT_CHANGED("AUDIT_NOTE") " || "
+                       QUENLEY_AUDIT_CHANGED("CONTRACTOR_ID") " || " QUENLEY_AUDIT_CHANGED("AUDIT_STEP_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_FINISHED") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PREVIOUS_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("ENGAGEMENT_TYPE") " || " QUENLEY_AUDIT_CHANGED("AUDIT_TYPE") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDITED_ENTITY_ID") " || " QUENLEY_AUDIT_CHANGED("AUDITEE_STRUCTURE_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_TEAM_LEADER") " || " QUENLEY_AUDIT_CHANGED("AUDIT_ANNUAL_PLAN_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_HOURS") " || " QUENLEY_AUDIT_CHANGED("AUDIT_IS_PLANNED") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_PRELIMINARY_REPORT_DATE") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_END_DATE") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDITEE_PROCESSES_ID") " || " QUENLEY_AUDIT_CHANGED("AUDIT_ACCOUNTING_TYPE") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_REPORTING_CURRENCY") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_FIELDWORK_START") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_FIELDWORK_END") " || " QUENLEY_AUDIT_CHANGED("CALENDAR_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_TYPE_ID") " || " QUENLEY_AUDIT_CHANGED("SECTOR_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_MANAGER") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PARTNER") " || "
+                       QUENLEY_AUDIT_CHANGED("AUDIT_ACC_USE_CONTROLTB") " || " QUENLEY_AUDIT_CHANGED("AUDIT_STAGE") " || "
+                       QUENLEY_AUDIT_CHANGED("DEPARTMENT_ID") " || " QUENLEY_AUDIT_CHANGED("OFFICE_ID") " || "
+                       QUENLEY_AUDIT_CHANGED("FOLDER_ID") " || " QUENLEY_AUDIT_CHANGED("INCLUDES_SUBSIDIARIES") " || "
+                       QUENLEY_AUDIT_CHANGED("SMALL_TEAM") " || " QUENLEY_AUDIT_CHANGED("FINAL_REPORT_NUMBER") ")"};
+// clang-format on
+#undef QUENLEY_AUDIT_CHANGED
 #undef QUENLEY_AUDIT_ROW_VALUES
 
 const Sql kCopyOrganisation{"select ORGANISATION_ID from ORGANISATIONS_COPY"};

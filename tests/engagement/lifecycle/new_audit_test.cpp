@@ -1033,5 +1033,56 @@ TEST_F(NewAudit, ANameLongerThanItsColumnIsRefusedWhole)
     EXPECT_EQ(db.scalar("select AUDIT_NAME from AUDIT_AUDITS"), QString(150, 'N'));
 }
 
+/// Two users on one engagement: a colleague's change committed while the dialog stood open is kept by its save where
+/// the dialog left that field as it read it; a field both changed takes the later save's value.
+TEST_F(NewAudit, TheDialogsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
+    struct Case
+    {
+        const char* what;
+        /// BEN's column and value, committed while ANNA's dialog is open; ANNA's field, typed there.
+        const char* his;
+        Value hisValue;
+        const char* hers;
+        const char* herValue;
+        /// "his|hers" as stored after ANNA's save.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"another text", "AUDIT_PREVIOUS_AUDITOR", "Hale & Co", "AUDIT_NAME", "Annual audit", "Hale & Co|Annual audit"},
+        {"a note", "AUDIT_NOTE", "Early visit asked for.", "AUDIT_SHIF", "FY24", "Early visit asked for.|FY24"},
+        {"a mark the save defaults", "SMALL_TEAM", 1, "AUDIT_NAME", "Audit of the year", "1|Audit of the year"},
+        {"the same field", "AUDIT_NAME", "Ben's name", "AUDIT_NAME", "Anna's name", "Anna's name|Anna's name"},
+    };
+    services.restart("ANNA");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const qint64 audit = insertRow(db, "AUDIT_AUDITS",
+                                       {{"CONTRACTOR_ID", client},
+                                        {"AUDIT_NAME", "Audit"},
+                                        {"AUDIT_IS_PLANNED", 1},
+                                        {"AUDIT_TEAM_LEADER", anna}},
+                                       "AUDIT_ID")
+                                 .toInt64();
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", audit}, {"E", anna}});
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            saving.execute(
+                SqlText::dynamic(QString("update AUDIT_AUDITS set %1 = :V where AUDIT_ID = :A").arg(test.his)),
+                {{"V", test.hisValue}, {"A", audit}});
+            saving.commit();
+            ui.type(dialog, test.hers, test.herValue);
+            ui.trigger(dialog, "acSave");
+        });
+        EXPECT_TRUE(lifecycle.Edit(audit));
+        EXPECT_EQ(db.rows(QString("select %1, %2 from AUDIT_AUDITS where AUDIT_ID = :A").arg(test.his, test.hers),
+                          {{"A", audit}}),
+                  QStringList{test.stored});
+    }
+}
+
 } // namespace
 } // namespace quenley::test

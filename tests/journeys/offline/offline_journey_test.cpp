@@ -477,7 +477,9 @@ TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServer
         params.set("OLD_AUDIT_ID", firm.engagement)
             .set("AUDIT_NAME", "Renamed offline")
             .set("AUDIT_TEAM_LEADER", assistant)
-            .set("SMALL_TEAM", 1);
+            .set("SMALL_TEAM", 1)
+            // Every column written, as a call that names none changed does.
+            .set("CHANGED_COLUMNS", Value());
         return params;
     };
     const std::vector<std::pair<QString, QString>> trials = {
