@@ -247,12 +247,41 @@ begin
     suspend;
 end
 
+-- In a save that names the columns its editor changed, a column not named keeps what is stored: a colleague may have
+-- changed it since the editor read the finding, and the value the editor read would put it back.
+@macro finding_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, F.${COLUMN})
+@end
+
 -- A finding stays with the paper that raised it, and keeps who identified it, its folder and its discussion.
+-- CHANGED_COLUMNS, where given, holds each column the editor changed between commas (",CONCLUSION,"; blank for none),
+-- and only those are written; without it every column is.
 @rights Audits
-create procedure UPDATE_AD_DOC_ASCERTAINMENT (ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID, @finding_arguments())
+create procedure UPDATE_AD_DOC_ASCERTAINMENT (ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID, @finding_arguments(),
+    CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_ASCERTAINMENT(ASCERTAINMENT_ID, AUDIT_ID);
+    -- The row is held from here, so that what a colleague stored is read, and checked with the rest, and no other save
+    -- lands before this one.
+    if (CHANGED_COLUMNS is not null) then
+        select @finding_kept(ASCERTAINMENT_CODE), @finding_kept(ASCERTAINMENT_TITLE), @finding_kept(ASCERTAINMENT),
+            @finding_kept(ASCERTAINMENT_IN_REPORT), @finding_kept(CONTROLLER_COMMENT),
+            @finding_kept(CONTROLLER_COMMENT_IN_REPORT), @finding_kept(CONCLUSION), @finding_kept(CONCLUSION_IN_REPORT),
+            @finding_kept(RECOMMENDATIONS), @finding_kept(RECOMMENDATIONS_IN_REPORT), @finding_kept(AUDITEE_COMMENT),
+            @finding_kept(AUDITEE_COMMENT_IN_REPORT), @finding_kept(CORRECTIVE_MEASURES),
+            @finding_kept(AREA_MANAGER_RESPONSE), @finding_kept(ASCERTAINMENT_RISK_LEVEL), @finding_kept(FINDING_STATE),
+            @finding_kept(DEADLINE_DATE), @finding_kept(REQUESTED_NEW_DEADLINE), @finding_kept(IDENTIFIED_ON),
+            @finding_kept(PROCESS_ID), @finding_kept(AUDITEE_STRUCTURE_ID), @finding_kept(SUBSIDARY_ID),
+            @finding_kept(RESPONSIBLE_PERSON_ID), @finding_kept(AREA_MANAGER_ID), @finding_kept(SHOW_IN_TRACKING_SYSTEM)
+        from AD_DOCUMENT_ASCERTAINMENTS F where F.ASCERTAINMENT_ID = :ASCERTAINMENT_ID and F.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :ASCERTAINMENT_CODE, :ASCERTAINMENT_TITLE, :ASCERTAINMENT, :ASCERTAINMENT_IN_REPORT, :CONTROLLER_COMMENT,
+            :CONTROLLER_COMMENT_IN_REPORT, :CONCLUSION, :CONCLUSION_IN_REPORT, :RECOMMENDATIONS,
+            :RECOMMENDATIONS_IN_REPORT, :AUDITEE_COMMENT, :AUDITEE_COMMENT_IN_REPORT, :CORRECTIVE_MEASURES,
+            :AREA_MANAGER_RESPONSE, :ASCERTAINMENT_RISK_LEVEL, :FINDING_STATE, :DEADLINE_DATE, :REQUESTED_NEW_DEADLINE,
+            :IDENTIFIED_ON, :PROCESS_ID, :AUDITEE_STRUCTURE_ID, :SUBSIDARY_ID, :RESPONSIBLE_PERSON_ID, :AREA_MANAGER_ID,
+            :SHOW_IN_TRACKING_SYSTEM;
     @check_finding()
     update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_CODE = :ASCERTAINMENT_CODE,
         ASCERTAINMENT_TITLE = :ASCERTAINMENT_TITLE, ASCERTAINMENT = :ASCERTAINMENT,

@@ -31,8 +31,29 @@ const Sql kFinding{
 // The server draws the key of a new finding and returns it.
 const Sql kAddFinding{"select NEW_ASCERTAINMENT_ID as ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:ITEM_ID, "
                       ":AUDIT_ID, " FINDING_VALUES ")"};
+/// The columns whose value the editor changed from what it read, as UPDATE_AD_DOC_ASCERTAINMENT takes them: it writes
+/// only those, and a colleague's change of another one, stored while the editor stood open, is kept.
+#define QUENLEY_FINDING_CHANGED(COLUMN)                                                                                \
+    "iif(cast(:" COLUMN " as type of column AD_DOCUMENT_ASCERTAINMENTS." COLUMN ") is distinct from cast(:OLD_" COLUMN \
+    " as type of column AD_DOCUMENT_ASCERTAINMENTS." COLUMN "), '," COLUMN ",', '')"
+// clang-format off
 const Sql kUpdateFinding{"execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID, " FINDING_VALUES
-                         ")"};
+                         ", "
+                         QUENLEY_FINDING_CHANGED("ASCERTAINMENT_CODE") " || " QUENLEY_FINDING_CHANGED("ASCERTAINMENT_TITLE") " || "
+                         QUENLEY_FINDING_CHANGED("ASCERTAINMENT") " || " QUENLEY_FINDING_CHANGED("ASCERTAINMENT_IN_REPORT") " || "
+                         QUENLEY_FINDING_CHANGED("CONTROLLER_COMMENT") " || " QUENLEY_FINDING_CHANGED("CONTROLLER_COMMENT_IN_REPORT") " || "
+                         QUENLEY_FINDING_CHANGED("CONCLUSION") " || " QUENLEY_FINDING_CHANGED("CONCLUSION_IN_REPORT") " || "
+                         QUENLEY_FINDING_CHANGED("RECOMMENDATIONS") " || " QUENLEY_FINDING_CHANGED("RECOMMENDATIONS_IN_REPORT") " || "
+                         QUENLEY_FINDING_CHANGED("AUDITEE_COMMENT") " || " QUENLEY_FINDING_CHANGED("AUDITEE_COMMENT_IN_REPORT") " || "
+                         QUENLEY_FINDING_CHANGED("CORRECTIVE_MEASURES") " || " QUENLEY_FINDING_CHANGED("AREA_MANAGER_RESPONSE") " || "
+                         QUENLEY_FINDING_CHANGED("ASCERTAINMENT_RISK_LEVEL") " || " QUENLEY_FINDING_CHANGED("FINDING_STATE") " || "
+                         QUENLEY_FINDING_CHANGED("DEADLINE_DATE") " || " QUENLEY_FINDING_CHANGED("REQUESTED_NEW_DEADLINE") " || "
+                         QUENLEY_FINDING_CHANGED("IDENTIFIED_ON") " || " QUENLEY_FINDING_CHANGED("PROCESS_ID") " || "
+                         QUENLEY_FINDING_CHANGED("AUDITEE_STRUCTURE_ID") " || " QUENLEY_FINDING_CHANGED("SUBSIDARY_ID") " || "
+                         QUENLEY_FINDING_CHANGED("RESPONSIBLE_PERSON_ID") " || " QUENLEY_FINDING_CHANGED("AREA_MANAGER_ID") " || "
+                         QUENLEY_FINDING_CHANGED("SHOW_IN_TRACKING_SYSTEM") ")"};
+// clang-format on
+#undef QUENLEY_FINDING_CHANGED
 #undef FINDING_VALUES
 const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
                    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};

@@ -517,5 +517,93 @@ TEST_F(Findings, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheR
     window.close();
 }
 
+/// Two members on one finding: what a colleague stored while the editor stood open is kept by its save where the editor
+/// left that field as it read it; a field both changed takes the later save's value.
+TEST_F(Findings, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    const QStringList columns{"ASCERTAINMENT_CODE",
+                              "ASCERTAINMENT_TITLE",
+                              "ASCERTAINMENT",
+                              "ASCERTAINMENT_IN_REPORT",
+                              "CONTROLLER_COMMENT",
+                              "CONTROLLER_COMMENT_IN_REPORT",
+                              "CONCLUSION",
+                              "CONCLUSION_IN_REPORT",
+                              "RECOMMENDATIONS",
+                              "RECOMMENDATIONS_IN_REPORT",
+                              "AUDITEE_COMMENT",
+                              "AUDITEE_COMMENT_IN_REPORT",
+                              "CORRECTIVE_MEASURES",
+                              "AREA_MANAGER_RESPONSE",
+                              "ASCERTAINMENT_RISK_LEVEL",
+                              "FINDING_STATE",
+                              "DEADLINE_DATE",
+                              "REQUESTED_NEW_DEADLINE",
+                              "IDENTIFIED_ON",
+                              "PROCESS_ID",
+                              "AUDITEE_STRUCTURE_ID",
+                              "SUBSIDARY_ID",
+                              "RESPONSIBLE_PERSON_ID",
+                              "AREA_MANAGER_ID",
+                              "SHOW_IN_TRACKING_SYSTEM"};
+    struct Case
+    {
+        const char* what;
+        /// BEN's column and value, saved while ANNA's editor is open; ANNA's field, typed there.
+        const char* his;
+        Value hisValue;
+        const char* hers;
+        const char* herValue;
+        /// "his|hers" as stored after ANNA's save.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a text", "RECOMMENDATIONS", "Reconcile every month.", "ASCERTAINMENT_TITLE", "Cut-off of sales",
+         "Reconcile every month.|Cut-off of sales"},
+        {"a risk level", "ASCERTAINMENT_RISK_LEVEL", 3, "ASCERTAINMENT_TITLE", "Late invoices", "3|Late invoices"},
+        {"the same field", "ASCERTAINMENT_TITLE", "Ben's title", "ASCERTAINMENT_TITLE", "Anna's title",
+         "Anna's title|Anna's title"},
+    };
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, "
+               "null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, "
+               "null, 1)",
+               {{"I", paperID}, {"A", auditID}});
+    const Value finding = db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db.execute("update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Cut-off', RECOMMENDATIONS = null, "
+                   "ASCERTAINMENT_RISK_LEVEL = 2 where ASCERTAINMENT_ID = :S",
+                   {{"S", finding}});
+        TInstance<TTemplateItemEditForm> window(b11(), false);
+        ui.show(window);
+        TAuditDataFrameAscertainments& frame = page(window);
+        ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+            // His editor sends only the column he changed.
+            Params his{{"S", finding}, {"A", auditID}, {"CHANGED", QString(",%1,").arg(test.his)}};
+            for (const QString& column : columns)
+                his.set(column, column == test.his ? test.hisValue : Value());
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            saving.execute(SqlText::dynamic("execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:S, :A, :" +
+                                            columns.join(", :") + ", :CHANGED)"),
+                           his);
+            saving.commit();
+            ui.type(dialog, test.hers, test.herValue);
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(frame, "acEdit");
+        ui.verify();
+        EXPECT_EQ(db.rows(QString("select %1, %2 from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :S")
+                              .arg(test.his, test.hers),
+                          {{"S", finding}}),
+                  QStringList{test.stored});
+        EXPECT_EQ(db.scalar("select ASCERTAINMENT from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :S",
+                            {{"S", finding}}),
+                  "Sales after year end")
+            << "a text neither changed";
+        window.close();
+    }
+}
+
 } // namespace
 } // namespace quenley::test
