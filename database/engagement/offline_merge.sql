@@ -55,6 +55,12 @@ end
     end
 @end
 
+-- Whether the copy changed COLUMN of the row it returns, as the row's CHANGED_COLUMNS (",NAME,NAME,") names it; true
+-- where that names none, for a row whose log cannot tell, or of an older copy, is written whole.
+@macro copy_changed(COLUMN)
+    coalesce(position(',${COLUMN},' in :CHANGED_COLUMNS), 1) > 0
+@end
+
 -- The returns merged into an engagement, each once: a return is one preparation on an offline copy, named by the
 -- copy, and comes from the package (PACKAGE_ID) that the copy was installed from. The row is written in the
 -- transaction of the engagement's merge (MERGED_IN), so it stands exactly when the merge does.
@@ -647,12 +653,12 @@ end
 
 -- A file that the copy attached to a paper (ITEM_ID) or to a tickmark (TICKMARK_ID, the copy's key), or changed there
 -- (IS_UPDATE = 1): a new one goes into the server's folder of its paper or tickmark under a key of the server's,
--- paired with the copy's; a changed one is written where it is in that folder. A row is returned for each file
--- written.
+-- paired with the copy's; a changed one is written where it is in that folder, only in the columns that the copy
+-- changed where CHANGED_COLUMNS names them (",NAME,NAME,"; null for all). A row is returned for each file written.
 @rights Audits
 create procedure OFFLINE_MERGE_FILE (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, TICKMARK_ID DOM_ID, FILE_ID DOM_ID,
     FILE_NAME varchar(255), FILE_DESCRIPTION varchar(1024), FILE_DATA DOM_DATA, FILE_PINNED smallint,
-    IS_UPDATE smallint)
+    IS_UPDATE smallint, CHANGED_COLUMNS varchar(4000) = null)
 returns (NEW_FILE_ID DOM_ID)
 as
 declare FOLDER_ID DOM_ID;
@@ -702,8 +708,11 @@ begin
             exit;
         end
         @merge_or_skip(AD_ATTACHMENT_FILES,
-            update VIEW_AD_ATTACHMENT_FILES set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION,
-                FILE_DATA = :FILE_DATA, FILE_PINNED = coalesce(:FILE_PINNED, 0)
+            update VIEW_AD_ATTACHMENT_FILES
+            set FILE_NAME = iif(@copy_changed(FILE_NAME), :FILE_NAME, FILE_NAME),
+                FILE_DESCRIPTION = iif(@copy_changed(FILE_DESCRIPTION), :FILE_DESCRIPTION, FILE_DESCRIPTION),
+                FILE_DATA = iif(@copy_changed(FILE_DATA), :FILE_DATA, FILE_DATA),
+                FILE_PINNED = iif(@copy_changed(FILE_PINNED), coalesce(:FILE_PINNED, 0), FILE_PINNED)
             where FILE_ID = :NEW_FILE_ID and FOLDER_ID = :FOLDER_ID;
             suspend;)
         exit;
@@ -758,26 +767,43 @@ begin
 end
 
 -- A tickmark that the copy changed (IS_DELETE = 0) or deleted (1), by the copy's key, as the member's own procedures
--- change and delete one. A change of one that the server no longer has is not applied, and counted; the caller gives
--- the key of one that the copy made only once an earlier return paired it.
+-- change and delete one; a change writes only the symbols or the text that the copy changed where CHANGED_COLUMNS
+-- names them (",NAME,NAME,"; null for both). A change or a deletion of one that the server no longer has is not
+-- applied, and counted; the caller gives the key of one that the copy made only once an earlier return paired it.
 @rights Audits
 create procedure OFFLINE_MERGE_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKMARK_SYMBOLS varchar(3),
-    TICKMARK_TEXT varchar(4096), IS_DELETE smallint)
+    TICKMARK_TEXT varchar(4096), IS_DELETE smallint, CHANGED_COLUMNS varchar(4000) = null)
 as
 declare MAPPED DOM_ID;
+declare SERVER_SYMBOLS varchar(3);
+declare SERVER_TEXT varchar(4096);
 begin
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
-    if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)) then
+    select T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT from AD_TICKMARKS T
+    where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID
+    into :SERVER_SYMBOLS, :SERVER_TEXT;
+    -- A deletion that an earlier return of the package made comes again with every later one.
+    if (SERVER_SYMBOLS is null) then
     begin
-        if (IS_DELETE = 0) then
+        if (IS_DELETE = 0 or OFFLINE_MERGE_PACKAGE(AUDIT_ID) is null
+            or not exists (select 1 from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'D:AD_TICKMARKS', :MAPPED) B
+                           where B.BROUGHT = 1)) then
             execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');
         exit;
     end
     if (IS_DELETE = 1) then
     begin
         @merge_or_skip(AD_TICKMARKS, execute procedure DELETE_AD_TICKMARKS(MAPPED, AUDIT_ID);)
+        if (OFFLINE_MERGE_PACKAGE(AUDIT_ID) is not null
+            and not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)) then
+            execute procedure OFFLINE_MERGE_BROUGHT(AUDIT_ID, 'D:AD_TICKMARKS', MAPPED);
+        exit;
     end
-    else if (exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then
+    if (not @copy_changed(TICKMARK_SYMBOLS)) then
+        TICKMARK_SYMBOLS = SERVER_SYMBOLS;
+    if (not @copy_changed(TICKMARK_TEXT)) then
+        TICKMARK_TEXT = SERVER_TEXT;
+    if (exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then
     begin
         @merge_or_skip(AD_TICKMARKS, execute procedure UPDATE_AD_TICKMARKS(MAPPED, AUDIT_ID, TICKMARK_SYMBOLS,
             TICKMARK_TEXT);)
@@ -787,7 +813,7 @@ end
 -- A link of a tickmark (the copy's key) to a paper that the copy made (IS_DELETE = 0) or deleted (1), through the
 -- member's view of the links. A link that an earlier return of the package brought and that the server no longer has
 -- was deleted there meanwhile: it is not made again, and counted; so is a new one of a tickmark or to a paper that a
--- colleague deleted there meanwhile. Removing one of those needs nothing.
+-- colleague deleted there meanwhile.
 @rights Audits
 create procedure OFFLINE_MERGE_TICKMARK_LINK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_DELETE smallint)
 as
@@ -804,9 +830,17 @@ begin
     end
     if (IS_DELETE = 1) then
     begin
+        -- One that went with its tickmark or its paper needs nothing; one that the server no longer shows the member
+        -- (a colleague took it off, or the paper from him) is counted,
+        -- unless an earlier return of the package took it off, for its deletion comes again with every later one.
         @merge_or_skip(AD_TICKMARKS_ITEMS,
             delete from VIEW_USER_AD_TICKMARKS_ITEMS_S
-            where TICKMARK_ID = :MAPPED and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID;)
+            where TICKMARK_ID = :MAPPED and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID;
+            if (row_count > 0) then
+                execute procedure OFFLINE_MERGE_BROUGHT(AUDIT_ID, 'D:AD_TICKMARKS_ITEMS', MAPPED || '|' || ITEM_ID);
+            else if (not exists (select 1 from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'D:AD_TICKMARKS_ITEMS',
+                                     :MAPPED || '|' || :ITEM_ID) B where B.BROUGHT = 1)) then
+                execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS_ITEMS');)
     end
     else
     begin

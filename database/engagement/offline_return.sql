@@ -10,7 +10,7 @@ create global temporary table GTT_OFFLINE_CHANGE_TBL (
     OPERATION  char(1) -- I, U, D
 ) on commit preserve rows;
 
-@rights none @stamps none @log none @index (ID, FIELD_NAME)
+@rights none @stamps none @log none @index (ID, FIELD_NAME) @index (FIELD_NAME, FIELD_VALUE)
 create global temporary table GTT_OFFLINE_CHANGE_KEY (
     ID          DOM_ID not null,
     FIELD_NAME  DOM_OBJECT_NAME,
@@ -133,9 +133,65 @@ begin
     @suspend_logged_marks()
 end
 
+-- The mark that an update of a table with blobs logs beside its columns: its log names each blob that it changed.
+-- An update logged without it, by the triggers of a copy made before the log named blobs, may have changed any blob.
+-- The columns that the copy changed on one row of TABLE_NAME, named by up to three of its key columns (KEY2 and KEY3
+-- null where the key has fewer) and their values as the log holds them, from its prepared log, as ",NAME,NAME,".
+-- Null where the log cannot tell: no update of the row was logged, or one logged no column (it wrote nothing new);
+-- such a row comes back whole. An update without the blobs' mark names every blob of the table besides its columns,
+-- so that a text that an older copy changed beside a mark still comes back.
+@rights none
+create procedure OFFLINE_ROW_CHANGED_COLUMNS (TABLE_NAME DOM_OBJECT_NAME, KEY1 DOM_OBJECT_NAME, VALUE1 varchar(255),
+    KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null, KEY3 DOM_OBJECT_NAME = null, VALUE3 varchar(255) = null)
+returns (CHANGED_COLUMNS varchar(4000))
+as
+declare LOG_ID bigint;
+declare FIELD DOM_OBJECT_NAME;
+declare BLOBS_NAMED smallint;
+begin
+    CHANGED_COLUMNS = null;
+    -- By the first key's value, so that a row costs its own changes only.
+    for select T.ID from GTT_OFFLINE_CHANGE_KEY K1
+        join GTT_OFFLINE_CHANGE_TBL T on T.ID = K1.ID
+        where K1.FIELD_NAME = :KEY1 and K1.FIELD_VALUE = :VALUE1
+            and T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U'
+            and (:KEY2 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
+                                          where K.ID = T.ID and K.FIELD_NAME = :KEY2 and K.FIELD_VALUE = :VALUE2))
+            and (:KEY3 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
+                                          where K.ID = T.ID and K.FIELD_NAME = :KEY3 and K.FIELD_VALUE = :VALUE3))
+        into :LOG_ID
+    do
+    begin
+        if (not exists (select 1 from GTT_OFFLINE_CHANGE_FLD F
+                        where F.ID = :LOG_ID and F.FIELD_NAME <> 'IBE$BLOBS')) then
+        begin
+            CHANGED_COLUMNS = null;
+            suspend;
+            exit;
+        end
+        CHANGED_COLUMNS = coalesce(CHANGED_COLUMNS, ',');
+        BLOBS_NAMED = 0;
+        for select F.FIELD_NAME from GTT_OFFLINE_CHANGE_FLD F where F.ID = :LOG_ID into :FIELD do
+        begin
+            if (FIELD = 'IBE$BLOBS') then
+                BLOBS_NAMED = 1;
+            else if (position(',' || trim(FIELD) || ',' in CHANGED_COLUMNS) = 0) then
+                CHANGED_COLUMNS = CHANGED_COLUMNS || trim(FIELD) || ',';
+        end
+        if (BLOBS_NAMED = 0) then
+            for select trim(RF.RDB$FIELD_NAME) from RDB$RELATION_FIELDS RF
+                join RDB$FIELDS B on B.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+                where RF.RDB$RELATION_NAME = :TABLE_NAME and B.RDB$FIELD_TYPE = 261
+                into :FIELD
+            do
+                if (position(',' || FIELD || ',' in CHANGED_COLUMNS) = 0) then
+                    CHANGED_COLUMNS = CHANGED_COLUMNS || FIELD || ',';
+    end
+    suspend;
+end
+
 -- The columns that the copy changed on each row of TABLE_NAME (a working table keyed by ITEM_ID and AUDIT_ID) that it
--- changed, from its prepared log, as ",NAME,NAME,". Null where a change logged no column: one made before the log
--- named blobs, or one that wrote nothing new; such a row comes back whole.
+-- changed, as OFFLINE_ROW_CHANGED_COLUMNS names them.
 @rights none
 create procedure OFFLINE_CHANGED_COLUMNS (AUDIT_ID DOM_ID, TABLE_NAME DOM_OBJECT_NAME)
 returns (ITEM_ID DOM_ID, CHANGED_COLUMNS varchar(4000))
@@ -153,20 +209,9 @@ begin
     do
     begin
         ITEM_ID = cast(ITEM_TEXT as bigint);
-        CHANGED_COLUMNS = null;
-        if (not exists (select 1 from GTT_OFFLINE_CHANGE_TBL T
-                        join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
-                        join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
-                        where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U' and KA.FIELD_VALUE = :AUDIT_TEXT
-                            and KI.FIELD_VALUE = :ITEM_TEXT
-                            and not exists (select 1 from GTT_OFFLINE_CHANGE_FLD F where F.ID = T.ID))) then
-            select ',' || list(distinct F.FIELD_NAME, ',') || ',' from GTT_OFFLINE_CHANGE_TBL T
-            join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
-            join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
-            join GTT_OFFLINE_CHANGE_FLD F on F.ID = T.ID
-            where T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U' and KA.FIELD_VALUE = :AUDIT_TEXT
-                and KI.FIELD_VALUE = :ITEM_TEXT
-            into :CHANGED_COLUMNS;
+        select CHANGED_COLUMNS
+        from OFFLINE_ROW_CHANGED_COLUMNS(:TABLE_NAME, 'ITEM_ID', :ITEM_TEXT, 'AUDIT_ID', :AUDIT_TEXT)
+        into :CHANGED_COLUMNS;
         suspend;
     end
 end

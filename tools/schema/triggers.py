@@ -36,7 +36,8 @@ def _stamps(table):
 
 def _change_log(table):
     """Inactive until LOG_TABLES_ACTIVE switches them on. The contents of blobs are not logged; a change of one is,
-    by the blob's name with an empty new value, so that the log tells which columns of a row a change wrote."""
+    by the blob's name with an empty new value, so that the log tells which columns of a row a change wrote; an update
+    of a table with blobs says so with the name IBE$BLOBS, for an older copy's log names none."""
     if not table.logged:
         return
     fields = [column.name for column in table.data_columns() if not table.is_blob(column)]
@@ -49,9 +50,11 @@ def _change_log(table):
             old = "null" if event == "insert" else "old." + name
             new = "null" if event == "delete" else "new." + name
             steps.append(f"execute procedure LOG_FIELD(ID, '{name}', {old}, {new});")
-        if event == "update":
+        if event == "update" and blobs:
             steps += [f"if (old.{name} is distinct from new.{name}) then"
                       f" execute procedure LOG_FIELD(ID, '{name}', null, '');" for name in blobs]
+            # The mark that this update names the blobs it changed, which an older copy's log does not.
+            steps.append("execute procedure LOG_FIELD(ID, 'IBE$BLOBS', null, '');")
         yield generate(f"create trigger {derived_name('IBE$', table.name, '_A' + operation)} for {table.name} inactive"
                        f" after {event} position {LAST} as declare ID bigint; begin {' '.join(steps)} end", table.place)
 

@@ -105,11 +105,17 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
         TableFileReader reader(file, true);
         Query statement(write, apply);
         std::vector<QString> streamed;
+        Params given = fixed;
         for (const QString& name : statement.parameterNames()) {
             auto column = std::ranges::find_if(
                 reader.columns(), [&](const ColumnInfo& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
             if (fixed.find(name))
                 continue;
+            // An older copy's file names no changed columns: its rows are written whole.
+            if (column == reader.columns().end() && name == QLatin1String(kChangedColumns)) {
+                given.set(kChangedColumns, Value());
+                continue;
+            }
             if (column == reader.columns().end())
                 throw DataError(Tr("The column %1 is missing.").arg(name));
             if (column->type == FieldType::Blob)
@@ -124,7 +130,7 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
             }
             if (leftOnCopy.isEmpty() ? NamesRowLeftOnCopy(row) : NamesRowLeftOnCopy(write, row, leftOnCopy))
                 continue;
-            row.merge(fixed);
+            row.merge(given);
             for (const QString& name : streamed) {
                 const qint64 at = reader.blobAt(name);
                 if (at < 0) {
@@ -336,7 +342,10 @@ bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& co
 
 bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object)
 {
-    if (write.execute(update, row) > 0)
+    Params given = row;
+    if (!given.find(QString::fromLatin1(kChangedColumns)))
+        given.set(kChangedColumns, Value());
+    if (write.execute(update, given) > 0)
         return true;
     CountNotApplied(write, object);
     return false;
@@ -413,6 +422,28 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
     if (there)
         write.execute(kBrought, named);
     return true;
+}
+
+bool DeleteReturnedRow(Query& remove, const Params& row, const QString& counted, const QString& table,
+                       const QStringList& keys)
+{
+    Transaction& write = remove.transaction();
+    QStringList values;
+    for (const QString& column : keys)
+        values << row[column].orElse(QString()).toString();
+    const Params named{{"AUDIT_ID", row["AUDIT_ID"]}, {"OBJECT", "D:" + table}, {"ROW_KEY", values.join('|')}};
+    if (remove.execute(row).rowsAffected() > 0) {
+        write.execute(kBrought, named);
+        return true;
+    }
+    if (write.scalar(kBroughtBefore, named).toInt() != 1)
+        CountNotApplied(write, counted);
+    return false;
+}
+
+bool DeleteReturnedRow(Query& remove, const Params& row, const TRowWithoutKey& kind)
+{
+    return DeleteReturnedRow(remove, row, kind.Counted, QString::fromLatin1(kind.Object), kind.Key);
 }
 
 Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns)

@@ -48,6 +48,25 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
 /// one whose log cannot tell) is written whole, as it came; so is a row that the server does not show.
 Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns);
 
+/// The column of a changed row of an offline copy that names the columns that the copy changed, as ",NAME,NAME,", or
+/// is null where its log cannot tell (OFFLINE_ROW_CHANGED_COLUMNS). The return's update writes each column that it
+/// does not name as the server has it, so that a colleague's change of a column that the copy left alone stays; a row
+/// of an older copy's file, which lacks the column, is written whole (UpdateReturnedRow and ApplyRawSection give it
+/// null).
+inline constexpr char kChangedColumns[] = "CHANGED_COLUMNS";
+/// The select's column CHANGED_COLUMNS of a changed row of TABLE, named by its primary key as the log names it: KEYS is
+/// "'NAME', T.NAME" for each of its columns, up to three, the one that tells rows apart best first.
+#define RAW_CHANGED_COLUMNS(TABLE, KEYS)                                                                               \
+    "(select CHANGED_COLUMNS from OFFLINE_ROW_CHANGED_COLUMNS('" TABLE "', " KEYS ")) as CHANGED_COLUMNS"
+/// Whether the returned row's CHANGED_COLUMNS names COLUMN, or names none.
+#define RAW_COPY_CHANGED(COLUMN) "coalesce(position('," COLUMN ",' in cast(:CHANGED_COLUMNS as varchar(4000))), 1) > 0"
+/// An update's assignment of COLUMN: VALUE where the copy changed it, else the server's own value.
+#define RAW_SET_CHANGED_TO(COLUMN, VALUE) COLUMN " = iif(" RAW_COPY_CHANGED(COLUMN) ", " VALUE ", " COLUMN ")"
+#define RAW_SET_CHANGED(COLUMN) RAW_SET_CHANGED_TO(COLUMN, ":" COLUMN)
+/// The same for a column of several that hold one thing together, such as a sample's definition: CHANGED is whether
+/// the copy changed any of them (RAW_COPY_CHANGED of each, joined by "or").
+#define RAW_SET_WITH(COLUMN, CHANGED) COLUMN " = iif(" CHANGED ", :" COLUMN ", " COLUMN ")"
+
 /// Each section as `base` followed by its suffix, with the rows of the engagement.
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID);
 /// Applies the sections whose files are there, in the order given, `fixed` as ApplyRawSection takes it.
@@ -86,6 +105,12 @@ void CountNotApplied(Transaction& write, const QString& object);
 /// Changes a row that the copy returns, by `update` with `row`: one that the server no longer has, because a colleague
 /// deleted it there, is not made again but counted under `object`. False for that one.
 bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object);
+/// Deletes a row of `table` that the copy deleted, by `remove` with `row`, which holds the engagement's AUDIT_ID and
+/// the columns `keys` that name the row; the merge records the deletion for the package's later returns, which send it
+/// again. One that the server no longer shows the member (a colleague deleted it meanwhile, or took its paper from him)
+/// is counted under `counted`, unless an earlier return of the package deleted it. False for one not deleted now.
+bool DeleteReturnedRow(Query& remove, const Params& row, const QString& counted, const QString& table,
+                       const QStringList& keys);
 
 /// The column in which an offline copy marks, with 1, a returned row that names a row that it made in a table that
 /// does not come back, such as a statement line of the engagement's copy of the methodology: such a key is the copy's
@@ -267,5 +292,7 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
 std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fileName,
                                            std::initializer_list<TReturnedKey> keys, const TRowWithoutKey& kind,
                                            qint64 auditID);
+/// DeleteReturnedRow for a row of such a kind, counted under its `Counted`.
+bool DeleteReturnedRow(Query& remove, const Params& row, const TRowWithoutKey& kind);
 
 } // namespace quenley

@@ -9,6 +9,8 @@
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
 
+#include <set>
+
 namespace quenley {
 namespace {
 
@@ -46,32 +48,40 @@ const std::vector<Macros> kOfflineVariants{
     {{"columns", "T.AUDIT_ID, T.PLAN_CREATED, T.PLAN_CREATED_ON, T.PLAN_CREATED_BY"},
      {"rows", "AD_AUDIT_PLAN T where T.AUDIT_ID = :AUDIT_ID"},
      {"key", "T.AUDIT_ID"},
-     {"left", NOT_LEFT_ON_COPY}},
+     {"left", NOT_LEFT_ON_COPY},
+     {"changed", "null as CHANGED_COLUMNS"}},
     {{"columns", OFFLINE_TASK_COLUMNS},
      {"rows", "PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID where S.AUDIT_ID = :AUDIT_ID"},
      {"key", "T.TASK_ID"},
-     {"left", NOT_LEFT_ON_COPY}},
+     {"left", NOT_LEFT_ON_COPY},
+     {"changed", RAW_CHANGED_COLUMNS("PM_TASKS", "'TASK_ID', T.TASK_ID")}},
     {{"columns", "T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO"},
      {"rows", "AD_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID"},
      {"key", "T.TASK_ID"},
-     {"left", NOT_LEFT_ON_COPY}},
+     {"left", NOT_LEFT_ON_COPY},
+     {"changed", RAW_CHANGED_COLUMNS("AD_AUDIT_SCHEDULE_TASK", "'TASK_ID', T.TASK_ID, 'AUDIT_ID', T.AUDIT_ID")}},
     {{"columns", "T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID"},
      {"rows", "AS_AUDIT_SCHEDULE_TASK T where T.AUDIT_ID = :AUDIT_ID"},
      {"key", "T.TASK_ID"},
-     {"left", NOT_LEFT_ON_COPY}},
+     {"left", NOT_LEFT_ON_COPY},
+     {"changed", "null as CHANGED_COLUMNS"}},
     {{"columns", "T.STEP_ID, T.AUDIT_ID, T.TASK_ID, T.IMPACT_ON_CHILDREN"},
      {"rows", "AD_AUDIT_SCHEDULE_TASK_STEP T where T.AUDIT_ID = :AUDIT_ID"},
      {"key", "T.TASK_ID, T.STEP_ID"},
-     {"left", RAW_LEFT_ON_COPY_IF(RAW_SECTION_MADE_ON_COPY("T.STEP_ID", "T.AUDIT_ID"))}},
+     {"left", RAW_LEFT_ON_COPY_IF(RAW_SECTION_MADE_ON_COPY("T.STEP_ID", "T.AUDIT_ID"))},
+     {"changed", "null as CHANGED_COLUMNS"}},
     {{"columns", "T.ITEM_ID, T.AUDIT_ID, T.TASK_ID"},
      {"rows", "AD_AUDIT_SCHEDULE_TASK_ITEM T where T.AUDIT_ID = :AUDIT_ID"},
      {"key", "T.TASK_ID, T.ITEM_ID"},
-     {"left", RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID"))}}};
+     {"left", RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID"))},
+     {"changed", "null as CHANGED_COLUMNS"}}};
 const Sql kCreatedRows{"/* owner */ select &columns, &left from &rows and T.CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{
-    "/* owner */ select &columns from &rows and T.CREATEDON is null and T.MODIFIEDON is not null order by &key",
-    kOfflineVariants};
+// A changed task or plan row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
+// The other tables change in one column.
+const Sql kChangedRows{"/* owner */ select &columns, &changed from &rows and T.CREATEDON is null "
+                       "and T.MODIFIEDON is not null order by &key",
+                       kOfflineVariants};
 
 const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREATED, PLAN_CREATED_ON, PLAN_CREATED_BY) "
                      "values (:AUDIT_ID, :PLAN_CREATED, :PLAN_CREATED_ON, :PLAN_CREATED_BY)"};
@@ -81,13 +91,26 @@ const Sql kInsertTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID
                       "values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
                       ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "
                       "null, :CONTRACTOR_ID, :TASK_PRIORITY)"};
-// Every column of a changed task; a task that the server no longer has in this plan is left as it is.
-const Sql kUpdateTask{
-    "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :ASSIGNEE_ID, CREATOR_ID = :CREATOR_ID, "
-    "START_DATE = :START_DATE, DUE_DATE = :DUE_DATE, ACTUAL_START = :ACTUAL_START, ACTUAL_FINISH = :ACTUAL_FINISH, "
-    "COMPLETED_BY = :COMPLETED_BY, TASK_TITLE = :TASK_TITLE, TASK_DESCRIPTION = :TASK_DESCRIPTION, "
-    "TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, PARENT_TASK_ID = :PARENT_TASK_ID, "
-    "CONTRACTOR_ID = :CONTRACTOR_ID, TASK_PRIORITY = :TASK_PRIORITY where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// The columns of a changed task that the copy changed; a task that the server no longer has in this plan is left as
+// it is.
+// clang-format off
+const Sql kUpdateTask{"update VIEW_USER_AUDIT_PM_TASKS_S set "
+                      RAW_SET_CHANGED("ASSIGNEE_ID") ", "
+                      RAW_SET_CHANGED("CREATOR_ID") ", "
+                      RAW_SET_CHANGED("START_DATE") ", "
+                      RAW_SET_CHANGED("DUE_DATE") ", "
+                      RAW_SET_CHANGED("ACTUAL_START") ", "
+                      RAW_SET_CHANGED("ACTUAL_FINISH") ", "
+                      RAW_SET_CHANGED("COMPLETED_BY") ", "
+                      RAW_SET_CHANGED("TASK_TITLE") ", "
+                      RAW_SET_CHANGED("TASK_DESCRIPTION") ", "
+                      RAW_SET_CHANGED("TASK_DURATION") ", "
+                      RAW_SET_CHANGED("TASK_STATUS") ", "
+                      RAW_SET_CHANGED("PARENT_TASK_ID") ", "
+                      RAW_SET_CHANGED("CONTRACTOR_ID") ", "
+                      RAW_SET_CHANGED("TASK_PRIORITY") " "
+                      "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 // A task that an earlier return brought, changed as the copy has it now; its parent follows with the new tasks'.
 const Sql kChangeReturnedTask{
     "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :ASSIGNEE_ID, CREATOR_ID = :CREATOR_ID, "
@@ -100,8 +123,12 @@ const Sql kSetParent{"update VIEW_USER_AUDIT_PM_TASKS_S set PARENT_TASK_ID = :PA
 const Sql kDeleteTask{"delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kInsertPlanTask{"insert into VIEW_USER_AD_AUDIT_SCH_TASK_S (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) "
                           "values (:TASK_ID, :AUDIT_ID, :REVIEWER_ID, :TASK_NO)"};
-const Sql kUpdatePlanTask{"update VIEW_USER_AD_AUDIT_SCH_TASK_S set REVIEWER_ID = :REVIEWER_ID, TASK_NO = :TASK_NO "
+// clang-format off
+const Sql kUpdatePlanTask{"update VIEW_USER_AD_AUDIT_SCH_TASK_S set "
+                          RAW_SET_CHANGED("REVIEWER_ID") ", "
+                          RAW_SET_CHANGED("TASK_NO") " "
                           "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 const Sql kDeletePlanTask{
     "delete from VIEW_USER_AD_AUDIT_SCH_TASK_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kUpdateTemplate{"update VIEW_USER_AS_AUDIT_SCH_TASK_S set PM_TASK_ID = :PM_TASK_ID "
@@ -200,22 +227,31 @@ void ApplyChanges(Transaction& write, const SqlText& apply, const QString& fileN
 }
 
 /// The deletions of a section, on the server's keys: a task that the copy made is the one an earlier return brought,
-/// and the rows of one that no return brought are not there to delete.
-void ApplyDeletions(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit)
+/// and the rows of one that no return brought are not there to delete. One that the server no longer shows the member
+/// is counted. The tasks that the copy deleted, on the server's keys, whose rows went with them.
+std::set<qint64> ApplyDeletions(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit)
 {
     Query statement(write, apply);
-    for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, true}}))
-        statement.execute(row.set("AUDIT_ID", audit));
+    std::set<qint64> deleted;
+    for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, true}})) {
+        DeleteReturnedRow(statement, row.set("AUDIT_ID", audit), kTasksView, kTaskPairs, {"TASK_ID"});
+        deleted.insert(row["TASK_ID"].toInt64());
+    }
+    return deleted;
 }
 
 /// The same for a table of rows without a key of their own: one that the copy made and deleted again between two
 /// returns never reached the server, whose row under the same keys is a colleague's, and goes only where an earlier
 /// return brought it.
-void ApplyDeletedLinks(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, int table)
+/// A row of a task that the copy deleted went with it, on the server as on the copy.
+void ApplyDeletedLinks(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, int table,
+                       const std::set<qint64>& deletedTasks)
 {
     Query statement(write, apply);
-    for (const Record& row : ReadDeletedRowsSection(write, fileName, {{"TASK_ID", kTaskPairs}}, LinkOf(table), audit))
-        statement.execute(row);
+    const TRowWithoutKey link = LinkOf(table);
+    for (const Record& row : ReadDeletedRowsSection(write, fileName, {{"TASK_ID", kTaskPairs}}, link, audit))
+        if (!deletedTasks.contains(row["TASK_ID"].toInt64()))
+            DeleteReturnedRow(statement, row, link);
 }
 
 } // namespace
@@ -286,10 +322,10 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& wri
     // A deleted task first, while the plan still holds it, with its links; then the plan rows that the copy took away
     // from a task it kept, and the links it removed.
     const qint64 audit = FMethod.AuditID();
-    ApplyDeletions(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit);
-    ApplyDeletedLinks(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, kPlanTasks);
-    ApplyDeletedLinks(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, kSections);
-    ApplyDeletedLinks(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, kPapers);
+    const std::set<qint64> deleted = ApplyDeletions(write, kDeleteTask, SectionOf(base, kTasks, "-d"), audit);
+    ApplyDeletedLinks(write, kDeletePlanTask, SectionOf(base, kPlanTasks, "-d"), audit, kPlanTasks, deleted);
+    ApplyDeletedLinks(write, kDeleteSection, SectionOf(base, kSections, "-d"), audit, kSections, deleted);
+    ApplyDeletedLinks(write, kDeletePaper, SectionOf(base, kPapers, "-d"), audit, kPapers, deleted);
 }
 
 } // namespace quenley

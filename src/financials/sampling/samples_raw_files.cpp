@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <set>
+
 namespace quenley {
 namespace {
 
@@ -36,17 +38,21 @@ const std::vector<Macros> kChangedTables{
                  "SAMPLE_TYPE"},
      {"table", "AD_SAMPLES"},
      {"order", "SAMPLE_ID"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_SAMPLES", "'SAMPLE_ID', T.SAMPLE_ID")}},
     {{"columns", "SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, "
                  "ERROR_FOUND, ERROR_DESC"},
      {"table", "AD_SAMPLES_RECORDS"},
      {"order", "SAMPLE_ID, TABLE_NAME, RECORD_ID"},
-     {"left", LEDGER_ROW_MADE_ON_COPY}}};
+     {"left", LEDGER_ROW_MADE_ON_COPY},
+     {"changed", RAW_CHANGED_COLUMNS("AD_SAMPLES_RECORDS", "'RECORD_ID', T.RECORD_ID, 'SAMPLE_ID', T.SAMPLE_ID, "
+                                                           "'TABLE_NAME', T.TABLE_NAME")}}};
 const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                    "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &order",
                    kChangedTables};
-const Sql kChanged{"/* owner */ select &columns from &table where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                   "and MODIFIEDON is not null order by &order",
+// A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
+const Sql kChanged{"/* owner */ select &columns, &changed from &table T where AUDIT_ID = :AUDIT_ID "
+                   "and CREATEDON is null and MODIFIEDON is not null order by &order",
                    kChangedTables};
 #undef LEDGER_ROW_MADE_ON_COPY
 // The marks of the engagement logged as deleted there and not made again since, by all four parts of their key;
@@ -84,19 +90,46 @@ const Sql kDeletedRecords{
 const Sql kInsertSample{"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME, "
                         "SAMPLE_DESCRIPTION, BUILDIN_TABLE, SAMPLE_TYPE) values (:SAMPLE_ID, :AUDIT_ID, :TABLE_ID, "
                         ":SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
-const Sql kUpdateSample{"update VIEW_USER_AD_SAMPLES_S set TABLE_ID = :TABLE_ID, SAMPLE_DATA = :SAMPLE_DATA, "
-                        "SAMPLE_NAME = :SAMPLE_NAME, SAMPLE_DESCRIPTION = :SAMPLE_DESCRIPTION, "
-                        "BUILDIN_TABLE = :BUILDIN_TABLE, SAMPLE_TYPE = :SAMPLE_TYPE "
+// A changed sample writes its name, its description and its definition (the ledger, the kind and the drawing's
+// data, which go together) where the copy changed them; the others keep the server's.
+#define DEFINITION_CHANGED                                                                                             \
+    RAW_COPY_CHANGED("TABLE_ID")                                                                                       \
+    " or " RAW_COPY_CHANGED("SAMPLE_DATA") " or " RAW_COPY_CHANGED("BUILDIN_TABLE") " or " RAW_COPY_CHANGED(           \
+        "SAMPLE_TYPE")
+// clang-format off
+const Sql kUpdateSample{"update VIEW_USER_AD_SAMPLES_S set "
+                        RAW_SET_WITH("TABLE_ID", DEFINITION_CHANGED) ", "
+                        RAW_SET_WITH("SAMPLE_DATA", DEFINITION_CHANGED) ", "
+                        RAW_SET_WITH("BUILDIN_TABLE", DEFINITION_CHANGED) ", "
+                        RAW_SET_WITH("SAMPLE_TYPE", DEFINITION_CHANGED) ", "
+                        RAW_SET_CHANGED("SAMPLE_NAME") ", "
+                        RAW_SET_CHANGED("SAMPLE_DESCRIPTION") " "
                         "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
+#undef DEFINITION_CHANGED
 const Sql kDeleteSample{"delete from VIEW_USER_AD_SAMPLES_S where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kInsertRecord{"insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, "
                         "IN_SAMPLE, REVIEWED, REVIEWED_BY, REVIEWED_ON, ERROR_FOUND, ERROR_DESC) values (:SAMPLE_ID, "
                         ":AUDIT_ID, :TABLE_NAME, :RECORD_ID, :IN_SAMPLE, :REVIEWED, :REVIEWED_BY, :REVIEWED_ON, "
                         ":ERROR_FOUND, :ERROR_DESC)"};
-const Sql kUpdateRecord{"update VIEW_USER_AD_SAMPLES_RECS_S set IN_SAMPLE = :IN_SAMPLE, REVIEWED = :REVIEWED, "
-                        "REVIEWED_BY = :REVIEWED_BY, REVIEWED_ON = :REVIEWED_ON, ERROR_FOUND = :ERROR_FOUND, "
-                        "ERROR_DESC = :ERROR_DESC where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
+// A changed mark writes whether the row is in the sample, its review (the mark, who and when) and the error found
+// (the mark and its description) where the copy changed them.
+#define REVIEW_CHANGED                                                                                                 \
+    RAW_COPY_CHANGED("REVIEWED") " or " RAW_COPY_CHANGED("REVIEWED_BY") " or " RAW_COPY_CHANGED("REVIEWED_ON")
+#define ERROR_CHANGED RAW_COPY_CHANGED("ERROR_FOUND") " or " RAW_COPY_CHANGED("ERROR_DESC")
+// clang-format off
+const Sql kUpdateRecord{"update VIEW_USER_AD_SAMPLES_RECS_S set "
+                        RAW_SET_CHANGED("IN_SAMPLE") ", "
+                        RAW_SET_WITH("REVIEWED", REVIEW_CHANGED) ", "
+                        RAW_SET_WITH("REVIEWED_BY", REVIEW_CHANGED) ", "
+                        RAW_SET_WITH("REVIEWED_ON", REVIEW_CHANGED) ", "
+                        RAW_SET_WITH("ERROR_FOUND", ERROR_CHANGED) ", "
+                        RAW_SET_WITH("ERROR_DESC", ERROR_CHANGED) " "
+                        "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
                         "and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
+// clang-format on
+#undef ERROR_CHANGED
+#undef REVIEW_CHANGED
 const Sql kRecordPresent{"select count(*) from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :SAMPLE_ID "
                          "and AUDIT_ID = :AUDIT_ID and TABLE_NAME = :TABLE_NAME and RECORD_ID = :RECORD_ID"};
 const Sql kDeleteRecord{"delete from VIEW_USER_AD_SAMPLES_RECS_S where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID "
@@ -194,16 +227,23 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, c
 
 void TSamplesRawFiles::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
-    // The file of deleted samples names only their keys: the engagement is the one being merged.
-    for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"SAMPLE_ID", kSamplePairs, true}})) {
-        row.set("AUDIT_ID", FAuditID);
-        write.execute(kDeleteSample, row);
+    // The file of deleted samples names only their keys: the engagement is the one being merged. One that the server
+    // no longer shows the member is counted; its marks went with it, on the server as on the copy.
+    std::set<qint64> deleted;
+    {
+        Query remove(write, kDeleteSample);
+        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"SAMPLE_ID", kSamplePairs, true}})) {
+            DeleteReturnedRow(remove, row.set("AUDIT_ID", FAuditID), kSamplesView, kSamplePairs, {"SAMPLE_ID"});
+            deleted.insert(row["SAMPLE_ID"].toInt64());
+        }
     }
     // A mark that the copy made and deleted again never reached the server, whose mark of the same sample and record
     // is a colleague's: it goes only where an earlier return brought it.
+    Query remove(write, kDeleteRecord);
     for (const Record& row :
          ReadDeletedRowsSection(write, base + "-recs-d", {{"SAMPLE_ID", kSamplePairs}}, kMark, FAuditID))
-        write.execute(kDeleteRecord, row);
+        if (!deleted.contains(row["SAMPLE_ID"].toInt64()))
+            DeleteReturnedRow(remove, row, kMark);
 }
 
 } // namespace quenley

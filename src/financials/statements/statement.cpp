@@ -42,18 +42,30 @@ const Sql kCreatedRows{
     "and L.CREATEDON is not null), 1, 0) as NAMES_ROW_LEFT_ON_COPY "
     "from &report R where R.AUDIT_ID = :AUDIT_ID and R.CREATEDON is not null order by R.RDTYPE, R.&line_id",
     kStatementVariants};
+// A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those. In the order
+// of kStatementVariants.
+const std::vector<Macros> kChangedVariants{
+    {{"line_id", "ACCOUNTITEM_ID"},
+     {"report", "AD_ACCOUNTITEMS_REPORT"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_ACCOUNTITEMS_REPORT", "'ACCOUNTITEM_ID', T.ACCOUNTITEM_ID, "
+                                                               "'AUDIT_ID', T.AUDIT_ID, 'RDTYPE', T.RDTYPE")}},
+    {{"line_id", "ACCOUNTISITEM_ID"},
+     {"report", "AD_INCOMESTATEMENT_REPORT"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_INCOMESTATEMENT_REPORT", "'ACCOUNTISITEM_ID', T.ACCOUNTISITEM_ID, "
+                                                                  "'AUDIT_ID', T.AUDIT_ID, 'RDTYPE', T.RDTYPE")}}};
 const Sql kChangedRows{
-    "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE "
-    "from &report where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null "
+    "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE, &changed "
+    "from &report T where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null "
     "order by RDTYPE, &line_id",
-    kStatementVariants};
+    kChangedVariants};
 const Sql kRowPresent{"select count(*) from VIEW_USER_RD_%short%_S where &line_id = :&line_id "
                       "and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
                       kStatementVariants};
-const Sql kUpdateRawRow{"update VIEW_USER_RD_%short%_S set CURRENT_VALUE = :CURRENT_VALUE, PREVIOUS_VALUE = "
-                        ":PREVIOUS_VALUE, PREPREVIOUS_VALUE = :PREPREVIOUS_VALUE where &line_id = :&line_id "
-                        "and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
-                        kStatementVariants};
+const Sql kUpdateRawRow{
+    "update VIEW_USER_RD_%short%_S set " RAW_SET_CHANGED("CURRENT_VALUE") ", " RAW_SET_CHANGED("PREVIOUS_VALUE") ", " RAW_SET_CHANGED(
+        "PREPREVIOUS_VALUE") " "
+                             "where &line_id = :&line_id and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
+    kStatementVariants};
 const Sql kDeleteRawRow{"delete from VIEW_USER_RD_%short%_S where &line_id = :&line_id and AUDIT_ID = :AUDIT_ID "
                         "and RDTYPE = :RDTYPE",
                         kStatementVariants};
@@ -296,9 +308,11 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction&
 {
     // A row that the copy made and deleted again between two returns never reached the server, whose row of the same
     // line and version is a colleague's.
+    // One that the server no longer shows the member is counted.
     Query remove(write, kDeleteRawRow.variant(FKind.Variant));
-    for (const Record& row : ReadDeletedRowsSection(write, base + "-d", {}, ReturnedRow(), FEngagement.AuditID()))
-        remove.execute(row);
+    const TRowWithoutKey kind = ReturnedRow();
+    for (const Record& row : ReadDeletedRowsSection(write, base + "-d", {}, kind, FEngagement.AuditID()))
+        DeleteReturnedRow(remove, row, kind);
 }
 
 } // namespace quenley

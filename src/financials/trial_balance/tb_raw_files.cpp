@@ -21,12 +21,27 @@ const Sql kInsertVersionRow{
     "&notes) values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, "
     ":KS_KT &notesValue)",
     kVersionViews};
-const Sql kUpdateVersionRow{"update &view set NS_DT = :NS_DT, NS_KT = :NS_KT, OB_DT = :OB_DT, OB_KT = :OB_KT, "
-                            "KS_DT = :KS_DT, KS_KT = :KS_KT where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID "
-                            "and REPORT_ID = :REPORT_ID",
+// The six balances of a row go together, as the copy changed any of them or none; a row of an offline return that
+// names the columns that the copy changed keeps the server's where it changed none, and its notes where it left them.
+#define BALANCES_CHANGED                                                                                               \
+    RAW_COPY_CHANGED("NS_DT")                                                                                          \
+    " or " RAW_COPY_CHANGED("NS_KT") " or " RAW_COPY_CHANGED("OB_DT") " or " RAW_COPY_CHANGED(                         \
+        "OB_KT") " or " RAW_COPY_CHANGED("KS_DT") " or " RAW_COPY_CHANGED("KS_KT")
+// clang-format off
+const Sql kUpdateVersionRow{"update &view set "
+                            RAW_SET_WITH("NS_DT", BALANCES_CHANGED) ", "
+                            RAW_SET_WITH("NS_KT", BALANCES_CHANGED) ", "
+                            RAW_SET_WITH("OB_DT", BALANCES_CHANGED) ", "
+                            RAW_SET_WITH("OB_KT", BALANCES_CHANGED) ", "
+                            RAW_SET_WITH("KS_DT", BALANCES_CHANGED) ", "
+                            RAW_SET_WITH("KS_KT", BALANCES_CHANGED) " "
+                            "where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID",
                             kVersionViews};
-const Sql kUpdateInitialNotes{"update VIEW_USER_AD_TB_INITIAL_S set NOTES = :NOTES where ACCOUNT_ID = :ACCOUNT_ID "
-                              "and AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID"};
+// clang-format on
+#undef BALANCES_CHANGED
+const Sql kUpdateInitialNotes{"update VIEW_USER_AD_TB_INITIAL_S set " RAW_SET_CHANGED(
+    "NOTES") " "
+             "where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID"};
 const Sql kDeleteVersionRow{"delete from &view where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID "
                             "and REPORT_ID = :REPORT_ID",
                             kVersionViews};
@@ -38,6 +53,7 @@ const Sql kVersionRowPresent{"select count(*) from &view where ACCOUNT_ID = :ACC
 // came with the engagement and were changed only their change stamp. An account that names a statement line that the
 // copy made says so (NAMES_ROW_LEFT_ON_COPY): the line stays on the copy, and under its key the server may have a
 // colleague's.
+#define TB_ROW_KEYS "'ACCOUNT_ID', T.ACCOUNT_ID, 'AUDIT_ID', T.AUDIT_ID, 'REPORT_ID', T.REPORT_ID"
 const std::vector<Macros> kTables{
     {{"columns", "ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID, ACCOUNTISITEM_ID, "
                  "ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE"},
@@ -45,41 +61,64 @@ const std::vector<Macros> kTables{
      {"left", "maxvalue(" RAW_NAMES_ROW_MADE_ON_COPY(
                   "AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID",
                   "ACCOUNTITEM_ID") ", " RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID",
-                                                                    "ACCOUNTISITEM_ID") ")"}},
+                                                                    "ACCOUNTISITEM_ID") ")"},
+     {"changed", RAW_CHANGED_COLUMNS("AS_AUDIT_ACCOUNTCHART", "'ACCOUNT_ID', T.ACCOUNT_ID, 'AUDIT_ID', T.AUDIT_ID")}},
     {{"columns", "ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE"},
      {"table", "AS_AUDIT_TB_REPORTS"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AS_AUDIT_TB_REPORTS", "'ITEM_ID', T.ITEM_ID, 'AUDIT_ID', T.AUDIT_ID")}},
     {{"columns", "ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT, NOTES"},
      {"table", "AD_TB_START"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_TB_START", TB_ROW_KEYS)}},
     {{"columns", "ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT"},
      {"table", "AD_TB_FINISH"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_TB_FINISH", TB_ROW_KEYS)}},
     {{"columns", "ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT"},
      {"table", "AD_TB_PREVIOUS"},
-     {"left", "0"}}};
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_TB_PREVIOUS", TB_ROW_KEYS)}}};
 const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                    "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by 1",
                    kTables};
-const Sql kChanged{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+#undef TB_ROW_KEYS
+// A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
+const Sql kChanged{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                    "where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null order by 1",
                    kTables};
 const Sql kInsertAccount{"insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, "
                          "ACCOUNTITEM_ID, ACCOUNTISITEM_ID, ACCOUNTITEM_SIGN_CHANGE, ACCOUNTISITEM_SIGN_CHANGE) values "
                          "(:ACCOUNT_ID, :AUDIT_ID, :ACCOUNT_SHIF, :ACCOUNT_NAME, :ACCOUNTITEM_ID, :ACCOUNTISITEM_ID, "
                          ":ACCOUNTITEM_SIGN_CHANGE, :ACCOUNTISITEM_SIGN_CHANGE)"};
-const Sql kUpdateAccount{"update VIEW_USER_AS_AUDIT_ACCCHART_S set ACCOUNT_SHIF = :ACCOUNT_SHIF, "
-                         "ACCOUNT_NAME = :ACCOUNT_NAME, ACCOUNTITEM_ID = :ACCOUNTITEM_ID, "
-                         "ACCOUNTISITEM_ID = :ACCOUNTISITEM_ID, ACCOUNTITEM_SIGN_CHANGE = :ACCOUNTITEM_SIGN_CHANGE, "
-                         "ACCOUNTISITEM_SIGN_CHANGE = :ACCOUNTISITEM_SIGN_CHANGE "
+// A changed account or group writes the columns that the copy changed; the others keep the server's values.
+// clang-format off
+const Sql kUpdateAccount{"update VIEW_USER_AS_AUDIT_ACCCHART_S set "
+                         RAW_SET_CHANGED("ACCOUNT_SHIF") ", "
+                         RAW_SET_CHANGED("ACCOUNT_NAME") ", "
+                         RAW_SET_CHANGED("ACCOUNTITEM_ID") ", "
+                         RAW_SET_CHANGED("ACCOUNTISITEM_ID") ", "
+                         RAW_SET_CHANGED("ACCOUNTITEM_SIGN_CHANGE") ", "
+                         RAW_SET_CHANGED("ACCOUNTISITEM_SIGN_CHANGE") " "
                          "where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 const Sql kDeleteAccount{
     "delete from VIEW_USER_AS_AUDIT_ACCCHART_S where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kInsertGroup{"insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, "
                        "CHILD_TYPE) values (:ITEM_ID, :AUDIT_ID, :PARENT_ID, :ITEM_NO, :ITEM_NAME, :CHILD_TYPE)"};
-const Sql kUpdateGroup{
-    "update VIEW_USER_AS_AUDIT_TB_REP_S set PARENT_ID = :PARENT_ID, ITEM_NO = :ITEM_NO, "
-    "ITEM_NAME = :ITEM_NAME, CHILD_TYPE = :CHILD_TYPE where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format off
+const Sql kUpdateGroup{"update VIEW_USER_AS_AUDIT_TB_REP_S set "
+                       RAW_SET_CHANGED("PARENT_ID") ", "
+                       RAW_SET_CHANGED("ITEM_NO") ", "
+                       RAW_SET_CHANGED("ITEM_NAME") ", "
+                       RAW_SET_CHANGED("CHILD_TYPE") " "
+                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
+// An account or a group that a colleague deleted took its rows of the versions along.
+const Sql kAccountPresent{
+    "select count(*) from VIEW_USER_AS_AUDIT_ACCCHART_S where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kGroupPresent{
+    "select count(*) from VIEW_USER_AS_AUDIT_TB_REP_S where ITEM_ID = :REPORT_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteGroup{"delete from VIEW_USER_AS_AUDIT_TB_REP_S where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 
 // The pairs of the rows that a return makes, and the views under which one that is not applied is counted.
@@ -246,6 +285,9 @@ void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 {
     for (Record row : ReadRawSection(File(section, "-u"))) {
         row.set("AUDIT_ID", FAuditID);
+        // An older copy's file names no changed columns: its rows are written whole.
+        if (!row.find(QString::fromLatin1(kChangedColumns)))
+            row.set(kChangedColumns, Value());
         // One that a colleague deleted on the server meanwhile is not made again.
         switch (section) {
         case TTrialBalanceSection::ChartOfAccounts:
@@ -279,18 +321,28 @@ void TTrialBalanceReturn::Deleted(TTrialBalanceSection section)
             ? ReadDeletedKeysSection(FTransaction, file, {{"ITEM_ID", kGroupPairs, true}})
             : ReadDeletedRowsSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}},
                                      VersionRow(section), FAuditID);
+    // One that the server no longer shows the member is counted, but for a row of a version whose account or group
+    // is gone, which took it along.
+    const bool isAccount = section == TTrialBalanceSection::ChartOfAccounts;
+    const bool isGroup = section == TTrialBalanceSection::Groups;
+    Query remove(FTransaction, isAccount ? SqlText{kDeleteAccount}
+                               : isGroup ? SqlText{kDeleteGroup}
+                                         : kDeleteVersionRow.variant(VersionOf(section)));
+    const QString counted = isAccount ? kAccountsView
+                            : isGroup ? kGroupsView
+                                      : kVersionViews[VersionOf(section)][0].second;
     for (Record row : rows) {
         row.set("AUDIT_ID", FAuditID);
-        switch (section) {
-        case TTrialBalanceSection::ChartOfAccounts:
-            FTransaction.execute(kDeleteAccount, row);
-            break;
-        case TTrialBalanceSection::Groups:
-            FTransaction.execute(kDeleteGroup, row);
-            break;
-        default:
-            FTransaction.execute(kDeleteVersionRow.variant(VersionOf(section)), row);
+        if (!isAccount && !isGroup &&
+            (FTransaction.scalar(kAccountPresent, row).toInt64() == 0 ||
+             FTransaction.scalar(kGroupPresent, row).toInt64() == 0)) {
+            remove.execute(row);
+            continue;
         }
+        DeleteReturnedRow(remove, row, counted, QString::fromUtf8(kTables[int(section)][1].second),
+                          isAccount ? QStringList{"ACCOUNT_ID"}
+                          : isGroup ? QStringList{"ITEM_ID"}
+                                    : QStringList{"ACCOUNT_ID", "REPORT_ID"});
     }
 }
 

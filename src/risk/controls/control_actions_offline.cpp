@@ -6,6 +6,8 @@
 #include "platform/data/transaction.h"
 #include "risk/controls/control_actions.h"
 
+#include <set>
+
 namespace quenley {
 namespace {
 
@@ -42,9 +44,9 @@ const TOfflineTable kTables[kTableCount] = {{"", "AUDIT_CONTROL_ACTIONS", nullpt
 // on the copy, and under their key the server may have a colleague's.
 #define LINK_VARIANT(TABLE, KEY, LEFT)                                                                                 \
     {                                                                                                                  \
-        {"columns", "ACTION_ID, AUDIT_ID, " KEY}, {"table", TABLE}, {"key", "ACTION_ID, " KEY},                        \
+        {"columns", "ACTION_ID, AUDIT_ID, " KEY}, {"table", TABLE}, {"key", "ACTION_ID, " KEY}, {"left", LEFT},        \
         {                                                                                                              \
-            "left", LEFT                                                                                               \
+            "changed", "null as CHANGED_COLUMNS"                                                                       \
         }                                                                                                              \
     }
 // An activity's component, principle and focus are entries of the firm's catalogue, which does not come back either:
@@ -64,7 +66,8 @@ const std::vector<Macros> kOfflineVariants{
                  "iif(" CLASS_MADE_ON_COPY ", 1, 0) as CLASS_LEFT_ON_COPY"},
      {"table", "AUDIT_CONTROL_ACTIONS"},
      {"key", "ACTION_ID"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AUDIT_CONTROL_ACTIONS", "'ACTION_ID', T.ACTION_ID")}},
     LINK_VARIANT("AD_CA_ASSERTS", "ASSERTION_ID",
                  RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_ID")),
     LINK_VARIANT("AD_CA_ISITEMS", "ACCOUNTISITEM_ID",
@@ -78,13 +81,17 @@ const std::vector<Macros> kOfflineVariants{
     {{"columns", OFFLINE_ASSESS_COLUMNS},
      {"table", "AUDIT_CONTROL_ACTIONS_ASSESS"},
      {"key", "ACTION_ID"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed",
+      RAW_CHANGED_COLUMNS("AUDIT_CONTROL_ACTIONS_ASSESS", "'ACTION_ID', T.ACTION_ID, 'AUDIT_ID', T.AUDIT_ID")}},
     LINK_VARIANT("AD_RISK_CONTROL_ACTIONS", "RISK_ID", "0")};
 const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{"/* owner */ select &columns from &table T where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                       "and MODIFIEDON is not null order by &key",
+// A changed activity or assessment names the columns that the copy changed (CHANGED_COLUMNS): the return writes only
+// those.
+const Sql kChangedRows{"/* owner */ select &columns, &changed from &table T where AUDIT_ID = :AUDIT_ID "
+                       "and CREATEDON is null and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 #undef CLASS_MADE_ON_COPY
 #undef PRINCIPLE_MADE_ON_COPY
@@ -95,15 +102,25 @@ const Sql kInsertAction{"insert into VIEW_USER_AUDIT_CA_S (" OFFLINE_CA_COLUMNS
                         ") values (:ACTION_ID, :AUDIT_ID, :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, "
                         ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :AFFECTS_IMPACT, "
                         ":AFFECTS_LIKELIHOOD, :ACTION_COMPONENT, :ACTION_PRINCIPLE, :ACTION_FOCUS)"};
-const Sql kUpdateAction{
-    "update VIEW_USER_AUDIT_CA_S set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME, "
-    "ACTION_DESCRIPTION = :ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT = :ACTION_CONTROL_COMPONENT, "
-    "ACTION_TYPE = :ACTION_TYPE, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, "
-    "AFFECTS_IMPACT = :AFFECTS_IMPACT, AFFECTS_LIKELIHOOD = :AFFECTS_LIKELIHOOD, "
-    "ACTION_COMPONENT = iif(:CLASS_LEFT_ON_COPY = 1, ACTION_COMPONENT, :ACTION_COMPONENT), "
-    "ACTION_PRINCIPLE = iif(:CLASS_LEFT_ON_COPY = 1, ACTION_PRINCIPLE, :ACTION_PRINCIPLE), "
-    "ACTION_FOCUS = iif(:CLASS_LEFT_ON_COPY = 1, ACTION_FOCUS, :ACTION_FOCUS) "
-    "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+// A column that the copy did not change keeps the server's value, and so does a class that the copy added.
+#define KEEP_CLASS_MADE_ON_COPY(COLUMN)                                                                                \
+    RAW_SET_CHANGED_TO(COLUMN, "iif(:CLASS_LEFT_ON_COPY = 1, " COLUMN ", :" COLUMN ")")
+// clang-format off
+const Sql kUpdateAction{"update VIEW_USER_AUDIT_CA_S set "
+                        RAW_SET_CHANGED("ACTION_CODE") ", "
+                        RAW_SET_CHANGED("ACTION_NAME") ", "
+                        RAW_SET_CHANGED("ACTION_DESCRIPTION") ", "
+                        RAW_SET_CHANGED("ACTION_CONTROL_COMPONENT") ", "
+                        RAW_SET_CHANGED("ACTION_TYPE") ", "
+                        RAW_SET_CHANGED("AFFECT_STATEMENTS") ", "
+                        RAW_SET_CHANGED("AFFECTS_IMPACT") ", "
+                        RAW_SET_CHANGED("AFFECTS_LIKELIHOOD") ", "
+                        KEEP_CLASS_MADE_ON_COPY("ACTION_COMPONENT") ", "
+                        KEEP_CLASS_MADE_ON_COPY("ACTION_PRINCIPLE") ", "
+                        KEEP_CLASS_MADE_ON_COPY("ACTION_FOCUS") " "
+                        "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
+#undef KEEP_CLASS_MADE_ON_COPY
 const Sql kDeleteAction{"delete from VIEW_USER_AUDIT_CA_S where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kInsertAssessment{"insert into VIEW_USER_AUDIT_CA_ASSESS_S (" OFFLINE_ASSESS_COLUMNS
                             ") values (:ACTION_ID, :AUDIT_ID, :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, "
@@ -111,11 +128,16 @@ const Sql kInsertAssessment{"insert into VIEW_USER_AUDIT_CA_ASSESS_S (" OFFLINE_
                             ":IS_PERSON_SUITABLE_BD, :IS_EMBEDDED_BD, :IS_PERFORMED_IN_SERIES_BD, :IS_EFFECTIVE_BD, "
                             ":TEST_CONTROL)"};
 // The answers that the team gives; those by design come from the methodology.
-const Sql kUpdateAssessment{"update VIEW_USER_AUDIT_CA_ASSESS_S set IS_APPROPRIATELY_PLANNED = "
-                            ":IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE = :IS_PERSON_SUITABLE, "
-                            "IS_EMBEDDED = :IS_EMBEDDED, IS_PERFORMED_IN_SERIES = :IS_PERFORMED_IN_SERIES, "
-                            "IS_EFFECTIVE = :IS_EFFECTIVE, TEST_CONTROL = :TEST_CONTROL "
-                            "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format off
+const Sql kUpdateAssessment{"update VIEW_USER_AUDIT_CA_ASSESS_S set "
+                             RAW_SET_CHANGED("IS_APPROPRIATELY_PLANNED") ", "
+                             RAW_SET_CHANGED("IS_PERSON_SUITABLE") ", "
+                             RAW_SET_CHANGED("IS_EMBEDDED") ", "
+                             RAW_SET_CHANGED("IS_PERFORMED_IN_SERIES") ", "
+                             RAW_SET_CHANGED("IS_EFFECTIVE") ", "
+                             RAW_SET_CHANGED("TEST_CONTROL") " "
+                             "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 // The links, one variant for each link table of kTables in its order.
 const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_CA_ASSERTS_S"}, {"key", "ASSERTION_ID"}},
                                         {{"view", "VIEW_USER_AD_CA_ISITEMS_S"}, {"key", "ACCOUNTISITEM_ID"}},
@@ -132,6 +154,10 @@ const Sql kLinkPresent{
 const Sql kLinkMadeByCaller{"select count(*) from &view where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID "
                             "and &key = :&key and MADE_BY_CALLER = 1",
                             kLinkVariants};
+
+// A risk that the return's register deleted took its links to activities with it.
+const Sql kRiskPresent{
+    "select count(*) from VIEW_USER_RISK_REGISTER_S where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 
 constexpr const char* kActionPairs = "AUDIT_CONTROL_ACTIONS";
 constexpr const char* kActionsView = "VIEW_USER_AUDIT_CA_S";
@@ -210,8 +236,8 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
 
 void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
-    // Every column of a changed activity, its code, framework and affects flags included but a class that the copy
-    // added to the catalogue, and the team's answers.
+    // The columns of a changed activity that the copy changed, its code, framework and affects flags alike but a class
+    // that the copy added to the catalogue, and the team's answers.
     const qint64 audit = FMethod.AuditID();
     for (Record row : ReadRawSection(base + "-u"))
         UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit), kActionsView);
@@ -222,11 +248,15 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& 
 void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
     const qint64 audit = FMethod.AuditID();
+    // An activity made offline is deleted where an earlier return brought it; one that the server no longer shows the
+    // member is counted. Its links went with it, on the server as on the copy, as did those of a risk that is gone.
+    std::set<qint64> deleted;
     {
-        // An activity made offline is deleted where an earlier return brought it.
         Query remove(write, kDeleteAction);
-        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}}))
-            remove.execute(row.set("AUDIT_ID", audit));
+        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}})) {
+            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kActionsView, kActionPairs, {"ACTION_ID"});
+            deleted.insert(row["ACTION_ID"].toInt64());
+        }
     }
     // A link that the copy made and deleted again goes only where an earlier return brought it, and made it.
     for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kRisks, kIdentified}) {
@@ -240,7 +270,9 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& 
         for (Record row :
              ReadDeletedRowsSection(write, base + offline.Suffix + "-d",
                                     {{"ACTION_ID", kActionPairs}, {"RISK_ID", "AUDIT_RISK_REGISTER"}}, link, audit))
-            remove.execute(row);
+            if (!deleted.contains(row["ACTION_ID"].toInt64()) &&
+                (table != kRisks || write.scalar(kRiskPresent, row).toInt64() > 0))
+                DeleteReturnedRow(remove, row, link);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "core/database/raw_sections.h"
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
+
 #include "risk/register/risk_register.h"
+#include <set>
 
 namespace quenley {
 namespace {
@@ -50,32 +52,39 @@ const std::vector<Macros> kOfflineVariants{
                  "iif(" CLASS_MADE_ON_COPY ", 1, 0) as CLASS_LEFT_ON_COPY"},
      {"table", "AUDIT_RISK_REGISTER"},
      {"key", "RISK_ID"},
-     {"left", "0"}},
+     {"left", "0"},
+     {"changed", RAW_CHANGED_COLUMNS("AUDIT_RISK_REGISTER", "'RISK_ID', T.RISK_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ASSERTION_ID"},
      {"table", "AD_RISK_ASSERTS"},
      {"key", "RISK_ID, ASSERTION_ID"},
+     {"changed", "null as CHANGED_COLUMNS"},
      {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_RISK_ASSERTIONS", "ASSERTION_ID", "ASSERTION_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ACCOUNTISITEM_ID"},
      {"table", "AD_RISK_ISITEMS"},
      {"key", "RISK_ID, ACCOUNTISITEM_ID"},
+     {"changed", "null as CHANGED_COLUMNS"},
      {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ITEM_ID", "ACCOUNTISITEM_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ACCOUNTITEM_ID"},
      {"table", "AD_RISK_SFPITEMS"},
      {"key", "RISK_ID, ACCOUNTITEM_ID"},
+     {"changed", "null as CHANGED_COLUMNS"},
      {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ITEM_ID", "ACCOUNTITEM_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"},
      {"table", "AD_RISK_SUBSTANTIVE_PROCEDURES"},
      {"key", "RISK_ID, ITEM_ID"},
+     {"changed", "null as CHANGED_COLUMNS"},
      {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")}},
     {{"columns", "RISK_ID, AUDIT_ID, ITEM_ID"},
      {"table", "AD_DOCUMENT_RISK_IDENTIFIED"},
      {"key", "RISK_ID, ITEM_ID"},
+     {"changed", "null as CHANGED_COLUMNS"},
      {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")}}};
 const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{"/* owner */ select &columns from &table T where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                       "and MODIFIEDON is not null order by &key",
+// A changed risk names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
+const Sql kChangedRows{"/* owner */ select &columns, &changed from &table T where AUDIT_ID = :AUDIT_ID "
+                       "and CREATEDON is null and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 #undef CLASS_MADE_ON_COPY
 #undef CATEGORY_MADE_ON_COPY
@@ -87,16 +96,29 @@ const Sql kInsertRisk{
     ":RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, "
     ":RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, "
     ":RISK_CATEGORY, :RISK_TYPE)"};
-const Sql kUpdateRisk{"update VIEW_USER_RISK_REGISTER_S set RISK_CODE = :RISK_CODE, RISK_NAME = :RISK_NAME, "
-                      "RISK_DESCRIPTION = :RISK_DESCRIPTION, RISK_LIKELIHOOD = :RISK_LIKELIHOOD, "
-                      "RISK_IMPACT = :RISK_IMPACT, RISK_LIKELIHOOD_CAI = :RISK_LIKELIHOOD_CAI, "
-                      "RISK_IMPACT_CAI = :RISK_IMPACT_CAI, RESIDUAL_RISK_LIKELIHOOD = :RESIDUAL_RISK_LIKELIHOOD, "
-                      "RESIDUAL_RISK_IMPACT = :RESIDUAL_RISK_IMPACT, IS_SIGNIFICANT = :IS_SIGNIFICANT, "
-                      "IS_FRAUD_RISK = :IS_FRAUD_RISK, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, "
-                      "AFFECT_MATERIALITY = :AFFECT_MATERIALITY, "
-                      "RISK_CATEGORY = iif(:CLASS_LEFT_ON_COPY = 1, RISK_CATEGORY, :RISK_CATEGORY), "
-                      "RISK_TYPE = iif(:CLASS_LEFT_ON_COPY = 1, RISK_TYPE, :RISK_TYPE) "
+// A column that the copy did not change keeps the server's value, and so does a class that the copy added.
+#define KEEP_CLASS_MADE_ON_COPY(COLUMN)                                                                                \
+    RAW_SET_CHANGED_TO(COLUMN, "iif(:CLASS_LEFT_ON_COPY = 1, " COLUMN ", :" COLUMN ")")
+// clang-format off
+const Sql kUpdateRisk{"update VIEW_USER_RISK_REGISTER_S set "
+                      RAW_SET_CHANGED("RISK_CODE") ", "
+                      RAW_SET_CHANGED("RISK_NAME") ", "
+                      RAW_SET_CHANGED("RISK_DESCRIPTION") ", "
+                      RAW_SET_CHANGED("RISK_LIKELIHOOD") ", "
+                      RAW_SET_CHANGED("RISK_IMPACT") ", "
+                      RAW_SET_CHANGED("RISK_LIKELIHOOD_CAI") ", "
+                      RAW_SET_CHANGED("RISK_IMPACT_CAI") ", "
+                      RAW_SET_CHANGED("RESIDUAL_RISK_LIKELIHOOD") ", "
+                      RAW_SET_CHANGED("RESIDUAL_RISK_IMPACT") ", "
+                      RAW_SET_CHANGED("IS_SIGNIFICANT") ", "
+                      RAW_SET_CHANGED("IS_FRAUD_RISK") ", "
+                      RAW_SET_CHANGED("AFFECT_STATEMENTS") ", "
+                      RAW_SET_CHANGED("AFFECT_MATERIALITY") ", "
+                      KEEP_CLASS_MADE_ON_COPY("RISK_CATEGORY") ", "
+                      KEEP_CLASS_MADE_ON_COPY("RISK_TYPE") " "
                       "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
+#undef KEEP_CLASS_MADE_ON_COPY
 const Sql kDeleteRisk{"delete from VIEW_USER_RISK_REGISTER_S where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 // The links, one variant for each of kTables after the register.
 const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_RISK_ASSERTS_S"}, {"key", "ASSERTION_ID"}},
@@ -173,8 +195,8 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
 
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
-    // Every column of a changed risk, code, category, type and all three rating pairs included, but a class that the
-    // copy added to the catalogue; links are only made or deleted.
+    // The columns of a changed risk that the copy changed, code, category, type and all three rating pairs alike, but a
+    // class that the copy added to the catalogue; links are only made or deleted.
     for (Record row : ReadRawSection(base + "-u"))
         UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
                           kRegisterView);
@@ -183,11 +205,15 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& wr
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
 {
     const qint64 audit = FMethod.AuditID();
+    // A risk made offline is deleted where an earlier return brought it; one that the server no longer shows the
+    // member is counted. Its links went with it, on the server as on the copy.
+    std::set<qint64> deleted;
     {
-        // A risk made offline is deleted where an earlier return brought it.
         Query remove(write, kDeleteRisk);
-        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}}))
-            remove.execute(row.set("AUDIT_ID", audit));
+        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}})) {
+            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kRegisterView, kRiskPairs, {"RISK_ID"});
+            deleted.insert(row["RISK_ID"].toInt64());
+        }
     }
     // A link that the copy made and deleted again goes only where an earlier return brought it, and made it.
     for (int table = 1; table <= kLinkTables; ++table) {
@@ -200,7 +226,8 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& wr
         Query remove(write, kDeleteLink.variant(table - 1));
         for (Record row :
              ReadDeletedRowsSection(write, base + offline.Suffix + "-d", {{"RISK_ID", kRiskPairs}}, link, audit))
-            remove.execute(row);
+            if (!deleted.contains(row["RISK_ID"].toInt64()))
+                DeleteReturnedRow(remove, row, link);
     }
 }
 

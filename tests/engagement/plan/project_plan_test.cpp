@@ -721,6 +721,9 @@ protected:
     /// The copy's changes written there and applied here in one transaction of the member returning it.
     void returnCopy()
     {
+        // As a preparation does, the copy's log first, on the connection that writes the return.
+        second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+        second.admin().defaultTransaction().commit();
         {
             Transaction read(second.admin(), Transaction::ReadOnly);
             read.start();
@@ -739,6 +742,9 @@ protected:
     /// Anna took, merged as the merge does; the rows not applied are counted under the views of `counted`.
     qint64 returnOfPackage(int package, const QString& returnID, const QStringList& counted = {})
     {
+        // As a preparation does, the copy's log first, on the connection that writes the return.
+        second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+        second.admin().defaultTransaction().commit();
         {
             Transaction read(second.admin(), Transaction::ReadOnly);
             read.start();
@@ -858,6 +864,37 @@ TEST_F(ProjectPlanOfflineReturn, ATemplateLineThatAColleagueRemovedMeanwhileIsCo
                         {{"A", auditID}})
                   .toInt(),
               0);
+}
+
+// On her copy Anna renames "Fieldwork", reviews its row in the plan, and deletes "Inventory count" with its rows and
+// "Planning"; on the server Ben meanwhile renamed "Fieldwork" too, described it and numbered its row, and deleted
+// "Planning". The task and its row come back with only what Anna changed, the last merge winning on the title, and the
+// deletion of the task that the server no longer has is counted; the rows that went with "Inventory count" are not.
+TEST_F(ProjectPlanOfflineReturn, AChangedTaskComesBackWithOnlyTheColumnsThatTheCopyChanged)
+{
+    const Value fieldwork = taskOf(second, "Fieldwork"), planning = taskOf(second, "Planning");
+    second.execute("update PM_TASKS set TASK_TITLE = 'Anna''s fieldwork' where TASK_ID = :T", {{"T", fieldwork}});
+    second.execute("update AD_AUDIT_SCHEDULE_TASK set REVIEWER_ID = :E where TASK_ID = :T",
+                   {{"E", anna}, {"T", fieldwork}});
+    for (const Value& task : {taskOf(second, "Inventory count"), planning})
+        second.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", task}});
+    db.execute("update PM_TASKS set TASK_TITLE = 'Ben''s fieldwork', TASK_DESCRIPTION = 'Count the stock' "
+               "where TASK_ID = :T",
+               {{"T", fieldwork}});
+    db.execute("update AD_AUDIT_SCHEDULE_TASK set TASK_NO = 9 where TASK_ID = :T", {{"T", fieldwork}});
+    db.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", planning}});
+    const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
+    GivePackage(db, anna, package, auditID);
+    EXPECT_EQ(returnOfPackage(package, "first",
+                              {"VIEW_USER_AUDIT_PM_TASKS_S", "VIEW_USER_AD_AUDIT_SCH_TASK_S",
+                               "VIEW_USER_AD_AUDIT_SCH_TST_S", "VIEW_USER_AD_AUDIT_SCH_TIT_S"}),
+              1);
+    EXPECT_EQ(db.rows("select T.TASK_TITLE, T.TASK_DESCRIPTION, S.TASK_NO, R.EMPLOYEE_ACCOUNT from PM_TASKS T "
+                      "join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                      "left join EMPLOYEE_ACCOUNTS R on R.EMPLOYEE_ID = S.REVIEWER_ID where T.TASK_ID = :T",
+                      {{"T", fieldwork}}),
+              QStringList{"Anna's fieldwork|Count the stock|9|ANNA"});
+    EXPECT_TRUE(taskOf(db, "Inventory count").isNull());
 }
 
 // A link of a task that the copy made and deleted again between two returns never reached the server, which may

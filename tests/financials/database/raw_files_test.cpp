@@ -176,6 +176,42 @@ TEST_F(TrialBalanceRawFiles, AReturnBringsNewGroupsAndAccountsChangesOnlyTheirOw
         testing::AllOf(testing::Contains("623"), testing::Not(testing::Contains("702"))));
 }
 
+// On the copy Anna writes a note on the cash row of the initial version and renames the cash account; meanwhile on
+// the server a colleague imports new balances for the row and recodes the account. The return writes only what the
+// copy changed: the row keeps the server's balances beside Anna's note, the account the server's code beside her name.
+// The six balances of a row go together: a row whose balances the copy changed takes them all.
+TEST_F(TrialBalanceRawFiles, AChangedRowOrAccountComesBackWithOnlyTheColumnsThatTheCopyChanged)
+{
+    transferEveryVersion();
+    startLogging();
+    second.execute("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, null, 'Counted twice')",
+                   {{"ACC", cash}, {"A", audit}});
+    second.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNT_NAME = 'Cash in hand' where ACCOUNT_ID = :ACC",
+                   {{"ACC", cash}});
+    second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 70, 0)",
+                   {{"ACC", cash}, {"A", audit}, {"R", branch}});
+    store("START", cash, root, {1, 2, 3, 4, 50, 60});
+    store("START", cash, branch, {0, 0, 0, 0, 9, 9});
+    db.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNT_SHIF = '5010' where ACCOUNT_ID = :ACC", {{"ACC", cash}});
+    {
+        // As a preparation does, the copy's log first, on the connection that writes the return.
+        second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+        second.admin().defaultTransaction().commit();
+        Transaction read(second.admin(), Transaction::ReadOnly);
+        for (const TTrialBalanceSection section : {ChartOfAccounts, Groups, Initial, Control, Previous})
+            TTrialBalanceRawFiles::ExportChanges(read, section, audit, file(TTrialBalanceRawFiles::BaseName(section)));
+    }
+    Transaction back(db.admin());
+    back.start();
+    openOfflineMerge(db, back, audit);
+    TTrialBalanceReturn(back, audit, folder.path()).Apply();
+    back.commit();
+    EXPECT_THAT(versions(db, audit), testing::IsSupersetOf({"S|5010|Branch|70.00|0.00|-",
+                                                            "S|5010|Trial balance|50.00|60.00|Counted twice"}));
+    EXPECT_EQ(db.rows("select ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = :ACC", {{"ACC", cash}}),
+              QStringList{"Cash in hand"});
+}
+
 // Accounts that the copy made and deleted: one that an earlier return brought goes from the server under the key it got
 // there; one that no return brought touches nothing, though its key on the copy is that of a colleague's account.
 TEST_F(TrialBalanceRawFiles, AnAccountMadeAndDeletedOnTheCopyGoesOnlyWhereAnEarlierReturnBroughtIt)

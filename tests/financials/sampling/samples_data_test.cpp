@@ -187,6 +187,9 @@ protected:
     void merge(TSamplesRawFiles& files)
     {
         {
+            // As a preparation does, the copy's log first, on the connection that writes the return.
+            second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+            second.admin().defaultTransaction().commit();
             Transaction read(second.admin(), Transaction::ReadOnly);
             TSamplesRawFiles(audit).ExportOfflineDataToRawFile(read, base());
         }
@@ -282,6 +285,29 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
                                               "Offline|AD_DOC_DIARY|J-1|1|0|1|Found offline|-"));
     // The deletion names the key alone, and deletes only in the engagement merged.
     EXPECT_THAT(samples(db, other), ElementsAre("Foreign|AD_DOC_DIARY|Year end|TMonetarySample|<Sample/>"));
+}
+
+// Offline Anna redescribes the journal's sample and rewrites the error found on one of its rows; meanwhile on the
+// server a colleague renamed the sample, redescribed it too, and took the row out of the sample with an error text of
+// his own. The return writes only what the copy changed, the last merge winning where both changed a column.
+TEST_F(SampleRawFiles, AChangedSampleOrMarkComesBackWithOnlyTheColumnsThatTheCopyChanged)
+{
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const Params keys{{"S", journalSample}, {"R", journal[1]}};
+    second.execute("update AD_SAMPLES set SAMPLE_DESCRIPTION = 'Anna''s' where SAMPLE_ID = :S", keys);
+    second.execute("update AD_SAMPLES_RECORDS set ERROR_DESC = 'Anna''s' where SAMPLE_ID = :S and RECORD_ID = :R",
+                   keys);
+    db.execute("update AD_SAMPLES set SAMPLE_DESCRIPTION = 'Ben''s', SAMPLE_NAME = 'Journal' where SAMPLE_ID = :S",
+               keys);
+    db.execute("update AD_SAMPLES_RECORDS set ERROR_DESC = 'Ben''s', IN_SAMPLE = 0 "
+               "where SAMPLE_ID = :S and RECORD_ID = :R",
+               keys);
+    TSamplesRawFiles files(audit);
+    merge(files);
+    EXPECT_THAT(samples(db, audit), testing::Contains("Journal|AD_DOC_DIARY|Anna's|TMonetarySample|<Sample/>"));
+    EXPECT_THAT(marks(db, audit), testing::Contains("Journal|AD_DOC_DIARY|J-2|0|1|1|Anna's|stamped"));
 }
 
 // A mark that the copy made and deleted again between two returns never reached the server, which may meanwhile hold a

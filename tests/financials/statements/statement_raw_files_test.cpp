@@ -90,6 +90,9 @@ protected:
         TAuditReportDataStatement statement(engagement(), kind);
         const QString base = folder.filePath(kind.RawFile);
         {
+            // As a preparation does, the copy's log first, on the connection that writes the return.
+            copy.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+            copy.admin().defaultTransaction().commit();
             Transaction read(copy.admin(), Transaction::ReadOnly);
             statement.ExportOfflineDataToRawFile(read, base);
         }
@@ -115,6 +118,19 @@ protected:
     QTemporaryDir folder;
     std::map<const TRDStatementKind*, std::vector<qint64>> lineIDs;
 };
+
+// Anna changes line 3's current value on her copy; meanwhile on the server it got a new current and previous value.
+// The return writes only the current value, the last merge winning, and leaves the server's previous one.
+TEST_F(StatementRawFiles, AChangedRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
+{
+    const QString table = QString::fromLatin1(kStatementFP.Report);
+    const QString row = QString(" where %1 = :L and AUDIT_ID = :A and RDTYPE = 0").arg(kStatementFP.LineID);
+    const Params line{{"L", lineIDs[&kStatementFP][2]}, {"A", auditID}};
+    copy.execute("update " + table + " set CURRENT_VALUE = 33" + row, line);
+    db.execute("update " + table + " set CURRENT_VALUE = 44, PREVIOUS_VALUE = 55" + row, line);
+    returnOf(kStatementFP, "first");
+    EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE from " + table + row, line), QStringList{"33|55"});
+}
 
 // A statement's row that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold Ben's row of the same line and version: the return touches nothing for it. One that an earlier

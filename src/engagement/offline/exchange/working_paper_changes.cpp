@@ -26,18 +26,26 @@ namespace {
 // copy's tables) and kMergeText (the server's merge views) follow it.
 const char* const kTexts[] = {"-conclusion", "-ccomment", "-cquestions", "-moreinfo", "-nextudit", "-notes",
                               "-pq",         "-proc",     "-ref",        "-tq",       "-type"};
-const std::vector<Macros> kTextTables{
-    {{"table", "AD_DOCUMENT_CONCLUSIONS"}, {"columns", "DOCUMENT_CONCLUSION"}},
-    {{"table", "AD_DOCUMENT_CONTROLLER_COMMENTS"}, {"columns", "CONTROLLER_COMMENT"}},
-    {{"table", "AD_DOCUMENT_CUSTOMER_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
-    {{"table", "AD_DOCUMENT_MORE_INFO"}, {"columns", "DOCUMENT_MORE_INFO"}},
-    {{"table", "AD_DOCUMENT_NEXTAUDIT_NOTES"}, {"columns", "NEXTAUDIT_NOTE"}},
-    {{"table", "AD_DOCUMENT_NOTES"}, {"columns", "DOCUMENT_NOTE"}},
-    {{"table", "AD_DOCUMENT_PREVAUDIT_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
-    {{"table", "AD_DOCUMENT_PROCEDURES"}, {"columns", "DOCUMENT_PROCEDURES"}},
-    {{"table", "AD_DOCUMENT_REFERENCES"}, {"columns", "DOCUMENT_REFERENCES"}},
-    {{"table", "AD_DOCUMENT_TEAM_QUESTIONS"}, {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"}},
-    {{"table", "AD_DOCUMENT_TYPE_INFO"}, {"columns", "DOCUMENT_TYPE_INFO"}}};
+// A text's table; a changed row names the columns that the copy changed (CHANGED_COLUMNS).
+#define TEXT_TABLE(TABLE, COLUMNS)                                                                                     \
+    {                                                                                                                  \
+        {"table", TABLE}, {"columns", COLUMNS},                                                                        \
+        {                                                                                                              \
+            "changed", RAW_CHANGED_COLUMNS(TABLE, "'ITEM_ID', T.ITEM_ID, 'AUDIT_ID', T.AUDIT_ID")                      \
+        }                                                                                                              \
+    }
+const std::vector<Macros> kTextTables{TEXT_TABLE("AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"),
+                                      TEXT_TABLE("AD_DOCUMENT_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT"),
+                                      TEXT_TABLE("AD_DOCUMENT_CUSTOMER_QUESTIONS", "QUESTIONS, QUESTIONS_DISCUSSED"),
+                                      TEXT_TABLE("AD_DOCUMENT_MORE_INFO", "DOCUMENT_MORE_INFO"),
+                                      TEXT_TABLE("AD_DOCUMENT_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE"),
+                                      TEXT_TABLE("AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"),
+                                      TEXT_TABLE("AD_DOCUMENT_PREVAUDIT_QUESTIONS", "QUESTIONS, QUESTIONS_DISCUSSED"),
+                                      TEXT_TABLE("AD_DOCUMENT_PROCEDURES", "DOCUMENT_PROCEDURES"),
+                                      TEXT_TABLE("AD_DOCUMENT_REFERENCES", "DOCUMENT_REFERENCES"),
+                                      TEXT_TABLE("AD_DOCUMENT_TEAM_QUESTIONS", "QUESTIONS, QUESTIONS_DISCUSSED"),
+                                      TEXT_TABLE("AD_DOCUMENT_TYPE_INFO", "DOCUMENT_TYPE_INFO")};
+#undef TEXT_TABLE
 const std::vector<Macros> kTextViews{
     {{"view", "VIEW_USER_AD_DOC_CONCLUSIONS_S"},
      {"columns", "DOCUMENT_CONCLUSION"},
@@ -93,8 +101,9 @@ const Sql kChangedMarks{
 const Sql kNewTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, " PAPER_LEFT_ON_COPY " from &table T "
                     "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID",
                     kTextTables};
-const Sql kChangedTexts{"/* owner */ select ITEM_ID, AUDIT_ID, &columns from &table where AUDIT_ID = :AUDIT_ID "
-                        "and CREATEDON is null and MODIFIEDON is not null order by ITEM_ID",
+const Sql kChangedTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &changed from &table T "
+                        "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is null and T.MODIFIEDON is not null "
+                        "order by T.ITEM_ID",
                         kTextTables};
 #define TICKMARK_COLUMNS                                                                                               \
     "TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY, MODIFIEDBY as MODIFIED_BY, FOLDER_ID"
@@ -102,8 +111,12 @@ const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS
                         ", " RAW_LEFT_ON_COPY_IF(RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(
                             "T.TICKMARK_ID", "T.AUDIT_ID")) " from AD_TICKMARKS T where AUDIT_ID = :AUDIT_ID "
                                                             "and CREATEDON is not null order by TICKMARK_ID"};
-const Sql kChangedTickmarks{"/* owner */ select " TICKMARK_COLUMNS " from AD_TICKMARKS where AUDIT_ID = :AUDIT_ID "
-                            "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID"};
+// A changed tickmark names the columns that the copy changed: its symbols, its text or both.
+const Sql kChangedTickmarks{"/* owner */ select " TICKMARK_COLUMNS ", " RAW_CHANGED_COLUMNS(
+    "AD_TICKMARKS", "'TICKMARK_ID', T.TICKMARK_ID, 'AUDIT_ID', T.AUDIT_ID") " from AD_TICKMARKS T "
+                                                                            "where AUDIT_ID = :AUDIT_ID and "
+                                                                            "CREATEDON is null and MODIFIEDON is "
+                                                                            "not null order by TICKMARK_ID"};
 const std::vector<Macros> kTickmarkLinks{{{"table", "AD_TICKMARKS_ITEMS"}},
                                          {{"table", "AD_AUDIT_STEP_ITEMS_TICKMARKS"}}};
 const Sql kNewLinks{"/* owner */ select T.TICKMARK_ID, T.AUDIT_ID, T.ITEM_ID, " RAW_LEFT_ON_COPY_IF(
@@ -115,10 +128,13 @@ const Sql kChangedLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from 
                         "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID, ITEM_ID",
                         kTickmarkLinks};
 // Files by their own stamps, in the folders of the engagement's papers and of its tickmarks.
-const std::vector<Macros> kFileStamps{{{"stamps", "F.CREATEDON is not null"}},
-                                      {{"stamps", "F.CREATEDON is null and F.MODIFIEDON is not null"}}};
+// A changed file names the columns that the copy changed (CHANGED_COLUMNS).
+const std::vector<Macros> kFileStamps{
+    {{"stamps", "F.CREATEDON is not null"}, {"changed", "null as CHANGED_COLUMNS"}},
+    {{"stamps", "F.CREATEDON is null and F.MODIFIEDON is not null"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_ATTACHMENT_FILES", "'FILE_ID', F.FILE_ID")}}};
 const Sql kPaperFiles{"/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
-                      "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, "
+                      "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &changed, "
                       "" RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
                           "D.ITEM_ID", "D.AUDIT_ID")) " "
                                                       "from AD_AUDIT_STEP_ITEMS D "
@@ -127,7 +143,7 @@ const Sql kPaperFiles{"/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FO
                       kFileStamps};
 const Sql kTickmarkFiles{
     "/* owner */ select T.TICKMARK_ID, T.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
-    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, "
+    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &changed, "
     "" RAW_LEFT_ON_COPY_IF(RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(
         "T.TICKMARK_ID", "T.AUDIT_ID")) " "
                                         "from AD_TICKMARKS T "
@@ -143,10 +159,12 @@ const Sql kServerState{"select COMMENT, DOCUMENT_NUMBER from VIEW_USER_AD_AUDIT_
 const Sql kMergeFolder{"select FOLDER_ID from OFFLINE_MERGE_PAPER_FOLDER(:ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
 const Sql kMergeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values)",
                      kTextViews};
+// The server's text of a changed row, whose columns that the copy left alone stay.
+const Sql kServerText{"select &columns from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTextViews};
 const Sql kMergeNewTickmark{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, "
                             ":TICKMARK_SYMBOLS, :TICKMARK_TEXT, :FOLDER_ID)"};
 const Sql kMergeTickmark{"execute procedure OFFLINE_MERGE_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, "
-                         ":TICKMARK_TEXT, :IS_DELETE)"};
+                         ":TICKMARK_TEXT, :IS_DELETE, :CHANGED_COLUMNS)"};
 const Sql kKnownTickmark{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', null)"};
 const Sql kMergeLink{"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :IS_DELETE)"};
 // A link is recorded by the server's key of its tickmark and its paper, as OFFLINE_MERGE_TICKMARK_LINK records it.
@@ -156,7 +174,7 @@ const Sql kLinkBroughtBefore{
 const Sql kLinkOfAnother{"select count(*) from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :TICKMARK_ID "
                          "and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID and MADE_BY_CALLER = 0"};
 const Sql kMergeFile{"select NEW_FILE_ID from OFFLINE_MERGE_FILE(:AUDIT_ID, :ITEM_ID, :TICKMARK_ID, :FILE_ID, "
-                     ":FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED, :IS_UPDATE)"};
+                     ":FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED, :IS_UPDATE, :CHANGED_COLUMNS)"};
 const Sql kMergeMark{"insert into VIEW_USER_AD_AUDIT_ITEM_MARKS_S (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
                      "values (:ITEM_ID, :AUDIT_ID, :%mark%, :%mark%_ON)",
                      kMarks};
@@ -311,8 +329,14 @@ void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 
             Run(state, WithServersUnchangedColumns(current, row, audit, {"COMMENT", "DOCUMENT_NUMBER"}), audit);
         });
     }
-    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
-        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-u", audit, {});
+    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text) {
+        Query merge(write, kMergeText.variant(text));
+        Query current(write, kServerText.variant(text));
+        const QStringList columns = QString::fromLatin1(kTextViews[text][1].second).split(", ");
+        ForEachRow(write, base + kTexts[text] + "-u", {}, [&](const Record& row) {
+            Run(merge, WithServersUnchangedColumns(current, row, audit, columns), audit);
+        });
+    }
     Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0), {});
     Apply(write, kMergeFile, base + "-files-u", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 1), {});
     Apply(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1), {});

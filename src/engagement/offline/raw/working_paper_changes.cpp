@@ -61,12 +61,14 @@ const Sql kChangedLines{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, C.C
                                       "or position(',FOLDER_ID,' in C.CHANGED_COLUMNS) > 0"}}}};
 const Sql kChangedFiles{
     "/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
-    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &left from &table D "
+    "F.FILE_DESCRIPTION, F.FILE_DATA, F.FILE_PINNED, &changed, &left from &table D "
     "join AD_ATTACHMENT_FILES F on F.FOLDER_ID = D.FOLDER_ID where D.AUDIT_ID = :AUDIT_ID and F.&made "
     "order by F.FILE_ID",
     combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}, {"left", QUESTION_LEFT_ON_COPY("D")}},
              {{"table", "AD_IT_PROGRAM_ITEMS"}, {"left", PROCEDURE_LEFT_ON_COPY("D")}}},
-            {{{"made", "CREATEDON is not null"}}, {{"made", "CREATEDON is null and F.MODIFIEDON is not null"}}})};
+            {{{"made", "CREATEDON is not null"}, {"changed", "null as CHANGED_COLUMNS"}},
+             {{"made", "CREATEDON is null and F.MODIFIEDON is not null"},
+              {"changed", RAW_CHANGED_COLUMNS("AD_ATTACHMENT_FILES", "'FILE_ID', F.FILE_ID")}}})};
 // A question's or a procedure's marks that the copy set or cleared, the newest of each from its log, one file for each
 // mark as the paper's are. A line that the copy made stays on the copy with its marks.
 const std::vector<Macros> kLineMarkTables{
@@ -149,15 +151,26 @@ const Sql kPutElementFile{"insert into &view (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER
                           "GET_GTT_ID_PAIR_DEF(:FOLDER_ID, 'AD_ATTACHMENT_FOLDERS', :FOLDER_ID)), :FILE_NAME, "
                           ":FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED)",
                           kElementFiles};
+// A column of a changed file, written where the row names it among those that the copy changed.
+#define FILE_COLUMN_IF_CHANGED(COLUMN)                                                                                 \
+    COLUMN " = iif(coalesce(position('," COLUMN ",' in :CHANGED_COLUMNS), 1) > 0, :" COLUMN ", " COLUMN ")"
 // A file that the server no longer has, because a colleague deleted it meanwhile, is not applied, and counted.
+// clang-format off
 const Sql kChangeElementFile{
     "execute block (FILE_ID bigint = :FILE_ID, ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, "
     "FILE_NAME varchar(255) = :FILE_NAME, FILE_DESCRIPTION varchar(1024) = :FILE_DESCRIPTION, "
-    "FILE_DATA blob sub_type binary = :FILE_DATA, FILE_PINNED smallint = :FILE_PINNED) as begin "
-    "update &view set FILE_NAME = :FILE_NAME, FILE_DESCRIPTION = :FILE_DESCRIPTION, FILE_DATA = :FILE_DATA, "
-    "FILE_PINNED = :FILE_PINNED where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
+    "FILE_DATA blob sub_type binary = :FILE_DATA, FILE_PINNED smallint = :FILE_PINNED, "
+    "CHANGED_COLUMNS varchar(4000) = :CHANGED_COLUMNS) as begin "
+    "update &view set "
+    FILE_COLUMN_IF_CHANGED("FILE_NAME") ", "
+    FILE_COLUMN_IF_CHANGED("FILE_DESCRIPTION") ", "
+    FILE_COLUMN_IF_CHANGED("FILE_DATA") ", "
+    FILE_COLUMN_IF_CHANGED("FILE_PINNED") " "
+    "where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
     "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('AD_ATTACHMENT_FILES'); end",
     kElementFiles};
+// clang-format on
+#undef FILE_COLUMN_IF_CHANGED
 
 SqlText Created(int kind)
 {

@@ -88,53 +88,79 @@ const std::vector<Macros> kOfflineVariants{
     {{"columns", ADJUSTMENT_COLUMNS},
      {"table", "AD_ADJUSTMENTS"},
      {"key", "ADJUSTMENT_ID"},
-     {"left", "iif(" ON_PAPER_MADE_ON_COPY ", 1, 0)"}},
+     {"left", "iif(" ON_PAPER_MADE_ON_COPY ", 1, 0)"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_ADJUSTMENTS", "'ADJUSTMENT_ID', T.ADJUSTMENT_ID, 'AUDIT_ID', T.AUDIT_ID")}},
     {{"columns", ENTRY_COLUMNS},
      {"table", "AD_ADJUSTMENT_ENTRIES"},
      {"key", "ADJUSTMENT_ID, ENTRY_NO, ENTRY_ID"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_ADJUSTMENT_ENTRIES", "'ENTRY_ID', T.ENTRY_ID, 'AUDIT_ID', T.AUDIT_ID")},
      {"left", "iif(exists (select 1 from AD_ADJUSTMENTS A where A.ADJUSTMENT_ID = T.ADJUSTMENT_ID "
               "and A.AUDIT_ID = T.AUDIT_ID and " RAW_PAPER_MADE_ON_COPY("A.ITEM_ID", "A.AUDIT_ID") "), 1, 0)"}},
     {{"columns", LINE_ERROR_COLUMNS("ACCOUNTITEM_ID")},
      {"table", "AD_ACCOUNTITEM_ERRORS"},
      {"key", "ERROR_ID"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_ACCOUNTITEM_ERRORS", "'ERROR_ID', T.ERROR_ID")},
      {"left", ON_LINE_OR_PAPER_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ITEMS", "ACCOUNTITEM_ID")}},
     {{"columns", LINE_ERROR_COLUMNS("ACCOUNTISITEM_ID")},
      {"table", "AD_INCOMESTATEMENT_ERRORS"},
      {"key", "ERROR_ID"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_INCOMESTATEMENT_ERRORS", "'ERROR_ID', T.ERROR_ID")},
      {"left", ON_LINE_OR_PAPER_MADE_ON_COPY("AS_AUDIT_ACCOUNT_ISITEMS", "ACCOUNTISITEM_ID")}},
     {{"columns", INFO_COLUMNS},
      {"table", "AD_DOCUMENT_INFOERRORS"},
      {"key", "ITEM_ID"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_DOCUMENT_INFOERRORS", "'ITEM_ID', T.ITEM_ID, 'AUDIT_ID', T.AUDIT_ID")},
      {"left", "iif(" ON_PAPER_MADE_ON_COPY ", 1, 0)"}}};
 const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
-const Sql kChangedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+// A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
+const Sql kChangedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null order by &key",
                        kOfflineVariants};
 
 // The return on the server. A row that the copy made takes a key that the server draws from its table's generator.
-const Sql kUpdateAdjustment{
-    "update VIEW_USER_AD_ADJUSTMENTS_S set ADJUSTMENT_TYPE = :ADJUSTMENT_TYPE, ADJUSTMENT_FIXED = :ADJUSTMENT_FIXED, "
-    "ADJUSTMENT_NOTE = :ADJUSTMENT_NOTE, ADJUSTMENT_FIN_RESULT = :ADJUSTMENT_FIN_RESULT, "
-    "ADJUSTMENT_TAX_RESULT = :ADJUSTMENT_TAX_RESULT, EXTRAPOLATED_VALUES = :EXTRAPOLATED_VALUES, "
-    // A trial balance that the engagement no longer has leaves the entry on the one it has.
-    "REPORT_ID = coalesce((select R.ITEM_ID from VIEW_USER_AS_AUDIT_TB_REP_S R where R.ITEM_ID = :REPORT_ID "
-    "and R.AUDIT_ID = :AUDIT_ID), REPORT_ID) where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID"};
-const Sql kUpdateEntry{"update VIEW_USER_AD_ADJUSTMENT_ENTR_S set ACCOUNT_ID = :ACCOUNT_ID, ENTRY_NO = :ENTRY_NO, "
-                       "ENTRY_OB_DR = :ENTRY_OB_DR, ENTRY_OB_CR = :ENTRY_OB_CR, ENTRY_TO_DR = :ENTRY_TO_DR, "
-                       "ENTRY_TO_CR = :ENTRY_TO_CR, ENTRY_CB_DR = :ENTRY_CB_DR, ENTRY_CB_CR = :ENTRY_CB_CR "
-                       "where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID and ADJUSTMENT_ID = :ADJUSTMENT_ID"};
-const std::vector<Macros> kLineErrorVariants{{{"view", "VIEW_USER_AD_SFP_ERRORS_S"}, {"line_id", "ACCOUNTITEM_ID"}},
-                                             {{"view", "VIEW_USER_AD_IS_ERRORS_S"}, {"line_id", "ACCOUNTISITEM_ID"}}};
-const Sql kUpdateLineError{
-    "update &view set &line_id = :&line_id, ERROR_FIXED = :ERROR_FIXED, "
-    "ERROR_VALUE = :ERROR_VALUE, ERROR_NOTE = :ERROR_NOTE, ERROR_FIN_RESULT = :ERROR_FIN_RESULT, "
-    "ERROR_TAX_RESULT = :ERROR_TAX_RESULT, EXTRAPOLATED_VALUE = :EXTRAPOLATED_VALUE "
-    "where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID",
-    kLineErrorVariants};
-const Sql kUpdateInfoError{"update VIEW_USER_AD_DOC_INFOERRORS_S set INFOERROR = :INFOERROR, "
-                           "INFOERROR_FIXED = :INFOERROR_FIXED where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// A changed row writes only the columns that the copy changed; the others keep the server's values.
+// clang-format off
+const Sql kUpdateAdjustment{"update VIEW_USER_AD_ADJUSTMENTS_S set "
+                             RAW_SET_CHANGED("ADJUSTMENT_TYPE") ", "
+                             RAW_SET_CHANGED("ADJUSTMENT_FIXED") ", "
+                             RAW_SET_CHANGED("ADJUSTMENT_NOTE") ", "
+                             RAW_SET_CHANGED("ADJUSTMENT_FIN_RESULT") ", "
+                             RAW_SET_CHANGED("ADJUSTMENT_TAX_RESULT") ", "
+                             RAW_SET_CHANGED("EXTRAPOLATED_VALUES") ", "
+                             // A trial balance that the engagement no longer has leaves the entry on the one it has.
+                             RAW_SET_CHANGED_TO("REPORT_ID",
+                                 "coalesce((select R.ITEM_ID from VIEW_USER_AS_AUDIT_TB_REP_S R "
+                                 "where R.ITEM_ID = :REPORT_ID and R.AUDIT_ID = :AUDIT_ID), REPORT_ID)") " "
+                             "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kUpdateEntry{"update VIEW_USER_AD_ADJUSTMENT_ENTR_S set "
+                        RAW_SET_CHANGED("ACCOUNT_ID") ", "
+                        RAW_SET_CHANGED("ENTRY_NO") ", "
+                        RAW_SET_CHANGED("ENTRY_OB_DR") ", "
+                        RAW_SET_CHANGED("ENTRY_OB_CR") ", "
+                        RAW_SET_CHANGED("ENTRY_TO_DR") ", "
+                        RAW_SET_CHANGED("ENTRY_TO_CR") ", "
+                        RAW_SET_CHANGED("ENTRY_CB_DR") ", "
+                        RAW_SET_CHANGED("ENTRY_CB_CR") " "
+                        "where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID and ADJUSTMENT_ID = :ADJUSTMENT_ID"};
+const std::vector<Macros> kLineErrorVariants{
+    {{"view", "VIEW_USER_AD_SFP_ERRORS_S"}, {"set_line", RAW_SET_CHANGED("ACCOUNTITEM_ID")}},
+    {{"view", "VIEW_USER_AD_IS_ERRORS_S"}, {"set_line", RAW_SET_CHANGED("ACCOUNTISITEM_ID")}}};
+const Sql kUpdateLineError{"update &view set &set_line, "
+                            RAW_SET_CHANGED("ERROR_FIXED") ", "
+                            RAW_SET_CHANGED("ERROR_VALUE") ", "
+                            RAW_SET_CHANGED("ERROR_NOTE") ", "
+                            RAW_SET_CHANGED("ERROR_FIN_RESULT") ", "
+                            RAW_SET_CHANGED("ERROR_TAX_RESULT") ", "
+                            RAW_SET_CHANGED("EXTRAPOLATED_VALUE") " "
+                            "where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID",
+                            kLineErrorVariants};
+const Sql kUpdateInfoError{"update VIEW_USER_AD_DOC_INFOERRORS_S set "
+                            RAW_SET_CHANGED("INFOERROR") ", "
+                            RAW_SET_CHANGED("INFOERROR_FIXED") " "
+                            "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 // A difference made offline for a paper that has one on the server replaces it.
 const Sql kPutInfoError{"update or insert into VIEW_USER_AD_DOC_INFOERRORS_S (" INFO_COLUMNS
                         ") values (:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED) matching (ITEM_ID, AUDIT_ID)"};
@@ -258,10 +284,13 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileDeleted(Transaction& write,
                                  {"ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", true},
                                  {"ERROR_ID", kTables[2].Table, true},
                                  {"ERROR_ID", kTables[3].Table, true}};
-    for (int table = 0; table < kInfoTable; ++table) {
+    // An adjustment's entries before it, which would take them along; one that the server no longer shows the member
+    // is counted.
+    for (const int table : {kEntries, kAdjustments, 2, 3}) {
         Query remove(write, kDelete.variant(table));
         for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d", {keys[table]}))
-            remove.execute(row.set("AUDIT_ID", audit));
+            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kViews[table], kTables[table].Table,
+                              {keys[table].Column});
     }
 }
 

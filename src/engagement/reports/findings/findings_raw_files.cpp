@@ -55,9 +55,11 @@ const Sql kCreatedFindings{
         "T.ITEM_ID",
         "T.AUDIT_ID")) " from AD_DOCUMENT_ASCERTAINMENTS T where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
                        "order by ASCERTAINMENT_ID"};
-const Sql kChangedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
-                           " from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
-                           "and MODIFIEDON is not null order by ASCERTAINMENT_ID"};
+// A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
+const Sql kChangedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS ", " RAW_CHANGED_COLUMNS(
+    "AD_DOCUMENT_ASCERTAINMENTS",
+    "'ASCERTAINMENT_ID', T.ASCERTAINMENT_ID") " from AD_DOCUMENT_ASCERTAINMENTS T where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
+                                              "and MODIFIEDON is not null order by ASCERTAINMENT_ID"};
 const Sql kCreatedDetails{
     "/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
     "D.ASCERT_REASON, D.ASCERT_EFFECT, "
@@ -66,11 +68,16 @@ const Sql kCreatedDetails{
                                     "from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
                                     "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
                                     "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is not null order by D.DATA_ID"};
-const Sql kChangedDetails{"/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
-                          "D.ASCERT_REASON, D.ASCERT_EFFECT from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
-                          "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
-                          "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is null and D.MODIFIEDON is not null "
-                          "order by D.DATA_ID"};
+const Sql kChangedDetails{
+    "/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
+    "D.ASCERT_REASON, D.ASCERT_EFFECT, "
+    "" RAW_CHANGED_COLUMNS(
+        "AD_DOCUMENT_ASCERTAINMENTS_DATA",
+        "'DATA_ID', D.DATA_ID") " "
+                                "from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+                                "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
+                                "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is null and D.MODIFIEDON is not null "
+                                "order by D.DATA_ID"};
 
 const Sql kInsertFinding{
     "insert into VIEW_USER_AD_DOC_ASCERTAINMEN_S (" FINDING_COLUMNS ", " FINDING_MORE_COLUMNS
@@ -82,32 +89,44 @@ const Sql kInsertFinding{
     ":AREA_MANAGER_RESPONSE, :AREA_MANAGER_ID, :RESPONSIBLE_EMPLOYEE_ID, :SHOW_IN_TRACKING_SYSTEM, "
     ":REQUESTED_NEW_DEADLINE, :IDENTIFIED_ON, :IDENTIFIED_BY, :REVIEWED_DATE, :CLOSED_DATE, :OPENED_ON)"};
 
-// A column that the file does not carry (HAS_ 0) keeps the server's value.
-const Sql kUpdateFinding{
-    "update VIEW_USER_AD_DOC_ASCERTAINMEN_S set ASCERTAINMENT = :ASCERTAINMENT, "
-    "ASCERTAINMENT_IN_REPORT = :ASCERTAINMENT_IN_REPORT, ASCERTAINMENT_RISK_LEVEL = :ASCERTAINMENT_RISK_LEVEL, "
-    "CONTROLLER_COMMENT = :CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT = :CONTROLLER_COMMENT_IN_REPORT, "
-    "CONCLUSION = :CONCLUSION, CONCLUSION_IN_REPORT = :CONCLUSION_IN_REPORT, RECOMMENDATIONS = :RECOMMENDATIONS, "
-    "RECOMMENDATIONS_IN_REPORT = :RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT = :AUDITEE_COMMENT, "
-    "AUDITEE_COMMENT_IN_REPORT = :AUDITEE_COMMENT_IN_REPORT, PROCESS_ID = :PROCESS_ID, "
-    "AUDITEE_STRUCTURE_ID = :AUDITEE_STRUCTURE_ID, SUBSIDARY_ID = :SUBSIDARY_ID, "
-    "RESPONSIBLE_PERSON_ID = :RESPONSIBLE_PERSON_ID, DEADLINE_DATE = :DEADLINE_DATE, "
-    "ASCERTAINMENT_CODE = iif(:HAS_ASCERTAINMENT_CODE = 1, :ASCERTAINMENT_CODE, ASCERTAINMENT_CODE), "
-    "ASCERTAINMENT_TITLE = iif(:HAS_ASCERTAINMENT_TITLE = 1, :ASCERTAINMENT_TITLE, ASCERTAINMENT_TITLE), "
-    "FINDING_STATE = iif(:HAS_FINDING_STATE = 1, :FINDING_STATE, FINDING_STATE), "
-    "FINDING_RESOLUTION = iif(:HAS_FINDING_RESOLUTION = 1, :FINDING_RESOLUTION, FINDING_RESOLUTION), "
-    "FINDING_TYPE_ID = iif(:HAS_FINDING_TYPE_ID = 1, :FINDING_TYPE_ID, FINDING_TYPE_ID), "
-    "CORRECTIVE_MEASURES = iif(:HAS_CORRECTIVE_MEASURES = 1, :CORRECTIVE_MEASURES, CORRECTIVE_MEASURES), "
-    "AREA_MANAGER_RESPONSE = iif(:HAS_AREA_MANAGER_RESPONSE = 1, :AREA_MANAGER_RESPONSE, AREA_MANAGER_RESPONSE), "
-    "AREA_MANAGER_ID = iif(:HAS_AREA_MANAGER_ID = 1, :AREA_MANAGER_ID, AREA_MANAGER_ID), "
-    "RESPONSIBLE_EMPLOYEE_ID = iif(:HAS_RESPONSIBLE_EMPLOYEE_ID = 1, :RESPONSIBLE_EMPLOYEE_ID, RESPONSIBLE_EMPLOYEE_ID), "
-    "SHOW_IN_TRACKING_SYSTEM = iif(:HAS_SHOW_IN_TRACKING_SYSTEM = 1, :SHOW_IN_TRACKING_SYSTEM, SHOW_IN_TRACKING_SYSTEM), "
-    "REQUESTED_NEW_DEADLINE = iif(:HAS_REQUESTED_NEW_DEADLINE = 1, :REQUESTED_NEW_DEADLINE, REQUESTED_NEW_DEADLINE), "
-    "IDENTIFIED_ON = iif(:HAS_IDENTIFIED_ON = 1, :IDENTIFIED_ON, IDENTIFIED_ON), "
-    "REVIEWED_DATE = iif(:HAS_REVIEWED_DATE = 1, :REVIEWED_DATE, REVIEWED_DATE), "
-    "CLOSED_DATE = iif(:HAS_CLOSED_DATE = 1, :CLOSED_DATE, CLOSED_DATE), "
-    "OPENED_ON = iif(:HAS_OPENED_ON = 1, :OPENED_ON, OPENED_ON) "
-    "where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID"};
+// A column that the copy did not change, or that the file does not carry (HAS_ 0), keeps the server's value.
+// clang-format off
+#define SET_CARRIED(COLUMN) RAW_SET_CHANGED_TO(COLUMN, "iif(:HAS_" COLUMN " = 1, :" COLUMN ", " COLUMN ")")
+const Sql kUpdateFinding{"update VIEW_USER_AD_DOC_ASCERTAINMEN_S set "
+                         RAW_SET_CHANGED("ASCERTAINMENT") ", "
+                         RAW_SET_CHANGED("ASCERTAINMENT_IN_REPORT") ", "
+                         RAW_SET_CHANGED("ASCERTAINMENT_RISK_LEVEL") ", "
+                         RAW_SET_CHANGED("CONTROLLER_COMMENT") ", "
+                         RAW_SET_CHANGED("CONTROLLER_COMMENT_IN_REPORT") ", "
+                         RAW_SET_CHANGED("CONCLUSION") ", "
+                         RAW_SET_CHANGED("CONCLUSION_IN_REPORT") ", "
+                         RAW_SET_CHANGED("RECOMMENDATIONS") ", "
+                         RAW_SET_CHANGED("RECOMMENDATIONS_IN_REPORT") ", "
+                         RAW_SET_CHANGED("AUDITEE_COMMENT") ", "
+                         RAW_SET_CHANGED("AUDITEE_COMMENT_IN_REPORT") ", "
+                         RAW_SET_CHANGED("PROCESS_ID") ", "
+                         RAW_SET_CHANGED("AUDITEE_STRUCTURE_ID") ", "
+                         RAW_SET_CHANGED("SUBSIDARY_ID") ", "
+                         RAW_SET_CHANGED("RESPONSIBLE_PERSON_ID") ", "
+                         RAW_SET_CHANGED("DEADLINE_DATE") ", "
+                         SET_CARRIED("ASCERTAINMENT_CODE") ", "
+                         SET_CARRIED("ASCERTAINMENT_TITLE") ", "
+                         SET_CARRIED("FINDING_STATE") ", "
+                         SET_CARRIED("FINDING_RESOLUTION") ", "
+                         SET_CARRIED("FINDING_TYPE_ID") ", "
+                         SET_CARRIED("CORRECTIVE_MEASURES") ", "
+                         SET_CARRIED("AREA_MANAGER_RESPONSE") ", "
+                         SET_CARRIED("AREA_MANAGER_ID") ", "
+                         SET_CARRIED("RESPONSIBLE_EMPLOYEE_ID") ", "
+                         SET_CARRIED("SHOW_IN_TRACKING_SYSTEM") ", "
+                         SET_CARRIED("REQUESTED_NEW_DEADLINE") ", "
+                         SET_CARRIED("IDENTIFIED_ON") ", "
+                         SET_CARRIED("REVIEWED_DATE") ", "
+                         SET_CARRIED("CLOSED_DATE") ", "
+                         SET_CARRIED("OPENED_ON") " "
+                         "where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID"};
+#undef SET_CARRIED
+// clang-format on
 const Sql kDeleteFinding{
     "delete from VIEW_USER_AD_DOC_ASCERTAINMEN_S where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID"};
 
@@ -115,9 +134,14 @@ const Sql kInsertDetail{
     "insert into VIEW_USER_AD_DOC_ASCERTS_DAT_S (DATA_ID, ASCERTAINMENT_ID, AUDIT_ID, ASCERT_STATE, "
     "ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT) values (:DATA_ID, :ASCERTAINMENT_ID, "
     ":AUDIT_ID, :ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)"};
-const Sql kUpdateDetail{"update VIEW_USER_AD_DOC_ASCERTS_DAT_S set ASCERT_STATE = :ASCERT_STATE, "
-                        "ASCERT_CRITERION = :ASCERT_CRITERION, ASCERT_REASON = :ASCERT_REASON, "
-                        "ASCERT_EFFECT = :ASCERT_EFFECT where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format off
+const Sql kUpdateDetail{"update VIEW_USER_AD_DOC_ASCERTS_DAT_S set "
+                         RAW_SET_CHANGED("ASCERT_STATE") ", "
+                         RAW_SET_CHANGED("ASCERT_CRITERION") ", "
+                         RAW_SET_CHANGED("ASCERT_REASON") ", "
+                         RAW_SET_CHANGED("ASCERT_EFFECT") " "
+                         "where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 const Sql kDeleteDetail{"delete from VIEW_USER_AD_DOC_ASCERTS_DAT_S where DATA_ID = :DATA_ID and AUDIT_ID = :AUDIT_ID"};
 
 const char* const kFindingsObject = "AD_DOCUMENT_ASCERTAINMENTS";
@@ -216,12 +240,12 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction
     {
         Query remove(write, kDeleteDetail);
         for (Record row : ReadDeletedKeysSection(write, base + "-details-d", {{"DATA_ID", kDetailsObject, true}}))
-            remove.execute(row.set("AUDIT_ID", audit));
+            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kDetailsView, kDetailsObject, {"DATA_ID"});
     }
     // One made offline is deleted where an earlier return brought it.
     Query remove(write, kDeleteFinding);
     for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ASCERTAINMENT_ID", kFindingsObject, true}}))
-        remove.execute(row.set("AUDIT_ID", audit));
+        DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kFindingsView, kFindingsObject, {"ASCERTAINMENT_ID"});
 }
 
 } // namespace quenley

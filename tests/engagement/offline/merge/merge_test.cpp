@@ -3,6 +3,7 @@
 #include "core/database/raw_sections.h"
 #include "engagement/offline/raw/working_papers.h"
 #include "engagement/reports/errors/errors_report.h"
+#include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
 #include "platform/data/errors.h"
 
@@ -1531,6 +1532,209 @@ TEST_F(OfflineMerge, AnEngagementWhosePreparationFailedIsNotOfferedHalfPrepared)
                         {{"A", auditID}})
                   .toInt(),
               1);
+}
+
+// Rows of every kind of key came with the engagement. On her copy Anna changes one column of each; meanwhile Ben
+// changes, on the server, that column and another. The return writes back only what the copy changed: Ben's other
+// column stays beside Anna's, and of the column that both changed the last merge wins, Anna's.
+TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterErrorsReport();
+    RegisterAscertainmentsReport();
+    const Params keys{{"A", auditID}, {"B11", b11}, {"T", oldTickmark}};
+    struct TKind
+    {
+        const char* Name;
+        /// The row on both sides, before the copy was made.
+        const char* Made;
+        /// Anna's change of the one column, :W being hers; Ben's of that column and another, :W and :V his.
+        const char* Annas;
+        const char* Bens;
+        /// The two columns on the server afterwards.
+        const char* Held;
+        const char* Expected;
+    };
+    const TKind kinds[] = {
+        {"finding",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT, CONCLUSION, "
+         "ASCERTAINMENT_CODE) values (990701, :A, :B11, 'Found', 'Concluded', 'F-1')",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT = :W where ASCERTAINMENT_ID = 990701",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT = :W, CONCLUSION = :W, ASCERTAINMENT_CODE = :V "
+         "where ASCERTAINMENT_ID = 990701",
+         "select ASCERTAINMENT, CONCLUSION, ASCERTAINMENT_CODE from AD_DOCUMENT_ASCERTAINMENTS "
+         "where ASCERTAINMENT_ID = 990701",
+         "Anna's|Ben's|5"},
+        {"finding's detail",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION) "
+         "values (990711, 990701, 'State', 'Criterion')",
+         "update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_STATE = :W where DATA_ID = 990711",
+         "update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_STATE = :W, ASCERT_CRITERION = :V where DATA_ID = 990711",
+         "select ASCERT_STATE, ASCERT_CRITERION from AD_DOCUMENT_ASCERTAINMENTS_DATA where DATA_ID = 990711",
+         "Anna's|5"},
+        {"adjustment",
+         "insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE, ADJUSTMENT_FIXED, REPORT_ID) "
+         "values (990721, :A, :B11, 'Noted', 0, 990720)",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_NOTE = :W where ADJUSTMENT_ID = 990721",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_NOTE = :W, ADJUSTMENT_FIXED = 1 where ADJUSTMENT_ID = 990721",
+         "select ADJUSTMENT_NOTE, ADJUSTMENT_FIXED from AD_ADJUSTMENTS where ADJUSTMENT_ID = 990721", "Anna's|1"},
+        {"misstatement",
+         "insert into AD_ACCOUNTITEM_ERRORS (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_NOTE, ERROR_VALUE) "
+         "values (990731, :B11, :A, 'Wrong', 1)",
+         "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :W where ERROR_ID = 990731",
+         "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :W, ERROR_VALUE = :V where ERROR_ID = 990731",
+         "select ERROR_NOTE, ERROR_VALUE from AD_ACCOUNTITEM_ERRORS where ERROR_ID = 990731", "Anna's|5"},
+        // A changed text is no longer adjusted: Anna adjusts it as it was, Ben changes it.
+        {"paper's difference",
+         "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) values (:B11, :A, 'Off', 0)",
+         "update AD_DOCUMENT_INFOERRORS set INFOERROR_FIXED = 1 where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_DOCUMENT_INFOERRORS set INFOERROR = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "Ben's|1"},
+        {"risk",
+         "insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+         "IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = :W where RISK_ID = 990741",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = :W, RISK_CODE = :V where RISK_ID = 990741",
+         "select RISK_NAME, RISK_CODE from AUDIT_RISK_REGISTER where RISK_ID = 990741", "Anna's|5"},
+        {"control activity",
+         "insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME) "
+         "values (990751, :A, 'C-1', 'Count')",
+         "update AUDIT_CONTROL_ACTIONS set ACTION_NAME = :W where ACTION_ID = 990751",
+         "update AUDIT_CONTROL_ACTIONS set ACTION_NAME = :W, ACTION_CODE = :V where ACTION_ID = 990751",
+         "select ACTION_NAME, ACTION_CODE from AUDIT_CONTROL_ACTIONS where ACTION_ID = 990751", "Anna's|5"},
+        {"activity's assessment",
+         "update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, IS_EFFECTIVE, TEST_CONTROL) "
+         "values (990751, :A, null, 0) matching (ACTION_ID, AUDIT_ID)",
+         "update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 1 where ACTION_ID = 990751",
+         "update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 0, TEST_CONTROL = 1 where ACTION_ID = 990751",
+         "select IS_EFFECTIVE, TEST_CONTROL from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = 990751", "1|1"},
+        {"paper's text of two columns",
+         "insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+         "values (:B11, :A, 'Asked', 0)",
+         "update AD_DOCUMENT_CUSTOMER_QUESTIONS set QUESTIONS = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_DOCUMENT_CUSTOMER_QUESTIONS set QUESTIONS = :W, QUESTIONS_DISCUSSED = 1 "
+         "where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select QUESTIONS, QUESTIONS_DISCUSSED from AD_DOCUMENT_CUSTOMER_QUESTIONS "
+         "where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "Anna's|1"},
+        // Ben's tickmark on B11 and the file attached to B11, which came with the engagement.
+        {"tickmark", "select 1 from RDB$DATABASE",
+         "update AD_TICKMARKS set TICKMARK_TEXT = :W where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "update AD_TICKMARKS set TICKMARK_TEXT = :W, TICKMARK_SYMBOLS = '◊' where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "select TICKMARK_TEXT, TICKMARK_SYMBOLS from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "Anna's|◊"},
+        {"paper's file", "select 1 from RDB$DATABASE",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :W where FILE_NAME = 'before.txt'",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :W, FILE_NAME = 'renamed.txt' "
+         "where FILE_NAME = 'before.txt'",
+         "select F.FILE_DESCRIPTION, F.FILE_NAME from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D "
+         "on D.FOLDER_ID = F.FOLDER_ID where D.ITEM_ID = :B11 and D.AUDIT_ID = :A",
+         "Anna's|renamed.txt"},
+    };
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                      "values (990720, :A, 1, 'Trial balance', 0)",
+                      keys);
+        for (const TKind& kind : kinds)
+            side->execute(kind.Made, keys);
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    for (const TKind& kind : kinds) {
+        copy->execute(kind.Annas, Params{keys}.set("W", "Anna's"));
+        db.execute(kind.Bens, Params{keys}.set("W", "Ben's").set("V", 5));
+    }
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    for (const TKind& kind : kinds)
+        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+}
+
+// On her copy Anna deletes two findings, a risk and Ben's tickmark, which came with the engagement, and a finding with
+// its detail. Meanwhile on the server Ben deleted the first finding, the risk and the tickmark, and took the second
+// finding's paper B12 from Anna. What the server no longer shows her is counted as not applied, as any other miss
+// is; the finding with its detail is deleted, and its detail, which went with it, counts as nothing.
+TEST_F(OfflineMerge, ADeletionOfARowThatTheServerNoLongerShowsTheMemberIsCountedAsNotApplied)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterAscertainmentsReport();
+    const Params keys{{"A", auditID}, {"B11", b11}, {"B12", b12}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        for (const auto& [finding, paper] : {std::pair{990801, b11}, {990802, b12}, {990803, b11}})
+            side->execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT) "
+                          "values (:F, :A, :P, 'Found')",
+                          Params{keys}.set("F", finding).set("P", paper));
+        side->execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE) "
+                      "values (990813, 990803, 'State')");
+        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                      "RISK_IMPACT, IS_SIGNIFICANT) values (990841, :A, 'R-1', 'Risk', 1, 1, 0)",
+                      keys);
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    for (TestDatabase* side : {copy.get(), &db}) {
+        side->execute("delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = 990801");
+        side->execute("delete from AUDIT_RISK_REGISTER where RISK_ID = 990841");
+        side->execute("delete from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                      Params{keys}.set("T", oldTickmark));
+    }
+    copy->execute("delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID in (990802, 990803)");
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:B12, :A, :E, 1)", Params{keys}.set("E", anna));
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    EXPECT_EQ(db.rows("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID >= 990801 "
+                      "union all select DATA_ID from AD_DOCUMENT_ASCERTAINMENTS_DATA where DATA_ID >= 990801"),
+              QStringList{"990802"});
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Findings", 2}, {"Risk register", 1}, {"Tickmarks", 1}}))
+        << summary.Text().toStdString();
+}
+
+// A copy whose change log was kept before the log named the blobs that an update changed: Anna completed a question
+// and wrote its note in one save, and commented B21 as she completed it. The log names the marks only, so the note and
+// the comment come back rather than being taken for a change of the marks alone.
+TEST_F(OfflineMerge, AnOlderCopysLogOfAMarkAndATextChangedTogetherBringsTheTextBack)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qint64 kQ1 = 990901;
+    const qint64 a1 = itemID("A1");
+    const Params line{{"I", kQ1}, {"A", auditID}};
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:I, :A, :P, :I, 'Counted?')",
+                      Params{line}.set("P", a1));
+        side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) "
+                      "values (:I, :A, 1, 'Seen')",
+                      line);
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute(
+        "update AD_IT_CHECKLIST_ITEMS set COMPLETED = 1, COMPLETED_ON = '2026-12-02 09:00', COMPLETED_BY = :E, "
+        "ITEM_NOTE = 'Counted twice' where ITEM_ID = :I and AUDIT_ID = :A",
+        Params{line}.set("E", anna));
+    copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMPLETED = 1, COMPLETED_ON = '2026-12-01 10:00', "
+                  "COMMENT = 'Bank letter in' where ITEM_ID = :I and AUDIT_ID = :A",
+                  {{"I", b21}, {"A", auditID}});
+    // As the triggers of a copy made before logged it: no blob named, and no mark that the blobs are.
+    copy->execute("delete from IBE$LOG_FIELDS where FIELD_NAME in ('ITEM_NOTE', 'COMMENT', 'IBE$BLOBS')");
+    prepare();
+    ASSERT_EQ(merge().Engagements.size(), 1u);
+    EXPECT_EQ(db.rows("select ITEM_VALUE, ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I and AUDIT_ID = :A "
+                      "union all select DOCUMENT_NUMBER, COMMENT from AD_AUDIT_STEP_ITEMS "
+                      "where ITEM_ID = :B21 and AUDIT_ID = :A",
+                      Params{line}.set("B21", b21)),
+              (QStringList{"1|Counted twice", "N-21|Bank letter in"}));
 }
 
 } // namespace
