@@ -156,8 +156,10 @@ TEST_F(CoreSchema, TheChangeLogRecordsKeysAndChangedFieldsWhileItIsActive)
     db.execute("execute procedure LOG_TABLES_ACTIVE(0)");
     db.execute("update EMPLOYEE set EMPLOYEE_SHIF = 'C'");
 
-    EXPECT_THAT(db.rows(log), ElementsAre("I|EMPLOYEE_ID|2|EMPLOYEE_SHIF|<null>|A", "U|EMPLOYEE_ID|2|EMPLOYEE_SHIF|A|B",
-                                          "D|EMPLOYEE_ID|2|EMPLOYEE_SHIF|B|<null>"));
+    // An update of a table with texts also writes the marker that says its log names the texts it changed (none here).
+    EXPECT_THAT(db.rows(log),
+                ElementsAre("I|EMPLOYEE_ID|2|EMPLOYEE_SHIF|<null>|A", "U|EMPLOYEE_ID|2|EMPLOYEE_SHIF|A|B",
+                            "U|EMPLOYEE_ID|2|IBE$BLOBS|<null>|", "D|EMPLOYEE_ID|2|EMPLOYEE_SHIF|B|<null>"));
 }
 
 TEST_F(CoreSchema, ImportedRowsStayUnstampedAndNewKeysFollowThem)

@@ -62,7 +62,7 @@ protected:
 };
 
 /// The assistant marks the cash program's issues discussed: they leave "Undiscussed". Once she may only read the
-/// engagement, the server refuses her the mark back, and the report and the database keep it.
+/// engagement, the report offers her no mark, the server refuses her the mark back, and both keep it.
 TEST_F(QuestionsJourney, MarkingIssuesDiscussedAndAReaderIsRefused)
 {
     app.restart("NAIR");
@@ -86,8 +86,8 @@ TEST_F(QuestionsJourney, MarkingIssuesDiscussedAndAReaderIsRefused)
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     TAuditReportQuestionsForm& reading = open();
-    ui.expectMessage("Mark as Undiscussed?", "Yes");
-    ui.expectError("NoPermissions");
+    // A reader is offered no box; a change of it asks nothing and shows the stored mark again.
+    EXPECT_FALSE(reading.RowItem(1)->flags() & Qt::ItemIsUserCheckable);
     reading.RowItem(1)->setCheckState(0, Qt::Unchecked);
     try {
         AuditApp->Audits()
