@@ -80,12 +80,16 @@ TEST_F(FindingRightsOnServer, FindingsChangeAsThePapersContentDoes)
     const char* change = "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:F, :A, 'F', 'Changed', null, 0, null, 0, "
                          "null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, "
                          "null, 1)";
+    // The same change naming the one column it makes, as the editor's save does.
+    const char* named = "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:F, :A, 'F', 'Changed', null, 0, null, 0, "
+                        "null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, "
+                        "null, 1, ',ASCERTAINMENT_TITLE,')";
     const char* detail = "select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'x', 'x', 'x', 'x')";
     const char* remove = "execute procedure DELETE_AD_DOC_ASCERTAINMENT(:F, :A)";
-    for (const char* statement : {change, detail, remove})
+    for (const char* statement : {change, named, detail, remove})
         EXPECT_THAT(runAs("READER", statement, it), HasSubstr("ERRNOPERMISSIONS")) << statement;
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
-    for (const char* statement : {change, detail, remove})
+    for (const char* statement : {change, named, detail, remove})
         EXPECT_THAT(runAs("NAIR", statement, it), HasSubstr("ERRAUDITISCOMPLETED")) << statement;
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_EQ(titles(engagement), QStringList{"NAIR"});
