@@ -30,7 +30,8 @@ const Sql kChildren{"select REPORT_ID, REPORT_NO, REPORT_NAME, NS_DT, NS_KT, OB_
                     "from VIEW_AD_TB_START where AUDIT_ID = :AUDIT_ID and PARENT_REPORT_ID = :REPORT_ID "
                     "and ACCOUNT_ID = :ACCOUNT_ID order by REPORT_NO, REPORT_NAME, REPORT_ID"};
 // One column: the group's balances of every version beside its rows and its children's sums, and each child's
-// balances of the account where it has any.
+// balances of the account where it has any. The one-column trial balance answers every account of the chart, so an
+// inner join loses none of the group's; on the right of an outer join the server computed it again for each account.
 const Sql kAccountsOneCol{
     "select S.ACCOUNT_ID, S.ACCOUNT_SHIF, S.ACCOUNT_NAME, S.ACCOUNTITEM_NAME, S.ACCOUNTISITEM_NAME, "
     "S.ACCOUNTFSITEM_NAME, S.HAS_TB, S.NS_DT, S.NS_KT, S.OB_DT, S.OB_KT, S.KS_DT, S.KS_KT, S.NOTES, S.SUM_NS_DT, "
@@ -39,7 +40,8 @@ const Sql kAccountsOneCol{
     "O.ADJUSTMENTS_DR, O.ADJUSTMENTS_CR, O.ADJUSTED_VALUE, O.RECLASSIFICATIONS_DR, O.RECLASSIFICATIONS_CR, "
     "O.RECLASSIFICATIONS_VALUE, O.FINAL_VALUE "
     "from GET_TB_SUBSETS(:AUDIT_ID, :REPORT_ID) S "
-    "left join GET_AD_TB_ONECOL(:AUDIT_ID, :REPORT_ID) O on O.ACCOUNT_ID = S.ACCOUNT_ID"};
+    "join GET_AD_TB_ONECOL(:AUDIT_ID, :REPORT_ID) O on O.ACCOUNT_ID = S.ACCOUNT_ID "
+    "order by S.ACCOUNT_SHIF, S.ACCOUNT_NAME, S.ACCOUNT_ID"};
 const Sql kChildrenOneCol{
     "select R.ITEM_ID as REPORT_ID, R.ITEM_NO as REPORT_NO, R.ITEM_NAME as REPORT_NAME, O.INITIAL_VALUE, "
     "O.ADJUSTMENTS_DR, O.ADJUSTMENTS_CR, O.ADJUSTED_VALUE, O.RECLASSIFICATIONS_DR, O.RECLASSIFICATIONS_CR, "

@@ -1328,6 +1328,52 @@ TEST_F(TrialBalanceJourney, AOneColumnGroupIsCheckedByOneBalanceAgainstItsChildr
     app.trigger("acRDSubTrialBalance");
 }
 
+// A one-column group's accounts come with their versions from one computation of the group's trial balance, however
+// many accounts the chart has: each computation reads the chart whole, and one for each account made a chart of a few
+// hundred accounts take seconds to show a group.
+TEST_F(TrialBalanceJourney, AOneColumnGroupReadsItsTrialBalanceOnceForAllItsAccounts)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
+    const qint64 companies = group(rootGroup(), 7, "Companies", sctSubset);
+    group(companies, 1, "North", 0);
+    db.execute("execute block (A bigint = :A, R bigint = :R) as declare I integer = 0; declare ID bigint; begin "
+               "while (I < 300) do begin ID = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1); "
+               "insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+               "values (:ID, :A, '8' || lpad(:I, 3, '0'), 'Account ' || :I); "
+               "execute procedure UPDATE_AD_TB_START(:ID, :A, :R, 0, 0, 0, 0, 10 + :I, 0); I = I + 1; end end",
+               {{"A", firm.engagement}, {"R", companies}});
+    const qint64 accounts = db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", a).toInt64();
+    // What the program's connection has read of the chart so far.
+    const auto chartReads = [&] {
+        return db
+            .scalar("select coalesce(sum(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS), 0) from MON$ATTACHMENTS A "
+                    "join MON$TABLE_STATS T on T.MON$STAT_ID = A.MON$STAT_ID "
+                    "join MON$RECORD_STATS R on R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                    "where A.MON$ATTACHMENT_ID <> current_connection and A.MON$SYSTEM_FLAG = 0 "
+                    "and T.MON$TABLE_NAME = 'AS_AUDIT_ACCOUNTCHART'")
+            .toInt64();
+    };
+    OpenEngagement(app, "Calder Mills Ltd");
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        const qint64 before = chartReads();
+        window.mtReports.locate("REPORT_ID", companies);
+        ui.settle();
+        // The chart read by the group's sums, by its trial balance of one column, by the child's balances of the
+        // account in focus and by its entries: once each.
+        EXPECT_LE(chartReads() - before, 4 * accounts);
+        // In the order of their codes, as the group's sums come.
+        ASSERT_EQ(window.fbdsTB.rowCount(), 300);
+        EXPECT_EQ(window.fbdsTB.rows().front().text("ACCOUNT_SHIF"), "8000");
+        EXPECT_EQ(window.fbdsTB.rows().back().text("ACCOUNT_SHIF"), "8299");
+        window.fbdsTB.locate("ACCOUNT_SHIF", "8007");
+        EXPECT_EQ(window.fbdsTB["INITIAL_VALUE"].toString(), "17.00");
+        EXPECT_EQ(window.fbdsTB["FINAL_VALUE"].toString(), "17.00");
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+}
+
 TEST_F(TrialBalanceJourney, TheEditWindowLoadsAShippedSpecificationIntoTheAccountsOfTheChart)
 {
     storeStart("1100", "7, 0, 3, 0, 10, 0");
