@@ -130,6 +130,35 @@ TEST_F(Indicators, AnExportWritesTheIndicatorsAsStoredWithoutWhatTheEditorHasNot
     EXPECT_EQ(written, QStringList{"CR Current ratio"});
 }
 
+// An indicator that a colleague deleted while the editor was open is not stored again under its old key with the new
+// name: the save is refused, and stores nothing.
+TEST_F(Indicators, AnIndicatorAColleagueDeletedMeanwhileIsRefusedAtTheSave)
+{
+    for (const auto& [kind, table] : {std::pair{FinancialIndicators, "AUDIT_FINANCIAL_INDICATORS"},
+                                      std::pair{MaterialityIndicators, "AUDIT_MATERIALITY_INDICATORS"}}) {
+        SCOPED_TRACE(table);
+        for (const char* values : {"'CR', 'Current ratio'", "'QR', 'Quick ratio'"})
+            db.execute(
+                QString("insert into %1 (STEP_ID, FORMULA_CODE, FORMULA_NAME) values (:M, %2)").arg(table, values),
+                {{"M", methodID}});
+        method = reopened();
+        EXPECT_FALSE(edit(kind, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgIndicators");
+            db.execute(QString("delete from %1 where FORMULA_CODE = 'CR'").arg(table));
+            grid.select("FORMULA_CODE", "CR");
+            grid.type("FORMULA_NAME", "Liquidity");
+            grid.select("FORMULA_CODE", "QR");
+            grid.type("FORMULA_NAME", "Acid test");
+            ui.expectError("deleted by another user");
+            ui.trigger(editor, "acSave");
+            ui.verify();
+            ui.trigger(editor, "acCancel");
+        }));
+        EXPECT_EQ(db.rows(QString("select FORMULA_CODE || ' ' || FORMULA_NAME from %1 order by 1").arg(table)),
+                  QStringList{"QR Quick ratio"});
+    }
+}
+
 TEST_F(Indicators, ADeletionThatTheDatabaseRefusesIsReportedAndTheSaveGoesOn)
 {
     addIndicator("CR", "Current ratio");

@@ -14,12 +14,20 @@ const Sql kIndicators{"select FORMULA_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_DE
                       "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_ALL_PERIODS, ALERT_VALUE, ALERT_WHEN_ABOVE, "
                       "ALERT_MESSAGE from %tm%AUDIT_FINANCIAL_INDICATORS where %root% = :ROOT_ID order by FORMULA_CODE",
                       BothModes()};
-const Sql kWriteIndicator{
-    "update or insert into %tm%AUDIT_FINANCIAL_INDICATORS (FORMULA_ID, %root%, FORMULA_CODE, FORMULA_NAME, "
+const Sql kAddIndicator{
+    "insert into %tm%AUDIT_FINANCIAL_INDICATORS (FORMULA_ID, %root%, FORMULA_CODE, FORMULA_NAME, "
     "FORMULA_DESCRIPTION, FORMULA_TYPE, FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_ALL_PERIODS, ALERT_VALUE, "
     "ALERT_WHEN_ABOVE, ALERT_MESSAGE) values (:FORMULA_ID, :ROOT_ID, :FORMULA_CODE, :FORMULA_NAME, "
     ":FORMULA_DESCRIPTION, :FORMULA_TYPE, :FORMULA_EXPRESSION, :FORMULA_SOURCE, :FORMULA_ALL_PERIODS, :ALERT_VALUE, "
-    ":ALERT_WHEN_ABOVE, :ALERT_MESSAGE) matching (FORMULA_ID, %root%)",
+    ":ALERT_WHEN_ABOVE, :ALERT_MESSAGE)",
+    BothModes()};
+// A stored indicator is changed where it still is: one that a colleague deleted meanwhile is not stored again.
+const Sql kUpdateIndicator{
+    "update %tm%AUDIT_FINANCIAL_INDICATORS set FORMULA_CODE = :FORMULA_CODE, FORMULA_NAME = :FORMULA_NAME, "
+    "FORMULA_DESCRIPTION = :FORMULA_DESCRIPTION, FORMULA_TYPE = :FORMULA_TYPE, "
+    "FORMULA_EXPRESSION = :FORMULA_EXPRESSION, FORMULA_SOURCE = :FORMULA_SOURCE, "
+    "FORMULA_ALL_PERIODS = :FORMULA_ALL_PERIODS, ALERT_VALUE = :ALERT_VALUE, ALERT_WHEN_ABOVE = :ALERT_WHEN_ABOVE, "
+    "ALERT_MESSAGE = :ALERT_MESSAGE where FORMULA_ID = :FORMULA_ID and %root% = :ROOT_ID",
     BothModes()};
 const Sql kDeleteIndicator{"delete from %tm%AUDIT_FINANCIAL_INDICATORS where FORMULA_ID = :FORMULA_ID %and_audit%",
                            BothModes()};
@@ -118,8 +126,12 @@ TAuditStructFinancialIndicatorsDM::TAuditStructFinancialIndicatorsDM(TMethodStor
 
 void TAuditStructFinancialIndicatorsDM::Write(const Change& change)
 {
-    if (change.kind != ChangeKind::Delete) {
-        Store.Work().execute(Store.Text(kWriteIndicator), Store.Scoped(change.row.record()));
+    if (change.kind == ChangeKind::Insert) {
+        Store.Work().execute(Store.Text(kAddIndicator), Store.Scoped(change.row.record()));
+        return;
+    }
+    if (change.kind == ChangeKind::Update) {
+        Store.Work().executeOnRow(Store.Text(kUpdateIndicator), Store.Scoped(change.row.record()));
         return;
     }
     try {
