@@ -165,5 +165,56 @@ TEST_F(GoneLines, ASaveOfAChecklistWhoseConclusionAColleagueDeletedIsRefused)
     }
 }
 
+// Two editors of one checklist or program, each open on the lines as it read them: a save writes the lines' places,
+// and of their texts and settings only what its editor changed, so that the colleague's change of another question or
+// procedure, or of another setting of the same one, stays. Where both changed one setting, the later save counts.
+TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColumns)
+{
+    for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
+        SCOPED_TRACE(login);
+        auditID = audit;
+        app.restart(login);
+        {
+            const auto first = reread();
+            auto& checklist = loadedItem<TAuditStructChecklist>(*first, "A1");
+            checklist.Checklist().Add().Name = "Fees agreed?";
+            checklist.Save();
+            auto& cash = loadedItem<TAuditStructProgram>(*first, "B11");
+            cash.Program().Add().Name = "Confirm the bank";
+            cash.Save();
+        }
+        const auto mine = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*mine, "A1");
+        auto& cash = loadedItem<TAuditStructProgram>(*mine, "B11");
+        const auto theirs = reread();
+        auto& theirChecklist = loadedItem<TAuditStructChecklist>(*theirs, "A1");
+        theirChecklist.Checklist()[0].Name = "Known client, theirs";
+        theirChecklist.Checklist()[1].ItemWeightOnY = 7;
+        theirChecklist.Checklist()[1].Description = "Their note";
+        theirChecklist.Save();
+        auto& theirCash = loadedItem<TAuditStructProgram>(*theirs, "B11");
+        theirCash.Program()[0].Name = "Count the cash, theirs";
+        theirCash.Program()[1].Shif = "T";
+        theirCash.Save();
+
+        checklist.Checklist()[1].Name = "Fees agreed, mine";
+        checklist.Checklist()[1].Description = "My note";
+        checklist.Save();
+        cash.Program()[1].Name = "Confirm the bank, mine";
+        cash.Save();
+
+        const QString table = auditID < 0 ? "" : "AS_";
+        const QString where = auditID < 0 ? "" : " and AUDIT_ID = :A";
+        EXPECT_EQ(db.rows("select ITEM_NAME || '|' || ITEM_WEIGHT_ON_Y || '|' || coalesce(ITEM_DESCRIPTION, '') from " +
+                              table + "IT_CHECKLIST_ITEMS where PARENT_ID is not null" + where + " order by ITEM_NO",
+                          {{"A", auditID}}),
+                  (QStringList{"Known client, theirs|0|", "Fees agreed, mine|7|My note"}));
+        EXPECT_EQ(db.rows("select ITEM_NAME || '|' || coalesce(ITEM_SHIF, '') from " + table +
+                              "IT_PROGRAM_ITEMS where PARENT_ID is not null" + where + " order by ITEM_NO",
+                          {{"A", auditID}}),
+                  (QStringList{"Count the cash, theirs|", "Confirm the bank, mine|T"}));
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -49,14 +49,23 @@ const Sql kSaveLine{"update or insert into %tm%IT_CHECKLIST_ITEMS (%audit_column
                     " :ITEM_DEFAULT_VALUE, :ITEM_UID)"
                     " matching (ITEM_ID &audit_key)",
                     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kUpdateLine{"update %tm%IT_CHECKLIST_ITEMS set PARENT_ID = :PARENT_ID,"
-                      " ITEM_NO = :ITEM_NO, ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME,"
-                      " ITEM_DESCRIPTION = :ITEM_DESCRIPTION, ITEM_INFO_CAPTION = :ITEM_INFO_CAPTION,"
-                      " ITEM_ORDER_TYPE = :ITEM_ORDER_TYPE, ITEM_NUMBERING = :ITEM_NUMBERING,"
-                      " ITEM_BULLET = :ITEM_BULLET, ITEM_REF_TYPE = :ITEM_REF_TYPE,"
-                      " ITEM_ACTIVATION_ON = :ITEM_ACTIVATION_ON, ITEM_WEIGHT_ON_Y = :ITEM_WEIGHT_ON_Y,"
-                      " ITEM_WEIGHT_ON_N = :ITEM_WEIGHT_ON_N, ITEM_DEFAULT_VALUE = :ITEM_DEFAULT_VALUE,"
-                      " ITEM_UID = :ITEM_UID where ITEM_ID = :ITEM_ID %and_audit%",
+// A stored question's place is written as it stands in the tree; its other columns only where the editor changed
+// them (C_ flags), so that a colleague's change of another column or question stays.
+const Sql kUpdateLine{"update %tm%IT_CHECKLIST_ITEMS set PARENT_ID = :PARENT_ID, ITEM_NO = :ITEM_NO,"
+                      " ITEM_SHIF = iif(:C_ITEM_SHIF = 1, :ITEM_SHIF, ITEM_SHIF),"
+                      " ITEM_NAME = iif(:C_ITEM_NAME = 1, :ITEM_NAME, ITEM_NAME),"
+                      " ITEM_DESCRIPTION = iif(:C_ITEM_DESCRIPTION = 1, :ITEM_DESCRIPTION, ITEM_DESCRIPTION),"
+                      " ITEM_INFO_CAPTION = iif(:C_ITEM_INFO_CAPTION = 1, :ITEM_INFO_CAPTION, ITEM_INFO_CAPTION),"
+                      " ITEM_ORDER_TYPE = iif(:C_ITEM_ORDER_TYPE = 1, :ITEM_ORDER_TYPE, ITEM_ORDER_TYPE),"
+                      " ITEM_NUMBERING = iif(:C_ITEM_NUMBERING = 1, :ITEM_NUMBERING, ITEM_NUMBERING),"
+                      " ITEM_BULLET = iif(:C_ITEM_BULLET = 1, :ITEM_BULLET, ITEM_BULLET),"
+                      " ITEM_REF_TYPE = iif(:C_ITEM_REF_TYPE = 1, :ITEM_REF_TYPE, ITEM_REF_TYPE),"
+                      " ITEM_ACTIVATION_ON = iif(:C_ITEM_ACTIVATION_ON = 1, :ITEM_ACTIVATION_ON, ITEM_ACTIVATION_ON),"
+                      " ITEM_WEIGHT_ON_Y = iif(:C_ITEM_WEIGHT_ON_Y = 1, :ITEM_WEIGHT_ON_Y, ITEM_WEIGHT_ON_Y),"
+                      " ITEM_WEIGHT_ON_N = iif(:C_ITEM_WEIGHT_ON_N = 1, :ITEM_WEIGHT_ON_N, ITEM_WEIGHT_ON_N),"
+                      " ITEM_DEFAULT_VALUE = iif(:C_ITEM_DEFAULT_VALUE = 1, :ITEM_DEFAULT_VALUE, ITEM_DEFAULT_VALUE),"
+                      " ITEM_UID = iif(:C_ITEM_UID = 1, :ITEM_UID, ITEM_UID)"
+                      " where ITEM_ID = :ITEM_ID %and_audit%",
                       BothModes()};
 const Sql kDeleteLine{"delete from %tm%IT_CHECKLIST_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
 const Sql kSaveRef{"update or insert into &refs (%audit_column% ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY,"
@@ -152,15 +161,20 @@ void TAuditStructChecklistItem::ResetRootDefaults()
     ItemDefaultValue = itsNone;
 }
 
-void TAuditStructChecklistItem::SaveRow()
+Params TAuditStructChecklistItem::OwnRow() const
 {
-    TakeNewID("GEN_IT_CHECKLIST_ITEMS_ID");
     Params row = CommonRow();
     row.set("ITEM_ACTIVATION_ON", reflect::enumName(ItemActivationOn))
         .set("ITEM_WEIGHT_ON_Y", ItemWeightOnY)
         .set("ITEM_WEIGHT_ON_N", ItemWeightOnN)
         .set("ITEM_DEFAULT_VALUE", int(ItemDefaultValue) - 1);
-    WriteOwnRow(kSaveLine, kUpdateLine, row);
+    return row;
+}
+
+void TAuditStructChecklistItem::SaveRow()
+{
+    TakeNewID("GEN_IT_CHECKLIST_ITEMS_ID");
+    WriteOwnRow(kSaveLine, kUpdateLine, OwnRow());
     SaveReferences(kDeleteRef, kSaveRef, [](const TAuditRefStepItem& reference, Params& params) {
         params.set("ITEM_ACTIVATION_ON", reflect::enumName(reference.ActiveOn));
     });

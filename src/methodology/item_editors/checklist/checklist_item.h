@@ -36,6 +36,7 @@ private:
     friend class TAuditStructChecklist;
 
     void SaveRow() override;
+    Params OwnRow() const override;
     void ResetRootDefaults();
     void SaveToXMLNode(const TXMLBRMPChecklistItemType& node) const;
     void LoadFromXMLNode(const TXMLBRMPChecklistItemType& node, TImportContext& import);

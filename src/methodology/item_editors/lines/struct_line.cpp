@@ -170,14 +170,23 @@ void TAuditStructLine::SaveTree()
 
 void TAuditStructLine::WriteOwnRow(const Sql& insert, const Sql& update, const Params& row)
 {
+    static const QStringList place{"ITEM_ID", "STEPITEM_ID", "PARENT_ID", "ITEM_NO"};
     TMethodStore& store = Store();
     if (FPersist) {
-        store.ExecuteOnRow(update, row);
-        return;
+        Params flagged = row;
+        for (const auto& [column, value] : row) {
+            if (place.contains(column, Qt::CaseInsensitive))
+                continue;
+            const Value* was = FStoredRow.find(column);
+            flagged.set("C_" + column, !was || *was != value ? 1 : 0);
+        }
+        store.ExecuteOnRow(update, flagged);
+    } else {
+        store.Execute(insert, row);
+        FPersist = true;
+        store.Work().onRollback(FLifetime.get(), [this] { FPersist = false; });
     }
-    store.Execute(insert, row);
-    FPersist = true;
-    store.Work().onRollback(FLifetime.get(), [this] { FPersist = false; });
+    store.Work().onRollback(FLifetime.get(), [this, was = std::exchange(FStoredRow, row)] { FStoredRow = was; });
 }
 
 Params TAuditStructLine::CommonRow() const

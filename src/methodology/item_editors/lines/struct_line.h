@@ -84,11 +84,18 @@ protected:
     void SaveTree();
     /// Writes the line's own row and what hangs from it; the line takes its ID first if it has none.
     virtual void SaveRow() = 0;
+    /// The line's row as its kind stores it: the common columns and the kind's own.
+    virtual Params OwnRow() const = 0;
     /// Writes the line's row: `insert` for a new line (an import that keeps its keys may name one already stored),
     /// `update` by its key for a stored one. A stored line that the update does not find, deleted by a colleague
     /// meanwhile or no longer the member's to see, is refused and nothing is written: adding it anew would bring back
     /// the question or procedure that the colleague deleted, with whatever hung from it gone.
+    /// The update writes the line's place, and of the rest only the columns that changed since the line was read or
+    /// last written: each column X takes the flag C_X. An editor open for an hour holds every question or procedure
+    /// as it read them, and a colleague may have changed another one, or another setting of this one, since.
     void WriteOwnRow(const Sql& insert, const Sql& update, const Params& row);
+    /// The row as it was read, to tell later what the editor changed.
+    void RememberStored() { FStoredRow = OwnRow(); }
     /// The columns of the row that the lines of every kind have: the line's ID, place, texts and presentation.
     Params CommonRow() const;
     /// Reads them back; a stored name that this version does not know gives the default.
@@ -116,6 +123,8 @@ private:
     std::vector<std::unique_ptr<TAuditStructLine>> FItems;
     std::vector<qint64> FDeletedItems;
     bool FPersist = false;
+    /// The row as it was read or last written; empty for a line that has none.
+    Params FStoredRow;
     /// Goes with the line, and with it what a rolled-back save would undo on it: the item may free its lines, when it
     /// is unloaded, before the save ends.
     std::unique_ptr<QObject> FLifetime = std::make_unique<QObject>();
@@ -160,6 +169,7 @@ public:
         auto root = std::make_unique<L>(step, nullptr, (*rootRow)["ITEM_ID"].toInt64());
         root->SetPersist();
         fill(*root, *rootRow);
+        root->RememberStored();
         lines[root->ID()] = root.get();
         // Level by level, so that a line is there before its children are added to it; each row has one parent, so
         // none is read twice and a cycle that does not reach the root stays out.
@@ -173,6 +183,7 @@ public:
                 for (const Record* row : found->second) {
                     L& line = parent->AddLoaded((*row)["ITEM_ID"].toInt64());
                     fill(line, *row);
+                    line.RememberStored();
                     lines[line.ID()] = &line;
                     next.push_back(&line);
                 }

@@ -46,11 +46,18 @@ const Sql kSaveLine{"update or insert into %tm%IT_PROGRAM_ITEMS (%audit_column% 
                     " :ITEM_DESCRIPTION, :ITEM_INFO_CAPTION, :ITEM_ORDER_TYPE, :ITEM_NUMBERING, :ITEM_BULLET,"
                     " :ITEM_REF_TYPE, :ITEM_UID) matching (ITEM_ID &audit_key)",
                     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kUpdateLine{"update %tm%IT_PROGRAM_ITEMS set PARENT_ID = :PARENT_ID,"
-                      " ITEM_NO = :ITEM_NO, ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME,"
-                      " ITEM_DESCRIPTION = :ITEM_DESCRIPTION, ITEM_INFO_CAPTION = :ITEM_INFO_CAPTION,"
-                      " ITEM_ORDER_TYPE = :ITEM_ORDER_TYPE, ITEM_NUMBERING = :ITEM_NUMBERING,"
-                      " ITEM_BULLET = :ITEM_BULLET, ITEM_REF_TYPE = :ITEM_REF_TYPE, ITEM_UID = :ITEM_UID"
+// A stored procedure's place is written as it stands in the tree; its other columns only where the editor changed
+// them (C_ flags), so that a colleague's change of another column or procedure stays.
+const Sql kUpdateLine{"update %tm%IT_PROGRAM_ITEMS set PARENT_ID = :PARENT_ID, ITEM_NO = :ITEM_NO,"
+                      " ITEM_SHIF = iif(:C_ITEM_SHIF = 1, :ITEM_SHIF, ITEM_SHIF),"
+                      " ITEM_NAME = iif(:C_ITEM_NAME = 1, :ITEM_NAME, ITEM_NAME),"
+                      " ITEM_DESCRIPTION = iif(:C_ITEM_DESCRIPTION = 1, :ITEM_DESCRIPTION, ITEM_DESCRIPTION),"
+                      " ITEM_INFO_CAPTION = iif(:C_ITEM_INFO_CAPTION = 1, :ITEM_INFO_CAPTION, ITEM_INFO_CAPTION),"
+                      " ITEM_ORDER_TYPE = iif(:C_ITEM_ORDER_TYPE = 1, :ITEM_ORDER_TYPE, ITEM_ORDER_TYPE),"
+                      " ITEM_NUMBERING = iif(:C_ITEM_NUMBERING = 1, :ITEM_NUMBERING, ITEM_NUMBERING),"
+                      " ITEM_BULLET = iif(:C_ITEM_BULLET = 1, :ITEM_BULLET, ITEM_BULLET),"
+                      " ITEM_REF_TYPE = iif(:C_ITEM_REF_TYPE = 1, :ITEM_REF_TYPE, ITEM_REF_TYPE),"
+                      " ITEM_UID = iif(:C_ITEM_UID = 1, :ITEM_UID, ITEM_UID)"
                       " where ITEM_ID = :ITEM_ID %and_audit%",
                       BothModes()};
 const Sql kDeleteLine{"delete from %tm%IT_PROGRAM_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
@@ -126,11 +133,16 @@ void TAuditStructProgramItem::RemoveTargetID(qint64 id)
         (*this)[index].RemoveTargetID(id);
 }
 
+Params TAuditStructProgramItem::OwnRow() const
+{
+    return CommonRow();
+}
+
 void TAuditStructProgramItem::SaveRow()
 {
     TMethodStore& store = Store();
     TakeNewID("GEN_IT_PROGRAM_ITEMS_ID");
-    WriteOwnRow(kSaveLine, kUpdateLine, CommonRow());
+    WriteOwnRow(kSaveLine, kUpdateLine, OwnRow());
     SaveReferences(kDeleteRef, kSaveRef);
     // Only the links that changed are written: an objective that the procedure no longer serves loses its link, and
     // a procedure whose sign-off keeps its links writes none of them.

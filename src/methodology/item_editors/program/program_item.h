@@ -34,6 +34,7 @@ private:
     friend class TAuditStructProgram;
 
     void SaveRow() override;
+    Params OwnRow() const override;
     void SaveToXMLNode(const TXMLBRMPProgramItemType& node) const;
     void LoadFromXMLNode(const TXMLBRMPProgramItemType& node, TImportContext& import);
 };
