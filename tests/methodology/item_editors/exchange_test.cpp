@@ -170,6 +170,7 @@ TEST_F(Exchange, CellsThatHoldNoValueOfTheirColumnGiveItsDefault)
         {"Root", "", 0},
         {"Odd", "O", 1, "maybe", 7.0, "", -1.0, 3.0, "many", 2.5, 4.0, 9.0, ""},
         {"Text numbers", "T", 1, "TRUE", "2", "", "1", "2", "4", "-4", "3", "4", "+-"},
+        {"Too large", "L", 1, "", "", "", "", "", 3e9, "-3000000000", "", "", ""},
     };
     auto& checklist = loadedItem<TAuditStructChecklist>(*method, "C1");
     checklist.LoadFromXLS(handWritten("Checklist", rows));
@@ -193,6 +194,10 @@ TEST_F(Exchange, CellsThatHoldNoValueOfTheirColumnGiveItsDefault)
     EXPECT_EQ(typed.ItemOrderType, iotShif);
     EXPECT_EQ(typed.ItemNumbering, inSub);
     EXPECT_EQ(typed.ItemBullet, '+');
+    // A weight that no integer holds is no weight, not what is left of it.
+    const TAuditStructChecklistItem& large = checklist.Checklist()[2];
+    EXPECT_EQ(large.ItemWeightOnY, 0);
+    EXPECT_EQ(large.ItemWeightOnN, 0);
 }
 
 TEST_F(Exchange, AWorkbookWithoutTheSheetIsRefusedAndChangesNothing)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -48,9 +49,13 @@ QString WorkbookFileName(const QString& shifName);
 
 /// A whole number in the cell, as a number or as a text.
 std::optional<qint64> SheetWholeNumber(const QVariant& cell);
+/// A whole number that an integer holds; a larger one gives `fallback` too, rather than the remainder of it.
 inline int SheetInteger(const QVariant& cell, int fallback)
 {
-    return int(SheetWholeNumber(cell).value_or(fallback));
+    const std::optional<qint64> number = SheetWholeNumber(cell);
+    return number && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max()
+               ? int(*number)
+               : fallback;
 }
 /// The value of an enumeration by its number; a number outside its `count` values gives `fallback` too.
 template <class E>
