@@ -178,9 +178,12 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
             const auto first = reread();
             auto& checklist = loadedItem<TAuditStructChecklist>(*first, "A1");
             checklist.Checklist().Add().Name = "Fees agreed?";
+            for (const char* code : {"A2", "B11"})
+                checklist.Checklist()[0].RefElements.Add(TAuditRefStepItem::To(itemWithCode(*first, code)));
             checklist.Save();
             auto& cash = loadedItem<TAuditStructProgram>(*first, "B11");
             cash.Program().Add().Name = "Confirm the bank";
+            cash.Program()[0].RefElements.Add(TAuditRefStepItem::To(itemWithCode(*first, "A2")));
             cash.Save();
         }
         const auto mine = reread();
@@ -191,10 +194,14 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
         theirChecklist.Checklist()[0].Name = "Known client, theirs";
         theirChecklist.Checklist()[1].ItemWeightOnY = 7;
         theirChecklist.Checklist()[1].Description = "Their note";
+        // A reference removed and another made read-only neither come back nor go back.
+        theirChecklist.Checklist()[0].RefElements.Delete(0);
+        theirChecklist.Checklist()[0].RefElements.SetReadOnly(0, true);
         theirChecklist.Save();
         auto& theirCash = loadedItem<TAuditStructProgram>(*theirs, "B11");
         theirCash.Program()[0].Name = "Count the cash, theirs";
         theirCash.Program()[1].Shif = "T";
+        theirCash.Program()[0].RefElements.Delete(0);
         theirCash.Save();
 
         checklist.Checklist()[1].Name = "Fees agreed, mine";
@@ -213,6 +220,12 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
                               "IT_PROGRAM_ITEMS where PARENT_ID is not null" + where + " order by ITEM_NO",
                           {{"A", auditID}}),
                   (QStringList{"Count the cash, theirs|", "Confirm the bank, mine|T"}));
+        const QString references = "select S.ITEM_SHIF || '|' || R.ITEM_READONLY from " + table + "IT_%1 R join " +
+                                   table + "AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID" +
+                                   (auditID < 0 ? "" : " and S.AUDIT_ID = R.AUDIT_ID where R.AUDIT_ID = :A");
+        EXPECT_EQ(db.rows(references.arg(auditID < 0 ? "CHECKLIST_REF_ITEMS" : "CHKLIST_REF_ITEMS"), {{"A", auditID}}),
+                  QStringList{"B11|1"});
+        EXPECT_EQ(db.rows(references.arg("PROGRAM_REF_ITEMS"), {{"A", auditID}}), QStringList{});
     }
 }
 

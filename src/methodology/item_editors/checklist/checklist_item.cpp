@@ -92,6 +92,12 @@ const Sql kDeleteConclusion{
     " %and_audit%",
     BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}})};
 
+/// What a question's reference stores beyond the paper it names and its place.
+void ReferenceColumns(const TAuditRefStepItem& reference, Params& params)
+{
+    params.set("ITEM_ACTIVATION_ON", reflect::enumName(reference.ActiveOn));
+}
+
 /// A stored name that this version does not know, or an empty one, gives the column's default.
 template <class E>
 E EnumOr(const Value& value, E fallback)
@@ -175,9 +181,7 @@ void TAuditStructChecklistItem::SaveRow()
 {
     TakeNewID("GEN_IT_CHECKLIST_ITEMS_ID");
     WriteOwnRow(kSaveLine, kUpdateLine, OwnRow());
-    SaveReferences(kDeleteRef, kSaveRef, [](const TAuditRefStepItem& reference, Params& params) {
-        params.set("ITEM_ACTIVATION_ON", reflect::enumName(reference.ActiveOn));
-    });
+    SaveReferences(kDeleteRef, kSaveRef, ReferenceColumns);
 }
 
 void TAuditStructChecklistItem::SaveToXMLNode(const TXMLBRMPChecklistItemType& node) const
@@ -317,6 +321,8 @@ void TAuditStructChecklist::LoadDetails()
         reference.ActiveOn = EnumOr(row["ITEM_ACTIVATION_ON"], ciaBoth);
         line->second->RefElements.Add(std::move(reference));
     }
+    for (const auto& [id, line] : lines)
+        line->RememberStoredReferences(ReferenceColumns);
 
     FConclusion = {};
     for (const Query& row : store.Select(kLoadConclusions, {{"ITEM_ID", ID()}})) {

@@ -230,21 +230,44 @@ void TAuditStructLine::ReadCommonRow(const Record& row, TItemRefType refTypeDefa
     UID = row["ITEM_UID"].isNull() ? -1 : row["ITEM_UID"].toInt64();
 }
 
+Params TAuditStructLine::ReferenceRow(int index,
+                                      const std::function<void(const TAuditRefStepItem&, Params&)>& row) const
+{
+    const TAuditRefStepItem& reference = RefElements[index];
+    Params params{
+        {"ITEM_ID", FID}, {"STEPITEM_ID", reference.ID}, {"ITEM_NO", index}, {"ITEM_READONLY", reference.ReadOnly}};
+    if (row)
+        row(reference, params);
+    return params;
+}
+
+void TAuditStructLine::RememberStoredReferences(const std::function<void(const TAuditRefStepItem&, Params&)>& row)
+{
+    FStoredRefs.clear();
+    for (int index = 0; index < RefElements.Count(); ++index)
+        FStoredRefs[RefElements[index].ID] = ReferenceRow(index, row);
+}
+
 void TAuditStructLine::SaveReferences(const Sql& deleteRef, const Sql& saveRef,
                                       const std::function<void(const TAuditRefStepItem&, Params&)>& row)
 {
     TMethodStore& store = Store();
-    for (const qint64 referenced : RefElements.DeletedRefItems())
+    std::map<qint64, Params> written = FStoredRefs;
+    for (const qint64 referenced : RefElements.DeletedRefItems()) {
         store.Execute(deleteRef, {{"ITEM_ID", FID}, {"STEPITEM_ID", referenced}});
+        written.erase(referenced);
+    }
     RefElements.ForgetDeleted();
     for (int index = 0; index < RefElements.Count(); ++index) {
-        const TAuditRefStepItem& reference = RefElements[index];
-        Params params{
-            {"ITEM_ID", FID}, {"STEPITEM_ID", reference.ID}, {"ITEM_NO", index}, {"ITEM_READONLY", reference.ReadOnly}};
-        if (row)
-            row(reference, params);
+        Params params = ReferenceRow(index, row);
+        const auto stored = written.find(RefElements[index].ID);
+        if (stored != written.end() && stored->second == params)
+            continue;
         store.Execute(saveRef, params);
+        written[RefElements[index].ID] = std::move(params);
     }
+    store.Work().onRollback(FLifetime.get(),
+                            [this, was = std::exchange(FStoredRefs, std::move(written))] { FStoredRefs = was; });
 }
 
 void TAuditStructLine::WriteCommonXML(const TXMLBRMPLineType& node) const

@@ -100,8 +100,10 @@ protected:
     Params CommonRow() const;
     /// Reads them back; a stored name that this version does not know gives the default.
     void ReadCommonRow(const Record& row, TItemRefType refTypeDefault);
-    /// After the line's row: the references removed since the last save go, then the others are written in their
-    /// order. `row` gives the parameters of one reference beyond the line, the item and the position.
+    /// After the line's row: the references removed since the last save go, then those that are new or changed since
+    /// they were read or last written are written in their order. `row` gives the parameters of one reference beyond
+    /// the line, the item and the position. A reference as the line read it is not written again, so that one that a
+    /// colleague removed meanwhile does not come back, nor one that a colleague changed go back.
     void SaveReferences(const Sql& deleteRef, const Sql& saveRef,
                         const std::function<void(const TAuditRefStepItem&, Params&)>& row = {});
     /// What a save's rollback is to undo on the line goes with it.
@@ -112,10 +114,13 @@ protected:
 public:
     /// The items that this line and those below it refer to.
     void CollectReferencedIDs(std::vector<qint64>& ids) const;
+    /// The references as they were read, with the same `row` as the save's.
+    void RememberStoredReferences(const std::function<void(const TAuditRefStepItem&, Params&)>& row = {});
 
 protected:
 private:
     void CollectStored(std::vector<qint64>& ids) const;
+    Params ReferenceRow(int index, const std::function<void(const TAuditRefStepItem&, Params&)>& row) const;
 
     TBasicStepItem& FStep;
     TAuditStructLine* FParent;
@@ -125,6 +130,8 @@ private:
     bool FPersist = false;
     /// The row as it was read or last written; empty for a line that has none.
     Params FStoredRow;
+    /// The references as they were read or last written, by the referenced item.
+    std::map<qint64, Params> FStoredRefs;
     /// Goes with the line, and with it what a rolled-back save would undo on it: the item may free its lines, when it
     /// is unloaded, before the save ends.
     std::unique_ptr<QObject> FLifetime = std::make_unique<QObject>();

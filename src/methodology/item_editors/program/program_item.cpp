@@ -288,6 +288,8 @@ void TAuditStructProgram::LoadDetails()
         if (const auto line = lines.find(row["ITEM_ID"].toInt64()); line != lines.end())
             line->second->RefElements.Add(StoredReference(row.record()));
     }
+    for (const auto& [id, line] : lines)
+        line->RememberStoredReferences();
 }
 
 void TAuditStructProgram::UnloadDetails()
