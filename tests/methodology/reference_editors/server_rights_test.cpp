@@ -398,5 +398,47 @@ TEST_F(ListsOnServer, WhoOnlyReadsTheLibraryIsOfferedNoCommandThatChangesAList)
     }
 }
 
+/// What each of the thirteen editors offers a login that only reads the library: no command but reading, searching,
+/// exporting and closing. Every other one, a field's own button among them, would only be refused.
+TEST_F(ListsOnServer, WhoOnlyReadsTheLibraryIsOfferedOnlyReadingInEveryList)
+{
+    method = reopened();
+    auto& plan = list<TAuditProjectPlan>(ProjectPlan);
+    plan.Load();
+    plan.New({.Title = "Planning", .Duration = 8});
+    plan.New({.Title = "Fieldwork", .Duration = 40});
+    method->Save();
+    // Where the plan may be changed, Alt+Del empties a task's duration.
+    edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgPlan");
+        grid.select("TASK_TITLE", "Fieldwork");
+        ui.trigger(editor, "TASK_DURATION:clear");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(db.rows("select TASK_TITLE || ' ' || coalesce(TASK_DURATION, '-') from AUDIT_SCHEDULE_TASK order by 1"),
+              (QStringList{"Fieldwork -", "Planning 8"}));
+    method.reset();
+    services.addUser("DORA", {{"Methods", aclRead}, {"Audits", aclWrite}});
+    services.restart("DORA");
+    method = reopened();
+    const QStringList reading{"acClose",    "acGridSearch",  "acGridFirst",   "acGridPrior",
+                              "acGridNext", "acGridLast",    "acGridRefresh", "acShowCustomisationForm",
+                              "acExport",   "acExportItems", "acSaveMapping"};
+    for (const TReferenceList kind : {AccountChart, ControlActionsAssessmentWeights, AccountItems, IncomeStatementItems,
+                                      RiskAssertions, MaterialityIndicators, FinancialIndicators, Sectors, AuditTypes,
+                                      TBReports, ProjectPlan, Risks, ControlActions}) {
+        SCOPED_TRACE(int(kind));
+        edit(kind, [&](TReferenceListEditor& editor) {
+            QStringList offered;
+            for (const QAction* action : editor.findChildren<QAction*>())
+                if (action->isEnabled() && action->isVisible() && !action->objectName().isEmpty() &&
+                    !action->objectName().startsWith("_q_") && !reading.contains(action->objectName()))
+                    offered << action->objectName();
+            EXPECT_EQ(offered, QStringList{});
+            ui.trigger(editor, "acClose");
+        });
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -61,6 +61,11 @@ protected:
                 .searchPanel()
                 .multiSelect();
         };
+        // Alt+Del empties the duration where the plan may be changed; one who only reads it is not offered that.
+        Input duration{"TASK_DURATION"};
+        if (!DM.Plan.isReadOnly())
+            duration.button(
+                "clear", tr("No duration"), [this] { DM.Plan.set("TASK_DURATION", Value()); }, "Alt+Del");
         return Column{
             ToolBar{acImport, acExport},
             Splitter{
@@ -86,10 +91,7 @@ protected:
                         [this](const GridDrop& drop) {
                             DM.Move(drop.rows.front().id(), drop.target.id(), drop.position);
                         }),
-                Column{"TASK_TITLE",
-                       Input{"TASK_DURATION"}.button(
-                           "clear", tr("No duration"), [this] { DM.Plan.set("TASK_DURATION", Value()); }, "Alt+Del"),
-                       Input{"SET_ASSIGNEE"}.caption(tr("Set assignee")),
+                Column{"TASK_TITLE", duration, Input{"SET_ASSIGNEE"}.caption(tr("Set assignee")),
                        Input{"SET_REVIEWER"}.caption(tr("Set reviewer")), "VISIBLE_FOR_CLIENT",
                        Input{"COMPLETE_ON_WP_COMPLETED"}.caption(tr("Complete the task if all WPs are completed")),
                        Across{Input{"SET_START_DATE_MILESTONE", {.iconOf = MilestoneIcon}}.caption(
