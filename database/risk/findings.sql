@@ -342,13 +342,30 @@ begin
     suspend;
 end
 
--- A detail is found by its key within the finding named, and never moves to another.
+@macro detail_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, D.${COLUMN})
+@end
+
+-- A detail is found by its key within the finding named, and never moves to another. CHANGED_COLUMNS, where given, names
+-- the texts the editor changed, as for the finding itself, and a colleague's change of another text is kept; a detail
+-- that a colleague deleted meanwhile is then refused as changed by another user, not passed over without a word.
 @rights Audits
 create procedure UPDATE_AD_DOC_ASCRT_DATA (DATA_ID DOM_ID, ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID,
-    ASCERT_STATE DOM_MEMO, ASCERT_CRITERION DOM_MEMO, ASCERT_REASON DOM_MEMO, ASCERT_EFFECT DOM_MEMO)
+    ASCERT_STATE DOM_MEMO, ASCERT_CRITERION DOM_MEMO, ASCERT_REASON DOM_MEMO, ASCERT_EFFECT DOM_MEMO,
+    CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_ASCERTAINMENT(ASCERTAINMENT_ID, AUDIT_ID);
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @detail_kept(ASCERT_STATE), @detail_kept(ASCERT_CRITERION), @detail_kept(ASCERT_REASON),
+            @detail_kept(ASCERT_EFFECT)
+        from AD_DOCUMENT_ASCERTAINMENTS_DATA D where D.DATA_ID = :DATA_ID and D.ASCERTAINMENT_ID = :ASCERTAINMENT_ID
+        with lock
+        into :ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_STATE = :ASCERT_STATE, ASCERT_CRITERION = :ASCERT_CRITERION,
         ASCERT_REASON = :ASCERT_REASON, ASCERT_EFFECT = :ASCERT_EFFECT
     where DATA_ID = :DATA_ID and ASCERTAINMENT_ID = :ASCERTAINMENT_ID;

@@ -59,8 +59,19 @@ const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITE
                    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};
 const Sql kAddDetail{"select NEW_DATA_ID as DATA_ID from ADD_AD_DOC_ASCRT_DATA(:ASCERTAINMENT_ID, :AUDIT_ID, "
                      ":ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)"};
+/// A detail's texts that the editor changed, as UPDATE_AD_DOC_ASCRT_DATA takes them: a colleague's change of another
+/// text of the detail, stored while the editor stood open, is kept.
+#define QUENLEY_DETAIL_CHANGED(COLUMN)                                                                                 \
+    "iif(cast(:" COLUMN " as type of column AD_DOCUMENT_ASCERTAINMENTS_DATA." COLUMN                                   \
+    ") is distinct from cast(:OLD_" COLUMN " as type of column AD_DOCUMENT_ASCERTAINMENTS_DATA." COLUMN "), '," COLUMN \
+    ",', '')"
+// clang-format off
 const Sql kUpdateDetail{"execute procedure UPDATE_AD_DOC_ASCRT_DATA(:DATA_ID, :ASCERTAINMENT_ID, :AUDIT_ID, "
-                        ":ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)"};
+                        ":ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT, "
+                        QUENLEY_DETAIL_CHANGED("ASCERT_STATE") " || " QUENLEY_DETAIL_CHANGED("ASCERT_CRITERION") " || "
+                        QUENLEY_DETAIL_CHANGED("ASCERT_REASON") " || " QUENLEY_DETAIL_CHANGED("ASCERT_EFFECT") ")"};
+// clang-format on
+#undef QUENLEY_DETAIL_CHANGED
 const Sql kDeleteDetail{"execute procedure DELETE_AD_DOC_ASCRT_DATA(:OLD_DATA_ID, :OLD_ASCERTAINMENT_ID, :AUDIT_ID)"};
 const Sql kProcesses{"select PROCESS_ID, PROCESS_CODE, PROCESS_NAME from VIEW_USER_AUDIT_CONTR_PROCESSES "
                      "where AUDIT_ID = :AUDIT_ID order by PROCESS_NAME"};

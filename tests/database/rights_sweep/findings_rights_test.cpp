@@ -85,16 +85,21 @@ TEST_F(FindingRightsOnServer, FindingsChangeAsThePapersContentDoes)
                         "null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, "
                         "null, 1, ',ASCERTAINMENT_TITLE,')";
     const char* detail = "select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'x', 'x', 'x', 'x')";
+    // A change of the detail's one text, named as the editor's save names it.
+    const char* detailText = "execute procedure UPDATE_AD_DOC_ASCRT_DATA((select max(DATA_ID) from "
+                             "VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :F), :F, :A, 'x', 'x', 'x', 'x', "
+                             "',ASCERT_CRITERION,')";
     const char* remove = "execute procedure DELETE_AD_DOC_ASCERTAINMENT(:F, :A)";
-    for (const char* statement : {change, named, detail, remove})
-        EXPECT_THAT(runAs("READER", statement, it), HasSubstr("ERRNOPERMISSIONS")) << statement;
+    for (const char* login : {"READER", "DENIED"})
+        for (const char* statement : {change, named, detail, detailText, remove})
+            EXPECT_THAT(runAs(login, statement, it), HasSubstr("ERRNOPERMISSIONS")) << login << " " << statement;
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
-    for (const char* statement : {change, named, detail, remove})
+    for (const char* statement : {change, named, detail, detailText, remove})
         EXPECT_THAT(runAs("NAIR", statement, it), HasSubstr("ERRAUDITISCOMPLETED")) << statement;
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_EQ(titles(engagement), QStringList{"NAIR"});
-    EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :F", it).toInt(),
-              1);
+    EXPECT_EQ(db.rows("select ASCERT_CRITERION from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :F", it),
+              QStringList{"Monthly"});
 
     // The tables themselves stay closed to every member.
     EXPECT_THAT(runAs("NAIR", "delete from AD_DOCUMENT_ASCERTAINMENTS"), HasSubstr("no permission"));

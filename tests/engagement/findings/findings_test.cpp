@@ -1,3 +1,5 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/audit_copy_options.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments_frame.h"
@@ -8,6 +10,7 @@
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/model/archive_settings.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/guard.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -601,6 +605,95 @@ TEST_F(Findings, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItL
                             {{"S", finding}}),
                   "Sales after year end")
             << "a text neither changed";
+        window.close();
+    }
+}
+
+/// The same for a finding's details: a colleague's change of another text of a detail is kept, a text both changed
+/// takes the later save's, and a detail the colleague deleted meanwhile is refused, not stored as saved.
+TEST_F(Findings, TheEditorsSaveOfADetailKeepsWhatAColleagueChangedMeanwhileInTheTextsItLeft)
+{
+    struct Case
+    {
+        const char* what;
+        /// BEN's text and value, saved while ANNA's editor is open (none: he deletes the detail); ANNA's, typed there.
+        const char* his;
+        const char* hisValue;
+        const char* hers;
+        const char* herValue;
+        /// "his|hers" as stored after ANNA's save; for a deleted detail, the message she is shown.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"another text", "ASCERT_REASON", "Staff turnover", "ASCERT_CRITERION", "Monthly close",
+         "Staff turnover|Monthly close"},
+        {"the same text", "ASCERT_EFFECT", "Ben's effect", "ASCERT_EFFECT", "Anna's effect",
+         "Anna's effect|Anna's effect"},
+        {"a deleted detail", nullptr, nullptr, "ASCERT_STATE", "Late",
+         "Another user changed the same data at the same moment"},
+    };
+    // The refusal reaches the user as the program tells it.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, "
+               "null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, "
+               "null, 1)",
+               {{"I", paperID}, {"A", auditID}});
+    const Value finding = db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db.execute("delete from AD_DOCUMENT_ASCERTAINMENTS_DATA");
+        const Value detail =
+            db.scalar("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:S, :A, 'Open', 'Weekly', 'None', 'Small')",
+                      {{"S", finding}, {"A", auditID}});
+        TInstance<TTemplateItemEditForm> window(b11(), false);
+        ui.show(window);
+        TAuditDataFrameAscertainments& frame = page(window);
+        ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            if (test.his) {
+                // His editor sends only the text he changed.
+                Params his{{"D", detail}, {"S", finding}, {"A", auditID}, {"CHANGED", QString(",%1,").arg(test.his)}};
+                for (const char* text : {"ASCERT_STATE", "ASCERT_CRITERION", "ASCERT_REASON", "ASCERT_EFFECT"})
+                    his.set(text, text == QString(test.his) ? Value(test.hisValue) : Value());
+                saving.execute(Sql{"execute procedure UPDATE_AD_DOC_ASCRT_DATA(:D, :S, :A, :ASCERT_STATE, "
+                                   ":ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT, :CHANGED)"},
+                               his);
+            } else {
+                saving.execute(Sql{"execute procedure DELETE_AD_DOC_ASCRT_DATA(:D, :S, :A)"},
+                               {{"D", detail}, {"S", finding}, {"A", auditID}});
+            }
+            saving.commit();
+            ASSERT_EQ(dialog.qryDetails.rowCount(), 1);
+            // As the grid of details posts a row the user leaves, through the guard.
+            if (!test.his)
+                ui.expectMessage(test.stored);
+            guard([&] {
+                dialog.qryDetails.edit();
+                dialog.qryDetails.set(test.hers, test.herValue);
+                dialog.qryDetails.post();
+            });
+            if (!test.his) {
+                ui.verify();
+                EXPECT_EQ(dialog.qryDetails[test.hers], test.herValue) << "the editor keeps the change";
+                ui.trigger(dialog, "acCancel");
+                return;
+            }
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(frame, "acEdit");
+        ui.verify();
+        if (test.his)
+            EXPECT_EQ(db.rows(QString("select %1, %2 from AD_DOCUMENT_ASCERTAINMENTS_DATA where DATA_ID = :D")
+                                  .arg(test.his, test.hers),
+                              {{"D", detail}}),
+                      QStringList{test.stored});
+        else
+            EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 0)
+                << "nothing stored in the deleted detail's place";
         window.close();
     }
 }
