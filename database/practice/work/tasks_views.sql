@@ -156,7 +156,9 @@ ${COLUMN} = iif(new.${COLUMN} is distinct from old.${COLUMN}, new.${COLUMN}, ${C
 
 -- The writer of each task view. The server names the creator and stamps who completed the task and when it started
 -- and finished from its status: completed (3) or cancelled (6) stamps the current employee and today once, any other
--- status clears who completed it, and one beyond open (1) starts it. A row the view does not show is not changed; a
+-- status clears who completed it, and one beyond open (1) starts it. A status, start or finish that an update left as
+-- the view read it is the stored one, with its stamps: a colleague may have completed the task since the statement
+-- read it, and the status read would take the completion back. A row the view does not show is not changed; a
 -- task is deleted, whatever the view, only by who created it or is assigned it. A task of an engagement's plan is
 -- deleted, or changed beyond its status, only as the plan's own view allows (CHECK_PLAN_TASK_CHANGE), public or not.
 -- The creator, folder and thread stay as the task got them.
@@ -167,6 +169,9 @@ declare STATUS smallint;
 declare COMPLETER DOM_ID;
 declare FINISHED timestamp;
 declare STARTED timestamp;
+declare STORED_STATUS smallint;
+declare GIVEN_START timestamp;
+declare GIVEN_FINISH timestamp;
 begin
     if (not inserting and not exists (select 1 from ${VIEW} V where V.TASK_ID = old.TASK_ID)) then
         exception ERRPMTASKSCANNOTCHANGEPERSTASK;
@@ -200,25 +205,38 @@ begin
                 and new.WAITING_FOR_ACTIVATION is not distinct from old.WAITING_FOR_ACTIVATION, 1, 2),
             iif(new.ASSIGNEE_ID is distinct from old.ASSIGNEE_ID, new.ASSIGNEE_ID, null),
             iif(new.PARENT_TASK_ID is distinct from old.PARENT_TASK_ID, new.PARENT_TASK_ID, null));
-    STATUS = coalesce(new.TASK_STATUS, 0);
-    COMPLETER = iif(updating, old.COMPLETED_BY, null);
-    FINISHED = iif(updating, old.ACTUAL_FINISH, null);
-    STARTED = iif(updating, old.ACTUAL_START, null);
+    STATUS = new.TASK_STATUS;
+    GIVEN_START = new.ACTUAL_START;
+    GIVEN_FINISH = new.ACTUAL_FINISH;
+    if (updating) then
+    begin
+        -- The row is held from here, so that no other save lands between this read and the write.
+        select TASK_STATUS, COMPLETED_BY, ACTUAL_START, ACTUAL_FINISH from PM_TASKS where TASK_ID = old.TASK_ID
+        with lock
+        into :STORED_STATUS, :COMPLETER, :STARTED, :FINISHED;
+        if (new.TASK_STATUS is not distinct from old.TASK_STATUS) then
+            STATUS = STORED_STATUS;
+        if (new.ACTUAL_START is not distinct from old.ACTUAL_START) then
+            GIVEN_START = STARTED;
+        if (new.ACTUAL_FINISH is not distinct from old.ACTUAL_FINISH) then
+            GIVEN_FINISH = FINISHED;
+    end
+    STATUS = coalesce(STATUS, 0);
     if (STATUS in (3, 6)) then
     begin
-        if (inserting or old.TASK_STATUS not in (3, 6) or COMPLETER is null) then
+        if (inserting or STORED_STATUS not in (3, 6) or COMPLETER is null) then
             COMPLETER = CURRENT_EMPLOYEE_ID();
-        FINISHED = coalesce(FINISHED, new.ACTUAL_FINISH, current_timestamp);
+        FINISHED = coalesce(FINISHED, GIVEN_FINISH, current_timestamp);
     end
     else
     begin
         COMPLETER = null;
-        FINISHED = coalesce(new.ACTUAL_FINISH, FINISHED);
+        FINISHED = coalesce(GIVEN_FINISH, FINISHED);
     end
     if (STATUS > 1) then
-        STARTED = coalesce(STARTED, new.ACTUAL_START, current_timestamp);
+        STARTED = coalesce(STARTED, GIVEN_START, current_timestamp);
     else
-        STARTED = coalesce(new.ACTUAL_START, STARTED);
+        STARTED = coalesce(GIVEN_START, STARTED);
     if (inserting) then
     begin
         if (new.TASK_ID is null or new.TASK_ID < 1) then

@@ -153,7 +153,9 @@ TEST_F(TwoSaves, AColumnThatAColleagueStoredWhileTheSaveWasUnderWayIsKept)
         {"a product", "VIEW_CRM_PRODUCTS", "PRODUCT_ID", "PRODUCT_NAME", "Statutory audit", "PRODUCT_CODE", "SA"},
         {"a workflow template and its help", "VIEW_PM_WORKFLOWS", "WORKFLOW_ID", "WORKFLOW_HELP",
          "Close the month and the quarter.", "WORKFLOW_NAME", "Monthly close of the books"},
-        {"a task", "VIEW_USER_TASKS", "TASK_ID", "TASK_TITLE", "Count the stock twice", "TASK_PRIORITY", 3,
+        {"a task", "VIEW_USER_TASKS", "TASK_ID", "TASK_TITLE", "Count the stock twice", "TASK_PRIORITY", 3, "PM_TASKS"},
+        // Her completion, which the server stamps as hers, beside his title.
+        {"a task's status", "VIEW_USER_TASKS", "TASK_ID", "TASK_STATUS", 3, "TASK_TITLE", "Count the stock again",
          "PM_TASKS"}};
     const std::map<QString, Value> keys{{"CONTRACTOR_ID", client},
                                         {"EMPLOYEE_ID", employee},
@@ -167,6 +169,10 @@ TEST_F(TwoSaves, AColumnThatAColleagueStoredWhileTheSaveWasUnderWayIsKept)
         SCOPED_TRACE(record.what);
         saveBoth(record, keys.at(record.key));
     }
+    EXPECT_EQ(db.rows("select COMPLETED_BY, iif(ACTUAL_START is null, 'not started', 'started'), "
+                      "iif(ACTUAL_FINISH is null, 'not finished', 'finished') from PM_TASKS where TASK_ID = :T",
+                      {{"T", task}}),
+              QStringList{QString("%1|started|finished").arg(anna)});
 }
 
 } // namespace
