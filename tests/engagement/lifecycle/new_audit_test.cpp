@@ -1048,12 +1048,23 @@ TEST_F(NewAudit, TheDialogsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItL
         const char* herValue;
         /// "his|hers" as stored after ANNA's save.
         const char* stored;
+        /// Where each is stored: the engagement's row, its options or its contract terms.
+        const char* hisTable = "AUDIT_AUDITS";
+        const char* herTable = "AUDIT_AUDITS";
     };
     const Case cases[] = {
         {"another text", "AUDIT_PREVIOUS_AUDITOR", "Hale & Co", "AUDIT_NAME", "Annual audit", "Hale & Co|Annual audit"},
         {"a note", "AUDIT_NOTE", "Early visit asked for.", "AUDIT_SHIF", "FY24", "Early visit asked for.|FY24"},
         {"a mark the save defaults", "SMALL_TEAM", 1, "AUDIT_NAME", "Audit of the year", "1|Audit of the year"},
         {"the same field", "AUDIT_NAME", "Ben's name", "AUDIT_NAME", "Anna's name", "Anna's name|Anna's name"},
+        {"an option", "DISABLE_DEPENDENCIES", 1, "AUDIT_NAME", "Audit with its rules off", "1|Audit with its rules off",
+         "AUDIT_AUDITS_OPTIONS"},
+        {"a contract term beside a field", "LIMIT_HOURS", 120, "AUDIT_NAME", "Audit within 120 hours",
+         "120|Audit within 120 hours", "AUDIT_CONTRACT_PARAMS"},
+        {"a contract term beside another", "LIMIT_AMOUNT", 9000, "INVOICE_PAYMENT_DELAY", "30", "9000.00|30",
+         "AUDIT_CONTRACT_PARAMS", "AUDIT_CONTRACT_PARAMS"},
+        {"the same contract term", "INVOICE_PAYMENT_DELAY", 15, "INVOICE_PAYMENT_DELAY", "30", "30|30",
+         "AUDIT_CONTRACT_PARAMS", "AUDIT_CONTRACT_PARAMS"},
     };
     services.restart("ANNA");
     for (const Case& test : cases) {
@@ -1067,20 +1078,27 @@ TEST_F(NewAudit, TheDialogsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItL
                                  .toInt64();
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                    {{"A", audit}, {"E", anna}});
+        // The terms and options as an earlier save of the dialog left them.
+        db.execute("insert into AUDIT_CONTRACT_PARAMS (AUDIT_ID, TERMS_CHOSEN) values (:A, 0)", {{"A", audit}});
+        db.execute("insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, OPTIONS_CHOSEN) values (:A, 1)", {{"A", audit}});
         ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
             Connection colleague(db.options("BEN"));
             Transaction saving(colleague);
             saving.execute(
-                SqlText::dynamic(QString("update AUDIT_AUDITS set %1 = :V where AUDIT_ID = :A").arg(test.his)),
+                SqlText::dynamic(QString("update %1 set %2 = :V where AUDIT_ID = :A").arg(test.hisTable, test.his)),
                 {{"V", test.hisValue}, {"A", audit}});
             saving.commit();
             ui.type(dialog, test.hers, test.herValue);
             ui.trigger(dialog, "acSave");
         });
         EXPECT_TRUE(lifecycle.Edit(audit));
-        EXPECT_EQ(db.rows(QString("select %1, %2 from AUDIT_AUDITS where AUDIT_ID = :A").arg(test.his, test.hers),
-                          {{"A", audit}}),
-                  QStringList{test.stored});
+        const Params row{{"A", audit}};
+        EXPECT_EQ(
+            db.scalar(QString("select %1 from %2 where AUDIT_ID = :A").arg(test.his, test.hisTable), row).toString() +
+                "|" +
+                db.scalar(QString("select %1 from %2 where AUDIT_ID = :A").arg(test.hers, test.herTable), row)
+                    .toString(),
+            QString(test.stored));
     }
 }
 
