@@ -5,6 +5,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/findings/findings_dm.h"
 #include "engagement/model/access_rules.h"
+#include "platform/data/required_row.h"
 #include "platform/grid/grid.h"
 
 namespace quenley {
@@ -205,7 +206,9 @@ void TAuditDataAscertainmentsEditForm::BeforeOpenDatasets()
 void TAuditDataAscertainmentsEditForm::AfterOpenDatasets()
 {
     TTemplateDBSDILayoutControlForm::AfterOpenDatasets();
-    if (qryFinding.isEmpty() && !ReadOnly)
+    if (FFindingID > 0)
+        requireRow(qryFinding);
+    else if (!ReadOnly)
         qryFinding.append();
 }
 

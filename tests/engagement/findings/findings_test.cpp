@@ -521,6 +521,30 @@ TEST_F(Findings, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheR
     window.close();
 }
 
+/// A finding that a colleague deleted while the paper's list still showed it is not opened as a new one: the editor
+/// took the empty record for a new finding's, and its Save added one with what the user typed.
+TEST_F(Findings, AFindingThatIsGoneIsNotOpenedForEditingAsANewOne)
+{
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', null, 0, null, 0, null, 0, null, "
+               "0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+               {{"I", paperID}, {"A", auditID}});
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    db.execute("delete from AD_DOCUMENT_ASCERTAINMENTS");
+    ui.onOtherDialog([&](QWidget& shown) {
+        if (auto* editor = dynamic_cast<TAuditDataAscertainmentsEditForm*>(&shown)) {
+            ui.type(*editor, "ASCERTAINMENT_TITLE", "Typed into nobody's finding");
+            ui.trigger(*editor, "acSave");
+        }
+    });
+    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.trigger(frame, "acEdit");
+    ui.verify();
+    EXPECT_EQ(stored(auditID), QStringList{});
+    window.close();
+}
+
 /// Two members on one finding: what a colleague stored while the editor stood open is kept by its save where the editor
 /// left that field as it read it; a field both changed takes the later save's value.
 TEST_F(Findings, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)

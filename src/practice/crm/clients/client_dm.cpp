@@ -1,7 +1,7 @@
 #include "practice/crm/clients/client_dm.h"
 
 #include "core/types/pick_lists.h"
-#include "platform/data/rows/row_writer.h"
+#include "platform/data/required_row.h"
 #include "ui/resources/vel_resources.h"
 
 namespace quenley {
@@ -196,13 +196,8 @@ void TCRMContractorsDMContractor::DoLoadData()
 {
     ParentList.OpenDatasets();
     TTemplateDBDataModuleUT::DoLoadData();
-    // A client that is not read is not edited: its record would be taken for a new client's, and saved as one.
-    // Read committed on the server may pass over the row just as a colleague's save of it lands, so it is read
-    // again before it counts as gone.
-    if (!FIsNew && fbdsContractor.isEmpty())
-        fbdsContractor.open(fbdsContractor.params());
-    if (!FIsNew && fbdsContractor.isEmpty())
-        throw RowWriter::rowIsGone();
+    if (!FIsNew)
+        requireRow(fbdsContractor);
     if (FIsNew) {
         if (!ReadOnly())
             fbdsContractor.append();

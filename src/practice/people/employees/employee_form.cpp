@@ -1,6 +1,7 @@
 #include "practice/people/employees/employee_form.h"
 
 #include "platform/data/errors.h"
+#include "platform/data/required_row.h"
 #include "platform/grid/grid.h"
 
 #include <algorithm>
@@ -100,7 +101,9 @@ Layout THREmployeesFormEditEmployee::BuildLayout()
 void THREmployeesFormEditEmployee::AfterOpenDatasets()
 {
     TTemplateDBSDILayoutControlForm::AfterOpenDatasets();
-    if (fbdsEmployee.isEmpty())
+    if (!FEmployeeID.isNull())
+        requireRow(fbdsEmployee);
+    else
         fbdsEmployee.append();
     // A new employee has its key from the start, so that rows of the tabs can name it.
     FEmployeeID = fbdsEmployee["EMPLOYEE_ID"];

@@ -6,6 +6,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/guard.h"
 #include "practice/people/employees/employee_form.h"
 #include "practice/people/employees/employees_form.h"
 #include "practice/people/employees/resources_form.h"
@@ -393,6 +394,34 @@ TEST(Employees, UserDetailsAreStoredAlsoForAnEmployeeWhoHadNone)
     EXPECT_EQ(
         app.database().rows("select EMPLOYEE_SPECIALITY from EMPLOYEE_AUDIT where EMPLOYEE_ID = :ID", {{"ID", id}}),
         QStringList{"Auditor"});
+}
+
+/// An employee whom a colleague deleted while the list still showed him is not opened as a record of nobody's: the
+/// editor took the empty record for a new employee's, and its Save added one with what the user typed.
+TEST(Employees, AnEmployeeWhoIsGoneIsNotOpenedForEditingAsANewOne)
+{
+    TestApp app;
+    const qint64 id = app.database()
+                          .scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME) values ('Ivan') returning EMPLOYEE_ID")
+                          .toInt64();
+    app.database().execute("delete from EMPLOYEE where EMPLOYEE_ID = :ID", {{"ID", id}});
+    app.ui.onOtherDialog([&](QWidget& shown) {
+        if (auto* editor = dynamic_cast<THREmployeesFormEditEmployee*>(&shown)) {
+            app.ui.type(*editor, "EMPLOYEE_FIRSTNAME", "Ivana");
+            app.ui.click(*editor, "Save");
+        }
+    });
+    app.ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    guard([&] { AuditApp->HREmployees().EditEmployee(id); });
+    app.ui.verify();
+    EXPECT_EQ(app.database().rows("select EMPLOYEE_FIRSTNAME from EMPLOYEE where EMPLOYEE_FIRSTNAME like 'Iva%'"),
+              QStringList{});
+    // One who is there opens as before.
+    app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+        EXPECT_EQ(editor.fbdsEmployee.rowCount(), 1);
+        app.ui.click(editor, "Cancel");
+    });
+    AuditApp->HREmployees().EditEmployee(app.database().scalar("select min(EMPLOYEE_ID) from EMPLOYEE").toInt64());
 }
 
 TEST(Employees, APhotoIsStoredWithItsOwnFormatAndAnyOtherPictureIsRefused)
