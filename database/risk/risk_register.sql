@@ -117,9 +117,15 @@ end
 -- The risk's own engagement is checked, whatever AUDIT_ID the caller gives. A risk named but not found, deleted
 -- meanwhile or missed as a colleague's save of it is taken back, is refused as a change at the same moment to one who
 -- may change the risks of the engagement he names, as is a write that finds no row: the caller's window would
--- otherwise say that it saved what nobody stored.
+-- otherwise say that it saved what nobody stored. CHANGED_COLUMNS, where given, holds each column the editor changed
+-- between commas (",RISK_NAME,"; blank for none), and only those are written: a colleague may have changed another
+-- since the editor read the risk, and the value it read would put that back. Without it every column is written.
+@macro risk_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, R.${COLUMN})
+@end
+
 @rights Audits
-create procedure UPDATE_AUDIT_RISK_REGISTER (@risk_arguments())
+create procedure UPDATE_AUDIT_RISK_REGISTER (@risk_arguments(), CHANGED_COLUMNS varchar(1000) = null)
 as
 declare OWNER_ID DOM_ID;
 begin
@@ -132,6 +138,22 @@ begin
         exception ERRCHANGEDBYANOTHERUSER;
     end
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
+    -- The row is held from here, so that what a colleague stored is read, and its ratings checked with the rest.
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @risk_kept(RISK_CODE), @risk_kept(RISK_NAME), @risk_kept(RISK_DESCRIPTION), @risk_kept(RISK_LIKELIHOOD),
+            @risk_kept(RISK_IMPACT), @risk_kept(RISK_LIKELIHOOD_CAI), @risk_kept(RISK_IMPACT_CAI),
+            @risk_kept(RESIDUAL_RISK_LIKELIHOOD), @risk_kept(RESIDUAL_RISK_IMPACT), @risk_kept(IS_SIGNIFICANT),
+            @risk_kept(IS_FRAUD_RISK), @risk_kept(AFFECT_STATEMENTS), @risk_kept(AFFECT_MATERIALITY),
+            @risk_kept(RISK_CATEGORY), @risk_kept(RISK_TYPE)
+        from AUDIT_RISK_REGISTER R where R.RISK_ID = :RISK_ID
+        with lock
+        into :RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI,
+            :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK,
+            :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     execute procedure CHECK_RISK_RATINGS(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI,
         RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT);
     update AUDIT_RISK_REGISTER set RISK_CODE = :RISK_CODE, RISK_NAME = :RISK_NAME,

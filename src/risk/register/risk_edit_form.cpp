@@ -21,10 +21,26 @@ const Sql kAddRisk{
     ":RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, "
     ":RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
     ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+/// The columns whose value the editor changed from what it read, as UPDATE_AUDIT_RISK_REGISTER takes them: it writes
+/// only those, and a colleague's change of another one, stored while the editor stood open, is kept.
+#define QUENLEY_RISK_CHANGED(COLUMN)                                                                                   \
+    "iif(cast(:" COLUMN " as type of column AUDIT_RISK_REGISTER." COLUMN ") is distinct from cast(:OLD_" COLUMN        \
+    " as type of column AUDIT_RISK_REGISTER." COLUMN "), '," COLUMN ",', '')"
+// clang-format off
 const Sql kUpdateRisk{"execute procedure UPDATE_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
                       ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
                       ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
-                      ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
+                      ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE, "
+                      QUENLEY_RISK_CHANGED("RISK_CODE") " || " QUENLEY_RISK_CHANGED("RISK_NAME") " || "
+                      QUENLEY_RISK_CHANGED("RISK_DESCRIPTION") " || " QUENLEY_RISK_CHANGED("RISK_LIKELIHOOD") " || "
+                      QUENLEY_RISK_CHANGED("RISK_IMPACT") " || " QUENLEY_RISK_CHANGED("RISK_LIKELIHOOD_CAI") " || "
+                      QUENLEY_RISK_CHANGED("RISK_IMPACT_CAI") " || " QUENLEY_RISK_CHANGED("RESIDUAL_RISK_LIKELIHOOD") " || "
+                      QUENLEY_RISK_CHANGED("RESIDUAL_RISK_IMPACT") " || " QUENLEY_RISK_CHANGED("IS_SIGNIFICANT") " || "
+                      QUENLEY_RISK_CHANGED("IS_FRAUD_RISK") " || " QUENLEY_RISK_CHANGED("AFFECT_STATEMENTS") " || "
+                      QUENLEY_RISK_CHANGED("AFFECT_MATERIALITY") " || " QUENLEY_RISK_CHANGED("RISK_CATEGORY") " || "
+                      QUENLEY_RISK_CHANGED("RISK_TYPE") ")"};
+// clang-format on
+#undef QUENLEY_RISK_CHANGED
 const Sql kAddRiskInItem{"select NEW_RISK_ID as RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(null, :AUDIT_ID, "
                          ":RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, "
                          ":RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, "

@@ -33,6 +33,9 @@ protected:
                       "0, 0, 0, null, null)"),
               QString("execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, 'R1', 'Renamed', null, 3, 4, 0, 0, 0, 0, "
                       "1, 0, 1, 0, null, null)"),
+              // The same naming the one column it changes, as the editor's save does.
+              QString("execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, 'R1', 'Renamed', null, 3, 4, 0, 0, 0, 0, "
+                      "1, 0, 1, 0, null, null, ',RISK_NAME,')"),
               QString("execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, :S, 1)"),
               QString("execute procedure DELETE_AUDIT_RISK_REGISTER(:R)")})
             outcomes << QString::fromStdString(runAs(login, sql, on));
@@ -101,6 +104,12 @@ TEST_F(RiskRegisterRightsOnServer, RatingsOutsideZeroToFiveAreRefusedAndChangeNo
         EXPECT_THAT(runAs("NAIR",
                           "execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, null, 'Bad', null, :L, :I, 0, "
                           "0, 0, 0, 0, 0, 0, 0, null, null)",
+                          on),
+                    HasSubstr("ERRRISKRATINGOUTOFRANGE"));
+        // Named as changed, as the editor names them.
+        EXPECT_THAT(runAs("NAIR",
+                          "execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, null, 'Bad', null, :L, :I, 0, "
+                          "0, 0, 0, 0, 0, 0, 0, null, null, ',RISK_LIKELIHOOD,RISK_IMPACT,')",
                           on),
                     HasSubstr("ERRRISKRATINGOUTOFRANGE"));
     }

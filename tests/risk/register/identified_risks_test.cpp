@@ -216,6 +216,79 @@ TEST_F(IdentifiedRisks, ACompletedEngagementHidesTheChangesAndAPaperReadOnlyDisa
     ui.verify();
 }
 
+/// Two members on one risk: what a colleague stored while the editor stood open is kept by its save where the editor
+/// left that field as it read it; a field both changed takes the later save's value.
+TEST_F(IdentifiedRisks, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    const QStringList columns{"RISK_CODE",
+                              "RISK_NAME",
+                              "RISK_DESCRIPTION",
+                              "RISK_LIKELIHOOD",
+                              "RISK_IMPACT",
+                              "RISK_LIKELIHOOD_CAI",
+                              "RISK_IMPACT_CAI",
+                              "RESIDUAL_RISK_LIKELIHOOD",
+                              "RESIDUAL_RISK_IMPACT",
+                              "IS_SIGNIFICANT",
+                              "IS_FRAUD_RISK",
+                              "AFFECT_STATEMENTS",
+                              "AFFECT_MATERIALITY",
+                              "RISK_CATEGORY",
+                              "RISK_TYPE"};
+    struct Case
+    {
+        const char* what;
+        /// BEN's column and value, saved while ANNA's editor is open; ANNA's field and value, set there.
+        const char* his;
+        Value hisValue;
+        const char* hers;
+        Value herValue;
+        /// "his|hers" as stored after ANNA's save.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a text", "RISK_DESCRIPTION", "Counts at year end only.", "RISK_NAME", "Stock miscounted",
+         "Counts at year end only.|Stock miscounted"},
+        {"a rating", "RISK_IMPACT", 5, "RISK_NAME", "Stock overstated", "5|Stock overstated"},
+        {"a mark", "IS_FRAUD_RISK", 1, "RISK_CODE", "R-2", "1|R-2"},
+        {"the same field", "RISK_NAME", "Ben's risk", "RISK_NAME", "Anna's risk", "Anna's risk|Anna's risk"},
+    };
+    const qint64 risk = addRisk("Inventory", 2, 2, {paperID});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db.execute("update AUDIT_RISK_REGISTER set RISK_CODE = null, RISK_NAME = 'Inventory', RISK_DESCRIPTION = null, "
+                   "RISK_IMPACT = 2, IS_FRAUD_RISK = 0 where RISK_ID = :R",
+                   {{"R", risk}});
+        TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+        ui.show(window);
+        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+            // His editor sends the row as it read it and names the one column he changed.
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            const std::optional<Record> read = saving.row(
+                SqlText::dynamic("select " + columns.join(", ") + " from VIEW_USER_RISK_REGISTER where RISK_ID = :R"),
+                {{"R", risk}});
+            ASSERT_TRUE(read);
+            Params his{{"R", risk}, {"A", auditID}, {"CHANGED", QString(",%1,").arg(test.his)}};
+            for (const QString& column : columns)
+                his.set(column, column == test.his ? test.hisValue : (*read)[column]);
+            saving.execute(SqlText::dynamic("execute procedure UPDATE_AUDIT_RISK_REGISTER(:R, :A, :" +
+                                            columns.join(", :") + ", :CHANGED)"),
+                           his);
+            saving.commit();
+            dialog.mtRisk.set(test.hers, test.herValue);
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(window.fraIdentifiedRisks, "acEditRisk");
+        ui.verify();
+        EXPECT_EQ(db.rows(QString("select %1, %2 from AUDIT_RISK_REGISTER where RISK_ID = :R").arg(test.his, test.hers),
+                          {{"R", risk}}),
+                  QStringList{test.stored});
+        EXPECT_EQ(db.scalar("select RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}}), 2)
+            << "a rating neither changed";
+    }
+}
+
 // Risks and control activities are named in the papers of every kind of engagement; findings, adjustments and
 // tickmarks belong to audits only.
 TEST_F(IdentifiedRisks, AProjectsPaperWindowKeepsItsRisksAndControlActivities)
