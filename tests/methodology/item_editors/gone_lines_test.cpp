@@ -166,8 +166,8 @@ TEST_F(GoneLines, ASaveOfAChecklistWhoseConclusionAColleagueDeletedIsRefused)
 }
 
 // Two editors of one checklist or program, each open on the lines as it read them: a save writes the lines' places,
-// and of their texts and settings only what its editor changed, so that the colleague's change of another question or
-// procedure, or of another setting of the same one, stays. Where both changed one setting, the later save counts.
+// and of their texts, settings, references, conclusions and objectives only what its editor changed, so that the
+// colleague's change of another question or procedure, or of another setting of the same one, stays.
 TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColumns)
 {
     for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
@@ -180,10 +180,16 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
             checklist.Checklist().Add().Name = "Fees agreed?";
             for (const char* code : {"A2", "B11"})
                 checklist.Checklist()[0].RefElements.Add(TAuditRefStepItem::To(itemWithCode(*first, code)));
+            TAuditStructChecklistConclusions set = checklist.Conclusion();
+            set.Set(3, "Low");
+            set.Set(7, "High");
+            checklist.SetConclusion(set);
             checklist.Save();
             auto& cash = loadedItem<TAuditStructProgram>(*first, "B11");
             cash.Program().Add().Name = "Confirm the bank";
             cash.Program()[0].RefElements.Add(TAuditRefStepItem::To(itemWithCode(*first, "A2")));
+            cash.Objectives().New("Cut-off");
+            cash.Objectives().New("Completeness");
             cash.Save();
         }
         const auto mine = reread();
@@ -197,17 +203,25 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
         // A reference removed and another made read-only neither come back nor go back.
         theirChecklist.Checklist()[0].RefElements.Delete(0);
         theirChecklist.Checklist()[0].RefElements.SetReadOnly(0, true);
+        TAuditStructChecklistConclusions theirSet = theirChecklist.Conclusion();
+        theirSet.Set(3, "Low, theirs");
+        theirChecklist.SetConclusion(theirSet);
         theirChecklist.Save();
         auto& theirCash = loadedItem<TAuditStructProgram>(*theirs, "B11");
         theirCash.Program()[0].Name = "Count the cash, theirs";
         theirCash.Program()[1].Shif = "T";
         theirCash.Program()[0].RefElements.Delete(0);
+        theirCash.Objectives().SetText(0, "Cut-off, theirs");
         theirCash.Save();
 
         checklist.Checklist()[1].Name = "Fees agreed, mine";
         checklist.Checklist()[1].Description = "My note";
+        TAuditStructChecklistConclusions mySet = checklist.Conclusion();
+        mySet.Set(7, "High, mine");
+        checklist.SetConclusion(mySet);
         checklist.Save();
         cash.Program()[1].Name = "Confirm the bank, mine";
+        cash.Objectives().SetText(1, "Completeness, mine");
         cash.Save();
 
         const QString table = auditID < 0 ? "" : "AS_";
@@ -226,6 +240,9 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
         EXPECT_EQ(db.rows(references.arg(auditID < 0 ? "CHECKLIST_REF_ITEMS" : "CHKLIST_REF_ITEMS"), {{"A", auditID}}),
                   QStringList{"B11|1"});
         EXPECT_EQ(db.rows(references.arg("PROGRAM_REF_ITEMS"), {{"A", auditID}}), QStringList{});
+        EXPECT_EQ(stored(auditID < 0 ? "IT_CHECKLIST_CONCLUSIONS" : "IT_CHKLIST_CONCLUSIONS", "CONCLUSION_DESC"),
+                  "High, mine,Low, theirs");
+        EXPECT_EQ(stored("IT_PROGRAM_TARGETS", "TARGET_DESC"), "Completeness, mine,Cut-off, theirs,Existence");
     }
 }
 

@@ -84,7 +84,8 @@ const Sql kSaveConclusion{"update or insert into &conclusions (%audit_column% IT
                           BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}, {"audit_key", ""}},
                                     {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}, {"audit_key", ", AUDIT_ID"}})};
 const Sql kUpdateConclusion{
-    "update &conclusions set CONCLUSION_DESC = :TEXT where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
+    "update &conclusions set CONCLUSION_DESC = iif(:C_TEXT = 1, :TEXT, CONCLUSION_DESC)"
+    " where ITEM_ID = :ITEM_ID and CONCLUSION_POINTS = :POINTS"
     " %and_audit%",
     BothModes({{"conclusions", "IT_CHECKLIST_CONCLUSIONS"}}, {{"conclusions", "TM_IT_CHKLIST_CONCLUSIONS"}})};
 const Sql kDeleteConclusion{
@@ -327,7 +328,7 @@ void TAuditStructChecklist::LoadDetails()
     FConclusion = {};
     for (const Query& row : store.Select(kLoadConclusions, {{"ITEM_ID", ID()}})) {
         FConclusion.FEntries[row["CONCLUSION_POINTS"].toInt()] = row["CONCLUSION_DESC"].toString();
-        FConclusion.FStored.insert(row["CONCLUSION_POINTS"].toInt());
+        FConclusion.FStored[row["CONCLUSION_POINTS"].toInt()] = row["CONCLUSION_DESC"].toString();
     }
 }
 
@@ -358,9 +359,9 @@ void TAuditStructChecklist::SaveConclusions()
     TMethodStore& store = Store();
     // A stored value that a colleague deleted meanwhile is refused, as the checklist's lines are; a new one is added.
     for (const auto& [points, text] : FConclusion.FEntries) {
-        const Params row{{"ITEM_ID", ID()}, {"POINTS", points}, {"TEXT", text}};
-        if (FConclusion.FStored.contains(points))
-            store.ExecuteOnRow(kUpdateConclusion, row);
+        Params row{{"ITEM_ID", ID()}, {"POINTS", points}, {"TEXT", text}};
+        if (const auto stored = FConclusion.FStored.find(points); stored != FConclusion.FStored.end())
+            store.ExecuteOnRow(kUpdateConclusion, row.set("C_TEXT", stored->second != text ? 1 : 0));
         else
             store.Execute(kSaveConclusion, row);
     }
@@ -371,9 +372,7 @@ void TAuditStructChecklist::SaveConclusions()
         FConclusion.FStored = stored;
     });
     FConclusion.FDeleted.clear();
-    FConclusion.FStored.clear();
-    for (const auto& [points, text] : FConclusion.FEntries)
-        FConclusion.FStored.insert(points);
+    FConclusion.FStored = FConclusion.FEntries;
 }
 
 void TAuditStructChecklist::CopyDetails(TBasicStepItem& source, bool clone)

@@ -58,9 +58,10 @@ private:
 
     std::map<int, QString> FEntries;
     std::set<int> FDeleted;
-    /// The values stored when the checklist was read or last saved: those are written by their key, so that one a
-    /// colleague deleted meanwhile is not added again.
-    std::set<int> FStored;
+    /// The values stored when the checklist was read or last saved, with their texts: those are written by their key,
+    /// so that one a colleague deleted meanwhile is not added again, and a text only where it changed since, so that
+    /// a colleague's text of another value stays.
+    std::map<int, QString> FStored;
 };
 
 /// A checklist item of a methodology, or of an engagement's copy of one.

@@ -78,7 +78,8 @@ const Sql kSaveObjective{"update or insert into %tm%IT_PROGRAM_TARGETS (%audit_c
                          " TARGET_DESC, ITEM_ID) values (%audit_value% :TARGET_ID, :TARGET_NO, :TARGET_DESC, :ITEM_ID)"
                          " matching (TARGET_ID &audit_key)",
                          BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
-const Sql kUpdateObjective{"update %tm%IT_PROGRAM_TARGETS set TARGET_NO = :TARGET_NO, TARGET_DESC = :TARGET_DESC"
+const Sql kUpdateObjective{"update %tm%IT_PROGRAM_TARGETS set TARGET_NO = :TARGET_NO,"
+                           " TARGET_DESC = iif(:C_TARGET_DESC = 1, :TARGET_DESC, TARGET_DESC)"
                            " where TARGET_ID = :TARGET_ID %and_audit%",
                            BothModes()};
 const Sql kDeleteObjective{"delete from %tm%IT_PROGRAM_TARGETS where TARGET_ID = :TARGET_ID %and_audit%", BothModes()};
@@ -221,6 +222,7 @@ void TAuditStructProgramObjectives::Reset()
 {
     FItems.clear();
     FDeletedItems.clear();
+    FStoredTexts.clear();
     FTargetID = 1;
 }
 
@@ -262,8 +264,10 @@ void TAuditStructProgram::LoadDetails()
     const WaitCursor wait;
     TMethodStore& store = Store();
     FObjectives.Reset();
-    for (const Query& row : store.Select(kLoadObjectives, {{"ITEM_ID", ID()}}))
+    for (const Query& row : store.Select(kLoadObjectives, {{"ITEM_ID", ID()}})) {
         FObjectives.FItems.push_back({row["TARGET_ID"].toInt64(), row["TARGET_DESC"].toString()});
+        FObjectives.FStoredTexts[row["TARGET_ID"].toInt64()] = row["TARGET_DESC"].toString();
+    }
 
     std::vector<Record> rows;
     for (const Query& row : store.Select(kLoadLines, {{"STEPITEM_ID", ID()}}))
@@ -316,13 +320,22 @@ void TAuditStructProgram::SaveObjectives()
                 FProgram->ChangeTargetID(newID, oldID);
             });
         }
-        const Params row{
+        Params row{
             {"TARGET_ID", objective.ID}, {"TARGET_NO", index}, {"TARGET_DESC", objective.Text}, {"ITEM_ID", ID()}};
-        if (stored)
-            store.ExecuteOnRow(kUpdateObjective, row);
-        else
+        if (stored) {
+            const auto text = FObjectives.FStoredTexts.find(objective.ID);
+            const bool changed = text == FObjectives.FStoredTexts.end() || text->second != objective.Text;
+            store.ExecuteOnRow(kUpdateObjective, row.set("C_TARGET_DESC", changed ? 1 : 0));
+        } else {
             store.Execute(kSaveObjective, row);
+        }
     }
+    std::map<qint64, QString> texts;
+    for (const auto& objective : FObjectives.FItems)
+        texts[objective.ID] = objective.Text;
+    store.Work().onRollback(this, [this, was = std::exchange(FObjectives.FStoredTexts, std::move(texts))] {
+        FObjectives.FStoredTexts = was;
+    });
 }
 
 void TAuditStructProgram::SaveDetails()

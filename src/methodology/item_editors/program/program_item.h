@@ -67,6 +67,9 @@ private:
     TAuditStructProgram& FOwner;
     std::vector<TObjective> FItems;
     std::vector<qint64> FDeletedItems;
+    /// The texts of the stored objectives as they were read or last written: a save writes a text only where it
+    /// changed since, so that a colleague's text of another objective stays.
+    std::map<qint64, QString> FStoredTexts;
     qint64 FTargetID = 1;
 };
 
