@@ -1,3 +1,4 @@
+#include "core/modules/engagement_parts.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/views/items_frame.h"
@@ -6,8 +7,10 @@
 #include "engagement/views/steps_grid_form.h"
 #include "engagement/views/steps_tree_form.h"
 #include "engagement/views/steps_window.h"
+#include "methodology/item_editors/checklist/checklist_form.h"
 #include "methodology/item_editors/item_editors.h"
 #include "methodology/structure/dialogs/step_edit_form.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QFile>
@@ -128,6 +131,52 @@ TEST_F(AddingFromTheMenu, ASubsectionAFileAndALinkInheritAccessAndSurviveReopeni
     for (const Row& row : grid->Items().rows())
         papers += row["PARENT_ID"].toInt64() == added["ITEM_ID"].toInt64() ? 1 : 0;
     EXPECT_EQ(papers, 2);
+}
+
+/// The engagement's tree, answering the paper that the test has put in.
+class PaperPicker : public IAuditDataSearch
+{
+public:
+    explicit PaperPicker(IAuditDataMethod&) {}
+    void SearchItems() override {}
+    qint64 SearchForItem(const QString&) override { return -1; }
+    qint64 SearchForSpreadsheetItem() override { return -1; }
+    qint64 SelectItem() override { return picked; }
+    qint64 SelectItemID() override { return -1; }
+    std::vector<qint64> SelectItemIDs() override { return {}; }
+    qint64 SelectStepID() override { return -1; }
+    std::vector<qint64> SelectStepIDs() override { return {}; }
+    qint64 SelectTargetStepID() override { return -1; }
+    inline static qint64 picked = -1;
+};
+
+// A checklist's editor opened by "Edit structure" from the engagement's window has no methodology's tree to choose
+// from: its question refers to a paper that the leader picks in the engagement's own tree, once, and a cancelled pick
+// adds nothing.
+TEST_F(AddingFromTheMenu, EditStructureRefersAQuestionToAPaperPickedInTheEngagement)
+{
+    RegisterEngagementPart<IAuditDataSearch, PaperPicker>();
+    services.restart("LEADER");
+    PaperPicker::picked = paper("A", "A2").ID();
+    TAuditDataItem& acceptance = paper("A", "A1");
+    services.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
+        services.ui.trigger(form, "acEAdd");
+        ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
+        services.ui.trigger(form, "acRefAdd");
+        services.ui.trigger(form, "acRefAdd");
+        EXPECT_EQ(GridDriver(form, "lvERefItems").rows({"Name"}), QStringList{"A2 Engagement letter"});
+        PaperPicker::picked = -1;
+        services.ui.trigger(form, "acRefAdd");
+        EXPECT_EQ(GridDriver(form, "lvERefItems").rows({"Name"}), QStringList{"A2 Engagement letter"});
+        services.ui.trigger(form, "acSave");
+    });
+    services.ui.trigger(*acceptance.PopupMenu(), "miItemMethodEdit");
+    services.ui.verify();
+    EXPECT_EQ(db.rows("select S.ITEM_SHIF || '|' || R.ITEM_ACTIVATION_ON || '|' || R.ITEM_READONLY "
+                      "from AS_IT_CHKLIST_REF_ITEMS R join AS_AUDIT_STEP_ITEMS S on S.ITEM_ID = R.STEPITEM_ID "
+                      "and S.AUDIT_ID = R.AUDIT_ID where R.AUDIT_ID = :A",
+                      {{"A", auditID}}),
+              QStringList{"A2|ciaBoth|0"});
 }
 
 } // namespace

@@ -377,10 +377,10 @@ protected:
                     {.run = [this] { AddReferences(); },
                      .enabled =
                          [this] {
-                             // The engagement's copy of a paper is edited without its methodology, and so offers no
-                             // papers to refer to.
-                             return FStepItem.Method() && Focused() && Focused()->ItemRefType == irtElements &&
-                                    !SignedOff(*Focused());
+                             // The engagement's copy of a paper edited without its methodology's tree picks in the
+                             // tree of its engagement, when that is the current one.
+                             return Focused() && Focused()->ItemRefType == irtElements && !SignedOff(*Focused()) &&
+                                    (FStepItem.Method() || MayPickEngagementReference(*Focused()));
                          }}};
     Action acRefMakeRO{
         &lvERefItems,
@@ -511,8 +511,16 @@ private:
         if (!line || line->ItemRefType != irtElements)
             return;
         TAuditMethod* method = FStepItem.Method();
-        if (!method)
-            throw Error(tr("References can be chosen only while the methodology is open."));
+        if (!method) {
+            if (const std::optional<TAuditRefStepItem> picked = PickEngagementReference(*line)) {
+                const bool known = std::ranges::any_of(
+                    line->RefElements, [&](const TAuditRefStepItem& ref) { return ref.ID == picked->ID; });
+                if (!known)
+                    line->RefElements.Add(*picked);
+            }
+            References.reload();
+            return;
+        }
         for (TBasicStepItem* chosen : SelectStepItems(*method, &FStepItem)) {
             const bool known = std::ranges::any_of(
                 line->RefElements, [&](const TAuditRefStepItem& ref) { return ref.ID == chosen->ID(); });

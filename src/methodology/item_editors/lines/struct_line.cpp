@@ -2,6 +2,9 @@
 
 #include "methodology/item_editors/lines/line_numbering.h"
 
+#include "core/modules/engagement_manager.h"
+#include "core/modules/engagement_parts.h"
+#include "methodology/model/method_store.h"
 #include "methodology/model/packages/import_context.h"
 #include "methodology/xml/line_documents.h"
 #include "platform/reflect/enums.h"
@@ -10,6 +13,13 @@
 #include <algorithm>
 
 namespace quenley {
+namespace {
+
+const Sql kPickedPaper{"select ITEM_SHIF, ITEM_NAME, ITEM_TYPE from %tm%AUDIT_STEP_ITEMS"
+                       " where ITEM_ID = :ITEM_ID %and_audit%",
+                       BothModes()};
+
+} // namespace
 
 TAuditStructLine::TAuditStructLine(TBasicStepItem& step, TAuditStructLine* parent, qint64 id)
     : FStep(step), FParent(parent), FID(id)
@@ -318,6 +328,30 @@ QString TAuditStructLine::Numbering() const
     for (const TAuditStructLine* item = this; item->FParent; item = item->FParent)
         path.prepend(item->Index());
     return LineNumbering({FParent->ItemOrderType, FParent->ItemNumbering, FParent->ItemBullet}, Shif, path);
+}
+
+bool MayPickEngagementReference(const TAuditStructLine& line)
+{
+    const TMethodStore& store = line.Store();
+    return store.IsEngagement() && HasModule<IAuditDataMethods>() && HasEngagementPart<IAuditDataSearch>() &&
+           AuditApp->Audits().CurrentAuditID() == store.AuditID();
+}
+
+std::optional<TAuditRefStepItem> PickEngagementReference(const TAuditStructLine& line)
+{
+    TMethodStore& store = line.Store();
+    IAuditDataMethod* engagement = MayPickEngagementReference(line) ? AuditApp->Audits().CurrentAudit() : nullptr;
+    if (!engagement)
+        throw Error(TAuditStructLine::tr("References can be chosen only while the methodology or its engagement is "
+                                         "open."));
+    const qint64 id = engagement->Part<IAuditDataSearch>().SelectItem();
+    if (id < 0)
+        return std::nullopt;
+    const std::optional<Record> paper = store.Row(kPickedPaper, {{"ITEM_ID", id}});
+    if (!paper)
+        return std::nullopt;
+    Record row = *paper;
+    return StoredReference(row.set("STEPITEM_ID", id).set("ITEM_READONLY", false));
 }
 
 TAuditRefStepItem StoredReference(const Record& row)

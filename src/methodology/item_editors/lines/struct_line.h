@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenley {
@@ -206,6 +207,11 @@ protected:
 
 /// A reference read with the referenced item's code, name and kind: ITEM_SHIF, ITEM_NAME, ITEM_TYPE.
 TAuditRefStepItem StoredReference(const Record& row);
+/// A reference to the paper that the user picks in the engagement's tree, for a line of a paper of the current
+/// engagement that was opened without its methodology's tree ("Edit structure" in the engagement's window); none when
+/// the pick is cancelled. Elsewhere there is nothing to pick from, and that is an error.
+std::optional<TAuditRefStepItem> PickEngagementReference(const TAuditStructLine& line);
+bool MayPickEngagementReference(const TAuditStructLine& line);
 
 /// Adds a line below `parent` for each line of the text that is not blank: "code<Tab>name", or the name alone.
 template <class L>
