@@ -159,6 +159,35 @@ TEST_F(Indicators, AnIndicatorAColleagueDeletedMeanwhileIsRefusedAtTheSave)
     }
 }
 
+// A save writes of an indicator what the editor changed in it: what a colleague stored meanwhile in its other columns
+// stays, and of a column both changed, the later save's.
+TEST_F(Indicators, ASaveKeepsWhatAColleagueChangedMeanwhileInTheColumnsItLeft)
+{
+    for (const auto& [kind, table] : {std::pair{FinancialIndicators, "AUDIT_FINANCIAL_INDICATORS"},
+                                      std::pair{MaterialityIndicators, "AUDIT_MATERIALITY_INDICATORS"}}) {
+        SCOPED_TRACE(table);
+        db.execute(QString("insert into %1 (STEP_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_SOURCE) "
+                           "values (:M, 'CR', 'Current ratio', '1')")
+                       .arg(table),
+                   {{"M", methodID}});
+        method = reopened();
+        edit(kind, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgIndicators");
+            db.execute(QString("update %1 set FORMULA_DESCRIPTION = 'Below one', FORMULA_SOURCE = '2', "
+                               "FORMULA_CODE = 'LR'")
+                           .arg(table));
+            grid.select("FORMULA_CODE", "CR");
+            grid.type("FORMULA_NAME", "Liquidity");
+            grid.type("FORMULA_CODE", "CUR");
+            ui.trigger(editor, "acSave");
+        });
+        EXPECT_EQ(db.rows(QString("select FORMULA_CODE || ' ' || FORMULA_NAME || ' ' || FORMULA_SOURCE || ' ' || "
+                                  "coalesce(FORMULA_DESCRIPTION, '-') from %1")
+                              .arg(table)),
+                  QStringList{"CUR Liquidity 2 Below one"});
+    }
+}
+
 TEST_F(Indicators, ADeletionThatTheDatabaseRefusesIsReportedAndTheSaveGoesOn)
 {
     addIndicator("CR", "Current ratio");

@@ -21,13 +21,21 @@ const Sql kAddIndicator{
     ":FORMULA_DESCRIPTION, :FORMULA_TYPE, :FORMULA_EXPRESSION, :FORMULA_SOURCE, :FORMULA_ALL_PERIODS, :ALERT_VALUE, "
     ":ALERT_WHEN_ABOVE, :ALERT_MESSAGE)",
     BothModes()};
-// A stored indicator is changed where it still is: one that a colleague deleted meanwhile is not stored again.
+// A stored indicator is changed where it still is, in the columns that the editor changed since it read them: one
+// that a colleague deleted meanwhile is not stored again, and what he changed in the other columns stays.
 const Sql kUpdateIndicator{
-    "update %tm%AUDIT_FINANCIAL_INDICATORS set FORMULA_CODE = :FORMULA_CODE, FORMULA_NAME = :FORMULA_NAME, "
-    "FORMULA_DESCRIPTION = :FORMULA_DESCRIPTION, FORMULA_TYPE = :FORMULA_TYPE, "
-    "FORMULA_EXPRESSION = :FORMULA_EXPRESSION, FORMULA_SOURCE = :FORMULA_SOURCE, "
-    "FORMULA_ALL_PERIODS = :FORMULA_ALL_PERIODS, ALERT_VALUE = :ALERT_VALUE, ALERT_WHEN_ABOVE = :ALERT_WHEN_ABOVE, "
-    "ALERT_MESSAGE = :ALERT_MESSAGE where FORMULA_ID = :FORMULA_ID and %root% = :ROOT_ID",
+    "update %tm%AUDIT_FINANCIAL_INDICATORS set "
+    "FORMULA_CODE = iif(:FORMULA_CODE_CHANGED = 1, :FORMULA_CODE, FORMULA_CODE), "
+    "FORMULA_NAME = iif(:FORMULA_NAME_CHANGED = 1, :FORMULA_NAME, FORMULA_NAME), "
+    "FORMULA_DESCRIPTION = iif(:FORMULA_DESCRIPTION_CHANGED = 1, :FORMULA_DESCRIPTION, FORMULA_DESCRIPTION), "
+    "FORMULA_TYPE = iif(:FORMULA_TYPE_CHANGED = 1, :FORMULA_TYPE, FORMULA_TYPE), "
+    "FORMULA_EXPRESSION = iif(:FORMULA_EXPRESSION_CHANGED = 1, :FORMULA_EXPRESSION, FORMULA_EXPRESSION), "
+    "FORMULA_SOURCE = iif(:FORMULA_SOURCE_CHANGED = 1, :FORMULA_SOURCE, FORMULA_SOURCE), "
+    "FORMULA_ALL_PERIODS = iif(:FORMULA_ALL_PERIODS_CHANGED = 1, :FORMULA_ALL_PERIODS, FORMULA_ALL_PERIODS), "
+    "ALERT_VALUE = iif(:ALERT_VALUE_CHANGED = 1, :ALERT_VALUE, ALERT_VALUE), "
+    "ALERT_WHEN_ABOVE = iif(:ALERT_WHEN_ABOVE_CHANGED = 1, :ALERT_WHEN_ABOVE, ALERT_WHEN_ABOVE), "
+    "ALERT_MESSAGE = iif(:ALERT_MESSAGE_CHANGED = 1, :ALERT_MESSAGE, ALERT_MESSAGE) "
+    "where FORMULA_ID = :FORMULA_ID and %root% = :ROOT_ID",
     BothModes()};
 const Sql kDeleteIndicator{"delete from %tm%AUDIT_FINANCIAL_INDICATORS where FORMULA_ID = :FORMULA_ID %and_audit%",
                            BothModes()};
@@ -131,7 +139,12 @@ void TAuditStructFinancialIndicatorsDM::Write(const Change& change)
         return;
     }
     if (change.kind == ChangeKind::Update) {
-        Store.Work().executeOnRow(Store.Text(kUpdateIndicator), Store.Scoped(change.row.record()));
+        Record values = change.row.record();
+        for (const QString& column : kColumns)
+            values.set(column + "_CHANGED",
+                       Indicators.value(change.row.id(), column) != Indicators.oldValue(change.row.id(), column) ? 1
+                                                                                                                 : 0);
+        Store.Work().executeOnRow(Store.Text(kUpdateIndicator), Store.Scoped(values));
         return;
     }
     try {
