@@ -37,6 +37,33 @@ TEST_F(AssessmentWeights, TheEditorStoresTheWeightsAndCancelLeavesThem)
     EXPECT_EQ(stored(), "10 0 40 0");
 }
 
+// A save writes the weights that the editor changed: the ones a colleague stored meanwhile in the others stay, in the
+// methodology and in an engagement's copy.
+TEST_F(AssessmentWeights, ASaveKeepsTheWeightsAColleagueChangedMeanwhile)
+{
+    for (const bool engagement : {false, true}) {
+        SCOPED_TRACE(engagement ? "engagement" : "methodology");
+        if (engagement)
+            switchToEngagement();
+        const QString table = engagement ? "AUDIT_CONTROL_ACTIONS_AS_WEI" : "METHOD_CONTROL_ACTIONS_AS_WEI";
+        // The copy begins with the methodology's weights.
+        const QString mine = engagement ? "9" : "7";
+        edit(ControlActionsAssessmentWeights, [&](TReferenceListEditor& editor) {
+            ui.type(editor, "WIS_APPROPRIATELY_PLANNED_Y", "1");
+            ui.trigger(editor, "acSave");
+        });
+        edit(ControlActionsAssessmentWeights, [&](TReferenceListEditor& editor) {
+            db.execute(QString("update %1 set IS_EFFECTIVE_Y = 40, IS_APPROPRIATELY_PLANNED_N = 3 where %2 = :OWNER")
+                           .arg(table, ownerColumn()),
+                       owner());
+            ui.type(editor, "WIS_APPROPRIATELY_PLANNED_Y", "10");
+            ui.type(editor, "WIS_APPROPRIATELY_PLANNED_N", mine);
+            ui.trigger(editor, "acSave");
+        });
+        EXPECT_EQ(stored(table), "10 " + mine + " 40 0");
+    }
+}
+
 TEST_F(AssessmentWeights, ADocumentReplacesTheWeightsAndAnEngagementKeepsItsOwn)
 {
     auto& weights = list<TAuditStructControlActionsAssessmentWeights>(ControlActionsAssessmentWeights);

@@ -12,12 +12,31 @@ const Sql kWeights{
     "WIS_PERFORMED_IN_SERIES_Y, WIS_PERFORMED_IN_SERIES_N, WIS_EFFECTIVE_Y, WIS_EFFECTIVE_N "
     "from %view% where %root% = :ROOT_ID",
     BothModes({{"view", "VIEW_METHOD_CONTROL_ACTION_AS_W"}}, {{"view", "VIEW_AUDIT_CONTROL_ACTION_AS_W"}})};
+// A save writes the weights that the editor changed since it read them, and leaves those that a colleague stored
+// meanwhile in the others.
 const Sql kUpdateWeights{
-    "update %view% set WIS_APPROPRIATELY_PLANNED_Y = :WIS_APPROPRIATELY_PLANNED_Y, "
-    "WIS_APPROPRIATELY_PLANNED_N = :WIS_APPROPRIATELY_PLANNED_N, WIS_PERSON_SUITABLE_Y = :WIS_PERSON_SUITABLE_Y, "
-    "WIS_PERSON_SUITABLE_N = :WIS_PERSON_SUITABLE_N, WIS_EMBEDDED_Y = :WIS_EMBEDDED_Y, WIS_EMBEDDED_N = :WIS_EMBEDDED_N, "
-    "WIS_PERFORMED_IN_SERIES_Y = :WIS_PERFORMED_IN_SERIES_Y, WIS_PERFORMED_IN_SERIES_N = :WIS_PERFORMED_IN_SERIES_N, "
-    "WIS_EFFECTIVE_Y = :WIS_EFFECTIVE_Y, WIS_EFFECTIVE_N = :WIS_EFFECTIVE_N where %root% = :ROOT_ID",
+    "update %view% set "
+    "WIS_APPROPRIATELY_PLANNED_Y = iif(cast(:WIS_APPROPRIATELY_PLANNED_Y as integer) is distinct from "
+    "cast(:OLD_WIS_APPROPRIATELY_PLANNED_Y as integer), :WIS_APPROPRIATELY_PLANNED_Y, WIS_APPROPRIATELY_PLANNED_Y), "
+    "WIS_APPROPRIATELY_PLANNED_N = iif(cast(:WIS_APPROPRIATELY_PLANNED_N as integer) is distinct from "
+    "cast(:OLD_WIS_APPROPRIATELY_PLANNED_N as integer), :WIS_APPROPRIATELY_PLANNED_N, WIS_APPROPRIATELY_PLANNED_N), "
+    "WIS_PERSON_SUITABLE_Y = iif(cast(:WIS_PERSON_SUITABLE_Y as integer) is distinct from "
+    "cast(:OLD_WIS_PERSON_SUITABLE_Y as integer), :WIS_PERSON_SUITABLE_Y, WIS_PERSON_SUITABLE_Y), "
+    "WIS_PERSON_SUITABLE_N = iif(cast(:WIS_PERSON_SUITABLE_N as integer) is distinct from "
+    "cast(:OLD_WIS_PERSON_SUITABLE_N as integer), :WIS_PERSON_SUITABLE_N, WIS_PERSON_SUITABLE_N), "
+    "WIS_EMBEDDED_Y = iif(cast(:WIS_EMBEDDED_Y as integer) is distinct from "
+    "cast(:OLD_WIS_EMBEDDED_Y as integer), :WIS_EMBEDDED_Y, WIS_EMBEDDED_Y), "
+    "WIS_EMBEDDED_N = iif(cast(:WIS_EMBEDDED_N as integer) is distinct from "
+    "cast(:OLD_WIS_EMBEDDED_N as integer), :WIS_EMBEDDED_N, WIS_EMBEDDED_N), "
+    "WIS_PERFORMED_IN_SERIES_Y = iif(cast(:WIS_PERFORMED_IN_SERIES_Y as integer) is distinct from "
+    "cast(:OLD_WIS_PERFORMED_IN_SERIES_Y as integer), :WIS_PERFORMED_IN_SERIES_Y, WIS_PERFORMED_IN_SERIES_Y), "
+    "WIS_PERFORMED_IN_SERIES_N = iif(cast(:WIS_PERFORMED_IN_SERIES_N as integer) is distinct from "
+    "cast(:OLD_WIS_PERFORMED_IN_SERIES_N as integer), :WIS_PERFORMED_IN_SERIES_N, WIS_PERFORMED_IN_SERIES_N), "
+    "WIS_EFFECTIVE_Y = iif(cast(:WIS_EFFECTIVE_Y as integer) is distinct from "
+    "cast(:OLD_WIS_EFFECTIVE_Y as integer), :WIS_EFFECTIVE_Y, WIS_EFFECTIVE_Y), "
+    "WIS_EFFECTIVE_N = iif(cast(:WIS_EFFECTIVE_N as integer) is distinct from "
+    "cast(:OLD_WIS_EFFECTIVE_N as integer), :WIS_EFFECTIVE_N, WIS_EFFECTIVE_N) "
+    "where %root% = :ROOT_ID",
     BothModes({{"view", "VIEW_METHOD_CONTROL_ACTION_AS_W"}}, {{"view", "VIEW_AUDIT_CONTROL_ACTION_AS_W"}})};
 
 class TAuditStructControlActionsAssessmentWeightsEdit : public TReferenceListEditor
