@@ -52,9 +52,16 @@ const Sql kEntityWeeks{"select ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, HOURS_TYPE f
                        "where PLAN_ID = :PLAN_ID"};
 const Sql kActivityWeeks{"select ACTIVITY_ID, PLAN_WEEK, PLANNED_HOURS from RA_PLAN_WEEK_ACTIVITIES "
                          "where PLAN_ID = :PLAN_ID"};
-const Sql kStoreTotals{"update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, "
-                       "HOURS_FOR_FOLLOWUP) values (:PLAN_ID, :ENTITY_ID, :HOURS_FOR_AUDIT, :HOURS_FOR_FOLLOWUP) "
-                       "matching (PLAN_ID, ENTITY_ID)"};
+// An entity's totals of audit and follow-up hours, summed from its stored weeks of the plan's calendar once its own
+// are written, so that the weeks a colleague saved meanwhile count too.
+const Sql kStoreTotals{
+    "update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
+    "values (:PLAN_ID, :ENTITY_ID, "
+    "(select coalesce(sum(iif(W.HOURS_TYPE = 0, W.PLANNED_HOURS, 0)), 0) from AUDITED_ENTITY_WEEK_PLAN W "
+    "    where W.PLAN_ID = :PLAN_ID and W.ENTITY_ID = :ENTITY_ID and W.PLAN_WEEK <= :LAST_WEEK), "
+    "(select coalesce(sum(iif(W.HOURS_TYPE = 1, W.PLANNED_HOURS, 0)), 0) from AUDITED_ENTITY_WEEK_PLAN W "
+    "    where W.PLAN_ID = :PLAN_ID and W.ENTITY_ID = :ENTITY_ID and W.PLAN_WEEK <= :LAST_WEEK)) "
+    "matching (PLAN_ID, ENTITY_ID)"};
 const Sql kStoreItem{"update or insert into AUDITED_ENTITY_PLAN_ITEMS (PLAN_ID, ENTITY_ID, ASSESSMENT_ID) "
                      "values (:PLAN_ID, :ENTITY_ID, :ASSESSMENT_ID) matching (PLAN_ID, ENTITY_ID)"};
 const Sql kStoreEntityWeek{"update or insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, "
@@ -555,14 +562,6 @@ void TAuditPlanningYearPlanForm::DoSaveData()
                                                              {"PLANNED_HOURS", week->AllocatedResources()}});
             continue;
         }
-        transaction.execute(kStoreTotals, {{"PLAN_ID", FPlanID},
-                                           {"ENTITY_ID", key},
-                                           {"HOURS_FOR_AUDIT", audit.AllocatedResources(phtAudit)},
-                                           {"HOURS_FOR_FOLLOWUP", audit.AllocatedResources(phtFollowUp)}});
-        const Row row = mtPlan.findAnywhere("ID", key);
-        if (row && !row["ASSESSMENT_ID"].isNull())
-            transaction.execute(kStoreItem,
-                                {{"PLAN_ID", FPlanID}, {"ENTITY_ID", key}, {"ASSESSMENT_ID", row["ASSESSMENT_ID"]}});
         for (const auto& week : audit.Weeks())
             if (week && week->Changed())
                 transaction.execute(kStoreEntityWeek, {{"PLAN_ID", FPlanID},
@@ -570,6 +569,12 @@ void TAuditPlanningYearPlanForm::DoSaveData()
                                                        {"PLAN_WEEK", week->Week()},
                                                        {"PLANNED_HOURS", week->AllocatedResources()},
                                                        {"HOURS_TYPE", static_cast<int>(week->HoursType())}});
+        transaction.execute(kStoreTotals,
+                            {{"PLAN_ID", FPlanID}, {"ENTITY_ID", key}, {"LAST_WEEK", static_cast<int>(FWeeks.size())}});
+        const Row row = mtPlan.findAnywhere("ID", key);
+        if (row && !row["ASSESSMENT_ID"].isNull())
+            transaction.execute(kStoreItem,
+                                {{"PLAN_ID", FPlanID}, {"ENTITY_ID", key}, {"ASSESSMENT_ID", row["ASSESSMENT_ID"]}});
     }
 }
 

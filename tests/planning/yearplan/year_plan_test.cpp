@@ -163,6 +163,32 @@ TEST_F(YearPlan, ARectangleFilledRetypedAndSavedGivesTheEntitiesTheirTotals)
         db.scalar("select HOURS_FOR_AUDIT from AUDITED_ENTITY_PLAN where ENTITY_ID = :E", {{"E", stores}}).toInt(), 16);
 }
 
+// Two planners fill other weeks of one entity at once: the entity's totals, which an engagement of it takes as its
+// planned hours, are those of all its stored weeks of the plan's year, not only of the weeks the last window held.
+TEST_F(YearPlan, AColleaguesWeeksSavedMeanwhileCountInTheEntitysTotals)
+{
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+        // A colleague's window saves an audit week and a follow-up week of "Shipping", and one beyond this calendar.
+        for (const char* week : {"10, 40, 0", "11, 6, 1", "54, 9, 0"})
+            db.execute(QString("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, "
+                               "HOURS_TYPE) values (:P, :E, %1)")
+                           .arg(week),
+                       {{"P", plan}, {"E", shipping}});
+        db.execute("insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
+                   "values (:P, :E, 40, 6)",
+                   {{"P", plan}, {"E", shipping}});
+        GridDriver grid(form, "grPlan");
+        grid.click(0, "W2");
+        grid.type("W2", "8");
+        grid.post();
+        app.ui.trigger(form, "acSave");
+    });
+    EditYearPlan(plan.toInt64());
+    EXPECT_EQ(db.rows("select ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP from AUDITED_ENTITY_PLAN order by 1"),
+              QStringList({shipping.toString() + "|48|6", stores.toString() + "|0|0"}));
+}
+
 // In days of 6 hours a typed day and a value set over a selection are stored as 6 hours each, and a week of 13 hours
 // shows 3 days; each allocated figure is rounded up on its own. A type is set only on weeks of entities, whatever else
 // the selection covers, and a week without hours keeps its plain colour though its type is stored; an audit below its
