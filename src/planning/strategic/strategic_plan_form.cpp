@@ -28,12 +28,21 @@ const Sql kActivityHours{"select ACTIVITY_ID, YEAR_OFFSET, PLANNED_HOURS from RA
 const Sql kAudits{"select AUDITED_ENTITY_ID, AUDIT_ID, AUDIT_PERIOD, AUDIT_SHIF, AUDIT_NAME, AUDIT_CONTRACTUAL_HOURS, "
                   "AUDIT_TYPE from VIEW_AUDITS where AUDITED_ENTITY_ID is not null "
                   "and AUDIT_PERIOD between :FIRST_YEAR and :LAST_YEAR order by AUDIT_PERIOD, AUDIT_SHIF"};
-const Sql kStoreEntity{"update or insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, "
-                       "HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) values (:SPLAN_ID, :ENTITY_ID, :YEAR_OFFSET, "
-                       ":HOURS_FOR_AUDIT, :HOURS_FOR_FOLLOWUP) matching (SPLAN_ID, ENTITY_ID, YEAR_OFFSET)"};
-const Sql kStoreActivity{"update or insert into RA_STRATEGIC_PLAN_ACTIVITIES (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET, "
-                         "PLANNED_HOURS) values (:SPLAN_ID, :ACTIVITY_ID, :YEAR_OFFSET, :PLANNED_HOURS) "
-                         "matching (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET)"};
+// A year of a row changed in the window: the columns it changed are written, the others kept as stored, so that a
+// colleague's other year or column saved meanwhile stays; a year not stored yet is added whole.
+const Sql kStoreEntity{
+    "merge into AUDITED_ENTITY_STRATEGIC_PLAN T using RDB$DATABASE on T.SPLAN_ID = :SPLAN_ID "
+    "and T.ENTITY_ID = :ENTITY_ID and T.YEAR_OFFSET = :YEAR_OFFSET "
+    "when matched and (:AUDIT_CHANGED = 1 or :FOLLOWUP_CHANGED = 1) then update set "
+    "HOURS_FOR_AUDIT = iif(:AUDIT_CHANGED = 1, cast(:HOURS_FOR_AUDIT as integer), T.HOURS_FOR_AUDIT), "
+    "HOURS_FOR_FOLLOWUP = iif(:FOLLOWUP_CHANGED = 1, cast(:HOURS_FOR_FOLLOWUP as integer), T.HOURS_FOR_FOLLOWUP) "
+    "when not matched then insert (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
+    "values (:SPLAN_ID, :ENTITY_ID, :YEAR_OFFSET, :HOURS_FOR_AUDIT, :HOURS_FOR_FOLLOWUP)"};
+const Sql kStoreActivity{"merge into RA_STRATEGIC_PLAN_ACTIVITIES T using RDB$DATABASE on T.SPLAN_ID = :SPLAN_ID "
+                         "and T.ACTIVITY_ID = :ACTIVITY_ID and T.YEAR_OFFSET = :YEAR_OFFSET "
+                         "when matched and :HOURS_CHANGED = 1 then update set PLANNED_HOURS = :PLANNED_HOURS "
+                         "when not matched then insert (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET, PLANNED_HOURS) "
+                         "values (:SPLAN_ID, :ACTIVITY_ID, :YEAR_OFFSET, :PLANNED_HOURS)"};
 
 constexpr int kAuditColumn = 1;
 constexpr int kFollowUpColumn = 2;
@@ -226,13 +235,13 @@ void TAuditPlanningStrategicPlanForm::DoLoadData()
         mtPlan.onChange(AuditField(k), [this, k] { RefreshSums(k); });
         mtPlan.onChange(FollowUpField(k), [this, k] { RefreshSums(k); });
     }
-    mtPlan.afterSet.add([this](const Field&) {
+    mtPlan.afterSet.add([this](const Field& field) {
         if (!FLoading)
-            FChangedRows.insert(mtPlan["ID"].toInt64());
+            FChangedCells.insert({mtPlan["ID"].toInt64(), field.name()});
     });
-    mtPrevious.afterSet.add([this](const Field&) {
+    mtPrevious.afterSet.add([this](const Field& field) {
         if (!FLoading)
-            FChangedPrevious.insert(mtPrevious["ID"].toInt64());
+            FChangedPrevious.insert({mtPrevious["ID"].toInt64(), field.name()});
     });
     mtPrevious.afterPost.add([this] { PreviousChanged(); });
     mtPrevious.beforeInsert.add([] { throw Abort(); });
@@ -293,7 +302,6 @@ void TAuditPlanningStrategicPlanForm::PreviousChanged()
     if (!row)
         return;
     mtPlan.store(row.id(), "Year0Previous", hours);
-    FChangedPrevious.insert(key);
     RefreshSums(0);
     grPlan.refilter();
 }
@@ -392,7 +400,13 @@ void TAuditPlanningStrategicPlanForm::DoSaveData()
         mtPlan.post();
     Transaction transaction(VelDM->cnVel);
     SaveScope save(transaction);
-    for (const qint64 key : FChangedRows) {
+    std::set<qint64> rows;
+    for (const auto& [key, field] : FChangedCells)
+        rows.insert(key);
+    const auto changed = [this](qint64 key, const QString& field) {
+        return static_cast<int>(FChangedCells.contains({key, field}));
+    };
+    for (const qint64 key : rows) {
         const Row row = mtPlan.findAnywhere("ID", key);
         if (!row)
             continue;
@@ -401,29 +415,38 @@ void TAuditPlanningStrategicPlanForm::DoSaveData()
                 transaction.execute(kStoreActivity, {{"SPLAN_ID", FPlanID},
                                                      {"ACTIVITY_ID", -key},
                                                      {"YEAR_OFFSET", k},
-                                                     {"PLANNED_HOURS", row[AuditField(k)].toInt()}});
+                                                     {"PLANNED_HOURS", row[AuditField(k)].toInt()},
+                                                     {"HOURS_CHANGED", changed(key, AuditField(k))}});
             else
                 transaction.execute(kStoreEntity, {{"SPLAN_ID", FPlanID},
                                                    {"ENTITY_ID", key},
                                                    {"YEAR_OFFSET", k},
                                                    {"HOURS_FOR_AUDIT", row[AuditField(k)].toInt()},
-                                                   {"HOURS_FOR_FOLLOWUP", row[FollowUpField(k)].toInt()}});
+                                                   {"HOURS_FOR_FOLLOWUP", row[FollowUpField(k)].toInt()},
+                                                   {"AUDIT_CHANGED", changed(key, AuditField(k))},
+                                                   {"FOLLOWUP_CHANGED", changed(key, FollowUpField(k))}});
         }
     }
-    for (const qint64 key : FChangedPrevious) {
+    std::set<qint64> previous;
+    for (const auto& [key, field] : FChangedPrevious)
+        previous.insert(key);
+    for (const qint64 key : previous) {
         const Row row = mtPrevious.findAnywhere("ID", key);
         if (row)
-            transaction.execute(kStoreEntity, {{"SPLAN_ID", FPlanID},
-                                               {"ENTITY_ID", key},
-                                               {"YEAR_OFFSET", -1},
-                                               {"HOURS_FOR_AUDIT", row["Audit"].toInt()},
-                                               {"HOURS_FOR_FOLLOWUP", row["FollowUp"].toInt()}});
+            transaction.execute(kStoreEntity,
+                                {{"SPLAN_ID", FPlanID},
+                                 {"ENTITY_ID", key},
+                                 {"YEAR_OFFSET", -1},
+                                 {"HOURS_FOR_AUDIT", row["Audit"].toInt()},
+                                 {"HOURS_FOR_FOLLOWUP", row["FollowUp"].toInt()},
+                                 {"AUDIT_CHANGED", static_cast<int>(FChangedPrevious.contains({key, "Audit"}))},
+                                 {"FOLLOWUP_CHANGED", static_cast<int>(FChangedPrevious.contains({key, "FollowUp"}))}});
     }
 }
 
 bool TAuditPlanningStrategicPlanForm::HasUnsavedChanges() const
 {
-    return !ReadOnly && (!FChangedRows.empty() || !FChangedPrevious.empty() || mtPlan.isModified());
+    return !ReadOnly && (!FChangedCells.empty() || !FChangedPrevious.empty() || mtPlan.isModified());
 }
 
 } // namespace quenley

@@ -54,8 +54,9 @@ private:
     int FPreviousSum = 0;
     int FAcceptedSum = 0;
     std::vector<std::array<TFooterCell, 7>> FFooters;
-    std::set<qint64> FChangedRows;
-    std::set<qint64> FChangedPrevious;
+    /// The cells changed since the load, by row key and field.
+    std::set<std::pair<qint64, QString>> FChangedCells;
+    std::set<std::pair<qint64, QString>> FChangedPrevious;
     bool FLoading = false;
 };
 

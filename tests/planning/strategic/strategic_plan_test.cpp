@@ -128,6 +128,45 @@ TEST_F(StrategicPlan, HoursSpreadOverTheYearsAreComparedWithTheStaffAndOnlyChang
               QStringList({"0|8", "1|0", "2|0", "3|0"}));
 }
 
+// Two planners change other years or other columns of one entity or activity at once: each save writes the cells
+// that its window changed, and a year that it did not touch is only added where none is stored.
+TEST_F(StrategicPlan, ASaveKeepsTheYearsAndColumnsThatAColleagueChangedMeanwhile)
+{
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningStrategicPlanForm>([&](TAuditPlanningStrategicPlanForm& form) {
+        // A colleague's window saves "Shipping" in three years and before the plan, and the training's second year.
+        for (const char* year : {"-1, 12, 0", "0, 0, 7", "1, 30, 0", "2, 0, 0"})
+            db.execute(QString("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, "
+                               "HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) values (:S, :E, %1)")
+                           .arg(year),
+                       {{"S", strategic}, {"E", shipping}});
+        db.execute("insert into RA_STRATEGIC_PLAN_ACTIVITIES (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET, PLANNED_HOURS) "
+                   "values (:S, :A, 1, 5)",
+                   {{"S", strategic}, {"A", training}});
+
+        GridDriver grid(form, "grPlan");
+        grid.click(0, "Year0Audit");
+        grid.type("Year0Audit", "40");
+        grid.type("Year2Audit", "16");
+        grid.post();
+        ASSERT_TRUE(form.mtPrevious.locate("ID", shipping));
+        form.mtPrevious.set("FollowUp", 4);
+        form.mtPrevious.post();
+        grid.click(2, "Year0Audit");
+        grid.type("Year0Audit", "8");
+        grid.post();
+        app.ui.trigger(form, "acSave");
+    });
+    AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
+
+    EXPECT_EQ(db.rows("select YEAR_OFFSET, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP from AUDITED_ENTITY_STRATEGIC_PLAN "
+                      "where ENTITY_ID = :E order by 1",
+                      {{"E", shipping}}),
+              QStringList({"-1|12|4", "0|40|7", "1|30|0", "2|16|0", "3|0|0"}));
+    EXPECT_EQ(db.rows("select YEAR_OFFSET, PLANNED_HOURS from RA_STRATEGIC_PLAN_ACTIVITIES order by 1"),
+              QStringList({"0|8", "1|5", "2|0", "3|0"}));
+}
+
 TEST_F(StrategicPlan, InDaysTypedDaysAreStoredAsHoursAndAFailedSaveWritesNothing)
 {
     db.execute("update RA_STRATEGIC_PLAN set SPLAN_USE_DAYS = 1, SPLAN_WORKHOURS_PER_DAY = 8");
