@@ -24,6 +24,18 @@ begin
         exception ERRINCORRECTOPERATION;
 end
 
+create exception ERRASSESSMENTINUSE 'AssessmentIsUsedInPlan';
+
+-- An assessment that a strategic plan is drawn up on, or on which a year plan planned an entity, stays: the plans
+-- take their entities, levels and auditees from it.
+create trigger RA_ASSESSMENTS_IN_USE for RA_ASSESSMENTS before delete position 10
+as
+begin
+    if (exists (select 1 from RA_STRATEGIC_PLAN where ASSESSMENT_ID = old.ASSESSMENT_ID)
+        or exists (select 1 from AUDITED_ENTITY_PLAN_ITEMS where ASSESSMENT_ID = old.ASSESSMENT_ID)) then
+        exception ERRASSESSMENTINUSE;
+end
+
 -- The value of one factor for one entity. Written only through PLANNING_MATRIX_SET_FACTORS, which keeps each value to
 -- the assessment's universe and risk version.
 @rights Planning read @stamps none @log none

@@ -22,6 +22,26 @@ create table NOM_AUDITED_ENTITIES (
 
 @refuses_ring(NOM_AUDITED_ENTITIES, ENTITY_ID)
 
+create exception ERRAUDITEDENTITYINUSE 'AuditedEntityIsUsedInAudit';
+create exception ERRAUDITUNIVERSEINUSE 'AuditUniverseIsAssessed';
+
+-- An entity that an engagement audits stays, and so do the groups above it: the engagement would be left naming
+-- nothing.
+create trigger NOM_AUDITED_ENTITIES_IN_USE for NOM_AUDITED_ENTITIES before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where AUDITED_ENTITY_ID = old.ENTITY_ID)) then
+        exception ERRAUDITEDENTITYINUSE;
+end
+
+-- A universe that is assessed stays: its assessments and the plans on them name its entities.
+create trigger NOM_AUDIT_UNIVERSE_IN_USE for NOM_AUDIT_UNIVERSE before delete position 10
+as
+begin
+    if (exists (select 1 from RA_ASSESSMENTS where UNIVERSE_ID = old.UNIVERSE_ID)) then
+        exception ERRAUDITUNIVERSEINUSE;
+end
+
 -- The entities that are assessed and planned: every one that is not a group.
 @rights Nomenclatures, all read
 create view VIEW_PLANNING_ENTITIES as

@@ -50,6 +50,16 @@ end
 
 alter table RA_ASSESSMENTS add foreign key (RISKWORK_VERSION_ID) references AUDIT_RISK_WORK_VERSIONS;
 
+create exception ERRRISKHOURSVERSIONINUSE 'RiskHoursVersionIsUsed';
+
+-- A version that an assessment looks its scores up in stays.
+create trigger AUDIT_RISK_WORK_VERSIONS_IN_USE for AUDIT_RISK_WORK_VERSIONS before delete position 10
+as
+begin
+    if (exists (select 1 from RA_ASSESSMENTS where RISKWORK_VERSION_ID = old.VERSION_ID)) then
+        exception ERRRISKHOURSVERSIONINUSE;
+end
+
 -- A new version with the source's code, date, days, description and ranges under the name given (by default "Copy
 -- of" and the source's name). The assessments made on the source stay with it.
 @rights Planning

@@ -42,6 +42,16 @@ create table RA_STRATEGIC_PLAN (
 @plan_settings_guard(RA_STRATEGIC_PLAN_SETTINGS, RA_STRATEGIC_PLAN, SPLAN_PERIOD_START, SPLAN_USE_DAYS,
     SPLAN_WORKHOURS_PER_DAY)
 
+create exception ERRSTRATEGICPLANINUSE 'StrategicPlanHasAnnualPlans';
+
+-- A strategic plan with annual plans stays: they take their planned hours and working year from it.
+create trigger RA_STRATEGIC_PLAN_IN_USE for RA_STRATEGIC_PLAN before delete position 10
+as
+begin
+    if (exists (select 1 from RA_PLANS where STRATEGIC_PLAN_ID = old.SPLAN_ID)) then
+        exception ERRSTRATEGICPLANINUSE;
+end
+
 -- An entity's hours in one plan year; year offset 0 is the plan's first year, -1 the period before the plan.
 @rights Planning
 create table AUDITED_ENTITY_STRATEGIC_PLAN (

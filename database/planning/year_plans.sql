@@ -17,6 +17,17 @@ create table RA_PLANS (
 
 @plan_settings_guard(RA_PLANS_SETTINGS, RA_PLANS, PLAN_PERIOD_START, PLAN_USE_DAYS, PLAN_WORKHOURS_PER_DAY)
 
+create exception ERRANNUALPLANINUSE 'AnnualPlanIsUsedInAudit';
+
+-- A year plan that an engagement was created on stays: the engagement names it for its planned hours and auditees,
+-- and would be left naming nothing.
+create trigger RA_PLANS_IN_USE for RA_PLANS before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where AUDIT_ANNUAL_PLAN_ID = old.PLAN_ID)) then
+        exception ERRANNUALPLANINUSE;
+end
+
 -- An entity's yearly totals of audit and follow-up hours in a year plan.
 @rights Planning, all read
 create table AUDITED_ENTITY_PLAN (

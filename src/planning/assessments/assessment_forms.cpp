@@ -1,5 +1,6 @@
 #include "planning/assessments/assessment_forms.h"
 
+#include "core/errors/server_exceptions.h"
 #include "core/modules/planning.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
@@ -249,6 +250,11 @@ void RegisterRiskAssessments()
     RegisterPlanningWindow(TPlanningWindow::RiskAssessment, [](qint64 assessmentID) {
         return TInstance<TAuditPlanningRiskAssessmentForm>(assessmentID).ShowModal() == mrOk;
     });
+    FIBExceptionsList().RegisterException(
+        "AssessmentIsUsedInPlan",
+        QCoreApplication::translate("TAuditPlanningRiskAssessmentsForm",
+                                    "A strategic or an annual plan is drawn up on this risk assessment, so it cannot "
+                                    "be deleted."));
 }
 
 } // namespace quenley

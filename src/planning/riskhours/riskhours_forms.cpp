@@ -198,6 +198,10 @@ void RegisterRiskHours()
         "RiskHoursPerDayMissing",
         QCoreApplication::translate("TAuditPlanningRiskHoursVersionsForm",
                                     "A version that counts in days needs the hours of a day."));
+    FIBExceptionsList().RegisterException(
+        "RiskHoursVersionIsUsed",
+        QCoreApplication::translate("TAuditPlanningRiskHoursVersionsForm",
+                                    "A risk assessment uses this risk-hours version, so it cannot be deleted."));
 }
 
 } // namespace quenley

@@ -1,5 +1,6 @@
 #include "planning/strategic/strategic_plans.h"
 
+#include "core/errors/server_exceptions.h"
 #include "planning/module/planning_module.h"
 #include "planning/strategic/strategic_plan_form.h"
 #include "planning/strategic/strategic_plans_form.h"
@@ -16,6 +17,17 @@ void RegisterStrategicPlans()
     RegisterPlanningWindow(TPlanningWindow::StrategicPlan, [](qint64 planID) {
         return TInstance<TAuditPlanningStrategicPlanForm>(planID).ShowModal() == mrOk;
     });
+    FIBExceptionsList().RegisterException(
+        "StrategicPlanHasAnnualPlans",
+        QCoreApplication::translate("TAuditPlanningStrategicPlansForm",
+                                    "The strategic plan has annual plans, so it cannot be deleted."));
+    FIBExceptionsList().RegisterException(
+        "PlanPeriodStartInvalid",
+        QCoreApplication::translate("TPlanPeriodStart", "Invalid start of period. Use format: DD.MM"));
+    FIBExceptionsList().RegisterException(
+        "PlanWorkhoursPerDayInvalid",
+        QCoreApplication::translate("TAuditPlanningStrategicPlansForm",
+                                    "A plan kept in days needs its workhours per day, from 1 to 24."));
 }
 
 } // namespace quenley

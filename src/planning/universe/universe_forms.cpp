@@ -1,6 +1,7 @@
 #include "planning/universe/universe_forms.h"
 
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/planning.h"
 #include "planning/module/planning_lists.h"
 #include "platform/data/tree_branches.h"
@@ -415,6 +416,15 @@ public:
 void RegisterPlanningDialogs()
 {
     RegisterModule<IPlanningDialogs, TPlanningDialogs>();
+    FIBExceptionsList().RegisterException(
+        "AuditedEntityIsUsedInAudit",
+        QCoreApplication::translate("TAuditNomAuditedEntitiesForm",
+                                    "An engagement audits this entity, or one below this group, so it cannot be "
+                                    "deleted."));
+    FIBExceptionsList().RegisterException(
+        "AuditUniverseIsAssessed",
+        QCoreApplication::translate("TAuditNomAuditUniversesForm",
+                                    "The audit universe has risk assessments, so it cannot be deleted."));
 }
 
 } // namespace quenley

@@ -1,5 +1,6 @@
 #include "planning/yearplan/year_plans.h"
 
+#include "core/errors/server_exceptions.h"
 #include "planning/module/planning_module.h"
 #include "planning/yearplan/year_plan_form.h"
 #include "planning/yearplan/year_plans_form.h"
@@ -22,6 +23,10 @@ void RegisterYearPlans()
         EditYearPlan(planID);
         return true;
     });
+    FIBExceptionsList().RegisterException(
+        "AnnualPlanIsUsedInAudit",
+        QCoreApplication::translate("TAuditPlanningYearPlansForm",
+                                    "An engagement is planned on this annual plan, so it cannot be deleted."));
 }
 
 } // namespace quenley

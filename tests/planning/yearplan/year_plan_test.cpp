@@ -2,12 +2,16 @@
 #include "planning/yearplan/year_plans.h"
 #include "planning/yearplan/year_plans_form.h"
 
+#include "core/errors/server_exceptions.h"
 #include "core/types/acl_types.h"
+#include "planning/strategic/strategic_plans_form.h"
+#include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/widgets/help_context.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "support/sample/working_hours.h"
@@ -423,6 +427,100 @@ TEST_F(YearPlan, TheServerRefusesImpossibleSettingsAndTheWritesOfThoseWhoMayOnly
         app.ui.trigger(form, "acClose");
     });
     EditYearPlan(plan.toInt64());
+}
+
+// What a plan rests on is not deleted from under it, and the user is told why: a year plan that an engagement was
+// created on, or an entity that one audits (nor a group above it); a strategic plan with year plans; an assessment
+// that a strategic plan is drawn up on or on which a year plan planned an entity; the risk-hours version that an
+// assessment looks its scores up in; a universe that is assessed. What nothing rests on goes.
+TEST_F(YearPlan, WhatAPlanOrAnEngagementRestsOnIsNotDeletedAndTheUserIsToldWhy)
+{
+    const Value group = db.scalar("select PARENT_ID from NOM_AUDITED_ENTITIES where ENTITY_ID = :E", {{"E", shipping}});
+    const Value version = insertRow(db, "AUDIT_RISK_WORK_VERSIONS", {{"VERSION_CODE", "RH"}}, "VERSION_ID");
+    db.execute("update RA_ASSESSMENTS set RISKWORK_VERSION_ID = :V where ASSESSMENT_ID = :A",
+               {{"V", version}, {"A", assessment}});
+    const Value alone = insertRow(db, "RA_PLANS", {{"PLAN_NAME", "On its own"}, {"PLAN_YEAR", 2027}}, "PLAN_ID");
+    const Value later = insertRow(
+        db, "RA_ASSESSMENTS", {{"ASSESSMENT_NAME", "Risks 2027"}, {"AUDIT_PERIOD", 2027}, {"UNIVERSE_ID", universe}},
+        "ASSESSMENT_ID");
+    db.execute("insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID) values (:P, :E)", {{"P", alone}, {"E", stores}});
+    db.execute("insert into AUDITED_ENTITY_PLAN_ITEMS (PLAN_ID, ENTITY_ID, ASSESSMENT_ID) values (:P, :E, :A)",
+               {{"P", alone}, {"E", stores}, {"A", later}});
+    const Value engagement = insertRow(
+        db, "AUDIT_AUDITS",
+        {{"AUDIT_NAME", "Shipping 2026"}, {"AUDITED_ENTITY_ID", shipping}, {"AUDIT_ANNUAL_PLAN_ID", plan}}, "AUDIT_ID");
+
+    struct Case
+    {
+        const char* sql;
+        Value key;
+        const char* refusal;
+    };
+    const char* const annualPlanInUse = "An engagement is planned on this annual plan, so it cannot be deleted.";
+    const char* const entityInUse =
+        "An engagement audits this entity, or one below this group, so it cannot be deleted.";
+    const char* const assessmentInUse =
+        "A strategic or an annual plan is drawn up on this risk assessment, so it cannot be deleted.";
+    const std::vector<Case> refused{
+        {"delete from RA_PLANS where PLAN_ID = :K", plan, annualPlanInUse},
+        {"delete from NOM_AUDITED_ENTITIES where ENTITY_ID = :K", shipping, entityInUse},
+        {"delete from NOM_AUDITED_ENTITIES where ENTITY_ID = :K", group, entityInUse},
+        {"delete from RA_STRATEGIC_PLAN where SPLAN_ID = :K", strategic,
+         "The strategic plan has annual plans, so it cannot be deleted."},
+        {"delete from RA_ASSESSMENTS where ASSESSMENT_ID = :K", assessment, assessmentInUse},
+        {"delete from RA_ASSESSMENTS where ASSESSMENT_ID = :K", later, assessmentInUse},
+        {"delete from AUDIT_RISK_WORK_VERSIONS where VERSION_ID = :K", version,
+         "A risk assessment uses this risk-hours version, so it cannot be deleted."},
+        {"delete from NOM_AUDIT_UNIVERSE where UNIVERSE_ID = :K", universe,
+         "The audit universe has risk assessments, so it cannot be deleted."},
+    };
+    const auto stored = [&] {
+        return db.rows("select count(*) from RA_PLANS union all select count(*) from NOM_AUDITED_ENTITIES union all "
+                       "select count(*) from RA_STRATEGIC_PLAN union all select count(*) from RA_ASSESSMENTS union all "
+                       "select count(*) from AUDIT_RISK_WORK_VERSIONS union all select count(*) from "
+                       "NOM_AUDIT_UNIVERSE union all select count(*) from AUDITED_ENTITY_PLAN_ITEMS");
+    };
+    const QStringList before = stored();
+    app.restart("PETRA");
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db.execute(c.sql, {{"K", c.key}});
+            ADD_FAILURE() << "deleted";
+        } catch (const DatabaseError& error) {
+            // A plain message in the program's words, not the report of what nobody foresaw.
+            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), c.refusal);
+            EXPECT_TRUE(TServerMessages::IsMeantForUser(error));
+        }
+    }
+    EXPECT_EQ(stored(), before);
+
+    // Through the lists the planner is told, and the row stays.
+    auto& strategicPlans = app.open<TAuditPlanningStrategicPlansForm>("acRAStrategicPlans");
+    GridDriver plans(strategicPlans, "dgMainGrid");
+    plans.click(0);
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.expectError("StrategicPlanHasAnnualPlans");
+    app.ui.trigger(*plans, "acGridDelete");
+    app.ui.verify();
+    strategicPlans.close();
+    auto& yearPlans = TFormUtils::ShowForm<TAuditPlanningYearPlansForm>();
+    GridDriver years(yearPlans, "dgMainGrid");
+    ASSERT_TRUE(yearPlans.ibdsMain.locate("PLAN_ID", plan));
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.expectError("AnnualPlanIsUsedInAudit");
+    app.ui.trigger(*years, "acGridDelete");
+    app.ui.verify();
+    EXPECT_EQ(stored(), before);
+
+    // Once the engagement is gone, its plan and entity may go; so may an assessment and a version nothing rests on.
+    db.execute("delete from AUDIT_AUDITS where AUDIT_ID = :K", {{"K", engagement}});
+    db.execute("delete from RA_PLANS where PLAN_ID = :K", {{"K", alone}});
+    for (const Case& c : {refused[0], refused[1], refused[5]}) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf([&] { db.execute(c.sql, {{"K", c.key}}); }), "no error");
+    }
+    yearPlans.close();
 }
 
 // Edit on a plan still being typed stores it first, so that the plan it opens is the one typed.
