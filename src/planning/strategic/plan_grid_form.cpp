@@ -23,6 +23,7 @@ TPlanGridForm::TPlanGridForm(const TWindowInfo& info, qint64 planID)
       FPlanID(planID)
 {
     ReadOnly = VelServices->GetUser().GetACL("Planning") != aclWrite;
+    acSetValue.enabledWhen([this] { return !ReadOnly; });
 }
 
 const TPlanningColors& TPlanGridForm::Colors()

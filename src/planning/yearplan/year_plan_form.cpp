@@ -116,6 +116,8 @@ TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
       acPrevFollowUp(this, "acPrevFollowUp", TypeCaptions()[phtPrevFollowUp], "calendar-week",
                      [this] { SetType(phtPrevFollowUp); })
 {
+    for (Action* type : {&acAudit, &acFollowUp, &acPrevAudit, &acPrevFollowUp})
+        type->enabledWhen([this] { return !ReadOnly; });
     for (QLabel* label : {&lbPlan, &lbYear, &lbVersion, &lbStrategicPlan}) {
         QFont font = label->font();
         font.setBold(true);

@@ -3,7 +3,9 @@
 #include "planning/yearplan/year_plans_form.h"
 
 #include "core/errors/server_exceptions.h"
+#include "core/modules/planning.h"
 #include "core/types/acl_types.h"
+#include "planning/strategic/strategic_plan_form.h"
 #include "planning/strategic/strategic_plans_form.h"
 #include "platform/data/errors.h"
 #include "platform/grid/view/grid_geometry.h"
@@ -420,13 +422,22 @@ TEST_F(YearPlan, TheServerRefusesImpossibleSettingsAndTheWritesOfThoseWhoMayOnly
                             {{"P", plan}, {"E", shipping}}),
                  std::exception);
 
+    // A reader is offered none of the commands that change the plan's cells.
     app.addUser("RUTH", {{"Planning", aclRead}});
     app.restart("RUTH");
     app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
         EXPECT_TRUE(form.ReadOnly);
+        for (const Action* command :
+             {&form.acSetValue, &form.acAudit, &form.acFollowUp, &form.acPrevAudit, &form.acPrevFollowUp})
+            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         app.ui.trigger(form, "acClose");
     });
     EditYearPlan(plan.toInt64());
+    app.ui.expectDialog<TAuditPlanningStrategicPlanForm>([&](TAuditPlanningStrategicPlanForm& form) {
+        EXPECT_FALSE(form.acSetValue.isEnabled());
+        app.ui.trigger(form, "acClose");
+    });
+    AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
 }
 
 // What a plan rests on is not deleted from under it, and the user is told why: a year plan that an engagement was
