@@ -21,7 +21,8 @@ const Sql kPlan{"select P.PLAN_CODE, P.PLAN_NAME, P.PLAN_YEAR, P.PLAN_VERSION, P
                 "from RA_PLANS P left join RA_STRATEGIC_PLAN S on S.SPLAN_ID = P.STRATEGIC_PLAN_ID "
                 "where P.PLAN_ID = :PLAN_ID"};
 // With a strategic plan: the entities of the universe that its assessment covers, with their hours of the plan's
-// year and of the period before it.
+// year and of the period before it. A year outside the strategic plan's years, as when the strategic plan has moved
+// since, has no hours of its own.
 const Sql kEntitiesOfStrategicPlan{
     "select E.ENTITY_ID, E.ENTITY_CODE, E.ENTITY_NAME, A.ASSESSMENT_ID, R.ASSESSMENT_SCORE, "
     "nullif(R.ACCEPTED_RISKLEVEL, 0) as ACCEPTED_RISKLEVEL, H.HOURS_FOR_AUDIT, H.HOURS_FOR_FOLLOWUP, V.HOURS_FOR_AUDIT as PREV_AUDIT, V.HOURS_FOR_FOLLOWUP as PREV_FOLLOWUP "
@@ -29,7 +30,8 @@ const Sql kEntitiesOfStrategicPlan{
     "join RA_ASSESSMENTS A on A.ASSESSMENT_ID = :ASSESSMENT_ID and A.UNIVERSE_ID = E.UNIVERSE_ID "
     "left join AUDITED_ENTITY_RISK_ASSESSMENTS R on R.ASSESSMENT_ID = A.ASSESSMENT_ID and R.ENTITY_ID = E.ENTITY_ID "
     "left join AUDITED_ENTITY_STRATEGIC_PLAN H on H.SPLAN_ID = :SPLAN_ID and H.ENTITY_ID = E.ENTITY_ID "
-    "    and H.YEAR_OFFSET = :YEAR_OFFSET "
+    "    and H.YEAR_OFFSET = :YEAR_OFFSET and H.YEAR_OFFSET between 0 and "
+    "    (select SPLAN_PERIOD_YEARS - 1 from RA_STRATEGIC_PLAN where SPLAN_ID = :SPLAN_ID) "
     "left join AUDITED_ENTITY_STRATEGIC_PLAN V on V.SPLAN_ID = :SPLAN_ID and V.ENTITY_ID = E.ENTITY_ID "
     "    and V.YEAR_OFFSET = -1"};
 // Without one: every entity once, when the year has an assessment, with the latest assessment of the year of its own
@@ -47,7 +49,8 @@ const Sql kEntitiesOfYear{
     "where E.ASSESSMENT_ID is not null"};
 const Sql kActivities{"select A.ACTIVITY_ID, A.ACTIVITY_NAME, S.PLANNED_HOURS from VIEW_RA_PLAN_ACTIVITIES A "
                       "left join RA_STRATEGIC_PLAN_ACTIVITIES S on S.SPLAN_ID = :SPLAN_ID "
-                      "and S.ACTIVITY_ID = A.ACTIVITY_ID and S.YEAR_OFFSET = :YEAR_OFFSET"};
+                      "and S.ACTIVITY_ID = A.ACTIVITY_ID and S.YEAR_OFFSET = :YEAR_OFFSET and S.YEAR_OFFSET < "
+                      "(select SPLAN_PERIOD_YEARS from RA_STRATEGIC_PLAN where SPLAN_ID = :SPLAN_ID)"};
 const Sql kEntityWeeks{"select ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, HOURS_TYPE from AUDITED_ENTITY_WEEK_PLAN "
                        "where PLAN_ID = :PLAN_ID"};
 const Sql kActivityWeeks{"select ACTIVITY_ID, PLAN_WEEK, PLANNED_HOURS from RA_PLAN_WEEK_ACTIVITIES "

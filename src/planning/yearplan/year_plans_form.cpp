@@ -15,8 +15,8 @@ const Sql kYearPlans{"select PLAN_ID, PLAN_APPROVED, PLAN_CODE, PLAN_NAME, PLAN_
                      "PLAN_USE_DAYS, PLAN_WORKHOURS_PER_DAY "
                      "from VIEW_RA_YEAR_PLANS order by PLAN_YEAR, PLAN_CODE, PLAN_NAME"};
 const Sql kStrategicPlans{"select SPLAN_ID, cast(SPLAN_YEAR || ' - ' || coalesce(SPLAN_CODE || ' ', '') || SPLAN_NAME "
-                          "as varchar(100)) as SPLAN_FULLNAME, SPLAN_PERIOD_START from VIEW_RA_STRATEGIC_PLANS "
-                          "order by SPLAN_YEAR"};
+                          "as varchar(100)) as SPLAN_FULLNAME, SPLAN_PERIOD_START, SPLAN_YEAR, SPLAN_PERIOD_YEARS "
+                          "from VIEW_RA_STRATEGIC_PLANS order by SPLAN_YEAR"};
 
 } // namespace
 
@@ -56,11 +56,17 @@ TAuditPlanningYearPlansForm::TAuditPlanningYearPlansForm()
 void TAuditPlanningYearPlansForm::CheckRow()
 {
     const Value strategic = ibdsMain["STRATEGIC_PLAN_ID"];
-    if (!strategic.isNull()) {
+    if (const Row plan = strategic.isNull() ? Row() : fbqStrategicPlans.find("SPLAN_ID", strategic)) {
         // The working year of a plan of a strategic plan starts on the strategic plan's period start.
-        if (const Row plan = fbqStrategicPlans.find("SPLAN_ID", strategic);
-            plan && ibdsMain["PLAN_PERIOD_START"].isNull())
+        if (ibdsMain["PLAN_PERIOD_START"].isNull())
             ibdsMain.set("PLAN_PERIOD_START", plan["SPLAN_PERIOD_START"]);
+        // Its planned hours are those of its year in the strategic plan: a year given or moved lies in its years.
+        const int first = plan["SPLAN_YEAR"].toInt();
+        const int year = ibdsMain["PLAN_YEAR"].toInt();
+        const bool moved =
+            year != ibdsMain.oldValue("PLAN_YEAR").toInt() || strategic != ibdsMain.oldValue("STRATEGIC_PLAN_ID");
+        if (moved && (year < first || year >= first + plan["SPLAN_PERIOD_YEARS"].toInt()))
+            throw ValidationError(tr("An annual plan of a strategic plan lies in one of its years."), {"PLAN_YEAR"});
     }
     if (const std::optional<QString> refusal = PeriodStartRefusal(ibdsMain["PLAN_PERIOD_START"]))
         throw ValidationError(*refusal, {"PLAN_PERIOD_START"});

@@ -588,14 +588,21 @@ TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
     EXPECT_FALSE(plans->canEdit(again.ibdsMain.current().id(), plans->column("PLAN_PERIOD_START")));
     plans.post();
     EXPECT_EQ(db.rows("select PLAN_PERIOD_START from RA_PLANS where PLAN_NAME = 'Own'"), QStringList{"1.04"});
+    // Its planned hours are those of its year in the strategic plan, so the year lies in the strategic plan's years.
+    app.ui.expectError("An annual plan of a strategic plan lies in one of its years.");
+    plans.edit({{"PLAN_YEAR", "2029"}});
+    plans->cancel();
+    EXPECT_EQ(db.rows("select PLAN_YEAR from RA_PLANS where PLAN_NAME = 'Own'"), QStringList{"2027"});
     again.close();
 }
 
 // Each year of a strategic plan weighs its hours against those the strategic plan gives the period before its first
-// year, the same for every year.
+// year, the same for every year. A year plan of a year outside the strategic plan's years, as when the strategic plan
+// has moved or shortened since, has no hours of its own from it: not those of the period before, nor those a year
+// dropped from the plan still has stored.
 TEST_F(YearPlan, EveryYearOfAStrategicPlanShowsTheHoursOfThePeriodBeforeIt)
 {
-    for (const auto& [offset, audit, followUp] : {std::tuple{-1, 10, 5}, std::tuple{1, 30, 3}})
+    for (const auto& [offset, audit, followUp] : {std::tuple{-1, 10, 5}, std::tuple{1, 30, 3}, std::tuple{3, 50, 7}})
         db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT, "
                    "HOURS_FOR_FOLLOWUP) values (:S, :E, :O, :A, :F)",
                    {{"S", strategic}, {"E", shipping}, {"O", offset}, {"A", audit}, {"F", followUp}});
@@ -606,13 +613,24 @@ TEST_F(YearPlan, EveryYearOfAStrategicPlanShowsTheHoursOfThePeriodBeforeIt)
                                    {"PLAN_VERSION", 1},
                                    {"STRATEGIC_PLAN_ID", strategic}},
                                   "PLAN_ID");
+    db.execute("insert into RA_STRATEGIC_PLAN_ACTIVITIES (SPLAN_ID, ACTIVITY_ID, YEAR_OFFSET, PLANNED_HOURS) "
+               "values (:S, :A, 3, 9)",
+               {{"S", strategic}, {"A", training}});
+    const auto outside = [&](int year) {
+        return insertRow(db, "RA_PLANS", {{"PLAN_YEAR", year}, {"STRATEGIC_PLAN_ID", strategic}}, "PLAN_ID");
+    };
+    const Value before = outside(2025), after = outside(2029);
     app.restart("PETRA");
     const std::pair<Value, QStringList> years[] = {
         {plan, {"Audit|16", "Follow-up|8", "Previous Audit|10", "Previous Follow-up|5"}},
-        {later, {"Audit|30", "Follow-up|3", "Previous Audit|10", "Previous Follow-up|5"}}};
+        {later, {"Audit|30", "Follow-up|3", "Previous Audit|10", "Previous Follow-up|5"}},
+        {before, {"Audit|0", "Follow-up|0", "Previous Audit|10", "Previous Follow-up|5"}},
+        {after, {"Audit|0", "Follow-up|0", "Previous Audit|10", "Previous Follow-up|5"}}};
     for (const auto& [id, hours] : years) {
         app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
             EXPECT_EQ(GridDriver(form, "grPlannedHours").rows({"TYPE_NAME", "PLANNED"}).mid(0, 4), hours);
+            EXPECT_EQ(form.mtPlan.findAnywhere("ID", -training.toInt64())["PLANNED_HOURS_OTHERS"].toInt(),
+                      id == plan ? 4 : 0);
             app.ui.trigger(form, "acClose");
         });
         EditYearPlan(id.toInt64());
