@@ -133,20 +133,39 @@ begin
 end
 
 -- Stores the values accepted for an entity with its total result, which the server computes from the stored factor
--- values; empty accepted values are 0.
+-- values; empty accepted values are 0. CHANGED_COLUMNS, where given, names the accepted values that the caller changed
+-- (",ACCEPTED_HOURS,ACCEPTED_RISKLEVEL,"): the others stay as stored, so that a colleague's saved meanwhile is kept.
 @rights Planning
 create procedure PLANNING_MATRIX_UPDATE_ENTITY (ASSESSMENT_ID DOM_ID, ENTITY_ID DOM_ID, ACCEPTED_HOURS integer,
-    ACCEPTED_PERIODICITY integer, ACCEPTED_RISKLEVEL smallint)
+    ACCEPTED_PERIODICITY integer, ACCEPTED_RISKLEVEL smallint, CHANGED_COLUMNS varchar(100) = null)
 returns (ASSESSMENT_SCORE numeric(18, 4))
 as
 declare RISK_VERSION_ID DOM_ID;
 begin
     select RISK_VERSION_ID from PLANNING_ASSESSED_ENTITY(:ASSESSMENT_ID, :ENTITY_ID) into :RISK_VERSION_ID;
     select SCORE from PLANNING_ENTITY_SCORE(:ASSESSMENT_ID, :ENTITY_ID, :RISK_VERSION_ID) into :ASSESSMENT_SCORE;
+    ACCEPTED_HOURS = coalesce(ACCEPTED_HOURS, 0);
+    ACCEPTED_PERIODICITY = coalesce(ACCEPTED_PERIODICITY, 0);
+    ACCEPTED_RISKLEVEL = coalesce(ACCEPTED_RISKLEVEL, 0);
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        update AUDITED_ENTITY_RISK_ASSESSMENTS R set R.ASSESSMENT_SCORE = :ASSESSMENT_SCORE,
+            R.ACCEPTED_HOURS = iif(position(',ACCEPTED_HOURS,' in :CHANGED_COLUMNS) > 0, :ACCEPTED_HOURS,
+                R.ACCEPTED_HOURS),
+            R.ACCEPTED_PERIODICITY = iif(position(',ACCEPTED_PERIODICITY,' in :CHANGED_COLUMNS) > 0,
+                :ACCEPTED_PERIODICITY, R.ACCEPTED_PERIODICITY),
+            R.ACCEPTED_RISKLEVEL = iif(position(',ACCEPTED_RISKLEVEL,' in :CHANGED_COLUMNS) > 0, :ACCEPTED_RISKLEVEL,
+                R.ACCEPTED_RISKLEVEL)
+        where R.ASSESSMENT_ID = :ASSESSMENT_ID and R.ENTITY_ID = :ENTITY_ID;
+        if (row_count > 0) then
+        begin
+            suspend;
+            exit;
+        end
+    end
     update or insert into AUDITED_ENTITY_RISK_ASSESSMENTS (ASSESSMENT_ID, ENTITY_ID, ASSESSMENT_SCORE, ACCEPTED_HOURS,
         ACCEPTED_PERIODICITY, ACCEPTED_RISKLEVEL)
-    values (:ASSESSMENT_ID, :ENTITY_ID, :ASSESSMENT_SCORE, coalesce(:ACCEPTED_HOURS, 0),
-        coalesce(:ACCEPTED_PERIODICITY, 0), coalesce(:ACCEPTED_RISKLEVEL, 0))
+    values (:ASSESSMENT_ID, :ENTITY_ID, :ASSESSMENT_SCORE, :ACCEPTED_HOURS, :ACCEPTED_PERIODICITY, :ACCEPTED_RISKLEVEL)
     matching (ASSESSMENT_ID, ENTITY_ID);
     suspend;
 end

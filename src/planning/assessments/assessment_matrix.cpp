@@ -31,8 +31,9 @@ const Sql kSetFactors{
     ":FACTOR_11, :VALUE_11, :FACTOR_12, :VALUE_12, :FACTOR_13, :VALUE_13, :FACTOR_14, :VALUE_14, "
     ":FACTOR_15, :VALUE_15, :FACTOR_16, :VALUE_16, :FACTOR_17, :VALUE_17, :FACTOR_18, :VALUE_18, "
     ":FACTOR_19, :VALUE_19, :FACTOR_20, :VALUE_20)"};
+// The accepted values that the window changed; the others stay as a colleague may have stored them meanwhile.
 const Sql kUpdateEntity{"execute procedure PLANNING_MATRIX_UPDATE_ENTITY(:ASSESSMENT_ID, :ENTITY_ID, :ACCEPTED_HOURS, "
-                        ":ACCEPTED_PERIODICITY, :ACCEPTED_RISKLEVEL)"};
+                        ":ACCEPTED_PERIODICITY, :ACCEPTED_RISKLEVEL, :CHANGED_COLUMNS)"};
 
 /// The values that one call of PLANNING_MATRIX_SET_FACTORS stores at most.
 constexpr int kFactorsPerCall = 20;
@@ -231,11 +232,18 @@ void TAssessmentMatrix::Save(Transaction& write) const
         }
         if (count > 0)
             flush();
+        QString changed = ",";
+        for (const auto& [field, column] : {std::pair{"Hours", "ACCEPTED_HOURS"},
+                                            {"Periodicity", "ACCEPTED_PERIODICITY"},
+                                            {"RiskLevel", "ACCEPTED_RISKLEVEL"}})
+            if (Rows.changeOf(row.id()) == ChangeKind::Insert || !(row[field] == Rows.oldValue(row.id(), field)))
+                changed += QString(column) + ",";
         write.execute(kUpdateEntity,
                       Record(entity)
                           .set("ACCEPTED_HOURS", row["Hours"].isNull() ? 0 : row["Hours"].toInt())
                           .set("ACCEPTED_PERIODICITY", row["Periodicity"].isNull() ? 0 : row["Periodicity"].toInt())
-                          .set("ACCEPTED_RISKLEVEL", row["RiskLevel"].isNull() ? 0 : row["RiskLevel"].toInt()));
+                          .set("ACCEPTED_RISKLEVEL", row["RiskLevel"].isNull() ? 0 : row["RiskLevel"].toInt())
+                          .set("CHANGED_COLUMNS", changed));
     }
 }
 

@@ -118,6 +118,30 @@ TEST_F(AssessmentJourney, ScoresFollowEachFactorAndTheAcceptedValuesAreSavedAndR
     });
 }
 
+// Two planners change one entity at once, one its factors and accepted hours, the other its accepted level: each save
+// writes the accepted values that its window changed and keeps the other's, and the total is the server's, from every
+// factor value stored.
+TEST_F(AssessmentJourney, ASaveKeepsTheAcceptedValuesThatAColleagueChangedMeanwhile)
+{
+    db.execute("execute procedure PLANNING_MATRIX_UPDATE_ENTITY(:A, :N, 24, 2, 1)",
+               {{"A", plan.assessment}, {"N", plan.north}});
+    inMatrix([&](TAuditPlanningRiskAssessmentForm& form, GridDriver& grid) {
+        // The colleague's window stores another factor and the accepted level and periodicity of "North".
+        db.execute("execute procedure PLANNING_MATRIX_SET_FACTORS(:A, :N, :F, 5)",
+                   {{"A", plan.assessment}, {"N", plan.north}, {"F", plan.b1}});
+        db.execute("execute procedure PLANNING_MATRIX_UPDATE_ENTITY(:A, :N, 24, 3, 5)",
+                   {{"A", plan.assessment}, {"N", plan.north}});
+        grid.select("Code", "N");
+        grid.type(factor(plan.a2), "4");
+        grid.type("Hours", "60");
+        grid.post();
+        ui.trigger(form, "acSave");
+    });
+    EXPECT_EQ(stored(), (QStringList{"N|A2|4", "N|B1|5"}));
+    // 1.5 x 3 + 2 x 4 = 12.5 of 0.25, and 5 x 1 of 0.1: 3.125 and 0.5.
+    EXPECT_EQ(results(), (QStringList{"N|3.6250|60|3|5"}));
+}
+
 TEST_F(AssessmentJourney, TheTitlesOfTheAcceptedEffortAndOfTheFactorsExplainThemAndSortNothing)
 {
     db.execute("update AUDIT_RISK_WORK_VERSIONS set VERSION_DESCRIPTION = 'Hours follow the score.', "
@@ -322,6 +346,15 @@ TEST_F(AssessmentRightsOnServer, OnlyAPlannerWritesAndOnlyThroughTheProceduresTh
     EXPECT_EQ(db.rows("select ASSESSMENT_SCORE, ACCEPTED_HOURS, ACCEPTED_PERIODICITY, ACCEPTED_RISKLEVEL, CREATEDBY "
                       "from AUDITED_ENTITY_RISK_ASSESSMENTS"),
               QStringList{"2.9250|10|2|3|PLANNER"});
+    // Naming the values it changed, a call keeps the others as stored, under the same checks.
+    const char* const namingHours =
+        "execute procedure PLANNING_MATRIX_UPDATE_ENTITY(:A, %1, 40, 9, 9, ',ACCEPTED_HOURS,')";
+    EXPECT_THAT(runAs("READER", QString(namingHours).arg(":N"), on), Not(IsEmpty()));
+    EXPECT_THAT(runAs(planner, QString(namingHours).arg(":G"), on), HasSubstr("IncorrectOperation"));
+    EXPECT_THAT(runAs(planner, QString(namingHours).arg(":N"), on), IsEmpty());
+    EXPECT_EQ(db.rows("select ASSESSMENT_SCORE, ACCEPTED_HOURS, ACCEPTED_PERIODICITY, ACCEPTED_RISKLEVEL, MODIFIEDBY "
+                      "from AUDITED_ENTITY_RISK_ASSESSMENTS"),
+              QStringList{"2.9250|40|2|3|PLANNER"});
 
     // Coverage pairs an entity of the universe with an auditee of the assessment's structure.
     const qint64 elsewhere = plan.insert("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME) "
