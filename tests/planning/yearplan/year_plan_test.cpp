@@ -505,6 +505,21 @@ TEST_F(YearPlan, WhatAPlanOrAnEngagementRestsOnIsNotDeletedAndTheUserIsToldWhy)
         }
     }
     EXPECT_EQ(stored(), before);
+    // Under the least logins that may delete them the refusal is the same: the triggers read the engagements for
+    // themselves, which neither login may read.
+    app.addUser("NORA", {{"Nomenclatures", aclWrite}});
+    const auto deleteAs = [&](const QString& login, const char* sql, const Value& key) {
+        return errorOf([&] {
+            Connection connection(db.options(login));
+            Transaction work(connection);
+            work.execute(SqlText::dynamic(sql), {{"K", key}});
+            work.commit();
+        });
+    };
+    EXPECT_THAT(deleteAs("NORA", refused[2].sql, group), testing::HasSubstr("AuditedEntityIsUsedInAudit"));
+    EXPECT_THAT(deleteAs("NORA", refused[7].sql, universe), testing::HasSubstr("AuditUniverseIsAssessed"));
+    EXPECT_THAT(deleteAs("PETRA", refused[0].sql, plan), testing::HasSubstr("AnnualPlanIsUsedInAudit"));
+    EXPECT_EQ(stored(), before);
 
     // Through the lists the planner is told, and the row stays.
     auto& strategicPlans = app.open<TAuditPlanningStrategicPlansForm>("acRAStrategicPlans");
