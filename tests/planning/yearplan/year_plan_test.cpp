@@ -408,12 +408,20 @@ TEST_F(YearPlan, TheServerRefusesImpossibleSettingsAndTheWritesOfThoseWhoMayOnly
         const char* columns;
         const char* refusal;
     };
-    for (const Case& c : {Case{"PLAN_PERIOD_START = 15.3", "PlanPeriodStartInvalid"},
-                          Case{"PLAN_USE_DAYS = 1, PLAN_WORKHOURS_PER_DAY = 0", "PlanWorkhoursPerDayInvalid"},
-                          Case{"PLAN_WORKHOURS_PER_DAY = 25", "PlanWorkhoursPerDayInvalid"}})
-        EXPECT_THROW(db.execute(QString("update RA_PLANS set %1 where PLAN_ID = :P").arg(c.columns), {{"P", plan}}),
-                     std::exception)
-            << c.refusal;
+    // Another client that passes the windows by is refused in the windows' words.
+    const char* const workhours = "A plan kept in days needs its workhours per day, from 1 to 24.";
+    for (const Case& c : {Case{"PLAN_PERIOD_START = 15.3", "Invalid start of period. Use format: DD.MM"},
+                          Case{"PLAN_USE_DAYS = 1, PLAN_WORKHOURS_PER_DAY = 0", workhours},
+                          Case{"PLAN_WORKHOURS_PER_DAY = 25", workhours}}) {
+        SCOPED_TRACE(c.columns);
+        try {
+            db.execute(QString("update RA_PLANS set %1 where PLAN_ID = :P").arg(c.columns), {{"P", plan}});
+            ADD_FAILURE() << "stored";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), QString(c.refusal));
+            EXPECT_TRUE(TServerMessages::IsMeantForUser(error));
+        }
+    }
     db.execute("update RA_PLANS set PLAN_PERIOD_START = 31.02, PLAN_USE_DAYS = 0, PLAN_WORKHOURS_PER_DAY = 0 "
                "where PLAN_ID = :P",
                {{"P", plan}});
@@ -500,7 +508,7 @@ TEST_F(YearPlan, WhatAPlanOrAnEngagementRestsOnIsNotDeletedAndTheUserIsToldWhy)
             ADD_FAILURE() << "deleted";
         } catch (const DatabaseError& error) {
             // A plain message in the program's words, not the report of what nobody foresaw.
-            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), c.refusal);
+            EXPECT_EQ(TServerMessages::GetTranslatedMessage(error), QString(c.refusal));
             EXPECT_TRUE(TServerMessages::IsMeantForUser(error));
         }
     }
