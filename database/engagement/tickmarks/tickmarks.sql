@@ -1,7 +1,8 @@
 -- Tickmarks: a symbol of the catalogue with a free text that a member puts on a working paper, with its own folder of
 -- attached files and links to other papers of the engagement. A tickmark is reached through the paper it was made on:
 -- it shows to the members who may read that paper, and changes as what is written in that paper does
--- (CHECK_CAN_CHANGE_ITEM_CONTENT). A catalogue symbol that a tickmark uses cannot be deleted, and a change of it is
+-- (CHECK_CAN_CHANGE_ITEM_CONTENT), and as what is written in the papers it is linked to does where a change shows
+-- there (CHECK_CAN_CHANGE_TICKMARK_LINKS). A catalogue symbol that a tickmark uses cannot be deleted, and a change of it is
 -- carried into the tickmarks.
 
 @rights none @key
@@ -92,6 +93,30 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
+-- Raises unless the current employee may change every paper that the tickmark is linked to, as a link is taken off it
+-- (CHECK_CAN_CHANGE_ITEM_CONTENT): a linked tickmark is among the evidence of those papers, so a deletion, which takes
+-- its links with it, and a change of its symbols or text change what they hold. A tickmark linked to a checked paper
+-- stays as it is until the mark is taken back; one linked to a paper that a colleague completed changes only for that
+-- paper's controllers.
+@rights none
+create procedure CHECK_CAN_CHANGE_TICKMARK_LINKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID)
+as
+begin
+    for select L.ITEM_ID from AD_TICKMARKS_ITEMS L where L.TICKMARK_ID = :TICKMARK_ID and L.AUDIT_ID = :AUDIT_ID
+        as cursor P do
+        execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, P.ITEM_ID);
+end
+
+-- 1 when the current employee may change every paper that the tickmark is linked to (none linked: 1), as
+-- CHECK_CAN_CHANGE_TICKMARK_LINKS asks before a deletion or a change of its symbols or text.
+@rights none
+create function USER_CAN_CHANGE_TICKMARK_LINKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(exists (select 1 from AD_TICKMARKS_ITEMS L where L.TICKMARK_ID = :TICKMARK_ID and L.AUDIT_ID = :AUDIT_ID
+        and USER_CAN_CHANGE_ITEM_CONTENT(L.AUDIT_ID, L.ITEM_ID) = 0), 0, 1);
+end
+
 -- A tickmark shows to the team, but not to a member who may not read the paper that it was made on; one that stands on
 -- no paper any more, only to the members who may read the engagement's root, as its files.
 @macro tickmark_is_readable(TICKMARK_ID, AUDIT_ID)
@@ -116,9 +141,11 @@ from AD_TICKMARKS T
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
 where @tickmark_is_readable(T.TICKMARK_ID, T.AUDIT_ID);
 
+-- LINKS_CHANGEABLE is 1 where the member may change every paper that the tickmark is linked to, and so delete it or
+-- change its symbols and text.
 @rights all read
 create view VIEW_USER_AUDIT_STEP_ITEM_TM as
-select @tickmark_columns(T), S.ITEM_ID
+select @tickmark_columns(T), S.ITEM_ID, USER_CAN_CHANGE_TICKMARK_LINKS(T.TICKMARK_ID, T.AUDIT_ID) as LINKS_CHANGEABLE
 from AD_AUDIT_STEP_ITEMS_TICKMARKS S
 join AD_TICKMARKS T on T.TICKMARK_ID = S.TICKMARK_ID and T.AUDIT_ID = S.AUDIT_ID
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
@@ -127,13 +154,15 @@ where @is_team_member(S.AUDIT_ID) and USER_ITEM_LEVEL(S.AUDIT_ID, S.ITEM_ID) > 1
 -- The tickmarks of lead-schedule cells.
 @rights all read
 create view VIEW_USER_IT_LEADSCHEDULE_TM as
-select @tickmark_columns(T), C.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE
+select @tickmark_columns(T), C.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE,
+    USER_CAN_CHANGE_TICKMARK_LINKS(T.TICKMARK_ID, T.AUDIT_ID) as LINKS_CHANGEABLE
 from AD_IT_LEADSCHEDULE_TICKMARKS C
 join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID
 left join NOM_TICKMARKS N on N.TICKMARK_SYMBOLS = T.TICKMARK_SYMBOLS
 where @is_team_member(C.AUDIT_ID) and USER_ITEM_LEVEL(C.AUDIT_ID, C.ITEM_ID) > 1;
 
--- Symbols and text of a tickmark, changed only as CHECK_CAN_CHANGE_TICKMARK allows.
+-- Symbols and text of a tickmark, changed only as CHECK_CAN_CHANGE_TICKMARK allows, and where they change, or the
+-- tickmark is deleted, as CHECK_CAN_CHANGE_TICKMARK_LINKS does.
 @rights all write @writes AD_TICKMARKS
 create view VIEW_USER_AD_TICKMARKS_S as
 select T.TICKMARK_ID, T.AUDIT_ID, T.TICKMARK_SYMBOLS, T.TICKMARK_TEXT
@@ -149,6 +178,9 @@ begin
         then
             exception ERRINCORRECTOPERATION;
     execute procedure CHECK_CAN_CHANGE_TICKMARK(old.TICKMARK_ID, old.AUDIT_ID);
+    if (deleting or new.TICKMARK_SYMBOLS is distinct from old.TICKMARK_SYMBOLS
+        or new.TICKMARK_TEXT is distinct from old.TICKMARK_TEXT) then
+        execute procedure CHECK_CAN_CHANGE_TICKMARK_LINKS(old.TICKMARK_ID, old.AUDIT_ID);
 end
 
 -- The links of tickmarks to papers, of the tickmarks that the member may read, written as CHECK_CAN_CHANGE_TICKMARK
@@ -252,6 +284,12 @@ create procedure UPDATE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKM
 as
 begin
     execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
+    -- A save that leaves both as they are, such as the edit window's after a change of links or files only, or a
+    -- return that brings neither, asks nothing of the linked papers.
+    if (exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :TICKMARK_ID and T.AUDIT_ID = :AUDIT_ID
+        and (T.TICKMARK_SYMBOLS is distinct from :TICKMARK_SYMBOLS or T.TICKMARK_TEXT is distinct from :TICKMARK_TEXT)))
+    then
+        execute procedure CHECK_CAN_CHANGE_TICKMARK_LINKS(TICKMARK_ID, AUDIT_ID);
     update AD_TICKMARKS set TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS, TICKMARK_TEXT = :TICKMARK_TEXT
     where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
     -- Deleted by a colleague meanwhile, whose links the check then no longer finds, or missed as his save of it ended:
@@ -265,6 +303,7 @@ create procedure DELETE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
+    execute procedure CHECK_CAN_CHANGE_TICKMARK_LINKS(TICKMARK_ID, AUDIT_ID);
     delete from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
 end
 

@@ -28,14 +28,21 @@ const Sql kAddStepItemTickmark{"select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_IT
     "coalesce(e.EMPLOYEE_LASTNAME, '') as EMPLOYEE_NAME, t.FOLDER_ID "
 
 const Sql kStepItemTickmarks{TICKMARK_COLUMNS
-                             "from VIEW_USER_AUDIT_STEP_ITEM_TM t "
+                             ", t.LINKS_CHANGEABLE from VIEW_USER_AUDIT_STEP_ITEM_TM t "
                              "left join VIEW_EMPLOYEE_AUDIT e on e.EMPLOYEE_ID = t.CREATED_BY "
                              "where t.ITEM_ID = :ITEM_ID and t.AUDIT_ID = :AUDIT_ID order by t.TICKMARK_ID"};
 
-const Sql kLeadScheduleTickmarks{TICKMARK_COLUMNS
-                                 ", t.ACCOUNT_ID, t.ACCOUNT_VALUE from VIEW_USER_IT_LEADSCHEDULE_TM t "
-                                 "left join VIEW_EMPLOYEE_AUDIT e on e.EMPLOYEE_ID = t.CREATED_BY "
-                                 "where t.ITEM_ID = :ITEM_ID and t.AUDIT_ID = :AUDIT_ID order by t.TICKMARK_ID"};
+const Sql kLeadScheduleTickmarks{
+    TICKMARK_COLUMNS ", t.ACCOUNT_ID, t.ACCOUNT_VALUE, t.LINKS_CHANGEABLE from VIEW_USER_IT_LEADSCHEDULE_TM t "
+                     "left join VIEW_EMPLOYEE_AUDIT e on e.EMPLOYEE_ID = t.CREATED_BY "
+                     "where t.ITEM_ID = :ITEM_ID and t.AUDIT_ID = :AUDIT_ID order by t.TICKMARK_ID"};
+
+/// Whether the member may change every paper that the tickmark is linked to, which its deletion and a change of its
+/// symbols or text change too.
+Field LinksChangeableField()
+{
+    return Field{"LINKS_CHANGEABLE", FieldType::Integer}.hidden();
+}
 
 } // namespace
 
@@ -59,7 +66,9 @@ TAuditDataTickmarksTemplateDM::TAuditDataTickmarksTemplateDM(const Sql& list)
       FRefItemsDM(std::make_unique<TAuditDataStepItemsTickmarksItemsDM>()),
       FAttachmentsDM(std::make_unique<TAuditDataAttachmentsTemplateDM>())
 {
-    mtTickmarks.define({.select = list, .key = {"TICKMARK_ID"}}, TickmarkFields(tr("Symbols")));
+    std::vector<Field> fields = TickmarkFields(tr("Symbols"));
+    fields.push_back(LinksChangeableField());
+    mtTickmarks.define({.select = list, .key = {"TICKMARK_ID"}}, std::move(fields));
     mtNomTickmarks.define({.select = kNomTickmarks}, {Field{"TICKMARK_SYMBOLS", tr("Symbols"), FieldType::String, 3},
                                                       Field{"TICKMARK_CODE", tr("Code"), FieldType::String, 10}});
     mtTickmarks.afterScroll.add([this] { FollowCurrent(); });
@@ -123,6 +132,11 @@ void TAuditDataTickmarksTemplateDM::SetItem(IAuditDataItem* item)
 bool TAuditDataTickmarksTemplateDM::CanAddTickmarks()
 {
     return FMethod && !FMethod->Completed() && FItem && !FItem->ReadOnly() && !FItem->Completed() && !FItem->Checked();
+}
+
+bool TAuditDataTickmarksTemplateDM::LinksChangeable(const Row& tickmark)
+{
+    return tickmark["LINKS_CHANGEABLE"].toInt() == 1;
 }
 
 void TAuditDataTickmarksTemplateDM::DeleteTickmarks(const std::vector<qint64>& tickmarkIDs)
@@ -221,6 +235,7 @@ TAuditDataTickmarksLeadScheduleDM::TAuditDataTickmarksLeadScheduleDM()
     std::vector<Field> fields = TickmarkFields(tr("Symbols"));
     fields.push_back(Field{"ACCOUNT_ID", tr("Account ID"), FieldType::BigInt});
     fields.push_back(Field{"ACCOUNT_VALUE", tr("Account Value"), FieldType::Integer});
+    fields.push_back(LinksChangeableField());
     mtTickmarks.define({.select = kLeadScheduleTickmarks, .key = {"TICKMARK_ID"}}, std::move(fields));
     mtTickmarks.setReadOnly(true);
     // Until the window names a cell, no tickmark shows: none has account 0.

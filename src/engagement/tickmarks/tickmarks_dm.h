@@ -44,6 +44,10 @@ public:
     /// While the engagement and the paper are open to change: not completed, the paper neither read-only, completed
     /// nor checked.
     virtual bool CanAddTickmarks();
+    /// Whether the member may change every paper that a tickmark of the list is linked to: a deletion takes its links
+    /// with it, and its symbols and text are among those papers' evidence, so the server lets neither happen where a
+    /// linked paper is checked, completed by a colleague or only read.
+    static bool LinksChangeable(const Row& tickmark);
     /// The new tickmark's ID, or null when none was added.
     virtual Value NewTickmark() { return {}; }
     /// Whether it was stored.

@@ -10,6 +10,7 @@
 
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace quenley {
 namespace {
@@ -48,7 +49,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                                   Focus(id);
                               }
                           },
-                      .enabled = [this] { return FocusedID() > 0 && CanChange(); }}),
+                      .enabled = [this] { return FocusedID() > 0 && CanChange() && FocusedLinksChangeable(); }}),
       acTickmarkDetails(this, "acTickmarkDetails", tr("Details"), "details",
                         {.shortcut = "Ctrl+D",
                          .hint = tr("Show the tickmark"),
@@ -58,7 +59,7 @@ TAuditDataTickmarksFrameTemplate::TAuditDataTickmarksFrameTemplate(TAuditDataTic
                        {.shortcut = "Ctrl+Del",
                         .hint = tr("Delete the selected tickmarks"),
                         .run = [this] { DeleteSelected(); },
-                        .enabled = [this] { return FocusedID() > 0 && CanChange(); }}),
+                        .enabled = [this] { return FocusedID() > 0 && CanChange() && SelectedLinksChangeable(); }}),
       acAddRef(this, "acAddRef", tr("Add"), "add",
                {.hint = tr("Link working papers"),
                 .run =
@@ -156,6 +157,20 @@ qint64 TAuditDataTickmarksFrameTemplate::FocusedID() const
     return FDM.mtTickmarks.isOpen() && !FDM.mtTickmarks["TICKMARK_ID"].isNull()
                ? FDM.mtTickmarks["TICKMARK_ID"].toInt64()
                : -1;
+}
+
+bool TAuditDataTickmarksFrameTemplate::FocusedLinksChangeable() const
+{
+    return FDM.mtTickmarks.isOpen() && !FDM.mtTickmarks.isEmpty() &&
+           TAuditDataTickmarksTemplateDM::LinksChangeable(FDM.mtTickmarks.current());
+}
+
+bool TAuditDataTickmarksFrameTemplate::SelectedLinksChangeable() const
+{
+    if (!FDM.mtTickmarks.isOpen())
+        return false;
+    const std::vector<Row> rows = dgTickmarks.selectedRows();
+    return std::all_of(rows.begin(), rows.end(), &TAuditDataTickmarksTemplateDM::LinksChangeable);
 }
 
 void TAuditDataTickmarksFrameTemplate::Focus(const Value& tickmarkID)

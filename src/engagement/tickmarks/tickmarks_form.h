@@ -42,6 +42,9 @@ protected:
 
 private:
     qint64 FocusedID() const;
+    /// Whether the tickmark in focus, or every selected one, may be changed or deleted where it is linked.
+    bool FocusedLinksChangeable() const;
+    bool SelectedLinksChangeable() const;
     void Focus(const Value& tickmarkID);
     /// Whether a tickmark may be added, edited or deleted here.
     bool CanChange();

@@ -162,5 +162,64 @@ TEST_F(RightsSweepOnServer, ATickmarksLinkIsMadeOrTakenOffOnlyWhereTheMemberMayC
     EXPECT_EQ(links(), QStringList({"A1", "B22"}));
 }
 
+// A deletion takes a tickmark's links with it, and a change of its symbols or text changes what the linked papers show
+// as their evidence: both follow the rule of the links themselves. NAIR, at full access, with a tickmark on the open
+// B12, neither rewrites nor deletes it while it is linked to the checked A1, to B21 that OKAFOR completed or to C1 that
+// she only reads; HARLOW, a controller, may where B21 is linked but not where A1 is. Linked to her own completed B11
+// or to the open B22 it changes, and a save that changes neither symbols nor text passes wherever it is linked. The
+// tickmark lists tell the window which tickmarks the member may change so.
+TEST_F(RightsSweepOnServer, ATickmarkLinkedToAPaperIsDeletedOrRewrittenOnlyWhereTheMemberMayChangeThatPaper)
+{
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 0, 1)",
+               {{"S", section(engagement, "C")}, {"A", engagement}, {"E", employeeOf("NAIR")}});
+    db.execute("update or insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('x', 'SEEN')");
+    const Value b12 = paper(engagement, "B12");
+    const struct
+    {
+        const char* linked;
+        const char* login;
+        bool may;
+    } cases[] = {
+        {"A1", "NAIR", false}, {"A1", "HARLOW", false}, {"B21", "NAIR", false}, {"B21", "HARLOW", true},
+        {"C1", "NAIR", false}, {"B11", "NAIR", true},   {"B22", "NAIR", true},
+    };
+    for (const auto& [linked, login, may] : cases) {
+        const QString label = QString("%1 linked to %2").arg(login, linked);
+        const Value tickmark = tickmarkAs("NAIR", engagement, b12);
+        const Params on{{"T", tickmark}, {"A", engagement}, {"I", b12}, {"L", paper(engagement, linked)}};
+        db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :L)", on);
+        const auto stored = [&] {
+            return db.rows("select TICKMARK_SYMBOLS || '|' || TICKMARK_TEXT from AD_TICKMARKS "
+                           "where TICKMARK_ID = :T and AUDIT_ID = :A",
+                           on);
+        };
+        EXPECT_EQ(rowsAs(login,
+                         "select LINKS_CHANGEABLE from VIEW_USER_AUDIT_STEP_ITEM_TM "
+                         "where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :I",
+                         on),
+                  QStringList{may ? "1" : "0"})
+            << label.toStdString();
+        EXPECT_EQ(runAs(login, "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'Agreed')", on), "no error")
+            << label.toStdString() << " saving it unchanged";
+        const char* const rewrites[] = {
+            "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'Rewritten')",
+            "update VIEW_USER_AD_TICKMARKS_S set TICKMARK_TEXT = 'Rewritten' where TICKMARK_ID = :T and AUDIT_ID = :A",
+            "update VIEW_USER_AD_TICKMARKS_S set TICKMARK_SYMBOLS = 'x' where TICKMARK_ID = :T and AUDIT_ID = :A",
+            "execute procedure DELETE_AD_TICKMARKS(:T, :A)",
+            "delete from VIEW_USER_AD_TICKMARKS_S where TICKMARK_ID = :T and AUDIT_ID = :A",
+        };
+        if (!may) {
+            for (const char* sql : rewrites)
+                EXPECT_THAT(runAs(login, sql, on), HasSubstr("ERRNOPERMISSIONS")) << label.toStdString() << ": " << sql;
+            EXPECT_EQ(stored(), QStringList{"v|Agreed"}) << label.toStdString();
+            continue;
+        }
+        EXPECT_EQ(runAs(login, rewrites[0], on), "no error") << label.toStdString();
+        EXPECT_EQ(stored(), QStringList{"v|Rewritten"}) << label.toStdString();
+        EXPECT_EQ(runAs(login, rewrites[3], on), "no error") << label.toStdString();
+        EXPECT_EQ(stored(), QStringList{}) << label.toStdString();
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -505,7 +505,9 @@ TEST_F(SignOffJourney, AnInvoicedRecordsBilledTimeIsForReadingInBothTimesheetsAn
 // The papers a tickmark is linked to are named to the team, and the server makes or takes off a link only where the
 // member may change what the paper holds: NAIR, denied section A and only reading section C, is offered Remove on the
 // link to the open ageing analysis B22, not on those to the engagement letter A2, to B11, which the manager checked, or
-// to the completion review C1; and the papers offered to link are those she may change.
+// to the completion review C1; and the papers offered to link are those she may change. A tickmark linked to such a
+// paper is among its evidence, so she is offered neither Edit nor Delete on it, but both on her tickmark that is
+// linked to B22 alone.
 TEST_F(SignOffJourney, ATickmarksLinkIsOfferedOnlyWhereTheMemberMayChangeThePaper)
 {
     db.execute("update or insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('A', 'AGREED') "
@@ -519,6 +521,13 @@ TEST_F(SignOffJourney, ATickmarksLinkIsOfferedOnlyWhereTheMemberMayChangeThePape
     for (const QString& code : linked)
         db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
                    {{"T", tickmark}, {"A", firm.engagement}, {"I", paperOf(code)}});
+    const Value open = db.scalar("insert into AD_TICKMARKS (AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY) "
+                                 "values (:A, 'A', 'Cast.', :E) returning TICKMARK_ID",
+                                 {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    db.execute("insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :P)",
+               {{"T", open}, {"A", firm.engagement}, {"P", paperOf("B21")}});
+    db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :I)",
+               {{"T", open}, {"A", firm.engagement}, {"I", paperOf("B22")}});
     db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, CHECKED, CHECKED_BY) "
                "values (:I, :A, 0, 1, :E) matching (ITEM_ID, AUDIT_ID)",
                {{"I", paperOf("B11")}, {"A", firm.engagement}, {"E", firm.staff.manager}});
@@ -550,6 +559,16 @@ TEST_F(SignOffJourney, ATickmarksLinkIsOfferedOnlyWhereTheMemberMayChangeThePape
             ui.trigger(picker, "acCancelSelect");
         });
         ui.trigger(window.fraTickmarks, "acAddRef");
+        GridDriver tickmarks(window, "dgTickmarks");
+        QStringList changeable;
+        for (const char* text : {"Agreed to the sales ledger.", "Cast."}) {
+            tickmarks.select("TICKMARK_TEXT", text);
+            changeable << QString("%1 %2%3")
+                              .arg(text)
+                              .arg(UiDriver::isEnabled(window.fraTickmarks, "acEditTickmark"))
+                              .arg(UiDriver::isEnabled(window.fraTickmarks, "acDeleteTickmark"));
+        }
+        EXPECT_EQ(changeable, QStringList({"Agreed to the sales ledger. 00", "Cast. 11"}));
         ui.trigger(window, "acCloseTickmarks");
     });
     ui.trigger(program, "acItemTickmarks");
