@@ -100,24 +100,40 @@ where @plan_readable(A.AUDIT_ID);
 
 -- The tasks of the plans that the current employee may read, with the names of who created,
 -- does, completed and reviews each, and whether it concerns him (TASK_INVOLVED) or he oversees it (TASK_SUPERVISE).
+-- A private task is for its own people only, its assignee, creator and completer, as in every task view
+-- (VIEW_PM_TASKS): to any other reader of the plan its row stays, with its number, its place in the tree and its
+-- reviewer, so that the plan numbers and orders its tasks as it did, but the task's own columns are withheld
+-- (TASK_WITHHELD = 1). Such a row changes only for those whose task it is, as the trigger below has it. The database's
+-- administrator reads every task whole.
 @rights Audits
 create view VIEW_USER_ENGAGEMENT_TASKS as
-select T.TASK_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH,
-    T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, S.AUDIT_ID, S.REVIEWER_ID,
-    T.PARENT_TASK_ID, S.TASK_NO, T.CONTRACTOR_ID, T.TASK_PRIORITY, T.FOLDER_ID, T.VISIBLE_FOR_CLIENT,
-    EC.EMPLOYEE_NAME as CREATOR_NAME, EA.EMPLOYEE_NAME as ASSIGNEE_NAME, EF.EMPLOYEE_NAME as COMPLETED_BY_NAME,
-    ER.EMPLOYEE_NAME as REVIEWER_NAME,
-    iif(CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY, S.REVIEWER_ID), 1, 0) as TASK_INVOLVED,
-    iif(CURRENT_EMPLOYEE_ID() in (A.AUDIT_TEAM_LEADER, A.AUDIT_PARTNER, A.AUDIT_MANAGER, S.REVIEWER_ID), 1, 0)
-        as TASK_SUPERVISE
-from AD_AUDIT_SCHEDULE_TASK S
-join PM_TASKS T on T.TASK_ID = S.TASK_ID
-join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
-left join EMPLOYEE EC on EC.EMPLOYEE_ID = T.CREATOR_ID
-left join EMPLOYEE EA on EA.EMPLOYEE_ID = T.ASSIGNEE_ID
-left join EMPLOYEE EF on EF.EMPLOYEE_ID = T.COMPLETED_BY
-left join EMPLOYEE ER on ER.EMPLOYEE_ID = S.REVIEWER_ID
-where @plan_readable(S.AUDIT_ID);
+select X.TASK_ID, iif(X.W = 1, null, X.ASSIGNEE_ID) as ASSIGNEE_ID, iif(X.W = 1, null, X.CREATOR_ID) as CREATOR_ID,
+    iif(X.W = 1, null, X.START_DATE) as START_DATE, iif(X.W = 1, null, X.DUE_DATE) as DUE_DATE,
+    iif(X.W = 1, null, X.ACTUAL_START) as ACTUAL_START, iif(X.W = 1, null, X.ACTUAL_FINISH) as ACTUAL_FINISH,
+    iif(X.W = 1, null, X.COMPLETED_BY) as COMPLETED_BY, iif(X.W = 1, null, X.TASK_TITLE) as TASK_TITLE,
+    iif(X.W = 1, null, X.TASK_DESCRIPTION) as TASK_DESCRIPTION, iif(X.W = 1, null, X.TASK_DURATION) as TASK_DURATION,
+    iif(X.W = 1, null, X.TASK_STATUS) as TASK_STATUS, X.AUDIT_ID, X.REVIEWER_ID, X.PARENT_TASK_ID, X.TASK_NO,
+    iif(X.W = 1, null, X.CONTRACTOR_ID) as CONTRACTOR_ID, iif(X.W = 1, null, X.TASK_PRIORITY) as TASK_PRIORITY,
+    iif(X.W = 1, null, X.FOLDER_ID) as FOLDER_ID, iif(X.W = 1, null, X.VISIBLE_FOR_CLIENT) as VISIBLE_FOR_CLIENT,
+    iif(X.W = 1, null, EC.EMPLOYEE_NAME) as CREATOR_NAME, iif(X.W = 1, null, EA.EMPLOYEE_NAME) as ASSIGNEE_NAME,
+    iif(X.W = 1, null, EF.EMPLOYEE_NAME) as COMPLETED_BY_NAME, ER.EMPLOYEE_NAME as REVIEWER_NAME,
+    iif(X.ME in (X.ASSIGNEE_ID, X.CREATOR_ID, X.COMPLETED_BY, X.REVIEWER_ID), 1, 0) as TASK_INVOLVED,
+    iif(X.ME in (X.AUDIT_TEAM_LEADER, X.AUDIT_PARTNER, X.AUDIT_MANAGER, X.REVIEWER_ID), 1, 0) as TASK_SUPERVISE,
+    X.W as TASK_WITHHELD
+from (select T.TASK_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH,
+        T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, S.AUDIT_ID, S.REVIEWER_ID,
+        T.PARENT_TASK_ID, S.TASK_NO, T.CONTRACTOR_ID, T.TASK_PRIORITY, T.FOLDER_ID, T.VISIBLE_FOR_CLIENT,
+        A.AUDIT_TEAM_LEADER, A.AUDIT_PARTNER, A.AUDIT_MANAGER, CURRENT_EMPLOYEE_ID() as ME,
+        iif(T.TASK_VISIBILITY = 2 and USER_IS_DATABASE_ADMIN() = 0,
+            iif(CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY), 0, 1), 0) as W
+    from AD_AUDIT_SCHEDULE_TASK S
+    join PM_TASKS T on T.TASK_ID = S.TASK_ID
+    join AUDIT_AUDITS A on A.AUDIT_ID = S.AUDIT_ID
+    where @plan_readable(S.AUDIT_ID)) X
+left join EMPLOYEE EC on EC.EMPLOYEE_ID = X.CREATOR_ID
+left join EMPLOYEE EA on EA.EMPLOYEE_ID = X.ASSIGNEE_ID
+left join EMPLOYEE EF on EF.EMPLOYEE_ID = X.COMPLETED_BY
+left join EMPLOYEE ER on ER.EMPLOYEE_ID = X.REVIEWER_ID;
 
 -- A task of the plan is written by the team leader or the manager of an open engagement, and changed only by the one
 -- who created it or does it. The server draws a new task's key, names its creator and gives it the engagement's

@@ -13,7 +13,7 @@ namespace {
     "TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, "  \
     "TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, AUDIT_ID, REVIEWER_ID, PARENT_TASK_ID, TASK_NO, CONTRACTOR_ID, "    \
     "TASK_PRIORITY, TASK_INVOLVED, TASK_SUPERVISE, FOLDER_ID, VISIBLE_FOR_CLIENT, CREATOR_NAME, ASSIGNEE_NAME, "       \
-    "COMPLETED_BY_NAME, REVIEWER_NAME "
+    "COMPLETED_BY_NAME, REVIEWER_NAME, TASK_WITHHELD "
 const Sql kTasks{"select " QUENLEY_TASK_COLUMNS "from VIEW_USER_ENGAGEMENT_TASKS where AUDIT_ID = :AUDIT_ID "
                  "order by TASK_NO, TASK_ID"};
 const Sql kTask{"select " QUENLEY_TASK_COLUMNS "from VIEW_USER_ENGAGEMENT_TASKS "
@@ -76,7 +76,11 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
             Field{"ACTUAL_START", tr("Actual start"), FieldType::DateTime},
             Field{"ACTUAL_FINISH", tr("Actual finish"), FieldType::DateTime},
             member("COMPLETED_BY", tr("Completed by")).readOnly(),
-            Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required(),
+            // A colleague's private task keeps its place in the plan, but the server withholds what it says.
+            Field{"TASK_TITLE", tr("Title"), FieldType::String, 150}.required().onGetText(
+                [](const Row& row, const Value& title) {
+                    return row["TASK_WITHHELD"].toInt() == 1 ? tr("Private task") : title.toString();
+                }),
             Field{"TASK_DESCRIPTION", tr("Description"), FieldType::String, 4096},
             Field{"TASK_DURATION", tr("Duration"), FieldType::Integer},
             Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>()).initially(0),
@@ -94,6 +98,7 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
             Field{"ASSIGNEE_NAME", tr("Assignee")}.hidden(),
             Field{"COMPLETED_BY_NAME", tr("Completed by")}.hidden(),
             Field{"REVIEWER_NAME", tr("Reviewer")}.hidden(),
+            Field{"TASK_WITHHELD", FieldType::Integer}.hidden().readOnly(),
             // A task's number orders it among its siblings, but one moved or added under another task keeps a number
             // that may follow other branches: the plan prints in the tree's order, each task under its parent, by the
             // numbers and keys of the task and those above it, and indented by its depth.
@@ -136,6 +141,11 @@ qint64 TAuditDataProjectPlanDM::CurrentTask() const
     if (!fbqProjectPlan.isOpen() || fbqProjectPlan.isEmpty() || fbqProjectPlan["TASK_ID"].isNull())
         return -1;
     return fbqProjectPlan["TASK_ID"].toInt64();
+}
+
+bool TAuditDataProjectPlanDM::CurrentTaskWithheld() const
+{
+    return CurrentTask() > 0 && fbqProjectPlan["TASK_WITHHELD"].toInt() == 1;
 }
 
 void TAuditDataProjectPlanDM::OpenDataSets()

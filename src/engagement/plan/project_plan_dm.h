@@ -27,6 +27,8 @@ public:
     IAuditDataMethod& Method() const { return FMethod; }
     /// The current task; -1 for none.
     qint64 CurrentTask() const;
+    /// Whether the current task is a colleague's private one, whose place in the plan shows but not what it says.
+    bool CurrentTaskWithheld() const;
     void AddDatasetsToReport(TReportDatasetList& list);
 
     Transaction ReadTransaction;

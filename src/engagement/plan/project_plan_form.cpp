@@ -49,7 +49,8 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                   [this] {
                       // The task editor stores through the user's task view, which his permissions may give him
                       // only to read.
-                      if (DM.CurrentTask() < 1 || !HasModule<ITasks>() || !AuditApp->Get<ITasks>().MayWriteTasks())
+                      if (DM.CurrentTask() < 1 || DM.CurrentTaskWithheld() || !HasModule<ITasks>() ||
+                          !AuditApp->Get<ITasks>().MayWriteTasks())
                           return false;
                       if (OwnsTask(DM.fbqProjectPlan["CREATOR_ID"], DM.fbqProjectPlan["ASSIGNEE_ID"]))
                           return true;
@@ -83,7 +84,7 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                          FOwner.ShowTaskDetails(task);
                          Reopen(task);
                      },
-                 .enabled = [this] { return DM.CurrentTask() > 0; },
+                 .enabled = [this] { return DM.CurrentTask() > 0 && !DM.CurrentTaskWithheld(); },
                  .visible = [] { return HasModule<ITasks>() && AuditApp->Get<ITasks>().HasTaskDetails(); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate()->ShowReports(); }}),

@@ -837,5 +837,46 @@ TEST_F(RightsSweepOnServer, APrivateTaskOfAPlanShowsOnlyToThoseWhoseItIs)
     EXPECT_EQ(shownTo("READER"), open);
 }
 
+// The plan's own view agrees with the tasks read: a private task's row stays in the plan for every reader of it, with
+// its number and place, so that the plan numbers its tasks as before, but what the task says, who does it and its files
+// are withheld from those whose task it is not; they change nothing of it. Every reader of the plan read it whole.
+TEST_F(RightsSweepOnServer, APrivateTaskKeepsItsPlaceInThePlanButWithholdsWhatItSaysFromOthers)
+{
+    int number = 1;
+    for (const qint64 task : {ownTask, privateTask})
+        db.execute(
+            "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO) values (:T, :A, :R, :N)",
+            {{"T", task}, {"A", engagement}, {"R", staff.partner}, {"N", number++}});
+    const Params on{{"P", privateTask}, {"O", ownTask}, {"A", engagement}};
+    db.execute("update PM_TASKS set TASK_DESCRIPTION = 'Ask the bank twice' where TASK_ID = :P", on);
+    const auto planOf = [&](const char* login) {
+        return rowsAs(login,
+                      "select TASK_NO, TASK_TITLE, TASK_DESCRIPTION is not null, ASSIGNEE_ID is not null, "
+                      "FOLDER_ID is not null, TASK_WITHHELD from VIEW_USER_ENGAGEMENT_TASKS "
+                      "where AUDIT_ID = :A and TASK_ID in (:P, :O) order by TASK_NO",
+                      on);
+    };
+    const QStringList whole{"1|Book the stock count|false|true|true|0", "2|Chase the bank letter|true|true|true|0"};
+    const QStringList withheld{"1|Book the stock count|false|true|true|0", "2|<null>|false|false|false|1"};
+    const struct
+    {
+        const char* login;
+        QStringList plan;
+    } logins[] = {{"OKAFOR", whole}, {"HARLOW", withheld}, {"NAIR", withheld}, {"READER", withheld}, {"DENIED", {}}};
+    for (const auto& [login, plan] : logins)
+        EXPECT_EQ(planOf(login), plan) << login;
+
+    const auto stored = [&] {
+        return db.rows("select T.TASK_TITLE || '|' || S.TASK_NO from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S "
+                       "on S.TASK_ID = T.TASK_ID where T.TASK_ID = :P",
+                       on);
+    };
+    EXPECT_THAT(runAs("HARLOW", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_NO = 7 where TASK_ID = :P", on),
+                testing::AnyOf(HasSubstr("ERRPMTASKSCANNOTCHANGEPERSTASK"), HasSubstr("ERRNOTATEAMLEADER")));
+    EXPECT_EQ(stored(), QStringList{"Chase the bank letter|2"});
+    EXPECT_EQ(runAs("OKAFOR", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_NO = 3 where TASK_ID = :P", on), "no error");
+    EXPECT_EQ(stored(), QStringList{"Chase the bank letter|3"}) << "its own people change it whole";
+}
+
 } // namespace
 } // namespace quenley::test

@@ -481,6 +481,43 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
                 HasSubstr("ERRNOTATEAMLEADER"));
 }
 
+// A colleague's private task keeps its number and place in the plan, but the server withholds what it says: the
+// plan shows it as a private task, and offers no Edit of it.
+TEST_F(ProjectPlan, AColleaguesPrivateTaskStandsInThePlanWithoutWhatItSays)
+{
+    RegisterTasks();
+    const qint64 nair = services.addUser("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const qint64 okafor = services.addUser("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 member : {nair, okafor}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", member}});
+    }
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :E, CREATOR_ID = :E, TASK_VISIBILITY = 2 where TASK_TITLE = "
+               "'Fieldwork' and TASK_ID in (select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A)",
+               {{"E", okafor}, {"A", auditID}});
+    const auto shown = [&](const QString& login) {
+        auto* window = openPlan(login);
+        QStringList rows;
+        if (window == nullptr)
+            return rows;
+        DataSet& tasks = window->DM.fbqProjectPlan;
+        for (bool more = tasks.first(); more; more = tasks.next()) {
+            UiDriver::settle();
+            rows << QString("%1 %2 %3")
+                        .arg(tasks["TASK_NO"].toString(), tasks.text("TASK_TITLE"))
+                        .arg(UiDriver::isEnabled(*window, "acEdit"));
+        }
+        window->close();
+        plan().Unload();
+        return rows;
+    };
+    EXPECT_EQ(shown("NAIR"), QStringList({"1 Planning 0", "2 Private task 0", "3 Inventory count 0"}));
+    EXPECT_EQ(shown("OKAFOR"), QStringList({"1 Planning 0", "2 Fieldwork 1", "3 Inventory count 0"}));
+}
+
 // A task deleted from the plan's window leaves its template task without a task, so that creating the plan again
 // makes it anew, once, beside the tasks that are still there.
 TEST_F(ProjectPlan, AMemberDeniedTheRootIsToldThePlanIsNotHisAndNotOfferedToMakeOne)
