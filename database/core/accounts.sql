@@ -1,6 +1,7 @@
--- Logins and the employee they stand for.
+-- Logins and the employee they stand for. Only the database's owner lists them all; an employee reads his own
+-- (VIEW_USER_ACCOUNTS), and one who takes engagements offline those of his teams (VIEW_USER_AUDIT_TEAM_ACCOUNTS).
 
-@rights Administration, all read
+@rights none
 create table EMPLOYEE_ACCOUNTS (
     EMPLOYEE_ACCOUNT varchar(255) primary key,
     EMPLOYEE_ID      DOM_ID not null references EMPLOYEE on delete cascade,

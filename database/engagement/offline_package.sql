@@ -33,6 +33,15 @@ from CORE_OFFLINE_DATA_AUDITS A
 join CORE_OFFLINE_DATA D on D.DATA_ID = A.DATA_ID
 where D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and @is_team_member(A.AUDIT_ID);
 
+-- The database logins of the members of the teams that the caller is on, by engagement, which a package carries so
+-- that its copy knows whose each of them is: the login names of the rest of the firm are the database owner's to list.
+@rights OfflineData read
+create view VIEW_USER_AUDIT_TEAM_ACCOUNTS as
+select T.AUDIT_ID, A.EMPLOYEE_ID, A.EMPLOYEE_ACCOUNT, A.ACCOUNT_TYPE
+from AUDIT_TEAMS T
+join EMPLOYEE_ACCOUNTS A on A.EMPLOYEE_ID = T.EMPLOYEE_ID
+where @is_team_member(T.AUDIT_ID);
+
 -- Taking offline needs "Offline data" at write level; the package belongs to the caller, stamped here.
 @rights none
 create procedure CORE_OFFLINE_DATA_CHECK_RIGHTS

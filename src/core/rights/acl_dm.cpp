@@ -6,16 +6,17 @@
 namespace quenley {
 namespace {
 
-const Sql kUsers{"select USER_NAME, max(SRV_USER) = 1 as SRV_USER, max(DB_USER) = 1 as DB_USER,"
+// The logins and their employees are the database owner's to list and to link, as the account manager is his.
+const Sql kUsers{"/* owner */ select USER_NAME, max(SRV_USER) = 1 as SRV_USER, max(DB_USER) = 1 as DB_USER,"
                  " max(IS_ACTIVE) = 1 as \"ACTIVE\" from ("
                  "  select cast(trim(SEC$USER_NAME) as varchar(255)) as USER_NAME, 1 as SRV_USER, 0 as DB_USER,"
                  "   iif(coalesce(SEC$ACTIVE, true), 1, 0) as IS_ACTIVE from SEC$USERS"
                  "  union all"
                  "  select trim(EMPLOYEE_ACCOUNT), 0, 1, 0 from EMPLOYEE_ACCOUNTS where ACCOUNT_TYPE = 0)"
                  " group by USER_NAME order by USER_NAME"};
-const Sql kLink{"update or insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE)"
+const Sql kLink{"/* owner */ update or insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE)"
                 " values (:EMPLOYEE_ACCOUNT, :EMPLOYEE_ID, :ACCOUNT_TYPE) matching (EMPLOYEE_ACCOUNT)"};
-const Sql kUnlink{"delete from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :EMPLOYEE_ACCOUNT"};
+const Sql kUnlink{"/* owner */ delete from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :EMPLOYEE_ACCOUNT"};
 const Sql kGrantAccount{"execute procedure ACL_UPDATE_ACCOUNT(:EMPLOYEE_ACCOUNT)"};
 const Sql kRevokeAccount{"execute procedure ACL_REVOKE_ACCOUNT(:EMPLOYEE_ACCOUNT)"};
 const Sql kSetLevel{"execute procedure ACL_UPDATE_ACL_USERS(:ACL_SHIF, :EMPLOYEE_ID, :USERACL_TYPE)"};

@@ -72,8 +72,11 @@ TEST_F(AccountRights, OnlyTheDatabasesAdministratorLinksLoginsAndSetsLevels)
         "update ACL_USERS set USERACL_TYPE = 'W' where EMPLOYEE_ID = :COLLEAGUE",
         "delete from ACL_USERS where EMPLOYEE_ID = :COLLEAGUE",
     };
+    // The logins' table is the owner's alone: refused by its grants, and by its trigger behind them.
     for (const QString& sql : refused)
-        EXPECT_THAT(runAs("ADMIN", sql, keys), HasSubstr("ERRNOPERMISSIONS")) << sql.toStdString();
+        EXPECT_THAT(runAs("ADMIN", sql, keys),
+                    testing::AnyOf(HasSubstr("ERRNOPERMISSIONS"), HasSubstr("no permission for")))
+            << sql.toStdString();
     EXPECT_EQ(accounts(), accountsBefore);
     EXPECT_EQ(levels(), levelsBefore);
 
@@ -92,6 +95,30 @@ TEST_F(AccountRights, AnEmployeeWithoutALoginGoesWithHisAccountsAndLevels)
     EXPECT_EQ(runAs("HRW", "delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E", {{"E", vera}}), "no error");
     EXPECT_EQ(db.scalar("select count(*) from EMPLOYEE_ACCOUNTS where EMPLOYEE_ID = :E", {{"E", vera}}), 0);
     EXPECT_EQ(db.scalar("select count(*) from ACL_USERS where EMPLOYEE_ID = :E", {{"E", vera}}), 0);
+}
+
+// Which login is whose is the database owner's to list: the employee tab's list of logins reads the table for him, and
+// for anybody else only the logins of his own (VIEW_USER_ACCOUNTS). Every login read them all, and whose each was.
+TEST_F(AccountRights, OnlyTheDatabasesOwnerListsEveryLoginAndAnEmployeeHisOwn)
+{
+    const auto rowsAs = [&](const QString& login, const char* sql) {
+        QStringList lines;
+        const std::string error = errorOf([&] {
+            Connection connection(db.options(login));
+            for (const Query& row : connection.defaultTransaction().query(SqlText::dynamic(sql)))
+                lines << row[0].toString().trimmed();
+        });
+        if (error != "no error")
+            lines << QString::fromStdString(error).section('\n', 0, 0);
+        return lines;
+    };
+    for (const char* login : {"ADMIN", "HRW", "COLLEAGUE", "MARGARET"}) {
+        EXPECT_THAT(rowsAs(login, "select EMPLOYEE_ACCOUNT from EMPLOYEE_ACCOUNTS").join('|').toStdString(),
+                    HasSubstr("no permission for SELECT access to TABLE EMPLOYEE_ACCOUNTS"))
+            << login;
+        EXPECT_EQ(rowsAs(login, "select EMPLOYEE_ACCOUNT from VIEW_USER_ACCOUNTS"), QStringList{login}) << login;
+    }
+    EXPECT_GE(accounts().size(), 5) << "the owner reads them all";
 }
 
 } // namespace

@@ -158,5 +158,27 @@ TEST_F(EngagementReads, SearchFindsWhatTheLevelOfEachPaperAllows)
     EXPECT_LT(found["MEMBER"].size(), found["READER"].size()) << "section A is denied to him";
 }
 
+// A package of engagements carries the logins of their teams, which its copy needs to know whose each is; who may take
+// engagements offline reads those of the teams he is on and no other, and a login of the firm's that is on no team
+// of his is not listed.
+TEST_F(RightsSweepOnServer, TheLoginsOfATeamAreReadOnlyByOneOfItWhoMayTakeItOffline)
+{
+    const char* const logins =
+        "select distinct EMPLOYEE_ACCOUNT from VIEW_USER_AUDIT_TEAM_ACCOUNTS where ACCOUNT_TYPE = 0 order by 1";
+    EXPECT_THAT(runAs("READER", logins), testing::HasSubstr("no permission for SELECT access"));
+    for (const char* login : {"READER", "OUTSIDER"}) {
+        const Value employee = employeeOf(login);
+        db.execute("execute procedure ACL_UPDATE_ACL_USERS('OfflineData', :E, 'R')", {{"E", employee}});
+        db.execute("execute procedure ACL_UPDATE_USER(:E)", {{"E", employee}});
+    }
+    const QStringList team = db.rows("select distinct trim(A.EMPLOYEE_ACCOUNT) from EMPLOYEE_ACCOUNTS A "
+                                     "join AUDIT_TEAMS T on T.EMPLOYEE_ID = A.EMPLOYEE_ID "
+                                     "where T.AUDIT_ID = :A and A.ACCOUNT_TYPE = 0 order by 1",
+                                     {{"A", engagement}});
+    EXPECT_TRUE(team.contains("NAIR") && !team.contains("OUTSIDER") && !team.contains("TASKER"));
+    EXPECT_EQ(rowsAs("READER", logins), team);
+    EXPECT_EQ(rowsAs("OUTSIDER", logins), QStringList{});
+}
+
 } // namespace
 } // namespace quenley::test

@@ -36,9 +36,8 @@ const Sql kTeam{"select EMPLOYEE_ID, EMPLOYEE_FIRSTNAME, EMPLOYEE_MIDDLENAME, EM
                 "EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_MOBILE, EMPLOYEE_MESSENGER "
                 "from VIEW_USER_AUDIT_TEAM where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_ID"};
 // Only the member's own database logins: a Windows or web account cannot open an offline copy.
-const Sql kAccounts{"select A.EMPLOYEE_ACCOUNT, A.ACCOUNT_TYPE from EMPLOYEE_ACCOUNTS A "
-                    "where A.EMPLOYEE_ID = :EMPLOYEE_ID and A.ACCOUNT_TYPE = 0 and exists (select 1 "
-                    "from VIEW_USER_AUDIT_TEAM T where T.AUDIT_ID = :AUDIT_ID and T.EMPLOYEE_ID = A.EMPLOYEE_ID) "
+const Sql kAccounts{"select A.EMPLOYEE_ACCOUNT, A.ACCOUNT_TYPE from VIEW_USER_AUDIT_TEAM_ACCOUNTS A "
+                    "where A.AUDIT_ID = :AUDIT_ID and A.EMPLOYEE_ID = :EMPLOYEE_ID and A.ACCOUNT_TYPE = 0 "
                     "order by A.EMPLOYEE_ACCOUNT"};
 
 /// The steps of the progress window, which is shown only where there is a screen to show it on.

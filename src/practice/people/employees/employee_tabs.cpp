@@ -182,7 +182,8 @@ protected:
     Layout BuildLayout() override { return UserDetailEditors(FList); }
 };
 
-const Sql kAccountsOfEmployee{"select EMPLOYEE_ACCOUNT, ACCOUNT_TYPE from EMPLOYEE_ACCOUNTS "
+// The tab is the database owner's alone (IsDatabaseOwner), who lists every employee's logins.
+const Sql kAccountsOfEmployee{"/* owner */ select EMPLOYEE_ACCOUNT, ACCOUNT_TYPE from EMPLOYEE_ACCOUNTS "
                               "where EMPLOYEE_ID = :EMPLOYEE_ID order by EMPLOYEE_ACCOUNT"};
 
 bool IsDatabaseOwner()
