@@ -118,9 +118,10 @@ create table MESSAGE_EMAIL_QUEUE (
     TEMPLATE_CLASS      DOM_TEMPLATE_CLASS
 );
 
--- 1 when the message carries a working paper that the current employee may no longer read: he was denied it after he
--- queued it. Such a message is not sent, and its attachments, the paper among them, are not shown to him. Only the
--- queue's views ask, each of the employee's own messages.
+-- 1 when the message carries a working paper that the current employee may not read: in his own queue, he was denied
+-- it after he queued it, and such a message is not sent; among the messages sent to a client, it is a paper of an
+-- engagement that he is not on or that he may not read. Either way its attachments, the paper among them, are not
+-- shown to him.
 @rights none
 create function MESSAGE_CARRIES_DENIED_PAPER (EMAIL_ID DOM_ID) returns smallint
 as
@@ -411,14 +412,17 @@ create table MESSAGE_EMAIL_RCVD_ATTACH (
     ATTACHMENT_DATA DOM_DATA
 );
 
--- The messages sent to a client and the replies that answer them (EMAIL_REPLY 1), for whoever may read clients.
+-- The messages sent to a client and the replies that answer them (EMAIL_REPLY 1), for whoever may read clients. The
+-- attachments of a message that carried a working paper show only to one who may read that paper, as every view of a
+-- paper's contents does (MESSAGE_CARRIES_DENIED_PAPER); the message itself shows to all of them.
 @rights Contractors read
 create view VIEW_CRM_CONTRACTOR_EMAIL_MSG as
 select L.CONTRACTOR_ID, S.EMAIL_ID, S.EMAIL_ID as ID, cast(null as bigint) as EMAIL_IN_REPLY_TO, S.EMAIL_SUBJECT,
     cast(S.EMAIL_TO as varchar(1024)) as EMAIL_TO, cast(null as varchar(255)) as EMAIL_SENDER, S.EMAIL_BODY,
     iif(S.EMAIL_IS_HTML = 1, cast('text/html' as varchar(129)), cast('text/plain' as varchar(129)))
         as EMAIL_CONTENT_TYPE,
-    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = S.EMAIL_ID), 1, 0) as HAS_ATTACHMENTS,
+    iif(exists (select 1 from MESSAGE_EMAIL_ATTACHMENTS A where A.EMAIL_ID = S.EMAIL_ID)
+        and MESSAGE_CARRIES_DENIED_PAPER(S.EMAIL_ID) = 0, 1, 0) as HAS_ATTACHMENTS,
     S.EMAIL_SENT, 0 as EMAIL_REPLY
 from CRM_CONTRACTORS_MESSAGES L
 join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = L.EMAIL_ID
@@ -438,6 +442,7 @@ select L.CONTRACTOR_ID, A.ATTACHMENT_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A
 from CRM_CONTRACTORS_MESSAGES L
 join MESSAGE_EMAIL_SENT S on S.EMAIL_ID = L.EMAIL_ID
 join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = S.EMAIL_ID
+where MESSAGE_CARRIES_DENIED_PAPER(S.EMAIL_ID) = 0
 union all
 select L.CONTRACTOR_ID, A.ATTACHMENT_ID, A.ATTACHMENT_NAME, A.ATTACHMENT_TYPE, A.ATTACHMENT_DATA, A.EMAIL_ID, 1
 from CRM_CONTRACTORS_MESSAGES L

@@ -180,5 +180,61 @@ TEST_F(RightsSweepOnServer, TheLoginsOfATeamAreReadOnlyByOneOfItWhoMayTakeItOffl
     EXPECT_EQ(rowsAs("OUTSIDER", logins), QStringList{});
 }
 
+// A working paper mailed to the client is a paper's contents, which show only to one who may read the paper: the
+// client's messages show such a message to every reader of clients, but its attachments only to a member who may read
+// the paper. Another message's attachment, such as a timesheet, shows to all of them. Every reader of clients read them.
+TEST_F(RightsSweepOnServer, AWorkingPaperMailedToTheClientShowsAmongItsMessagesOnlyToWhoMayReadThePaper)
+{
+    const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
+    const auto sent = [&](const char* subject, const char* attachment) {
+        const Value id = db.scalar("insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, EMAIL_SUBJECT, EMAIL_TO) "
+                                   "values (gen_id(GEN_MESSAGE_EMAIL_ID, 1), :E, :S, 'finance@calder.example') "
+                                   "returning EMAIL_ID",
+                                   {{"E", employeeOf("NAIR")}, {"S", subject}});
+        db.execute("insert into CRM_CONTRACTORS_MESSAGES (EMAIL_ID, CONTRACTOR_ID) values (:M, :C)",
+                   {{"M", id}, {"C", client}});
+        db.execute("insert into MESSAGE_EMAIL_ATTACHMENTS (ATTACHMENT_ID, EMAIL_ID, ATTACHMENT_NAME) "
+                   "values (gen_id(GEN_MESSAGE_EMAIL_ATTACHMENTS_I, 1), :M, :N)",
+                   {{"M", id}, {"N", attachment}});
+        return id;
+    };
+    const Value letter = sent("The engagement letter", "A2.pdf");
+    db.execute("insert into AD_AUDIT_STEP_ITEMS_MESSAGES (EMAIL_ID, AUDIT_ID, ITEM_ID) values (:M, :A, :I)",
+               {{"M", letter}, {"A", engagement}, {"I", paper(engagement, "A2")}});
+    sent("Your timesheet", "Timesheet.pdf");
+    for (const char* login : {"READER", "MEMBER", "DENIED", "OUTSIDER"}) {
+        const Value employee = employeeOf(login);
+        db.execute("execute procedure ACL_UPDATE_ACL_USERS('Contractors', :E, 'R')", {{"E", employee}});
+        db.execute("execute procedure ACL_UPDATE_USER(:E)", {{"E", employee}});
+    }
+    const Params on{{"C", client}};
+    const QStringList both{"The engagement letter|1", "Your timesheet|1"};
+    const QStringList letterBare{"The engagement letter|0", "Your timesheet|1"};
+    const struct
+    {
+        const char* login;
+        QStringList messages, attachments;
+    } logins[] = {
+        {"READER", both, {"A2.pdf", "Timesheet.pdf"}}, // reads the whole engagement
+        {"MEMBER", letterBare, {"Timesheet.pdf"}},     // denied section A
+        {"DENIED", letterBare, {"Timesheet.pdf"}},     // denied the whole engagement
+        {"OUTSIDER", letterBare, {"Timesheet.pdf"}},   // on no team
+    };
+    for (const auto& [login, messages, attachments] : logins) {
+        EXPECT_EQ(rowsAs(login,
+                         "select EMAIL_SUBJECT, HAS_ATTACHMENTS from VIEW_CRM_CONTRACTOR_EMAIL_MSG "
+                         "where CONTRACTOR_ID = :C and EMAIL_REPLY = 0 order by 1",
+                         on),
+                  messages)
+            << login;
+        EXPECT_EQ(rowsAs(login,
+                         "select ATTACHMENT_NAME from VIEW_CRM_CONTRACTOR_EMAIL_ATT where CONTRACTOR_ID = :C "
+                         "order by 1",
+                         on),
+                  attachments)
+            << login;
+    }
+}
+
 } // namespace
 } // namespace quenley::test
