@@ -182,7 +182,8 @@ TEST_F(RightsSweepOnServer, TheLoginsOfATeamAreReadOnlyByOneOfItWhoMayTakeItOffl
 
 // A working paper mailed to the client is a paper's contents, which show only to one who may read the paper: the
 // client's messages show such a message to every reader of clients, but its attachments only to a member who may read
-// the paper. Another message's attachment, such as a timesheet, shows to all of them. Every reader of clients read them.
+// the paper. Another message's attachment, such as a timesheet, shows to all of them. Every reader of clients read
+// them.
 TEST_F(RightsSweepOnServer, AWorkingPaperMailedToTheClientShowsAmongItsMessagesOnlyToWhoMayReadThePaper)
 {
     const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});

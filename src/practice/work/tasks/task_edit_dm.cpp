@@ -61,7 +61,7 @@ TTasksEditDM::TTasksEditDM(TTaskEditType editType, TTaskType taskType, const Val
 {
     // Another user's public task is read and written where the check found it, not in the user's own view.
     FView = editType == tetEdit && !taskID.isNull() ? TaskViewToChange(taskID.toInt64())
-            : contractorID.isNull()                 ? QString(TaskViewsOfUser().Tasks)
+            : contractorID.isNull()                 ? QString(TaskViewsToWrite().Tasks)
                                                     : QStringLiteral("VIEW_USER_TASKS");
 
     fbqEmployees.define({.select = kEmployees},

@@ -66,7 +66,7 @@ void ChangeTask(Transaction& write, const Sql& statement, qint64 taskID, const P
     Params params = values;
     params.set("TASK_ID", taskID);
     // An update that meets no row still returns one, of nulls.
-    for (const QString& view : {QString(TaskViewsOfUser().Tasks), QString(kPublicView)})
+    for (const QString& view : {QString(TaskViewsToWrite().Tasks), QString(kPublicView)})
         if (const std::optional<Record> changed = write.row(statement.with(ViewMacro(view)), params);
             changed && !(*changed)["TASK_ID"].isNull())
             return;
@@ -124,7 +124,7 @@ public:
         TaskViewToChange(taskID);
     }
 
-    bool MayWriteTasks() override { return VelServices->GetUser().GetACL(TaskViewsOfUser().Permission) == aclWrite; }
+    bool MayWriteTasks() override { return VelServices->GetUser().GetACL(TaskViewsToWrite().Permission) == aclWrite; }
 
     void UpdateTaskStatus(qint64 taskID, TTaskStatus status) override
     {
@@ -216,6 +216,15 @@ const TTaskViewNames& TaskViewsOfUser()
     return kOwnViews;
 }
 
+const TTaskViewNames& TaskViewsToWrite()
+{
+    const IVelACLUser& user = VelServices->GetUser();
+    for (const TTaskViewNames& views : kViews)
+        if (user.GetACL(views.Permission) == aclWrite)
+            return views;
+    return kOwnViews;
+}
+
 bool MayChangeTasks()
 {
     return VelServices->GetUser().GetACL("PMTasks") == aclWrite;
@@ -224,7 +233,7 @@ bool MayChangeTasks()
 QString TaskViewToChange(qint64 taskID)
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    for (const QString& view : {QString(TaskViewsOfUser().Tasks), QString(kPublicView)})
+    for (const QString& view : {QString(TaskViewsToWrite().Tasks), QString(kPublicView)})
         if (!read.scalar(kTaskInView.with(ViewMacro(view)), {{"TASK_ID", taskID}}).isNull())
             return view;
     throw Error(CannotChange());

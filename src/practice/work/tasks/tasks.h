@@ -18,8 +18,13 @@ struct TTaskViewNames
 /// views of his own tasks.
 const TTaskViewNames& TaskViewsOfUser();
 
-/// The view in which the current user may change the task: his rights view, else that of the public tasks. Raises
-/// "You cannot change another user's task" when neither shows it.
+/// The views through which the user writes tasks: the first whose permission he holds at write level, else the views
+/// of his own tasks. A wider view that he may only read shows him tasks to read, while the changes of his own go
+/// through the view that his write level grants.
+const TTaskViewNames& TaskViewsToWrite();
+
+/// The view in which the current user may change the task: his rights view to write, else that of the public tasks.
+/// Raises "You cannot change another user's task" when neither shows it.
 QString TaskViewToChange(qint64 taskID);
 
 /// Whether the user may change tasks: "PMTasks" at write. The server refuses every change, status and assignment of a

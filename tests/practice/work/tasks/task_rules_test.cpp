@@ -1,8 +1,10 @@
+#include "core/modules/work_management.h"
 #include "platform/data/errors.h"
 #include "platform/data/transaction.h"
 #include "practice/work/tasks/task_address_book.h"
 #include "practice/work/tasks/task_properties.h"
 #include "practice/work/tasks/tasks.h"
+#include "support/error_text.h"
 #include "support/services/test_services.h"
 
 #include <gmock/gmock.h>
@@ -350,6 +352,31 @@ TEST(TaskViews, TheFirstPermissionHeldChoosesTheUsersViews)
         EXPECT_STREQ(TaskViewsOfUser().EngagementTasks, c.engagementTasks) << c.login;
         services.stop();
     }
+}
+
+// The first task permission held chooses the views that the user reads, but the changes go through the first that he
+// holds at write: one who may read all tasks and write his own changed none of his own, as every change went through
+// the wider view that he may only read, and the server refused it. A colleague's task that the wider view shows him
+// stays refused, with the program's own words.
+TEST_F(TaskRules, AWiderViewToReadLeavesTheChangesOfOnesOwnTasksToTheViewHeMayWrite)
+{
+    services.addUser("DORA", {{"PMTasks", aclWrite}, {"PMTasksAll", aclRead}});
+    const qint64 own = newTask("DORA", {{"TASK_TITLE", "Mine"}, {"TASK_STATUS", int(tsOpen)}});
+    const qint64 annas = newTask("ANNA", {{"TASK_TITLE", "Anna's"}, {"TASK_STATUS", int(tsOpen)}});
+    RegisterTasks();
+    services.start("DORA");
+    ITasks& tasks = AuditApp->Get<ITasks>();
+    EXPECT_EQ(tasks.UserTasksView(), "VIEW_USER_TASKS_A") << "he reads all of them";
+    EXPECT_STREQ(TaskViewsToWrite().Tasks, "VIEW_USER_TASKS");
+    EXPECT_TRUE(tasks.MayWriteTasks());
+    EXPECT_EQ(errorOf([&] { tasks.CheckCanEditTask(own); }), "no error");
+    EXPECT_EQ(errorOf([&] { tasks.UpdateTaskStatus(own, tsInProgress); }), "no error");
+    EXPECT_EQ(db("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", own}}), QString::number(tsInProgress));
+    for (const auto& change : std::vector<std::function<void()>>{[&] { tasks.CheckCanEditTask(annas); },
+                                                                 [&] { tasks.UpdateTaskStatus(annas, tsInProgress); }})
+        EXPECT_THAT(errorOf(change), testing::HasSubstr("You cannot change another user's task"));
+    EXPECT_EQ(db("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", annas}}), QString::number(tsOpen));
+    services.stop();
 }
 
 /// Untouched settings show open tasks light red and completed ones light green; a system colour is the palette's, the
