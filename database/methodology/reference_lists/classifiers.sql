@@ -33,15 +33,30 @@ begin
             :${PREFIX}_DESCRIPTION);
 end
 
+-- CHANGED_COLUMNS, where given, holds each column that the editor changed between commas (",${PREFIX}_NAME,"; blank for
+-- none), and only those are written: a colleague may have changed another since the editor read the row, and the value
+-- it read would put that back. Without it every column is written. A row that is not there, deleted by a colleague
+-- meanwhile, is refused as a change at the same moment: the editor would otherwise say that it saved what nobody stored.
 @list_rights() @twin ${TWIN_UPDATE}
-create procedure UPDATE_${TABLE} (@classifier_parameters(${PREFIX}))
+create procedure UPDATE_${TABLE} (@classifier_parameters(${PREFIX}), CHANGED_COLUMNS varchar(100) = null)
 as
 begin
     @check_structure_list_is_editable()
+    if (CHANGED_COLUMNS is not null) then
+        select iif(position(',${PREFIX}_CODE,' in :CHANGED_COLUMNS) > 0, :${PREFIX}_CODE, T.${PREFIX}_CODE),
+            iif(position(',${PREFIX}_NAME,' in :CHANGED_COLUMNS) > 0, :${PREFIX}_NAME, T.${PREFIX}_NAME),
+            iif(position(',${PREFIX}_DESCRIPTION,' in :CHANGED_COLUMNS) > 0, :${PREFIX}_DESCRIPTION,
+                T.${PREFIX}_DESCRIPTION)
+        from ${TABLE} T
+        where T.${PREFIX}_ID = :${PREFIX}_ID and {method: T.STEP_ID = :STEP_ID}{audit: T.AUDIT_ID = :AUDIT_ID}
+        with lock
+        into :${PREFIX}_CODE, :${PREFIX}_NAME, :${PREFIX}_DESCRIPTION;
     update ${TABLE}
     set ${PREFIX}_CODE = :${PREFIX}_CODE, ${PREFIX}_NAME = :${PREFIX}_NAME,
         ${PREFIX}_DESCRIPTION = :${PREFIX}_DESCRIPTION
     where ${PREFIX}_ID = :${PREFIX}_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 -- The engagement's own row is held until the deletion ends: a save of the engagement that came first is seen here, and

@@ -1429,6 +1429,10 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
         {"a sector renamed", "execute procedure UPDATE_AS_AUDIT_METHOD_SECT_TYP(:S, :A, 'RN', 'Renamed', null)",
          "select count(*) from VIEW_AS_AUDIT_METHOD_SECT_TYPE where AUDIT_ID = :A and SECTOR_ID = :S "
          "and SECTOR_NAME = 'Renamed'"},
+        {"a sector renamed by the column it changes",
+         "execute procedure UPDATE_AS_AUDIT_METHOD_SECT_TYP(:S, :A, null, 'Named', null, ',SECTOR_NAME,')",
+         "select count(*) from VIEW_AS_AUDIT_METHOD_SECT_TYPE where AUDIT_ID = :A and SECTOR_ID = :S "
+         "and SECTOR_NAME = 'Named' and SECTOR_CODE is not null"},
         {"an assertion added",
          "insert into TM_AUDIT_RISK_ASSERTIONS (ASSERTION_ID, AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
          "values (gen_id(GEN_AUDIT_RISK_ASSERTIONS_ID, 1), :A, 'AD', 'Added')",

@@ -306,11 +306,17 @@ const QStringList kLineReferencesClosed{"!TM_IT_CHKLIST_REF_ITEMS select", "!TM_
 /// The parts of the engagement's approach that belong to the whole engagement rather than to a section: its types of
 /// engagement and sectors, its parameters, the statement lines with their activation rules, the trial balance's groups
 /// and the tasks of its plan. A new section stands alone until it is linked to its parent, where its place is checked.
-const QStringList kWholeApproach{
-    "ADD_AS_AUDIT_METHOD_*",      "ADD_AS_AUDIT_SCHEDULE_TASK*",        "UPDATE_AS_AUDIT_SCHEDULE_TASK*",
-    "TM_AUDIT_PARAMETERS insert", "TM_AUDIT_ACCOUNT_* insert",          "TM_AUDIT_ACTIVATOR_* insert",
-    "UPDATE_AS_AUDIT_TB_REPORTS", "VIEW_USER_AS_AUDIT_TB_REP_S insert", "ADD_AS_STEP",
-    "TM_AUDIT_STEPS insert"};
+const QStringList kWholeApproach{"ADD_AS_AUDIT_METHOD_*",
+                                 "UPDATE_AS_AUDIT_METHOD_*",
+                                 "ADD_AS_AUDIT_SCHEDULE_TASK*",
+                                 "UPDATE_AS_AUDIT_SCHEDULE_TASK*",
+                                 "TM_AUDIT_PARAMETERS insert",
+                                 "TM_AUDIT_ACCOUNT_* insert",
+                                 "TM_AUDIT_ACTIVATOR_* insert",
+                                 "UPDATE_AS_AUDIT_TB_REPORTS",
+                                 "VIEW_USER_AS_AUDIT_TB_REP_S insert",
+                                 "ADD_AS_STEP",
+                                 "TM_AUDIT_STEPS insert"};
 
 /// The same member once his team row lets him edit the engagement's approach: that right is for the sections and
 /// papers where he has full access, and the section that he is denied keeps its questions, procedures and their

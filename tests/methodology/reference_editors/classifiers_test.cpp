@@ -106,6 +106,48 @@ TEST_F(Classifiers, DeletingASectorThatARuleUsesIsRefusedAndTheEditorKeepsItsEdi
     EXPECT_EQ(sectors(), QStringList{"F Finance -"});
 }
 
+// A save writes of a row what the editor changed in it: a colleague's description stored meanwhile stays. A row that a
+// colleague deleted meanwhile is refused, not said to be saved.
+TEST_F(Classifiers, ASaveKeepsAColleaguesChangeOfAnotherColumnAndRefusesARowHeDeleted)
+{
+    for (const auto& [kind, prefix, message] :
+         {std::tuple{Sectors, QString("SECTOR"), "Error while updating economy sector:"},
+          std::tuple{AuditTypes, QString("TYPE"), "Error while updating type of audit:"}}) {
+        SCOPED_TRACE(prefix.toStdString());
+        const QString table = prefix == "SECTOR" ? "AUDIT_METHOD_SECTOR_TYPE" : "AUDIT_METHOD_AUDIT_TYPE";
+        for (const char* code : {"F", "G"})
+            insertRow(db, table, {{"STEP_ID", methodID}, {prefix + "_CODE", code}, {prefix + "_NAME", code}},
+                      prefix + "_ID");
+        const auto rows = [&] {
+            return db.rows(QString("select %1_CODE || ' ' || %1_NAME || ' ' || coalesce(%1_DESCRIPTION, '-') from %2 "
+                                   "order by 1")
+                               .arg(prefix, table));
+        };
+        method = reopened();
+        EXPECT_TRUE(edit(kind, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            db.execute(QString("update %1 set %2_DESCRIPTION = 'Theirs' where %2_CODE = 'F'").arg(table, prefix));
+            grid.select(prefix + "_CODE", "F");
+            grid.type(prefix + "_NAME", "Mine");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_EQ(rows(), (QStringList{"F Mine Theirs", "G G -"}));
+
+        method = reopened();
+        EXPECT_FALSE(edit(kind, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgRows");
+            db.execute(QString("delete from %1 where %2_CODE = 'G'").arg(table, prefix));
+            grid.select(prefix + "_CODE", "G");
+            grid.type(prefix + "_NAME", "Gone");
+            ui.expectError(message);
+            ui.trigger(editor, "acSave");
+            ui.verify();
+            ui.trigger(editor, "acCancel");
+        }));
+        EXPECT_EQ(rows(), QStringList{"F Mine Theirs"});
+    }
+}
+
 // A save of the engagement's copy evaluates the activation of its items again; one of the methodology's does not.
 TEST_F(Classifiers, AnEngagementEditsItsOwnCopyAndItsItemsFollow)
 {

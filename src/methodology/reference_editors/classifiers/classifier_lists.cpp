@@ -31,8 +31,17 @@ const Sql kSectors{"select SECTOR_ID, SECTOR_CODE, SECTOR_NAME, SECTOR_DESCRIPTI
                    BothModes(kSectorsInMethod, kSectorsInAudit)};
 const Sql kAddSector{"execute procedure %add% (:SECTOR_ID, :ROOT_ID, :SECTOR_CODE, :SECTOR_NAME, :SECTOR_DESCRIPTION)",
                      BothModes(kSectorsInMethod, kSectorsInAudit)};
+// The columns whose value the editor changed from what it read: the procedure writes only those, and a colleague's
+// change of another one, stored while the editor stood open, is kept.
+#define QUENLEY_CLASS_CHANGED(TABLE, COLUMN)                                                                           \
+    "iif(cast(:" COLUMN " as type of column " TABLE "." COLUMN ") is distinct from cast(:OLD_" COLUMN                  \
+    " as type of column " TABLE "." COLUMN "), '," COLUMN ",', '')"
+// clang-format off
 const Sql kUpdateSector{
-    "execute procedure %update% (:SECTOR_ID, :ROOT_ID, :SECTOR_CODE, :SECTOR_NAME, :SECTOR_DESCRIPTION)",
+    "execute procedure %update% (:SECTOR_ID, :ROOT_ID, :SECTOR_CODE, :SECTOR_NAME, :SECTOR_DESCRIPTION, "
+    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_SECTOR_TYPE", "SECTOR_CODE") " || "
+    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_SECTOR_TYPE", "SECTOR_NAME") " || "
+    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_SECTOR_TYPE", "SECTOR_DESCRIPTION") ")",
     BothModes(kSectorsInMethod, kSectorsInAudit)};
 const Sql kDeleteSector{"execute procedure %delete% (:OLD_SECTOR_ID %idparam%)",
                         BothModes(kSectorsInMethod, kSectorsInAudit)};
@@ -42,8 +51,14 @@ const Sql kTypes{"select TYPE_ID, TYPE_CODE, TYPE_NAME, TYPE_DESCRIPTION from %v
                  BothModes(kTypesInMethod, kTypesInAudit)};
 const Sql kAddType{"execute procedure %add% (:TYPE_ID, :ROOT_ID, :TYPE_CODE, :TYPE_NAME, :TYPE_DESCRIPTION)",
                    BothModes(kTypesInMethod, kTypesInAudit)};
-const Sql kUpdateType{"execute procedure %update% (:TYPE_ID, :ROOT_ID, :TYPE_CODE, :TYPE_NAME, :TYPE_DESCRIPTION)",
-                      BothModes(kTypesInMethod, kTypesInAudit)};
+const Sql kUpdateType{
+    "execute procedure %update% (:TYPE_ID, :ROOT_ID, :TYPE_CODE, :TYPE_NAME, :TYPE_DESCRIPTION, "
+    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_AUDIT_TYPE", "TYPE_CODE") " || "
+    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_AUDIT_TYPE", "TYPE_NAME") " || "
+    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_AUDIT_TYPE", "TYPE_DESCRIPTION") ")",
+    BothModes(kTypesInMethod, kTypesInAudit)};
+// clang-format on
+#undef QUENLEY_CLASS_CHANGED
 const Sql kDeleteType{"execute procedure %delete% (:OLD_TYPE_ID %idparam%)", BothModes(kTypesInMethod, kTypesInAudit)};
 
 const Sql kUpdateActivation{"execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(:AUDIT_ID)"};
