@@ -41,7 +41,7 @@ inline const QStringList kAmountColumns{"NS_DT", "NS_KT", "OB_DT", "OB_KT", "KS_
 /// percentages of change, calculated from the six amounts.
 std::vector<Field> MovementFields();
 
-/// The percentage by which `closing` differs from `opening`: 0 when both are 0, null when only `opening` is.
+/// The percentage by which `closing` differs from `opening`: 0 when both are 0, null when only `opening` is 0.
 Value Variance(const Value& opening, const Value& closing);
 
 } // namespace quenley
