@@ -247,6 +247,28 @@ TEST_F(RiskLists, AControlActivityAColleagueDeletedMeanwhileIsRefusedAtTheSave)
     EXPECT_EQ(db.scalar("select count(*) from METHOD_CONTROL_ACTIONS").toInt(), 0);
 }
 
+// A save writes of a control activity what the editor changed in it, of its answers too: what a colleague stored
+// meanwhile in the others stays.
+TEST_F(RiskLists, AControlActivitysSaveKeepsWhatAColleagueChangedMeanwhileInTheColumnsItLeft)
+{
+    const qint64 control = addStoredControl("C2", "Credit control");
+    method->LoadMethod();
+    edit(ControlActions, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgControlActions");
+        db.execute("update METHOD_CONTROL_ACTIONS set ACTION_DESCRIPTION = 'Theirs', ACTION_TYPE = 3");
+        db.execute("update or insert into METHOD_CONTROL_ACTIONS_ASSESS (ACTION_ID, IS_EFFECTIVE) values (:C, 1)",
+                   {{"C", control}});
+        grid.select("ACTION_CODE", "C2");
+        grid.type("ACTION_NAME", "Credit limits");
+        ui.check(editor, "IS_APPROPRIATELY_PLANNED");
+        ui.trigger(editor, "acSave");
+    });
+    EXPECT_EQ(db.rows("select A.ACTION_NAME || ' ' || A.ACTION_DESCRIPTION || ' ' || A.ACTION_TYPE || ' ' || "
+                      "S.IS_APPROPRIATELY_PLANNED || S.IS_EFFECTIVE from METHOD_CONTROL_ACTIONS A "
+                      "join VIEW_METHOD_CONTROL_ACTION_ASSE S on S.ACTION_ID = A.ACTION_ID"),
+              QStringList{"Credit limits Theirs 3 11"});
+}
+
 TEST_F(RiskLists, AFailedSaveOfControlActivitiesWritesNothingAndKeepsTheEdits)
 {
     const qint64 gone = addStoredRisk("R1", "Revenue overstated");

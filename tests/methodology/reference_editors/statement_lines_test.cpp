@@ -132,6 +132,31 @@ TEST_F(StatementLines, ALineAColleagueDeletedMeanwhileIsRefusedAtTheSave)
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// A save writes of a line what the editor changed in it: what a colleague stored meanwhile in its other columns stays,
+// in either statement's lines.
+TEST_F(StatementLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheColumnsItLeft)
+{
+    for (const auto& [kind, table] :
+         {std::pair{AccountItems, "AUDIT_ACCOUNT_ITEMS"}, std::pair{IncomeStatementItems, "AUDIT_ACCOUNT_ISITEMS"}}) {
+        SCOPED_TRACE(table);
+        db.execute(
+            QString("insert into %1 (STEP_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) values (:M, 1, 'A', 'Assets')").arg(table),
+            {{"M", methodID}});
+        method = reopened();
+        edit(kind, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgItems");
+            db.execute(QString("update %1 set ITEM_CALC_TYPE = 1, ITEM_VALUE_FILTER = -1").arg(table));
+            grid.select("ITEM_SHIF", "A");
+            grid.type("ITEM_NAME", "Total assets");
+            ui.trigger(editor, "acSave");
+        });
+        EXPECT_EQ(db.rows(QString("select ITEM_SHIF || ' ' || ITEM_NAME || ' ' || ITEM_CALC_TYPE || ' ' || "
+                                  "ITEM_VALUE_FILTER from %1")
+                              .arg(table)),
+                  QStringList{"A Total assets 1 -1"});
+    }
+}
+
 TEST_F(StatementLines, PredefinedFormulasAppendWhatTheirCaptionsSay)
 {
     struct Case

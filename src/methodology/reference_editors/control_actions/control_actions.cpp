@@ -37,19 +37,45 @@ const Sql kInsertControlAction{
     "ACTION_PRINCIPLE, ACTION_FOCUS) values (:ACTION_ID, :ROOT_ID, :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, "
     ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD, "
     ":ACTION_COMPONENT, :ACTION_PRINCIPLE, :ACTION_FOCUS)"};
+// A stored activity is changed in the columns that the editor changed since it read it, its answers too: what a
+// colleague stored meanwhile in the others stays.
 const Sql kUpdateControlAction{
-    "update VIEW_METHOD_CONTROL_ACTIONS set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME, "
-    "ACTION_DESCRIPTION = :ACTION_DESCRIPTION, ACTION_CONTROL_COMPONENT = :ACTION_CONTROL_COMPONENT, "
-    "ACTION_TYPE = :ACTION_TYPE, AFFECT_STATEMENTS = :AFFECT_STATEMENTS, AFFECTS_IMPACT = :AFFECTS_IMPACT, "
-    "AFFECTS_LIKELIHOOD = :AFFECTS_LIKELIHOOD, ACTION_COMPONENT = :ACTION_COMPONENT, "
-    "ACTION_PRINCIPLE = :ACTION_PRINCIPLE, ACTION_FOCUS = :ACTION_FOCUS "
+    "update VIEW_METHOD_CONTROL_ACTIONS set "
+    "ACTION_CODE = iif(:ACTION_CODE_CHANGED = 1, :ACTION_CODE, ACTION_CODE), "
+    "ACTION_NAME = iif(:ACTION_NAME_CHANGED = 1, :ACTION_NAME, ACTION_NAME), "
+    "ACTION_DESCRIPTION = iif(:ACTION_DESCRIPTION_CHANGED = 1, :ACTION_DESCRIPTION, ACTION_DESCRIPTION), "
+    "ACTION_CONTROL_COMPONENT = iif(:ACTION_CONTROL_COMPONENT_CHANGED = 1, :ACTION_CONTROL_COMPONENT, "
+    "ACTION_CONTROL_COMPONENT), "
+    "ACTION_TYPE = iif(:ACTION_TYPE_CHANGED = 1, :ACTION_TYPE, ACTION_TYPE), "
+    "AFFECT_STATEMENTS = iif(:AFFECT_STATEMENTS_CHANGED = 1, :AFFECT_STATEMENTS, AFFECT_STATEMENTS), "
+    "AFFECTS_IMPACT = iif(:AFFECTS_IMPACT_CHANGED = 1, :AFFECTS_IMPACT, AFFECTS_IMPACT), "
+    "AFFECTS_LIKELIHOOD = iif(:AFFECTS_LIKELIHOOD_CHANGED = 1, :AFFECTS_LIKELIHOOD, AFFECTS_LIKELIHOOD), "
+    "ACTION_COMPONENT = iif(:ACTION_COMPONENT_CHANGED = 1, :ACTION_COMPONENT, ACTION_COMPONENT), "
+    "ACTION_PRINCIPLE = iif(:ACTION_PRINCIPLE_CHANGED = 1, :ACTION_PRINCIPLE, ACTION_PRINCIPLE), "
+    "ACTION_FOCUS = iif(:ACTION_FOCUS_CHANGED = 1, :ACTION_FOCUS, ACTION_FOCUS) "
     "where ACTION_ID = :ACTION_ID and STEP_ID = :ROOT_ID"};
 const Sql kDeleteControlAction{"delete from VIEW_METHOD_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID "
                                "and STEP_ID = :ROOT_ID"};
-const Sql kSetAssessment{"update VIEW_METHOD_CONTROL_ACTION_ASSE set IS_APPROPRIATELY_PLANNED = "
+const Sql kSetAssessment{
+    "update VIEW_METHOD_CONTROL_ACTION_ASSE set "
+    "IS_APPROPRIATELY_PLANNED = iif(:IS_APPROPRIATELY_PLANNED_CHANGED = 1, :IS_APPROPRIATELY_PLANNED, "
+    "IS_APPROPRIATELY_PLANNED), "
+    "IS_PERSON_SUITABLE = iif(:IS_PERSON_SUITABLE_CHANGED = 1, :IS_PERSON_SUITABLE, IS_PERSON_SUITABLE), "
+    "IS_EMBEDDED = iif(:IS_EMBEDDED_CHANGED = 1, :IS_EMBEDDED, IS_EMBEDDED), "
+    "IS_PERFORMED_IN_SERIES = iif(:IS_PERFORMED_IN_SERIES_CHANGED = 1, :IS_PERFORMED_IN_SERIES, "
+    "IS_PERFORMED_IN_SERIES), "
+    "IS_EFFECTIVE = iif(:IS_EFFECTIVE_CHANGED = 1, :IS_EFFECTIVE, IS_EFFECTIVE) "
+    "where ACTION_ID = :ACTION_ID"};
+// An activity added is assessed as the editor shows it.
+const Sql kAddAssessment{"update VIEW_METHOD_CONTROL_ACTION_ASSE set IS_APPROPRIATELY_PLANNED = "
                          ":IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE = :IS_PERSON_SUITABLE, "
                          "IS_EMBEDDED = :IS_EMBEDDED, IS_PERFORMED_IN_SERIES = :IS_PERFORMED_IN_SERIES, "
                          "IS_EFFECTIVE = :IS_EFFECTIVE where ACTION_ID = :ACTION_ID"};
+const QStringList kControlColumns{
+    "ACTION_CODE",        "ACTION_NAME",       "ACTION_DESCRIPTION",     "ACTION_CONTROL_COMPONENT",
+    "ACTION_TYPE",        "AFFECT_STATEMENTS", "AFFECTS_IMPACT",         "AFFECTS_LIKELIHOOD",
+    "ACTION_COMPONENT",   "ACTION_PRINCIPLE",  "ACTION_FOCUS",           "IS_APPROPRIATELY_PLANNED",
+    "IS_PERSON_SUITABLE", "IS_EMBEDDED",       "IS_PERFORMED_IN_SERIES", "IS_EFFECTIVE"};
 const Sql kRiskControlActions{
     "select RISK_ID, ACTION_ID from %links% where %root% = :ROOT_ID",
     BothModes({{"links", "VIEW_METHOD_RISK_CONTROL_ACTION"}}, {{"links", "VIEW_USER_RISK_CONTROL_ACTIONS"}})};
@@ -270,11 +296,12 @@ void TAuditStructControlActionsDM::KeepBelow(const char* upperField, const char*
 
 void TAuditStructControlActionsDM::WriteControlAction(const Change& change)
 {
-    const Params params = Store.Scoped(change.row.record());
+    const Params params = Store.Scoped(change.kind == ChangeKind::Update ? WithChangedFlags(change.row, kControlColumns)
+                                                                         : change.row.record());
     switch (change.kind) {
     case ChangeKind::Insert:
         Store.Work().execute(kInsertControlAction, params);
-        Store.Work().execute(kSetAssessment, params);
+        Store.Work().execute(kAddAssessment, params);
         break;
     case ChangeKind::Update:
         // An activity that a colleague deleted meanwhile is not said to be saved.

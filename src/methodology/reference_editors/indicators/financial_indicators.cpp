@@ -139,12 +139,7 @@ void TAuditStructFinancialIndicatorsDM::Write(const Change& change)
         return;
     }
     if (change.kind == ChangeKind::Update) {
-        Record values = change.row.record();
-        for (const QString& column : kColumns)
-            values.set(column + "_CHANGED",
-                       Indicators.value(change.row.id(), column) != Indicators.oldValue(change.row.id(), column) ? 1
-                                                                                                                 : 0);
-        Store.Work().executeOnRow(Store.Text(kUpdateIndicator), Store.Scoped(values));
+        Store.Work().executeOnRow(Store.Text(kUpdateIndicator), Store.Scoped(WithChangedFlags(change.row, kColumns)));
         return;
     }
     try {

@@ -96,6 +96,14 @@ void TReferenceListDM::NameRowsInErrors(DataSet& dataSet, const char* message, c
     });
 }
 
+Record TReferenceListDM::WithChangedFlags(const Row& row, const QStringList& columns)
+{
+    Record values = row.record();
+    for (const QString& column : columns)
+        values.set(column + "_CHANGED", row[column] != row.oldValue(column) ? 1 : 0);
+    return values;
+}
+
 void TReferenceListDM::RemoveBranches(DataSet& tree)
 {
     removeBranchesAlong(tree);

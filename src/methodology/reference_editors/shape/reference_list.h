@@ -38,6 +38,9 @@ protected:
     /// A write that fails names the row: `message` has the verb, the ID, the code, the name and the server's text.
     void NameRowsInErrors(DataSet& dataSet, const char* message, const QString& idField, const QString& codeField,
                           const QString& nameField);
+    /// The row's values, and beside each of `columns` a flag "<column>_CHANGED", 1 where the editor changed it since it
+    /// read the row: an update that writes only those keeps what a colleague stored meanwhile in the others.
+    static Record WithChangedFlags(const Row& row, const QStringList& columns);
     /// In a tree whose database deletes a row's branch with it: a row removed takes what hangs below it along, so that
     /// the editor shows what the save will leave.
     static void RemoveBranches(DataSet& tree);

@@ -46,10 +46,19 @@ const Sql kInsertLine{"insert into %table% (ITEM_ID, %root%, ITEM_NO, ITEM_SHIF,
                       "ITEM_CALC_TYPE, ITEM_VALUE_FILTER) values (:ITEM_ID, :ROOT_ID, :ITEM_NO, :ITEM_SHIF, "
                       ":ITEM_NAME, :ITEM_GROUP, :ITEM_CALC_TYPE, :ITEM_VALUE_FILTER)",
                       BothLists()};
-const Sql kUpdateLine{"update %table% set ITEM_NO = :ITEM_NO, ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME, "
-                      "ITEM_GROUP = :ITEM_GROUP, ITEM_CALC_TYPE = :ITEM_CALC_TYPE, "
-                      "ITEM_VALUE_FILTER = :ITEM_VALUE_FILTER where ITEM_ID = :ITEM_ID and %root% = :ROOT_ID",
+// A stored line is changed in the columns that the editor changed since it read it: what a colleague stored meanwhile
+// in the others stays.
+const Sql kUpdateLine{"update %table% set "
+                      "ITEM_NO = iif(:ITEM_NO_CHANGED = 1, :ITEM_NO, ITEM_NO), "
+                      "ITEM_SHIF = iif(:ITEM_SHIF_CHANGED = 1, :ITEM_SHIF, ITEM_SHIF), "
+                      "ITEM_NAME = iif(:ITEM_NAME_CHANGED = 1, :ITEM_NAME, ITEM_NAME), "
+                      "ITEM_GROUP = iif(:ITEM_GROUP_CHANGED = 1, :ITEM_GROUP, ITEM_GROUP), "
+                      "ITEM_CALC_TYPE = iif(:ITEM_CALC_TYPE_CHANGED = 1, :ITEM_CALC_TYPE, ITEM_CALC_TYPE), "
+                      "ITEM_VALUE_FILTER = iif(:ITEM_VALUE_FILTER_CHANGED = 1, :ITEM_VALUE_FILTER, ITEM_VALUE_FILTER) "
+                      "where ITEM_ID = :ITEM_ID and %root% = :ROOT_ID",
                       BothLists()};
+const QStringList kLineColumns{"ITEM_NO",    "ITEM_SHIF",      "ITEM_NAME",
+                               "ITEM_GROUP", "ITEM_CALC_TYPE", "ITEM_VALUE_FILTER"};
 const Sql kSetParent{"update %table% set PARENT_ID = :PARENT_ID where ITEM_ID = :ITEM_ID and %root% = :ROOT_ID",
                      BothLists()};
 const Sql kDeleteLine{"delete from %table% where ITEM_ID = :ITEM_ID and %root% = :ROOT_ID", BothLists()};
@@ -239,7 +248,7 @@ void TStatementLinesDM::WriteLine(const Change& change)
     if (change.kind == ChangeKind::Insert)
         Store.Work().execute(Text(kInsertLine), Store.Scoped(line.record()));
     else
-        Store.Work().executeOnRow(Text(kUpdateLine), Store.Scoped(line.record()));
+        Store.Work().executeOnRow(Text(kUpdateLine), Store.Scoped(WithChangedFlags(line, kLineColumns)));
     // Parents are set once every new line is there, so a line may hang below one that was added after it.
     if (change.kind == ChangeKind::Insert ? !line["PARENT_ID"].isNull()
                                           : line["PARENT_ID"] != line.oldValue("PARENT_ID"))
