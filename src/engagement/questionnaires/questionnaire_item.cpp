@@ -4,6 +4,7 @@
 #include "engagement/questionnaires/answer_workbook.h"
 #include "engagement/questionnaires/questionnaire_edit.h"
 #include "engagement/questionnaires/questionnaire_form.h"
+#include "engagement/questionnaires/questionnaire_score.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
@@ -97,15 +98,67 @@ void TAuditDataItemQuestionnaire::LoadAnswers()
     const WaitCursor wait;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     const Value data = read.scalar(kAnswers, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
-    FAnswers.emplace(data.isNull() ? std::nullopt : std::optional(data.toString()));
+    FAnswersRead = data.isNull() ? std::nullopt : std::optional(data.toString());
+    FAnswers.emplace(FAnswersRead);
+}
+
+namespace {
+
+bool SameAnswer(const TXMLQuestionnaireAnswer& a, const TXMLQuestionnaireAnswer& b)
+{
+    return a.AnswerText() == b.AnswerText() && a.Score() == b.Score() && a.Comment() == b.Comment();
+}
+
+} // namespace
+
+// The answers are one document, written whole. An editor may stand open for an hour while a colleague answers other
+// questions and stores them: those stay, and only what this user changed since reading goes over them.
+bool TAuditDataItemQuestionnaire::TakeColleaguesAnswers()
+{
+    const Value now = Work().scalar(kAnswers, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    if (now.isNull() || (FAnswersRead && *FAnswersRead == now.toString()))
+        return false;
+    const TStoredQuestionnaireAnswers theirs(now.toString());
+    if (theirs.IsDamaged())
+        return false;
+    const TStoredQuestionnaireAnswers read(FAnswersRead);
+    const TQuestionnaireAnswerList theirList(theirs.Answers());
+    const TQuestionnaireAnswerList readList(read.Answers());
+    TQuestionnaireAnswerList mine(Answers());
+    bool taken = false;
+    for (const TXMLQuestionnaireAnswer& their : theirs.Answers().All()) {
+        const QString id = their.ID();
+        if (id.isEmpty() || theirList.Find(id)->Element() != their.Element())
+            continue;
+        const std::optional<TXMLQuestionnaireAnswer> own = mine.Find(id);
+        const std::optional<TXMLQuestionnaireAnswer> before = readList.Find(id);
+        const bool changedHere = own && (before ? !SameAnswer(*own, *before) : true);
+        if (changedHere || (own && SameAnswer(*own, their)))
+            continue;
+        TXMLQuestionnaireAnswer answer = mine.GetOrCreate(Answers(), id);
+        answer.AnswerText = their.AnswerText();
+        answer.Score = their.Score();
+        answer.Comment = their.Comment();
+        taken = true;
+    }
+    if (!taken)
+        return false;
+    if (!FQuestions)
+        LoadQuestions();
+    FTotalScore = RoundedScore(QuestionnaireTotal(Questions(), TQuestionnaireAnswerList(Answers())));
+    return true;
 }
 
 void TAuditDataItemQuestionnaire::DoSave()
 {
+    if (FAnswers && TakeColleaguesAnswers())
+        FAnswers->MarkEdited();
     Params params{{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}, {"QUESTIONNAIRE_SCORE", FTotalScore}};
     if (FAnswers) {
-        Work().execute(kStoreAnswers, params.set("QUESTIONNAIRE_ANSWERS", FAnswers->TextToStore()));
+        const QString text = FAnswers->TextToStore();
+        Work().execute(kStoreAnswers, params.set("QUESTIONNAIRE_ANSWERS", text));
         FHasAnswers = true;
+        Work().onRollback(FLifetime.get(), [this, was = std::exchange(FAnswersRead, text)] { FAnswersRead = was; });
     } else {
         Work().execute(kStoreScore, params);
     }

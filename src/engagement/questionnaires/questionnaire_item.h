@@ -6,6 +6,7 @@
 #include "engagement/questionnaires/questionnaire_score.h"
 #include "methodology/xml/questionnaire_answers.h"
 
+#include <memory>
 #include <optional>
 
 namespace quenley {
@@ -84,6 +85,9 @@ protected:
 
 private:
     void ShowForm(bool readOnly);
+    /// Takes into the loaded answers what a colleague stored since they were read, in the answers that this user did
+    /// not change, and computes the total again over them. Whether anything was taken.
+    bool TakeColleaguesAnswers();
 
     bool FHasQuestions = false;
     bool FHasAnswers = false;
@@ -91,6 +95,10 @@ private:
     int FBorderValue = 0;
     std::optional<xml::Document> FQuestions;
     std::optional<TStoredQuestionnaireAnswers> FAnswers;
+    /// The stored answers as they were loaded; none for a row without them.
+    std::optional<QString> FAnswersRead;
+    /// What a rolled-back save undoes on the item goes with it.
+    std::unique_ptr<QObject> FLifetime = std::make_unique<QObject>();
 };
 
 } // namespace quenley

@@ -117,6 +117,46 @@ TEST_F(QuestionnaireItem, ACopyOfTheEngagementKeepsTheAnswers)
 }
 
 /// On the server, under ordinary logins: a member with full access, a reader and someone outside the team.
+// The answers are one document, and an answer editor may stand open while a colleague answers and stores: a save
+// keeps the colleague's answers to the questions that this user left as they were read, puts this user's over the
+// colleague's where both answered one question, and totals what it stores.
+TEST_F(QuestionnaireItem, ASaveKeepsTheAnswersAColleagueStoredMeanwhileToTheQuestionsItLeft)
+{
+    storeQuestions();
+    const auto answers = [](const QStringList& entries) {
+        QString text = "<Answers>";
+        for (const QString& entry : entries) {
+            const QStringList parts = entry.split('/');
+            text += QString("<Answer ID=\"%1\" Score=\"%2\"><AnswerText><![CDATA[%3]]></AnswerText>"
+                            "<Comment><![CDATA[%4]]></Comment></Answer>")
+                        .arg(parts[0], parts[2], parts[1], parts[3]);
+        }
+        return text + "</Answers>";
+    };
+    storeAnswers(answers({"Q1/Old/2/Seen", "Q3/Monthly/1/"}), 4);
+    TAuditDataItemQuestionnaire& item = a11();
+    item.CheckLoaded();
+    item.LoadQuestions();
+    item.LoadAnswers();
+    // Meanwhile a colleague answers 1.1, changes 3 and 1.
+    storeAnswers(answers({"Q1/Theirs/2/Seen", "Q3/Quarterly/3/", "Q11/Yes/4/"}), 15);
+
+    TQuestionnaireAnswerList list(item.Answers());
+    list.GetOrCreate(item.Answers(), "Q1").AnswerText = "Mine";
+    item.AnswersEdited();
+    item.SetTotalScore(4);
+    item.Save();
+    EXPECT_EQ(storedAnswers(), (QStringList{"Q1=Mine/2/Seen", "Q3=Quarterly/3/", "Q11=Yes/4/"}));
+    // 2 x 1.5 + 4 x 2 + 3 x 1
+    EXPECT_EQ(stored().section('|', -1), "14");
+
+    // A second save of the same editor goes over what it stored itself, as it stands.
+    list.GetOrCreate(item.Answers(), "Q3").Comment = "Asked again";
+    item.AnswersEdited();
+    item.Save();
+    EXPECT_EQ(storedAnswers(), (QStringList{"Q1=Mine/2/Seen", "Q3=Quarterly/3/Asked again", "Q11=Yes/4/"}));
+}
+
 class QuestionnaireOnServer : public QuestionnaireFixture
 {
 protected:
