@@ -142,6 +142,16 @@ TAnswerWorkbookRows ReadAnswerWorkbookFile(const QString& fileName)
     return ReadAnswerWorkbook(file.readAll());
 }
 
+void CheckWorkbookAnswersQuestions(const TAnswerWorkbookRows& rows, const xml::Element& questions)
+{
+    bool named = false;
+    WalkQuestions(questions,
+                  [&](const TXMLBRMPQuestionType& question) { named = named || rows.contains(question.ID()); });
+    if (!named)
+        throw Error(TAnswerWorkbook::tr("The workbook answers none of the questions of this questionnaire. Nothing "
+                                        "was imported."));
+}
+
 void ApplyWorkbookAnswers(const TAnswerWorkbookRows& rows, const xml::Element& questions,
                           const TXMLQuestionnaireAnswers& answers)
 {

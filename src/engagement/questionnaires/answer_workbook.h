@@ -37,6 +37,9 @@ TAnswerWorkbookRows ReadAnswerWorkbook(const QByteArray& content);
 /// As ReadAnswerWorkbook; a file that cannot be read is an error too.
 TAnswerWorkbookRows ReadAnswerWorkbookFile(const QString& fileName);
 
+/// A workbook none of whose rows names a question of `questions` is another questionnaire's, or one whose rows the
+/// respondent all deleted: taking it would empty every answer's text, so it is an error and nothing changes.
+void CheckWorkbookAnswersQuestions(const TAnswerWorkbookRows& rows, const xml::Element& questions);
 /// Gives every question that the workbook lists the text of its row, adding an answer where it has none; every other
 /// answer that counts loses its text. Appraisals and comments stay.
 void ApplyWorkbookAnswers(const TAnswerWorkbookRows& rows, const xml::Element& questions,

@@ -216,6 +216,7 @@ void TAuditDataItemsQuestionnaireEdit::Import()
         return;
     // The workbook is read first, so that one that cannot be read changes nothing.
     const TAnswerWorkbookRows rows = ReadAnswerWorkbookFile(file);
+    CheckWorkbookAnswersQuestions(rows, FQuestionnaire.Questions());
     FQuestionnaire.LoadAnswers();
     FQuestionnaire.TakeWorkbookAnswers(rows);
     Fill();

@@ -234,6 +234,7 @@ void TAuditDataItemQuestionnaire::TakeWorkbookAnswers(const TAnswerWorkbookRows&
 {
     if (!FAnswers || !FQuestions)
         return;
+    CheckWorkbookAnswersQuestions(rows, Questions());
     ApplyWorkbookAnswers(rows, Questions(), Answers());
     AnswersEdited();
 }

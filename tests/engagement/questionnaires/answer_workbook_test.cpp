@@ -98,6 +98,13 @@ TEST_F(AnswerWorkbook, AFileThatIsNoWorkbookOrLacksTheSheetIsReportedAndChangesN
     EXPECT_THAT(errorOf([&] { a11().ImportFromXLSStream(other.save(OfficeFormat::Xls)); }),
                 HasSubstr("has no sheet \"Questions\""));
     EXPECT_THAT(errorOf([&] { a11().ImportFromXLSFile(folder.filePath("missing.xls")); }), HasSubstr("cannot be read"));
+    // Another questionnaire's workbook, or one whose question rows were all deleted, would empty every answer.
+    Workbook foreign(a11().ExportToXLSStream(), OfficeFormat::Xls);
+    for (int row = 4; row <= 7; ++row)
+        foreign.sheet(1).cell(row, 4).setValue(QString("X%1").arg(row));
+    foreign.sheet(1).cell(4, 5).setValue("Elsewhere");
+    EXPECT_THAT(errorOf([&] { a11().ImportFromXLSStream(foreign.save(OfficeFormat::Xls)); }),
+                HasSubstr("answers none of the questions"));
     EXPECT_EQ(answers(), QStringList{"Q1=Old/2/Seen"});
 }
 
