@@ -149,6 +149,15 @@ TEST_F(QuestionnaireWindows, UnstoredAnswersSurviveARefusedImportAndReachNoLater
             ui.trigger(edit, "acImport");
             EXPECT_EQ(answers.current("Answer"), "Weekly");
             EXPECT_DOUBLE_EQ(edit.TotalScore(), 7.0);
+            // So is another questionnaire's workbook, whose rows name none of these questions.
+            Workbook foreign(a11().ExportToXLSStream(), OfficeFormat::Xls);
+            for (int row = 4; row <= 7; ++row)
+                foreign.sheet(1).cell(row, 4).setValue(QString("X%1").arg(row));
+            replaceFile(other, foreign.save(OfficeFormat::Xls));
+            ui.expectFile(other);
+            ui.expectError("answers none of the questions");
+            ui.trigger(edit, "acImport");
+            EXPECT_EQ(answersOf(a11().Answers()), QStringList{"Q3=Weekly/7/"});
             ui.expectMessage("Apply updates?", "Cancel");
             EXPECT_FALSE(edit.Close());
             ui.expectMessage("Apply updates?", "No");
