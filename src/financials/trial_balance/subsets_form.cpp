@@ -139,7 +139,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                    {.hint = tr("Import selected TB group and update accounts"),
                     .run =
                         [this] {
-                            if (ImportTrialBalance(FSettings, GroupID(), tbrInitial))
+                            if (ImportTrialBalance(FSettings, GroupID(), tbrInitial, GroupName()))
                                 Refresh();
                         },
                     .enabled = [this] { return FSettings.CanChange() && GroupID() > 0; }}),
@@ -147,7 +147,7 @@ TTrialBalanceSubsetsForm::TTrialBalanceSubsetsForm(IAuditDataMethod& engagement,
                  {.hint = tr("Edit data of selected group"),
                   .run =
                       [this] {
-                          if (EditTrialBalanceVersion(FSettings, GroupID(), tbrInitial))
+                          if (EditTrialBalanceVersion(FSettings, GroupID(), tbrInitial, GroupName()))
                               Refresh();
                       },
                   .enabled = [this] { return FSettings.CanChange() && GroupID() > 0; }}),
@@ -253,6 +253,11 @@ int TTrialBalanceSubsetsForm::ChildType() const
 qint64 TTrialBalanceSubsetsForm::GroupID() const
 {
     return mtReports.isOpen() && !mtReports["REPORT_ID"].isNull() ? mtReports["REPORT_ID"].toInt64() : -1;
+}
+
+QString TTrialBalanceSubsetsForm::GroupName() const
+{
+    return mtReports.isOpen() ? mtReports["REPORT_NAME"].toString() : QString();
 }
 
 std::optional<std::pair<Decimal, QString>> TTrialBalanceSubsetsForm::Reference(const Row& account,

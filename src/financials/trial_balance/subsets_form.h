@@ -48,6 +48,7 @@ protected:
 private:
     int ChildType() const;
     qint64 GroupID() const;
+    QString GroupName() const;
     void ShowAccounts();
     void ShowChildren();
     void DrawChart();

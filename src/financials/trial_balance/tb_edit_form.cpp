@@ -26,8 +26,8 @@ const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REP
 } // namespace
 
 TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settings, qint64 reportID,
-                                             TTrialBalanceReport version)
-    : TTemplatePDBSDIForm({.Caption = tr("Edit trial balance") + " - " + VersionCaption(version),
+                                             TTrialBalanceReport version, const QString& groupName)
+    : TTemplatePDBSDIForm({.Caption = VersionWindowCaption(tr("Edit trial balance"), version, groupName),
                            .Icon = "edit",
                            .HelpContext = 204102,
                            // Wide enough for the code, a name and the six amounts side by side, the closing ones in

@@ -16,7 +16,9 @@ class TTrialBalanceEditForm : public TTemplatePDBSDIForm
     Q_DECLARE_TR_FUNCTIONS(TTrialBalanceEditForm)
 
 public:
-    TTrialBalanceEditForm(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+    /// `groupName`, when given, follows the version in the caption.
+    TTrialBalanceEditForm(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version,
+                          const QString& groupName = {});
 
     Transaction ReadTransaction;
     Transaction WriteTransaction;

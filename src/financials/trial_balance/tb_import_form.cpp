@@ -90,8 +90,8 @@ void StageTrialBalanceRows(Transaction& transaction, const DataSet& rows, bool n
 }
 
 TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& settings, qint64 reportID,
-                                                 TTrialBalanceReport version)
-    : TTemplatePDBSDIForm({.Caption = tr("Import trial balance") + " - " + VersionCaption(version),
+                                                 TTrialBalanceReport version, const QString& groupName)
+    : TTemplatePDBSDIForm({.Caption = VersionWindowCaption(tr("Import trial balance"), version, groupName),
                            .Icon = "import",
                            .HelpContext = 204101,
                            .Size = {120, 34}}),

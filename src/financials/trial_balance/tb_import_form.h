@@ -21,7 +21,9 @@ class TTrialBalanceImportForm : public TTemplatePDBSDIForm
     Q_DECLARE_TR_FUNCTIONS(TTrialBalanceImportForm)
 
 public:
-    TTrialBalanceImportForm(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+    /// `groupName`, when given, follows the version in the caption.
+    TTrialBalanceImportForm(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version,
+                            const QString& groupName = {});
 
     Transaction ImportTransaction;
     DataSet mtTB;

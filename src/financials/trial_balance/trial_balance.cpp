@@ -84,14 +84,16 @@ void TAuditReportDataTrialBalance::SaveToAuditArchive(IAuditDataArchiveSettings&
     SaveTrialBalanceToAuditArchive(FEngagement, settings);
 }
 
-bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version)
+bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version,
+                             const QString& groupName)
 {
-    return TInstance<TTrialBalanceEditForm>(settings, reportID, version).ShowModal() == mrOk;
+    return TInstance<TTrialBalanceEditForm>(settings, reportID, version, groupName).ShowModal() == mrOk;
 }
 
-bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version)
+bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version,
+                        const QString& groupName)
 {
-    return TInstance<TTrialBalanceImportForm>(settings, reportID, version).ShowModal() == mrOk;
+    return TInstance<TTrialBalanceImportForm>(settings, reportID, version, groupName).ShowModal() == mrOk;
 }
 
 void EditSubBalances(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings)

@@ -6,9 +6,12 @@
 namespace quenley {
 
 /// The modal windows that the trial-balance windows share. Each answers whether something was stored, after which
-/// the caller reads its tables again. A group of -1 is the main trial balance.
-bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
-bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version);
+/// the caller reads its tables again. A group of -1 is the main trial balance; the groups' window names the group it
+/// chose, and the caption says which group the rows go into.
+bool EditTrialBalanceVersion(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version,
+                             const QString& groupName = {});
+bool ImportTrialBalance(const TTrialBalanceSettings& settings, qint64 reportID, TTrialBalanceReport version,
+                        const QString& groupName = {});
 void EditSubBalances(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);
 /// The adjusting entries of the engagement, to add, edit, post and delete.
 void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSettings& settings);

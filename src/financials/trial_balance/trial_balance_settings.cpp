@@ -58,6 +58,12 @@ QString VersionCaption(TTrialBalanceReport version)
     return {};
 }
 
+QString VersionWindowCaption(const QString& title, TTrialBalanceReport version, const QString& groupName)
+{
+    const QString caption = title + " - " + VersionCaption(version);
+    return groupName.isEmpty() ? caption : caption + " - " + groupName;
+}
+
 std::vector<Field> AmountFields(const QString& prefix)
 {
     const QString labels[] = {Texts::tr("Opening balance|Debit"), Texts::tr("Opening balance|Credit"),

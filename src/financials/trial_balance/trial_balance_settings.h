@@ -32,6 +32,9 @@ void RegisterTrialBalanceSettingsReading();
 
 /// The caption of a version, as the menus and titles show it.
 QString VersionCaption(TTrialBalanceReport version);
+/// The title of a window on one version: "Import trial balance - Initial", followed by " - " and the group's name for a
+/// group of the groups' window, so that the user sees where the rows go.
+QString VersionWindowCaption(const QString& title, TTrialBalanceReport version, const QString& groupName);
 
 /// The six amounts' fields, labelled with their bands ("Opening balance|Debit" ...), in currency format.
 std::vector<Field> AmountFields(const QString& prefix = {});

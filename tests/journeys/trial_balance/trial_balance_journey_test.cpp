@@ -404,7 +404,11 @@ TEST_F(TrialBalanceJourney, AnImportThatClearsTheAccountsLeavesNoTabShowingTheir
     pick("Initial");
     ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& groups) {
         ASSERT_TRUE(groups.mtReports.locate("REPORT_ID", rootGroup()));
+        const QString group = groups.mtReports["REPORT_NAME"].toString();
+        ASSERT_FALSE(group.isEmpty());
         ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+            // The caption names the group that the rows go into, as the groups' window chose it.
+            EXPECT_EQ(dialog.windowTitle(), "Import trial balance - Initial - " + group);
             ui.check(dialog, "CLEAR_ACCOUNTS");
             dialog.mtTB.append({{"ACCOUNT_SHIF", "1200"}, {"ACCOUNT_NAME", "Bank"}, {"KS_DT", Decimal(30)}});
             ui.expectMessage("All existing accounts will be deleted", "Yes");
