@@ -148,9 +148,16 @@ end
 
 -- An activity named but not found, deleted meanwhile or missed as a colleague's save of it is taken back, is refused
 -- as a change at the same moment, as is a write that finds no row: the editor would otherwise say that it saved what
--- nobody stored.
+-- nobody stored. CHANGED_COLUMNS, where given, holds each column the editor changed between commas (",ACTION_NAME,";
+-- blank for none), and only those are written: a colleague may have changed another since the editor read the
+-- activity, and the value it read would put that back. Without it every column is written.
+@macro control_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, C.${COLUMN})
+@end
+
 @rights Audits
-create procedure UPDATE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID, @control_arguments())
+create procedure UPDATE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID, @control_arguments(),
+    CHANGED_COLUMNS varchar(1000) = null)
 as
 declare AUDIT_ID DOM_ID;
 begin
@@ -160,6 +167,21 @@ begin
     if (row_count = 0) then
         exception ERRCHANGEDBYANOTHERUSER;
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
+    -- The row is held from here, so that what a colleague stored is read and no other save lands before this one.
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @control_kept(ACTION_CODE), @control_kept(ACTION_NAME), @control_kept(ACTION_DESCRIPTION),
+            @control_kept(ACTION_CONTROL_COMPONENT), @control_kept(ACTION_TYPE), @control_kept(AFFECT_STATEMENTS),
+            @control_kept(AFFECTS_IMPACT), @control_kept(AFFECTS_LIKELIHOOD), @control_kept(ACTION_COMPONENT),
+            @control_kept(ACTION_PRINCIPLE), @control_kept(ACTION_FOCUS)
+        from AUDIT_CONTROL_ACTIONS C where C.ACTION_ID = :ACTION_ID
+        with lock
+        into :ACTION_CODE, :ACTION_NAME, :ACTION_DESCRIPTION, :ACTION_CONTROL_COMPONENT, :ACTION_TYPE,
+            :AFFECT_STATEMENTS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD, :ACTION_COMPONENT, :ACTION_PRINCIPLE,
+            :ACTION_FOCUS;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     update AUDIT_CONTROL_ACTIONS set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME,
         ACTION_DESCRIPTION = :ACTION_DESCRIPTION,
         ACTION_CONTROL_COMPONENT = coalesce(:ACTION_CONTROL_COMPONENT, 0), ACTION_TYPE = coalesce(:ACTION_TYPE, 0),

@@ -26,7 +26,13 @@ const Sql kAddActivityInItem{
 const Sql kUpdateActivity{
     "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:ACTION_ID, :ACTION_NAME, :ACTION_DESCRIPTION, "
     ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :ACTION_CODE, :ACTION_COMPONENT, :ACTION_PRINCIPLE, "
-    ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD)"};
+    ":ACTION_FOCUS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD, :CHANGED_COLUMNS)"};
+/// What the editor writes of an activity: the procedure stores only those it names as changed, and a colleague's
+/// change of another one, stored while the editor stood open, is kept.
+const char* const kActivityColumns[] = {
+    "ACTION_CODE",      "ACTION_NAME",       "ACTION_DESCRIPTION", "ACTION_CONTROL_COMPONENT",
+    "ACTION_TYPE",      "AFFECT_STATEMENTS", "AFFECTS_IMPACT",     "AFFECTS_LIKELIHOOD",
+    "ACTION_COMPONENT", "ACTION_PRINCIPLE",  "ACTION_FOCUS"};
 const Sql kAssertions{
     "select A.ASSERTION_ID, A.ASSERTION_CODE, A.ASSERTION_NAME, iif(L.ASSERTION_ID is null, 0, 1) as ASSERTION_SELECTED "
     "from TM_AUDIT_RISK_ASSERTIONS A left join VIEW_USER_AD_CA_ASSERTS L on L.AUDIT_ID = A.AUDIT_ID "
@@ -109,6 +115,11 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
                      FActionID =
                          IBTransaction.scalar(FItemID > 0 ? kAddActivityInItem : kAddActivity, values).toInt64();
                  } else if (change.kind == ChangeKind::Update) {
+                     QString changed = ",";
+                     for (const char* column : kActivityColumns)
+                         if (change.row[column] != change.row.oldValue(column))
+                             changed += QString(column) + ',';
+                     values.set("CHANGED_COLUMNS", changed);
                      IBTransaction.execute(kUpdateActivity, values);
                  }
              },

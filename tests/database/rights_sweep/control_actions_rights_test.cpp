@@ -36,6 +36,9 @@ protected:
         QStringList outcomes;
         for (const char* sql : {"execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Access review')",
                                 "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:C, 'Renamed')",
+                                // Naming the one column it changes, as the editor's save does.
+                                "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:C, 'Renamed', null, 0, 0, 0, null, "
+                                "null, null, null, 0, 0, ',ACTION_NAME,')",
                                 "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
                                 "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
                                 "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)",
@@ -77,9 +80,9 @@ TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTe
 
     // The letter A2 was completed by the administrator: NAIR may not add what she found to it.
     const QStringList outcomes = writeAll("NAIR");
-    EXPECT_EQ(outcomes.mid(0, 7), QStringList(7, "no error"));
-    EXPECT_THAT(outcomes[7].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_EQ(outcomes[8], "no error");
+    EXPECT_EQ(outcomes.mid(0, 8), QStringList(8, "no error"));
+    EXPECT_THAT(outcomes[8].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(outcomes[9], "no error");
     EXPECT_EQ(stored(), QStringList({"Access review", "0", "0", "0", "0"}));
 }
 

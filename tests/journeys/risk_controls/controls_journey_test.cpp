@@ -157,6 +157,55 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
 }
 
+/// Two members on one activity: what a colleague stored while the editor stood open is kept by its save where the
+/// editor left that field as it read it; a field both changed takes the later save's value.
+TEST_F(ControlActivitiesJourney, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    struct Case
+    {
+        const char* what;
+        /// The colleague's column and value, committed while the editor is open; the user's field and value there.
+        const char* his;
+        Value hisValue;
+        const char* hers;
+        Value herValue;
+        /// "his|hers" as stored after the user's save.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a text", "ACTION_DESCRIPTION", "Monthly, by the controller.", "ACTION_NAME", "Bank reconciliation reviewed",
+         "Monthly, by the controller.|Bank reconciliation reviewed"},
+        {"a mark", "AFFECTS_IMPACT", 1, "ACTION_CODE", "CA-9", "1|CA-9"},
+        {"the same field", "ACTION_NAME", "His activity", "ACTION_NAME", "Her activity", "Her activity|Her activity"},
+    };
+    const Value activity = db.scalar("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) "
+                                     "values (:A, 'Bank reconciliation') returning ACTION_ID",
+                                     {{"A", firm.engagement}});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db.execute("update AUDIT_CONTROL_ACTIONS set ACTION_NAME = 'Bank reconciliation', ACTION_CODE = null, "
+                   "ACTION_DESCRIPTION = null, AFFECTS_IMPACT = 0 where ACTION_ID = :C",
+                   {{"C", activity}});
+        ui.trigger(*list, "acRefresh");
+        GridDriver(list->dgMainGrid).select("ACTION_NAME", "Bank reconciliation");
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            db.execute(QString("update AUDIT_CONTROL_ACTIONS set %1 = :V where ACTION_ID = :C").arg(test.his),
+                       {{"V", test.hisValue}, {"C", activity}});
+            editor.qryControlActivity.edit();
+            editor.qryControlActivity.set(test.hers, test.herValue);
+            editor.qryControlActivity.post();
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(*list, "acEditCA");
+        ui.verify();
+        EXPECT_EQ(
+            db.rows(QString("select %1, %2 from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C").arg(test.his, test.hers),
+                    {{"C", activity}}),
+            QStringList{test.stored});
+        ui.trigger(*list, "acRefresh");
+    }
+}
+
 // What an activity bears on stands out as the risk's editor shows it: a ticked assertion or statement line in the
 // colour for identified risks, whether ticked by the user or as stored, the others plain.
 TEST_F(ControlActivitiesJourney, ItsTickedAssertionsAndLinesStandInTheColourOfIdentifiedRisks)
