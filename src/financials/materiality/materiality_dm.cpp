@@ -5,6 +5,7 @@
 #include "core/modules/risks.h"
 #include "core/types/captions.h"
 #include "engagement/reports/adjustment_readings.h"
+#include "financials/trial_balance/others_fields.h"
 #include "platform/script/script_error.h"
 #include "platform/widgets/busy.h"
 
@@ -147,6 +148,15 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
              kThresholdPattern, "0.00")});
     mtMateriality.setParams({{"AUDIT_ID", FAuditID}});
     mtMateriality.newRow.add([this] { mtMateriality.set("AUDIT_ID", FAuditID); });
+    // A colleague may have changed the decision's other fields since this window read it: grounds typed here do not
+    // take back the overall materiality or the disclosures he stored meanwhile.
+    mtMateriality.beforeWrite.add([this](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            KeepOthersFields(change, statement, WriteTransaction.row(kMateriality, {{"AUDIT_ID", FAuditID}}),
+                             {"USED_MATERIALITY", "CHOOSING_REASON", "PREVIOUS_MATERIALITY", "IMPLEMENTATION_PERCENT",
+                              "BASED_ON_PERCENT", "MATERIALITY_BASE", "SIGNIFFICANT_DISCLOSURES",
+                              "MATERIAL_MISSTATEMENTS"});
+    });
     // A decision that has no overall materiality yet, such as the one that an earlier program made for a following
     // engagement with no percent, starts at the percent of a new one once its overall materiality is given: seen in
     // the window, and stored only by its Save. A stored percent, or one the user cleared, stays as it is.

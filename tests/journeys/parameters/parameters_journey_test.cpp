@@ -331,6 +331,51 @@ TEST_F(ParametersJourney, AnEarlierFollowingDecisionWithoutAPercentStartsAt85Onc
     EXPECT_EQ(decision(firm.engagement), QStringList{"2000|1200|<null>|<null>|<null>|<null>|<null>"});
 }
 
+/// Two members at one decision: a save writes the fields its window changed and keeps what a colleague stored
+/// meanwhile in the others; a field both changed takes the later save's value.
+TEST_F(ParametersJourney, ASaveOfTheDecisionKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    struct Case
+    {
+        const char* what;
+        /// The colleague's column and value, committed while the window is open; the user's field and value there.
+        const char* his;
+        Value hisValue;
+        const char* hers;
+        Value herValue;
+        /// "his|hers" as stored after the user's save.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the grounds beside the figure", "CHOOSING_REASON", "Turnover is stable.", "USED_MATERIALITY", 2000,
+         "Turnover is stable.|2000"},
+        {"a figure beside the grounds", "MATERIAL_MISSTATEMENTS", Decimal(50), "CHOOSING_REASON", "Profit is volatile.",
+         "50.00|Profit is volatile."},
+        {"the same field", "USED_MATERIALITY", 3000, "USED_MATERIALITY", 4000, "4000|4000"},
+    };
+    db.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, IMPLEMENTATION_PERCENT) "
+               "values (:A, 1000, 85)",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db.execute("update AD_AUDIT_MATERIALITY set USED_MATERIALITY = 1000, CHOOSING_REASON = null, "
+                   "MATERIAL_MISSTATEMENTS = 0 where AUDIT_ID = :A",
+                   {{"A", firm.engagement}});
+        determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+            db.execute(QString("update AD_AUDIT_MATERIALITY set %1 = :V where AUDIT_ID = :A").arg(test.his),
+                       {{"V", test.hisValue}, {"A", firm.engagement}});
+            window.DM.mtMateriality.edit();
+            window.DM.mtMateriality.set(test.hers, test.herValue);
+            ui.trigger(window, "acSave");
+        });
+        EXPECT_EQ(
+            db.rows(QString("select %1, %2 from AD_AUDIT_MATERIALITY where AUDIT_ID = :A").arg(test.his, test.hers),
+                    {{"A", firm.engagement}}),
+            QStringList{test.stored});
+    }
+}
+
 // The list of the risks that affect materiality shows each risk's own mark, as the register does: the level gives it
 // only to a risk that nobody marked.
 TEST_F(ParametersJourney, TheRisksThatAffectMaterialityShowTheSignificanceTheirAuditorsMarked)
