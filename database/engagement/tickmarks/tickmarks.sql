@@ -278,12 +278,21 @@ begin
     suspend;
 end
 
+-- CHANGED_COLUMNS, where given, names between commas what the editor changed (",TICKMARK_TEXT,"; blank for neither),
+-- and only that is written: a colleague may have changed the other since the editor read the tickmark, and the value
+-- it read would put that back. Without it both are written.
 @rights all
 create procedure UPDATE_AD_TICKMARKS (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, TICKMARK_SYMBOLS varchar(3),
-    TICKMARK_TEXT varchar(4096))
+    TICKMARK_TEXT varchar(4096), CHANGED_COLUMNS varchar(100) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
+    if (CHANGED_COLUMNS is not null) then
+        select iif(position(',TICKMARK_SYMBOLS,' in :CHANGED_COLUMNS) > 0, :TICKMARK_SYMBOLS, T.TICKMARK_SYMBOLS),
+            iif(position(',TICKMARK_TEXT,' in :CHANGED_COLUMNS) > 0, :TICKMARK_TEXT, T.TICKMARK_TEXT)
+        from AD_TICKMARKS T where T.TICKMARK_ID = :TICKMARK_ID and T.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :TICKMARK_SYMBOLS, :TICKMARK_TEXT;
     -- A save that leaves both as they are, such as the edit window's after a change of links or files only, or a
     -- return that brings neither, asks nothing of the linked papers.
     if (exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :TICKMARK_ID and T.AUDIT_ID = :AUDIT_ID

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "engagement/tickmarks/select_items_form.h"
 #include "engagement/tickmarks/tickmarks_dm.h"
+#include "platform/data/required_row.h"
 #include "platform/system/error.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -23,7 +24,9 @@ const Sql kOneTickmark{
     "coalesce(e.EMPLOYEE_LASTNAME, '') as EMPLOYEE_NAME, t.FOLDER_ID "
     "from VIEW_USER_AUDIT_TICKMARKS t left join VIEW_EMPLOYEE_AUDIT e on e.EMPLOYEE_ID = t.CREATED_BY "
     "where t.TICKMARK_ID = :TICKMARK_ID and t.AUDIT_ID = :AUDIT_ID"};
-const Sql kUpdate{"execute procedure UPDATE_AD_TICKMARKS(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, :TICKMARK_TEXT)"};
+// Names what the editor changed, so that a colleague's change of the other, stored while it stood open, is kept.
+const Sql kUpdate{"execute procedure UPDATE_AD_TICKMARKS(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, :TICKMARK_TEXT, "
+                  ":CHANGED_COLUMNS)"};
 const Sql kDelete{"execute procedure DELETE_AD_TICKMARKS(:TICKMARK_ID, :AUDIT_ID)"};
 const Sql kInsertStepItem{"execute procedure ADD_AD_AUDIT_STEP_ITEMS_TM(:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, "
                           ":TICKMARK_SYMBOLS, :TICKMARK_TEXT)"};
@@ -67,6 +70,13 @@ TAuditDataTickmarksEditDM::TAuditDataTickmarksEditDM(IAuditDataMethod& method, q
         params.set("TICKMARK_ID", FTickmarkID);
         params.set("AUDIT_ID", FMethod.AuditID());
         params.set("TICKMARK_TEXT", Value::textOrNull(change.row["TICKMARK_TEXT"].toString().left(4096)));
+        if (change.kind == ChangeKind::Update) {
+            QString changed = ",";
+            for (const char* column : {"TICKMARK_SYMBOLS", "TICKMARK_TEXT"})
+                if (change.row[column] != change.row.oldValue(column))
+                    changed += QString(column) + ',';
+            params.set("CHANGED_COLUMNS", changed);
+        }
         statement.set(params);
     });
     mtTickmarks.afterPost.add([this] { AfterPost(); });
@@ -89,7 +99,9 @@ void TAuditDataTickmarksEditDM::OpenDataSets()
         FBTransaction.start();
     mtNomTickmarks.open();
     mtTickmarks.open({{"TICKMARK_ID", FTickmarkID}, {"AUDIT_ID", FMethod.AuditID()}});
-    if (mtTickmarks.isEmpty())
+    if (!FIsNew)
+        requireRow(mtTickmarks);
+    else if (mtTickmarks.isEmpty())
         mtTickmarks.append();
     FRefItemsDM.SetTickmarkID(FIsNew && FTickmarkID < 1 ? Value() : Value(FTickmarkID));
     FAttachmentsDM.SetFolderID(mtTickmarks["FOLDER_ID"]);

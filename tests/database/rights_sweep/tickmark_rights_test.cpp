@@ -45,6 +45,10 @@ TEST_F(RightsSweepOnServer, ATickmarkWhosePaperWasDeletedChangesOnlyAtFullAccess
     } writes[] = {
         {"DENIED", "rewrites it", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged')", "ERRNOPERMISSIONS"},
         {"READER", "rewrites it", "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged')", "ERRNOPERMISSIONS"},
+        {"DENIED", "rewrites its text by name",
+         "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged', ',TICKMARK_TEXT,')", "ERRNOPERMISSIONS"},
+        {"READER", "rewrites its text by name",
+         "execute procedure UPDATE_AD_TICKMARKS(:T, :A, 'v', 'forged', ',TICKMARK_TEXT,')", "ERRNOPERMISSIONS"},
         {"READER", "rewrites it through the view",
          "update VIEW_USER_AD_TICKMARKS_S set TICKMARK_TEXT = 'forged' where TICKMARK_ID = :T and AUDIT_ID = :A",
          "ERRNOPERMISSIONS"},

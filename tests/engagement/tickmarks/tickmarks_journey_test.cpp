@@ -3,6 +3,7 @@
 #include "engagement/tickmarks/step_items_frame.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "platform/grid/view/grid_view.h"
+#include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "tickmarks_fixture.h"
 
@@ -191,6 +192,62 @@ TEST_F(TickmarksJourney, EditingATickmarkStoresItsNewSymbolAndText)
     EXPECT_EQ(storedTickmarks(), QStringList{"◊|traced to the invoice"});
     EXPECT_EQ(window.fraTickmarks.DM().mtTickmarks.rowAt(0)["TICKMARK_TEXT"].toString(), "traced to the invoice");
     window.close();
+}
+
+/// Two members on one tickmark: what a colleague stored while the editor stood open is kept by its save where the
+/// editor left it as it read it; what both changed takes the later save's. One the colleague deleted meanwhile is not
+/// opened as a new one, whose Save would put it back with what the user typed.
+TEST_F(TickmarksJourney, AnEditorsSaveKeepsWhatAColleagueChangedMeanwhileAndOneDeletedIsNotOpenedAsNew)
+{
+    struct Case
+    {
+        const char* what;
+        /// BEN's column and value, saved while ANNA's editor is open; ANNA's, typed there.
+        const char* his;
+        const char* hisValue;
+        const char* hers;
+        const char* herValue;
+        /// "symbols|text" as stored after ANNA's save.
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the text beside the symbol", "TICKMARK_TEXT", "agreed to the bank letter", "TICKMARK_SYMBOLS", "◊",
+         "◊|agreed to the bank letter"},
+        {"the symbol beside the text", "TICKMARK_SYMBOLS", "◊", "TICKMARK_TEXT", "traced to the invoice",
+         "◊|traced to the invoice"},
+        {"the same text", "TICKMARK_TEXT", "Ben's", "TICKMARK_TEXT", "Anna's", "✓|Anna's"},
+    };
+    const qint64 tickmark = addAsBen(paperID, "✓", "old");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db.execute("update AD_TICKMARKS set TICKMARK_SYMBOLS = '✓', TICKMARK_TEXT = 'old' where TICKMARK_ID = :T",
+                   {{"T", tickmark}});
+        TInstance<TAuditDataTickmarksForm> window(b11());
+        ui.show(window);
+        ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            saving.execute(Sql{"execute procedure UPDATE_AD_TICKMARKS(:T, :A, :S, :X, :CHANGED)"},
+                           {{"T", tickmark},
+                            {"A", auditID},
+                            {"S", test.his == QString("TICKMARK_SYMBOLS") ? test.hisValue : "✓"},
+                            {"X", test.his == QString("TICKMARK_TEXT") ? test.hisValue : "old"},
+                            {"CHANGED", QString(",%1,").arg(test.his)}});
+            saving.commit();
+            ui.type(dialog, test.hers, test.herValue);
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(window.fraTickmarks, "acEditTickmark");
+        ui.verify();
+        EXPECT_EQ(storedTickmarks(), QStringList{test.stored});
+        window.close();
+    }
+
+    TAuditDataTickmarksEditStepItemDM gone(b11().Method(), paperID, tickmark);
+    db.execute("delete from AD_TICKMARKS where TICKMARK_ID = :T", {{"T", tickmark}});
+    EXPECT_EQ(errorOf([&] { gone.OpenDataSets(); }),
+              "The record has been deleted by another user, or is no longer available to you.");
+    EXPECT_EQ(gone.mtTickmarks.rowCount(), 0);
 }
 
 TEST_F(TickmarksJourney, LinkingOnALockedEngagementIsReportedAndTheStateColumnShowsCheckedPapers)
