@@ -7,6 +7,7 @@
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
 #include "financials/sampling/samples_raw_files.h"
+#include "financials/trial_balance/others_fields.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
@@ -73,6 +74,15 @@ TAuditDataSamplesListFrame::TAuditDataSamplesListFrame(DataSet& source, QString 
                       Field{"SAMPLE_DESCRIPTION", tr("Description"), FieldType::String, 255},
                       Field{"SAMPLE_TYPE", tr("Type"), FieldType::String, 100}.required().choices(Kinds())});
     mtSamples.setParams({{"AUDIT_ID", FAuditID}, {"BUILDIN_TABLE", FTableName}});
+    // A colleague may have renamed the sample or set its parameters since the pane read it: a description typed here
+    // does not put his back.
+    mtSamples.beforeWrite.add([this](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            KeepOthersFields(
+                change, statement,
+                VelDM->fdtVel.row(kSample, {{"SAMPLE_ID", change.row["SAMPLE_ID"]}, {"AUDIT_ID", FAuditID}}),
+                {"SAMPLE_DATA", "SAMPLE_NAME", "SAMPLE_DESCRIPTION", "SAMPLE_TYPE"});
+    });
     if (FReadOnly)
         mtSamples.setReadOnly(true);
 }

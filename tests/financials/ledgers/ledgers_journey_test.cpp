@@ -1098,6 +1098,35 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
     EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
 }
 
+// Two members at one sample: what the pane changed is written and what a colleague stored meanwhile in the others is
+// kept, the name he gave beside a description typed here, and his description beside parameters set here.
+TEST_F(LedgersJourney, ASamplesSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    auto& journal = journalWith(3);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Random"}, {"SAMPLE_TYPE", "TRandomSample"}});
+    frame.mtSamples.post();
+    const Value sample = frame.mtSamples["SAMPLE_ID"];
+    const auto stored = [&] {
+        return db.rows("select SAMPLE_NAME, coalesce(SAMPLE_DESCRIPTION, '-') from AD_SAMPLES where SAMPLE_ID = :S",
+                       {{"S", sample}});
+    };
+    db.execute("update AD_SAMPLES set SAMPLE_NAME = 'Random, year end' where SAMPLE_ID = :S", {{"S", sample}});
+    frame.mtSamples.edit();
+    frame.mtSamples.set("SAMPLE_DESCRIPTION", "Twenty items");
+    frame.mtSamples.post();
+    EXPECT_EQ(stored(), QStringList{"Random, year end|Twenty items"});
+
+    db.execute("update AD_SAMPLES set SAMPLE_DESCRIPTION = 'Twenty-five items' where SAMPLE_ID = :S", {{"S", sample}});
+    frame.mtSamples.edit();
+    frame.mtSamples.set("SAMPLE_NAME", "Random of the year");
+    frame.mtSamples.post();
+    EXPECT_EQ(stored(), QStringList{"Random of the year|Twenty-five items"});
+}
+
 // A sample over the journal takes its values from a column that the window hides and reads no more, and lists the
 // other hidden columns beside its rows: while the samples are shown the journal reads every column.
 TEST_F(LedgersJourney, ASampleDrawsOverAJournalColumnThatTheWindowHides)
