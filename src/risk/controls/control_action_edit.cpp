@@ -3,6 +3,7 @@
 
 #include "core/modules/engagement.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/required_row.h"
 #include "platform/grid/grid.h"
 #include "ui/resources/audit_resources.h"
 
@@ -263,7 +264,9 @@ void TAuditDataRiskControlActionsEditForm::BeforeApplyUpdates()
 void TAuditDataRiskControlActionsEditForm::AfterOpenDatasets()
 {
     TTemplateDBSDILayoutControlForm::AfterOpenDatasets();
-    if (qryControlActivity.isEmpty() && !ReadOnly) {
+    if (!FIsNew)
+        requireRow(qryControlActivity);
+    else if (qryControlActivity.isEmpty() && !ReadOnly) {
         // Left in its edit until Save, which refuses it while its name is empty.
         qryControlActivity.append();
     }

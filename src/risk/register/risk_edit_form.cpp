@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/types/captions.h"
+#include "platform/data/required_row.h"
 #include "platform/widgets/busy.h"
 #include "risk/register/risk_fields.h"
 #include "ui/resources/audit_resources.h"
@@ -347,6 +348,8 @@ void TAuditDataRiskEditForm::DoLoadData()
         ReadTransaction.start();
     const Params params{{"AUDIT_ID", FMethod.AuditID()}, {"RISK_ID", FRiskID}};
     mtRisk.open(params);
+    if (FRiskID > 0)
+        requireRow(mtRisk);
     mtControlList.open({{"AUDIT_ID", FMethod.AuditID()}});
     if (FDetails) {
         DMDocuments.SetMethod(&FMethod);

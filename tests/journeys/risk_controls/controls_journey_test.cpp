@@ -366,6 +366,28 @@ TEST_F(ControlActivitiesJourney, AnActivityAColleagueDeletedMeanwhileIsNotSavedW
     EXPECT_THAT(stored("Aaa credit control, monthly"), IsEmpty());
 }
 
+// One that a colleague deleted while the list still showed it is not opened as a new one: the editor took the empty
+// record for a new activity's, and its Save added one with what the user typed.
+TEST_F(ControlActivitiesJourney, AnActivityAColleagueDeletedIsNotOpenedForEditingAsANewOne)
+{
+    const qint64 activity = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa credit control')",
+                                      {{"A", firm.engagement}})
+                                .toInt64();
+    list->RefreshList();
+    GridDriver(list->dgMainGrid).select("ACTION_NAME", "Aaa credit control");
+    db.execute("delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", activity}});
+    ui.onOtherDialog([&](QWidget& shown) {
+        if (auto* editor = dynamic_cast<TAuditDataRiskControlActionsEditForm*>(&shown)) {
+            editor->qryControlActivity.set("ACTION_NAME", "Typed into nobody's activity");
+            ui.trigger(*editor, "acSave");
+        }
+    });
+    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.trigger(*list, "acEditCA");
+    ui.verify();
+    EXPECT_THAT(stored("Typed into nobody's activity"), IsEmpty());
+}
+
 TEST_F(ControlActivitiesJourney, TheCurrentActivitysDescriptionShowsWholeUnderTheList)
 {
     // It stood in a one-line field, cut at the pane's edge.

@@ -338,6 +338,28 @@ TEST_F(RiskRegisterJourney, ARiskAColleagueDeletedMeanwhileIsNeitherSavedNorDele
     EXPECT_THAT(errorOf([&] { owner.DeleteRisks({risk}); }), testing::HasSubstr("ChangedByAnotherUser"));
 }
 
+// One that a colleague deleted while the register still showed it is not opened as a new one: the editor took the
+// empty record for a new risk's, and its Save added one with what the user typed.
+TEST_F(RiskRegisterJourney, ARiskAColleagueDeletedIsNotOpenedForEditingAsANewOne)
+{
+    db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Going concern', null, 3, 3, 0, 0, 0, 0, 0, "
+               "0, 0, 0, null, null)",
+               {{"A", firm.engagement}});
+    auto& window = reg();
+    ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_NAME", "Going concern"));
+    db.execute("delete from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", window.DM.qryRiskRegister["RISK_ID"]}});
+    ui.onOtherDialog([&](QWidget& shown) {
+        if (auto* dialog = dynamic_cast<TAuditDataRiskEditForm*>(&shown)) {
+            dialog->mtRisk.set("RISK_NAME", "Typed into nobody's risk");
+            ui.trigger(*dialog, "acSave");
+        }
+    });
+    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_TRUE(risks().isEmpty());
+}
+
 TEST_F(RiskRegisterJourney, RatingsOutsideZeroToFiveAreRefusedWithAClearMessageAndARiskNotYetRatedIsStored)
 {
     auto& window = reg();
