@@ -192,16 +192,30 @@ begin
         suspend;
 end
 
+@macro answer_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, A.${COLUMN})
+@end
+
 -- Stores the five answers and whether the activity is to be tested; a first answer makes the row, whose answers by
 -- design, which only the methodology gives, are then 0.
 @rights Audits
 create procedure UPDATE_AUDIT_CA_ASSESSMENT (ACTION_ID DOM_ID, AUDIT_ID DOM_ID, IS_APPROPRIATELY_PLANNED smallint,
     IS_PERSON_SUITABLE smallint, IS_EMBEDDED smallint, IS_PERFORMED_IN_SERIES smallint, IS_EFFECTIVE smallint,
-    TEST_CONTROL smallint)
+    TEST_CONTROL smallint, CHANGED_COLUMNS varchar(200) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
+    -- CHANGED_COLUMNS, where given, names between commas the answers that the window changed (",IS_EFFECTIVE,"), and
+    -- only those are written: a colleague may have given another answer since the window read the activity, and the
+    -- answer it read would put his back. Without it every answer is written.
+    if (CHANGED_COLUMNS is not null) then
+        select @answer_kept(IS_APPROPRIATELY_PLANNED), @answer_kept(IS_PERSON_SUITABLE), @answer_kept(IS_EMBEDDED),
+            @answer_kept(IS_PERFORMED_IN_SERIES), @answer_kept(IS_EFFECTIVE), @answer_kept(TEST_CONTROL)
+        from AUDIT_CONTROL_ACTIONS_ASSESS A where A.ACTION_ID = :ACTION_ID and A.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, :IS_EMBEDDED, :IS_PERFORMED_IN_SERIES, :IS_EFFECTIVE,
+            :TEST_CONTROL;
     update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(), TEST_CONTROL)
     values (:ACTION_ID, :AUDIT_ID, coalesce(:IS_APPROPRIATELY_PLANNED, 0), coalesce(:IS_PERSON_SUITABLE, 0),
         coalesce(:IS_EMBEDDED, 0), coalesce(:IS_PERFORMED_IN_SERIES, 0), coalesce(:IS_EFFECTIVE, 0),

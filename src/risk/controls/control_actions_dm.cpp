@@ -24,7 +24,11 @@ const Sql kAssessment{"select * from &source order by ACTION_NAME",
                        {{"source", "GET_USER_STEP_CA_ASSESSMENT(:STEP_ID, :AUDIT_ID)"}}}};
 const Sql kUpdateAssessment{"execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:ACTION_ID, :AUDIT_ID, "
                             ":IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, :IS_EMBEDDED, :IS_PERFORMED_IN_SERIES, "
-                            ":IS_EFFECTIVE, :TEST_CONTROL)"};
+                            ":IS_EFFECTIVE, :TEST_CONTROL, :CHANGED_COLUMNS)"};
+/// The answers of the assessment; the procedure stores only those it is told were changed, and a colleague's answer
+/// given meanwhile to another is kept.
+const char* const kAnswers[] = {"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED",
+                                "IS_PERFORMED_IN_SERIES",   "IS_EFFECTIVE",       "TEST_CONTROL"};
 const Sql kIdentifiedIn{"select ACTION_ID, AUDIT_ID, ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESC, ITEM_TYPE, "
                         "DOCUMENT_NUMBER, ACT_IS_ACTIVE from VIEW_USER_AUDIT_STEP_ITEMS_CA "
                         "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID and ITEM_ACTIVE = 1 "
@@ -128,26 +132,27 @@ TAuditDataControlActionsDM::TAuditDataControlActionsDM(IAuditDataMethod& engagem
             fields.push_back(std::move(field));
         fields[fields.size() - 4].label(tr("Score by design"));
         // Each answer is stored as it is posted, in a transaction of its own; the scores follow on Refresh.
-        qryControlActions.define({.select = kAssessment.variant(variant),
-                                  .key = {"ACTION_ID"},
-                                  .write =
-                                      [](const Change& change) {
-                                          if (change.kind != ChangeKind::Update)
-                                              return;
-                                          Transaction write(VelDM->cnVel);
-                                          SaveScope save(write);
-                                          const Row& row = change.row;
-                                          write.execute(kUpdateAssessment,
-                                                        {{"ACTION_ID", row["ACTION_ID"]},
-                                                         {"AUDIT_ID", row["AUDIT_ID"]},
-                                                         {"IS_APPROPRIATELY_PLANNED", row["IS_APPROPRIATELY_PLANNED"]},
-                                                         {"IS_PERSON_SUITABLE", row["IS_PERSON_SUITABLE"]},
-                                                         {"IS_EMBEDDED", row["IS_EMBEDDED"]},
-                                                         {"IS_PERFORMED_IN_SERIES", row["IS_PERFORMED_IN_SERIES"]},
-                                                         {"IS_EFFECTIVE", row["IS_EFFECTIVE"]},
-                                                         {"TEST_CONTROL", row["TEST_CONTROL"]}});
-                                      }},
-                                 fields);
+        qryControlActions.define(
+            {.select = kAssessment.variant(variant),
+             .key = {"ACTION_ID"},
+             .write =
+                 [](const Change& change) {
+                     if (change.kind != ChangeKind::Update)
+                         return;
+                     Transaction write(VelDM->cnVel);
+                     SaveScope save(write);
+                     const Row& row = change.row;
+                     Params answers{{"ACTION_ID", row["ACTION_ID"]}, {"AUDIT_ID", row["AUDIT_ID"]}};
+                     QString changed = ",";
+                     for (const char* answer : kAnswers) {
+                         answers.set(answer, row[answer]);
+                         if (row[answer] != row.oldValue(answer))
+                             changed += QString(answer) + ',';
+                     }
+                     answers.set("CHANGED_COLUMNS", changed);
+                     write.execute(kUpdateAssessment, answers);
+                 }},
+            fields);
         for (const Field& field : std::vector<Field>(fields))
             if (!QStringList{"IS_APPROPRIATELY_PLANNED", "IS_PERSON_SUITABLE", "IS_EMBEDDED", "IS_PERFORMED_IN_SERIES",
                              "IS_EFFECTIVE", "TEST_CONTROL"}

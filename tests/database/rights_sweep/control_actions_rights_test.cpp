@@ -42,6 +42,8 @@ protected:
                                 "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
                                 "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
                                 "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)",
+                                "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1, "
+                                "',IS_EFFECTIVE,')",
                                 "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
                                 "execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :I, :A)",
                                 "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(null, :A, :I, 'Found in the letter')",
@@ -80,9 +82,9 @@ TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTe
 
     // The letter A2 was completed by the administrator: NAIR may not add what she found to it.
     const QStringList outcomes = writeAll("NAIR");
-    EXPECT_EQ(outcomes.mid(0, 8), QStringList(8, "no error"));
-    EXPECT_THAT(outcomes[8].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
-    EXPECT_EQ(outcomes[9], "no error");
+    EXPECT_EQ(outcomes.mid(0, 9), QStringList(9, "no error"));
+    EXPECT_THAT(outcomes[9].toStdString(), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(outcomes[10], "no error");
     EXPECT_EQ(stored(), QStringList({"Access review", "0", "0", "0", "0"}));
 }
 

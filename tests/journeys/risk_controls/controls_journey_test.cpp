@@ -509,6 +509,36 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
 
 // The assessment's commands stand on its own tab among the risks', as the activities' list has its own: a bar of
 // buttons above the list held them, with no Close, and the ribbon stayed on Home while it was in front.
+// Two members assess one activity: an answer ticked in the assessment is stored beside the answer that a colleague gave
+// meanwhile to another question, which the window read before he gave it; both ticking one, the later stands.
+TEST_F(ControlActivitiesJourney, AnAnswerOfThePreliminaryAssessmentKeepsTheOneAColleagueGaveMeanwhile)
+{
+    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa payroll approval')",
+                                     {{"A", firm.engagement}})
+                               .toInt64();
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    DataSet& answers = assessment.DM.qryControlActions;
+    ASSERT_TRUE(answers.locate("ACTION_ID", control));
+    const auto stored = [&] {
+        return db
+            .scalar("select IS_EFFECTIVE || IS_EMBEDDED from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C",
+                    {{"C", control}})
+            .toString();
+    };
+    // His first answer makes the row after the window read the activity without one.
+    db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 0, 0, 0, 0, 1, 0)",
+               {{"C", control}, {"A", firm.engagement}});
+    answers.edit();
+    answers.set("IS_EMBEDDED", 1);
+    answers.post();
+    EXPECT_EQ(stored(), "11");
+    db.execute("update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 0 where ACTION_ID = :C", {{"C", control}});
+    answers.edit();
+    answers.set("IS_EFFECTIVE", 1);
+    answers.post();
+    EXPECT_EQ(stored(), "11") << "both gave it: the later stands";
+}
+
 TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentsCommandsStandOnItsOwnTabOfTheRibbon)
 {
     auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
