@@ -1,5 +1,6 @@
 #include "methodology/item_editors/checklist/checklist_item.h"
 #include "methodology/item_editors/program/program_item.h"
+#include "methodology/item_editors/questionnaire/questionnaire_item.h"
 #include "methodology/model/root/parameters.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
@@ -243,6 +244,63 @@ TEST_F(GoneLines, ASaveKeepsWhatAColleagueChangedMeanwhileInTheOtherLinesAndColu
         EXPECT_EQ(stored(auditID < 0 ? "IT_CHECKLIST_CONCLUSIONS" : "IT_CHKLIST_CONCLUSIONS", "CONCLUSION_DESC"),
                   "High, mine,Low, theirs");
         EXPECT_EQ(stored("IT_PROGRAM_TARGETS", "TARGET_DESC"), "Completeness, mine,Cut-off, theirs,Existence");
+    }
+}
+
+// A questionnaire's questions and its border value are the row's two columns: a save writes only the one that this
+// editor changed since it read the row, so that a colleague's save of the other one meanwhile stays.
+TEST_F(GoneLines, AQuestionnaireSaveKeepsTheColumnAColleagueChangedMeanwhile)
+{
+    struct Case
+    {
+        const char* name;
+        bool theyChangeQuestions; // they change the questions and I the border value, or the other way round
+        const char* questions;
+        int border;
+    };
+    for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
+        auditID = audit;
+        app.restart(login);
+        for (const Case& c : {Case{"their questions, my border", true, "Known client, theirs", 9},
+                              Case{"my questions, their border", false, "Known client, mine", 4}}) {
+            SCOPED_TRACE(std::string(login) + ": " + c.name);
+            {
+                const auto first = reread();
+                auto& item = loadedItem<TAuditStructQuestionnaire>(*first, "A11");
+                item.Questions().Element().clear();
+                AddQuestion(item.Questions().Element()).QuestionText = "Known client";
+                item.SetBorderValue(2);
+                item.Save();
+            }
+            const auto mine = reread();
+            auto& my = loadedItem<TAuditStructQuestionnaire>(*mine, "A11");
+            const auto theirs = reread();
+            auto& their = loadedItem<TAuditStructQuestionnaire>(*theirs, "A11");
+            const auto question = [](TAuditStructQuestionnaire& item) {
+                return TXMLBRMPQuestionType(item.Questions().Element().child("Question"));
+            };
+            // Each editor's window reads the questions as it opens.
+            (void)question(my);
+            (void)question(their);
+            if (c.theyChangeQuestions) {
+                question(their).QuestionText = "Known client, theirs";
+                their.Save();
+                my.SetBorderValue(9);
+                my.Save();
+            } else {
+                their.SetBorderValue(4);
+                their.Save();
+                question(my).QuestionText = "Known client, mine";
+                my.Save();
+            }
+            const Value border = db.scalar("select BORDER_VALUE from " + QString(auditID < 0 ? "" : "AS_") +
+                                               "IT_QUESTIONNAIRE_DETAILS" + (auditID < 0 ? "" : " where AUDIT_ID = :A"),
+                                           {{"A", auditID}});
+            const auto stored = reread();
+            EXPECT_EQ(question(loadedItem<TAuditStructQuestionnaire>(*stored, "A11")).QuestionText(),
+                      QString(c.questions));
+            EXPECT_EQ(border.toInt(), c.border);
+        }
     }
 }
 

@@ -23,6 +23,13 @@ const Sql kSaveWithData{
     " matching (ITEM_ID &audit_key)",
     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 
+// A row that was read: each column only where the editor changed it.
+const Sql kUpdateChanged{"update %tm%IT_QUESTIONNAIRE_DETAILS"
+                         " set QUESTIONNAIRE_DATA = iif(:C_DATA = 1, :QUESTIONNAIRE_DATA, QUESTIONNAIRE_DATA),"
+                         " BORDER_VALUE = iif(:C_BORDER = 1, :BORDER_VALUE, BORDER_VALUE)"
+                         " where ITEM_ID = :ITEM_ID %and_audit%",
+                         BothModes()};
+
 const Sql kSaveData{"update %tm%IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :QUESTIONNAIRE_DATA"
                     " where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
@@ -138,7 +145,10 @@ TXMLBRMPQuestionsType TAuditStructQuestionnaire::Questions()
 {
     if (!FQuestions) {
         FQuestions = FHasData ? StoredQuestions() : std::nullopt;
-        if (!FQuestions)
+        FReadQuestions.reset();
+        if (FQuestions)
+            FReadQuestions = GetQuestions(*FQuestions).Element().toXml();
+        else
             FQuestions = xml::Document();
     }
     return GetQuestions(*FQuestions);
@@ -163,16 +173,27 @@ void TAuditStructQuestionnaire::TakeQuestions(const xml::Element& questions)
             root.appendCopy(question);
     }
     FQuestions = document;
+    FReadQuestions.reset();
     DoChange();
+}
+
+void TAuditStructQuestionnaire::RememberStored(std::optional<QString> questions)
+{
+    FRowRead = true;
+    FReadBorderValue = FBorderValue;
+    FReadQuestions = std::move(questions);
 }
 
 void TAuditStructQuestionnaire::LoadDetails()
 {
     const WaitCursor wait;
     FQuestions.reset();
+    FRowRead = false;
+    FReadQuestions.reset();
     if (const std::optional<Record> row = Store().Row(kLoad, {{"ITEM_ID", ID()}})) {
         FHasData = (*row)["HAS_DATA"].toBool();
         FBorderValue = (*row)["BORDER_VALUE"].toInt();
+        RememberStored(std::nullopt);
     }
 }
 
@@ -186,13 +207,35 @@ void TAuditStructQuestionnaire::SaveDetails()
     if (!FQuestions)
         return;
     const WaitCursor wait;
-    Store().Execute(
-        kSaveWithData,
-        {{"ITEM_ID", ID()}, {"QUESTIONNAIRE_DATA", Questions().Element().toXml()}, {"BORDER_VALUE", FBorderValue}});
-    if (!FHasData) {
-        FHasData = true;
-        Store().Work().onRollback(this, [this] { FHasData = false; });
+    const QString questions = Questions().Element().toXml();
+    if (FRowRead) {
+        // A stored row is written only where this editor changed it since it read it; the rest is the row's own,
+        // which a colleague may have saved meanwhile. A row that is gone is refused rather than written anew.
+        const bool questionsChanged = FReadQuestions != questions;
+        const bool borderChanged = FReadBorderValue != FBorderValue;
+        if (questionsChanged || borderChanged) {
+            Store().ExecuteOnRow(kUpdateChanged, {{"ITEM_ID", ID()},
+                                                  {"C_DATA", questionsChanged ? 1 : 0},
+                                                  {"QUESTIONNAIRE_DATA", questions},
+                                                  {"C_BORDER", borderChanged ? 1 : 0},
+                                                  {"BORDER_VALUE", FBorderValue}});
+        }
+    } else {
+        Store().Execute(kSaveWithData,
+                        {{"ITEM_ID", ID()}, {"QUESTIONNAIRE_DATA", questions}, {"BORDER_VALUE", FBorderValue}});
     }
+    const bool hadData = FHasData;
+    const bool rowRead = FRowRead;
+    const int readBorderValue = FReadBorderValue;
+    const std::optional<QString> readQuestions = FReadQuestions;
+    FHasData = FHasData || !FRowRead || FReadQuestions != questions;
+    RememberStored(questions);
+    Store().Work().onRollback(this, [this, hadData, rowRead, readBorderValue, readQuestions] {
+        FHasData = hadData;
+        FRowRead = rowRead;
+        FReadBorderValue = readBorderValue;
+        FReadQuestions = readQuestions;
+    });
 }
 
 void TAuditStructQuestionnaire::LoadData()
@@ -200,6 +243,9 @@ void TAuditStructQuestionnaire::LoadData()
     const WaitCursor wait;
     FQuestions.reset();
     FQuestions = StoredQuestions();
+    FReadQuestions.reset();
+    if (FQuestions)
+        FReadQuestions = GetQuestions(*FQuestions).Element().toXml();
 }
 
 void TAuditStructQuestionnaire::PrepareData(bool loadOnUnchanged)

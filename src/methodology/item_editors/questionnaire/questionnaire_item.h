@@ -55,9 +55,17 @@ private:
     std::optional<xml::Document> StoredQuestions() const;
     void TakeQuestions(const xml::Element& questions);
 
+    /// Marks the loaded questions and the border value as those the row holds, as of this read or write.
+    void RememberStored(std::optional<QString> questions);
+
     bool FHasData = false;
     int FBorderValue = 0;
     std::optional<xml::Document> FQuestions;
+    // What the row held when it was read or last written, so that a save writes only what this editor changed and
+    // keeps what a colleague stored meanwhile in the other column. No read questions: they are written whole.
+    bool FRowRead = false;
+    int FReadBorderValue = 0;
+    std::optional<QString> FReadQuestions;
 };
 
 /// Adds a question at the end of the list under `parent`: the "Questions" element or a question. It has a new ID.
