@@ -74,6 +74,41 @@ TEST_F(LeadSchedules, StoreTheirTypeLevelAndWorkbook)
     EXPECT_EQ(stored(kTemplate, "C2"), "workbook bytes");
 }
 
+// The type and the level are written only where this editor changed them since it read or wrote the row, so that a
+// colleague's save of the other one meanwhile stays; in the methodology and in an engagement's copy alike.
+TEST_F(LeadSchedules, ASaveKeepsTheSettingAColleagueChangedMeanwhile)
+{
+    {
+        const auto method = reread();
+        addItem<TAuditStructLeadSchedule>(*method, "C", sitLeadSchedule, "C2");
+    }
+    const qint64 engagement = addBareEngagement(db, methodID);
+    for (const qint64 audit : {qint64{-1}, engagement}) {
+        SCOPED_TRACE(audit < 0 ? "methodology" : "engagement's copy");
+        auditID = audit;
+        const auto settings = [&] {
+            return db.rows(QString("select LS_TYPE, LS_REPORT_LEVEL from ") + (audit < 0 ? "" : "AS_") +
+                               "IT_LEADSCHEDULE_DETAILS where ITEM_ID = :ID" + (audit < 0 ? "" : " and AUDIT_ID = :A"),
+                           {{"ID", itemID("C2")}, {"A", audit}});
+        };
+        const auto mine = reread();
+        auto& my = item<TAuditStructLeadSchedule>(*mine, "C2");
+        const auto theirs = reread();
+        auto& their = item<TAuditStructLeadSchedule>(*theirs, "C2");
+        their.SetLSReportLevel(-1);
+        their.Save();
+        my.SetLSType(wptXLSX);
+        my.Save();
+        EXPECT_EQ(settings(), QStringList{"2|-1"});
+        // Each goes on from what it wrote: my level, then their type.
+        my.SetLSReportLevel(3);
+        my.Save();
+        their.SetLSType(wptXLSM);
+        their.Save();
+        EXPECT_EQ(settings(), QStringList{"3|3"});
+    }
+}
+
 TEST_F(LeadSchedules, ClearedHaveNoWorkbookToWriteAndStoreNone)
 {
     {

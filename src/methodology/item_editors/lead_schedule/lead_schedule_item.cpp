@@ -46,6 +46,12 @@ const Sql kSaveScheduleWithData{
 const Sql kSaveSchedule{"update or insert into %tm%IT_LEADSCHEDULE_DETAILS (%audit_column% ITEM_ID, LS_TEMPLATE_ID,"
                         " LS_TYPE, LS_REPORT_LEVEL) values (%audit_value% :ITEM_ID, null, :LS_TYPE, :LS_REPORT_LEVEL)",
                         BothModes()};
+// A stored row: its type and level only where the editor changed them, its workbook where one is held.
+const Sql kUpdateSchedule{"update %tm%IT_LEADSCHEDULE_DETAILS set LS_TYPE = iif(:C_TYPE = 1, :LS_TYPE, LS_TYPE),"
+                          " LS_REPORT_LEVEL = iif(:C_LEVEL = 1, :LS_REPORT_LEVEL, LS_REPORT_LEVEL),"
+                          " LS_TEMPLATE_DATA = iif(:C_DATA = 1, :LS_DATA, LS_TEMPLATE_DATA)"
+                          " where ITEM_ID = :ITEM_ID %and_audit%",
+                          BothModes()};
 const Sql kSaveScheduleData{
     "update %tm%IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = :LS_DATA where ITEM_ID = :ITEM_ID %and_audit%",
     BothModes()};
@@ -97,11 +103,13 @@ void TAuditStructLeadSchedule::LoadDetails()
 {
     const WaitCursor wait;
     UnloadDetails();
+    FStoredSettings.reset();
     if (const std::optional<Record> row = Store().Row(kLoadSchedule, {{"ITEM_ID", ID()}})) {
         FLSType = TypeOf((*row)["LS_TYPE"]);
         FLSReportLevel = (*row)["LS_REPORT_LEVEL"].toInt();
         FIsAD = (*row)["IS_AD"].toBool();
         SetStoredState((*row)["HAS_DATA"].toBool());
+        FStoredSettings = {FLSType, FLSReportLevel};
     }
 }
 
@@ -110,10 +118,24 @@ void TAuditStructLeadSchedule::SaveDetails()
     Params params{{"ITEM_ID", ID()}, {"LS_TYPE", int(FLSType)}, {"LS_REPORT_LEVEL", FLSReportLevel}};
     if (DataLoaded())
         params.set("LS_DATA", DataValue());
-    if (Store().IsEngagement() && FIsAD)
+    if (Store().IsEngagement() && FIsAD) {
         Store().Work().execute(DataLoaded() ? kSaveWorkingPaperWithData : kSaveWorkingPaper, Store().Scoped(params));
-    else
+        return;
+    }
+    const std::optional<std::pair<TLSWorkingPaperType, int>> stored = FStoredSettings;
+    if (stored) {
+        // A row that is gone is refused rather than written anew.
+        params.set("C_TYPE", stored->first != FLSType ? 1 : 0);
+        params.set("C_LEVEL", stored->second != FLSReportLevel ? 1 : 0);
+        params.set("C_DATA", DataLoaded() ? 1 : 0);
+        if (!DataLoaded())
+            params.set("LS_DATA", Value());
+        Store().ExecuteOnRow(kUpdateSchedule, params);
+    } else {
         Store().Execute(DataLoaded() ? kSaveScheduleWithData : kSaveSchedule, params);
+    }
+    FStoredSettings = {FLSType, FLSReportLevel};
+    Store().Work().onRollback(this, [this, stored] { FStoredSettings = stored; });
 }
 
 void TAuditStructLeadSchedule::SaveData()

@@ -43,6 +43,10 @@ private:
     TLSWorkingPaperType FLSType = wptXLS;
     int FLSReportLevel = 0;
     bool FIsAD = false;
+    // The type and level of the structure's row as read or last written, so that a save writes only those that this
+    // editor changed and keeps a colleague's change of the other one. The engagement's own working paper keeps its
+    // own watch (its view's trigger).
+    std::optional<std::pair<TLSWorkingPaperType, int>> FStoredSettings;
 };
 
 } // namespace quenley
