@@ -74,6 +74,45 @@ TEST_F(FileItems, KeepTheirContentUnlessItIsLoadedClearedOrReplaced)
     EXPECT_FALSE(item<TAuditStructFile>(*method, "F2").HasFile());
 }
 
+// A file's name, type and flags are written only where this editor changed them since it read or wrote the row, so
+// that a colleague's save of the others meanwhile stays; in the methodology and in an engagement's copy alike.
+TEST_F(FileItems, ASaveKeepsTheSettingsAColleagueChangedMeanwhile)
+{
+    {
+        const auto method = reread();
+        addFile(*method, "F2", "letter");
+    }
+    const qint64 engagement = addBareEngagement(db, methodID);
+    for (const qint64 audit : {qint64{-1}, engagement}) {
+        SCOPED_TRACE(audit < 0 ? "methodology" : "engagement's copy");
+        auditID = audit;
+        const auto settings = [&] {
+            return db.rows(QString("select FILE_NAME, FILE_TYPE, FILE_READONLY, FILE_ISTEMPLATE from ") +
+                               (audit < 0 ? "" : "AS_") + "IT_FILE_DETAILS where ITEM_ID = :ID" +
+                               (audit < 0 ? "" : " and AUDIT_ID = :A"),
+                           {{"ID", itemID("F2")}, {"A", audit}});
+        };
+        const QStringList before = settings();
+        ASSERT_EQ(before.size(), 1);
+        const auto mine = reread();
+        auto& my = item<TAuditStructFile>(*mine, "F2");
+        const auto theirs = reread();
+        auto& their = item<TAuditStructFile>(*theirs, "F2");
+        their.SetFileReadOnly(true);
+        their.SetFileName("theirs.pdf");
+        their.Save();
+        my.SetIsTemplate(false);
+        my.SetFileType(aftPDF);
+        my.Save();
+        EXPECT_EQ(settings(), QStringList{"theirs.pdf|aftPDF|1|0"});
+        EXPECT_EQ(stored("select FILE_DATA from " + QString(audit < 0 ? "" : "AS_") +
+                             "IT_FILE_DETAILS where ITEM_ID = :ID" +
+                             (audit < 0 ? "" : " and AUDIT_ID = " + QString::number(audit)),
+                         "F2"),
+                  "letter");
+    }
+}
+
 TEST_F(FileItems, TravelInPackagesWithTheirFileAndComeWithACopiedSection)
 {
     const QString package = folder.filePath("section.brms");

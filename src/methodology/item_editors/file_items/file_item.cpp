@@ -24,6 +24,14 @@ const Sql kSaveFile{"update or insert into %tm%IT_FILE_DETAILS (%audit_column% I
                     " FILE_READONLY, FILE_ISTEMPLATE) values (%audit_value% :ITEM_ID, :FILE_NAME, :FILE_TYPE,"
                     " :FILE_READONLY, :FILE_ISTEMPLATE)",
                     BothModes()};
+// A stored row: each setting only where the editor changed it, the file where one is held.
+const Sql kUpdateFile{"update %tm%IT_FILE_DETAILS set FILE_NAME = iif(:C_NAME = 1, :FILE_NAME, FILE_NAME),"
+                      " FILE_TYPE = iif(:C_TYPE = 1, :FILE_TYPE, FILE_TYPE),"
+                      " FILE_READONLY = iif(:C_READONLY = 1, :FILE_READONLY, FILE_READONLY),"
+                      " FILE_ISTEMPLATE = iif(:C_ISTEMPLATE = 1, :FILE_ISTEMPLATE, FILE_ISTEMPLATE),"
+                      " FILE_DATA = iif(:C_DATA = 1, :FILE_DATA, FILE_DATA)"
+                      " where ITEM_ID = :ITEM_ID %and_audit%",
+                      BothModes()};
 const Sql kSaveFileData{"update %tm%IT_FILE_DETAILS set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID %and_audit%",
                         BothModes()};
 
@@ -41,12 +49,14 @@ void TAuditStructFile::LoadDetails()
 {
     const WaitCursor wait;
     UnloadDetails();
+    FStoredSettings.reset();
     if (const std::optional<Record> row = Store().Row(kLoadFile, {{"ITEM_ID", ID()}})) {
         FFileName = (*row)["FILE_NAME"].toString();
         FFileType = reflect::enumFromName<TAttachedFileType>((*row)["FILE_TYPE"].toString()).value_or(aftCustom);
         FFileReadOnly = (*row)["FILE_READONLY"].toBool();
         FIsTemplate = (*row)["FILE_ISTEMPLATE"].toBool();
         SetStoredState((*row)["HAS_DATA"].toBool());
+        FStoredSettings = TStoredSettings{FFileName, FFileType, FFileReadOnly, FIsTemplate};
     }
 }
 
@@ -57,10 +67,23 @@ void TAuditStructFile::SaveDetails()
                   {"FILE_TYPE", reflect::enumName(FFileType)},
                   {"FILE_READONLY", FFileReadOnly},
                   {"FILE_ISTEMPLATE", FIsTemplate}};
-    if (DataLoaded())
+    const std::optional<TStoredSettings> stored = FStoredSettings;
+    if (stored) {
+        // A row that is gone is refused rather than written anew.
+        params.set("C_NAME", stored->FileName != FFileName ? 1 : 0);
+        params.set("C_TYPE", stored->FileType != FFileType ? 1 : 0);
+        params.set("C_READONLY", stored->FileReadOnly != FFileReadOnly ? 1 : 0);
+        params.set("C_ISTEMPLATE", stored->IsTemplate != FIsTemplate ? 1 : 0);
+        params.set("C_DATA", DataLoaded() ? 1 : 0);
+        params.set("FILE_DATA", DataLoaded() ? DataValue() : Value());
+        Store().ExecuteOnRow(kUpdateFile, params);
+    } else if (DataLoaded()) {
         Store().Execute(kSaveFileWithData, params.set("FILE_DATA", DataValue()));
-    else
+    } else {
         Store().Execute(kSaveFile, params);
+    }
+    FStoredSettings = TStoredSettings{FFileName, FFileType, FFileReadOnly, FIsTemplate};
+    Store().Work().onRollback(this, [this, stored] { FStoredSettings = stored; });
 }
 
 void TAuditStructFile::SaveData()

@@ -42,6 +42,16 @@ private:
     TAttachedFileType FFileType = aftDocument;
     bool FFileReadOnly = false;
     bool FIsTemplate = true;
+    // The settings of the row as read or last written, so that a save writes only those that this editor changed and
+    // keeps a colleague's change of the others.
+    struct TStoredSettings
+    {
+        QString FileName;
+        TAttachedFileType FileType;
+        bool FileReadOnly;
+        bool IsTemplate;
+    };
+    std::optional<TStoredSettings> FStoredSettings;
 };
 
 } // namespace quenley
