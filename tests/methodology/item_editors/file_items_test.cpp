@@ -186,6 +186,53 @@ TEST_F(FileItems, DocumentsSpreadsheetsAndHTMLCarryContentAndFlagsInPackages)
     EXPECT_FALSE(workbook.IsTemplate());
 }
 
+// A document's, a workbook's or a page's two flags are written only where this editor changed them since it read or
+// wrote the row, so that a colleague's change of the other one meanwhile stays, and the content with them.
+TEST_F(FileItems, ADocumentSaveKeepsTheFlagAColleagueChangedMeanwhile)
+{
+    struct Kind
+    {
+        const char* code;
+        const char* kind;
+        const char* table;
+        const char* prefix;
+    };
+    const Kind kinds[] = {{"D1", sitDocument, "IT_DOCUMENT_DETAILS", "DOCUMENT"},
+                          {"S1", sitSpreadSheet, "IT_SPREADSHEET_DETAILS", "SPREADSHEET"},
+                          {"H1", sitHTML, "IT_HTML_DETAILS", "HTML"}};
+    {
+        const auto method = reread();
+        for (const Kind& kind : kinds) {
+            auto& added = addItem<TAuditStructTextDocument>(*method, "C", kind.kind, kind.code);
+            added.LoadFromFile(write(QString(kind.code) + ".bin", "content"));
+            added.Save();
+        }
+    }
+    const qint64 engagement = addBareEngagement(db, methodID);
+    for (const qint64 audit : {qint64{-1}, engagement}) {
+        auditID = audit;
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.code) + (audit < 0 ? " of the methodology" : " of the engagement's copy"));
+            const QString table = (audit < 0 ? "" : "AS_") + QString(kind.table);
+            const QString where =
+                " where ITEM_ID = :ID" + (audit < 0 ? QString() : " and AUDIT_ID = " + QString::number(audit));
+            const QString prefix = kind.prefix;
+            const auto mine = reread();
+            auto& my = item<TAuditStructTextDocument>(*mine, kind.code);
+            const auto theirs = reread();
+            auto& their = item<TAuditStructTextDocument>(*theirs, kind.code);
+            their.SetIsReadOnly(true);
+            their.Save();
+            my.SetIsTemplate(false);
+            my.Save();
+            EXPECT_EQ(db.rows("select " + prefix + "_READONLY, " + prefix + "_ISTEMPLATE from " + table + where,
+                              {{"ID", itemID(kind.code)}}),
+                      QStringList{"1|0"});
+            EXPECT_EQ(stored("select " + prefix + "_DATA from " + table + where, kind.code), "content");
+        }
+    }
+}
+
 TEST_F(FileItems, AnEngagementsSpreadsheetReadsAndWritesItsOwnWorkbookOnceItHasOne)
 {
     {

@@ -50,6 +50,10 @@ const Sql kSaveDocumentWithData{"update or insert into &table (%audit_column% IT
 const Sql kSaveDocument{"update or insert into &table (%audit_column% ITEM_ID, &readonly, &istemplate)"
                         " values (%audit_value% :ITEM_ID, :IS_READONLY, :IS_TEMPLATE)",
                         kKindModes};
+const Sql kUpdateDocument{"update &table set &readonly = iif(:C_READONLY = 1, :IS_READONLY, &readonly),"
+                          " &istemplate = iif(:C_ISTEMPLATE = 1, :IS_TEMPLATE, &istemplate),"
+                          " &data = iif(:C_DATA = 1, :DATA, &data) where ITEM_ID = :ITEM_ID %and_audit%",
+                          kKindModes};
 const Sql kSaveDocumentData{"update &table set &data = :DATA where ITEM_ID = :ITEM_ID %and_audit%", kKindModes};
 
 // In an engagement's copy a spreadsheet reads the engagement's own workbook when there is one.
@@ -97,6 +101,27 @@ void TAuditStructTextDocument::ReadFlags(const Record& row)
     FIsReadOnly = row["IS_READONLY"].toBool();
     FIsTemplate = row["IS_TEMPLATE"].toBool();
     SetStoredState(row["HAS_DATA"].toBool());
+    FStoredFlags = {FIsReadOnly, FIsTemplate};
+}
+
+void TAuditStructTextDocument::WriteFlags(const std::optional<Value>& data)
+{
+    const std::optional<std::pair<bool, bool>> stored = FStoredFlags;
+    Params params = FlagParams();
+    if (stored) {
+        // A row that is gone is refused rather than written anew.
+        params.set("C_READONLY", stored->first != FIsReadOnly ? 1 : 0);
+        params.set("C_ISTEMPLATE", stored->second != FIsTemplate ? 1 : 0);
+        params.set("C_DATA", data ? 1 : 0);
+        params.set("DATA", data.value_or(Value()));
+        Store().Work().executeOnRow(kUpdateDocument.with(KindMacros()), params);
+    } else if (data) {
+        Store().Work().execute(kSaveDocumentWithData.with(KindMacros()), params.set("DATA", *data));
+    } else {
+        Store().Work().execute(kSaveDocument.with(KindMacros()), params);
+    }
+    FStoredFlags = {FIsReadOnly, FIsTemplate};
+    Store().Work().onRollback(this, [this, stored] { FStoredFlags = stored; });
 }
 
 Params TAuditStructTextDocument::FlagParams() const
@@ -114,6 +139,7 @@ void TAuditStructTextDocument::LoadDetails()
 {
     const WaitCursor wait;
     UnloadDetails();
+    FStoredFlags.reset();
     if (const std::optional<Record> row =
             Store().Work().row(kLoadDocument.with(KindMacros()), Store().Scoped({{"ITEM_ID", ID()}})))
         ReadFlags(*row);
@@ -121,10 +147,7 @@ void TAuditStructTextDocument::LoadDetails()
 
 void TAuditStructTextDocument::SaveDetails()
 {
-    if (DataLoaded())
-        Store().Work().execute(kSaveDocumentWithData.with(KindMacros()), FlagParams().set("DATA", DataValue()));
-    else
-        Store().Work().execute(kSaveDocument.with(KindMacros()), FlagParams());
+    WriteFlags(DataLoaded() ? std::optional(DataValue()) : std::nullopt);
 }
 
 void TAuditStructTextDocument::SaveData()
@@ -243,6 +266,7 @@ void TAuditStructSpreadsheet::LoadDetails()
         return TAuditStructTextDocument::LoadDetails();
     const WaitCursor wait;
     UnloadDetails();
+    StoredFlagsReset();
     if (const std::optional<Record> row =
             Store().Work().row(kLoadEngagementSpreadsheet, Store().Scoped({{"ITEM_ID", ID()}}))) {
         ReadFlags(*row);
@@ -255,7 +279,7 @@ void TAuditStructSpreadsheet::SaveDetails()
 {
     if (!FIsAD || !DataLoaded())
         return TAuditStructTextDocument::SaveDetails();
-    Store().Work().execute(kSaveDocument.with(KindMacros()), FlagParams());
+    WriteFlags(std::nullopt);
     Store().Work().execute(kSaveEngagementWorkbook, Store().Scoped({{"ITEM_ID", ID()}, {"DATA", DataValue()}}));
 }
 

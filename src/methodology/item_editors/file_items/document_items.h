@@ -46,11 +46,17 @@ protected:
 
     void ReadFlags(const Record& row);
     Params FlagParams() const;
+    /// Writes the flags, and `data` when given into the content column. A stored row gets only the flags that the
+    /// editor changed since it read or last wrote them, so that a colleague's change of the other one stays.
+    void WriteFlags(const std::optional<Value>& data);
+    void StoredFlagsReset() { FStoredFlags.reset(); }
 
 private:
     TKind FKind;
     bool FIsReadOnly = false;
     bool FIsTemplate = true;
+    // The flags of the row as read or last written (read-only, template); none for an item without a row.
+    std::optional<std::pair<bool, bool>> FStoredFlags;
 };
 
 /// A rich-text document item.
