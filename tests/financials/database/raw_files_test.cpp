@@ -190,9 +190,12 @@ TEST_F(TrialBalanceRawFiles, AChangedRowOrAccountComesBackWithOnlyTheColumnsThat
                    {{"ACC", cash}});
     second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 70, 0)",
                    {{"ACC", cash}, {"A", audit}, {"R", branch}});
+    second.execute("update AS_AUDIT_TB_REPORTS set ITEM_NO = 7 where ITEM_ID = :R", {{"R", branch}});
     store("START", cash, root, {1, 2, 3, 4, 50, 60});
     store("START", cash, branch, {0, 0, 0, 0, 9, 9});
     db.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNT_SHIF = '5010' where ACCOUNT_ID = :ACC", {{"ACC", cash}});
+    db.execute("update AS_AUDIT_TB_REPORTS set ITEM_NO = 3, ITEM_NAME = 'Branch office' where ITEM_ID = :R",
+               {{"R", branch}});
     {
         // As a preparation does, the copy's log first, on the connection that writes the return.
         second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
@@ -206,10 +209,13 @@ TEST_F(TrialBalanceRawFiles, AChangedRowOrAccountComesBackWithOnlyTheColumnsThat
     openOfflineMerge(db, back, audit);
     TTrialBalanceReturn(back, audit, folder.path()).Apply();
     back.commit();
-    EXPECT_THAT(versions(db, audit), testing::IsSupersetOf({"S|5010|Branch|70.00|0.00|-",
+    EXPECT_THAT(versions(db, audit), testing::IsSupersetOf({"S|5010|Branch office|70.00|0.00|-",
                                                             "S|5010|Trial balance|50.00|60.00|Counted twice"}));
     EXPECT_EQ(db.rows("select ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = :ACC", {{"ACC", cash}}),
               QStringList{"Cash in hand"});
+    // A group: the copy renumbered it, a colleague renamed it.
+    EXPECT_EQ(db.rows("select ITEM_NO, ITEM_NAME from AS_AUDIT_TB_REPORTS where ITEM_ID = :R", {{"R", branch}}),
+              QStringList{"7|Branch office"});
 }
 
 // Accounts that the copy made and deleted: one that an earlier return brought goes from the server under the key it got

@@ -1543,6 +1543,7 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
     RegisterAuditReportItems();
     RegisterErrorsReport();
     RegisterAscertainmentsReport();
+    const qint64 a1 = itemID("A1");
     const Params keys{{"A", auditID}, {"B11", b11}, {"T", oldTickmark}};
     struct TKind
     {
@@ -1585,6 +1586,18 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
          "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :W where ERROR_ID = 990731",
          "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :W, ERROR_VALUE = :V where ERROR_ID = 990731",
          "select ERROR_NOTE, ERROR_VALUE from AD_ACCOUNTITEM_ERRORS where ERROR_ID = 990731", "Anna's|5"},
+        {"income statement's misstatement",
+         "insert into AD_INCOMESTATEMENT_ERRORS (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_NOTE, ERROR_VALUE) "
+         "values (990732, :B11, :A, 'Wrong', 1)",
+         "update AD_INCOMESTATEMENT_ERRORS set ERROR_NOTE = :W where ERROR_ID = 990732",
+         "update AD_INCOMESTATEMENT_ERRORS set ERROR_NOTE = :W, ERROR_VALUE = :V where ERROR_ID = 990732",
+         "select ERROR_NOTE, ERROR_VALUE from AD_INCOMESTATEMENT_ERRORS where ERROR_ID = 990732", "Anna's|5"},
+        {"adjustment's entry",
+         "insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, "
+         "ENTRY_OB_CR) values (990722, :A, 990721, 990790, 1, 1, 2)",
+         "update AD_ADJUSTMENT_ENTRIES set ENTRY_OB_DR = 10 where ENTRY_ID = 990722",
+         "update AD_ADJUSTMENT_ENTRIES set ENTRY_OB_DR = 11, ENTRY_OB_CR = :V where ENTRY_ID = 990722",
+         "select ENTRY_OB_DR, ENTRY_OB_CR from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = 990722", "10.00|5.00"},
         // A changed text is no longer adjusted: Anna adjusts it as it was, Ben changes it.
         {"paper's difference",
          "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) values (:B11, :A, 'Off', 0)",
@@ -1632,12 +1645,28 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
          "select F.FILE_DESCRIPTION, F.FILE_NAME from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D "
          "on D.FOLDER_ID = F.FOLDER_ID where D.ITEM_ID = :B11 and D.AUDIT_ID = :A",
          "Anna's|renamed.txt"},
+        // The file of a question of A1, in the folder of its working row.
+        {"question's file",
+         "insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA) "
+         "values (990772, 990771, 'count.txt', 'x')",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :W where FILE_ID = 990772",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :W, FILE_NAME = 'recount.txt' where FILE_ID = 990772",
+         "select FILE_DESCRIPTION, FILE_NAME from AD_ATTACHMENT_FILES where FILE_ID = 990772", "Anna's|recount.txt"},
     };
     copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
     copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
     for (TestDatabase* side : {&db, copy.get()}) {
         side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
                       "values (990720, :A, 1, 'Trial balance', 0)",
+                      keys);
+        side->execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                      "values (990790, :A, '990', 'Cash')",
+                      keys);
+        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (990770, :A, :A1, 1, 'Counted?')",
+                      Params{keys}.set("A1", a1));
+        side->execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990771, 'ChecklistItem')");
+        side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (990770, :A, 990771)",
                       keys);
         for (const TKind& kind : kinds)
             side->execute(kind.Made, keys);
