@@ -66,6 +66,10 @@ inline constexpr char kChangedColumns[] = "CHANGED_COLUMNS";
 /// The same for a column of several that hold one thing together, such as a sample's definition: CHANGED is whether
 /// the copy changed any of them (RAW_COPY_CHANGED of each, joined by "or").
 #define RAW_SET_WITH(COLUMN, CHANGED) COLUMN " = iif(" CHANGED ", :" COLUMN ", " COLUMN ")"
+/// RAW_SET_CHANGED of a column that classes the row under an entry of a catalogue: where the copy classed it under an
+/// entry that it added (CLASS_LEFT_ON_COPY, kClassLeftOnCopy), the server's class stays.
+#define RAW_SET_CHANGED_CLASS(COLUMN)                                                                                  \
+    RAW_SET_CHANGED_TO(COLUMN, "iif(:CLASS_LEFT_ON_COPY = 1, " COLUMN ", :" COLUMN ")")
 
 /// Each section as `base` followed by its suffix, with the rows of the engagement.
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID);

@@ -103,8 +103,6 @@ const Sql kInsertAction{"insert into VIEW_USER_AUDIT_CA_S (" OFFLINE_CA_COLUMNS
                         ":ACTION_CONTROL_COMPONENT, :ACTION_TYPE, :AFFECT_STATEMENTS, :AFFECTS_IMPACT, "
                         ":AFFECTS_LIKELIHOOD, :ACTION_COMPONENT, :ACTION_PRINCIPLE, :ACTION_FOCUS)"};
 // A column that the copy did not change keeps the server's value, and so does a class that the copy added.
-#define KEEP_CLASS_MADE_ON_COPY(COLUMN)                                                                                \
-    RAW_SET_CHANGED_TO(COLUMN, "iif(:CLASS_LEFT_ON_COPY = 1, " COLUMN ", :" COLUMN ")")
 // clang-format off
 const Sql kUpdateAction{"update VIEW_USER_AUDIT_CA_S set "
                         RAW_SET_CHANGED("ACTION_CODE") ", "
@@ -115,12 +113,11 @@ const Sql kUpdateAction{"update VIEW_USER_AUDIT_CA_S set "
                         RAW_SET_CHANGED("AFFECT_STATEMENTS") ", "
                         RAW_SET_CHANGED("AFFECTS_IMPACT") ", "
                         RAW_SET_CHANGED("AFFECTS_LIKELIHOOD") ", "
-                        KEEP_CLASS_MADE_ON_COPY("ACTION_COMPONENT") ", "
-                        KEEP_CLASS_MADE_ON_COPY("ACTION_PRINCIPLE") ", "
-                        KEEP_CLASS_MADE_ON_COPY("ACTION_FOCUS") " "
+                        RAW_SET_CHANGED_CLASS("ACTION_COMPONENT") ", "
+                        RAW_SET_CHANGED_CLASS("ACTION_PRINCIPLE") ", "
+                        RAW_SET_CHANGED_CLASS("ACTION_FOCUS") " "
                         "where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
 // clang-format on
-#undef KEEP_CLASS_MADE_ON_COPY
 const Sql kDeleteAction{"delete from VIEW_USER_AUDIT_CA_S where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kInsertAssessment{"insert into VIEW_USER_AUDIT_CA_ASSESS_S (" OFFLINE_ASSESS_COLUMNS
                             ") values (:ACTION_ID, :AUDIT_ID, :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, "

@@ -97,8 +97,6 @@ const Sql kInsertRisk{
     ":RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, "
     ":RISK_CATEGORY, :RISK_TYPE)"};
 // A column that the copy did not change keeps the server's value, and so does a class that the copy added.
-#define KEEP_CLASS_MADE_ON_COPY(COLUMN)                                                                                \
-    RAW_SET_CHANGED_TO(COLUMN, "iif(:CLASS_LEFT_ON_COPY = 1, " COLUMN ", :" COLUMN ")")
 // clang-format off
 const Sql kUpdateRisk{"update VIEW_USER_RISK_REGISTER_S set "
                       RAW_SET_CHANGED("RISK_CODE") ", "
@@ -114,11 +112,10 @@ const Sql kUpdateRisk{"update VIEW_USER_RISK_REGISTER_S set "
                       RAW_SET_CHANGED("IS_FRAUD_RISK") ", "
                       RAW_SET_CHANGED("AFFECT_STATEMENTS") ", "
                       RAW_SET_CHANGED("AFFECT_MATERIALITY") ", "
-                      KEEP_CLASS_MADE_ON_COPY("RISK_CATEGORY") ", "
-                      KEEP_CLASS_MADE_ON_COPY("RISK_TYPE") " "
+                      RAW_SET_CHANGED_CLASS("RISK_CATEGORY") ", "
+                      RAW_SET_CHANGED_CLASS("RISK_TYPE") " "
                       "where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 // clang-format on
-#undef KEEP_CLASS_MADE_ON_COPY
 const Sql kDeleteRisk{"delete from VIEW_USER_RISK_REGISTER_S where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID"};
 // The links, one variant for each of kTables after the register.
 const std::vector<Macros> kLinkVariants{{{"view", "VIEW_USER_AD_RISK_ASSERTS_S"}, {"key", "ASSERTION_ID"}},
